@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "core/DisplayChannel.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+std::vector<MinMaxEntry> entries (const DisplayChannelMutableBase& channel)
+{
+    std::vector<MinMaxEntry> result;
+    for (int i = 0; i < channel.getLength(); ++i)
+        result.push_back (channel.readEntry (i));
+    return result;
+}
+
+float db (double amplitude) { return (float) (20.0 * std::log10 (amplitude)); }
+} // namespace
+
+TEST (DisplayChannel, DecibelConversionHasAFloorOfMinus144)
+{
+    const DisplayChannelDB channel;
+    struct Case
+    {
+        float value;
+        float expectedDb;
+        float tolerance;
+    };
+    const Case cases[] = {
+        { 1.0f, 0.0f, 0.0f },
+        { 0.5f, -6.0206f, 1e-4f },
+        { -0.5f, -6.0206f, 1e-4f }, // magnitudes: a negative level converts like its size
+        { 6.3095762e-8f, -144.0f, 0.0f }, // exactly the threshold is silence
+        { 0.0f, -144.0f, 0.0f },
+        { std::numeric_limits<float>::quiet_NaN(), -144.0f, 0.0f },
+        { 1e-30f, -144.0f, 0.0f },
+        { 6.31e-8f, -143.9994f, 1e-3f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        EXPECT_NEAR (channel.convertValue (c.value), c.expectedDb, c.tolerance);
+    }
+
+    const DisplayChannel linear (32, 1, 0.0f);
+    EXPECT_EQ (linear.convertValue (-0.25f), -0.25f);
+}
+
+TEST (DisplayChannel, FirstPushStoresTheResetEntryAndEveryLaterEntryCoversItsValues)
+{
+    DisplayChannelDB channel (32, 1, 0.0f);
+    channel.pushValue (0.5f);
+    EXPECT_EQ (channel.readEntry (0).minimum, -144.0f);
+    EXPECT_EQ (channel.readEntry (0).maximum, -144.0f);
+    EXPECT_EQ (channel.getWriteIndex(), 1);
+    channel.pushValue (0.25f);
+    EXPECT_NEAR (channel.readEntry (1).minimum, db (0.5), 1e-4);
+    EXPECT_NEAR (channel.readEntry (1).maximum, db (0.5), 1e-4);
+
+    DisplayChannelDB four (32, 4, 0.0f);
+    for (float v : { 0.1f, 0.2f, 0.4f, 0.8f, 0.05f })
+        four.pushValue (v);
+    EXPECT_EQ (four.getWriteIndex(), 2);
+    EXPECT_NEAR (four.readEntry (1).minimum, -20.0f, 1e-4);
+    EXPECT_NEAR (four.readEntry (1).maximum, db (0.8), 1e-4);
+    EXPECT_EQ (four.getRunningMin(), 0.05f); // the completing value opens the next entry
+    EXPECT_EQ (four.getRunningMax(), 0.05f);
+}
+
+TEST (DisplayChannel, EntriesAreSortedAfterConversion)
+{
+    DisplayChannelDB channel (32, 2, 0.0f);
+    channel.pushValue (-0.5f); // completes the reset entry and opens the next
+    channel.pushValue (0.3f);
+    channel.pushValue (0.0f);
+    const auto e = channel.readEntry (1);
+    EXPECT_NEAR (e.minimum, -10.457575f, 1e-4);
+    EXPECT_NEAR (e.maximum, -6.0205999f, 1e-4);
+
+    DisplayChannel linear (32, 2, 0.0f);
+    for (float v : { 0.2f, 0.7f, 0.0f })
+        linear.pushValue (v);
+    EXPECT_EQ (linear.readEntry (1).minimum, 0.2f);
+    EXPECT_EQ (linear.readEntry (1).maximum, 0.7f);
+}
+
+TEST (DisplayChannel, WriteIndexWrapsAndSurvivesResetsAndResizes)
+{
+    DisplayChannelDB channel (32, 1, 0.0f);
+    for (int i = 0; i < 31; ++i)
+        channel.pushValue (1.0f);
+    EXPECT_EQ (channel.getWriteIndex(), 31);
+    channel.pushValue (1.0f);
+    EXPECT_EQ (channel.getWriteIndex(), 0);
+
+    for (int i = 0; i < 20; ++i)
+        channel.pushValue (1.0f);
+    channel.reset();
+    EXPECT_EQ (channel.getWriteIndex(), 20);
+
+    channel.setLength (64);
+    EXPECT_EQ (channel.getWriteIndex(), 20);
+    channel.setLength (16);
+    EXPECT_EQ (channel.getWriteIndex(), 0);
+    EXPECT_EQ (channel.getLength(), 16);
+}
+
+TEST (DisplayChannel, ResetFillsWithTheConvertedResetValue)
+{
+    DisplayChannelDB gain (512, 512, 1.0f);
+    DisplayChannelDB level (1024, 1024, 0.0f);
+    for (const auto& e : entries (gain))
+        ASSERT_EQ (e.maximum, 0.0f);
+    for (const auto& e : entries (level))
+        ASSERT_EQ (e.minimum, -144.0f);
+
+    gain.pushValue (0.1f);
+    gain.reset (0.5f);
+    for (const auto& e : entries (gain))
+        ASSERT_NEAR (e.minimum, db (0.5), 1e-4);
+    EXPECT_EQ (gain.getResetValue(), 1.0f);
+    EXPECT_EQ (gain.getCountdown(), 0);
+
+    gain.setSamplesPerEntry (4);
+    EXPECT_EQ (gain.getSamplesPerEntry(), 4);
+    EXPECT_EQ (gain.readEntry (7).minimum, 0.0f);
+}
+
+TEST (DisplayChannel, ValuesPerEntryBelowOneActAsOne)
+{
+    DisplayChannel channel (8, 0, 0.0f);
+    for (float v : { 0.1f, 0.2f, 0.3f })
+        channel.pushValue (v);
+    EXPECT_EQ (channel.getWriteIndex(), 3);
+    EXPECT_EQ (channel.readEntry (2).maximum, 0.2f);
+}
