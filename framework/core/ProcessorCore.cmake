@@ -1,0 +1,17 @@
+# The processor core: allocation guard, engine manager, MIDI mapping layer and
+# the product factory export. Included from this folder's CMakeLists.txt.
+
+# The allocation guard replaces the global allocation operators of whatever
+# links it. Test executables take the process-wide form; plug-in binaries take
+# the local form, whose operators are bound inside the binary and never
+# exported to the host.
+add_library(orvane_allocation_guard STATIC ${CMAKE_CURRENT_LIST_DIR}/AllocatorInterceptor.cpp)
+add_library(orvane::allocation_guard ALIAS orvane_allocation_guard)
+target_include_directories(orvane_allocation_guard PUBLIC ${CMAKE_SOURCE_DIR}/framework)
+target_link_libraries(orvane_allocation_guard PRIVATE orvane::warnings)
+
+add_library(orvane_allocation_guard_local STATIC ${CMAKE_CURRENT_LIST_DIR}/AllocatorInterceptor.cpp)
+add_library(orvane::allocation_guard_local ALIAS orvane_allocation_guard_local)
+target_include_directories(orvane_allocation_guard_local PUBLIC ${CMAKE_SOURCE_DIR}/framework)
+target_compile_definitions(orvane_allocation_guard_local PRIVATE ORVANE_ALLOCATION_GUARD_LOCAL=1)
+target_link_libraries(orvane_allocation_guard_local PRIVATE orvane::warnings)
