@@ -15,3 +15,6 @@ add_library(orvane::allocation_guard_local ALIAS orvane_allocation_guard_local)
 target_include_directories(orvane_allocation_guard_local PUBLIC ${CMAKE_SOURCE_DIR}/framework)
 target_compile_definitions(orvane_allocation_guard_local PRIVATE ORVANE_ALLOCATION_GUARD_LOCAL=1)
 target_link_libraries(orvane_allocation_guard_local PRIVATE orvane::warnings)
+
+target_sources(orvane_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/OrvaneAlgorithmManager.cpp)
