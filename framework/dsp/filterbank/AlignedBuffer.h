@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+/** An owned block of floats whose first element sits on a 64-byte boundary, zeroed when
+    allocated. Every signal buffer of the filter bank and the resamplers lives in one of
+    these, so the FFT sees the same alignment at every call.
+
+    allocate() and release() belong to preparation; nothing here allocates on its own. */
+class AlignedBuffer
+{
+public:
+    static constexpr std::size_t alignment = 64;
+
+    AlignedBuffer() noexcept = default;
+    explicit AlignedBuffer (std::size_t numFloats) { allocate (numFloats); }
+    ~AlignedBuffer() { release(); }
+
+    AlignedBuffer (AlignedBuffer&& other) noexcept : data (other.data), size (other.size)
+    {
+        other.data = nullptr;
+        other.size = 0;
+    }
+
+    AlignedBuffer& operator= (AlignedBuffer&& other) noexcept
+    {
+        if (this != &other)
+        {
+            release();
+            data = other.data;
+            size = other.size;
+            other.data = nullptr;
+            other.size = 0;
+        }
+        return *this;
+    }
+
+    AlignedBuffer (const AlignedBuffer&) = delete;
+    AlignedBuffer& operator= (const AlignedBuffer&) = delete;
+
+    /** Replaces the block by a zeroed one of numFloats floats. Throws std::bad_alloc. */
+    void allocate (std::size_t numFloats)
+    {
+        release();
+        if (numFloats == 0)
+            return;
+
+        const auto bytes = ((numFloats * sizeof (float) + alignment - 1) / alignment) * alignment;
+        auto* block = static_cast<float*> (std::aligned_alloc (alignment, bytes));
+        if (block == nullptr)
+            throw std::bad_alloc();
+
+        std::memset (block, 0, bytes);
+        data = block;
+        size = numFloats;
+    }
+
+    void release() noexcept
+    {
+        std::free (data);
+        data = nullptr;
+        size = 0;
+    }
+
+    /** Sets every element to zero; safe on the audio thread. */
+    void clear() noexcept
+    {
+        if (data != nullptr)
+            std::memset (data, 0, size * sizeof (float));
+    }
+
+    float* get() noexcept { return data; }
+    const float* get() const noexcept { return data; }
+    std::size_t getSize() const noexcept { return size; }
+    float& operator[] (std::size_t i) noexcept { return data[i]; }
+    float operator[] (std::size_t i) const noexcept { return data[i]; }
+
+private:
+    float* data = nullptr;
+    std::size_t size = 0;
+};

@@ -1,0 +1,641 @@
+#pragma once
+
+#include "AlignedBuffer.h"
+#include "BandWeightDesign.h"
+#include "CrossoverDesign.h"
+#include "ModuleDSPBaseClass.h"
+#include "RealFft.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <string>
+
+/** Centre frequency of one band in Hz: owners write `current`; the module copies a changed
+    value into `previous` when it takes the layout over, and the design reads `previous`. */
+struct BandCentre
+{
+    std::atomic<float> current { 0.0f };
+    std::atomic<float> previous { 0.0f };
+};
+
+/** Linear-phase band splitter over C lanes (channels processed side by side) and at most N
+    bands.
+
+    Every band output is the lane's input convolved with a linear-phase kernel of
+    fftSize / 2 taps; the kernels of all bands add up to a pure delay, so the band outputs
+    of a lane sum to its input delayed by fftSize + kernelCentre + hopSize − 1 samples
+    (1.75 × fftSize − 1). The convolution is overlap-add FFT convolution whose transform
+    work is cut into small jobs, one every jobPeriod samples, so every call costs about the
+    same.
+
+    Threads:
+    - prepare(): the owner's prepare, while no processSample() can run. Allocates.
+    - applyParameterChanges(), updateFilters(): message thread (processor timer) or the
+      thread that prepares the owner; both serialise on `mutex`. updateFilters() also runs
+      on the audio thread in the change-request step after an owner's reset.
+    - processSample(), clearState(): audio thread. Neither allocates; processSample() takes
+      `mutex` only in the change-request step.
+
+    A redesign writes a kernel set the audio thread does not use and hands it over with one
+    atomic exchange (release/acquire), so the audio thread never waits for a design and
+    never sees a partly written set. */
+template <int C, int N, bool unusedVariant = false>
+class FilterBankModuleDSP : public ModuleDSPBase<C, FilterBankModuleDSP<C, N, unusedVariant>>
+{
+    static_assert (C >= 1 && C <= 4, "one to four lanes");
+    static_assert (N >= 1 && N <= 28, "one to 28 bands");
+
+public:
+    static constexpr int numLanesMax = C;
+    static constexpr int numBandsMax = N;
+
+    /** Builds the module and prepares it for fftSize at 48 kHz with the default layout. */
+    explicit FilterBankModuleDSP (int initialFftSize)
+    {
+        parameterNames[0] = "FilterBankSize";
+        parameterNames[1] = "FilterCenter";
+        prepare (initialFftSize, 48000.0f);
+    }
+
+    ~FilterBankModuleDSP() override
+    {
+        prepared.store (false);
+        releaseBuffers();
+    }
+
+    FilterBankModuleDSP (const FilterBankModuleDSP&) = delete;
+    FilterBankModuleDSP& operator= (const FilterBankModuleDSP&) = delete;
+
+    /** Reallocates every buffer for frame length newFftSize (a power of two from 64 up;
+        other values are raised to the next such power), resets the streaming, sets the
+        default band layout (N bands at k × 20000 / N Hz) and designs it. The owner's
+        prepare only, never while processSample() can run. */
+    void prepare (int newFftSize, float newSampleRate)
+    {
+        const int n = validFftSize (newFftSize);
+
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            prepared.store (false);
+
+            sampleRate = (double) newSampleRate;
+            designFftSize = n;
+            designHalfSize = n / 2;
+            fadePosition = 1.0f;
+            outputGain = 1.0f;
+            fadingOut.store (false);
+            fadingIn.store (false);
+
+            releaseBuffers();
+            allocateBuffers (n);
+
+            fftSize = n;
+            halfFftSize = n / 2;
+            fftPlan = std::make_unique<RealFft> (n);
+            halfFftPlan = std::make_unique<RealFft> (n / 2);
+
+            hopSize = n / 2;
+            numFrames = 2;
+            kernelCentre = n / 4;
+            blockSlotMask = 3;
+            numActiveBands = N;
+            pendingNumBands = N;
+            bandsPerJob = BandWeightDesign::bandsPerJob (n);
+            jobPeriod = BandWeightDesign::jobPeriod (n, C, N, bandsPerJob);
+
+            for (int i = 0; i < n; ++i)
+                blockWindow[(std::size_t) i] = i < n / 2 ? 1.0f : 0.0f;
+
+            resetScheduler();
+
+            activeSet = 0;
+            designSet = 2;
+            handover.store (1);
+            setNumBands.fill (N);
+            setJobPeriod.fill (jobPeriod);
+
+            prepared.store (true);
+        }
+
+        numBands.store (N);
+        previousNumBands.store (N);
+        for (int k = 0; k < N; ++k)
+        {
+            const float centre = (float) k * 20000.0f / (float) N;
+            bandCentres[(std::size_t) k].current.store (centre);
+            bandCentres[(std::size_t) k].previous.store (centre);
+        }
+        fadingOut.store (false);
+        fadingIn.store (false);
+
+        updateFilters();
+    }
+
+    /** Destroys both FFT setups and frees every buffer. */
+    void releaseBuffers() noexcept
+    {
+        fftPlan.reset();
+        halfFftPlan.reset();
+        for (auto& b : frameBuffers) b.release();
+        for (auto& b : frameSpectra) b.release();
+        for (auto& b : bandBlocks) b.release();
+        for (auto& b : bandSpectra) b.release();
+        for (auto& b : kernelSets) b.release();
+        for (auto& b : designSpectra) b.release();
+        blockWindow.release();
+        designTime.release();
+        designBlock.release();
+        designWork.release();
+    }
+
+    int getMaxNumFilters() const override { return 28; }
+
+    /** Takes a changed band count (starting the output fade-out) or changed centres over
+        into the previous values and redesigns; also redesigns once when forceUpdate is set.
+        A centre that is not a number counts as unchanged. Message thread. */
+    void applyParameterChanges() override
+    {
+        bool changed = false;
+
+        const int count = numBands.load();
+        if (count != previousNumBands.load())
+        {
+            fadingOut.store (true);
+            previousNumBands.store (count);
+            changed = true;
+        }
+
+        changed = takeOverCentres() || changed;
+
+        if (forceUpdate.exchange (false) || changed)
+            updateFilters();
+    }
+
+    /** Designs the kernels of the previous band layout and hands them to the streaming as
+        the pending set. Does nothing while the module is not prepared. Allocates nothing;
+        takes `mutex`. */
+    void updateFilters()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (! prepared.load())
+            return;
+
+        const int designed = crossoverMode == 1 ? N : std::clamp (previousNumBands.load(), 1, N);
+        numDesignedBands = designed;
+
+        float running = 0.0f;
+        for (int k = 0; k < designed; ++k)
+        {
+            running = std::max (running, bandCentres[(std::size_t) k].previous.load());
+            workingCentres[(std::size_t) k] = running;
+        }
+
+        const int numBins = designHalfSize / 2;
+        const float scale = 1.0f / (float) (designFftSize / 2);
+
+        std::array<float*, (std::size_t) N> spectra {};
+        for (int k = 0; k < designed; ++k)
+        {
+            designSpectra[(std::size_t) k].clear();
+            spectra[(std::size_t) k] = designSpectra[(std::size_t) k].get();
+        }
+
+        if (crossoverMode == 1)
+            designCrossoverBands (crossoverType, sampleRate, workingCentres.data(), N, spectra.data(), numBins,
+                                  scale);
+        else
+            BandWeightDesign::designBandWeights (spectra.data(), workingCentres.data(), designed, numBins, scale,
+                                                 sampleRate);
+
+        pendingNumBands = designed;
+        pendingJobPeriod = BandWeightDesign::jobPeriod (fftSize, C, designed, bandsPerJob);
+
+        const int quarter = fftSize / 4;
+        for (int k = 0; k < N; ++k)
+        {
+            auto& kernel = kernelSets[kernelIndex (designSet, k)];
+            if (k >= designed)
+            {
+                kernel.clear();
+                continue;
+            }
+
+            // Zero-phase response centred on sample 0 → causal kernel centred on n / 4,
+            // followed by n / 2 zeros so that block convolution does not wrap.
+            halfFftPlan->backwardOrdered (spectra[(std::size_t) k], designTime.get(), designWork.get());
+            designBlock.clear();
+            for (int i = 0; i < quarter; ++i)
+            {
+                designBlock[(std::size_t) i] = designTime[(std::size_t) (quarter + i)];
+                designBlock[(std::size_t) (quarter + i)] = designTime[(std::size_t) i];
+            }
+            fftPlan->forward (designBlock.get(), kernel.get());
+        }
+
+        setNumBands[(std::size_t) designSet] = pendingNumBands;
+        setJobPeriod[(std::size_t) designSet] = pendingJobPeriod;
+
+        const int previous = handover.exchange (designSet | freshBit, std::memory_order_acq_rel);
+        designSet = previous & indexMask;
+    }
+
+    /** True while a designed kernel set waits for the streaming to switch to it. */
+    bool kernelsPending() const noexcept { return (handover.load (std::memory_order_acquire) & freshBit) != 0; }
+
+    /** Switches the streaming to the pending kernel set, if there is one. Audio thread.
+        Returns whether a set was taken; pendingNumBands and pendingJobPeriod of the taken set
+        are then in takenNumBands and takenJobPeriod. */
+    bool installPendingKernels (int& takenNumBands, int& takenJobPeriod) noexcept
+    {
+        int expected = handover.load (std::memory_order_acquire);
+        while ((expected & freshBit) != 0)
+        {
+            if (handover.compare_exchange_weak (expected, activeSet, std::memory_order_acq_rel,
+                                                std::memory_order_acquire))
+            {
+                activeSet = expected & indexMask;
+                takenNumBands = setNumBands[(std::size_t) activeSet];
+                takenJobPeriod = setJobPeriod[(std::size_t) activeSet];
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /** One sample of every lane in, N × C band values out (band-major: band k, lane c at
+        k × C + c). Bands at or above numActiveBands and lanes at or above numLanesInUse are 0.
+        Audio thread; allocates nothing and locks only in the change-request step. */
+    void processSample (const float* input, float* output) noexcept
+    {
+        if (changeRequested.load() && prepared.load())
+        {
+            changeRequested.store (false);
+            if (numBands.load() != previousNumBands.load())
+                previousNumBands.store (numBands.load());
+            takeOverCentres();
+            updateFilters();
+
+            int bands = 0, period = 0;
+            if (installPendingKernels (bands, period))
+            {
+                numActiveBands = bands;
+                jobPeriod = period;
+            }
+        }
+
+        const int n = fftSize;
+        const int mask = n - 1;
+        ringIndex = (ringIndex + 1) & mask;
+
+        stepFade();
+
+        const int lanesInUse = std::clamp (numLanesInUse, 0, C);
+        int position[2];
+        for (int j = 0; j < 2; ++j)
+            position[j] = (ringIndex + n + (j - 1) * hopSize) & mask;
+
+        for (int j = 0; j < 2; ++j)
+        {
+            const float window = blockWindow[(std::size_t) position[j]];
+            for (int c = 0; c < lanesInUse; ++c)
+                frameBuffers[frameIndex (c, j, frameWriteSlot[j])][(std::size_t) position[j]] = input[c] * window;
+        }
+
+        for (int j = 0; j < 2; ++j)
+        {
+            if (position[j] != n - 1)
+                continue;
+
+            jobFrame = j;
+            frameBlockSlot[j] = nextBlockSlot;
+            nextBlockSlot = (nextBlockSlot + 1) & blockSlotMask;
+            slotValidBands[(std::size_t) nextBlockSlot] = 0;
+            frameStage[j] = 0;
+            jobClock = -1;
+            std::swap (frameWriteSlot[j], frameFftSlot[j]);
+        }
+
+        jobClock = (jobClock + 1) & (jobPeriod - 1);
+        if (jobClock == 0 && jobFrame >= 0)
+            runJob (jobFrame);
+
+        std::fill (output, output + N * C, 0.0f);
+        const int bands = std::clamp (numActiveBands, 0, N);
+        for (int j = 0; j < 2; ++j)
+        {
+            const int slot = frameBlockSlot[j];
+            const int limit = std::min (bands, slotValidBands[(std::size_t) slot]);
+            const auto readPosition = (std::size_t) ((position[j] + 1) & mask);
+            for (int k = 0; k < limit; ++k)
+                for (int c = 0; c < lanesInUse; ++c)
+                    output[k * C + c] += bandBlocks[blockIndex (c, slot, k)][readPosition];
+        }
+        for (int i = 0; i < bands * C; ++i)
+            output[i] *= outputGain;
+    }
+
+    /** Silences the signal path without touching the kernels: clears every signal buffer and
+        the scheduler, drops a pending kernel set and ends any fade. Audio thread (owner's
+        reset); allocates nothing. Owners then set changeRequested. */
+    void clearState() noexcept
+    {
+        for (auto& b : frameBuffers) b.clear();
+        for (auto& b : frameSpectra) b.clear();
+        for (auto& b : bandSpectra) b.clear();
+        for (auto& b : bandBlocks) b.clear();
+        resetScheduler();
+        handover.fetch_and (indexMask, std::memory_order_acq_rel);
+        fadingOut.store (false);
+        fadingIn.store (false);
+        fadePosition = 1.0f;
+        outputGain = 1.0f;
+    }
+
+    //==============================================================================
+    // Fields the owners read or write directly.
+
+    double sampleRate = 48000.0;
+    std::array<std::string, (std::size_t) N + 1> parameterNames;
+
+    int fftSize = 0;
+    int halfFftSize = 0;
+    int hopSize = 0;
+    int kernelCentre = 0;
+    int numFrames = 2;
+
+    /** Lanes the transform jobs process and lanes the scatter and output use (≤ C). */
+    int numLanes = C;
+    int numLanesInUse = C;
+
+    /** Owners write the band count (1 … N) and the current centres; see applyParameterChanges(). */
+    std::atomic<int> numBands { 0 };
+    std::atomic<int> previousNumBands { 0 };
+    std::array<BandCentre, (std::size_t) N> bandCentres;
+
+    std::atomic<bool> forceUpdate { false };
+    std::atomic<bool> changeRequested { false };
+    std::atomic<bool> fadingOut { false };
+    std::atomic<bool> fadingIn { false };
+    std::atomic<bool> prepared { false };
+
+    /** 1 selects the crossover design; crossoverType picks its response family. */
+    int crossoverMode = 0;
+    int crossoverType = 1;
+
+    float outputGain = 1.0f;
+    float fadePosition = 1.0f;
+
+    int numActiveBands = N;
+    int jobPeriod = 1;
+    int bandsPerJob = 1;
+
+    /** Written by the last design (under `mutex`). */
+    int pendingNumBands = N;
+    int pendingJobPeriod = 1;
+    int numDesignedBands = 0;
+    int designFftSize = 0;
+    int designHalfSize = 0;
+    std::array<float, (std::size_t) N> workingCentres {};
+
+    std::mutex mutex;
+
+    //==============================================================================
+    // Scheduler state, audio thread only.
+    int ringIndex = 0;
+    int jobFrame = -1;
+    int frameStage[2] { 3, 3 };
+    int frameLane[2] { 0, 0 };
+    int multiplyProgress[2] { 0, 0 };
+    int inverseProgress[2] { 0, 0 };
+    int frameWriteSlot[2] { 0, 0 };
+    int frameFftSlot[2] { 1, 1 };
+    int frameBlockSlot[2] { 0, 0 };
+    int nextBlockSlot = 0;
+    int blockSlotMask = 3;
+    int jobClock = 0;
+
+    /** Kernel spectra (internal FFT layout) of band k in the active set. Audio thread. */
+    const float* activeKernel (int band) const noexcept { return kernelSets[kernelIndex (activeSet, band)].get(); }
+
+private:
+    static constexpr int freshBit = 4;
+    static constexpr int indexMask = 3;
+
+    static int validFftSize (int requested) noexcept
+    {
+        int n = 64;
+        while (n < requested && n < (1 << 24))
+            n <<= 1;
+        return n;
+    }
+
+    static constexpr std::size_t frameIndex (int lane, int frame, int slot) noexcept
+    {
+        return (std::size_t) ((lane * 2 + frame) * 2 + slot);
+    }
+    static constexpr std::size_t spectrumIndex (int lane, int frame) noexcept { return (std::size_t) (lane * 2 + frame); }
+    static constexpr std::size_t blockIndex (int lane, int slot, int band) noexcept
+    {
+        return (std::size_t) ((lane * 4 + slot) * N + band);
+    }
+    static constexpr std::size_t bandIndex (int lane, int band) noexcept { return (std::size_t) (lane * N + band); }
+    static constexpr std::size_t kernelIndex (int set, int band) noexcept { return (std::size_t) (set * N + band); }
+
+    void allocateBuffers (int n)
+    {
+        const auto time = (std::size_t) n;
+        const auto spectrum = (std::size_t) n + 2;
+        for (auto& b : frameBuffers) b.allocate (time);
+        for (auto& b : frameSpectra) b.allocate (spectrum);
+        for (auto& b : bandBlocks) b.allocate (time);
+        for (auto& b : bandSpectra) b.allocate (spectrum);
+        for (auto& b : kernelSets) b.allocate (spectrum);
+        for (auto& b : designSpectra) b.allocate (time / 2);
+        blockWindow.allocate (time);
+        designTime.allocate (time / 2);
+        designBlock.allocate (time);
+        designWork.allocate (time / 2 + 2);
+    }
+
+    void resetScheduler() noexcept
+    {
+        ringIndex = 0;
+        jobClock = 0;
+        jobFrame = -1;
+        for (int j = 0; j < 2; ++j)
+        {
+            frameStage[j] = 3;
+            frameLane[j] = 0;
+            multiplyProgress[j] = 0;
+            inverseProgress[j] = 0;
+            frameWriteSlot[j] = 0;
+            frameFftSlot[j] = 1;
+            frameBlockSlot[j] = 0;
+        }
+        nextBlockSlot = 0;
+        slotValidBands.fill (0);
+    }
+
+    /** Copies every current centre that differs from its previous value, for the bands
+        below the previous count; a centre that is not a number counts as unchanged. */
+    bool takeOverCentres() noexcept
+    {
+        bool changed = false;
+        const int count = std::clamp (previousNumBands.load(), 0, N);
+        for (int k = 0; k < count; ++k)
+        {
+            auto& centre = bandCentres[(std::size_t) k];
+            const float current = centre.current.load();
+            if (! std::isnan (current) && current != centre.previous.load())
+            {
+                centre.previous.store (current);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
+    void stepFade() noexcept
+    {
+        const bool out = fadingOut.load();
+        const bool in = ! out && fadingIn.load();
+        if (! out && ! in)
+            return;
+
+        const float latency = (float) (kernelCentre + (fftSize - 1) + hopSize);
+        const float step = (out ? -2.0f : 2.0f) / latency;
+        fadePosition = std::clamp (fadePosition + step, -1.0f, 1.0f);
+        outputGain = std::max (fadePosition, 0.0f);
+
+        if (out && fadePosition <= -0.9999f)
+            fadingOut.store (false);
+        else if (in && fadePosition >= 0.9999f)
+            fadingIn.store (false);
+    }
+
+    void runJob (int g) noexcept
+    {
+        const int lanes = std::clamp (numLanes, 0, C);
+        int& lane = frameLane[g];
+
+        switch (frameStage[g])
+        {
+            case 0:
+            {
+                int bands = 0, period = 0;
+                if (! fadingOut.load() && installPendingKernels (bands, period))
+                {
+                    if (bands != numActiveBands)
+                    {
+                        numActiveBands = bands;
+                        jobPeriod = period;
+                    }
+                    fadingIn.store (true);
+                }
+
+                if (lane < lanes)
+                    fftPlan->forward (frameBuffers[frameIndex (lane, g, frameFftSlot[g])].get(),
+                                      frameSpectra[spectrumIndex (lane, g)].get());
+                if (++lane >= lanes)
+                {
+                    lane = 0;
+                    frameStage[g] = 1;
+                }
+                break;
+            }
+
+            case 1:
+            {
+                const int first = multiplyProgress[g];
+                const int end = std::min (first + bandsPerJob, numActiveBands);
+                const float scale = 1.0f / (float) fftSize;
+                const int floats = fftSize + 2;
+
+                if (lane < lanes)
+                {
+                    for (int k = first; k < end; ++k)
+                    {
+                        auto& product = bandSpectra[bandIndex (lane, k)];
+                        product.clear();
+                        RealFft::multiplyAccumulate (frameSpectra[spectrumIndex (lane, g)].get(), activeKernel (k),
+                                                     product.get(), floats, scale);
+                    }
+                }
+
+                if (end >= numActiveBands)
+                {
+                    ++lane;
+                    multiplyProgress[g] = 0;
+                }
+                else
+                {
+                    multiplyProgress[g] = end;
+                }
+
+                if (lane >= lanes)
+                {
+                    lane = 0;
+                    frameStage[g] = 2;
+                }
+                break;
+            }
+
+            case 2:
+            {
+                int& band = inverseProgress[g];
+                if (lane < lanes && band < numActiveBands)
+                    fftPlan->backward (bandSpectra[bandIndex (lane, band)].get(),
+                                       bandBlocks[blockIndex (lane, nextBlockSlot, band)].get());
+
+                if (++band >= numActiveBands)
+                {
+                    band = 0;
+                    ++lane;
+                }
+                if (lane >= lanes)
+                {
+                    lane = 0;
+                    frameStage[g] = 3;
+                    jobFrame = -1;
+                    slotValidBands[(std::size_t) nextBlockSlot] = numActiveBands;
+                }
+                break;
+            }
+
+            default:
+                break;
+        }
+    }
+
+    std::unique_ptr<RealFft> fftPlan;
+    std::unique_ptr<RealFft> halfFftPlan;
+
+    std::array<AlignedBuffer, (std::size_t) C * 4> frameBuffers;
+    std::array<AlignedBuffer, (std::size_t) C * 2> frameSpectra;
+    std::array<AlignedBuffer, (std::size_t) C * 4 * N> bandBlocks;
+    std::array<AlignedBuffer, (std::size_t) C * N> bandSpectra;
+    AlignedBuffer blockWindow;
+
+    // Three kernel sets: the one the audio thread multiplies with (activeSet), the one in
+    // the hand-over slot, and the one the designer writes (designSet). The hand-over slot
+    // holds a set index plus freshBit when it carries a finished design.
+    std::array<AlignedBuffer, (std::size_t) 3 * N> kernelSets;
+    std::array<int, 3> setNumBands {};
+    std::array<int, 3> setJobPeriod {};
+    int activeSet = 0;
+    int designSet = 2;
+    std::atomic<int> handover { 1 };
+
+    // Bands whose block result a result slot holds, so that a band switched on later never
+    // reads what an earlier layout left in the slot.
+    std::array<int, 4> slotValidBands {};
+
+    std::array<AlignedBuffer, (std::size_t) N> designSpectra;
+    AlignedBuffer designTime;
+    AlignedBuffer designBlock;
+    AlignedBuffer designWork;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+/** Filter-bank DSP: the linear-phase band splitter and its crossover design, the FFT layer
+    over FFTW, the streaming FFT resampler, per-band lane helpers, look-ahead windows and
+    envelopes, slewed parameters and the soft-clip polynomial tables.
+
+    Depends on FFTW3 (single precision) and the C++ standard library only; no JUCE GUI. */
+
+#include "AlignedBuffer.h"
+#include "BandLookAheadEnvelope.h"
+#include "BandWeightDesign.h"
+#include "ClipperShapeTable.h"
+#include "CrossoverDesign.h"
+#include "CrossoverSection.h"
+#include "FilterBankModuleDSP.h"
+#include "LaneHelpers.h"
+#include "LookAheadEnvelope.h"
+#include "LookAheadWindow.h"
+#include "ModuleDSPBaseClass.h"
+#include "PolynomialClipTable.h"
+#include "RealFft.h"
+#include "SlewedValue.h"
+#include "SoftClipShapes.h"
+#include "StreamingFFTSRC.h"
