@@ -1,0 +1,108 @@
+#include "AltivoSharedState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+AltivoSharedState::AltivoSharedState()
+{
+    bandSoloGain.fill (1.0f);
+    bandTime[0] = 1.0f;
+}
+
+void AltivoSharedState::addFilterBankModule (ModuleDSPBaseClass* module)
+{
+    filterBankModules.push_back (module);
+}
+
+void AltivoSharedState::stepParameterRamps() noexcept
+{
+    for (auto* value : { &inputGain, &outputGain, &clipperDrive, &clipperShape, &limiterGain, &ceiling,
+                         &clipperCurveSlope, &clipperDetail, &clipperShapeComplement, &deltaMix, &wetMix })
+        value->advance();
+}
+
+DisplayChannelMutableBase* AltivoSharedState::getDisplayChannel (int meterIndex) noexcept
+{
+    switch (meterIndex)
+    {
+        case 1: return &inputPeakHistory;
+        case 2: return &outputPeakHistory;
+        case 3: return &gainReductionMeter;
+        case 4: case 5: return &inputPeakMeters[(size_t) (meterIndex - 4)];
+        case 6: case 7: return &outputPeakMeters[(size_t) (meterIndex - 6)];
+        case 8: case 9: return &inputRmsMeters[(size_t) (meterIndex - 8)];
+        case 10: case 11: return &outputRmsMeters[(size_t) (meterIndex - 10)];
+        case 168: return &curveInputMeter;
+        case 169: return &curveOutputMeter;
+        default: break;
+    }
+
+    struct BandRange
+    {
+        int first;
+        std::array<DisplayChannelDB, maxBands>* channels;
+    };
+    const BandRange ranges[] = { { 12, &bandGainMeters },      { 38, &bandInputMeters },
+                                 { 64, &bandOutputMeters },    { 90, &bandReductionMeters },
+                                 { 116, &bandTransientMeters } };
+    for (const auto& range : ranges)
+        if (meterIndex >= range.first && meterIndex < range.first + metredBands)
+            return &(*range.channels)[(size_t) (meterIndex - range.first)];
+
+    return &inputOverCeilingHistory;
+}
+
+bool AltivoSharedState::tryStageBandLayout (int count, const float* centres, int numCentres) noexcept
+{
+    auto sequence = bandLayoutSequence.load (std::memory_order_relaxed);
+    if ((sequence & 1u) != 0
+        || ! bandLayoutSequence.compare_exchange_strong (sequence, sequence + 1, std::memory_order_acquire,
+                                                         std::memory_order_relaxed))
+        return false;
+
+    // Orders the odd counter before the data, so a reader that sees any of the new
+    // data also sees the counter move.
+    std::atomic_thread_fence (std::memory_order_release);
+
+    bandCount.staged.store (count, std::memory_order_relaxed);
+    const int n = std::clamp (std::min (count, numCentres), 0, maxBands);
+    for (int b = 0; b < n; ++b)
+    {
+        const float c = centres[b];
+        // NaN lands on 0, like any other value below the range.
+        bandCentre[(size_t) b].staged.store (c > 0.0f ? std::min (c, 20000.0f) : 0.0f, std::memory_order_relaxed);
+    }
+
+    bandLayoutSequence.store (sequence + 2, std::memory_order_release);
+    return true;
+}
+
+void AltivoSharedState::stageBandLayout (int count, const float* centres, int numCentres) noexcept
+{
+    while (! tryStageBandLayout (count, centres, numCentres))
+        std::this_thread::yield();
+}
+
+bool AltivoSharedState::latchBandLayout() noexcept
+{
+    channelCount.latch();
+
+    const auto before = bandLayoutSequence.load (std::memory_order_acquire);
+    if ((before & 1u) != 0)
+        return false;
+
+    std::array<float, maxBands> centres;
+    for (size_t b = 0; b < centres.size(); ++b)
+        centres[b] = bandCentre[b].staged.load (std::memory_order_relaxed);
+    const auto count = bandCount.staged.load (std::memory_order_relaxed);
+
+    std::atomic_thread_fence (std::memory_order_acquire);
+    if (bandLayoutSequence.load (std::memory_order_relaxed) != before)
+        return false;
+
+    for (size_t b = 0; b < centres.size(); ++b)
+        bandCentre[b].live = centres[b];
+    bandCount.live = count;
+    return true;
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "core/DisplayChannel.h"
+#include "dsp/filterbank/SlewedValue.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class ModuleDSPBaseClass;
+
+/** A value the message thread (or the processor's update) stages and the per-block
+    update latches into the half the engines read during a block. The staged half is
+    atomic because its writer and the latch may run on different threads. */
+template <typename T>
+struct LatchedValue
+{
+    static_assert (std::atomic<T>::is_always_lock_free, "staged values must be lock-free");
+
+    LatchedValue() noexcept : LatchedValue (T {}, T {}) {}
+    LatchedValue (T stagedValue, T liveValue) noexcept : staged (stagedValue), live (liveValue) {}
+
+    void latch() noexcept { live = staged.load (std::memory_order_relaxed); }
+
+    std::atomic<T> staged;
+    T live;
+};
+
+/** Everything the limiter processor and its seven engines exchange at run time: the
+    meter display channels, the per-block parameter snapshot, the slewed values and
+    the list of filter-bank modules the processor polls.
+
+    The processor writes the snapshot at the start of every block on the audio thread
+    and the running engine reads it in the same block, so the snapshot needs no lock.
+    Only the band layout crosses threads: the message thread stages it with
+    stageBandLayout and the update latches it with latchBandLayout, through a
+    sequence counter that never blocks the audio thread.
+*/
+class AltivoSharedState
+{
+public:
+    static constexpr int maxBands = 28;
+    static constexpr int metredBands = 26;
+
+    AltivoSharedState();
+
+    AltivoSharedState (const AltivoSharedState&) = delete;
+    AltivoSharedState& operator= (const AltivoSharedState&) = delete;
+
+    /** Registers a filter-bank module for the processor's polling. Not owned.
+        Called only while the processor is being constructed. */
+    void addFilterBankModule (ModuleDSPBaseClass* module);
+
+    /** Moves each of the eleven slewed values one step toward its target, in
+        declaration order. Audio thread, once per sample. */
+    void stepParameterRamps() noexcept;
+
+    /** The display channel for a meter index; indices without a channel give
+        inputOverCeilingHistory, never null. Any thread. */
+    DisplayChannelMutableBase* getDisplayChannel (int meterIndex) noexcept;
+
+    /** Stages a new band layout (count and the first count centres, clamped to
+        0 ... 20000 Hz) for the next latch. Returns false without writing when
+        another stage is in progress; never blocks. */
+    bool tryStageBandLayout (int count, const float* centres, int numCentres) noexcept;
+
+    /** As tryStageBandLayout, retrying until the layout is staged. Message thread. */
+    void stageBandLayout (int count, const float* centres, int numCentres) noexcept;
+
+    /** Copies the staged band count, centres and channel count into their live
+        halves, unless a stage is in progress; then the live halves keep the last
+        complete layout and the next call picks the new one up. Returns whether it
+        latched. Audio thread (the processor's per-block update); never blocks. */
+    bool latchBandLayout() noexcept;
+
+    //==============================================================================
+    // Meter display channels.
+    DisplayChannelDB inputOverCeilingHistory { 1024, 1024, 0.0f };
+    DisplayChannelDB inputPeakHistory { 1024, 1024, 0.0f };
+    DisplayChannelDB outputPeakHistory { 1024, 1024, 0.0f };
+    DisplayChannelDB gainReductionMeter { 512, 512, 1.0f };
+    std::array<DisplayChannelDB, maxBands> inputPeakMeters;
+    std::array<DisplayChannelDB, maxBands> inputRmsMeters;
+    std::array<DisplayChannelDB, maxBands> outputPeakMeters;
+    std::array<DisplayChannelDB, maxBands> outputRmsMeters;
+    std::array<DisplayChannelDB, maxBands> bandGainMeters = makeChannels (1024, 2048, 1.0f);
+    std::array<DisplayChannelDB, maxBands> bandTransientMeters = makeChannels (512, 2048, 0.0f);
+    std::array<DisplayChannelDB, maxBands> bandInputMeters = makeChannels (512, 2048, 0.0f);
+    std::array<DisplayChannelDB, maxBands> bandOutputMeters = makeChannels (512, 2048, 0.0f);
+    std::array<DisplayChannelDB, maxBands> bandReductionMeters = makeChannels (512, 2048, 0.0f);
+    DisplayChannel curveInputMeter { 2048, 32, 0.0f };
+    DisplayChannel curveOutputMeter { 2048, 32, 0.0f };
+
+    //==============================================================================
+    // Switches.
+    bool gainActive = true;
+    bool clipperEnabled = true;
+    bool adaptiveSpectrumActive = true;
+    bool eqActive = true;
+    bool transientEmphasisActive = true;
+    bool processingActive = true;
+    bool clipperDetailActive = true;
+    bool showMeters = true;
+    bool truePeakActive = true;
+    bool ditherActive = false;
+    bool transientResetPending = false;
+    bool lookAheadChanged = false;
+
+    //==============================================================================
+    // Meter selections.
+    float inputBandMeterGate = 1.0f;
+    float outputBandMeterGate = 1.0f;
+    float reductionBandMeterGate = 1.0f;
+    int32_t meterSelect = 0;
+    int32_t parameterPage = 0;
+
+    //==============================================================================
+    // Per-band arrays.
+    std::array<int32_t, maxBands> bandLookAhead {};
+    std::array<int32_t, maxBands> publishedBandLookAhead {};
+    std::array<int32_t, maxBands> bandMeterDelay {};
+    std::array<float, maxBands> bandGainLinear {};
+    std::array<float, maxBands> bandTransientEmphasis {};
+    std::array<float, maxBands> bandSoloGain {};
+    std::array<float, maxBands> bandTime {};
+
+    //==============================================================================
+    // Block values.
+    float matchGain = 1.0f;
+    float adaptiveGainMin = 0.5011872f;
+    float adaptiveGainMax = 1.9952624f;
+    int32_t ditherBits = 32;
+
+    //==============================================================================
+    // Slewed values, in the order stepParameterRamps moves them.
+    SlewedValue inputGain { 1.0f, 1.0f, 0.004166667f };
+    SlewedValue outputGain { 1.0f, 1.0f, 0.004166667f };
+    SlewedValue clipperDrive { 1.0f, 1.0f, 0.004166667f };
+    SlewedValue clipperShape { 1.0f, 1.0f, 1.0f };
+    SlewedValue limiterGain { 1.0f, 1.0f, 0.004166667f };
+    SlewedValue ceiling { 0.0f, 0.0f, 1.0f };
+    SlewedValue clipperCurveSlope { 1.0f, 1.0f, 0.004166667f };
+    SlewedValue clipperDetail { 1.0f, 1.0f, 1.0f };
+    SlewedValue clipperShapeComplement { 0.001f, 0.001f, 1.0f };
+    SlewedValue deltaMix { 0.0f, 0.0f, 1.0f };
+    SlewedValue wetMix { 1.0f, 1.0f, 1.0f };
+
+    //==============================================================================
+    // Latched values.
+    std::array<LatchedValue<float>, maxBands> bandCentre;
+    LatchedValue<int32_t> bandCount { 28, 28 };
+    LatchedValue<int32_t> channelCount { 2, 2 };
+    LatchedValue<float> transientFactorLimit { 4.0f, 4.0f };
+    LatchedValue<float> transientEmphasisGain { 1.0f, 1.0f };
+    LatchedValue<float> transientThreshold { 1.2589254f, 1.2589254f };
+    LatchedValue<float> neighbourWindowLength { 1.0f, 1.0f };
+    LatchedValue<int32_t> neighbourOffsetLow { 0, 0 };
+    LatchedValue<int32_t> neighbourOffsetHigh { 27, 27 };
+    LatchedValue<int32_t> neighbourFirstBand { 0, 0 };
+    LatchedValue<int32_t> neighbourEndBand { 27, 27 };
+
+    /** Modules the processor polls for pending redesigns; owned by the engines. */
+    std::vector<ModuleDSPBaseClass*> filterBankModules;
+
+private:
+    template <size_t... I>
+    static std::array<DisplayChannelDB, maxBands> makeChannels (std::index_sequence<I...>, int length, int perEntry,
+                                                                float resetTo)
+    {
+        return { { ((void) I, DisplayChannelDB (length, perEntry, resetTo))... } };
+    }
+
+    static std::array<DisplayChannelDB, maxBands> makeChannels (int length, int perEntry, float resetTo)
+    {
+        return makeChannels (std::make_index_sequence<maxBands>(), length, perEntry, resetTo);
+    }
+
+    // Even while no stage is in progress; odd while a writer fills the staged halves.
+    std::atomic<uint32_t> bandLayoutSequence { 0 };
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <type_traits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+/** Smallest power of two greater than x; 0 for x <= 0. Delay lines and rings use it
+    so that every index is a mask. */
+inline int delayRingSize (int x) noexcept
+{
+    if (x <= 0)
+        return 0;
+    int size = 1;
+    while (size <= x)
+        size <<= 1;
+    return size;
+}
+
+/** A power-of-two delay line of values T that mutes its delayed output until it has
+    received enough fresh values since the last restart, then fades it in.
+
+    T is a float or a std::array of floats. Written downwards: the value pushed d
+    values ago sits at (writeIndex + d) & mask. resize allocates (prepare only);
+    push, read and restart run on the audio thread and never allocate.
+*/
+template <typename T>
+class FadeInDelayLine
+{
+public:
+    static constexpr float fadeCoefficient = 0.0047855647f;
+
+    /** Sets the length to a power of two and fills every entry with fill. Keeps the
+        count and the gate, as a re-prepared engine expects. */
+    void resize (int powerOfTwoLength, const T& fill)
+    {
+        buffer.assign ((size_t) std::max (powerOfTwoLength, 1), fill);
+        mask = (int) buffer.size() - 1;
+        writeIndex &= mask;
+    }
+
+    void fillWith (const T& value) noexcept
+    {
+        for (auto& v : buffer)
+            v = value;
+    }
+
+    /** Closes the gate and forgets how many values were pushed; contents stay. */
+    void restart() noexcept
+    {
+        count = 0;
+        ready = 0.0f;
+        fade = 0.0f;
+    }
+
+    void push (const T& v) noexcept
+    {
+        writeIndex = (writeIndex - 1) & mask;
+        buffer[(size_t) writeIndex] = v;
+        ++count;
+    }
+
+    /** Advances the gate by one step for a read d values behind the newest and
+        returns the gate's value. */
+    float advanceGate (int d) noexcept
+    {
+        ready = count > (uint64_t) std::max (d, 0) ? 1.0f : 0.0f;
+        fade += (ready - fade) * fadeCoefficient;
+        if (std::abs (fade - ready) < 0.0001f)
+            fade = ready;
+        return fade;
+    }
+
+    /** The raw entry d values behind the newest (0 is the newest). */
+    const T& at (int d) const noexcept { return buffer[(size_t) ((writeIndex + d) & mask)]; }
+
+    /** Gated read of a float line. */
+    template <typename U = T>
+    auto read (int d) noexcept -> std::enable_if_t<std::is_same_v<U, float>, float>
+    {
+        const float g = advanceGate (d);
+        return g * at (d);
+    }
+
+    /** Gated read of an array line, element by element. */
+    template <typename U = T>
+    auto read (int d) noexcept -> std::enable_if_t<! std::is_same_v<U, float>, U>
+    {
+        const float g = advanceGate (d);
+        U result = at (d);
+        for (auto& v : result)
+            v *= g;
+        return result;
+    }
+
+    int getLength() const noexcept { return (int) buffer.size(); }
+    uint64_t getCount() const noexcept { return count; }
+    float getFade() const noexcept { return fade; }
+
+private:
+    std::vector<T> buffer = std::vector<T> (1);
+    int writeIndex = 0;
+    int mask = 0;
+    uint64_t count = 0;
+    float ready = 0.0f;
+    float fade = 0.0f;
+};

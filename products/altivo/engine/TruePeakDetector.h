@@ -1,0 +1,178 @@
+#pragma once
+
+#include "dsp/filterbank/LookAheadEnvelope.h"
+#include "dsp/filterbank/StreamingFFTSRC.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <array>
+#include <cmath>
+#include <memory>
+
+/** Limiting law of the true-peak detector: the gain for an envelope maximum m with
+    knee k. Exactly 1 / (1 + k) for m <= 1, falling smoothly above so that
+    m × gain stays below 1 and approaches it as m grows. */
+inline float truePeakGain (float m, float k) noexcept
+{
+    const float g = 1.0f / std::max (m + 1e-8f, 1.0f) - 1.0f;
+    const float f = (g - std::abs (g)) * 0.5f;
+    // Below the threshold f is 0; the quotient would be 0 / -k, or 0 / 0 for k = 0.
+    const float q = f < 0.0f ? f * f / (f - k) : 0.0f;
+    return (float) ((double) k / (-1.0 - (double) k) + (double) q) + 1.0f;
+}
+
+/** Oversampled true-peak detector: turns one frame (a sample per channel) into a
+    gain that keeps the frame's inter-sample peaks under 1, for a signal delayed by
+    getLatencySamples(). */
+class osLookAheadEnvelopeDetectorBase
+{
+public:
+    virtual ~osLookAheadEnvelopeDetectorBase() = default;
+
+    /** Release time of the envelopes in seconds. Prepare only. */
+    virtual void setRelease (float seconds) = 0;
+
+    /** Look-ahead in host samples. Grows the envelopes' windows when they are too
+        short for it (allocates), so call it while audio is stopped, after prepare. */
+    virtual void setLookAheadSamples (int hostSamples) = 0;
+
+    /** Host sample rate; resizes the envelopes' averages. Prepare only. */
+    virtual void prepare (float hostSampleRate) = 0;
+
+    /** Clears the envelopes' smoothing and averages. Audio thread; no allocation. */
+    virtual void reset() noexcept = 0;
+
+    /** Delay of the up-sampler in host samples. */
+    virtual int getConverterLatency() const noexcept = 0;
+
+    /** Converter latency plus the look-ahead, in host samples. */
+    virtual int getLatencySamples() const noexcept = 0;
+
+    /** Per-channel gains for one frame (channels not linked). Audio thread. */
+    virtual void processFrame (const float* frame, float* gains, float knee) noexcept = 0;
+
+    /** One gain for the frame, all channels linked. Audio thread. */
+    virtual float processFrameGain (const float* frame, float knee) noexcept = 0;
+
+    /** Largest oversampled magnitude of a channel in the last frame; 0 for a channel
+        the detector does not have. */
+    virtual float getChannelPeak (int channel) const noexcept = 0;
+};
+
+/** The detector for C channels with K-times oversampling. */
+template <int C, int K>
+class osLookAheadEnvelopeDetectorMulti final : public osLookAheadEnvelopeDetectorBase
+{
+    static_assert (C == 1 || C == 2, "one or two channels");
+    static_assert (K == 2 || K == 4 || K == 8, "two-, four- or eight-times oversampling");
+
+public:
+    static constexpr int numChannels = C;
+    static constexpr int oversampling = K;
+
+    osLookAheadEnvelopeDetectorMulti()
+    {
+        for (auto& e : envelopes)
+            e = std::make_unique<LookAheadEnvelope>();
+        for (int c = 0; c < C; ++c)
+            upsampledPointers[(size_t) c] = upsampled[(size_t) c].data();
+    }
+
+    void setRelease (float seconds) override
+    {
+        for (auto& e : envelopes)
+            e->setReleaseTime (seconds);
+    }
+
+    void setLookAheadSamples (int hostSamples) override
+    {
+        const int oversampled = std::max (hostSamples, 0) * K;
+        const auto needed = (std::uint32_t) oversampled + 1u;
+        for (auto& e : envelopes)
+        {
+            // The window must span the whole oversampled look-ahead plus the newest
+            // value, or an isolated peak leaves it before the delayed signal arrives:
+            // above 192 kHz the default window is too short, so grow it here.
+            if (e->window.getCapacity() < needed)
+            {
+                std::uint32_t entries = 1;
+                while (entries <= needed)
+                    entries <<= 1;
+                e->window = LookAheadWindow (needed, entries);
+            }
+            e->setLookAheadSamples (oversampled);
+        }
+    }
+
+    void prepare (float hostSampleRate) override
+    {
+        for (auto& e : envelopes)
+            e->setSampleRate (hostSampleRate * (float) K);
+    }
+
+    void reset() noexcept override
+    {
+        for (auto& e : envelopes)
+            e->reset();
+    }
+
+    int getConverterLatency() const noexcept override { return (int) (float) converter.getInputLatency(); }
+
+    int getLatencySamples() const noexcept override
+    {
+        return getConverterLatency() + envelopes[0]->lookAheadSamples / K;
+    }
+
+    void processFrame (const float* frame, float* gains, float knee) noexcept override
+    {
+        upsample (frame);
+        for (int c = 0; c < C; ++c)
+        {
+            float m = 0.0f;
+            for (int j = 0; j < K; ++j)
+                m = std::max (m, envelopes[(size_t) c]->processSample (std::abs (upsampled[(size_t) c][(size_t) j])));
+            gains[c] = truePeakGain (m, knee);
+        }
+    }
+
+    float processFrameGain (const float* frame, float knee) noexcept override
+    {
+        upsample (frame);
+        float m = 0.0f;
+        for (int j = 0; j < K; ++j)
+        {
+            float u = std::abs (upsampled[0][(size_t) j]);
+            if constexpr (C == 2)
+                u = std::max (u, std::abs (upsampled[1][(size_t) j]));
+            m = std::max (m, envelopes[0]->processSample (u));
+        }
+        return truePeakGain (m, knee);
+    }
+
+    float getChannelPeak (int channel) const noexcept override
+    {
+        return channel >= 0 && channel < C ? channelPeaks[(size_t) channel] : 0.0f;
+    }
+
+    const LookAheadEnvelope& getEnvelope (int channel) const noexcept { return *envelopes[(size_t) channel]; }
+
+private:
+    void upsample (const float* frame) noexcept
+    {
+        converter.upsampleSample (frame, upsampledPointers.data());
+        for (int c = 0; c < C; ++c)
+        {
+            float peak = 0.0f;
+            for (float v : upsampled[(size_t) c])
+                if (std::abs (v) > peak) // zero and NaN never raise the peak
+                    peak = std::abs (v);
+            channelPeaks[(size_t) c] = peak;
+        }
+    }
+
+    std::array<std::unique_ptr<LookAheadEnvelope>, (size_t) C> envelopes;
+    StreamingFFTSRC<32, 32 * K, C, 0> converter;
+    std::array<std::array<float, (size_t) K>, (size_t) C> upsampled {};
+    std::array<float*, (size_t) C> upsampledPointers {};
+    std::array<float, (size_t) C> channelPeaks {};
+};
