@@ -1,0 +1,170 @@
+#include "AltivoProcessor.h"
+
+#include "AltivoIds.h"
+
+#include "core/OrvaneIdentifiers.h"
+
+#include <memory>
+
+AltivoProcessor::AltivoProcessor()
+    : FilterbankAudioProcessor ("Altivo",
+                                BusesProperties()
+                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterTree (*this, &undoManager, "PARAMETERS", createParameterLayout())
+{
+    setLegacyRanges();
+    startTimer (50);
+}
+
+AltivoProcessor::~AltivoProcessor()
+{
+    stopTimer();
+}
+
+int AltivoProcessor::rateFactorFor (double sampleRate) noexcept
+{
+    if (sampleRate < 50000.0)
+        return 1;
+    return sampleRate < 100000.0 ? 2 : 4;
+}
+
+void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    juce::ignoreUnused (maximumExpectedSamplesPerBlock);
+
+    numChannels = std::max (getTotalNumInputChannels(), getTotalNumOutputChannels());
+    rateFactor = rateFactorFor (sampleRate);
+
+    numBands = pendingNumBands = numFiltersParameter->getIndex() + 1;
+    numBandsChanged = false;
+    for (int b = 0; b < maxBands; ++b)
+        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+
+    // Audio is stopped: stage and take over the layout and channel count at once.
+    sharedState.channelCount.staged.store (numChannels);
+    sharedState.stageBandLayout (numBands, centreSnapshot.data(), maxBands);
+    sharedState.latchBandLayout();
+
+    updateParameters (true, false);
+
+    sharedState.channelCount.staged.store (numChannels);
+    sharedState.channelCount.live = numChannels;
+
+    const int samplesPerEntry = 256 * rateFactor;
+    for (auto* channel : { &sharedState.inputOverCeilingHistory, &sharedState.inputPeakHistory, &sharedState.outputPeakHistory })
+        channel->setSamplesPerEntry (samplesPerEntry);
+    for (auto* group : { &sharedState.inputPeakMeters, &sharedState.outputPeakMeters, &sharedState.inputRmsMeters,
+                         &sharedState.outputRmsMeters })
+        for (size_t c = 0; c < 2; ++c)
+            (*group)[c].setSamplesPerEntry (samplesPerEntry);
+    for (auto* group : { &sharedState.bandGainMeters, &sharedState.bandTransientMeters })
+        for (auto& channel : *group)
+            channel.setSamplesPerEntry (samplesPerEntry);
+
+    sharedState.bandLookAhead.fill (0);
+    sharedState.publishedBandLookAhead.fill (0);
+    sharedState.bandMeterDelay.fill (0);
+
+    const float step = (float) (100.0 / sampleRate);
+    for (auto* ramp : { &sharedState.inputGain, &sharedState.outputGain, &sharedState.clipperDrive, &sharedState.clipperShape,
+                        &sharedState.limiterGain, &sharedState.ceiling, &sharedState.clipperCurveSlope,
+                        &sharedState.clipperDetail, &sharedState.clipperShapeComplement, &sharedState.deltaMix,
+                        &sharedState.wetMix })
+        ramp->step = step;
+
+    // The manager's own fade step stays at its construction value: engine switches
+    // fade over 480 samples at every rate.
+    algorithmManager.prepareAll ((float) sampleRate);
+
+    const int latency = algorithmManager.getLatencySamples();
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void AltivoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processBlockInternal (buffer, false);
+}
+
+void AltivoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processBlockInternal (buffer, true);
+}
+
+void AltivoProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, bool bypassed)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    auto* inputBus = getBus (true, 0);
+    const int channels = std::min (inputBus != nullptr ? inputBus->getNumberOfChannels() : 0, buffer.getNumChannels());
+    const int numSamples = buffer.getNumSamples();
+
+    // Up to 31 channels on the stack; more (never accepted as a layout, but a host
+    // may still hand them over) cost one allocation per block.
+    std::array<float*, 32> stackPointers {};
+    std::unique_ptr<float*[]> heapPointers;
+    float** pointers = stackPointers.data();
+    if (channels > 31)
+    {
+        heapPointers = std::make_unique<float*[]> ((size_t) channels + 1);
+        pointers = heapPointers.get();
+    }
+    for (int c = 0; c < channels; ++c)
+        pointers[c] = buffer.getWritePointer (c);
+    pointers[channels] = nullptr;
+
+    updateParameters (false, bypassed);
+
+    algorithmManager.process (pointers, 0, numSamples, channels, nullptr, 0);
+}
+
+bool AltivoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto input = layouts.getMainInputChannelSet();
+    const auto output = layouts.getMainOutputChannelSet();
+    return input == output && input.size() >= 1 && input.size() <= 2;
+}
+
+juce::AudioProcessorEditor* AltivoProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+DisplayChannelMutableBase* AltivoProcessor::getDisplayChannel (int index)
+{
+    return sharedState.getDisplayChannel (index);
+}
+
+void AltivoProcessor::timerCallback()
+{
+    // While rendering offline the audio thread applies the changes itself.
+    if (! isNonRealtime())
+        applyFilterBankChanges();
+}
+
+void AltivoProcessor::applyFilterBankChanges()
+{
+    for (auto* module : sharedState.filterBankModules)
+        module->applyParameterChanges();
+}
+
+void AltivoProcessor::assistantVisibilityChanged()
+{
+    sendActionMessage (OrvaneIds::assistantVisibilityChanged);
+}
+
+std::string AltivoProcessor::getDatasetPresets()
+{
+    return AssistantDatasetSource::getDatasetPresets();
+}
+
+void AltivoProcessor::loadDatasetPreset (const std::string& presetId)
+{
+    AssistantDatasetSource::loadDatasetPreset (presetId);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new AltivoProcessor();
+}

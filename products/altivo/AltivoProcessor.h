@@ -1,0 +1,200 @@
+#pragma once
+
+#include "engine/AltivoAlgorithm.h"
+#include "engine/AltivoSharedState.h"
+
+#include "core/FilterbankAudioProcessor.h"
+#include "core/OrvaneAlgorithmManager.h"
+
+#include <libry/AssistantDatasetSource.h>
+#include <libry/AssistantVisibilityObserver.h>
+
+#include <array>
+
+/** The limiter plug-in's processor: 147 parameters, seven limiter engines (4 to 28
+    bands, all built up front so a band-count change never allocates), the shared
+    state they read, the per-block parameter update and the band edits of the
+    filter-bank page.
+
+    Threads: construction, band edits, state and preset operations and the timer on
+    the message thread; prepareToPlay on the host's thread with audio stopped;
+    processBlock and processBlockBypassed on the audio thread, which allocates only to
+    post band-layout and processing-state messages. */
+class AltivoProcessor : public FilterbankAudioProcessor,
+                        public juce::Timer,
+                        public ry::AssistantVisibilityObserver,
+                        public ry::AssistantDatasetSource
+{
+public:
+    static constexpr int numEngines = 7;
+    static constexpr int engineBandStep = 4;
+
+    AltivoProcessor();
+    ~AltivoProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Orvane Altivo"; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    /** Audio thread. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    /** Audio thread: the engines keep running, with processing switched off. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using FilterbankAudioProcessor::processBlock;
+    using FilterbankAudioProcessor::processBlockBypassed;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    /** Equal main input and output sets of one or two channels. */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Meter channel by index; never null. Any thread. */
+    DisplayChannelMutableBase* getDisplayChannel (int index) override;
+
+    //==============================================================================
+    void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
+    void setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat) override;
+    bool isParameterExcluded (const juce::String& identifier) override;
+    void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
+                            const juce::var& currentState, const juce::var& incomingState) override;
+    void applyLegacyParameter (const juce::String& identifier, float value) override;
+    OrvaneAssistantHandle* getAssistantServer() override { return assistantServer; }
+
+    //==============================================================================
+    /** Stages the pending band count and the centre snapshot for the engines; they
+        take it over at the start of the next block. */
+    void filterBankChanged() override;
+    /** Message thread: opens a band at index (0 ... band count), moving the bands
+        from there up by one. Ignored with 26 bands or an index outside the bands. */
+    void insertBand (int index) override;
+    /** Message thread: removes band `first`, moving the bands above it down by one. */
+    void removeBand (int first) override;
+    /** Message thread: carries the band gains and transient amounts from the old
+        centres to the new ones by linear interpolation between old neighbours. */
+    void remapBandParameters (std::vector<float>& oldCentres, std::vector<float>& newCentres) override;
+
+    //==============================================================================
+    /** Message thread, every 50 ms: lets the filter banks redesign changed layouts
+        (idle while rendering offline, where the audio thread does it). */
+    void timerCallback() override;
+
+    void assistantVisibilityChanged() override;
+    std::string getDatasetPresets() override;
+    void loadDatasetPreset (const std::string& presetId) override;
+
+    //==============================================================================
+    /** Turns the parameters into the engines' per-block snapshot. Audio thread (and
+        once, forced, from prepareToPlay). */
+    void updateParameters (bool forced, bool bypassed);
+
+    /** Audio thread: the block path behind processBlock and processBlockBypassed. */
+    void processBlockInternal (juce::AudioBuffer<float>& buffer, bool bypassed);
+
+    AltivoSharedState& getSharedState() noexcept { return sharedState; }
+    OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return algorithmManager; }
+    OrvaneAlgorithm* getEngine (int index) noexcept { return engineTable[(size_t) index]; }
+    int getRateFactor() const noexcept { return rateFactor; }
+    int getMaxLookAheadSamples() const noexcept { return maxLookAheadSamples; }
+
+    /** 1 below 50 kHz, 2 below 100 kHz, 4 from there: the oversampling steps the
+        engines and meters scale with. */
+    static int rateFactorFor (double sampleRate) noexcept;
+
+    //==============================================================================
+    // Parameters, owned by the processor's parameter list once the tree is built.
+    OrvaneParameterBool* truePeakParameter = nullptr;
+    OrvaneParameterBool* matchLevelParameter = nullptr;
+    OrvaneParameterChoice* pageParameter = nullptr;
+    OrvaneParameterChoice* meterSelectParameter = nullptr;
+    OrvaneParameterBool* inputBandMeterParameter = nullptr;
+    OrvaneParameterBool* outputBandMeterParameter = nullptr;
+    OrvaneParameterBool* reductionBandMeterParameter = nullptr;
+    OrvaneParameterChoice* reductionSpreadParameter = nullptr;
+    OrvaneParameterBool* gainLockParameter = nullptr;
+    OrvaneParameterBool* drawCurveParameter = nullptr;
+    OrvaneParameterFloat* inputLevelParameter = nullptr;
+    OrvaneParameterFloat* outputLevelParameter = nullptr;
+    OrvaneParameterBool* outputCompensationParameter = nullptr;
+    OrvaneParameterChoice* outputControlParameter = nullptr;
+    OrvaneParameterBool* gainActiveParameter = nullptr;
+    OrvaneParameterFloat* gainParameter = nullptr;
+    OrvaneParameterFloat* adaptiveGainParameter = nullptr;
+    OrvaneParameterBool* adaptiveGainActiveParameter = nullptr;
+    OrvaneParameterFloat* ceilingParameter = nullptr;
+    OrvaneParameterChoice* ditherParameter = nullptr;
+    OrvaneParameterBool* clipperDriveActiveParameter = nullptr;
+    OrvaneParameterFloat* clipperDriveParameter = nullptr;
+    OrvaneParameterBool* clipperShapeActiveParameter = nullptr;
+    OrvaneParameterFloat* clipperShapeParameter = nullptr;
+    OrvaneParameterFloat* speedParameter = nullptr;
+    OrvaneParameterBool* adaptiveSpeedActiveParameter = nullptr;
+    OrvaneParameterFloat* adaptiveSpeedParameter = nullptr;
+    OrvaneParameterBool* transientEmphasisActiveParameter = nullptr;
+    OrvaneParameterFloat* transientEmphasisParameter = nullptr;
+    OrvaneParameterBool* adaptiveTransientActiveParameter = nullptr;
+    OrvaneParameterFloat* adaptiveTransientParameter = nullptr;
+    OrvaneParameterBool* bandTransientActiveParameter = nullptr;
+    OrvaneParameterBool* eqActiveParameter = nullptr;
+    OrvaneParameterBool* clipperDetailActiveParameter = nullptr;
+    OrvaneParameterFloat* detailParameter = nullptr;
+    OrvaneParameterBool* deltaParameter = nullptr;
+    std::array<OrvaneParameterFloat*, maxBands> bandGainParameters {};
+    std::array<OrvaneParameterFloat*, maxBands> bandTransientParameters {};
+
+private:
+    /** Creates every parameter in creation order and returns them in host order. */
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void setLegacyRanges();
+
+    void updateGainStage (bool forced, bool bypassed) noexcept;
+    void updateTransientWindow (bool forced) noexcept;
+    void updateBandTimes (bool forced, float sampleRate) noexcept;
+    void clearMeters() noexcept;
+    void resetProcessingMeters() noexcept;
+    void applyFilterBankChanges();
+
+    /** What the gain stage was last computed from; compared field by field. */
+    struct GainStageInputs
+    {
+        float gain = 0, inputLevel = 0, outputLevel = 0, ceiling = 0, clipperShape = 0, clipperDrive = 0;
+        bool gainActive = false, matchLevel = false, outputCompensation = false, clipperDriveActive = false,
+             clipperShapeActive = false, truePeak = false, bypassed = false;
+        int outputControl = 0;
+        bool operator== (const GainStageInputs& other) const noexcept;
+    };
+
+    // Gain lock: the preset load being applied and the values it holds back.
+    bool restoringWithExclusions = false;
+    bool deferredGainPresent = false;
+    bool deferredClipperDrivePresent = false;
+    float deferredGain = 0.0f;
+    float deferredClipperDrive = 0.0f;
+
+    int maxLookAheadSamples = 0;
+    int rateFactor = 4;
+    int numChannels = 0;
+    bool showMetersSnapshot = true;
+    int lastDitherChoice = -1;
+    bool gainStageValid = false;
+    GainStageInputs gainStageInputs;
+
+    juce::AudioProcessorValueTreeState parameterTree;
+
+    AltivoSharedState sharedState;
+    AltivoAlgorithm<2, 4> engine4 { sharedState };
+    AltivoAlgorithm<2, 8> engine8 { sharedState };
+    AltivoAlgorithm<2, 12> engine12 { sharedState };
+    AltivoAlgorithm<2, 16> engine16 { sharedState };
+    AltivoAlgorithm<2, 20> engine20 { sharedState };
+    AltivoAlgorithm<2, 24> engine24 { sharedState };
+    AltivoAlgorithm<2, 28> engine28 { sharedState };
+    const std::array<OrvaneAlgorithm*, numEngines> engineTable { &engine4, &engine8, &engine12, &engine16,
+                                                                 &engine20, &engine24, &engine28 };
+    OrvaneAlgorithmManager algorithmManager { { engineTable.begin(), engineTable.end() }, &engine24 };
+
+    OrvaneAssistantHandle* assistantServer = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AltivoProcessor)
+};
