@@ -1,0 +1,122 @@
+#include "RAIIJuceGUI.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+std::atomic<int> RAIIJuceGUI::liveCount { 0 };
+
+namespace
+{
+// The message thread this library runs when it had to create JUCE's message manager
+// itself. Process-wide on purpose: there is one message manager per copy of JUCE, and
+// this file alone starts and ends the thread that owns it.
+struct OwnMessageThread
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::thread thread;
+    bool running = false;
+    bool ready = false;
+};
+
+OwnMessageThread& ownMessageThread()
+{
+    static OwnMessageThread t;
+    return t;
+}
+
+void messageThreadBody()
+{
+    auto& t = ownMessageThread();
+    juce::Thread::setCurrentThreadName ("ry::MessageThread");
+    auto* mm = juce::MessageManager::getInstance();
+    mm->setCurrentThreadAsMessageThread();
+
+    {
+        std::lock_guard<std::mutex> l (t.lock);
+        t.ready = true;
+    }
+    t.changed.notify_all();
+
+    mm->runDispatchLoop();
+
+    juce::DeletedAtShutdown::deleteAll();
+    juce::MessageManager::deleteInstance();
+
+    {
+        std::lock_guard<std::mutex> l (t.lock);
+        t.running = false;
+        t.ready = false;
+    }
+    t.changed.notify_all();
+}
+} // namespace
+
+RAIIJuceGUI::RAIIJuceGUI()
+{
+    ++liveCount;
+    auto& t = ownMessageThread();
+    std::unique_lock<std::mutex> l (t.lock);
+
+    // A previous thread that ended its loop from inside a callback finishes on its own.
+    t.changed.wait_for (l, std::chrono::seconds (10), [&] { return ! t.running; });
+
+    if (t.thread.joinable() && ! t.running)
+        t.thread.join();
+
+    if (t.running || juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        return;
+
+    t.running = true;
+    t.ready = false;
+    t.thread = std::thread (messageThreadBody);
+    t.changed.wait (l, [&] { return t.ready; });
+}
+
+RAIIJuceGUI::~RAIIJuceGUI()
+{
+    --liveCount;
+    auto& t = ownMessageThread();
+    std::unique_lock<std::mutex> l (t.lock);
+
+    if (! t.running || liveCount.load() != 0)
+        return;
+
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
+        mm->stopDispatchLoop();
+
+    if (t.thread.get_id() == std::this_thread::get_id())
+    {
+        // Released from a callback on the message thread itself: the loop ends when the
+        // callback returns, and the thread cleans up after itself.
+        t.thread.detach();
+        return;
+    }
+
+    l.unlock();
+    t.thread.join();
+}
+
+bool RAIIJuceGUI::callOnMessageThreadAndWait (std::function<void()> fn, int timeoutMs)
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (mm == nullptr || mm->isThisTheMessageThread())
+    {
+        fn();
+        return true;
+    }
+
+    auto done = std::make_shared<juce::WaitableEvent>();
+    auto task = std::make_shared<std::function<void()>> (std::move (fn));
+
+    if (! juce::MessageManager::callAsync ([task, done] { (*task)(); done->signal(); }))
+    {
+        // The queue is gone: nothing can run there any more.
+        (*task)();
+        return true;
+    }
+
+    return done->wait (timeoutMs);
+}

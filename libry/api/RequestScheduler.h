@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ry
+{
+/** Runs every network request of the library on a fixed pool of six threads. A job
+    body opens its web stream through its RequestContext, so that shutdown can cancel
+    whatever is open. The scheduler never calls back by itself. */
+class RequestScheduler
+{
+public:
+    /** What a job body receives. */
+    class RequestContext
+    {
+    public:
+        virtual ~RequestContext() = default;
+
+        /** Opens and connects a stream; it stays owned by the job until the body returns
+            or opens another. Null on failure or cancellation.
+
+            Redirects (up to the options' count) are followed only within the same origin
+            and never from https to http, so headers such as a bearer token never reach
+            another site; a redirect elsewhere is returned as the 3xx answer itself. */
+        virtual juce::WebInputStream* open (const juce::URL& url, const juce::URL::InputStreamOptions& options) = 0;
+
+        /** True once the pool asked this job to stop or the scheduler shuts down. */
+        virtual bool isCancelled() const = 0;
+    };
+
+    RequestScheduler();
+    ~RequestScheduler();
+
+    /** Queues a job. False (the body never runs) once shutting down. Any thread. */
+    bool post (std::function<void (RequestContext&)> body);
+
+    /** Refuses new work, cancels open streams, drops queued jobs and waits up to
+        `timeoutMs` for running ones. Returns at once on one of the pool's threads. */
+    void shutdown (int timeoutMs);
+
+    bool isShuttingDown() const noexcept { return shuttingDown.load(); }
+
+    /** Opens `url` following same-origin redirects only, replacing `stream` on each hop
+        under `lock`. Shared with the sign-in's token exchange, which runs on its own
+        thread. `stopRequested` is polled between hops. */
+    static juce::WebInputStream* openFollowingSameOrigin (const juce::URL& url,
+                                                          const juce::URL::InputStreamOptions& options,
+                                                          std::unique_ptr<juce::WebInputStream>& stream,
+                                                          juce::CriticalSection& lock,
+                                                          const std::function<bool()>& stopRequested);
+
+private:
+    class RequestJob;
+
+    std::atomic<bool> shuttingDown { false };
+    juce::CriticalSection jobsLock;
+    std::vector<RequestJob*> jobs;
+    std::unique_ptr<juce::ThreadPool> pool;
+
+    bool isOnPoolThread() const;
+
+    JUCE_DECLARE_NON_COPYABLE (RequestScheduler)
+};
+} // namespace ry
