@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -41,18 +40,17 @@ public:
     AlignedBuffer (const AlignedBuffer&) = delete;
     AlignedBuffer& operator= (const AlignedBuffer&) = delete;
 
-    /** Replaces the block by a zeroed one of numFloats floats. Throws std::bad_alloc. */
+    /** Replaces the block by a zeroed one of numFloats floats. Throws std::bad_alloc. Not for
+        the audio thread. */
     void allocate (std::size_t numFloats)
     {
         release();
         if (numFloats == 0)
             return;
 
+        // Through the global operator new, so the plug-ins' allocation guard sees it too.
         const auto bytes = ((numFloats * sizeof (float) + alignment - 1) / alignment) * alignment;
-        auto* block = static_cast<float*> (std::aligned_alloc (alignment, bytes));
-        if (block == nullptr)
-            throw std::bad_alloc();
-
+        auto* block = static_cast<float*> (::operator new (bytes, std::align_val_t { alignment }));
         std::memset (block, 0, bytes);
         data = block;
         size = numFloats;
@@ -60,7 +58,8 @@ public:
 
     void release() noexcept
     {
-        std::free (data);
+        if (data != nullptr)
+            ::operator delete (data, std::align_val_t { alignment });
         data = nullptr;
         size = 0;
     }
