@@ -1,68 +1,278 @@
 #pragma once
 
+#include "presets/FactorySync.h"
+#include "presets/Preset.h"
+#include "presets/PresetLibraryTypes.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 class OrvaneAudioProcessor;
 
-/** One preset file of the library. */
-class Preset
-{
-public:
-    explicit Preset (juce::File presetFile) : file (std::move (presetFile)) {}
+/** The preset library of one plug-in instance.
 
-    const juce::File& getFile() const noexcept { return file; }
+    Owned by the processor, which creates it in its constructor, calls
+    initialise() before adding any parameter and deletes it in its destructor.
+    The manager holds the preset list and everything the browser shows about it,
+    the current and default presets, the favourites, the browse filters and the
+    A/B slots. One background thread at a time installs factory content and scans
+    the preset root; its results reach the message thread as action messages the
+    manager sends to itself ("scan_progress", "scan_completed", "scan_skipped").
+    It also receives "parameter_changed" (from its parameter listener) and
+    "refresh_preset" / "reset_slots" (from the processor after a host restore).
 
-    /** The file name without its extension. */
-    juce::String getName() const { return file.getFileNameWithoutExtension(); }
-
-private:
-    juce::File file;
-};
-
-/** The preset library of one processor: owned by the processor, which it serves
-    on the message thread. */
-class OrvanePresetManager : public juce::ActionBroadcaster,
+    Unless stated otherwise, operations are called on the message thread. The
+    library view (lists, banks, filters, facets, menus) is read and written only
+    while the processor's stateLock is held; the operations that change it take
+    that lock themselves. Listener calls always arrive on the message thread: a
+    change made on another thread (a host restoring its state) is announced
+    asynchronously. */
+class OrvanePresetManager : public juce::AudioProcessorListener,
+                            public juce::ActionBroadcaster,
                             private juce::ActionListener
 {
 public:
-    /** The browse filters of the library page. */
-    struct PresetFilters
+    using Bank = PresetLibrary::Bank;
+    using PresetFilters = PresetLibrary::PresetFilters;
+    using FacetEntry = PresetLibrary::FacetEntry;
+    using PresetGroup = PresetLibrary::PresetGroup;
+    using NestedPresetGroup = PresetLibrary::NestedPresetGroup;
+    using SortField = PresetLibrary::SortField;
+
+    /** Told about changes of the library and the live preset state; every call
+        arrives on the message thread, in registration order. */
+    class Listener
     {
-        juce::String prefix;
-        bool includeSubfolders = true;
-        juce::String phrase;
-        juce::String category;
-        juce::String author;
-        juce::StringArray tags;
-        bool favoritesOnly = false;
+    public:
+        virtual ~Listener() = default;
+        virtual void filteredPresetsChanged (OrvanePresetManager&) {}
+        virtual void presetsChanged (OrvanePresetManager&) {}
+        virtual void featuredPresetsChanged (OrvanePresetManager&) {}
+        virtual void currentPresetChanged (OrvanePresetManager&) {}
+        virtual void navigationListChanged (OrvanePresetManager&) {}
+        virtual void presetModifiedChanged (OrvanePresetManager&) {}
+        virtual void slotsChanged (OrvanePresetManager&) {}
+        virtual void banksChanged (OrvanePresetManager&) {}
+        virtual void scanStateChanged (OrvanePresetManager&) {}
     };
 
-    /** Nothing is read or started until initialise(). */
+    /** The product's manager: presets of productCode are accepted, content is
+        hashed with XXH3. Nothing is read or started until initialise(). */
     OrvanePresetManager (OrvaneAudioProcessor& owner, juce::File presetRoot, juce::String productCode);
+
+    OrvanePresetManager (OrvaneAudioProcessor& owner, juce::File presetRoot,
+                         std::unique_ptr<Preset::Validator> presetValidator,
+                         std::unique_ptr<Preset::Validator> legacyValidator,
+                         std::unique_ptr<Preset::Hasher> hasher);
+
+    /** Stops and joins the background thread; no listener is called afterwards. */
     ~OrvanePresetManager() override;
 
-    /** Called once by the processor's constructor, before any parameter exists. */
+    /** Loads the default preset, the favourites and the cache, starts the
+        background thread (factory sync, then a scan unless the cache is current),
+        resets the A/B slots and starts listening to the processor. Called once, on
+        the thread that constructs the processor. */
     void initialise();
 
-    /** The restored preset name when there is one, else "no preset selected". */
+    /** Empties the library and scans the preset root again (no factory sync);
+        does nothing while the background thread runs. */
+    void rescan();
+
+    /** True from the start of a background thread until the message thread has
+        joined it. */
+    bool isScanning() const noexcept { return backgroundThread != nullptr; }
+
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+    //==============================================================================
+    // Current preset, A/B slots, navigation, default preset, favourites.
+
+    /** Makes preset current (or none) and applies its file to the processor. When
+        the file no longer reads as this product's preset nothing changes and
+        false is returned. Takes the state lock. */
+    bool setCurrentPreset (std::shared_ptr<Preset> preset, bool storeAuthor, bool skipExcluded);
+
+    void resetSlots();
+    void selectSlot (int slot);
+    void copySlot();
+
+    /** Chooses the list that previous/next walk; it must be one of the manager's
+        own lists (a flat menu list or a group's list). */
+    void setNavigationList (const PresetList* list);
+
+    /** The list previous/next walk now, or null. A group list that a rebuild
+        removed falls back to menuAll. */
+    const PresetList* getNavigationList() const;
+
+    void loadPreviousPreset (const PresetList& list, bool wrap);
+    void loadNextPreset (const PresetList& list, bool wrap);
+    /** Previous or next in the navigation list (menuAll when none), wrapping. Takes the state lock. */
+    void loadAdjacentPreset (bool previous);
+
+    /** The restored preset name, else "no preset selected". Takes the state lock. */
     juce::String getCurrentPresetName() const;
 
+    /** Writes the state as the default preset ".default/default.orv": checked
+        first (an object holding this product's "plugin_id"), written atomically,
+        and only then are other default files removed. Returns false, leaving the
+        earlier default in place, when any step fails. */
+    bool saveAsDefaultPreset (const juce::var& state, const juce::var& midiMappings);
+
+    /** The preset list as a JSON array of "id", "name", "author", "category", "tags". */
+    juce::String getPresetListJson() const;
+
+    /** Makes the preset at a decimal index current; an id that is not a whole
+        non-negative decimal number within the list does nothing. */
+    bool loadPresetById (const juce::String& id);
+
+    void toggleFavorite (const juce::String& hash);
+    bool isFavorite (const juce::String& hash) const;
+
+    //==============================================================================
+    // Library view: banks, filters, facets, menus, ordering.
+
+    /** Adopts a new preset list: rebuilds the banks and featured authors, keeps
+        the current preset (by path) without re-applying it, then applies the
+        filters. Takes the state lock. */
+    void setPresets (PresetList newPresets);
+
+    /** The first folder of a preset path relative to the root; empty in the root. */
+    juce::String getBankName (const juce::File& presetFile) const;
+
+    void applyFilters();
+    void updateMenuLists();
+    void sortResults();
+
+    std::shared_ptr<Bank> getSelectedBank() const;
+    PresetFilters getFilters() const;
+    std::vector<FacetEntry> getCategories (bool addGeneric) const;
+    std::vector<FacetEntry> getTags() const;
+
+    /** Stores the filters as "preset_filters" in the processor's instance properties. */
+    void saveFilters();
+    /** Resets every filter but the folder prefix and the search phrase. */
+    void clearFilters();
+
+    /** Replaces the filters from "preset_filters" in the instance properties after
+        a host restore (a prefix naming no bank is dropped) and applies them; does
+        nothing when the key is absent. Takes the state lock; any thread. */
+    void restoreFiltersFromProperties();
+
+    //==============================================================================
+    // Side files and scanning.
+
+    /** The path-set fingerprint of a preset folder; uses no manager state. Any thread. */
+    static juce::String computeRootHash (const juce::File& folder);
+
+    /** Writes ".cache" from the preset list and root hash. */
+    bool writeCache();
+
+    /** Writes ".favorites", merged with what other instances wrote since this one
+        last read or wrote it: both instances' toggles survive. */
+    bool writeFavorites();
+
+    /** Reads every preset below the root and publishes the list (background thread). */
+    void scanPresets();
+
+    /** Factory sync, then a scan unless the cache is current (background thread). */
+    void backgroundTask (bool cacheLoaded);
+
+    juce::String getRootHash() const;
+    void setRootHash (const juce::String& hash);
+
+    /** A copy of the last factory sync's outcome. Any thread. */
+    FactorySyncResult getSyncResult() const;
+
+    /** Clears the process-wide marks that let later instances skip the factory
+        sync and the root-hash walk; for tests and tools that create many
+        managers in one process. */
+    static void resetProcessWideState();
+
     const juce::File& getPresetRoot() const noexcept { return presetRoot; }
-    const juce::String& getProductCode() const noexcept { return productCode; }
+    const Preset::Hasher& getHasher() const noexcept { return *hasher; }
+    const Preset::Validator& getPresetValidator() const noexcept { return *presetValidator; }
+
+    //==============================================================================
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
+
+    //==============================================================================
+    // State shared with the processor and the browser.
 
     std::shared_ptr<Preset> currentPreset;
+    std::shared_ptr<Preset> defaultPreset;
     juce::String restoredPresetName;
-    PresetFilters filters;
+    std::atomic<bool> presetModified { false };
     bool randomised = false;
+    FavoriteSet favorites;
+
+    PresetList presets;
+    std::vector<std::shared_ptr<Bank>> banks;
+    PresetList results;
+    std::set<juce::String> featuredAuthors;
+    PresetFilters filters;
+    SortField sortField = SortField::name;
+    bool favoritesFirst = true;
+    bool sortDescending = false;
+    std::vector<FacetEntry> categoryFacet, authorFacet, tagFacet;
+
+    int activeSlot = 0;
+    juce::var slotStates[2];
+    std::atomic<bool> slotsIdentical { true };
+
+    PresetList menuAll, menuFavorites, menuFiltered, menuUser;
+    std::vector<PresetGroup> menuByCategory;
+    std::vector<NestedPresetGroup> menuByBank, menuByAuthor;
+
+    std::atomic<bool> cancelScan { false };
+    std::atomic<float> scanProgress { 0.0f };
+    std::atomic<int> scannedCount { 0 };
 
 private:
+    class BackgroundThread;
+
+    /** Which list previous/next walk, by identity for the flat lists and by
+        group names for the grouped ones, so a rebuild never leaves it dangling. */
+    struct NavigationTarget
+    {
+        enum class Kind { none, all, favorites, filtered, user, category, bank, author } kind = Kind::none;
+        juce::String group, category;
+    };
+
     void actionListenerCallback (const juce::String& message) override;
+    void handleScanCompleted();
+    void joinBackgroundThread();
+    void startBackgroundThread (std::function<void()> body);
+    void notify (void (Listener::*callback) (OrvanePresetManager&));
+    void adoptMenuLists (PresetLibrary::MenuLists menus);
+    bool writeFavoritesMerged (const PresetList* prunedTo);
 
     OrvaneAudioProcessor& processor;
-    juce::File presetRoot;
-    juce::String productCode;
+    const juce::File presetRoot;
+    std::unique_ptr<Preset::Validator> presetValidator;
+    std::unique_ptr<Preset::Validator> legacyValidator;
+    std::unique_ptr<Preset::Hasher> hasher;
+
+    PresetList scannedPresets;
+    juce::String rootHash, scannedRootHash;
+    mutable std::mutex scanMutex;
+
+    FavoriteSet favoritesAdded, favoritesRemoved; // toggles not yet written to ".favorites"
+
+    NavigationTarget navigationTarget;
+
+    juce::ListenerList<Listener> listeners;
+    std::unique_ptr<BackgroundThread> backgroundThread;
+
+    FactorySyncResult syncResult;
+    mutable std::mutex syncResultMutex;
+
+    /** Cleared by the destructor; asynchronous listener calls check it first. */
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanePresetManager)
 };

@@ -1,0 +1,29 @@
+// Preset::applyTo lives apart from the file format so that the format can be
+// used without the processor.
+#include "presets/Preset.h"
+
+#include "core/OrvaneAudioProcessor.h"
+#include "presets/VarHelpers.h"
+
+bool Preset::applyTo (OrvaneAudioProcessor& processor, bool skipExcluded, const Validator* validator)
+{
+    const auto content = readVerifiedContent (validator);
+
+    if (! content)
+        return false;
+
+    if (legacy)
+    {
+        processor.setStateFromVar (*content, skipExcluded, true);
+    }
+    else
+    {
+        processor.setStateFromVar (getVarProperty (*content, "processor_state", {}), skipExcluded, false);
+    }
+
+    if (! quiet)
+        if (auto* assistant = processor.getAssistantServer())
+            assistant->settingsChanged (getName());
+
+    return true;
+}

@@ -1,0 +1,250 @@
+#pragma once
+
+#include "core/OrvaneAudioProcessor.h"
+#include "presets/OrvanePresetManager.h"
+#include "presets/VarHelpers.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+
+namespace juce
+{
+// JUCE's own dispatch step on Linux; the tests run without a modal loop.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace PresetTests
+{
+/** Delivers posted messages on the calling (message) thread until done() or timeout. */
+template <typename Predicate>
+bool pumpUntil (Predicate done, int ms = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        if (done())
+            return true;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return done();
+}
+
+inline void pump (int ms = 30)
+{
+    pumpUntil ([] { return false; }, ms);
+}
+
+/** A fresh temporary folder, removed afterwards. */
+struct TempFolder
+{
+    TempFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-presets", {}, false))
+    {
+        folder.createDirectory();
+    }
+
+    ~TempFolder() { folder.deleteRecursively(); }
+
+    juce::File folder;
+};
+
+/** HOME points at a fresh folder (so the Music folder and the preset root start
+    empty) and the factory staging root at a folder that does not exist, for one
+    test. Create processors after it and destroy them before it. */
+struct ScopedPresetHome
+{
+    ScopedPresetHome()
+    {
+        if (const auto* old = std::getenv ("HOME"))
+            previousHome = old;
+
+        setenv ("HOME", temp.folder.getFullPathName().toRawUTF8(), 1);
+        setenv ("ORVANE_FACTORY_STAGING_ROOT", getStagingRoot().getFullPathName().toRawUTF8(), 1);
+        OrvanePresetManager::resetProcessWideState();
+    }
+
+    ~ScopedPresetHome()
+    {
+        setenv ("HOME", previousHome.toRawUTF8(), 1);
+        unsetenv ("ORVANE_FACTORY_STAGING_ROOT");
+    }
+
+    juce::File getStagingRoot() const { return temp.folder.getChildFile ("staging"); }
+    juce::File getProductFolder (const juce::String& name) const
+    {
+        return OrvaneAudioProcessor::getUserDataFolder().getChildFile (name);
+    }
+
+    TempFolder temp;
+    juce::String previousHome;
+};
+
+/** A JSON object from name/value pairs, in order. */
+inline juce::var object (std::initializer_list<std::pair<const char*, juce::var>> properties)
+{
+    juce::var result (new juce::DynamicObject());
+
+    for (const auto& [name, value] : properties)
+        setVarProperty (result, name, value);
+
+    return result;
+}
+
+inline juce::var array (std::initializer_list<juce::var> values)
+{
+    juce::Array<juce::var> list;
+
+    for (const auto& v : values)
+        list.add (v);
+
+    return list;
+}
+
+/** Writes a current-format preset file with the given state and metadata. */
+inline void writePreset (const juce::File& file, const juce::var& state, const juce::String& author = {},
+                         const juce::String& category = {}, juce::StringArray tags = {}, const juce::String& description = {})
+{
+    juce::Array<juce::var> tagArray;
+
+    for (const auto& t : tags)
+        tagArray.add (t);
+
+    const auto content = object ({ { "preset_version", "1.0.0" },
+                                   { "processor_state", state },
+                                   { "midi_mappings", juce::var() },
+                                   { "creator", object ({ { "author", author },
+                                                          { "author_url", "" },
+                                                          { "category", category },
+                                                          { "subcategory", "" },
+                                                          { "tags", tagArray },
+                                                          { "description", description } }) } });
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText (juce::JSON::toString (content)));
+}
+
+inline juce::var stateFor (const juce::String& code, double gain = 0.5)
+{
+    return object ({ { "plugin_id", code }, { "plugin_version", "1.15.6" }, { "gain", gain } });
+}
+
+/** A processor with the six base parameters and two of its own ("gain", "mix"),
+    whose state is every parameter's plain value. */
+class TestPresetProcessor : public OrvaneAudioProcessor
+{
+public:
+    static ProductInfo product() { return { "PresetTest", "Orvane PresetTest", "atv8", "1.15.6" }; }
+
+    TestPresetProcessor()
+        : OrvaneAudioProcessor (product(), BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo()))
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        addParameters (layout);
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain", 0.0f, 1.0f, 0.25f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mix", 1 }, "Mix", 0.0f, 1.0f, 1.0f));
+        parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
+    }
+
+    juce::var getStateAsVar() override
+    {
+        const juce::ScopedLock lock (stateLock);
+        auto state = object ({ { "plugin_id", productInfo.code }, { "plugin_version", productInfo.version } });
+
+        for (auto* p : getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+                setVarProperty (state, ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()));
+
+        return state;
+    }
+
+    void setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat) override
+    {
+        const juce::ScopedLock lock (stateLock);
+        ++statesApplied;
+        lastLegacyFlag = legacyFormat;
+        const auto flat = flattenObject (state);
+
+        for (auto* p : getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+
+            if (ranged == nullptr || (skipExcluded && isParameterExcluded (ranged->paramID)))
+                continue;
+
+            const auto value = getVarProperty (flat, ranged->paramID, {});
+            const auto normalised = value.isVoid() ? ranged->getDefaultValue()
+                                                   : (legacyFormat ? (float) value : ranged->convertTo0to1 ((float) value));
+            ranged->beginChangeGesture();
+            ranged->setValueNotifyingHost (normalised);
+            ranged->endChangeGesture();
+        }
+    }
+
+    float plain (const juce::String& id)
+    {
+        auto* p = parameters->getParameter (id);
+        return p->convertFrom0to1 (p->getValue());
+    }
+
+    void setPlain (const juce::String& id, float value)
+    {
+        auto* p = parameters->getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    OrvanePresetManager& manager() { return *presetManager; }
+
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
+    int statesApplied = 0;
+    bool lastLegacyFlag = false;
+};
+
+/** Counts every listener call and the thread it arrived on. */
+struct RecordingListener : OrvanePresetManager::Listener
+{
+    void filteredPresetsChanged (OrvanePresetManager&) override { record ("filtered"); }
+    void presetsChanged (OrvanePresetManager&) override { record ("presets"); }
+    void featuredPresetsChanged (OrvanePresetManager&) override { record ("featured"); }
+    void currentPresetChanged (OrvanePresetManager&) override { record ("current"); }
+    void navigationListChanged (OrvanePresetManager&) override { record ("navigation"); }
+    void presetModifiedChanged (OrvanePresetManager&) override { record ("modified"); }
+    void slotsChanged (OrvanePresetManager&) override { record ("slots"); }
+    void banksChanged (OrvanePresetManager&) override { record ("banks"); }
+    void scanStateChanged (OrvanePresetManager&) override { record ("scan"); }
+
+    void record (const char* what)
+    {
+        calls.add (what);
+
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+            offMessageThread = true;
+    }
+
+    int count (const char* what) const
+    {
+        int n = 0;
+
+        for (const auto& c : calls)
+            n += c == what ? 1 : 0;
+
+        return n;
+    }
+
+    juce::StringArray calls;
+    bool offMessageThread = false;
+};
+}
