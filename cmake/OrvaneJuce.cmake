@@ -47,6 +47,8 @@ target_compile_definitions(orvane_juce
     PRIVATE JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1 JUCE_STANDALONE_APPLICATION=1)
 set_target_properties(orvane_juce PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
 target_link_libraries(orvane_juce PUBLIC juce::pkgconfig_JUCE_CURL_LINUX_DEPS Threads::Threads ${CMAKE_DL_LIBS})
+# Debian builds juce_graphics against the system libpng and libjpeg.
+target_link_libraries(orvane_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 
 # JUCE's headers and configuration without its sources.
 add_library(orvane_juce_headers INTERFACE)

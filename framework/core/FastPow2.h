@@ -4,7 +4,7 @@
 #include <cstring>
 
 /** 2^x from the exponent bits and a fifth-order polynomial for the fraction.
-    Valid for x above -127; relative error about 1e-7. Safe on the audio thread. */
+    Valid for x above -127; relative error below 1e-5. Safe on the audio thread. */
 inline float fastPow2 (float x) noexcept
 {
     const auto y = x + 127.0f;

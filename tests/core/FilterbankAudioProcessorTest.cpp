@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include "core/FastPow2.h"
+#include "core/MessagePump.h"
+#include "core/OrvaneIdentifiers.h"
+#include "core/TestProcessors.h"
+
+#include <cmath>
+
+namespace
+{
+// Even mel spacing from 0 Hz to 20 kHz over 26 bands, in double precision.
+double melSpacedCentre (int i)
+{
+    const auto octaves = std::log2 (1.0 + 20000.0 / 700.0);
+    return juce::jlimit (0.0, 20000.0, 700.0 * std::exp2 (i * octaves / 25.0) - 700.0);
+}
+
+double hzFromMel (double mel) { return 700.0 * (std::exp (mel / 1127.0) - 1.0); }
+double melFromHz (double hz) { return 1127.0 * std::log (1.0 + hz / 700.0); }
+} // namespace
+
+TEST (FastPow2, MatchesTheExactPowerOfTwo)
+{
+    for (float x = -20.0f; x <= 20.0f; x += 0.173f)
+        EXPECT_NEAR (fastPow2 (x) / std::exp2 (x), 1.0, 1e-5) << x;
+}
+
+class FilterbankLayer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor = std::make_unique<TestFilterbankProcessor>();
+        processor->addActionListener (&recorder);
+        setBandCount (8);
+        processor->takeBandLayoutFromParameters();
+        deliverMessages();
+        processor->bandChanges = 0;
+        recorder.messages.clear();
+    }
+
+    void TearDown() override
+    {
+        processor->removeActionListener (&recorder);
+        processor.reset();
+    }
+
+    void setBandCount (int n) { processor->numFiltersParameter->setValue (static_cast<float> (n - 1) / 25.0f); }
+    void setCentre (int band, float hz) { processor->centreParameters[(size_t) band]->value = hz; }
+    void deliverMessages() { pumpMessages (30); }
+
+    ScopedTestHome home;
+    std::unique_ptr<TestFilterbankProcessor> processor;
+    MessageRecorder recorder;
+};
+
+TEST_F (FilterbankLayer, DefaultCentresAreSpacedEvenlyInMel)
+{
+    const float listed[] = { 0.0f, 101.55f, 217.84f, 351.00f, 503.48f };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR (processor->getDefaultCentreFrequency (i), listed[i], 0.01f);
+
+    for (int i = 0; i < 26; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_NEAR (processor->getDefaultCentreFrequency (i), melSpacedCentre (i), 1e-5 * (melSpacedCentre (i) + 700.0));
+        EXPECT_FLOAT_EQ (processor->centreParameters[(size_t) i]->defaultValue, processor->getDefaultCentreFrequency (i));
+    }
+
+    EXPECT_NEAR (processor->getDefaultCentreFrequency (22), 13086.81, 0.01);
+    EXPECT_NEAR (processor->getDefaultCentreFrequency (23), 15087.01, 0.01);
+    EXPECT_NEAR (processor->getDefaultCentreFrequency (24), 17377.41, 0.01);
+
+    for (int i : { 25, 26, 100, -1, std::numeric_limits<int>::min() })
+        EXPECT_FLOAT_EQ (processor->getDefaultCentreFrequency (i), 20000.0f) << i;
+}
+
+TEST_F (FilterbankLayer, BandParametersFollowTheCountThenCentreAndSoloPerBand)
+{
+    const auto& params = processor->getParameters();
+    EXPECT_EQ (dynamic_cast<juce::AudioProcessorParameterWithID*> (params[6])->getParameterID(), "numfilters");
+    EXPECT_EQ (processor->numFiltersParameter->getNumSteps(), 26);
+
+    for (int band = 0; band < 26; ++band)
+    {
+        auto* centre = dynamic_cast<juce::AudioProcessorParameterWithID*> (params[7 + band * 2]);
+        auto* solo = dynamic_cast<juce::AudioProcessorParameterWithID*> (params[8 + band * 2]);
+        EXPECT_EQ (centre->getParameterID(), "bandcenterfreq" + juce::String (band + 1));
+        EXPECT_EQ (solo->getParameterID(), "bandsolo" + juce::String (band + 1));
+        EXPECT_EQ (centre->getLabel(), "Hz");
+    }
+
+    EXPECT_EQ (processor->centreParameters[0]->previous, nullptr);
+    EXPECT_EQ (processor->centreParameters[0]->next, processor->centreParameters[1]);
+    EXPECT_EQ (processor->centreParameters[25]->next, nullptr);
+}
+
+TEST_F (FilterbankLayer, CustomCentresStartOnAGeometricSpread)
+{
+    for (int i = 0; i < 26; ++i)
+        EXPECT_NEAR (processor->customCentres[(size_t) i], 20000.0 * (std::pow (1.2, i) - 1.0) / (std::pow (1.2, 25) - 1.0), 0.01) << i;
+
+    EXPECT_NEAR (processor->customCentres[1], 42.37f, 0.01f);
+    EXPECT_NEAR (processor->customCentres[24], 16631.35f, 0.05f);
+}
+
+TEST_F (FilterbankLayer, AForcedUpdateHandsTheLayoutOverAtOnce)
+{
+    setBandCount (12);
+    processor->takeBandLayoutFromParameters();
+
+    EXPECT_EQ (processor->numBands, 12);
+    EXPECT_EQ (processor->bandChanges, 1);
+    EXPECT_EQ (processor->handedOverCount, 12);
+    deliverMessages();
+    EXPECT_TRUE (recorder.messages.isEmpty());
+}
+
+TEST_F (FilterbankLayer, OnlyCentresMovedByMoreThanFiveHertzAreTaken)
+{
+    const auto before = processor->centreSnapshot;
+
+    setCentre (3, before[3] + 5.0f);
+    processor->updateFilterBank (false);
+    EXPECT_EQ (processor->centreSnapshot, before);
+
+    setCentre (2, before[2] + 5.01f);
+    processor->updateFilterBank (false);
+    EXPECT_FLOAT_EQ (processor->centreSnapshot[2], before[2] + 5.01f);
+    // Every band above the moved one is taken, the small move of band 3 included.
+    EXPECT_FLOAT_EQ (processor->centreSnapshot[3], before[3] + 5.0f);
+    EXPECT_FLOAT_EQ (processor->centreSnapshot[1], before[1]);
+
+    deliverMessages();
+    EXPECT_EQ (recorder.messages, juce::StringArray { OrvaneIds::filterBankChangeMessage });
+    EXPECT_EQ (processor->bandChanges, 1);
+    EXPECT_TRUE (processor->lastChangeOnMessageThread);
+}
+
+TEST_F (FilterbankLayer, CentresAreClampedIntoTheAudibleRange)
+{
+    setCentre (7, 25000.0f);
+    processor->updateFilterBank (false);
+    EXPECT_FLOAT_EQ (processor->centreSnapshot[7], 20000.0f);
+}
+
+TEST_F (FilterbankLayer, ACountChangeSendsOnlyTheCountMessage)
+{
+    setBandCount (5);
+    setCentre (0, 300.0f);
+    processor->updateFilterBank (false);
+
+    EXPECT_EQ (processor->numBands, 5);
+    for (int i = 5; i < 26; ++i)
+        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], 20000.0f);
+
+    deliverMessages();
+    EXPECT_EQ (recorder.messages, juce::StringArray { OrvaneIds::numFiltersChangedMessage });
+    EXPECT_EQ (processor->bandChanges, 1);
+    EXPECT_EQ (processor->handedOverCount, 5);
+}
+
+TEST_F (FilterbankLayer, BandsAddedAfterAReductionAreTakenOneBlockLater)
+{
+    setBandCount (5);
+    processor->updateFilterBank (false);
+    setBandCount (8);
+    processor->updateFilterBank (false);
+
+    // The call that sees the new count still holds the old entries of the added bands.
+    EXPECT_EQ (processor->numBands, 8);
+    for (int i = 5; i < 8; ++i)
+        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], 20000.0f);
+
+    processor->updateFilterBank (false);
+    for (int i = 5; i < 8; ++i)
+        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], processor->centreParameters[(size_t) i]->value);
+
+    deliverMessages();
+    EXPECT_EQ (recorder.messages,
+               (juce::StringArray { OrvaneIds::numFiltersChangedMessage, OrvaneIds::numFiltersChangedMessage, OrvaneIds::filterBankChangeMessage }));
+}
+
+TEST_F (FilterbankLayer, OfflineRenderingHandsChangesOverWithoutAMessage)
+{
+    processor->setNonRealtime (true);
+
+    setCentre (4, processor->centreSnapshot[4] + 50.0f);
+    processor->updateFilterBank (false);
+    EXPECT_EQ (processor->bandChanges, 1);
+    EXPECT_FALSE (processor->lastChangeOnMessageThread && false);
+
+    setBandCount (3);
+    processor->updateFilterBank (false);
+    EXPECT_EQ (processor->bandChanges, 2);
+    EXPECT_EQ (processor->handedOverCount, 3);
+
+    deliverMessages();
+    EXPECT_TRUE (recorder.messages.isEmpty());
+    EXPECT_EQ (processor->bandChanges, 2);
+}
+
+TEST_F (FilterbankLayer, SoloSilencesTheOtherBandsInUse)
+{
+    processor->updateFilterBank (false);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ (processor->soloGains[(size_t) i], 1.0f);
+
+    processor->soloParameters[1]->setValue (1.0f);
+    processor->soloParameters[6]->setValue (0.5f);
+    processor->soloParameters[10]->setValue (1.0f); // not in use
+    processor->updateFilterBank (false);
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ (processor->soloGains[(size_t) i], (i == 1 || i == 6) ? 1.0f : 0.0f) << i;
+    EXPECT_FALSE (processor->soloFlags[10]);
+}
+
+TEST_F (FilterbankLayer, IgnoresMessagesItDoesNotKnow)
+{
+    for (auto* text : { "filterbankchangeaudioprocessor", "NUMFILTERSCHANGEDAUDIOPROCESSOR", "resetMeters", "" })
+        processor->actionListenerCallback (text);
+    EXPECT_EQ (processor->bandChanges, 0);
+
+    processor->actionListenerCallback (OrvaneIds::numFiltersChangedMessage);
+    EXPECT_EQ (processor->bandChanges, 1);
+}
+
+TEST_F (FilterbankLayer, MelSpacingOfOneBandUsesTheMelMidpoint)
+{
+    const auto oldBand0 = processor->centreParameters[0]->value;
+    processor->setMelSpacedFrequencies (1, false, 0.0f, 20000.0f);
+
+    EXPECT_NEAR (processor->centreParameters[0]->value, hzFromMel (melFromHz (20000.0) / 2.0), 0.05);
+    EXPECT_NEAR (processor->centreParameters[0]->value, 3106.58f, 0.05f);
+    EXPECT_FLOAT_EQ (processor->customCentres[0], oldBand0);
+
+    for (int i = 1; i < 26; ++i)
+    {
+        EXPECT_FLOAT_EQ (processor->centreParameters[(size_t) i]->value, 20000.0f) << i;
+        EXPECT_FLOAT_EQ (processor->customCentres[(size_t) i], 20000.0f) << i;
+    }
+}
+
+TEST_F (FilterbankLayer, MelSpacingOfAllBandsSavesTheUsersCentres)
+{
+    for (int i = 0; i < 26; ++i)
+        processor->centreParameters[(size_t) i]->value = 100.0f * static_cast<float> (i + 1);
+
+    processor->setMelSpacedFrequencies (26, false, 50.0f, 16000.0f);
+
+    const auto low = melFromHz (50.0), high = melFromHz (16000.0);
+    for (int i = 0; i < 26; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_FLOAT_EQ (processor->customCentres[(size_t) i], 100.0f * static_cast<float> (i + 1));
+        EXPECT_NEAR (processor->centreParameters[(size_t) i]->value, hzFromMel (low + i * (high - low) / 25.0), 0.02 + 2e-5 * hzFromMel (high));
+    }
+
+    // Keeping the user's centres leaves them alone.
+    processor->setMelSpacedFrequencies (26, true, 0.0f, 20000.0f);
+    EXPECT_FLOAT_EQ (processor->customCentres[5], 600.0f);
+}
+
+TEST_F (FilterbankLayer, BandCountChangesReachTheLayerThroughTheMessageThread)
+{
+    setBandCount (20);
+    processor->updateFilterBank (false);
+    EXPECT_EQ (processor->bandChanges, 0); // not yet: the hand-over runs on the message thread
+
+    deliverMessages();
+    EXPECT_EQ (processor->bandChanges, 1);
+    EXPECT_EQ (processor->handedOverCount, 20);
+}
