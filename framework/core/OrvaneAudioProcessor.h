@@ -65,6 +65,13 @@ public:
     virtual juce::var getStateAsVar();
     virtual void setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat);
     virtual bool shouldRestoreMidiMappings (bool fromPreset);
+    /** The MIDI mapping table as states and presets store it ("midi_mappings"):
+        void when the processor has no mapping holder. Caller holds stateLock. */
+    juce::var getMidiMappingsAsVar();
+    /** Restores the mapping table from such a value, under stateLock; nothing
+        happens without a holder, when shouldRestoreMidiMappings refuses or when
+        the value is not an object. */
+    void setMidiMappingsFromVar (const juce::var& value, bool fromPreset);
     /** Always null here: no product is attached to an assistant. */
     virtual OrvaneAssistantHandle* getAssistantServer();
     virtual bool isParameterExcluded (const juce::String& identifier);

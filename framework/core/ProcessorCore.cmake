@@ -17,4 +17,10 @@ target_compile_definitions(orvane_allocation_guard_local PRIVATE ORVANE_ALLOCATI
 target_link_libraries(orvane_allocation_guard_local PRIVATE orvane::warnings)
 
 target_sources(orvane_core PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/OrvaneAlgorithmManager.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/OrvaneAlgorithmManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiMappings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiLearn.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiControl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OrvaneHostState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OrvaneHostStateText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OrvaneProcessorPrograms.cpp)
