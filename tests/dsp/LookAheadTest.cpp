@@ -1,0 +1,102 @@
+#include "dsp/filterbank/LookAheadEnvelope.h"
+#include "dsp/filterbank/LookAheadWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <random>
+
+TEST (LookAheadWindow, HoldsTheMaximumOfTheLastWindowLengthValues)
+{
+    LookAheadWindow window (64, 128);
+    std::mt19937 generator (4);
+    std::uniform_int_distribution<int> value (0, 20);
+    std::deque<double> history;
+
+    std::uint32_t length = 64;
+    int sinceChange = 1000;
+    for (int i = 0; i < 20000; ++i)
+    {
+        if (i % 997 == 0)
+        {
+            length = 1 + (std::uint32_t) (i / 997 * 13 % 80);
+            window.setWindowLength (length);
+            sinceChange = 0;
+        }
+        const double v = value (generator);
+        window.pushWindowMax (v);
+        history.push_front (v);
+        ++sinceChange;
+
+        // After a shrink the stale entries leave one per push; compare once they are gone.
+        const auto w = std::min<std::uint32_t> (length, 64);
+        if (sinceChange < 64)
+            continue;
+        const double expected = *std::max_element (history.begin(), history.begin() + w);
+        ASSERT_EQ (window.getWindowMax(), expected) << "push " << i << ", window " << w;
+        ASSERT_LE (window.getNumLiveEntries(), w + 1);
+    }
+
+    LookAheadWindow ties (8, 16);
+    ties.pushWindowMax (3.0);
+    ties.pushWindowMax (3.0);
+    EXPECT_EQ (ties.getNumLiveEntries(), 2u) << "an equal value removes nothing";
+}
+
+TEST (LookAheadEnvelope, AnIsolatedPeakIsReachedOneLookAheadLater)
+{
+    LookAheadEnvelope envelope;
+    envelope.setSampleRate (384000.0f);
+    envelope.setReleaseTime (0.01f);
+    envelope.setLookAheadSamples (3840);
+    ASSERT_EQ (envelope.averageLength, 1920);
+    ASSERT_EQ (envelope.averageRing.size(), 2048u);
+
+    float maximum = 0.0f;
+    for (int i = 0; i <= 3840; ++i)
+    {
+        const float out = envelope.processSample (i == 0 ? 1.0f : 0.0f);
+        ASSERT_LT (out, 1.0f) << i;
+        if (i == 3840)
+        {
+            EXPECT_NEAR (out, 0.99986f, 5e-5f);
+        }
+    }
+    // Exact arithmetic gives 0.9999989; the single-precision running sum lands 1.6e-5 above.
+    EXPECT_NEAR (envelope.processSample (0.0f), 1.0f, 2e-5f);
+    for (int i = 0; i < 1000; ++i)
+        maximum = std::max (maximum, envelope.processSample (0.0f));
+    EXPECT_GT (maximum, 1.02f);
+    EXPECT_LT (maximum, 1.03f);
+}
+
+TEST (LookAheadEnvelope, AConstantIsAFixedPointAndShortLookAheadsAverageOneValue)
+{
+    LookAheadEnvelope envelope;
+    envelope.setSampleRate (48000.0f);
+    envelope.setReleaseTime (0.005f);
+    envelope.setLookAheadSamples (480);
+    float out = 0.0f;
+    for (int i = 0; i < 20000; ++i)
+        out = envelope.processSample (i % 2 == 0 ? 0.5f : -0.5f);
+    EXPECT_NEAR (out, 0.5f, 1e-5f);
+
+    envelope.setLookAheadSamples (3);
+    EXPECT_EQ (envelope.targetAverageLength, 1);
+    EXPECT_EQ (envelope.averageLength, 1);
+    for (int i = 0; i < 100; ++i)
+        out = envelope.processSample (0.5f);
+    EXPECT_EQ (out, envelope.smoothedPeak);
+
+    envelope.setLookAheadSamples (5000);
+    EXPECT_EQ (envelope.window.getWindowLength(), 3841u);
+    EXPECT_EQ (envelope.lookAheadSamples, 5000);
+
+    envelope.reset();
+    EXPECT_EQ (envelope.smoothedPeak, 0.0f);
+    EXPECT_EQ (envelope.lastOutput, 0.0f);
+
+    envelope.resizeAverage (2048.0f / 48000.0f);
+    EXPECT_EQ (envelope.averageRing.size(), 4096u);
+}
