@@ -1,0 +1,136 @@
+// Cost of the band splitter and the streaming resamplers on the audio thread, and of one
+// kernel redesign. Each iteration processes one second of audio in host blocks of the
+// given size; "cpuPerAudioSecond" is the share of real time that second took, and
+// "worstBlockUs" the slowest host block seen.
+
+#include "dsp/filterbank/FilterBankModuleDSP.h"
+#include "dsp/filterbank/StreamingFFTSRC.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+namespace
+{
+std::vector<float> noise (int length)
+{
+    std::mt19937 generator (1);
+    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
+    std::vector<float> x ((std::size_t) length);
+    for (auto& v : x)
+        v = value (generator);
+    return x;
+}
+
+template <typename Body>
+void runSecondInBlocks (benchmark::State& state, int sampleRate, Body&& processBlock)
+{
+    const int blockSize = (int) state.range (0);
+    double worst = 0.0, total = 0.0;
+    for (auto _ : state)
+    {
+        for (int start = 0; start < sampleRate; start += blockSize)
+        {
+            const int length = std::min (blockSize, sampleRate - start);
+            const auto before = std::chrono::steady_clock::now();
+            processBlock (start, length);
+            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - before;
+            worst = std::max (worst, took.count());
+            total += took.count();
+        }
+    }
+    state.counters["worstBlockUs"] = worst;
+    state.counters["cpuPerAudioSecond"] = total * 1e-6 / (double) state.iterations();
+}
+
+template <int C, int N>
+void filterBank (benchmark::State& state, int fftSize, int sampleRate)
+{
+    FilterBankModuleDSP<C, N> module (fftSize);
+    module.prepare (fftSize, (float) sampleRate);
+    const auto input = noise (sampleRate);
+    float out[N * C];
+    float checksum = 0.0f;
+    runSecondInBlocks (state, sampleRate, [&] (int start, int length)
+    {
+        for (int i = start; i < start + length; ++i)
+        {
+            float in[C];
+            for (int c = 0; c < C; ++c)
+                in[c] = input[(std::size_t) i];
+            module.processSample (in, out);
+            checksum += out[0];
+        }
+    });
+    benchmark::DoNotOptimize (checksum);
+}
+
+void filterBank28At2048 (benchmark::State& state) { filterBank<2, 28> (state, 2048, 48000); }
+void filterBank28At8192 (benchmark::State& state) { filterBank<2, 28> (state, 8192, 192000); }
+void filterBank8At512 (benchmark::State& state) { filterBank<2, 8> (state, 512, 48000); }
+
+// The detector's up-converter: one stereo sample in, eight out.
+void upsampleBy8Stereo (benchmark::State& state)
+{
+    StreamingFFTSRC<32, 256, 2> src;
+    const auto input = noise (48000);
+    std::vector<float> left (2048 * 8), right (2048 * 8);
+    runSecondInBlocks (state, 48000, [&] (int start, int length)
+    {
+        const float* in[2] { input.data() + start, input.data() + start };
+        float* out[2] { left.data(), right.data() };
+        src.processBlock (in, out, (std::uint32_t) length);
+    });
+    benchmark::DoNotOptimize (left.data());
+}
+
+// The saturator's eight-times round trip: up from 64 to 512, back down to 64.
+void roundTripBy8Stereo (benchmark::State& state)
+{
+    StreamingFFTSRC<64, 512, 2> up;
+    StreamingFFTSRC<512, 64, 2> down;
+    const auto input = noise (48000);
+    std::vector<float> highLeft (2048 * 8), highRight (2048 * 8), left (2048), right (2048);
+    runSecondInBlocks (state, 48000, [&] (int start, int length)
+    {
+        const float* in[2] { input.data() + start, input.data() + start };
+        float* high[2] { highLeft.data(), highRight.data() };
+        up.processBlock (in, high, (std::uint32_t) length);
+        const float* highIn[2] { highLeft.data(), highRight.data() };
+        float* out[2] { left.data(), right.data() };
+        down.processBlockDown (highIn, out, (std::uint32_t) length);
+    });
+    benchmark::DoNotOptimize (left.data());
+}
+
+template <int C, int N>
+void redesign (benchmark::State& state)
+{
+    const int fftSize = (int) state.range (0);
+    FilterBankModuleDSP<C, N> module (fftSize);
+    float centre = 0.0f;
+    for (auto _ : state)
+    {
+        module.bandCentres[3].current = 300.0f + (centre += 1.0f);
+        module.applyParameterChanges();
+    }
+}
+
+void blockSizes (benchmark::internal::Benchmark* b)
+{
+    for (int size : { 32, 64, 128, 256, 512, 1024, 2048 })
+        b->Arg (size);
+    b->Unit (benchmark::kMillisecond);
+}
+} // namespace
+
+BENCHMARK (filterBank28At2048)->Apply (blockSizes);
+BENCHMARK (filterBank28At8192)->Apply (blockSizes);
+BENCHMARK (filterBank8At512)->Apply (blockSizes);
+BENCHMARK (upsampleBy8Stereo)->Apply (blockSizes);
+BENCHMARK (roundTripBy8Stereo)->Apply (blockSizes);
+BENCHMARK (redesign<2, 28>)->Arg (2048)->Arg (8192)->Unit (benchmark::kMicrosecond);
+BENCHMARK (redesign<2, 8>)->Arg (512)->Unit (benchmark::kMicrosecond);
