@@ -109,3 +109,199 @@ TEST (AltivoAlgorithm, EveryEngineDelaysByItsReportedLatencyWithTruePeakOnOrOff)
         }
     }
 }
+
+TEST (AltivoAlgorithm, PrepareClearsTheTruePeakRingsSoNothingFromBeforeTheStopIsReplayed)
+{
+    const float rate = 48000.0f;
+    AltivoSharedState state;
+    AltivoAlgorithm<2, 4> engine (state);
+    LimiterSettings settings;
+    settings.truePeak = true;
+    prepareLimiter (state, engine, rate, settings);
+
+    std::minstd_rand random (11);
+    std::uniform_real_distribution<float> loud (-1.0f, 1.0f);
+    std::vector<float> noise (20000);
+    for (auto& v : noise)
+        v = loud (random);
+    runLimiter (state, engine, rate, settings, { noise, noise });
+
+    // Stop, prepare again, swap in: silence must come out as silence, and the output
+    // peak meter must not show the old audio's true peaks.
+    prepareLimiter (state, engine, rate, settings);
+    engine.reset();
+    const auto out = runLimiter (state, engine, rate, settings, { std::vector<float> (400), std::vector<float> (400) }, 64);
+    for (const auto& ch : out)
+        for (float v : ch)
+            ASSERT_EQ (v, 0.0f);
+
+    const auto& meter = state.outputPeakMeters[0];
+    for (int i = 0; i < meter.getLength(); ++i)
+        EXPECT_EQ (meter.readEntry (i).maximum, DisplayChannelDB::floorDb) << "entry " << i;
+}
+
+TEST (AltivoAlgorithm, ChannelCountsAreClampedToTheLanesTheEngineHolds)
+{
+    struct Case
+    {
+        int fromProcessor, expected;
+    };
+    const Case cases[] = { { -1, 1 }, { 0, 1 }, { 1, 1 }, { 2, 2 }, { 3, 2 }, { 7, 2 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fromProcessor);
+        AltivoSharedState state;
+        AltivoAlgorithm<2, 8> engine (state);
+        LimiterSettings settings;
+        settings.bands = 8;
+        settings.channels = c.fromProcessor;
+        prepareLimiter (state, engine, 44100.0f, settings);
+        EXPECT_EQ (engine.getNumChannels(), c.expected);
+        EXPECT_EQ (engine.getBandWeight (1, 0), c.expected == 2 ? 1.0f : 0.0f);
+
+        // Whatever the engine holds, it touches only the buffers the host hands it.
+        std::vector<float> mono (300, 0.25f);
+        float* one[] = { mono.data() };
+        engine.process (one, 0, (int) mono.size(), 1, nullptr, 0);
+        std::vector<float> left (300, 0.25f), right (300, -0.25f);
+        float* two[] = { left.data(), right.data() };
+        engine.process (two, 0, (int) left.size(), 2, nullptr, 0);
+        for (float v : left)
+            ASSERT_TRUE (std::isfinite (v));
+    }
+}
+
+TEST (AltivoAlgorithm, ProcessAllocatesNothingAcrossBlockSizesResetsAndSettingChanges)
+{
+    AltivoSharedState state;
+    AltivoAlgorithm<2, 28> engine (state);
+    LimiterSettings settings;
+    settings.bands = 28;
+    prepareLimiter (state, engine, 48000.0f, settings);
+
+    std::minstd_rand random (5);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::vector<float> left (2048), right (2048);
+    float* channels[] = { left.data(), right.data() };
+
+    const int previousMode = AllocatorInterceptor::getMode();
+    AllocatorInterceptor::setMode (0);
+    AllocatorInterceptor::takeViolationCount();
+
+    int violations = 0;
+    int round = 0;
+    for (int blockSize : { 512, 1, 7, 64, 0, 2048, 333 })
+    {
+        for (int repeat = 0; repeat < 12; ++repeat, ++round)
+        {
+            for (auto* ch : { &left, &right })
+                for (auto& v : *ch)
+                    v = noise (random) * 2.0f;
+
+            settings.truePeak = round % 3 != 0;
+            settings.detail = round % 2 == 0;
+            settings.ditherChoice = round % 6;
+            settings.gainDb = (float) (round % 13);
+            writeSnapshot (state, 48000.0f, settings, false);
+            state.transientResetPending = round % 5 == 0;
+
+            {
+                const ScopedAllocationDisabler noAllocation;
+                if (repeat == 6)
+                    engine.reset();
+                engine.process (channels, 0, blockSize, 2, nullptr, 0);
+            }
+            violations += AllocatorInterceptor::takeViolationCount();
+        }
+    }
+    AllocatorInterceptor::setMode (previousMode);
+    EXPECT_EQ (violations, 0);
+}
+
+TEST (AltivoAlgorithm, ResetSilencesTheOutputForOneLatencyThenFadesIn)
+{
+    const float rate = 44100.0f;
+    AltivoSharedState state;
+    AltivoAlgorithm<2, 4> engine (state);
+    LimiterSettings settings;
+    settings.ceilingDb = 0.0f;
+    settings.truePeak = false;
+    prepareLimiter (state, engine, rate, settings);
+    engine.reset();
+
+    const int latency = engine.getLatencySamples();
+    std::vector<float> tone ((size_t) (latency + 3000));
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * (float) std::sin (0.05 * (double) i);
+    const auto out = runLimiter (state, engine, rate, settings, { tone, tone });
+    // Individual bands ring ahead of the bank's latency; their sum cancels that to
+    // rounding, so "silent" here means below -120 dBFS.
+    for (int i = 0; i < latency; ++i)
+        ASSERT_LT (std::abs (out[0][(size_t) i]), 1e-6f) << i;
+    float late = 0.0f;
+    for (size_t i = tone.size() - 200; i < tone.size(); ++i)
+        late = std::max (late, std::abs (out[0][i]));
+    EXPECT_GT (late, 0.25f);
+}
+
+TEST (AltivoAlgorithm, BlockSetUpFollowsTheSnapshotEvenForAnEmptyBlock)
+{
+    AltivoSharedState state;
+    AltivoAlgorithm<2, 12> engine (state);
+    LimiterSettings settings;
+    settings.bands = 12;
+    prepareLimiter (state, engine, 48000.0f, settings);
+
+    const float centres[] = { 100.0f, 80.0f, 300.0f, -5.0f, 1000.0f, 2000.0f, 3000.0f, 4000.0f, 5000.0f };
+    state.stageBandLayout (9, centres, 9);
+    state.latchBandLayout();
+    state.bandCentre[0].live = -20.0f;
+    state.bandCentre[0].live = 100.0f;
+    state.lookAheadChanged = true;
+    state.transientResetPending = true;
+    engine.process (nullptr, 0, 0, 2, nullptr, 0);
+
+    EXPECT_FALSE (state.lookAheadChanged);
+    EXPECT_FALSE (state.transientResetPending);
+    EXPECT_EQ (engine.getNumBands(), 9);
+    EXPECT_EQ (engine.getFilterBank().numBands.load(), 9);
+    const float expected[] = { 100.0f, 100.0f, 300.0f, 300.0f, 1000.0f };
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ (engine.getFilterBank().bandCentres[(size_t) b].current.load(), expected[b]) << b;
+    for (int b = 0; b < 12; ++b)
+        EXPECT_EQ (engine.getBandWeight (0, b), 1.0f) << b; // bands above the count keep their weights
+
+    for (int outOfRange : { 8, 13 })
+    {
+        state.bandCount.live = outOfRange;
+        engine.process (nullptr, 0, 0, 2, nullptr, 0);
+        EXPECT_EQ (engine.getNumBands(), 9);
+        EXPECT_EQ (engine.getFilterBank().numBands.load(), 9);
+    }
+}
+
+TEST (AltivoAlgorithm, DitherOnSilenceIsTriangularAndSharedByBothChannels)
+{
+    const float rate = 48000.0f;
+    AltivoSharedState state;
+    AltivoAlgorithm<2, 4> engine (state);
+    LimiterSettings settings;
+    settings.ditherChoice = 3; // 16 bits
+    prepareLimiter (state, engine, rate, settings);
+    const auto out = runLimiter (state, engine, rate, settings, { std::vector<float> (20000), std::vector<float> (20000) });
+
+    const double step = std::ldexp (1.0, -15);
+    double sum = 0.0, squares = 0.0;
+    for (size_t i = 0; i < out[0].size(); ++i)
+    {
+        ASSERT_EQ (out[0][i], out[1][i]);
+        ASSERT_LE (std::abs (out[0][i]), step);
+        sum += out[0][i];
+        squares += (double) out[0][i] * out[0][i];
+    }
+    const double n = (double) out[0].size();
+    EXPECT_NEAR (sum / n, 0.0, step * 0.02);
+    // Sum of two uniform values of half-width step / 2: variance step^2 / 6.
+    EXPECT_NEAR (squares / n, step * step / 6.0, step * step / 6.0 * 0.05);
+}

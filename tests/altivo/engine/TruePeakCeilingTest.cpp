@@ -1,1 +1,197 @@
 #include <gtest/gtest.h>
+
+#include "LimiterTestRig.h"
+
+#include <ebur128.h>
+#include <fftw3.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+/** Largest magnitude of the band-limited signal between its samples, by 32-times
+    zero-padded FFT interpolation over overlapping chunks. Each chunk's edges are
+    dropped, where the cut makes the interpolation ring. */
+double fftTruePeak (const std::vector<float>& x)
+{
+    constexpr int chunk = 4096, margin = 512, factor = 32, big = chunk * factor;
+    std::vector<double> in (chunk), out (big);
+    std::vector<fftw_complex> spectrum (big / 2 + 1);
+    fftw_plan forward = fftw_plan_dft_r2c_1d (chunk, in.data(), spectrum.data(), FFTW_ESTIMATE);
+    fftw_plan backward = fftw_plan_dft_c2r_1d (big, spectrum.data(), out.data(), FFTW_ESTIMATE);
+
+    double peak = 0.0;
+    for (size_t start = 0; start + chunk <= x.size(); start += chunk - 2 * margin)
+    {
+        for (int i = 0; i < chunk; ++i)
+            in[(size_t) i] = x[start + (size_t) i];
+        for (auto& bin : spectrum)
+            bin[0] = bin[1] = 0.0;
+        fftw_execute (forward);
+        // The Nyquist bin of the short transform is split between +/- Nyquist of the long one.
+        spectrum[chunk / 2][0] *= 0.5;
+        spectrum[chunk / 2][1] *= 0.5;
+        fftw_execute (backward);
+        for (int i = margin * factor; i < (chunk - margin) * factor; ++i)
+            peak = std::max (peak, std::abs (out[(size_t) i]) / chunk);
+    }
+
+    fftw_destroy_plan (forward);
+    fftw_destroy_plan (backward);
+    return peak;
+}
+
+double ebur128TruePeak (const std::vector<std::vector<float>>& channels, float rate)
+{
+    auto* meter = ebur128_init ((unsigned) channels.size(), (unsigned long) rate, EBUR128_MODE_TRUE_PEAK);
+    std::vector<float> interleaved;
+    for (size_t i = 0; i < channels[0].size(); ++i)
+        for (const auto& ch : channels)
+            interleaved.push_back (ch[i]);
+    ebur128_add_frames_float (meter, interleaved.data(), channels[0].size());
+    double peak = 0.0;
+    for (unsigned c = 0; c < channels.size(); ++c)
+    {
+        double p = 0.0;
+        ebur128_true_peak (meter, c, &p);
+        peak = std::max (peak, p);
+    }
+    ebur128_destroy (&meter);
+    return peak;
+}
+
+struct TestSignal
+{
+    const char* name;
+    // Hard-edged, full-band material after clipping: the detector's 32-sample
+    // interpolation reads its inter-sample peaks low (by up to about 1 dB on clipped
+    // white noise against an ideal interpolator), so the ideal reference gets that
+    // allowance for these signals only.
+    bool broadband;
+    float gainDb;
+    std::function<float (int i, float rate, std::minstd_rand& random)> sample;
+};
+
+std::vector<TestSignal> testSignals()
+{
+    return {
+        { "fs/4 sine at 45 degrees", false, 0.0f,
+          [] (int i, float, std::minstd_rand&) { return (float) (2.0 * std::sin (pi * 0.5 * i + pi * 0.25)); } },
+        { "square", true, 0.0f,
+          [] (int i, float rate, std::minstd_rand&) { return std::fmod (i * 997.0 / rate, 1.0) < 0.5 ? 1.0f : -1.0f; } },
+        { "saw", true, 0.0f,
+          [] (int i, float rate, std::minstd_rand&) { return (float) (2.0 * std::fmod (i * 441.0 / rate, 1.0) - 1.0); } },
+        { "noise driven +12 dB", true, 12.0f,
+          [] (int, float, std::minstd_rand& random)
+          { return std::uniform_real_distribution<float> (-0.7f, 0.7f) (random); } },
+        { "click train", false, 0.0f, [] (int i, float, std::minstd_rand&) { return i % 101 == 0 ? (i % 202 == 0 ? 1.0f : -1.0f) : 0.0f; } },
+        { "tone near Nyquist", false, 0.0f,
+          [] (int i, float, std::minstd_rand&) { return (float) std::sin (2.0 * pi * 0.47 * i + 0.3); } },
+    };
+}
+
+#ifdef NDEBUG
+constexpr int measuredSamples = 24000;
+#else
+// The sanitizer build runs the same cases on shorter stretches.
+constexpr int measuredSamples = 8192;
+#endif
+} // namespace
+
+class TruePeakCeiling : public testing::TestWithParam<float>
+{
+};
+
+TEST_P (TruePeakCeiling, OutputTruePeakStaysUnderTheCeilingForEverySignal)
+{
+    const float rate = GetParam();
+    const float ceilingDb = -1.0f;
+    const double ceiling = std::pow (10.0, ceilingDb / 20.0);
+
+    for (const auto& signal : testSignals())
+    {
+        SCOPED_TRACE (signal.name);
+        AltivoSharedState state;
+        AltivoAlgorithm<2, 4> engine (state);
+        LimiterSettings settings;
+        settings.ceilingDb = ceilingDb;
+        settings.truePeak = true;
+        settings.gainDb = signal.gainDb;
+        prepareLimiter (state, engine, rate, settings);
+
+        // Past the latency and the start-up gates, then the stretch that is measured.
+        const int skip = engine.getLatencySamples() + 3000;
+        const int length = skip + measuredSamples;
+        std::minstd_rand random (42);
+        std::vector<float> left ((size_t) length), right ((size_t) length);
+        for (int i = 0; i < length; ++i)
+        {
+            left[(size_t) i] = signal.sample (i, rate, random);
+            right[(size_t) i] = -0.5f * left[(size_t) i];
+        }
+
+        const auto out = runLimiter (state, engine, rate, settings, { left, right });
+        std::vector<std::vector<float>> measured;
+        for (const auto& ch : out)
+            measured.emplace_back (ch.begin() + skip, ch.end());
+
+        const double meterPeak = ebur128TruePeak (measured, rate);
+        const double interpolatedPeak = std::max (fftTruePeak (measured[0]), fftTruePeak (measured[1]));
+        // The BS.1770 meter's own 4x interpolation filter reads a pure fs/4 tone about
+        // 0.05 dB high (the ideal reference reads that output at -1.05 dBTP).
+        const double meterAllowance = std::pow (10.0, 0.06 / 20.0);
+        const double idealAllowance = signal.broadband ? std::pow (10.0, 1.0 / 20.0) : 1.0;
+        EXPECT_LE (meterPeak, ceiling * meterAllowance) << 20.0 * std::log10 (meterPeak) << " dBTP";
+        EXPECT_LE (interpolatedPeak, ceiling * idealAllowance) << 20.0 * std::log10 (interpolatedPeak) << " dBTP";
+        // The limiter is doing work: the signal reaches close to the ceiling.
+        EXPECT_GT (interpolatedPeak, ceiling * 0.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, TruePeakCeiling, testing::Values (44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f),
+                          [] (const auto& rateInfo) { return std::to_string ((int) rateInfo.param) + "Hz"; });
+
+TEST (SamplePeakCeiling, WithTruePeakOffNoSampleExceedsTheCeilingAtAnyDrive)
+{
+    const float rate = 48000.0f;
+    for (float gainDb : { 0.0f, 12.0f, 24.0f })
+    {
+        for (bool detail : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << gainDb << " dB, detail " << detail);
+            AltivoSharedState state;
+            AltivoAlgorithm<2, 8> engine (state);
+            LimiterSettings settings;
+            settings.bands = 8;
+            settings.truePeak = false;
+            settings.ceilingDb = -3.0f;
+            settings.gainDb = gainDb;
+            settings.clipperDriveDb = 6.0f;
+            settings.detail = detail;
+            prepareLimiter (state, engine, rate, settings);
+
+            const int length = engine.getLatencySamples() + measuredSamples;
+            std::minstd_rand random (3);
+            std::normal_distribution<float> noise (0.0f, 0.8f);
+            std::vector<float> left ((size_t) length), right ((size_t) length);
+            for (int i = 0; i < length; ++i)
+            {
+                left[(size_t) i] = noise (random) + (i % 997 == 0 ? 8.0f : 0.0f);
+                right[(size_t) i] = noise (random);
+            }
+
+            const auto out = runLimiter (state, engine, rate, settings, { left, right }, 333);
+            const float ceiling = dbToAmplitude (-3.0f);
+            float peak = 0.0f;
+            for (const auto& ch : out)
+                for (float v : ch)
+                    peak = std::max (peak, std::abs (v));
+            EXPECT_LE (peak, ceiling * (1.0f + 1e-6f));
+            EXPECT_GT (peak, ceiling * 0.9f);
+        }
+    }
+}
