@@ -65,6 +65,8 @@ target_compile_definitions(orvane_juce_headers INTERFACE
     ${orvane_module_flags}
     $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>)
 
+include(OrvaneInstall)
+
 # A product plug-in: VST3, LV2 and Standalone from one shared-code target.
 #   orvane_add_plugin(<target> PRODUCT_NAME <name> CODE <4 chars> SOURCES ... LINKS ...)
 function(orvane_add_plugin target)
@@ -104,6 +106,7 @@ function(orvane_add_plugin target)
     target_link_libraries(${target}
         PRIVATE ${ORVANE_JUCE_MODULES} ${ARG_LINKS}
         PUBLIC juce::juce_recommended_config_flags)
+    orvane_install_plugin(${target})
 endfunction()
 
 # Make a target that links a plug-in's shared code see what that code was compiled with.

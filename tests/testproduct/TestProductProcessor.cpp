@@ -1,35 +1,52 @@
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "TestProductProcessor.h"
 
-namespace
-{
-class TestProductProcessor final : public juce::AudioProcessor
-{
-public:
-    TestProductProcessor()
-        : juce::AudioProcessor (BusesProperties()
+TestProductProcessor::TestProductProcessor()
+    : FilterbankAudioProcessor (productInfo(),
+                                BusesProperties()
                                     .withInput ("Input", juce::AudioChannelSet::stereo())
                                     .withOutput ("Output", juce::AudioChannelSet::stereo()))
-    {
-    }
+{
+    createBandParameters (8, "Number of Bands", "Band Center ", "Band Solo ");
 
-    const juce::String getName() const override { return "OrvaneTestProduct"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-} // namespace
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    addParameters (layout);
+    parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
+}
+
+void TestProductProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
+{
+    OrvaneAudioProcessor::addParameters (layout);
+    FilterbankAudioProcessor::addParameters (layout);
+}
+
+bool TestProductProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto in = layouts.getMainInputChannelSet();
+    return in == layouts.getMainOutputChannelSet()
+        && (in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo());
+}
+
+void TestProductProcessor::prepareToPlay (double, int)
+{
+    numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value) + 1;
+    for (int i = 0; i < maxBands; ++i)
+        centreSnapshot[(size_t) i] = juce::jlimit (0.0f, maxCentreHz, centreParameters[(size_t) i]->value);
+    updateFilterBank (true);
+}
+
+void TestProductProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    updateFilterBank (false);
+
+    for (auto ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+}
+
+juce::AudioProcessorEditor* TestProductProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

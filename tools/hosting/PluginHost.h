@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+/** Loading our built plug-ins through JUCE's own hosting, headless: shared by the
+    main job and the hosting tests. Call on the message thread. */
+namespace hosting
+{
+/** What a host sees of one parameter. */
+struct ParameterInfo
+{
+    juce::String name;
+    juce::String label;
+    float defaultValue = 0.0f; // normalised
+    juce::String defaultText;
+    float value = 0.0f; // normalised
+    juce::String valueText;
+};
+
+/** The plug-in in a ".vst3" bundle or a ".lv2" bundle folder, prepared for stereo
+    at the given rate and block size. Returns null and fills `error` on failure. */
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
+                                                       double sampleRate,
+                                                       int blockSize,
+                                                       juce::String& error);
+
+/** Every parameter the host sees, in the plug-in's order. */
+std::vector<ParameterInfo> describeParameters (juce::AudioPluginInstance& plugin);
+
+/** One line per parameter: "name = default text (label)". */
+juce::String formatParameters (juce::AudioPluginInstance& plugin);
+} // namespace hosting
