@@ -305,3 +305,49 @@ TEST (AltivoAlgorithm, DitherOnSilenceIsTriangularAndSharedByBothChannels)
     // Sum of two uniform values of half-width step / 2: variance step^2 / 6.
     EXPECT_NEAR (squares / n, step * step / 6.0, step * step / 6.0 * 0.05);
 }
+
+TEST (AltivoAlgorithm, OnlySoloedBandsAreHeard)
+{
+    const float rate = 48000.0f;
+    struct Case
+    {
+        int soloBand;
+        bool heard;
+    };
+    // Four bands centred on 0 Hz, 40 Hz, 800 Hz and 16 kHz; the tone sits on band 2's centre.
+    const Case cases[] = { { -1, true }, { 2, true }, { 0, false }, { 3, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.soloBand);
+        AltivoSharedState state;
+        AltivoAlgorithm<2, 4> engine (state);
+        LimiterSettings settings;
+        settings.truePeak = false;
+        settings.ceilingDb = 0.0f;
+        prepareLimiter (state, engine, rate, settings);
+
+        const int length = engine.getLatencySamples() + 4000;
+        std::vector<float> tone ((size_t) length);
+        for (int i = 0; i < length; ++i)
+            tone[(size_t) i] = 0.25f * (float) std::sin (2.0 * 3.14159265358979 * 800.0 * i / rate);
+
+        auto audio = std::vector<std::vector<float>> { tone, tone };
+        for (int start = 0; start < length; start += 256)
+        {
+            writeSnapshot (state, rate, settings, false);
+            if (c.soloBand >= 0)
+                for (int b = 0; b < AltivoSharedState::maxBands; ++b)
+                    state.bandSoloGain[(size_t) b] = b == c.soloBand ? 1.0f : 0.0f;
+            float* channels[] = { audio[0].data() + start, audio[1].data() + start };
+            engine.process (channels, 0, std::min (256, length - start), 2, nullptr, 0);
+        }
+
+        float level = 0.0f;
+        for (int i = length - 1000; i < length; ++i)
+            level = std::max (level, std::abs (audio[0][(size_t) i]));
+        if (c.heard)
+            EXPECT_NEAR (level, 0.25f, 0.02f);
+        else
+            EXPECT_LT (level, 0.01f);
+    }
+}

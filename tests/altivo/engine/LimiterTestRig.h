@@ -23,6 +23,11 @@ struct LimiterSettings
     int channels = 2;
     bool processing = true;
     int ditherChoice = 0;
+    float adaptiveSpectrumDb = 0.0f;
+    bool eq = false;
+    bool transientEmphasis = false;
+    bool showMeters = true;
+    int meterSelect = 0;
 };
 
 inline float dbToAmplitude (float db) { return std::exp2 (db * 0.1660964f); }
@@ -34,20 +39,20 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
     s.latchBandLayout();
 
     s.gainActive = true;
-    s.adaptiveSpectrumActive = false;
-    s.eqActive = false;
+    s.adaptiveSpectrumActive = p.adaptiveSpectrumDb > 0.0f;
+    s.eqActive = p.eq;
     s.processingActive = p.processing;
     s.clipperDetailActive = p.detail;
-    s.showMeters = true;
+    s.showMeters = p.showMeters;
     s.truePeakActive = p.truePeak;
-    s.meterSelect = 0;
+    s.meterSelect = p.meterSelect;
     s.parameterPage = 0;
     s.ditherActive = p.ditherChoice >= 1 && p.ditherChoice <= 5;
     s.ditherBits = s.ditherActive ? 28 - 4 * p.ditherChoice : 32;
 
-    if (s.transientEmphasisActive || forced)
+    if (s.transientEmphasisActive != p.transientEmphasis || forced)
     {
-        s.transientEmphasisActive = false;
+        s.transientEmphasisActive = p.transientEmphasis;
         s.transientResetPending = true;
     }
 
@@ -58,7 +63,8 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
         s.bandTransientEmphasis[(size_t) b] = 1.0f;
         if (b < s.bandCount.live)
         {
-            s.bandGainLinear[(size_t) b] = 1.0f;
+            // A gentle tilt while the band EQ is on, flat otherwise.
+            s.bandGainLinear[(size_t) b] = p.eq ? dbToAmplitude ((b % 3 == 0) ? 2.0f : -1.0f) : 1.0f;
             s.bandTime[(size_t) b] = time;
             const int lookAhead = (int) std::min (std::ceil (time * sampleRate), std::ceil (0.01f * sampleRate));
             s.bandLookAhead[(size_t) b] = lookAhead;
@@ -70,8 +76,8 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
         }
     }
 
-    s.adaptiveGainMin = 1.0f;
-    s.adaptiveGainMax = 1.0f;
+    s.adaptiveGainMin = dbToAmplitude (-p.adaptiveSpectrumDb);
+    s.adaptiveGainMax = dbToAmplitude (p.adaptiveSpectrumDb);
     s.matchGain = 1.0f;
 
     const float shape = 1.0f - std::clamp (p.softClipPercent / 100.0f, 0.0f, 1.0f);
@@ -91,8 +97,17 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
                          &s.clipperCurveSlope, &s.clipperShapeComplement })
             v->current = v->target;
 
-    s.transientFactorLimit.staged = 1.0f;
-    s.transientEmphasisGain.staged = 0.0f;
+    // Transient emphasis at 50 %, averaged over half the bands on either side.
+    const int n = s.bandCount.live;
+    const int t = n / 2;
+    const bool tie = n - t == t;
+    s.transientFactorLimit.staged = p.transientEmphasis ? 4.0f : 1.0f;
+    s.transientEmphasisGain.staged = p.transientEmphasis ? 0.1f : 0.0f;
+    s.neighbourWindowLength.staged = (float) (2 * t + 1);
+    s.neighbourOffsetLow.staged = -t;
+    s.neighbourOffsetHigh.staged = tie ? t - 1 : t;
+    s.neighbourFirstBand.staged = t;
+    s.neighbourEndBand.staged = tie ? t + 1 : n - t;
     for (auto* v : { &s.transientFactorLimit, &s.transientEmphasisGain, &s.transientThreshold,
                      &s.neighbourWindowLength })
         v->latch();

@@ -160,9 +160,9 @@ TEST (SamplePeakCeiling, WithTruePeakOffNoSampleExceedsTheCeilingAtAnyDrive)
     const float rate = 48000.0f;
     for (float gainDb : { 0.0f, 12.0f, 24.0f })
     {
-        for (bool detail : { false, true })
+        for (bool everyFeature : { false, true })
         {
-            SCOPED_TRACE (testing::Message() << gainDb << " dB, detail " << detail);
+            SCOPED_TRACE (testing::Message() << gainDb << " dB, every feature " << everyFeature);
             AltivoSharedState state;
             AltivoAlgorithm<2, 8> engine (state);
             LimiterSettings settings;
@@ -171,7 +171,11 @@ TEST (SamplePeakCeiling, WithTruePeakOffNoSampleExceedsTheCeilingAtAnyDrive)
             settings.ceilingDb = -3.0f;
             settings.gainDb = gainDb;
             settings.clipperDriveDb = 6.0f;
-            settings.detail = detail;
+            settings.detail = everyFeature;
+            settings.adaptiveSpectrumDb = everyFeature ? 12.0f : 0.0f;
+            settings.eq = everyFeature;
+            settings.transientEmphasis = everyFeature;
+            settings.meterSelect = everyFeature ? 2 : 0;
             prepareLimiter (state, engine, rate, settings);
 
             const int length = engine.getLatencySamples() + measuredSamples;

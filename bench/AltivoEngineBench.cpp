@@ -1,0 +1,135 @@
+// CPU cost of the limiter engines: seconds of CPU per second of stereo audio for
+// every engine size, rate, feature set and block size, and the worst block right
+// after an engine swap (reset, then the first block redesigns both banks).
+
+#include <benchmark/benchmark.h>
+
+#include "LimiterTestRig.h"
+
+#include <chrono>
+#include <random>
+
+namespace
+{
+std::unique_ptr<OrvaneAlgorithm> engineForBands (int bands, AltivoSharedState& state)
+{
+    switch (bands)
+    {
+        case 4: return makeEngine<4> (state);
+        case 8: return makeEngine<8> (state);
+        case 12: return makeEngine<12> (state);
+        case 16: return makeEngine<16> (state);
+        case 20: return makeEngine<20> (state);
+        case 24: return makeEngine<24> (state);
+        default: return makeEngine<28> (state);
+    }
+}
+
+LimiterSettings settingsFor (int bands, bool everyFeature)
+{
+    LimiterSettings s;
+    s.bands = bands;
+    s.gainDb = 6.0f;
+    s.truePeak = everyFeature;
+    s.detail = everyFeature;
+    s.clipperDriveDb = everyFeature ? 3.0f : 0.0f;
+    s.adaptiveSpectrumDb = everyFeature ? 6.0f : 0.0f;
+    s.eq = everyFeature;
+    s.transientEmphasis = everyFeature;
+    s.ditherChoice = everyFeature ? 1 : 0;
+    s.showMeters = everyFeature;
+    s.meterSelect = everyFeature ? 2 : 1;
+    return s;
+}
+
+std::vector<std::vector<float>> programme (int length)
+{
+    std::minstd_rand random (9);
+    std::normal_distribution<float> noise (0.0f, 0.3f);
+    std::vector<std::vector<float>> audio (2, std::vector<float> ((size_t) length));
+    for (int i = 0; i < length; ++i)
+    {
+        const float beat = (i % 11025) < 400 ? 2.0f : 0.5f;
+        audio[0][(size_t) i] = noise (random) * beat;
+        audio[1][(size_t) i] = noise (random) * beat;
+    }
+    return audio;
+}
+
+void engineCost (benchmark::State& state)
+{
+    const int bands = (int) state.range (0);
+    const float rate = (float) state.range (1);
+    const bool everyFeature = state.range (2) != 0;
+    const int blockSize = (int) state.range (3);
+
+    AltivoSharedState shared;
+    auto engine = engineForBands (bands, shared);
+    const auto settings = settingsFor (bands, everyFeature);
+    prepareLimiter (shared, *engine, rate, settings);
+
+    // A quarter of a second per iteration, past the start-up fades.
+    const int length = (int) rate / 4;
+    auto input = programme (length);
+    auto work = input;
+    runLimiter (shared, *engine, rate, settings, programme (engine->getLatencySamples() + 4096), blockSize);
+
+    for (auto _ : state)
+    {
+        for (int start = 0; start < length; start += blockSize)
+        {
+            const int n = std::min (blockSize, length - start);
+            writeSnapshot (shared, rate, settings, false);
+            float* channels[] = { work[0].data() + start, work[1].data() + start };
+            engine->process (channels, 0, n, 2, nullptr, 0);
+        }
+        benchmark::DoNotOptimize (work[0].data());
+        state.PauseTiming();
+        work = input;
+        state.ResumeTiming();
+    }
+    state.counters["cpu_s_per_audio_s"] =
+        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void worstBlockAfterSwap (benchmark::State& state)
+{
+    const int bands = (int) state.range (0);
+    const float rate = (float) state.range (1);
+    const int blockSize = 512;
+
+    AltivoSharedState shared;
+    auto engine = engineForBands (bands, shared);
+    const auto settings = settingsFor (bands, true);
+    prepareLimiter (shared, *engine, rate, settings);
+    auto audio = programme (blockSize * 8);
+
+    double worst = 0.0;
+    for (auto _ : state)
+    {
+        engine->reset();
+        writeSnapshot (shared, rate, settings, false);
+        float* channels[] = { audio[0].data(), audio[1].data() };
+        const auto start = std::chrono::steady_clock::now();
+        engine->process (channels, 0, blockSize, 2, nullptr, 0);
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime (seconds);
+        worst = std::max (worst, seconds);
+    }
+    state.counters["worst_block_ms"] = worst * 1000.0;
+    state.counters["block_budget_ms"] = 1000.0 * blockSize / rate;
+}
+} // namespace
+
+BENCHMARK (engineCost)
+    ->ArgNames ({ "bands", "rate", "features", "block" })
+    ->ArgsProduct ({ { 4, 8, 12, 16, 20, 24, 28 }, { 44100, 48000, 96000, 192000 }, { 0, 1 }, { 64, 512 } })
+    ->Unit (benchmark::kMillisecond)
+    ->MinTime (0.2);
+
+BENCHMARK (worstBlockAfterSwap)
+    ->ArgNames ({ "bands", "rate" })
+    ->ArgsProduct ({ { 4, 8, 12, 16, 20, 24, 28 }, { 48000, 192000 } })
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (20);
