@@ -1,0 +1,277 @@
+// The processor with audio running through it: latency, engine switches, state,
+// the allocation guard and many instances at once.
+#include "AltivoTestHelpers.h"
+
+#include "core/AllocatorInterceptor.h"
+
+#include <random>
+#include <thread>
+
+using namespace altivo_test;
+
+namespace
+{
+/** Renders a signal through the processor in blocks; returns the output. */
+std::vector<float> render (AltivoProcessor& p, const std::vector<float>& input, int blockSize)
+{
+    std::vector<float> output (input.size());
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    for (size_t start = 0; start < input.size(); start += (size_t) blockSize)
+    {
+        const int n = (int) std::min ((size_t) blockSize, input.size() - start);
+        buffer.setSize (2, n, false, false, true);
+        for (int c = 0; c < 2; ++c)
+            std::copy_n (input.data() + start, n, buffer.getWritePointer (c));
+        p.processBlock (buffer, midi);
+        std::copy_n (buffer.getReadPointer (0), n, output.data() + start);
+    }
+    return output;
+}
+
+bool isSilentOrFinite (const std::vector<float>& x)
+{
+    return std::all_of (x.begin(), x.end(), [] (float v) { return std::isfinite (v); });
+}
+} // namespace
+
+TEST (AltivoAudio, ReportedLatencyEqualsTheMeasuredDelay)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto p = makePrepared (rate);
+        const int latency = p->getLatencySamples();
+        ASSERT_GT (latency, 0);
+
+        // A quiet click well inside the ceiling, after the engines have settled.
+        const size_t clickAt = (size_t) (0.1 * rate);
+        std::vector<float> input (clickAt + (size_t) latency + 4096, 0.0f);
+        input[clickAt] = 0.05f;
+        const auto output = render (*p, input, 500);
+
+        ASSERT_TRUE (isSilentOrFinite (output));
+        const auto peak = std::max_element (output.begin(), output.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
+        ASSERT_GT (std::abs (*peak), 0.01f);
+        EXPECT_EQ ((int) (peak - output.begin()) - (int) clickAt, latency);
+    }
+}
+
+TEST (AltivoAudio, BandCountChangeFadesEnginesOverFourHundredEightySamples)
+{
+    for (double rate : { 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto p = makePrepared (rate, 64);
+        auto& manager = p->getAlgorithmManager();
+        processSilence (*p, 64);
+
+        set (*p, "numfilters", 3.0f); // 4 bands: the smallest engine
+        p->setNonRealtime (true);     // hand the layout over in the audio thread
+
+        int samples = 0;
+        processSilence (*p, 64);
+        samples += 64;
+        EXPECT_TRUE (manager.isSwitching());
+        EXPECT_EQ (manager.getPendingAlgorithm(), p->getEngine (0));
+
+        while (manager.isSwitching() && samples < 4800)
+        {
+            processSilence (*p, 16);
+            samples += 16;
+        }
+        // The fade-out starts with the block that noticed the change and swaps once
+        // the gain has fallen below zero: 481 samples at any rate.
+        EXPECT_GE (samples, 480);
+        EXPECT_LE (samples, 480 + 16 + 64);
+        EXPECT_EQ (manager.getCurrentAlgorithm(), p->getEngine (0));
+        EXPECT_EQ (p->getNumBands(), 4);
+        EXPECT_EQ (p->getSharedState().bandCount.live, 4);
+    }
+}
+
+TEST (AltivoAudio, HostStateRoundTripRestoresEveryParameter)
+{
+    AltivoProcessor source;
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    for (auto* param : source.getParameters())
+        param->setValueNotifyingHost (unit (random));
+
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+    ASSERT_GT (chunk.getSize(), 0u);
+
+    AltivoProcessor restored;
+    restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    const auto& a = source.getParameters();
+    const auto& b = restored.getParameters();
+    ASSERT_EQ (a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i)
+    {
+        auto* pa = dynamic_cast<OrvaneParameter*> (a[i]);
+        auto* pb = dynamic_cast<OrvaneParameter*> (b[i]);
+        SCOPED_TRACE (pa->getParameterID());
+        const float plainA = pa->convertFrom0to1 (pa->getValue());
+        const float plainB = pb->convertFrom0to1 (pb->getValue());
+        EXPECT_NEAR (plainA, plainB, 1.0e-4f * std::max (1.0f, std::abs (plainA)));
+    }
+}
+
+TEST (AltivoAudio, ConstructsWithNoMakerFolderPresetsOrNetwork)
+{
+    // The test environment points HOME at an empty folder of the build tree and the
+    // update check at a closed local port.
+    const auto makerFolder = OrvaneAudioProcessor::getUserDataFolder();
+    makerFolder.deleteRecursively();
+    for (int i = 0; i < 3; ++i)
+    {
+        auto p = std::make_unique<AltivoProcessor>();
+        p->setPlayConfigDetails (2, 2, 44100.0, 256);
+        p->prepareToPlay (44100.0, 256);
+        processSilence (*p, 256);
+    }
+    SUCCEED();
+}
+
+TEST (AltivoAudio, MonoLayoutAndOddBlockSizesStayFinite)
+{
+    AltivoProcessor p;
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (p.setBusesLayout (mono));
+
+    juce::AudioProcessor::BusesLayout mixed;
+    mixed.inputBuses.add (juce::AudioChannelSet::mono());
+    mixed.outputBuses.add (juce::AudioChannelSet::stereo());
+    EXPECT_FALSE (p.checkBusesLayoutSupported (mixed));
+
+    p.prepareToPlay (48000.0, 512);
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    juce::MidiBuffer midi;
+    for (int n : { 1, 0, 7, 511, 512, 3 })
+    {
+        juce::AudioBuffer<float> buffer (1, n);
+        for (int i = 0; i < n; ++i)
+            buffer.setSample (0, i, noise (random));
+        p.processBlock (buffer, midi);
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)));
+    }
+}
+
+TEST (AltivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
+{
+    AllocatorInterceptor::setMode (0);
+    auto p = makePrepared (48000.0, 256);
+
+#if defined(NDEBUG) && ! defined(__SANITIZE_ADDRESS__)
+    const int seconds = 120;
+#else
+    const int seconds = 8;
+#endif
+    const int blockSize = 256;
+    const int numBlocks = seconds * 48000 / blockSize;
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> noise (-0.9f, 0.9f);
+    const int bandCounts[] = { 26, 4, 13, 8, 20, 1, 26 };
+    int unexpected = 0, announced = 0;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        // Automation every block; a band-count change or bypass toggle now and then.
+        set (*p, "gain", 6.0f * (float) (block % 100) / 100.0f);
+        set (*p, "bandgain3", (float) (block % 13) - 6.0f);
+        set (*p, "speed", 0.5f + (float) (block % 20) * 0.25f);
+        // A new band count is posted in its block; bands that came with it are
+        // compared with their centres from the next block on, which posts once more.
+        bool expectsMessages = block % 400 == 201;
+        if (block % 400 == 200)
+        {
+            set (*p, "numfilters", (float) (bandCounts[(block / 400) % 7] - 1));
+            expectsMessages = true;
+        }
+        const bool bypassed = (block / 300) % 4 == 3;
+        if (bypassed != ((block - 1) / 300 % 4 == 3) && block > 0)
+            expectsMessages = true;
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (c, i, noise (random) * 0.5f);
+
+        auto* engineBefore = p->getAlgorithmManager().getCurrentAlgorithm();
+        AllocatorInterceptor::takeViolationCount();
+        {
+            const ScopedAllocationDisabler noAllocation;
+            if (bypassed)
+                p->processBlockBypassed (buffer, midi);
+            else
+                p->processBlock (buffer, midi);
+        }
+        const int violations = AllocatorInterceptor::takeViolationCount();
+        // A swapped-in engine redesigns its banks within the block it starts in.
+        const bool swapped = p->getAlgorithmManager().getCurrentAlgorithm() != engineBefore;
+        if (expectsMessages || swapped)
+            announced += violations;
+        else
+            unexpected += violations;
+
+        if (expectsMessages)
+        {
+            // What the message thread does with the posted band change and on its timer.
+            p->filterBankChanged();
+            p->timerCallback();
+        }
+    }
+
+    AllocatorInterceptor::setMode (1);
+    EXPECT_EQ (unexpected, 0);
+    EXPECT_GT (announced, 0);
+}
+
+TEST (AltivoAudio, SixteenInstancesRunInParallel)
+{
+    constexpr int numInstances = 16;
+    std::vector<std::unique_ptr<AltivoProcessor>> processors;
+    for (int i = 0; i < numInstances; ++i)
+    {
+        processors.push_back (std::make_unique<AltivoProcessor>());
+        processors.back()->setPlayConfigDetails (2, 2, 48000.0, 256);
+    }
+
+    std::vector<std::thread> threads;
+    std::vector<int> finiteBlocks (numInstances, 0);
+    for (int i = 0; i < numInstances; ++i)
+        threads.emplace_back ([&, i]
+                              {
+                                  auto& p = *processors[(size_t) i];
+                                  p.prepareToPlay (48000.0, 256);
+                                  juce::AudioBuffer<float> buffer (2, 256);
+                                  juce::MidiBuffer midi;
+                                  std::mt19937 random ((unsigned) i);
+                                  std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+                                  for (int block = 0; block < 40; ++block)
+                                  {
+                                      for (int c = 0; c < 2; ++c)
+                                          for (int s = 0; s < 256; ++s)
+                                              buffer.setSample (c, s, noise (random));
+                                      p.processBlock (buffer, midi);
+                                      bool finite = true;
+                                      for (int s = 0; s < 256; ++s)
+                                          finite = finite && std::isfinite (buffer.getSample (0, s));
+                                      finiteBlocks[(size_t) i] += finite ? 1 : 0;
+                                  }
+                              });
+    for (auto& t : threads)
+        t.join();
+
+    processors.clear();
+    for (int i = 0; i < numInstances; ++i)
+        EXPECT_EQ (finiteBlocks[(size_t) i], 40) << i;
+}
