@@ -34,6 +34,17 @@ namespace
         return file.getFullPathName().isNotEmpty() && ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
     }
 
+    /** file itself when nothing is there, else the first free "<name> 2", "<name> 3", ... */
+    juce::File unusedSibling (const juce::File& file)
+    {
+        auto candidate = file;
+
+        for (int n = 2; somethingExistsAt (candidate); ++n)
+            candidate = juce::File (file.getFullPathName() + " " + juce::String (n));
+
+        return candidate;
+    }
+
     int countEntries (const juce::File& folder)
     {
         int count = 0;
@@ -306,7 +317,7 @@ namespace
     {
         const auto migrate = getVarProperty (context.payload, "migrate", {});
 
-        if (! migrate.isObject() || shouldStop.load())
+        if (migrate.getDynamicObject() == nullptr || shouldStop.load())
             return;
 
         const auto trigger = migrate.getProperty ("trigger", "00 Default Preset").toString();
@@ -322,10 +333,7 @@ namespace
 
         // An earlier backup is the user's only copy of an earlier layout: a new
         // one goes beside it, never over it.
-        auto backup = root.getSiblingFile ("Old Presets");
-
-        if (somethingExistsAt (backup))
-            backup = backup.getNonexistentSibling (true);
+        const auto backup = unusedSibling (root.getSiblingFile ("Old Presets"));
 
         errno = 0;
 
@@ -353,12 +361,12 @@ namespace
             }
         }
 
-        auto newRoot = root.getSiblingFile (root.getFileName() + ".migrating");
+        const auto newRoot = root.getSiblingFile (root.getFileName() + ".migrating");
 
         // A folder left by an interrupted migration may hold user files: set it
         // aside instead of deleting it.
         if (somethingExistsAt (newRoot))
-            newRoot.moveFileTo (newRoot.getNonexistentSibling (true));
+            ::rename (newRoot.getFullPathName().toRawUTF8(), unusedSibling (newRoot).getFullPathName().toRawUTF8());
 
         const auto userFolder = newRoot.getChildFile ("User");
 
@@ -401,7 +409,7 @@ namespace
         // The old root is renamed aside before the new one takes its place, and
         // removed only once the new one is in place: at every moment the user's
         // files are in the root, the ".migrating" folder or the backup.
-        const auto oldRoot = root.getSiblingFile (root.getFileName() + ".replaced").getNonexistentSibling (true);
+        const auto oldRoot = unusedSibling (root.getSiblingFile (root.getFileName() + ".replaced"));
 
         if (ok && ::rename (root.getFullPathName().toRawUTF8(), oldRoot.getFullPathName().toRawUTF8()) != 0)
         {
@@ -499,7 +507,7 @@ namespace
         const auto text = PresetFileAccess::readRegularFileText (manifest, PresetFileAccess::maxSideFileBytes);
         const auto payload = PresetFileAccess::parseJson (text.value_or (juce::String()));
 
-        if (! payload.isObject())
+        if (payload.getDynamicObject() == nullptr)
         {
             recordSyncFailure (context, codePayload, "payload", manifest, "payload.json could not be parsed");
             return;

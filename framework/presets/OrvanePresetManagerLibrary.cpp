@@ -214,7 +214,7 @@ bool OrvanePresetManager::saveAsDefaultPreset (const juce::var& state, const juc
     const auto target = folder.getChildFile ("default.orv");
     const auto id = getVarProperty (state, "plugin_id", {});
 
-    if (! state.isObject() || id.isVoid())
+    if (state.getDynamicObject() == nullptr || id.isVoid())
         return false;
 
     auto preset = Preset::create (target, id.toString(), {}, {}, {}, {}, {}, {}, state, *hasher, true);

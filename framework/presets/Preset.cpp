@@ -29,7 +29,7 @@ namespace
     /** The reader's checks of the current format; returns the "processor_state". */
     const juce::var& checkCurrentFormat (const juce::var& content)
     {
-        if (! content.isObject() || ! hasProperty (content, "preset_version"))
+        if (content.getDynamicObject() == nullptr || ! hasProperty (content, "preset_version"))
             throw Preset::ReadError ("not a valid preset file");
 
         if (getVarProperty (content, "preset_version", "unknown").toString() != "1.0.0")
@@ -40,7 +40,7 @@ namespace
 
         const auto& state = content.getDynamicObject()->getProperty ("processor_state");
 
-        if (! state.isObject() || ! hasProperty (state, "plugin_id"))
+        if (state.getDynamicObject() == nullptr || ! hasProperty (state, "plugin_id"))
             throw Preset::ReadError ("missing plug-in id field");
 
         return state;
@@ -48,7 +48,7 @@ namespace
 
     void checkLegacyFormat (const juce::var& content)
     {
-        if (! content.isObject())
+        if (content.getDynamicObject() == nullptr)
             throw Preset::ReadError ("not a valid preset file");
 
         if (! hasProperty (content, "pluginID"))

@@ -1,5 +1,6 @@
 #include "presets/PresetFileAccess.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -348,9 +349,11 @@ bool writeAtomically (const juce::File& target, const void* data, size_t numByte
     if (target.getFullPathName().isEmpty() || target.isDirectory())
         return false;
 
-    const auto temporary = target.getSiblingFile ("." + target.getFileName() + "."
-                                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
-                                                  + ".tmp");
+    // Unique per process and call: two threads (two plug-in instances) writing
+    // the same target never share a temporary file.
+    static std::atomic<juce::uint32> counter { 0 };
+    const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::String ((int) ::getpid()) + "-"
+                                                  + juce::String (++counter) + ".tmp");
     {
         juce::FileOutputStream out (temporary, 16384);
 

@@ -31,7 +31,7 @@ PresetFilters PresetFilters::fromJson (const juce::String& text)
     PresetFilters filters;
     const auto object = PresetFileAccess::parseJson (text);
 
-    if (! object.isObject())
+    if (object.getDynamicObject() == nullptr)
         return filters;
 
     filters.prefix = getVarProperty (object, "prefix", filters.prefix).toString();
