@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/AllocatorInterceptor.h"
 #include "core/FastPow2.h"
 #include "core/MessagePump.h"
 #include "core/OrvaneIdentifiers.h"
@@ -272,4 +273,41 @@ TEST_F (FilterbankLayer, BandCountChangesReachTheLayerThroughTheMessageThread)
     deliverMessages();
     EXPECT_EQ (processor->bandChanges, 1);
     EXPECT_EQ (processor->handedOverCount, 20);
+}
+
+TEST_F (FilterbankLayer, TheAudioThreadPathAllocatesNothingUnlessItPostsAChange)
+{
+    processor->updateFilterBank (false);
+    // The preset manager posts once when the first change marks the preset modified;
+    // that message is its own, so it goes before the watched part.
+    processor->soloParameters[0]->setValueNotifyingHost (0.0f);
+    AllocatorInterceptor::takeViolationCount();
+
+    {
+        ScopedAllocationDisabler noAllocation;
+
+        // Host automation on the audio thread: a band pushed past its neighbours,
+        // solo switches, small centre moves, then the block's band check.
+        processor->centreParameters[1]->setValueNotifyingHost (0.4f);
+        processor->centreParameters[1]->setValueNotifyingHost (processor->centreParameters[1]->plainToNormalised (processor->centreSnapshot[1]));
+        processor->soloParameters[2]->setValueNotifyingHost (1.0f);
+        processor->activeParameter->setValueNotifyingHost (0.0f);
+        for (int i = 0; i < 8; ++i)
+            processor->centreParameters[(size_t) i]->value = processor->centreSnapshot[(size_t) i] + 2.0f;
+
+        for (int block = 0; block < 100; ++block)
+            processor->updateFilterBank (false);
+    }
+
+    EXPECT_EQ (AllocatorInterceptor::takeViolationCount(), 0);
+
+    // Offline, a change is handed over in the block without posting anything.
+    processor->setNonRealtime (true);
+    setBandCount (4);
+    {
+        ScopedAllocationDisabler noAllocation;
+        processor->updateFilterBank (false);
+    }
+    EXPECT_EQ (AllocatorInterceptor::takeViolationCount(), 0);
+    EXPECT_EQ (processor->handedOverCount, 4);
 }
