@@ -266,6 +266,19 @@ public:
         return false;
     }
 
+    /** Switches to the pending kernel set at once, with its band count and job period, and
+        without a fade: the road an owner takes right after a reset. Audio thread. Returns
+        whether a set was pending. */
+    bool swapKernelBuffers() noexcept
+    {
+        int bands = 0, period = 0;
+        if (! installPendingKernels (bands, period))
+            return false;
+        numActiveBands = bands;
+        jobPeriod = period;
+        return true;
+    }
+
     /** One sample of every lane in, N × C band values out (band-major: band k, lane c at
         k × C + c). Bands at or above numActiveBands and lanes at or above numLanesInUse are 0.
         Audio thread; allocates nothing and locks only in the change-request step. */
@@ -278,13 +291,7 @@ public:
                 previousNumBands.store (numBands.load());
             takeOverCentres();
             updateFilters();
-
-            int bands = 0, period = 0;
-            if (installPendingKernels (bands, period))
-            {
-                numActiveBands = bands;
-                jobPeriod = period;
-            }
+            swapKernelBuffers();
         }
 
         const int n = fftSize;
