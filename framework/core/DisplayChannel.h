@@ -12,8 +12,7 @@
     the audio thread, or the host's thread while audio is stopped. setLength
     allocates and runs before any display reads the channel.
 */
-template <typename T>
-class DisplayChannelBase : public DisplayChannelMutableBase
+template <typename T> class DisplayChannelBase : public DisplayChannelMutableBase
 {
 public:
     /** Resizes the ring to newLength entries (a power of two), wraps a write index
@@ -23,7 +22,7 @@ public:
     {
         newLength = std::max (newLength, 1);
         // Every entry is rewritten by the reset below, so nothing needs copying.
-        auto fresh = std::make_unique<AtomicEntry[]> ((size_t) newLength);
+        auto fresh = std::make_unique<AtomicEntry[]> ((size_t)newLength);
         ringEntries = std::move (fresh);
         length = newLength;
         if (writeIndex.load (std::memory_order_relaxed) >= newLength)

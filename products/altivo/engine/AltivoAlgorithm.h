@@ -32,8 +32,7 @@
     its own lock for it). The engine reports one latency, the same for every N and
     with true-peak limiting on or off.
 */
-template <int C, int N>
-class AltivoAlgorithm final : public OrvaneAlgorithm
+template <int C, int N> class AltivoAlgorithm final : public OrvaneAlgorithm
 {
     static_assert (C == 2, "the engine holds two channel lanes");
     static_assert (N % 4 == 0 && N >= 4 && N <= 28, "four to 28 bands in steps of four");
@@ -66,28 +65,31 @@ public:
     int getTruePeakRingLength() const noexcept { return truePeakDelay.mask + 1; }
     int getChannelPeakRingLength() const noexcept { return channelPeakDelay.mask + 1; }
     int getDelayLineLength() const noexcept { return dryDelay.getLength(); }
-    float getBandWeight (int channel, int band) const noexcept { return bandWeights[(size_t) channel][(size_t) band]; }
+    float getBandWeight (int channel, int band) const noexcept
+    {
+        return bandWeights[(size_t)channel][(size_t)band];
+    }
     FilterBankModuleDSP<2, N>& getFilterBank() noexcept { return filterBank; }
 
 private:
-    using BandArray = std::array<float, (size_t) N>;
-    using BandSignals = std::array<float, (size_t) (2 * N)>;
+    using BandArray = std::array<float, (size_t)N>;
+    using BandSignals = std::array<float, (size_t)(2 * N)>;
 
     // Two-lane followers for the level meters.
     struct ChannelBallistics
     {
-        Frame smoothed {};
-        Frame held {};
-        Frame attackCoefficient {};
-        Frame releaseCoefficient {};
+        Frame smoothed{};
+        Frame held{};
+        Frame attackCoefficient{};
+        Frame releaseCoefficient{};
         void set (float attackSeconds, float releaseSeconds, float sampleRate) noexcept;
-        void clear() noexcept { smoothed = held = Frame {}; }
+        void clear() noexcept { smoothed = held = Frame{}; }
     };
 
     struct BlockValues
     {
-        BandArray solo {};
-        BandArray eq {};
+        BandArray solo{};
+        BandArray eq{};
     };
 
     void setUpBlock() noexcept;
@@ -112,11 +114,11 @@ private:
     int numBands = N;
     float sampleRate = 48000.0f;
 
-    FilterBankModuleDSP<2, N> filterBank { 2048 };
-    FilterBankModuleDSP<2, 8> detailBank { 512 };
+    FilterBankModuleDSP<2, N> filterBank{2048};
+    FilterBankModuleDSP<2, 8> detailBank{512};
 
     std::array<BandArray, 2> bandWeights;
-    std::array<float, 8> detailWeights { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f };
+    std::array<float, 8> detailWeights{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
 
     ChannelBallistics inputPeakMeter, outputPeakMeter, inputRmsMeter, outputRmsMeter;
     PeakFollower inputLevelFollower, outputLevelFollower;
@@ -140,7 +142,7 @@ private:
     SampleRing channelPeakDelay;
     FadeInDelayLine<Frame> inputDelay;
     FadeInDelayLine<Frame> dryDelay;
-    std::array<FadeInDelayLine<float>, (size_t) N> bandGainDelays;
+    std::array<FadeInDelayLine<float>, (size_t)N> bandGainDelays;
     FadeInDelayLine<BandArray> bandLevelDelay;
     FadeInDelayLine<BandSignals> bandSignalDelay;
     FadeInDelayLine<float> peakDelay;
@@ -150,8 +152,8 @@ private:
     BlockValues block;
 
     // Per-sample scratch shared between stages.
-    BandSignals bands {};
-    BandArray bandLevels {};
+    BandSignals bands{};
+    BandArray bandLevels{};
 };
 
 extern template class AltivoAlgorithm<2, 4>;

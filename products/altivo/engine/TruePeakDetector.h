@@ -18,7 +18,7 @@ inline float truePeakGain (float m, float k) noexcept
     const float f = (g - std::abs (g)) * 0.5f;
     // Below the threshold f is 0; the quotient would be 0 / -k, or 0 / 0 for k = 0.
     const float q = f < 0.0f ? f * f / (f - k) : 0.0f;
-    return (float) ((double) k / (-1.0 - (double) k) + (double) q) + 1.0f;
+    return (float)((double)k / (-1.0 - (double)k) + (double)q) + 1.0f;
 }
 
 /** Oversampled true-peak detector: turns one frame (a sample per channel) into a
@@ -60,8 +60,7 @@ public:
 };
 
 /** The detector for C channels with K-times oversampling. */
-template <int C, int K>
-class osLookAheadEnvelopeDetectorMulti final : public osLookAheadEnvelopeDetectorBase
+template <int C, int K> class osLookAheadEnvelopeDetectorMulti final : public osLookAheadEnvelopeDetectorBase
 {
     static_assert (C == 1 || C == 2, "one or two channels");
     static_assert (K == 2 || K == 4 || K == 8, "two-, four- or eight-times oversampling");
@@ -75,7 +74,7 @@ public:
         for (auto& e : envelopes)
             e = std::make_unique<LookAheadEnvelope>();
         for (int c = 0; c < C; ++c)
-            upsampledPointers[(size_t) c] = upsampled[(size_t) c].data();
+            upsampledPointers[(size_t)c] = upsampled[(size_t)c].data();
     }
 
     void setRelease (float seconds) override
@@ -87,7 +86,7 @@ public:
     void setLookAheadSamples (int hostSamples) override
     {
         const int oversampled = std::max (hostSamples, 0) * K;
-        const auto needed = (std::uint32_t) oversampled + 1u;
+        const auto needed = (std::uint32_t)oversampled + 1u;
         for (auto& e : envelopes)
         {
             // The window must span the whole oversampled look-ahead plus the newest
@@ -107,7 +106,7 @@ public:
     void prepare (float hostSampleRate) override
     {
         for (auto& e : envelopes)
-            e->setSampleRate (hostSampleRate * (float) K);
+            e->setSampleRate (hostSampleRate * (float)K);
     }
 
     void reset() noexcept override
@@ -116,7 +115,7 @@ public:
             e->reset();
     }
 
-    int getConverterLatency() const noexcept override { return (int) (float) converter.getInputLatency(); }
+    int getConverterLatency() const noexcept override { return (int)(float)converter.getInputLatency(); }
 
     int getLatencySamples() const noexcept override
     {
@@ -130,7 +129,8 @@ public:
         {
             float m = 0.0f;
             for (int j = 0; j < K; ++j)
-                m = std::max (m, envelopes[(size_t) c]->processSample (std::abs (upsampled[(size_t) c][(size_t) j])));
+                m = std::max (
+                    m, envelopes[(size_t)c]->processSample (std::abs (upsampled[(size_t)c][(size_t)j])));
             gains[c] = truePeakGain (m, knee);
         }
     }
@@ -141,9 +141,9 @@ public:
         float m = 0.0f;
         for (int j = 0; j < K; ++j)
         {
-            float u = std::abs (upsampled[0][(size_t) j]);
+            float u = std::abs (upsampled[0][(size_t)j]);
             if constexpr (C == 2)
-                u = std::max (u, std::abs (upsampled[1][(size_t) j]));
+                u = std::max (u, std::abs (upsampled[1][(size_t)j]));
             m = std::max (m, envelopes[0]->processSample (u));
         }
         return truePeakGain (m, knee);
@@ -151,10 +151,10 @@ public:
 
     float getChannelPeak (int channel) const noexcept override
     {
-        return channel >= 0 && channel < C ? channelPeaks[(size_t) channel] : 0.0f;
+        return channel >= 0 && channel < C ? channelPeaks[(size_t)channel] : 0.0f;
     }
 
-    const LookAheadEnvelope& getEnvelope (int channel) const noexcept { return *envelopes[(size_t) channel]; }
+    const LookAheadEnvelope& getEnvelope (int channel) const noexcept { return *envelopes[(size_t)channel]; }
 
 private:
     void upsample (const float* frame) noexcept
@@ -163,16 +163,16 @@ private:
         for (int c = 0; c < C; ++c)
         {
             float peak = 0.0f;
-            for (float v : upsampled[(size_t) c])
+            for (float v : upsampled[(size_t)c])
                 if (std::abs (v) > peak) // zero and NaN never raise the peak
                     peak = std::abs (v);
-            channelPeaks[(size_t) c] = peak;
+            channelPeaks[(size_t)c] = peak;
         }
     }
 
-    std::array<std::unique_ptr<LookAheadEnvelope>, (size_t) C> envelopes;
+    std::array<std::unique_ptr<LookAheadEnvelope>, (size_t)C> envelopes;
     StreamingFFTSRC<32, 32 * K, C, 0> converter;
-    std::array<std::array<float, (size_t) K>, (size_t) C> upsampled {};
-    std::array<float*, (size_t) C> upsampledPointers {};
-    std::array<float, (size_t) C> channelPeaks {};
+    std::array<std::array<float, (size_t)K>, (size_t)C> upsampled{};
+    std::array<float*, (size_t)C> upsampledPointers{};
+    std::array<float, (size_t)C> channelPeaks{};
 };

@@ -30,7 +30,10 @@ struct LimiterSettings
     int meterSelect = 0;
 };
 
-inline float dbToAmplitude (float db) { return std::exp2 (db * 0.1660964f); }
+inline float dbToAmplitude (float db)
+{
+    return std::exp2 (db * 0.1660964f);
+}
 
 /** Fills the shared state the way the limiter processor's per-block update does, for
     the settings given. forced: the update that prepare runs. */
@@ -59,18 +62,19 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
     const float time = std::clamp (p.speedMs / 1000.0f, 1e-5f, 0.01f);
     for (int b = 0; b < AltivoSharedState::maxBands; ++b)
     {
-        s.bandSoloGain[(size_t) b] = 1.0f;
-        s.bandTransientEmphasis[(size_t) b] = 1.0f;
+        s.bandSoloGain[(size_t)b] = 1.0f;
+        s.bandTransientEmphasis[(size_t)b] = 1.0f;
         if (b < s.bandCount.live)
         {
             // A gentle tilt while the band EQ is on, flat otherwise.
-            s.bandGainLinear[(size_t) b] = p.eq ? dbToAmplitude ((b % 3 == 0) ? 2.0f : -1.0f) : 1.0f;
-            s.bandTime[(size_t) b] = time;
-            const int lookAhead = (int) std::min (std::ceil (time * sampleRate), std::ceil (0.01f * sampleRate));
-            s.bandLookAhead[(size_t) b] = lookAhead;
-            if (lookAhead != s.publishedBandLookAhead[(size_t) b] || forced)
+            s.bandGainLinear[(size_t)b] = p.eq ? dbToAmplitude ((b % 3 == 0) ? 2.0f : -1.0f) : 1.0f;
+            s.bandTime[(size_t)b] = time;
+            const int lookAhead =
+                (int)std::min (std::ceil (time * sampleRate), std::ceil (0.01f * sampleRate));
+            s.bandLookAhead[(size_t)b] = lookAhead;
+            if (lookAhead != s.publishedBandLookAhead[(size_t)b] || forced)
             {
-                s.publishedBandLookAhead[(size_t) b] = lookAhead;
+                s.publishedBandLookAhead[(size_t)b] = lookAhead;
                 s.lookAheadChanged = true;
             }
         }
@@ -93,8 +97,8 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
     s.deltaMix.target = 0.0f;
     s.wetMix.target = 1.0f;
     if (forced)
-        for (auto* v : { &s.inputGain, &s.outputGain, &s.clipperDrive, &s.clipperShape, &s.limiterGain, &s.ceiling,
-                         &s.clipperCurveSlope, &s.clipperShapeComplement })
+        for (auto* v : {&s.inputGain, &s.outputGain, &s.clipperDrive, &s.clipperShape, &s.limiterGain,
+                        &s.ceiling, &s.clipperCurveSlope, &s.clipperShapeComplement})
             v->current = v->target;
 
     // Transient emphasis at 50 %, averaged over half the bands on either side.
@@ -103,25 +107,28 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
     const bool tie = n - t == t;
     s.transientFactorLimit.staged = p.transientEmphasis ? 4.0f : 1.0f;
     s.transientEmphasisGain.staged = p.transientEmphasis ? 0.1f : 0.0f;
-    s.neighbourWindowLength.staged = (float) (2 * t + 1);
+    s.neighbourWindowLength.staged = (float)(2 * t + 1);
     s.neighbourOffsetLow.staged = -t;
     s.neighbourOffsetHigh.staged = tie ? t - 1 : t;
     s.neighbourFirstBand.staged = t;
     s.neighbourEndBand.staged = tie ? t + 1 : n - t;
-    for (auto* v : { &s.transientFactorLimit, &s.transientEmphasisGain, &s.transientThreshold,
-                     &s.neighbourWindowLength })
+    for (auto* v :
+         {&s.transientFactorLimit, &s.transientEmphasisGain, &s.transientThreshold, &s.neighbourWindowLength})
         v->latch();
-    for (auto* v : { &s.neighbourOffsetLow, &s.neighbourOffsetHigh, &s.neighbourFirstBand, &s.neighbourEndBand })
+    for (auto* v :
+         {&s.neighbourOffsetLow, &s.neighbourOffsetHigh, &s.neighbourFirstBand, &s.neighbourEndBand})
         v->latch();
 }
 
 /** The processor's prepare as far as the shared state and one engine go. */
-inline void prepareLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine, float sampleRate, const LimiterSettings& p)
+inline void prepareLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine, float sampleRate,
+                            const LimiterSettings& p)
 {
     std::vector<float> centres;
     for (int b = 0; b < p.bands; ++b)
-        centres.push_back (b == 0 ? 0.0f : 40.0f * std::pow (16000.0f / 40.0f, (float) (b - 1) / std::max (p.bands - 2, 1)));
-    s.stageBandLayout (p.bands, centres.data(), (int) centres.size());
+        centres.push_back (
+            b == 0 ? 0.0f : 40.0f * std::pow (16000.0f / 40.0f, (float)(b - 1) / std::max (p.bands - 2, 1)));
+    s.stageBandLayout (p.bands, centres.data(), (int)centres.size());
     s.bandCount.live = p.bands;
 
     writeSnapshot (s, sampleRate, p, true);
@@ -130,8 +137,9 @@ inline void prepareLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine, float
     s.bandLookAhead.fill (0);
     s.publishedBandLookAhead.fill (0);
     s.bandMeterDelay.fill (0);
-    for (auto* v : { &s.inputGain, &s.outputGain, &s.clipperDrive, &s.clipperShape, &s.limiterGain, &s.ceiling,
-                     &s.clipperCurveSlope, &s.clipperDetail, &s.clipperShapeComplement, &s.deltaMix, &s.wetMix })
+    for (auto* v :
+         {&s.inputGain, &s.outputGain, &s.clipperDrive, &s.clipperShape, &s.limiterGain, &s.ceiling,
+          &s.clipperCurveSlope, &s.clipperDetail, &s.clipperShapeComplement, &s.deltaMix, &s.wetMix})
         v->step = 100.0f / sampleRate;
 
     engine.prepareToPlay (sampleRate);
@@ -139,11 +147,11 @@ inline void prepareLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine, float
 
 /** Runs a stereo (or mono) signal through the engine block by block, writing the
     snapshot before every block as the processor does. Returns the output. */
-inline std::vector<std::vector<float>> runLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine, float sampleRate,
-                                                   const LimiterSettings& p, std::vector<std::vector<float>> audio,
-                                                   int blockSize = 512)
+inline std::vector<std::vector<float>> runLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine,
+                                                   float sampleRate, const LimiterSettings& p,
+                                                   std::vector<std::vector<float>> audio, int blockSize = 512)
 {
-    const int length = (int) audio[0].size();
+    const int length = (int)audio[0].size();
     for (int start = 0; start < length; start += blockSize)
     {
         const int n = std::min (blockSize, length - start);
@@ -151,14 +159,13 @@ inline std::vector<std::vector<float>> runLimiter (AltivoSharedState& s, OrvaneA
         std::vector<float*> pointers;
         for (auto& ch : audio)
             pointers.push_back (ch.data() + start);
-        engine.process (pointers.data(), 0, n, (int) pointers.size(), nullptr, 0);
+        engine.process (pointers.data(), 0, n, (int)pointers.size(), nullptr, 0);
     }
     return audio;
 }
 
 /** One engine of each size, as the processor holds them. */
-template <int N>
-std::unique_ptr<OrvaneAlgorithm> makeEngine (AltivoSharedState& s)
+template <int N> std::unique_ptr<OrvaneAlgorithm> makeEngine (AltivoSharedState& s)
 {
     return std::make_unique<AltivoAlgorithm<2, N>> (s);
 }

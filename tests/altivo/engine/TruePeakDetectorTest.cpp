@@ -8,20 +8,18 @@
 
 namespace
 {
-template <typename Detector>
-std::unique_ptr<Detector> preparedDetector (float rate)
+template <typename Detector> std::unique_ptr<Detector> preparedDetector (float rate)
 {
     auto detector = std::make_unique<Detector>();
     detector->prepare (rate);
     detector->setRelease (0.01f);
-    detector->setLookAheadSamples ((int) (0.01f * rate));
+    detector->setLookAheadSamples ((int)(0.01f * rate));
     return detector;
 }
 
 /** Gain the detector gives the frame of an isolated impulse, read one detector
     latency after the impulse went in, as the engine applies it. */
-template <typename Detector>
-float gainAtIsolatedPeak (float rate, float height)
+template <typename Detector> float gainAtIsolatedPeak (float rate, float height)
 {
     auto detector = preparedDetector<Detector> (rate);
     const int latency = detector->getLatencySamples();
@@ -29,7 +27,7 @@ float gainAtIsolatedPeak (float rate, float height)
     float gain = 0.0f;
     for (int t = 0; t <= at + latency; ++t)
     {
-        const float frame[2] = { t == at ? height : 0.0f, 0.0f };
+        const float frame[2] = {t == at ? height : 0.0f, 0.0f};
         gain = detector->processFrameGain (frame, 0.01f);
     }
     return gain;
@@ -43,8 +41,8 @@ TEST (TruePeakDetector, GainLawMatchesItsClosedForm)
         float maximum, expected, tolerance;
     };
     const Case cases[] = {
-        { 0.0f, 1.0f / 1.01f, 1e-7f }, { 0.5f, 1.0f / 1.01f, 1e-7f }, { 1.0f, 1.0f / 1.01f, 1e-7f },
-        { 2.0f, 0.49990f, 2e-5f },     { 10.0f, 0.099989f, 2e-6f },   { 100.0f, 0.0099990f, 2e-7f },
+        {0.0f, 1.0f / 1.01f, 1e-7f}, {0.5f, 1.0f / 1.01f, 1e-7f}, {1.0f, 1.0f / 1.01f, 1e-7f},
+        {2.0f, 0.49990f, 2e-5f},     {10.0f, 0.099989f, 2e-6f},   {100.0f, 0.0099990f, 2e-7f},
     };
     for (const auto& c : cases)
     {
@@ -65,25 +63,31 @@ TEST (TruePeakDetector, GainLawMatchesItsClosedForm)
 
 TEST (TruePeakDetector, LatencyIsConverterDelayPlusTenMilliseconds)
 {
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 8>> (44100.0f)->getLatencySamples()), 489);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 8>> (48000.0f)->getLatencySamples()), 528);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 4>> (96000.0f)->getLatencySamples()), 1008);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 2>> (192000.0f)->getLatencySamples()), 1968);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 2>> (384000.0f)->getLatencySamples()), 3888);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 8>> (48000.0f)->getConverterLatency()), 48);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 8>> (44100.0f)->getLatencySamples()),
+               489);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 8>> (48000.0f)->getLatencySamples()),
+               528);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 4>> (96000.0f)->getLatencySamples()),
+               1008);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 2>> (192000.0f)->getLatencySamples()),
+               1968);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 2>> (384000.0f)->getLatencySamples()),
+               3888);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 8>> (48000.0f)->getConverterLatency()),
+               48);
 }
 
 TEST (TruePeakDetector, SilenceGivesTheKneeGainAndChannelsAreLinkedButReportedApart)
 {
     auto stereo = preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 8>> (48000.0f);
-    const float silence[2] = { 0.0f, 0.0f };
+    const float silence[2] = {0.0f, 0.0f};
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ (stereo->processFrameGain (silence, 0.01f), 1.0f / 1.01f);
 
     float lowest = 1.0f, peak0 = 0.0f, peak1 = 0.0f;
     for (int i = 0; i < 1200; ++i)
     {
-        const float frame[2] = { 0.0f, i == 10 ? 3.0f : 0.0f };
+        const float frame[2] = {0.0f, i == 10 ? 3.0f : 0.0f};
         lowest = std::min (lowest, stereo->processFrameGain (frame, 0.01f));
         peak0 = std::max (peak0, stereo->getChannelPeak (0));
         peak1 = std::max (peak1, stereo->getChannelPeak (1));
@@ -97,7 +101,7 @@ TEST (TruePeakDetector, SilenceGivesTheKneeGainAndChannelsAreLinkedButReportedAp
     float monoLowest = 1.0f;
     for (int i = 0; i < 1200; ++i)
     {
-        const float frame[2] = { 0.0f, 3.0f };
+        const float frame[2] = {0.0f, 3.0f};
         monoLowest = std::min (monoLowest, mono->processFrameGain (frame, 0.01f));
         EXPECT_EQ (mono->getChannelPeak (1), 0.0f);
     }

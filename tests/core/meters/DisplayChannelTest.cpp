@@ -16,7 +16,10 @@ std::vector<MinMaxEntry> entries (const DisplayChannelMutableBase& channel)
     return result;
 }
 
-float db (double amplitude) { return (float) (20.0 * std::log10 (amplitude)); }
+float db (double amplitude)
+{
+    return (float)(20.0 * std::log10 (amplitude));
+}
 } // namespace
 
 TEST (DisplayChannel, DecibelConversionHasAFloorOfMinus144)
@@ -29,14 +32,14 @@ TEST (DisplayChannel, DecibelConversionHasAFloorOfMinus144)
         float tolerance;
     };
     const Case cases[] = {
-        { 1.0f, 0.0f, 0.0f },
-        { 0.5f, -6.0206f, 1e-4f },
-        { -0.5f, -6.0206f, 1e-4f }, // magnitudes: a negative level converts like its size
-        { 6.3095762e-8f, -144.0f, 0.0f }, // exactly the threshold is silence
-        { 0.0f, -144.0f, 0.0f },
-        { std::numeric_limits<float>::quiet_NaN(), -144.0f, 0.0f },
-        { 1e-30f, -144.0f, 0.0f },
-        { 6.31e-8f, -143.9994f, 1e-3f },
+        {1.0f, 0.0f, 0.0f},
+        {0.5f, -6.0206f, 1e-4f},
+        {-0.5f, -6.0206f, 1e-4f},       // magnitudes: a negative level converts like its size
+        {6.3095762e-8f, -144.0f, 0.0f}, // exactly the threshold is silence
+        {0.0f, -144.0f, 0.0f},
+        {std::numeric_limits<float>::quiet_NaN(), -144.0f, 0.0f},
+        {1e-30f, -144.0f, 0.0f},
+        {6.31e-8f, -143.9994f, 1e-3f},
     };
     for (const auto& c : cases)
     {
@@ -60,7 +63,7 @@ TEST (DisplayChannel, FirstPushStoresTheResetEntryAndEveryLaterEntryCoversItsVal
     EXPECT_NEAR (channel.readEntry (1).maximum, db (0.5), 1e-4);
 
     DisplayChannelDB four (32, 4, 0.0f);
-    for (float v : { 0.1f, 0.2f, 0.4f, 0.8f, 0.05f })
+    for (float v : {0.1f, 0.2f, 0.4f, 0.8f, 0.05f})
         four.pushValue (v);
     EXPECT_EQ (four.getWriteIndex(), 2);
     EXPECT_NEAR (four.readEntry (1).minimum, -20.0f, 1e-4);
@@ -80,7 +83,7 @@ TEST (DisplayChannel, EntriesAreSortedAfterConversion)
     EXPECT_NEAR (e.maximum, -6.0205999f, 1e-4);
 
     DisplayChannel linear (32, 2, 0.0f);
-    for (float v : { 0.2f, 0.7f, 0.0f })
+    for (float v : {0.2f, 0.7f, 0.0f})
         linear.pushValue (v);
     EXPECT_EQ (linear.readEntry (1).minimum, 0.2f);
     EXPECT_EQ (linear.readEntry (1).maximum, 0.7f);
@@ -131,7 +134,7 @@ TEST (DisplayChannel, ResetFillsWithTheConvertedResetValue)
 TEST (DisplayChannel, ValuesPerEntryBelowOneActAsOne)
 {
     DisplayChannel channel (8, 0, 0.0f);
-    for (float v : { 0.1f, 0.2f, 0.3f })
+    for (float v : {0.1f, 0.2f, 0.3f})
         channel.pushValue (v);
     EXPECT_EQ (channel.getWriteIndex(), 3);
     EXPECT_EQ (channel.readEntry (2).maximum, 0.2f);
