@@ -38,6 +38,14 @@ TEST (LookAheadWindow, HoldsTheMaximumOfTheLastWindowLengthValues)
         ASSERT_LE (window.getNumLiveEntries(), w + 1);
     }
 
+    LookAheadWindow empty (8, 16);
+    empty.setWindowLength (0);
+    for (double v : { 3.0, 1.0, 2.0 })
+    {
+        empty.pushWindowMax (v);
+        EXPECT_EQ (empty.getWindowMax(), v) << "a window of length 0 holds the newest value";
+    }
+
     LookAheadWindow ties (8, 16);
     ties.pushWindowMax (3.0);
     ties.pushWindowMax (3.0);

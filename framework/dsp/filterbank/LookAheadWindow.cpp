@@ -18,8 +18,10 @@ void LookAheadWindow::pushWindowMax (double value) noexcept
     ++back;
 
     // Stamps are compared by their distance, so the age stays right when the 32-bit
-    // counter wraps.
-    if (stampCounter - entries[front & mask].stamp >= windowLength)
+    // counter wraps. A window of length 0 acts as one of length 1: the newest value must
+    // stay, or the maximum would be read from an empty window.
+    const std::uint32_t span = windowLength > 0 ? windowLength : 1;
+    if (stampCounter - entries[front & mask].stamp >= span)
         ++front;
 
     ++stampCounter;
