@@ -81,6 +81,7 @@ TEST (SoftClipTables, TheShapeMapReaderServesTheWholeControlRange)
         EXPECT_NEAR (table->gain (control, 1.0), 1.0, 1e-12);
     }
     EXPECT_EQ (table->shapePosition (0.5), 0.0) << "controls below the first slope read shape 0";
+    EXPECT_EQ (table->shapePosition (std::nan ("")), 0.0);
 }
 
 TEST (SoftClipTables, TheRowReaderBlendsNeighboursAndKeepsTheCeiling)
@@ -94,6 +95,9 @@ TEST (SoftClipTables, TheRowReaderBlendsNeighboursAndKeepsTheCeiling)
         EXPECT_NEAR (evaluate (table.current, 1.0), 1.0, 1e-12);
         EXPECT_NEAR (slopeAtOne (table.current), 0.0, 1e-9);
     }
+
+    table.interpolate (std::nanf (""));
+    EXPECT_EQ (table.current[0], 1.0) << "a NaN control reads shape 0";
 
     table.interpolate (10.0f);
     EXPECT_NEAR (evaluate (table.current, 0.5), 0.99510, 1e-5);

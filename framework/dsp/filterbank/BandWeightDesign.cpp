@@ -30,7 +30,7 @@ int binOfFrequency (float frequencyHz, int numBins, double sampleRate) noexcept
 
     // Keeps an infinite or absurd centre from overflowing the integer; any bin beyond
     // the grid is cut at the last bin by the ramps anyway.
-    return (int) std::clamp (bin, -1.0e7, 1.0e7);
+    return std::isnan (bin) ? 0 : (int) std::clamp (bin, -1.0e7, 1.0e7);
 }
 
 void designBandWeights (float* const* spectra, const float* workingCentres, int numBands, int numBins,

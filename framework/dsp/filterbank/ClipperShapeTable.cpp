@@ -46,7 +46,9 @@ double ClipperShapeTable::shapePosition (double control) const noexcept
 {
     const double lowest = breakpoints[0];
     const double highest = breakpoints[SoftClipShapes::numShapes - 1];
-    const double c = std::clamp (control, lowest, highest);
+    // Below the first slope (and for a NaN control) the reader stays on shape 0, so the
+    // map index can never go negative.
+    const double c = control >= lowest ? std::min (control, highest) : lowest;
     const double q = (c - lowest) * (double) mapSize / (highest - lowest);
     const int i = std::min ((int) q, mapSize - 1);
     return positionMap[i] + (q - i) * (positionMap[i + 1] - positionMap[i]);

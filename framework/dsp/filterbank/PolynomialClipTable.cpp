@@ -15,7 +15,7 @@ void PolynomialClipTable::interpolate (float control) noexcept
 {
     const float highest = (float) breakpoints[SoftClipShapes::numShapes - 1];
     const float lowest = (float) breakpoints[0];
-    const float a = std::clamp (control, lowest, highest);
+    const float a = control >= lowest ? std::min (control, highest) : lowest;
 
     int j = 0;
     for (int s = 1; s < SoftClipShapes::numShapes - 1; ++s)
