@@ -1,0 +1,297 @@
+#include "RyTestSupport.h"
+
+#include <AuthCallbackServer.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace rytest;
+using State = ry::Auth::SessionState;
+
+namespace
+{
+bool chromiumIsInstalled()
+{
+    return juce::File ("/usr/bin/chromium").existsAsFile();
+}
+
+/** Sends raw bytes to the callback server and returns everything it answers. */
+juce::String exchange (int port, const juce::String& request, bool sendNothing = false)
+{
+    juce::StreamingSocket socket;
+
+    if (! socket.connect ("127.0.0.1", port, 2000))
+        return "(no connection)";
+
+    if (sendNothing)
+        return {};
+
+    const auto bytes = request.toStdString();
+    socket.write (bytes.data(), static_cast<int> (bytes.size()));
+
+    std::string reply;
+    char buffer[1024];
+
+    for (int round = 0; round < 100; ++round)
+    {
+        if (socket.waitUntilReady (true, 100) != 1)
+            continue;
+
+        const auto got = socket.read (buffer, sizeof (buffer), false);
+
+        if (got <= 0)
+            break;
+
+        reply.append (buffer, static_cast<size_t> (got));
+    }
+
+    return juce::String::fromUTF8 (reply.data(), static_cast<int> (reply.size()));
+}
+} // namespace
+
+/** A signed-out API object whose browser is replaced by a script in a temporary folder. */
+struct BrowserSignIn : ApiFixture
+{
+    TempFolder browserFolder;
+    juce::File openedUrl = browserFolder.folder.getChildFile ("opened-url.txt");
+    juce::File dom = browserFolder.folder.getChildFile ("dom.html");
+
+    void SetUp() override
+    {
+        ApiFixture::SetUp();
+        createApi (false);
+    }
+
+    void useOpener (const juce::String& script)
+    {
+        const auto opener = browserFolder.folder.getChildFile ("open-browser.sh");
+        ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\n" + script, false, false, "\n"));
+        ASSERT_TRUE (opener.setExecutePermission (true));
+        ::setenv ("RY_BROWSER_OPENER", opener.getFullPathName().toRawUTF8(), 1);
+    }
+
+    /** Headless Chromium, kept on this machine: every host name but the loopback ones
+        fails to resolve. It dumps the final page to dom.html. */
+    void useChromium()
+    {
+        const auto dir = browserFolder.folder.getFullPathName();
+        useOpener ("echo \"$1\" > '" + dir + "/opened-url.txt'\n"
+                   "timeout 60 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
+                   "--disable-background-networking --disable-component-update --disable-sync "
+                   "--user-data-dir='" + dir + "/profile' "
+                   "--host-resolver-rules='MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost' "
+                   "--dump-dom \"$1\" > '" + dir + "/dom.part' 2> '" + dir + "/chromium.log'; "
+                   "mv '" + dir + "/dom.part' '" + dir + "/dom.html'\n");
+    }
+
+    /** A browser that only notes the address it was asked to open. */
+    void useRecordingOpener()
+    {
+        useOpener ("echo \"$1\" > '" + openedUrl.getFullPathName() + ".part' && mv '" + openedUrl.getFullPathName() + ".part' '"
+                   + openedUrl.getFullPathName() + "'\n");
+    }
+
+    void signIn()
+    {
+        onMessageThread ([&] { api->getAuth()->signIn(); });
+    }
+
+    bool waitForFile (const juce::File& f, int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 50)
+        {
+            if (f.existsAsFile())
+                return true;
+
+            juce::Thread::sleep (50);
+        }
+
+        return false;
+    }
+
+    juce::String openedAddress() { return openedUrl.loadFileAsString().trim(); }
+
+    State state() { return api->getAuth()->getSessionState(); }
+
+    void TearDown() override
+    {
+        if (api != nullptr)
+            onMessageThread ([&] { api->getAuth()->cancelSignIn(); });
+
+        ApiFixture::TearDown();
+        ::unsetenv ("RY_BROWSER_OPENER");
+    }
+};
+
+TEST_F (BrowserSignIn, ARealBrowserSignsInAndEveryProcessSeesIt)
+{
+    if (! chromiumIsInstalled())
+        GTEST_SKIP() << "chromium is not installed";
+
+    // A second process of the same user, watching the same session file.
+    juce::ChildProcess watcher;
+    ASSERT_TRUE (watcher.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                    "--watch-for-sign-in", data.folder.getFullPathName(), stage, "90000" }));
+    char firstLine[16] {};
+    ASSERT_GT (watcher.readProcessOutput (firstLine, 9), 0);
+    ASSERT_EQ (juce::String (firstLine, 9), "watching\n");
+
+    useChromium();
+    signIn();
+    ASSERT_TRUE (eventually ([&] { return state() != State::signingIn; }, 60000));
+    const auto signedInAt = juce::Time::currentTimeMillis();
+    ASSERT_EQ (state(), State::signedIn) << api->getAuth()->getError();
+    EXPECT_EQ (api->getAuth()->getCurrentUserId(), "alice");
+
+    // The file is owner-only and holds the tokens the service issued.
+    EXPECT_EQ (modeOf (sessionFile()), 0600);
+    EXPECT_EQ (modeOf (data.folder), 0700);
+    juce::String why;
+    auto stored = ry::Session::tryParse (sessionFile().loadFileAsString(), why);
+    ASSERT_NE (stored, nullptr) << why;
+    EXPECT_EQ (stored->accessToken, api->getAuth()->getSession()->accessToken);
+
+    // The service saw a verified PKCE exchange and a state of at least 128 bits.
+    const auto serviceState = service.state();
+    EXPECT_EQ (static_cast<int> (serviceState["pkce_verified"]), 1);
+    const auto login = serviceState["logins"][0];
+    EXPECT_GE (login["state"].toString().length(), 22);
+    EXPECT_EQ (login["code_challenge_method"].toString(), "S256");
+    EXPECT_TRUE (login["redirect_uri"].toString().startsWith ("http://localhost:4915"));
+
+    ASSERT_TRUE (waitForFile (dom, 30000));
+    EXPECT_TRUE (dom.loadFileAsString().contains ("You have been signed in"));
+
+    // The signed-in session works.
+    auto me = std::make_shared<CallResult>();
+    onMessageThread ([&] { api->getMe ([me] (std::shared_ptr<ry::User>) { me->markSuccess(); }, me->onError()); });
+    ASSERT_TRUE (me->wait());
+    EXPECT_TRUE (me->succeeded) << me->message;
+
+    const auto report = watcher.readAllProcessOutput();
+    ASSERT_TRUE (report.startsWith ("signed-in ")) << report;
+    EXPECT_LE (report.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue() - signedInAt, 3100)
+        << "another process picks the sign-in up within one 3000 ms watch period";
+}
+
+TEST_F (BrowserSignIn, ARefusalAtTheLoginServiceIsShownInTheBrowserAndKept)
+{
+    if (! chromiumIsInstalled())
+        GTEST_SKIP() << "chromium is not installed";
+
+    service.setLoginMode ("error");
+    useChromium();
+    signIn();
+    ASSERT_TRUE (eventually ([&] { return state() == State::signedOut; }, 60000));
+
+    const auto port = juce::URL (openedAddress()).getParameterValues()[juce::URL (openedAddress()).getParameterNames().indexOf ("redirect_uri")]
+                          .fromLastOccurrenceOf (":", false, false);
+    const auto expected = "The login server refused the sign-in: access_denied: The user said no (redirect port " + port + ")";
+    juce::String error;
+    onMessageThread ([&] { error = api->getAuth()->getError(); });
+    EXPECT_EQ (error, expected);
+    ASSERT_TRUE (waitForFile (dom, 30000));
+    EXPECT_TRUE (dom.loadFileAsString().contains (expected));
+    EXPECT_FALSE (sessionFile().exists());
+}
+
+TEST_F (BrowserSignIn, ARedirectWithAnotherStateIsIgnoredAndTheServerKeepsWaiting)
+{
+    if (! chromiumIsInstalled())
+        GTEST_SKIP() << "chromium is not installed";
+
+    service.setLoginMode ("wrong_state");
+    useChromium();
+    signIn();
+    ASSERT_TRUE (waitForFile (dom, 60000));
+    EXPECT_TRUE (dom.loadFileAsString().contains ("This request does not belong to the sign-in in progress."));
+    EXPECT_EQ (state(), State::signingIn);
+    EXPECT_EQ (static_cast<int> (service.state()["pkce_verified"]), 0) << "the code was never exchanged";
+
+    onMessageThread ([&] { api->getAuth()->cancelSignIn(); });
+    ASSERT_TRUE (eventually ([&] { return state() == State::signedOut; }, 10000));
+    onMessageThread ([&] { EXPECT_EQ (api->getAuth()->getError(), ""); });
+}
+
+TEST_F (BrowserSignIn, PortsInUseOnEitherLoopbackAreSkipped)
+{
+    // 49152 taken on 127.0.0.1, 49153 on the IPv6 loopback only.
+    juce::StreamingSocket taken;
+    ASSERT_TRUE (taken.createListener (ry::AuthCallbackServer::firstPort, "127.0.0.1"));
+
+    const int v6 = ::socket (AF_INET6, SOCK_STREAM, 0);
+    ASSERT_GE (v6, 0);
+    int one = 1;
+    ::setsockopt (v6, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof (one));
+    sockaddr_in6 address {};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons (ry::AuthCallbackServer::firstPort + 1);
+    address.sin6_addr = in6addr_loopback;
+    const bool v6Bound = ::bind (v6, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0 && ::listen (v6, 4) == 0;
+
+    useRecordingOpener();
+    signIn();
+    ASSERT_TRUE (waitForFile (openedUrl, 20000));
+    const auto expectedPort = v6Bound ? ry::AuthCallbackServer::firstPort + 2 : ry::AuthCallbackServer::firstPort + 1;
+    EXPECT_TRUE (openedAddress().contains ("redirect_uri=http%3A%2F%2Flocalhost%3A" + juce::String (expectedPort) + "&"));
+
+    onMessageThread ([&] { api->getAuth()->cancelSignIn(); });
+    ASSERT_TRUE (eventually ([&] { return state() == State::signedOut; }, 10000));
+    onMessageThread ([&] { EXPECT_EQ (api->getAuth()->getError(), ""); });
+    ::close (v6);
+}
+
+TEST_F (BrowserSignIn, OnlyTheRedirectOfThisSignInEndsIt)
+{
+    useRecordingOpener();
+    signIn();
+    ASSERT_TRUE (waitForFile (openedUrl, 20000));
+    const juce::URL opened (openedAddress());
+    const auto names = opened.getParameterNames();
+    const auto values = opened.getParameterValues();
+    const auto state = values[names.indexOf ("state")];
+    const auto port = values[names.indexOf ("redirect_uri")].fromLastOccurrenceOf (":", false, false).getIntValue();
+    ASSERT_GE (state.length(), 22);
+    ASSERT_GE (port, ry::AuthCallbackServer::firstPort);
+
+    struct Case
+    {
+        const char* name;
+        juce::String request;
+        const char* replyContains;
+    };
+
+    const Case ignored[] = {
+        { "not http", "HELLO\r\n\r\n", "The browser sent something that is not an HTTP request (&quot;HELLO&quot;)" },
+        { "no state", "GET /?code=abc HTTP/1.1\r\nHost: localhost\r\n\r\n", "does not belong" },
+        { "wrong state", "GET /?code=abc&state=" + state + "x HTTP/1.1\r\n\r\n", "does not belong" },
+        { "other path", "GET /evil?code=abc&state=" + state + " HTTP/1.1\r\n\r\n", "does not belong" },
+        { "post", "POST /?code=abc&state=" + state + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "does not belong" },
+        { "oversized", "GET /?" + juce::String::repeatedString ("a", 17000), "could not be read" },
+    };
+
+    EXPECT_EQ (exchange (port, {}, true), "") << "a connection that sends nothing is dropped";
+
+    for (auto& c : ignored)
+    {
+        SCOPED_TRACE (c.name);
+        const auto reply = exchange (port, c.request);
+        EXPECT_TRUE (reply.contains (c.replyContains)) << reply.substring (0, 300);
+
+        const auto body = reply.fromFirstOccurrenceOf ("\r\n\r\n", false, false);
+        const auto length = reply.fromFirstOccurrenceOf ("Content-Length: ", false, false).upToFirstOccurrenceOf ("\r\n", false, false);
+        EXPECT_EQ (length.getIntValue(), static_cast<int> (body.getNumBytesAsUTF8()));
+        EXPECT_EQ (this->state(), State::signingIn);
+    }
+
+    // The right state with a code the service never issued: the exchange is refused.
+    const auto reply = exchange (port, "GET /?code=forged&state=" + state + " HTTP/1.1\r\n\r\n");
+    const auto expected = "The login server refused to complete the sign-in (HTTP 400 invalid_grant: PKCE or code check failed, redirect port "
+                          + juce::String (port) + ")";
+    EXPECT_TRUE (reply.startsWith ("HTTP/1.1 500 Internal Server Error\r\n"));
+    EXPECT_TRUE (reply.contains (expected));
+    ASSERT_TRUE (eventually ([&] { return this->state() == State::signedOut; }, 10000));
+    onMessageThread ([&] { EXPECT_EQ (api->getAuth()->getError(), expected); });
+}

@@ -1,0 +1,117 @@
+#include "RyTestSupport.h"
+
+#include <ObjectCaches.h>
+#include <Records.h>
+#include <RyApi.h>
+
+#include <gtest/gtest.h>
+
+using namespace ry;
+
+TEST (Records, DecodersTakeAnyJsonAndFallBackToDefaults)
+{
+    const auto idOnly = juce::JSON::parse (R"({"id":42})");
+    const auto user = User::fromJson (idOnly);
+    EXPECT_EQ (user->id, "42");
+    EXPECT_EQ (user->firstname, "");
+    const auto model = Model::fromJson (idOnly);
+    EXPECT_EQ (model->id, 42);
+    EXPECT_EQ (model->providerId, 0);
+    EXPECT_FALSE (model->parentModelId.has_value());
+
+    const auto withParent = Model::fromJson (juce::JSON::parse (R"({"id":"17","parentModelId":3})"));
+    EXPECT_EQ (withParent->id, 17);
+    EXPECT_EQ (withParent->parentModelId, 3);
+    EXPECT_EQ (Model::fromJson (juce::JSON::parse (R"({"parentModelId":null})"))->parentModelId, 0);
+
+    const auto round = Round::fromJson (juce::JSON::parse (R"({"id":"r","orchestratorModelId":0,"settings":{"b":1,"a":2}})"));
+    EXPECT_EQ (round->parentRoundId, "");
+    EXPECT_EQ (round->orchestratorModelId, 0);
+    EXPECT_FALSE (round->workerModelId.has_value());
+    ASSERT_NE (round->settings.getDynamicObject(), nullptr);
+    EXPECT_EQ (round->settings.getDynamicObject()->getProperties().getName (0).toString(), "b");
+    EXPECT_TRUE (Round::fromJson (juce::JSON::parse ("{}"))->settings.isVoid());
+
+    const auto conversation = Conversation::fromJson (juce::JSON::parse (R"({"modifiedAt":"yesterday","roundIds":[1,"x",""]})"));
+    EXPECT_EQ (conversation->modifiedAt.toMilliseconds(), 0);
+    EXPECT_EQ (conversation->roundIds, (std::vector<juce::String> { "1", "x", "" }));
+    EXPECT_EQ (Conversation::fromJson (juce::JSON::parse (R"({"modifiedAt":"2026-01-02T03:04:05Z"})"))->modifiedAt.toMilliseconds(),
+               juce::Time::fromISO8601 ("2026-01-02T03:04:05Z").toMilliseconds());
+
+    for (auto* notAnObject : { "[1,2]", "7" })
+    {
+        SCOPED_TRACE (notAnObject);
+        const auto json = juce::JSON::parse (notAnObject);
+        EXPECT_EQ (Round::fromJson (json)->id, "");
+        EXPECT_FALSE (Round::fromJson (json)->orchestratorModelId.has_value());
+        EXPECT_TRUE (Conversation::fromJson (json)->roundIds.empty());
+    }
+
+    const auto dataset = Dataset::fromJson (juce::JSON::parse (R"({"id":5,"user_id":"u","product_id":"p","url":null})"));
+    EXPECT_EQ (dataset->id, "5");
+    EXPECT_EQ (dataset->userId, "u");
+    EXPECT_EQ (dataset->productId, "p");
+    EXPECT_EQ (dataset->url, "");
+
+    EXPECT_EQ (PlanEntry::fromJson (juce::JSON::parse (R"({"parameters":[]})"))->parameters.size(), 0u);
+    EXPECT_THROW (PlanEntry::fromJson (juce::JSON::parse (R"({"section":"x"})")), juce::String);
+}
+
+namespace
+{
+struct CountingListener : ObjectCache<Model>::Listener
+{
+    std::vector<juce::String> heard;
+    std::function<void()> onHeard;
+
+    void objectChanged (std::shared_ptr<Model> m) override
+    {
+        heard.push_back (m->name);
+
+        if (onHeard)
+            onHeard();
+    }
+};
+
+// Storing and reading never reach the API object; fetching does, and is tested with the calls.
+struct CacheFixture : ::testing::Test
+{
+    rytest::TempFolder data;
+    std::shared_ptr<RyApi> api = RyApi::create (3, { "http://127.0.0.1:9/a", "http://127.0.0.1:9/b", "http://127.0.0.1:9", "c", "cache", data.folder });
+    ModelCache cache { *api, 300 };
+
+    ~CacheFixture() override { api->release(); }
+
+    static std::shared_ptr<Model> model (int id, const char* name)
+    {
+        auto m = std::make_shared<Model>();
+        m->id = id;
+        m->name = name;
+        return m;
+    }
+};
+} // namespace
+
+TEST_F (CacheFixture, StoresReplaceByIdentifierAndTellOnlyThatIdentifiersListeners)
+{
+    EXPECT_EQ (cache.getCachedObject (7), nullptr);
+
+    CountingListener ofThree, ofFive;
+    cache.addListener ("3", &ofThree);
+    cache.addListener ("5", &ofFive);
+
+    cache.storeObjects ({});
+    EXPECT_TRUE (ofThree.heard.empty());
+
+    cache.storeObjects ({ model (3, "a"), model (5, "b"), model (3, "c") });
+    EXPECT_EQ (ofThree.heard, (std::vector<juce::String> { "a", "c" }));
+    EXPECT_EQ (ofFive.heard, (std::vector<juce::String> { "b" }));
+    EXPECT_EQ (cache.getCachedObject (3)->name, "c");
+    EXPECT_EQ (cache.getEntry ("3").second, cache.getEntry ("5").second);
+
+    // A listener that removes itself while being told is not called again.
+    ofThree.onHeard = [&] { cache.removeListener ("3", &ofThree); };
+    cache.storeObjects ({ model (3, "d"), model (3, "e") });
+    EXPECT_EQ (ofThree.heard, (std::vector<juce::String> { "a", "c", "d" }));
+    EXPECT_EQ (cache.getCachedObject (3)->name, "e");
+}

@@ -1,0 +1,201 @@
+#include "RyTestSupport.h"
+
+#include <Auth.h>
+
+#include <ctime>
+#include <sys/stat.h>
+
+namespace rytest
+{
+void onMessageThread (std::function<void()> fn)
+{
+    ASSERT_TRUE (RAIIJuceGUI::callOnMessageThreadAndWait (std::move (fn), 20000));
+}
+
+bool eventually (std::function<bool()> predicate, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+
+    for (;;)
+    {
+        bool holds = false;
+        RAIIJuceGUI::callOnMessageThreadAndWait ([&] { holds = predicate(); }, 20000);
+
+        if (holds)
+            return true;
+
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::Thread::sleep (20);
+    }
+}
+
+ry::ErrorCallback CallResult::onError()
+{
+    return [this] (std::optional<int> s, std::optional<int> c, const juce::String& m)
+    {
+        status = s;
+        code = c;
+        message = m;
+        ++calls;
+        calledOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+        done.signal();
+    };
+}
+
+void CallResult::markSuccess()
+{
+    succeeded = true;
+    ++calls;
+    calledOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    done.signal();
+}
+
+StandIn::StandIn()
+{
+    portFile.getFile().deleteFile();
+
+    if (! process.start (juce::StringArray { RY_PYTHON3, RY_STAND_IN_SCRIPT, "--port-file", portFile.getFile().getFullPathName() }, 0))
+        return;
+
+    for (int i = 0; i < 500 && ! portFile.getFile().existsAsFile(); ++i)
+        juce::Thread::sleep (20);
+
+    juce::StringArray ports;
+    ports.addTokens (portFile.getFile().loadFileAsString(), " \n", {});
+    ports.removeEmptyStrings();
+
+    if (ports.size() == 2)
+    {
+        port = ports[0].getIntValue();
+        otherPort = ports[1].getIntValue();
+    }
+}
+
+StandIn::~StandIn()
+{
+    process.kill();
+    process.waitForProcessToFinish (5000);
+}
+
+juce::var StandIn::control (const juce::String& path, const juce::var& body)
+{
+    const auto text = juce::JSON::toString (body, true);
+    const auto url = juce::URL (base() + "/_control/" + path).withPOSTData (text);
+    auto stream = url.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                                             .withConnectionTimeoutMs (5000)
+                                             .withExtraHeaders ("Content-Type: application/json"));
+    return stream != nullptr ? juce::JSON::parse (stream->readEntireStreamAsString()) : juce::var();
+}
+
+juce::var StandIn::requests() { return control ("requests", juce::var (new juce::DynamicObject())); }
+juce::var StandIn::state() { return control ("state", juce::var (new juce::DynamicObject())); }
+
+void StandIn::script (const juce::String& path, const juce::var& responses)
+{
+    control ("script", makeObject ({ { "path", path }, { "responses", responses } }));
+}
+
+void StandIn::setLoginMode (const juce::String& mode) { control ("login", makeObject ({ { "mode", mode } })); }
+
+juce::var StandIn::issueTokens (const juce::String& user, int expiresIn)
+{
+    return control ("issue", makeObject ({ { "user", user }, { "expires_in", expiresIn } }));
+}
+
+void StandIn::expireAccessTokens() { control ("expire_access", juce::var (new juce::DynamicObject())); }
+
+juce::var StandIn::header (const juce::var& request, const juce::String& name)
+{
+    if (auto* headers = request.getProperty ("headers", {}).getArray())
+        for (auto& pair : *headers)
+            if (pair[0].toString().equalsIgnoreCase (name))
+                return pair[1];
+
+    return {};
+}
+
+TempFolder::TempFolder()
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ry-test", "", false))
+{
+    folder.createDirectory();
+}
+
+TempFolder::~TempFolder() { folder.deleteRecursively(); }
+
+void writeSession (const juce::File& file, const juce::var& tokens, juce::int64 issuedOn)
+{
+    auto* o = new juce::DynamicObject();
+    o->setProperty ("id_token", tokens["id_token"]);
+    o->setProperty ("access_token", tokens["access_token"]);
+    o->setProperty ("refresh_token", tokens["refresh_token"]);
+    o->setProperty ("token_type", "Bearer");
+    o->setProperty ("expires_in", tokens["expires_in"]);
+    o->setProperty ("issued_on", issuedOn);
+    ASSERT_TRUE (ry::writeOwnerOnlyFile (file, juce::JSON::toString (juce::var (o))));
+}
+
+int modeOf (const juce::File& f)
+{
+    struct stat info {};
+    return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? static_cast<int> (info.st_mode & 0777) : -1;
+}
+
+juce::var makeObject (std::initializer_list<std::pair<const char*, juce::var>> members)
+{
+    auto* o = new juce::DynamicObject();
+
+    for (auto& [key, value] : members)
+        o->setProperty (key, value);
+
+    return juce::var (o);
+}
+} // namespace rytest
+
+namespace rytest
+{
+void ApiFixture::SetUp()
+{
+    ASSERT_TRUE (service.isRunning()) << "the stand-in service did not start";
+}
+
+void ApiFixture::TearDown()
+{
+    if (api != nullptr)
+    {
+        auto last = std::move (api);
+        last->release();
+    }
+}
+
+ry::RyApi::Settings ApiFixture::settings() const
+{
+    return { service.base() + "/assistant", service.base() + "/account", service.base(), "testclient", stage, data.folder };
+}
+
+void ApiFixture::createApi (bool signedIn, int expiresIn, int ageSeconds)
+{
+    if (signedIn)
+    {
+        tokens = service.issueTokens ("alice", expiresIn);
+        writeSession (sessionFile(), tokens, static_cast<juce::int64> (std::time (nullptr)) - ageSeconds);
+    }
+
+    api = ry::RyApi::create (3, settings());
+}
+
+juce::Array<juce::var> ApiFixture::requestsTo (const juce::String& prefix)
+{
+    juce::Array<juce::var> matching;
+
+    const auto recorded = service.requests();
+
+    if (auto* all = recorded.getArray())
+        for (auto& r : *all)
+            if (r["target"].toString().startsWith (prefix))
+                matching.add (r);
+
+    return matching;
+}
+} // namespace rytest

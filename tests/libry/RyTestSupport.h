@@ -1,0 +1,111 @@
+#pragma once
+
+#include <RAIIJuceGUI.h>
+#include <RequestCore.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace rytest
+{
+/** Runs `fn` on the library's message thread and waits for it. */
+void onMessageThread (std::function<void()> fn);
+
+/** Polls `predicate` on the message thread every 20 ms until it holds or `timeoutMs`
+    passes. */
+bool eventually (std::function<bool()> predicate, int timeoutMs);
+
+/** What one asynchronous call reported. */
+struct CallResult
+{
+    juce::WaitableEvent done;
+    bool succeeded = false;
+    bool calledOnMessageThread = false;
+    int calls = 0;
+    std::optional<int> status;
+    std::optional<int> code;
+    juce::String message;
+    juce::var value;
+
+    ry::ErrorCallback onError();
+    void markSuccess();
+    bool wait (int timeoutMs = 20000) { return done.wait (timeoutMs); }
+};
+
+/** The stand-in services (tests/libry/stand_in_service.py) on 127.0.0.1, started for
+    one test and stopped after it. */
+class StandIn
+{
+public:
+    StandIn();
+    ~StandIn();
+
+    bool isRunning() const { return port > 0; }
+    juce::String base() const { return "http://127.0.0.1:" + juce::String (port); }
+    juce::String otherBase() const { return "http://127.0.0.1:" + juce::String (otherPort); }
+    int getPort() const { return port; }
+
+    juce::var requests();
+    juce::var state();
+    void script (const juce::String& path, const juce::var& responses);
+    void setLoginMode (const juce::String& mode);
+    juce::var issueTokens (const juce::String& user, int expiresIn);
+    void expireAccessTokens();
+
+    /** The header value of a recorded request, or an empty var when it has none. */
+    static juce::var header (const juce::var& request, const juce::String& name);
+
+private:
+    juce::ChildProcess process;
+    juce::TemporaryFile portFile;
+    int port = 0, otherPort = 0;
+
+    juce::var control (const juce::String& path, const juce::var& body);
+};
+
+/** A fresh data folder for one test. */
+struct TempFolder
+{
+    TempFolder();
+    ~TempFolder();
+    juce::File folder;
+};
+
+/** Writes a session file holding `tokens` as the library would. */
+void writeSession (const juce::File& file, const juce::var& tokens, juce::int64 issuedOn);
+
+/** Unix permission bits of a file or folder. */
+int modeOf (const juce::File& f);
+
+juce::var makeObject (std::initializer_list<std::pair<const char*, juce::var>> members);
+} // namespace rytest
+
+#include <RyApi.h>
+
+namespace rytest
+{
+/** A stand-in service, a fresh data folder, a signed-in session in it (unless the
+    test says otherwise) and an API object pointed at the stand-in. */
+struct ApiFixture : ::testing::Test
+{
+    StandIn service;
+    TempFolder data;
+    juce::var tokens;
+    std::shared_ptr<ry::RyApi> api;
+    static constexpr const char* stage = "test";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /** Creates the API object; with `signedIn`, first writes a session issued
+        `ageSeconds` ago with the given lifetime. */
+    void createApi (bool signedIn = true, int expiresIn = 3600, int ageSeconds = 0);
+    ry::RyApi::Settings settings() const;
+    juce::File sessionFile() const { return data.folder.getChildFile (juce::String (".") + stage + ".session"); }
+
+    /** The recorded requests whose target starts with `prefix`. */
+    juce::Array<juce::var> requestsTo (const juce::String& prefix);
+};
+} // namespace rytest

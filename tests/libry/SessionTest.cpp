@@ -1,0 +1,103 @@
+#include <Session.h>
+#include <Pkce.h>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+using namespace ry;
+
+namespace
+{
+juce::String jwtWithPayload (const juce::String& payloadJson)
+{
+    const auto utf8 = payloadJson.toStdString();
+    return "eyJhbGciOiJub25lIn0." + Pkce::base64Url (utf8.data(), utf8.size()) + ".sig";
+}
+
+const juce::String aliceToken = jwtWithPayload (R"({"cognito:username":"alice"})");
+} // namespace
+
+TEST (Session, TryParseRejectsTextsThatAreNoSessionWithItsReason)
+{
+    struct Case
+    {
+        juce::String json;
+        const char* reason;
+    };
+
+    const Case cases[] = {
+        { "[1,2]", "not a JSON object" },
+        { "\"text\"", "not a JSON object" },
+        { "not json", "not a JSON object" },
+        { "{}", "missing id_token" },
+        { R"({"access_token":"a","refresh_token":"r"})", "missing id_token" },
+        { R"({"id_token":"a.b.c","access_token":"","refresh_token":"r"})", "missing access_token" },
+        { R"({"id_token":"a.b.c","access_token":17,"refresh_token":"r"})", "missing access_token" },
+        { R"({"id_token":"a.b.c","access_token":"a"})", "missing refresh_token" },
+        { R"({"id_token":"a.b","access_token":"a","refresh_token":"r"})", "id_token is not a JWT" },
+        { R"({"id_token":"a.b.c.d","access_token":"a","refresh_token":"r"})", "id_token is not a JWT" },
+        { R"({"id_token":"a.b*.c","access_token":"a","refresh_token":"r"})", "id_token does not decode" },
+        { R"({"id_token":"a.b=cd.c","access_token":"a","refresh_token":"r"})", "id_token does not decode" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.json);
+        juce::String why;
+        EXPECT_EQ (Session::tryParse (c.json, why), nullptr);
+        EXPECT_EQ (why, c.reason);
+    }
+}
+
+TEST (Session, FieldsDefaultAndConvertAsTheFileAndTheTokenEndpointSendThem)
+{
+    juce::String why ("untouched");
+    const auto before = static_cast<juce::int64> (std::time (nullptr));
+    auto s = Session::tryParse (R"({"id_token":")" + aliceToken + R"(","access_token":"a","refresh_token":"r","expires_in":"3600"})", why);
+    const auto after = static_cast<juce::int64> (std::time (nullptr));
+    ASSERT_NE (s, nullptr);
+    EXPECT_EQ (why, "untouched");
+    EXPECT_EQ (s->expiresIn, 3600);
+    EXPECT_GE (s->issuedOn, before);
+    EXPECT_LE (s->issuedOn, after);
+    EXPECT_EQ (s->tokenType, "");
+    EXPECT_EQ (s->userId, "alice");
+
+    auto stored = Session::tryParse (s->toJson(), why);
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (stored->issuedOn, s->issuedOn);
+    EXPECT_EQ (stored->accessToken, "a");
+    EXPECT_EQ (stored->refreshToken, "r");
+
+    auto withTime = Session::tryParse (R"({"id_token":")" + aliceToken + R"(","access_token":"a","refresh_token":"r","issued_on":1700000000})", why);
+    ASSERT_NE (withTime, nullptr);
+    EXPECT_EQ (withTime->issuedOn, 1700000000);
+    EXPECT_EQ (withTime->expiresIn, 0);
+}
+
+TEST (Session, UserIdComesFromTheIdTokenPayload)
+{
+    struct Case
+    {
+        juce::String idToken;
+        const char* userId;
+    };
+
+    const Case cases[] = {
+        { aliceToken, "alice" },
+        { jwtWithPayload (R"({"cognito:username":42})"), "42" },
+        { jwtWithPayload ("not json at all"), "" },
+        { jwtWithPayload (R"({"sub":"x"})"), "" },
+        { "a..c", "" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.idToken);
+        juce::String why;
+        auto s = Session::tryParse (R"({"id_token":")" + c.idToken + R"(","access_token":"a","refresh_token":"r"})", why);
+        ASSERT_NE (s, nullptr) << why;
+        EXPECT_EQ (s->userId, c.userId);
+    }
+}
