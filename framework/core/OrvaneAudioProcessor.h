@@ -91,6 +91,13 @@ public:
     void audioProcessorChanged (juce::AudioProcessor* processor, const juce::AudioProcessorListener::ChangeDetails& details) override;
 
     //==============================================================================
+    /** Equal main input and output sets of one or two channels, with an input bus. */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    /** 'jcaa' ('jyaa' for AudioSuite) plus the index of the main input set. */
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 

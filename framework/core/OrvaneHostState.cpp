@@ -82,7 +82,8 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
     const auto processorState = object->getProperty (OrvaneIds::processorState);
     const bool currentFormat = object->hasProperty (OrvaneIds::processorState);
 
-    if (currentFormat && ! processorState.isObject())
+    // (var::isObject() is also true for arrays.)
+    if (currentFormat && processorState.getDynamicObject() == nullptr)
         return;
 
     if (! currentFormat && object->getProperty (OrvaneIds::legacyPluginId).toString() != productInfo.code)

@@ -144,7 +144,9 @@ bool restorePropertiesFromXmlText (juce::PropertySet& properties, const juce::St
     document.setEmptyTextElementsIgnored (true);
     const auto xml = document.getDocumentElement();
 
-    if (xml == nullptr)
+    // The parser recovers from some broken documents; a half-read property set
+    // is not restored.
+    if (xml == nullptr || document.getLastParseError().isNotEmpty())
         return false;
 
     properties.restoreFromXml (*xml);

@@ -23,4 +23,5 @@ target_sources(orvane_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MidiControl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OrvaneHostState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OrvaneHostStateText.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OrvaneProcessorPrograms.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/OrvaneProcessorPrograms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OrvaneProcessingEntry.cpp)

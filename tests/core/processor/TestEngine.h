@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <xmmintrin.h>
+
 /** An engine that writes a constant level over its samples, so that any fade the
     manager applies shows directly in the output, and counts what is asked of it. */
 class TestEngine final : public OrvaneAlgorithm
@@ -21,6 +23,8 @@ public:
     void process (float** channels, int startSample, int numSamples, int numChannels, float**, int) noexcept override
     {
         ++processCount;
+        controlStateDuringProcess = _mm_getcsr();
+        lastNumChannels = numChannels;
 
         for (int ch = 0; ch < numChannels; ++ch)
             for (int s = startSample; s < startSample + numSamples; ++s)
@@ -37,4 +41,6 @@ public:
     int processCount = 0;
     int resetCount = 0;
     std::vector<float> prepareOrder;
+    unsigned int controlStateDuringProcess = 0;
+    int lastNumChannels = -1;
 };

@@ -1,0 +1,104 @@
+#include "StateTestProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ProcessorPrograms : public ::testing::Test
+{
+protected:
+    ~ProcessorPrograms() override { pumpMessages (20); }
+
+    juce::File productFolder() const { return OrvaneAudioProcessor::getUserDataFolder().getChildFile ("Statetest"); }
+
+    ScopedTestHome home;
+    StateTestProcessor processor;
+};
+} // namespace
+
+TEST_F (ProcessorPrograms, TheHostSeesOneNamelessProgramThatCannotChange)
+{
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "");
+
+    processor.setCurrentProgram (3);
+    processor.changeProgramName (0, "Renamed");
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "");
+}
+
+TEST_F (ProcessorPrograms, TheUserGuideIsTheProductsOwnElseAnyGuideElseTheExpectedPath)
+{
+    const auto folder = productFolder();
+    const auto own = folder.getChildFile ("Statetest User Guide.pdf");
+
+    EXPECT_EQ (processor.getUserGuideFile(), own); // nothing there yet
+
+    ASSERT_TRUE (folder.getChildFile ("Statetest User Guide.pdf").createDirectory()); // a folder, not a guide
+    ASSERT_TRUE (folder.getChildFile ("Older User Guide.pdf").create());
+    ASSERT_TRUE (folder.getChildFile ("Sub").getChildFile ("Deep User Guide.pdf").create());
+    EXPECT_EQ (processor.getUserGuideFile(), folder.getChildFile ("Older User Guide.pdf"));
+
+    ASSERT_TRUE (own.deleteRecursively());
+    ASSERT_TRUE (own.create());
+    EXPECT_EQ (processor.getUserGuideFile(), own);
+}
+
+TEST_F (ProcessorPrograms, RandomisingLeavesTheInterfaceSettingsAndClearsTheUndoHistory)
+{
+    processor.uiScaleParameter->setValueWithGesture (0.3f);
+    const auto before = processor.getStateAsVar();
+    processor.undoManager.beginNewTransaction();
+
+    std::srand (1234);
+    bool gainMoved = false;
+
+    for (int round = 0; round < 5; ++round)
+    {
+        processor.randomiseParameters();
+        gainMoved = gainMoved || processor.gain->getValue() != 0.3f;
+        EXPECT_LE (processor.gain->getValue(), 0.9999f);
+    }
+
+    for (auto* id : { "active", "useOGL", "showmeters", "meterbrightness", "colorscheme", "uiscale" })
+        EXPECT_EQ (processor.getStateAsVar()[id], before[id]) << id;
+
+    EXPECT_TRUE (gainMoved);
+    EXPECT_FALSE (processor.undoManager.canUndo());
+    EXPECT_FALSE (processor.presetManager->randomised); // no preset was current
+}
+
+TEST_F (ProcessorPrograms, SchemeAndScaleChangesPostTheirMessages)
+{
+    pumpMessages (20);
+    MessageRecorder messages;
+    processor.addActionListener (&messages);
+
+    struct Case
+    {
+        OrvaneParameter* parameter;
+        float value;
+        const char* message;
+    };
+
+    const Case cases[] = { { processor.colourSchemeParameter, 0.0f, "color_scheme_changed" },
+                           { processor.uiScaleParameter, 0.5f, "ui_scale_changed" },
+                           { processor.gain, 0.5f, nullptr },
+                           { processor.activeParameter, 0.0f, nullptr } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.parameter->getParameterID());
+        messages.messages.clear();
+        c.parameter->setValueNotifyingHost (c.value);
+        pumpMessages (30);
+
+        if (c.message != nullptr)
+            EXPECT_EQ (messages.messages, juce::StringArray { c.message });
+        else
+            EXPECT_TRUE (messages.messages.isEmpty());
+    }
+
+    processor.removeActionListener (&messages);
+}
