@@ -246,7 +246,9 @@ TEST (FilterBankConcurrency, RedesignsFromAnotherThreadNeverBreakTheSumOfTheBand
     const int latency = latencyOf (module);
     float out[8];
     int installs = 0;
-    for (int t = 0; t < 200000; ++t)
+    // Runs until enough redesigns have been switched in (the designer thread may be slow to
+    // get scheduled on a busy machine), checking every sample on the way.
+    for (int t = 0; t < 200000 || (installs < 20 && t < 5000000); ++t)
     {
         const float in = x[(std::size_t) (t % (int) x.size())];
         const bool pendingBefore = module.kernelsPending();
@@ -266,8 +268,8 @@ TEST (FilterBankConcurrency, RedesignsFromAnotherThreadNeverBreakTheSumOfTheBand
     }
     running = false;
     designer.join();
-    EXPECT_GT (designs.load(), 10);
-    EXPECT_GT (installs, 10);
+    EXPECT_GE (designs.load(), 20);
+    EXPECT_GE (installs, 20);
 }
 
 TEST (FilterBankConcurrency, ProcessingNeitherAllocatesNorWaitsForADesignInProgress)
