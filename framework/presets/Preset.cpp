@@ -231,6 +231,9 @@ bool Preset::save (const juce::var& processorState, const juce::var& midiMapping
     juce::MemoryOutputStream text;
     juce::JSON::writeToStream (text, content, false, 15);
 
+    if (! file.getParentDirectory().isDirectory() && ! file.getParentDirectory().createDirectory().wasOk())
+        return false;
+
     return PresetFileAccess::writeAtomically (file, text.getData(), text.getDataSize());
 }
 

@@ -100,8 +100,9 @@ public:
     /** Writes the preset file with the given state and MIDI mappings: to a
         temporary sibling first, then renamed over the target, so an existing
         preset is never left half-written. A path without the ".orv" extension
-        (any letter case) is given it. Returns false when the file could not be
-        written, in which case any earlier file at the path is unchanged. */
+        (any letter case) is given it, and a missing folder is created. Returns
+        false when the file could not be written, in which case any earlier
+        file at the path is unchanged. */
     virtual bool save (const juce::var& processorState, const juce::var& midiMappings);
 
     /** Reads the file again and applies its state to the processor. Nothing is

@@ -283,7 +283,12 @@ TEST (PresetFile, FailedSaveIsReportedAndLeavesTheEarlierFileWhole)
         EXPECT_EQ (file.loadFileAsString(), before);
     }
 
-    auto nowhere = Preset::create (temp.folder.getChildFile ("missing/sub/X.orv"), "atv8", {}, {}, {}, {}, {}, {}, stateFor ("atv8"), hasher, false);
+    // A missing folder is created; a path through a file cannot be.
+    auto created = Preset::create (temp.folder.getChildFile ("New Folder/Sub/X.orv"), "atv8", {}, {}, {}, {}, {}, {}, stateFor ("atv8"), hasher, false);
+    EXPECT_TRUE (created->save (stateFor ("atv8"), {}));
+    EXPECT_TRUE (created->file.existsAsFile());
+
+    auto nowhere = Preset::create (file.getChildFile ("X.orv"), "atv8", {}, {}, {}, {}, {}, {}, stateFor ("atv8"), hasher, false);
     EXPECT_FALSE (nowhere->save (stateFor ("atv8"), {}));
 }
 

@@ -1,0 +1,528 @@
+#include "PresetTestSupport.h"
+
+#include "presets/PresetRootFiles.h"
+
+#include <sys/stat.h>
+#include <thread>
+
+using namespace PresetTests;
+
+namespace
+{
+/** Records the action messages the manager sends to itself. */
+struct MessageRecorder : juce::ActionListener
+{
+    void actionListenerCallback (const juce::String& message) override { messages.add (message); }
+    int count (const juce::String& m) const { return messages.indexOf (m) < 0 ? 0 : (int) std::count (messages.begin(), messages.end(), m); }
+    juce::StringArray messages;
+};
+
+struct ManagerFixture : ::testing::Test
+{
+    juce::File root() const
+    {
+        return OrvaneAudioProcessor::getUserDataFolder().getChildFile (TestPresetProcessor::product().folderName).getChildFile ("Presets");
+    }
+
+    std::unique_ptr<TestPresetProcessor> makeProcessor (bool waitForScan = true)
+    {
+        auto processor = std::make_unique<TestPresetProcessor>();
+
+        if (waitForScan)
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return ! processor->manager().isScanning(); }));
+        }
+
+        return processor;
+    }
+
+    void writePresets (int count, const juce::String& folder = "Factory")
+    {
+        for (int i = 0; i < count; ++i)
+            writePreset (root().getChildFile (folder).getChildFile ("P" + juce::String (i) + ".orv"), stateFor ("atv8", i / 100.0));
+    }
+
+    ScopedPresetHome home;
+};
+
+std::shared_ptr<Preset> byName (const PresetList& list, const juce::String& name)
+{
+    for (const auto& p : list)
+        if (p->getName() == name)
+            return p;
+
+    return nullptr;
+}
+}
+
+TEST_F (ManagerFixture, FreshInstanceScansPublishesProgressAndWritesTheCache)
+{
+    writePresets (23);
+    writePreset (root().getChildFile ("Other/Foreign.orv"), stateFor ("tnl8"));
+    root().getChildFile ("Broken.orv").replaceWithText ("{");
+
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+
+    EXPECT_EQ (manager.presets.size(), 23u);
+    EXPECT_EQ (manager.getRootHash(), OrvanePresetManager::computeRootHash (root()));
+    const auto cache = PresetRootFiles::readCache (root());
+    ASSERT_TRUE (cache.has_value());
+    EXPECT_EQ (cache->presets.size(), 23u);
+
+    // A rescan of 25 files: two partial publications, one completion.
+    MessageRecorder recorder;
+    RecordingListener listener;
+    manager.addActionListener (&recorder);
+    manager.addListener (&listener);
+    manager.rescan();
+    EXPECT_TRUE (manager.isScanning());
+    EXPECT_TRUE (manager.presets.empty());
+    ASSERT_TRUE (pumpUntil ([&] { return ! manager.isScanning(); }));
+
+    EXPECT_EQ (recorder.count ("scan_progress"), 2);
+    EXPECT_EQ (recorder.count ("scan_completed"), 1);
+    EXPECT_EQ (manager.presets.size(), 23u);
+    EXPECT_GE (listener.count ("scan"), 4);
+    EXPECT_FALSE (listener.offMessageThread);
+    manager.removeListener (&listener);
+    manager.removeActionListener (&recorder);
+}
+
+TEST_F (ManagerFixture, LaterInstancesStartFromTheCacheAndRescanOnlyWhenPathsChange)
+{
+    writePresets (5);
+    makeProcessor();
+
+    {
+        auto second = makeProcessor (false);
+        EXPECT_EQ (second->manager().presets.size(), 5u); // from the cache, before any scan
+        MessageRecorder recorder;
+        second->manager().addActionListener (&recorder);
+        ASSERT_TRUE (pumpUntil ([&] { return ! second->manager().isScanning(); }));
+        EXPECT_EQ (recorder.count ("scan_completed"), 0);
+        second->manager().removeActionListener (&recorder);
+    }
+
+    OrvanePresetManager::resetProcessWideState();
+    writePreset (root().getChildFile ("User/New.orv"), stateFor ("atv8"));
+
+    auto third = makeProcessor();
+    EXPECT_EQ (third->manager().presets.size(), 6u);
+    EXPECT_NE (byName (third->manager().presets, "New"), nullptr);
+}
+
+TEST_F (ManagerFixture, SideFilesThatAreNoRegularFilesNeitherHangNorCrashTheConstructor)
+{
+    writePresets (2);
+    root().createDirectory();
+
+    for (const auto* name : { ".cache", ".favorites", ".featured" })
+        ASSERT_EQ (::mkfifo (root().getChildFile (name).getFullPathName().toRawUTF8(), 0600), 0);
+
+    ASSERT_EQ (::mkfifo (root().getChildFile ("Factory/Pipe.orv").getFullPathName().toRawUTF8(), 0600), 0);
+    root().getChildFile (".default").createDirectory();
+    ASSERT_EQ (::mkfifo (root().getChildFile (".default/default.orv").getFullPathName().toRawUTF8(), 0600), 0);
+
+    auto processor = makeProcessor();
+    EXPECT_EQ (processor->manager().presets.size(), 2u);
+    EXPECT_EQ (processor->manager().defaultPreset, nullptr);
+}
+
+TEST_F (ManagerFixture, LoadingMarksModifiedOnlyAfterTheFirstRealChange)
+{
+    writePreset (root().getChildFile ("Factory/Loud.orv"), stateFor ("atv8", 0.8));
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+    MessageRecorder recorder;
+    manager.addActionListener (&recorder);
+
+    ASSERT_TRUE (manager.setCurrentPreset (byName (manager.presets, "Loud"), true, true));
+    EXPECT_FLOAT_EQ (processor->plain ("gain"), 0.8f);
+    EXPECT_FALSE (manager.presetModified.load());
+    EXPECT_FALSE (manager.slotsIdentical.load());
+    pump();
+    recorder.messages.clear();
+
+    processor->setPlain ("uiscale", 2.0f); // a UI setting never counts
+    pump();
+    EXPECT_FALSE (manager.presetModified.load());
+
+    processor->setPlain ("mix", 0.3f);
+    processor->setPlain ("mix", 0.4f);
+    pump();
+    EXPECT_TRUE (manager.presetModified.load());
+    EXPECT_EQ (recorder.count ("parameter_changed"), 1);
+
+    manager.copySlot();
+    processor->setPlain ("mix", 0.5f);
+    pump();
+    EXPECT_EQ (recorder.count ("parameter_changed"), 2);
+    manager.removeActionListener (&recorder);
+}
+
+TEST_F (ManagerFixture, SlotsSwitchStatesAndKeepUiSettings)
+{
+    writePreset (root().getChildFile ("Factory/A.orv"), stateFor ("atv8", 0.6));
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+    RecordingListener listener;
+    manager.addListener (&listener);
+
+    // While the slots are identical a switch only changes the active slot.
+    const auto appliedBefore = processor->statesApplied;
+    manager.selectSlot (1);
+    EXPECT_EQ (manager.activeSlot, 1);
+    EXPECT_EQ (processor->statesApplied, appliedBefore);
+    manager.selectSlot (1);
+    EXPECT_EQ (listener.count ("slots"), 1);
+    manager.selectSlot (0);
+
+    ASSERT_TRUE (manager.setCurrentPreset (byName (manager.presets, "A"), true, true)); // slot A holds gain 0.6
+    processor->setPlain ("gain", 0.9f);
+    processor->setPlain ("uiscale", 3.0f);
+
+    manager.selectSlot (1); // slot B: the state from start-up
+    EXPECT_FLOAT_EQ (processor->plain ("gain"), 0.25f);
+    EXPECT_FLOAT_EQ (processor->plain ("uiscale"), 3.0f);
+
+    processor->setPlain ("uiscale", 1.5f);
+    manager.selectSlot (0); // slot A, with the edit made before switching
+    EXPECT_FLOAT_EQ (processor->plain ("gain"), 0.9f);
+    EXPECT_FLOAT_EQ (processor->plain ("uiscale"), 1.5f);
+    manager.removeListener (&listener);
+}
+
+TEST_F (ManagerFixture, PresetRewrittenAsSomethingElseIsNotMadeCurrent)
+{
+    writePreset (root().getChildFile ("Factory/A.orv"), stateFor ("atv8", 0.6));
+    writePreset (root().getChildFile ("Factory/B.orv"), stateFor ("atv8", 0.7));
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+    const auto a = byName (manager.presets, "A");
+    const auto b = byName (manager.presets, "B");
+    ASSERT_TRUE (manager.setCurrentPreset (a, true, true));
+
+    writePreset (b->file, stateFor ("tnl8", 0.1));
+    EXPECT_FALSE (manager.setCurrentPreset (b, true, true));
+    EXPECT_EQ (manager.currentPreset, a);
+    EXPECT_FLOAT_EQ (processor->plain ("gain"), 0.6f);
+
+    b->file.replaceWithText ("[]");
+    EXPECT_FALSE (manager.setCurrentPreset (b, true, true));
+    EXPECT_EQ (manager.currentPreset, a);
+
+    // A file that has gone still becomes current; only the apply does nothing.
+    b->file.deleteFile();
+    EXPECT_TRUE (manager.setCurrentPreset (b, true, true));
+    EXPECT_EQ (manager.currentPreset, b);
+    EXPECT_FLOAT_EQ (processor->plain ("gain"), 0.6f);
+}
+
+TEST_F (ManagerFixture, AdoptingANewListKeepsUnsavedEdits)
+{
+    writePreset (root().getChildFile ("Factory/A.orv"), stateFor ("atv8", 0.6));
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+    ASSERT_TRUE (manager.setCurrentPreset (byName (manager.presets, "A"), true, true));
+    processor->setPlain ("gain", 0.95f);
+    pump();
+    ASSERT_TRUE (manager.presetModified.load());
+
+    manager.rescan();
+    ASSERT_TRUE (pumpUntil ([&] { return ! manager.isScanning(); }));
+
+    EXPECT_FLOAT_EQ (processor->plain ("gain"), 0.95f);
+    EXPECT_TRUE (manager.presetModified.load());
+    ASSERT_NE (manager.currentPreset, nullptr);
+    EXPECT_EQ (manager.currentPreset, byName (manager.presets, "A")); // the new list's object
+}
+
+TEST_F (ManagerFixture, PreviousAndNextWalkTheChosenList)
+{
+    writePresets (3);
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+    const auto& list = manager.menuAll;
+    ASSERT_EQ (list.size(), 3u);
+    const auto p0 = list[0], p1 = list[1], p2 = list[2];
+
+    struct Case
+    {
+        std::shared_ptr<Preset> from;
+        bool next, wrap;
+        std::shared_ptr<Preset> expected;
+    };
+
+    const std::shared_ptr<Preset> stranger = std::make_shared<Preset> (root().getChildFile ("X.orv"), "atv8", "", juce::URL(), "", "", juce::StringArray(), "", "h", false, false);
+    const Case cases[] = {
+        { p1, true, false, p2 }, { p2, true, true, p0 }, { p2, true, false, p2 },
+        { p0, false, true, p2 }, { p0, false, false, p0 }, { p1, false, false, p0 },
+        { stranger, true, false, p0 }, { stranger, false, false, p0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.from->getName() + (c.next ? " next" : " previous") + (c.wrap ? " wrapping" : ""));
+        manager.currentPreset = c.from;
+
+        if (c.next)
+            manager.loadNextPreset (list, c.wrap);
+        else
+            manager.loadPreviousPreset (list, c.wrap);
+
+        EXPECT_EQ (manager.currentPreset, c.expected);
+    }
+
+    // No current preset: the first of menuAll, which becomes the navigation list.
+    manager.currentPreset = nullptr;
+    const PresetList other { p2 };
+    manager.loadNextPreset (other, true);
+    EXPECT_EQ (manager.currentPreset, p0);
+    EXPECT_EQ (manager.getNavigationList(), &manager.menuAll);
+}
+
+TEST_F (ManagerFixture, AdjacentPresetFallsBackToAllWhenTheGroupListIsGone)
+{
+    writePresets (2, "Bank");
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+    RecordingListener listener;
+    manager.addListener (&listener);
+
+    manager.loadAdjacentPreset (false); // no list yet, no current preset: menuAll twice over
+    EXPECT_EQ (listener.count ("navigation"), 2);
+    EXPECT_EQ (manager.currentPreset, manager.menuAll[0]);
+    EXPECT_EQ (manager.getNavigationList(), &manager.menuAll);
+
+    ASSERT_FALSE (manager.menuByBank.empty());
+    manager.setNavigationList (&manager.menuByBank[0].categories[0].presets);
+    EXPECT_EQ (manager.getNavigationList(), &manager.menuByBank[0].categories[0].presets);
+
+    manager.setPresets ({}); // the group disappears with the rebuild
+    EXPECT_EQ (manager.getNavigationList(), &manager.menuAll);
+    manager.loadAdjacentPreset (true); // an empty list: nothing happens, nothing breaks
+    manager.removeListener (&listener);
+}
+
+TEST_F (ManagerFixture, DefaultPresetIsWrittenSafelyAndLoadedAtStart)
+{
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+    const auto folder = root().getChildFile (".default");
+    folder.createDirectory();
+    folder.getChildFile ("default.halv").replaceWithText (R"({"pluginID": "atv8"})");
+
+    processor->setPlain ("gain", 0.7f);
+    ASSERT_TRUE (manager.saveAsDefaultPreset (processor->getStateAsVar(), {}));
+    EXPECT_TRUE (folder.getChildFile ("default.orv").existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("default.halv").exists());
+    ASSERT_NE (manager.defaultPreset, nullptr);
+    EXPECT_TRUE (manager.defaultPreset->quiet);
+    const auto saved = folder.getChildFile ("default.orv").loadFileAsString();
+
+    // Refused states leave the earlier default in place.
+    EXPECT_FALSE (manager.saveAsDefaultPreset (object ({ { "gain", 0.1 } }), {}));
+    EXPECT_FALSE (manager.saveAsDefaultPreset (stateFor ("tnl8"), {}));
+    EXPECT_EQ (folder.getChildFile ("default.orv").loadFileAsString(), saved);
+
+    processor.reset();
+    auto next = makeProcessor();
+    ASSERT_NE (next->manager().defaultPreset, nullptr);
+    EXPECT_TRUE (next->manager().setCurrentPreset (next->manager().defaultPreset, false, false));
+    EXPECT_FLOAT_EQ (next->plain ("gain"), 0.7f);
+}
+
+TEST_F (ManagerFixture, DefaultThatFailsValidationIsNotReplacedByTheOlderFile)
+{
+    const auto folder = root().getChildFile (".default");
+    writePreset (folder.getChildFile ("default.orv"), stateFor ("tnl8"));
+    folder.getChildFile ("default.halv").replaceWithText (R"({"pluginID": "atv8"})");
+    EXPECT_EQ (makeProcessor()->manager().defaultPreset, nullptr);
+
+    folder.getChildFile ("default.orv").deleteFile();
+    folder.getChildFile ("default.orv").createDirectory();
+    auto processor = makeProcessor();
+    ASSERT_NE (processor->manager().defaultPreset, nullptr);
+    EXPECT_TRUE (processor->manager().defaultPreset->legacy);
+}
+
+TEST_F (ManagerFixture, PresetsAreListedAndLoadedByWholeDecimalIds)
+{
+    writePreset (root().getChildFile ("Factory/First.orv"), stateFor ("atv8", 0.1), "Anna", "bass", { "warm" });
+    writePreset (root().getChildFile ("Factory/Second.orv"), stateFor ("atv8", 0.2));
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+
+    const auto list = juce::JSON::parse (manager.getPresetListJson());
+    ASSERT_EQ (list.size(), 2);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (list[i]["id"], juce::var (juce::String (i)));
+        EXPECT_EQ (list[i]["name"].toString(), manager.presets[(size_t) i]->getName());
+    }
+
+    const std::pair<const char*, bool> ids[] = { { "2", false }, { "-1", false }, { "x", false }, { " 1", false },
+                                                 { "1x", false }, { "", false }, { "99999999999999999999", false }, { "1", true } };
+
+    for (const auto& [id, loads] : ids)
+    {
+        SCOPED_TRACE (id);
+        manager.currentPreset = nullptr;
+        EXPECT_EQ (manager.loadPresetById (id), loads);
+        EXPECT_EQ (manager.currentPreset, loads ? manager.presets[1] : nullptr);
+    }
+}
+
+TEST_F (ManagerFixture, FavouritesOfTwoInstancesAreBothKept)
+{
+    writePresets (4);
+    auto a = makeProcessor();
+    auto b = makeProcessor();
+    const auto h = [&] (int i) { return a->manager().presets[(size_t) i]->hash; };
+
+    a->manager().toggleFavorite (h (0));
+    b->manager().toggleFavorite (h (1));
+    a->manager().toggleFavorite (h (2));
+    ASSERT_TRUE (a->manager().writeFavorites());
+    ASSERT_TRUE (b->manager().writeFavorites());
+
+    EXPECT_EQ (PresetRootFiles::readFavorites (root()), (FavoriteSet { h (0), h (1), h (2) }));
+
+    // An untoggle in one instance wins over the other's stale view.
+    a->manager().toggleFavorite (h (0));
+    ASSERT_TRUE (a->manager().writeFavorites());
+    ASSERT_TRUE (b->manager().writeFavorites());
+    EXPECT_EQ (PresetRootFiles::readFavorites (root()), (FavoriteSet { h (1), h (2) }));
+    EXPECT_TRUE (b->manager().isFavorite (h (2)));
+    EXPECT_FALSE (b->manager().isFavorite (h (0)));
+}
+
+TEST_F (ManagerFixture, CompletedScanDropsFavouritesOfVanishedPresets)
+{
+    writePresets (2);
+    root().createDirectory();
+    root().getChildFile (".favorites").replaceWithText ("gone\n\n");
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+
+    EXPECT_TRUE (manager.favorites.empty());
+    EXPECT_EQ (root().getChildFile (".favorites").loadFileAsString(), "");
+
+    manager.toggleFavorite (manager.presets[0]->hash);
+    EXPECT_EQ (manager.menuFavorites.size(), 1u);
+    EXPECT_TRUE (manager.results.empty() == false);
+}
+
+TEST_F (ManagerFixture, FiltersTravelThroughTheInstanceProperties)
+{
+    writePresets (2, "Factory");
+    writePresets (1, "Bank");
+    auto a = makeProcessor();
+    auto b = makeProcessor();
+
+    {
+        const juce::ScopedLock lock (a->stateLock);
+        a->manager().filters.prefix = "Bank";
+        a->manager().filters.tags = { "Warm" };
+        a->manager().saveFilters();
+    }
+
+    b->instanceProperties.setValue ("preset_filters", a->instanceProperties.getValue ("preset_filters"));
+    b->manager().restoreFiltersFromProperties();
+    EXPECT_TRUE (b->manager().getFilters() == a->manager().getFilters());
+    EXPECT_EQ (b->manager().getSelectedBank()->name, "Bank");
+
+    // A prefix naming no bank is dropped.
+    b->instanceProperties.setValue ("preset_filters", R"({"prefix": "Nowhere/deeper"})");
+    b->manager().restoreFiltersFromProperties();
+    EXPECT_TRUE (b->manager().getFilters().prefix.isEmpty());
+    EXPECT_EQ (b->manager().results.size(), 3u);
+}
+
+TEST_F (ManagerFixture, ListenersHearRestoresFromOtherThreadsOnTheMessageThread)
+{
+    writePresets (2);
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+    RecordingListener listener;
+    manager.addListener (&listener);
+    processor->instanceProperties.setValue ("preset_filters", R"({"phrase": "P1"})");
+
+    std::thread host ([&] { manager.restoreFiltersFromProperties(); });
+    host.join();
+    EXPECT_EQ (listener.count ("filtered"), 0); // nothing synchronous off the message thread
+    pump();
+
+    EXPECT_GE (listener.count ("filtered"), 1);
+    EXPECT_FALSE (listener.offMessageThread);
+    EXPECT_EQ (manager.results.size(), 1u);
+    manager.removeListener (&listener);
+}
+
+TEST_F (ManagerFixture, DestroyingDuringAScanStopsIt)
+{
+    writePresets (300);
+    const auto start = juce::Time::getMillisecondCounter();
+    {
+        RecordingListener listener;
+        auto processor = makeProcessor (false);
+        processor->manager().addListener (&listener);
+        processor->manager().removeListener (&listener);
+    }
+    pump (50);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 20000u);
+}
+
+TEST_F (ManagerFixture, TwoInstancesSharingARootLoseNothing)
+{
+    writePresets (10);
+    auto a = makeProcessor();
+    auto b = makeProcessor();
+
+    // One instance saves while both toggle favourites and rescan.
+    std::atomic<bool> saving { true };
+    std::thread saver ([&]
+    {
+        Preset::XxHasher hasher;
+
+        for (int i = 0; i < 30; ++i)
+        {
+            auto preset = Preset::create (root().getChildFile ("User/Saved" + juce::String (i)), "atv8", "me", {}, {}, {}, {}, {},
+                                          stateFor ("atv8", 0.5 + i / 100.0), hasher, false);
+            EXPECT_TRUE (preset->save (stateFor ("atv8", 0.5 + i / 100.0), {}));
+        }
+
+        saving = false;
+    });
+
+    const auto hashOf = [&] (int i) { return a->manager().presets[(size_t) i]->hash; };
+    const auto favA = hashOf (0), favB = hashOf (1);
+    a->manager().toggleFavorite (favA);
+    b->manager().toggleFavorite (favB);
+
+    while (saving.load())
+    {
+        a->manager().rescan();
+        b->manager().rescan();
+        pumpUntil ([&] { return ! a->manager().isScanning() && ! b->manager().isScanning(); });
+    }
+
+    saver.join();
+    a->manager().rescan();
+    b->manager().rescan();
+    ASSERT_TRUE (pumpUntil ([&] { return ! a->manager().isScanning() && ! b->manager().isScanning(); }));
+    a->manager().writeFavorites();
+    b->manager().writeFavorites();
+
+    EXPECT_EQ (a->manager().presets.size(), 40u);
+    EXPECT_EQ (b->manager().presets.size(), 40u);
+    EXPECT_EQ (PresetRootFiles::readFavorites (root()), (FavoriteSet { favA, favB }));
+    const auto cache = PresetRootFiles::readCache (root());
+    ASSERT_TRUE (cache.has_value());
+    EXPECT_EQ (cache->presets.size(), 40u);
+    EXPECT_EQ (root().getChildFile ("User").findChildFiles (juce::File::findFiles, false, "*.tmp").size()
+                   + root().findChildFiles (juce::File::findFiles, false, "*.tmp").size(),
+               0);
+}
