@@ -12,8 +12,7 @@
 
     The product creates the band parameters (createBandParameters does it the usual
     way) and implements what a band change does to its engines. */
-class FilterbankAudioProcessor : public OrvaneAudioProcessor,
-                                 public juce::ActionListener
+class FilterbankAudioProcessor : public OrvaneAudioProcessor, public juce::ActionListener
 {
 public:
     static constexpr int maxBands = 26;
@@ -58,22 +57,20 @@ public:
 
     /** Creates the usual band parameters: "numfilters" (index k means k + 1 bands),
         and per band "bandcenterfreq" and "bandsolo" with the band number. */
-    void createBandParameters (int defaultNumBands,
-                               const juce::String& countName,
-                               const juce::String& centreNamePrefix,
-                               const juce::String& soloNamePrefix);
+    void createBandParameters (int defaultNumBands, const juce::String& countName,
+                               const juce::String& centreNamePrefix, const juce::String& soloNamePrefix);
 
     OrvaneParameterChoice* numFiltersParameter = nullptr;
-    std::array<OrvaneParameterOrderedListFloat*, maxBands> centreParameters {};
-    std::array<OrvaneParameterBool*, maxBands> soloParameters {};
+    std::array<OrvaneParameterOrderedListFloat*, maxBands> centreParameters{};
+    std::array<OrvaneParameterBool*, maxBands> soloParameters{};
 
     int numBands = 0;
     int pendingNumBands = 0;
     bool numBandsChanged = false;
-    std::array<float, maxBands> customCentres {};
-    std::array<float, maxBands> centreSnapshot {};
-    std::array<bool, maxBands> soloFlags {};
-    std::array<float, maxBands> soloGains {};
+    std::array<float, maxBands> customCentres{};
+    std::array<float, maxBands> centreSnapshot{};
+    std::array<bool, maxBands> soloFlags{};
+    std::array<float, maxBands> soloGains{};
 
 private:
     void initialiseBandState();

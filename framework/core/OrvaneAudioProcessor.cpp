@@ -14,7 +14,7 @@ ProductInfo productNamed (const juce::String& productName)
         return *known;
 
     // An unknown name still gets a working processor, with no product code.
-    return { productName, productName, {}, ProductInfo::altivo().version };
+    return {productName, productName, {}, ProductInfo::altivo().version};
 }
 
 juce::PropertiesFile::Options settingsFileOptions()
@@ -26,7 +26,9 @@ juce::PropertiesFile::Options settingsFileOptions()
 
 juce::File settingsFileFor (const juce::String& productFolder)
 {
-    return OrvaneAudioProcessor::getUserDataFolder().getChildFile (productFolder).getChildFile (".properties");
+    return OrvaneAudioProcessor::getUserDataFolder()
+        .getChildFile (productFolder)
+        .getChildFile (".properties");
 }
 } // namespace
 
@@ -36,20 +38,14 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (const juce::String& productName, con
 }
 
 OrvaneAudioProcessor::OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses)
-    : ManagedOpenGLProcessor (buses),
-      productInfo (product),
-      productFolderName (product.folderName),
+    : ManagedOpenGLProcessor (buses), productInfo (product), productFolderName (product.folderName),
       settingsFile (settingsFileFor (product.folderName), settingsFileOptions()),
-      presetManager (std::make_unique<OrvanePresetManager> (*this,
-                                                            getUserDataFolder().getChildFile (product.folderName).getChildFile ("Presets"),
-                                                            product.code)),
-      versionChecker ("VersionCheckerThread",
-                      OrvaneVersionChecker::Endpoints::fromSettings(),
-                      "Checking latest plug-in version...",
-                      1000,
-                      makeUpdateCheckQuery (product,
-                                            wrapperType,
-                                            juce::PluginHostType().getHostDescription(),
+      presetManager (std::make_unique<OrvanePresetManager> (
+          *this, getUserDataFolder().getChildFile (product.folderName).getChildFile ("Presets"),
+          product.code)),
+      versionChecker ("VersionCheckerThread", OrvaneVersionChecker::Endpoints::fromSettings(),
+                      "Checking latest plug-in version...", 1000,
+                      makeUpdateCheckQuery (product, wrapperType, juce::PluginHostType().getHostDescription(),
                                             getOperatingSystemText()),
                       product.version)
 {
@@ -57,12 +53,15 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (const ProductInfo& product, const Bu
 
     addListener (this);
 
-    activeParameter = new OrvaneParameterBool ({ OrvaneIds::active, 1 }, "Active", true);
-    useOpenGLParameter = new OrvaneParameterBool ({ OrvaneIds::useOpenGL, 1 }, "Use OpenGL", false);
-    showMetersParameter = new OrvaneParameterBool ({ OrvaneIds::showMeters, 1 }, "Show Meters", true);
-    meterBrightnessParameter = new OrvaneParameterFloat ({ OrvaneIds::meterBrightness, 1 }, "Animation Brightness", 0.0f, 100.0f, 100.0f, "%", 1.0f);
-    colourSchemeParameter = new OrvaneParameterChoice ({ OrvaneIds::colourScheme, 1 }, "Color Scheme", { "ORVANE", "MODERN", "DUAL FORGE" }, 1);
-    uiScaleParameter = new OrvaneParameterFloat ({ OrvaneIds::uiScale, 1 }, "UI Scale", 0.5f, 4.0f, 1.0f, {}, 1.0f);
+    activeParameter = new OrvaneParameterBool ({OrvaneIds::active, 1}, "Active", true);
+    useOpenGLParameter = new OrvaneParameterBool ({OrvaneIds::useOpenGL, 1}, "Use OpenGL", false);
+    showMetersParameter = new OrvaneParameterBool ({OrvaneIds::showMeters, 1}, "Show Meters", true);
+    meterBrightnessParameter = new OrvaneParameterFloat (
+        {OrvaneIds::meterBrightness, 1}, "Animation Brightness", 0.0f, 100.0f, 100.0f, "%", 1.0f);
+    colourSchemeParameter = new OrvaneParameterChoice ({OrvaneIds::colourScheme, 1}, "Color Scheme",
+                                                       {"ORVANE", "MODERN", "DUAL FORGE"}, 1);
+    uiScaleParameter =
+        new OrvaneParameterFloat ({OrvaneIds::uiScale, 1}, "UI Scale", 0.5f, 4.0f, 1.0f, {}, 1.0f);
 
     std::srand (static_cast<unsigned int> (std::time (nullptr)));
 
@@ -75,10 +74,11 @@ OrvaneAudioProcessor::~OrvaneAudioProcessor()
     removeListener (this);
 
     // Parameters that never reached a layout are still ours.
-    if (! baseParametersHandedOver)
+    if (!baseParametersHandedOver)
     {
-        for (auto* p : std::initializer_list<juce::AudioProcessorParameter*> { activeParameter, useOpenGLParameter, showMetersParameter,
-                                                                              meterBrightnessParameter, colourSchemeParameter, uiScaleParameter })
+        for (auto* p : std::initializer_list<juce::AudioProcessorParameter*>{
+                 activeParameter, useOpenGLParameter, showMetersParameter, meterBrightnessParameter,
+                 colourSchemeParameter, uiScaleParameter})
             delete p;
     }
 }
@@ -92,15 +92,24 @@ juce::String OrvaneAudioProcessor::getWrapperTypeText (WrapperType wrapper)
 {
     switch (wrapper)
     {
-        case wrapperType_Undefined:  return "undefined";
-        case wrapperType_VST:        return "VST";
-        case wrapperType_VST3:       return "VST3";
-        case wrapperType_AudioUnit:  return "AU";
-        case wrapperType_AudioUnitv3: return "AUv3";
-        case wrapperType_AAX:        return "AAX";
-        case wrapperType_Standalone: return "Standalone";
-        case wrapperType_Unity:      return "Unity";
-        case wrapperType_LV2:        break;
+    case wrapperType_Undefined:
+        return "undefined";
+    case wrapperType_VST:
+        return "VST";
+    case wrapperType_VST3:
+        return "VST3";
+    case wrapperType_AudioUnit:
+        return "AU";
+    case wrapperType_AudioUnitv3:
+        return "AUv3";
+    case wrapperType_AAX:
+        return "AAX";
+    case wrapperType_Standalone:
+        return "Standalone";
+    case wrapperType_Unity:
+        return "Unity";
+    case wrapperType_LV2:
+        break;
     }
 
     return {};
@@ -120,18 +129,14 @@ juce::String OrvaneAudioProcessor::getOperatingSystemText()
     return "Linux " + description;
 }
 
-juce::String OrvaneAudioProcessor::makeUpdateCheckQuery (const ProductInfo& product,
-                                                         WrapperType wrapper,
+juce::String OrvaneAudioProcessor::makeUpdateCheckQuery (const ProductInfo& product, WrapperType wrapper,
                                                          const juce::String& hostDescription,
                                                          const juce::String& operatingSystem)
 {
     // The service reads the values as they are, without percent-decoding.
-    return "product=" + product.displayName
-         + "&version=" + product.version
-         + "&operatingSystem=" + operatingSystem
-         + "&hostType=" + hostDescription
-         + "&pluginType=" + getWrapperTypeText (wrapper)
-         + "&cmd=CheckForUpdate";
+    return "product=" + product.displayName + "&version=" + product.version +
+           "&operatingSystem=" + operatingSystem + "&hostType=" + hostDescription +
+           "&pluginType=" + getWrapperTypeText (wrapper) + "&cmd=CheckForUpdate";
 }
 
 bool OrvaneAudioProcessor::isOpenGLEnabled() const
@@ -141,7 +146,7 @@ bool OrvaneAudioProcessor::isOpenGLEnabled() const
 
 void OrvaneAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
-    jassert (! baseParametersHandedOver);
+    jassert (!baseParametersHandedOver);
     baseParametersHandedOver = true;
 
     layout.add (std::unique_ptr<OrvaneParameterBool> (activeParameter),
@@ -152,6 +157,12 @@ void OrvaneAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::Pa
                 std::unique_ptr<OrvaneParameterFloat> (uiScaleParameter));
 }
 
-OrvaneAssistantHandle* OrvaneAudioProcessor::getAssistantServer() { return nullptr; }
+OrvaneAssistantHandle* OrvaneAudioProcessor::getAssistantServer()
+{
+    return nullptr;
+}
 
-void OrvaneAudioProcessor::audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) {}
+void OrvaneAudioProcessor::audioProcessorChanged (juce::AudioProcessor*,
+                                                  const juce::AudioProcessorListener::ChangeDetails&)
+{
+}

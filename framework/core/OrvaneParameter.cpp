@@ -1,21 +1,16 @@
 #include "core/OrvaneParameter.h"
 
-OrvaneParameter::OrvaneParameter (const juce::ParameterID& parameterID,
-                                  const juce::String& parameterName,
-                                  juce::NormalisableRange<float> valueRange,
-                                  const juce::String& unitLabel,
+OrvaneParameter::OrvaneParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                  juce::NormalisableRange<float> valueRange, const juce::String& unitLabel,
                                   bool flag)
-    : juce::RangedAudioParameter (parameterID,
-                                  parameterName,
+    : juce::RangedAudioParameter (parameterID, parameterName,
                                   juce::AudioProcessorParameterWithIDAttributes()
                                       .withLabel (unitLabel)
                                       .withCategory (juce::AudioProcessorParameter::genericParameter)
                                       .withMeta (false)
                                       .withAutomatable (true)
                                       .withInverted (false)),
-      OrvaneParameterExtender (parameterName, unitLabel, flag),
-      range (valueRange),
-      legacyRange (valueRange)
+      OrvaneParameterExtender (parameterName, unitLabel, flag), range (valueRange), legacyRange (valueRange)
 {
 }
 

@@ -11,7 +11,7 @@ struct OrvaneParameterExtender
     }
 
     /** Colour for controls bound to the parameter while the host highlights it. */
-    juce::Colour highlightColour { 0x00ffffffu };
+    juce::Colour highlightColour{0x00ffffffu};
     juce::String displayName;
     juce::String displayLabel;
     /** Controller number assigned by MIDI learn, -1 for none. */
@@ -29,15 +29,11 @@ struct OrvaneParameterExtender
 
     Values are plain floats read and written without locks from any thread;
     getValue and setValue allocate nothing. */
-class OrvaneParameter : public juce::RangedAudioParameter,
-                        public OrvaneParameterExtender
+class OrvaneParameter : public juce::RangedAudioParameter, public OrvaneParameterExtender
 {
 public:
-    OrvaneParameter (const juce::ParameterID& parameterID,
-                     const juce::String& parameterName,
-                     juce::NormalisableRange<float> valueRange,
-                     const juce::String& unitLabel,
-                     bool flag);
+    OrvaneParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                     juce::NormalisableRange<float> valueRange, const juce::String& unitLabel, bool flag);
 
     /** Sets the default from a normalised value. */
     virtual void setDefaultValue (float newNormalisedDefault) { juce::ignoreUnused (newNormalisedDefault); }

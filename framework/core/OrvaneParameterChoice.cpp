@@ -33,16 +33,15 @@ juce::NormalisableRange<float> OrvaneParameterChoice::makeChoiceRange (int count
 
 OrvaneParameterChoice::OrvaneParameterChoice (const juce::ParameterID& parameterID,
                                               const juce::String& parameterName,
-                                              const juce::StringArray& choiceTexts,
-                                              int defaultIndex,
+                                              const juce::StringArray& choiceTexts, int defaultIndex,
                                               bool flag)
     : OrvaneParameter (parameterID, parameterName, makeChoiceRange (choiceTexts.size()), {}, flag),
-      choices (choiceTexts),
-      value (static_cast<float> (defaultIndex))
+      choices (choiceTexts), value (static_cast<float> (defaultIndex))
 {
     defaultValue = convertTo0to1 (static_cast<float> (defaultIndex));
 
-    indexToText = [this] (int index, int) { return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String(); };
+    indexToText = [this] (int index, int)
+    { return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String(); };
     textToIndex = [this] (const juce::String& text) { return choices.indexOf (text); };
 }
 

@@ -9,11 +9,8 @@
 class OrvaneParameterChoice : public OrvaneParameter
 {
 public:
-    OrvaneParameterChoice (const juce::ParameterID& parameterID,
-                           const juce::String& parameterName,
-                           const juce::StringArray& choiceTexts,
-                           int defaultIndex,
-                           bool flag = false);
+    OrvaneParameterChoice (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                           const juce::StringArray& choiceTexts, int defaultIndex, bool flag = false);
 
     float getValue() const override;
     void setValue (float newNormalisedValue) override;

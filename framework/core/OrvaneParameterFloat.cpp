@@ -22,17 +22,11 @@ int toInt32 (double x) noexcept
 } // namespace
 
 OrvaneParameterFloat::OrvaneParameterFloat (const juce::ParameterID& parameterID,
-                                            const juce::String& parameterName,
-                                            float minimum,
-                                            float maximum,
-                                            float defaultPlainValue,
-                                            const juce::String& unitLabel,
-                                            float skew,
-                                            bool flag,
-                                            bool)
+                                            const juce::String& parameterName, float minimum, float maximum,
+                                            float defaultPlainValue, const juce::String& unitLabel,
+                                            float skew, bool flag, bool)
     : OrvaneParameter (parameterID, parameterName, makeFloatRange (minimum, maximum, skew), unitLabel, flag),
-      value (defaultPlainValue),
-      defaultValue (defaultPlainValue),
+      value (defaultPlainValue), defaultValue (defaultPlainValue),
       textToValue ([] (const juce::String& text) { return text.getFloatValue(); })
 {
 }
@@ -43,7 +37,7 @@ float OrvaneParameterFloat::plainToNormalised (float plainValue) const noexcept
         return range.convertTo0to1 (plainValue);
 
     const auto width = range.end - range.start;
-    if (! (width > 0.0f))
+    if (!(width > 0.0f))
         return 0.0f;
 
     auto p = juce::jlimit (0.0f, 1.0f, (plainValue - range.start) / width);
@@ -65,7 +59,10 @@ float OrvaneParameterFloat::normalisedToPlain (float normalisedValue) const noex
     return range.start + (range.end - range.start) * n;
 }
 
-float OrvaneParameterFloat::getValue() const { return plainToNormalised (value); }
+float OrvaneParameterFloat::getValue() const
+{
+    return plainToNormalised (value);
+}
 
 void OrvaneParameterFloat::setValue (float newNormalisedValue)
 {
@@ -73,7 +70,10 @@ void OrvaneParameterFloat::setValue (float newNormalisedValue)
     valueChanged (value);
 }
 
-float OrvaneParameterFloat::getDefaultValue() const { return plainToNormalised (defaultValue); }
+float OrvaneParameterFloat::getDefaultValue() const
+{
+    return plainToNormalised (defaultValue);
+}
 
 void OrvaneParameterFloat::setDefaultValue (float newNormalisedDefault)
 {
@@ -85,7 +85,8 @@ juce::String OrvaneParameterFloat::getText (float normalisedValue, int maximumSt
     return getTextForValue (normalisedValue, maximumStringLength, 2, false);
 }
 
-juce::String OrvaneParameterFloat::getTextForValue (float normalisedValue, int maximumStringLength, int decimals, bool withLabel) const
+juce::String OrvaneParameterFloat::getTextForValue (float normalisedValue, int maximumStringLength,
+                                                    int decimals, bool withLabel) const
 {
     auto plain = normalisedToPlain (normalisedValue);
 

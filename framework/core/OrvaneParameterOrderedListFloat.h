@@ -11,13 +11,9 @@
 class OrvaneParameterOrderedListFloat : public OrvaneParameterFloat
 {
 public:
-    OrvaneParameterOrderedListFloat (const juce::ParameterID& parameterID,
-                                     const juce::String& parameterName,
-                                     float minimum,
-                                     float maximum,
-                                     float defaultPlainValue,
-                                     const juce::String& unitLabel,
-                                     bool flag,
+    OrvaneParameterOrderedListFloat (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                     float minimum, float maximum, float defaultPlainValue,
+                                     const juce::String& unitLabel, bool flag,
                                      OrvaneParameterOrderedListFloat* previousMember);
     ~OrvaneParameterOrderedListFloat() override;
 

@@ -8,7 +8,7 @@ juce::URL endpointSetting (const char* variable, const char* fallbackAddress)
 {
     const auto* fromEnvironment = std::getenv (variable);
     return juce::URL (fromEnvironment != nullptr && *fromEnvironment != 0 ? juce::String (fromEnvironment)
-                                                                           : juce::String (fallbackAddress));
+                                                                          : juce::String (fallbackAddress));
 }
 
 bool isWebAddress (const juce::String& text)
@@ -19,22 +19,16 @@ bool isWebAddress (const juce::String& text)
 
 OrvaneVersionChecker::Endpoints OrvaneVersionChecker::Endpoints::fromSettings()
 {
-    return { endpointSetting ("ORVANE_UPDATE_URL", "https://update.orvane.audio/pluginVersion.php"),
-             endpointSetting ("ORVANE_UPDATE_FALLBACK_URL", "https://update.orvane-audio.net/pluginVersion.php") };
+    return {
+        endpointSetting ("ORVANE_UPDATE_URL", "https://update.orvane.audio/pluginVersion.php"),
+        endpointSetting ("ORVANE_UPDATE_FALLBACK_URL", "https://update.orvane-audio.net/pluginVersion.php")};
 }
 
-OrvaneVersionChecker::OrvaneVersionChecker (const juce::String& nameOfThread,
-                                            Endpoints endpointsToUse,
-                                            const juce::String& initialMessage,
-                                            int timeout,
-                                            juce::String queryText,
-                                            juce::String version)
-    : juce::Thread (nameOfThread),
-      endpoints (std::move (endpointsToUse)),
-      query (std::move (queryText)),
-      runningVersion (std::move (version)),
-      timeoutMs (timeout),
-      message (initialMessage)
+OrvaneVersionChecker::OrvaneVersionChecker (const juce::String& nameOfThread, Endpoints endpointsToUse,
+                                            const juce::String& initialMessage, int timeout,
+                                            juce::String queryText, juce::String version)
+    : juce::Thread (nameOfThread), endpoints (std::move (endpointsToUse)), query (std::move (queryText)),
+      runningVersion (std::move (version)), timeoutMs (timeout), message (initialMessage)
 {
 }
 
@@ -50,7 +44,7 @@ OrvaneVersionChecker::~OrvaneVersionChecker()
 
     // A cancelled request returns promptly. The thread is never killed: killing it
     // inside the network library would leave the stream half torn down.
-    if (! waitForThreadToExit (timeoutMs))
+    if (!waitForThreadToExit (timeoutMs))
         waitForThreadToExit (-1);
 
     const juce::ScopedLock sl (streamLock);
@@ -90,7 +84,7 @@ void OrvaneVersionChecker::run()
     juce::String body;
     auto result = fetch (endpoints.primary, body);
 
-    if (result == Fetch::failed && ! threadShouldExit())
+    if (result == Fetch::failed && !threadShouldExit())
         result = fetch (endpoints.fallback, body);
 
     if (threadShouldExit() || result == Fetch::stopped)
@@ -101,7 +95,7 @@ void OrvaneVersionChecker::run()
     else
         setFailure ("Both primary and fallback URL failed");
 
-    if (! threadShouldExit())
+    if (!threadShouldExit())
         sendChangeMessage();
 }
 
@@ -122,7 +116,7 @@ OrvaneVersionChecker::Fetch OrvaneVersionChecker::fetch (const juce::URL& url, j
 
     // The stream stays owned by currentStream; the destructor only cancels it while
     // this thread runs, and frees it after the thread has ended.
-    const auto connected = stream->connect (nullptr) && ! stream->isError() && ! threadShouldExit();
+    const auto connected = stream->connect (nullptr) && !stream->isError() && !threadShouldExit();
 
     if (connected)
         body = stream->readEntireStreamAsString();
@@ -156,7 +150,7 @@ void OrvaneVersionChecker::interpretReply (const juce::String& body)
     }
 
     const auto messageVersion = reply.isObject() ? reply.getProperty ("messageVersion", {}) : juce::var();
-    if (! messageVersion.isString() || messageVersion.toString() != "1.0")
+    if (!messageVersion.isString() || messageVersion.toString() != "1.0")
     {
         setFailure ("Server returned unsupported message format");
         return;
@@ -190,7 +184,8 @@ void OrvaneVersionChecker::interpretReply (const juce::String& body)
     status = done;
 }
 
-juce::String OrvaneVersionChecker::pickLatestVersion (const juce::String& offered, const juce::String& running)
+juce::String OrvaneVersionChecker::pickLatestVersion (const juce::String& offered,
+                                                      const juce::String& running)
 {
     const auto a = juce::StringArray::fromTokens (offered, ".", {});
     const auto b = juce::StringArray::fromTokens (running, ".", {});

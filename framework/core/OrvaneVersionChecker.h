@@ -12,8 +12,7 @@
 
     Destroying the checker cancels a request in progress and waits for the thread
     to end before the stream it uses is freed. */
-class OrvaneVersionChecker : public juce::Thread,
-                             public juce::ChangeBroadcaster
+class OrvaneVersionChecker : public juce::Thread, public juce::ChangeBroadcaster
 {
 public:
     enum Status
@@ -33,11 +32,8 @@ public:
         static Endpoints fromSettings();
     };
 
-    OrvaneVersionChecker (const juce::String& nameOfThread,
-                          Endpoints endpoints,
-                          const juce::String& initialMessage,
-                          int timeoutMs,
-                          juce::String query,
+    OrvaneVersionChecker (const juce::String& nameOfThread, Endpoints endpoints,
+                          const juce::String& initialMessage, int timeoutMs, juce::String query,
                           juce::String runningVersion);
     ~OrvaneVersionChecker() override;
 
@@ -75,8 +71,8 @@ private:
     const juce::String runningVersion;
     const int timeoutMs;
 
-    std::atomic<int> status { checking };
-    std::atomic<bool> updateAvailable { false };
+    std::atomic<int> status{checking};
+    std::atomic<bool> updateAvailable{false};
     juce::CriticalSection resultLock;
     juce::String latestVersion;
     juce::URL followupURL;

@@ -10,17 +10,16 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 /** Delivers posted messages on the calling (message) thread for about `ms` milliseconds,
     or until `done` returns true. */
-template <typename Predicate>
-inline bool pumpMessagesUntil (Predicate done, int ms = 5000)
+template <typename Predicate> inline bool pumpMessagesUntil (Predicate done, int ms = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)ms;
 
     while (juce::Time::getMillisecondCounter() < end)
     {
         if (done())
             return true;
 
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     }
 

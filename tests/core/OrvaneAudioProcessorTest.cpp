@@ -14,7 +14,10 @@ protected:
 
     juce::File settingsPath() const
     {
-        return home.getMusicFolder().getChildFile ("Orvane Audio").getChildFile ("Testprod").getChildFile (".properties");
+        return home.getMusicFolder()
+            .getChildFile ("Orvane Audio")
+            .getChildFile ("Testprod")
+            .getChildFile (".properties");
     }
 };
 
@@ -34,12 +37,12 @@ TEST_F (ProcessorBase, PublishesTheSixBaseParametersFirstWithTheirRangesAndDefau
     };
 
     const Row rows[] = {
-        { "active", "Active", "", 0, 1, 1, 2 },
-        { "useOGL", "Use OpenGL", "", 0, 1, 0, 2 },
-        { "showmeters", "Show Meters", "", 0, 1, 1, 2 },
-        { "meterbrightness", "Animation Brightness", "%", 0, 100, 100, 2147483647 },
-        { "colorscheme", "Color Scheme", "", 0, 2, 1, 3 },
-        { "uiscale", "UI Scale", "", 0.5f, 4, 1, 2147483647 },
+        {"active", "Active", "", 0, 1, 1, 2},
+        {"useOGL", "Use OpenGL", "", 0, 1, 0, 2},
+        {"showmeters", "Show Meters", "", 0, 1, 1, 2},
+        {"meterbrightness", "Animation Brightness", "%", 0, 100, 100, 2147483647},
+        {"colorscheme", "Color Scheme", "", 0, 2, 1, 3},
+        {"uiscale", "UI Scale", "", 0.5f, 4, 1, 2147483647},
     };
 
     for (int i = 0; i < 6; ++i)
@@ -61,7 +64,8 @@ TEST_F (ProcessorBase, PublishesTheSixBaseParametersFirstWithTheirRangesAndDefau
         EXPECT_TRUE (processor.isParameterExcluded (row.id));
     }
 
-    EXPECT_EQ (processor.colourSchemeParameter->choices, (juce::StringArray { "ORVANE", "MODERN", "DUAL FORGE" }));
+    EXPECT_EQ (processor.colourSchemeParameter->choices,
+               (juce::StringArray{"ORVANE", "MODERN", "DUAL FORGE"}));
     EXPECT_EQ (processor.colourSchemeParameter->getCurrentValueAsText(), "MODERN");
     EXPECT_EQ (params[0], processor.activeParameter);
     EXPECT_EQ (params[5], processor.uiScaleParameter);
@@ -125,13 +129,13 @@ TEST_F (ProcessorBase, UnreadableSettingsGiveEmptySettings)
         juce::MemoryBlock content;
     };
 
-    const char binaryHeader[] = { 'P', 'R', 'O', 'P', 0x7f, 0x7f, 0x7f, 0x7f };
+    const char binaryHeader[] = {'P', 'R', 'O', 'P', 0x7f, 0x7f, 0x7f, 0x7f};
     const Case cases[] = {
-        { "empty file", {} },
-        { "text", juce::MemoryBlock ("not settings at all", 19) },
-        { "cut-off XML", juce::MemoryBlock ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"a\" val=", 56) },
-        { "wrong XML root", juce::MemoryBlock ("<?xml version=\"1.0\"?><OTHER/>", 29) },
-        { "binary junk", juce::MemoryBlock (binaryHeader, sizeof (binaryHeader)) },
+        {"empty file", {}},
+        {"text", juce::MemoryBlock ("not settings at all", 19)},
+        {"cut-off XML", juce::MemoryBlock ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"a\" val=", 56)},
+        {"wrong XML root", juce::MemoryBlock ("<?xml version=\"1.0\"?><OTHER/>", 29)},
+        {"binary junk", juce::MemoryBlock (binaryHeader, sizeof (binaryHeader))},
     };
 
     for (const auto& c : cases)
@@ -156,8 +160,10 @@ TEST_F (ProcessorBase, OwnsAPresetManagerForItsProductFolder)
 {
     TestFilterbankProcessor processor;
     ASSERT_NE (processor.presetManager, nullptr);
-    EXPECT_EQ (processor.presetManager->getPresetRoot(),
-               home.getMusicFolder().getChildFile ("Orvane Audio").getChildFile ("Testprod").getChildFile ("Presets"));
+    EXPECT_EQ (processor.presetManager->getPresetRoot(), home.getMusicFolder()
+                                                             .getChildFile ("Orvane Audio")
+                                                             .getChildFile ("Testprod")
+                                                             .getChildFile ("Presets"));
     EXPECT_EQ (processor.productFolderName, "Testprod");
     EXPECT_EQ (processor.getAssistantServer(), nullptr);
     EXPECT_FALSE (processor.restoringFromHost);
@@ -169,7 +175,11 @@ TEST_F (ProcessorBase, KnownProductsAreFoundByTheirFolderName)
 {
     struct Product : OrvaneAudioProcessor
     {
-        explicit Product (const juce::String& name) : OrvaneAudioProcessor (name, BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo())) {}
+        explicit Product (const juce::String& name)
+            : OrvaneAudioProcessor (name,
+                                    BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo()))
+        {
+        }
         void prepareToPlay (double, int) override {}
         void releaseResources() override {}
         void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
@@ -183,7 +193,8 @@ TEST_F (ProcessorBase, KnownProductsAreFoundByTheirFolderName)
     Product altivo ("Altivo");
     EXPECT_EQ (altivo.getName(), "Orvane Altivo");
     EXPECT_EQ (altivo.getProductInfo().code, "atv8");
-    EXPECT_TRUE (altivo.versionChecker.getQuery().startsWith ("product=Orvane Altivo&version=1.15.6&operatingSystem=Linux "));
+    EXPECT_TRUE (altivo.versionChecker.getQuery().startsWith (
+        "product=Orvane Altivo&version=1.15.6&operatingSystem=Linux "));
     EXPECT_EQ (altivo.settingsFile.getFile().getParentDirectory().getFileName(), "Altivo");
 }
 
@@ -191,8 +202,10 @@ TEST_F (ProcessorBase, BuildsTheUpdateFormFromProductHostAndWrapper)
 {
     const auto product = TestFilterbankProcessor::testProduct();
 
-    EXPECT_EQ (OrvaneAudioProcessor::makeUpdateCheckQuery (product, juce::AudioProcessor::wrapperType_VST3, "Unknown", "Linux Debian 12"),
-               "product=Orvane Testprod&version=1.15.6&operatingSystem=Linux Debian 12&hostType=Unknown&pluginType=VST3&cmd=CheckForUpdate");
+    EXPECT_EQ (OrvaneAudioProcessor::makeUpdateCheckQuery (product, juce::AudioProcessor::wrapperType_VST3,
+                                                           "Unknown", "Linux Debian 12"),
+               "product=Orvane Testprod&version=1.15.6&operatingSystem=Linux Debian "
+               "12&hostType=Unknown&pluginType=VST3&cmd=CheckForUpdate");
 
     struct Case
     {
@@ -201,11 +214,15 @@ TEST_F (ProcessorBase, BuildsTheUpdateFormFromProductHostAndWrapper)
     };
 
     const Case cases[] = {
-        { juce::AudioProcessor::wrapperType_Undefined, "undefined" }, { juce::AudioProcessor::wrapperType_VST, "VST" },
-        { juce::AudioProcessor::wrapperType_VST3, "VST3" }, { juce::AudioProcessor::wrapperType_AudioUnit, "AU" },
-        { juce::AudioProcessor::wrapperType_AudioUnitv3, "AUv3" }, { juce::AudioProcessor::wrapperType_AAX, "AAX" },
-        { juce::AudioProcessor::wrapperType_Standalone, "Standalone" }, { juce::AudioProcessor::wrapperType_Unity, "Unity" },
-        { juce::AudioProcessor::wrapperType_LV2, "" },
+        {juce::AudioProcessor::wrapperType_Undefined, "undefined"},
+        {juce::AudioProcessor::wrapperType_VST, "VST"},
+        {juce::AudioProcessor::wrapperType_VST3, "VST3"},
+        {juce::AudioProcessor::wrapperType_AudioUnit, "AU"},
+        {juce::AudioProcessor::wrapperType_AudioUnitv3, "AUv3"},
+        {juce::AudioProcessor::wrapperType_AAX, "AAX"},
+        {juce::AudioProcessor::wrapperType_Standalone, "Standalone"},
+        {juce::AudioProcessor::wrapperType_Unity, "Unity"},
+        {juce::AudioProcessor::wrapperType_LV2, ""},
     };
 
     for (const auto& c : cases)
@@ -248,14 +265,38 @@ TEST_F (ProcessorBase, CanBeCreatedAndDestroyedAtOnce)
 TEST (OrvaneIdentifiers, EveryConstantIsDistinct)
 {
     const char* all[] = {
-        OrvaneIds::presetVersion, OrvaneIds::processorState, OrvaneIds::midiMappings, OrvaneIds::creator, OrvaneIds::author,
-        OrvaneIds::authorUrl, OrvaneIds::category, OrvaneIds::subcategory, OrvaneIds::tags, OrvaneIds::description,
-        OrvaneIds::path, OrvaneIds::hash, OrvaneIds::legacy, OrvaneIds::pluginId, OrvaneIds::pluginVersion,
-        OrvaneIds::legacyPluginId, OrvaneIds::presetName, OrvaneIds::active, OrvaneIds::useOpenGL, OrvaneIds::showMeters,
-        OrvaneIds::meterBrightness, OrvaneIds::colourScheme, OrvaneIds::uiScale, OrvaneIds::legacyMeters,
-        OrvaneIds::processorStateRestored, OrvaneIds::colourSchemeChanged, OrvaneIds::uiScaleChanged,
-        OrvaneIds::assistantVisibilityChanged, OrvaneIds::filterBankChangeMessage, OrvaneIds::numFiltersChangedMessage,
-        OrvaneIds::refreshPreset, OrvaneIds::resetSlots,
+        OrvaneIds::presetVersion,
+        OrvaneIds::processorState,
+        OrvaneIds::midiMappings,
+        OrvaneIds::creator,
+        OrvaneIds::author,
+        OrvaneIds::authorUrl,
+        OrvaneIds::category,
+        OrvaneIds::subcategory,
+        OrvaneIds::tags,
+        OrvaneIds::description,
+        OrvaneIds::path,
+        OrvaneIds::hash,
+        OrvaneIds::legacy,
+        OrvaneIds::pluginId,
+        OrvaneIds::pluginVersion,
+        OrvaneIds::legacyPluginId,
+        OrvaneIds::presetName,
+        OrvaneIds::active,
+        OrvaneIds::useOpenGL,
+        OrvaneIds::showMeters,
+        OrvaneIds::meterBrightness,
+        OrvaneIds::colourScheme,
+        OrvaneIds::uiScale,
+        OrvaneIds::legacyMeters,
+        OrvaneIds::processorStateRestored,
+        OrvaneIds::colourSchemeChanged,
+        OrvaneIds::uiScaleChanged,
+        OrvaneIds::assistantVisibilityChanged,
+        OrvaneIds::filterBankChangeMessage,
+        OrvaneIds::numFiltersChangedMessage,
+        OrvaneIds::refreshPreset,
+        OrvaneIds::resetSlots,
     };
 
     std::set<std::string> seen;

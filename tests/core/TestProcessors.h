@@ -11,7 +11,8 @@ class ScopedTestHome
 {
 public:
     ScopedTestHome()
-        : home (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-home", {}, false))
+        : home (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getNonexistentChildFile ("orvane-home", {}, false))
     {
         home.createDirectory();
         if (const auto* old = std::getenv ("HOME"))
@@ -39,18 +40,18 @@ private:
 class TestFilterbankProcessor : public FilterbankAudioProcessor
 {
 public:
-    static ProductInfo testProduct() { return { "Testprod", "Orvane Testprod", "tst8", "1.15.6" }; }
+    static ProductInfo testProduct() { return {"Testprod", "Orvane Testprod", "tst8", "1.15.6"}; }
 
     explicit TestFilterbankProcessor (const ProductInfo& product = testProduct())
-        : FilterbankAudioProcessor (product,
-                                    BusesProperties()
-                                        .withInput ("Input", juce::AudioChannelSet::stereo())
-                                        .withOutput ("Output", juce::AudioChannelSet::stereo()))
+        : FilterbankAudioProcessor (product, BusesProperties()
+                                                 .withInput ("Input", juce::AudioChannelSet::stereo())
+                                                 .withOutput ("Output", juce::AudioChannelSet::stereo()))
     {
         createBandParameters (8, "Number of Bands", "Band Center ", "Band Solo ");
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
         addParameters (layout);
-        parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
+        parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS",
+                                                                           std::move (layout));
     }
 
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override
@@ -64,7 +65,7 @@ public:
     {
         numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value) + 1;
         for (int i = 0; i < maxBands; ++i)
-            centreSnapshot[(size_t) i] = centreParameters[(size_t) i]->value;
+            centreSnapshot[(size_t)i] = centreParameters[(size_t)i]->value;
         updateFilterBank (true);
     }
 

@@ -1,16 +1,16 @@
 #include "TestProductProcessor.h"
 
 TestProductProcessor::TestProductProcessor()
-    : FilterbankAudioProcessor (productInfo(),
-                                BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo())
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo()))
+    : FilterbankAudioProcessor (productInfo(), BusesProperties()
+                                                   .withInput ("Input", juce::AudioChannelSet::stereo())
+                                                   .withOutput ("Output", juce::AudioChannelSet::stereo()))
 {
     createBandParameters (8, "Number of Bands", "Band Center ", "Band Solo ");
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     addParameters (layout);
-    parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
+    parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS",
+                                                                       std::move (layout));
 }
 
 void TestProductProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
@@ -22,15 +22,15 @@ void TestProductProcessor::addParameters (juce::AudioProcessorValueTreeState::Pa
 bool TestProductProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto in = layouts.getMainInputChannelSet();
-    return in == layouts.getMainOutputChannelSet()
-        && (in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo());
+    return in == layouts.getMainOutputChannelSet() &&
+           (in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo());
 }
 
 void TestProductProcessor::prepareToPlay (double, int)
 {
     numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value) + 1;
     for (int i = 0; i < maxBands; ++i)
-        centreSnapshot[(size_t) i] = juce::jlimit (0.0f, maxCentreHz, centreParameters[(size_t) i]->value);
+        centreSnapshot[(size_t)i] = juce::jlimit (0.0f, maxCentreHz, centreParameters[(size_t)i]->value);
     updateFilterBank (true);
 }
 

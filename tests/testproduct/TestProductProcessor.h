@@ -7,7 +7,10 @@
 class TestProductProcessor final : public FilterbankAudioProcessor
 {
 public:
-    static ProductInfo productInfo() { return { "OrvaneTestProduct", "Orvane Test Product", "otst", "1.15.6" }; }
+    static ProductInfo productInfo()
+    {
+        return {"OrvaneTestProduct", "Orvane Test Product", "otst", "1.15.6"};
+    }
 
     TestProductProcessor();
 

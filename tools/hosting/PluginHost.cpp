@@ -4,7 +4,8 @@ namespace hosting
 {
 namespace
 {
-std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, juce::OwnedArray<juce::PluginDescription>& types)
+std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle,
+                                                    juce::OwnedArray<juce::PluginDescription>& types)
 {
     if (bundle.hasFileExtension ("vst3"))
     {
@@ -17,7 +18,8 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, ju
     {
         // JUCE's LV2 host finds plug-ins by URI, after scanning the bundle's folder.
         auto format = std::make_unique<juce::LV2PluginFormat>();
-        const auto uris = format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false);
+        const auto uris = format->searchPathsForPlugins (
+            juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false);
 
         for (auto& uri : uris)
         {
@@ -25,8 +27,8 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, ju
             format->findAllTypesForFile (found, uri);
 
             for (auto* description : found)
-                if (juce::File (description->fileOrIdentifier).getFileName() == bundle.getFileName()
-                    || uri.containsIgnoreCase (bundle.getFileNameWithoutExtension()))
+                if (juce::File (description->fileOrIdentifier).getFileName() == bundle.getFileName() ||
+                    uri.containsIgnoreCase (bundle.getFileNameWithoutExtension()))
                     types.add (new juce::PluginDescription (*description));
         }
 
@@ -37,9 +39,10 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, ju
 }
 } // namespace
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
+                                                       int blockSize, juce::String& error)
 {
-    if (! bundle.exists())
+    if (!bundle.exists())
     {
         error = "No plug-in at " + bundle.getFullPathName();
         return {};
@@ -65,9 +68,9 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
         return {};
 
     auto layout = instance->getBusesLayout();
-    if (! layout.inputBuses.isEmpty())
+    if (!layout.inputBuses.isEmpty())
         layout.inputBuses.getReference (0) = juce::AudioChannelSet::stereo();
-    if (! layout.outputBuses.isEmpty())
+    if (!layout.outputBuses.isEmpty())
         layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
     instance->setBusesLayout (layout);
 

@@ -22,10 +22,8 @@ struct ParameterInfo
 
 /** The plug-in in a ".vst3" bundle or a ".lv2" bundle folder, prepared for stereo
     at the given rate and block size. Returns null and fills `error` on failure. */
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
-                                                       double sampleRate,
-                                                       int blockSize,
-                                                       juce::String& error);
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
+                                                       int blockSize, juce::String& error);
 
 /** Every parameter the host sees, in the plug-in's order. */
 std::vector<ParameterInfo> describeParameters (juce::AudioPluginInstance& plugin);

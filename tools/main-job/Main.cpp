@@ -11,13 +11,13 @@ juce::Array<juce::File> defaultBundles()
     juce::Array<juce::File> bundles;
 
     // The installed plug-ins first; the build tree's when nothing is installed.
-    for (auto folder : { home.getChildFile (".vst3"), home.getChildFile (".lv2") })
+    for (auto folder : {home.getChildFile (".vst3"), home.getChildFile (".lv2")})
         for (auto& bundle : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "Orvane*"))
             bundles.add (bundle);
 
 #if defined(ORVANE_BUILT_VST3) && defined(ORVANE_BUILT_LV2)
     if (bundles.isEmpty())
-        for (auto path : { ORVANE_BUILT_VST3, ORVANE_BUILT_LV2 })
+        for (auto path : {ORVANE_BUILT_VST3, ORVANE_BUILT_LV2})
             bundles.add (juce::File (path).getChildFile ("."));
 #endif
 
@@ -37,7 +37,8 @@ int main (int argc, char** argv)
 
     if (bundles.isEmpty())
     {
-        std::cerr << "No plug-in found: install with cmake --install build --component plugins, or name a bundle.\n";
+        std::cerr << "No plug-in found: install with cmake --install build --component plugins, or name a "
+                     "bundle.\n";
         return 1;
     }
 
