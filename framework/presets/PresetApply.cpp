@@ -19,6 +19,7 @@ bool Preset::applyTo (OrvaneAudioProcessor& processor, bool skipExcluded, const 
     else
     {
         processor.setStateFromVar (getVarProperty (*content, "processor_state", {}), skipExcluded, false);
+        processor.setMidiMappingsFromVar (getVarProperty (*content, "midi_mappings", {}), true);
     }
 
     if (! quiet)

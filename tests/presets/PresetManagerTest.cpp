@@ -429,9 +429,12 @@ TEST_F (ManagerFixture, FiltersTravelThroughTheInstanceProperties)
         a->manager().saveFilters();
     }
 
-    b->instanceProperties.setValue ("preset_filters", a->instanceProperties.getValue ("preset_filters"));
-    b->manager().restoreFiltersFromProperties();
+    // Through the host's state chunk, into another instance.
+    juce::MemoryBlock chunk;
+    a->getStateInformation (chunk);
+    b->setStateInformation (chunk.getData(), (int) chunk.getSize());
     EXPECT_TRUE (b->manager().getFilters() == a->manager().getFilters());
+    EXPECT_EQ (b->manager().results.size(), 0u); // no preset of Bank carries the tag
     EXPECT_EQ (b->manager().getSelectedBank()->name, "Bank");
 
     // A prefix naming no bank is dropped.
