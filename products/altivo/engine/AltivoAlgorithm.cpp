@@ -387,7 +387,9 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
     // Broadband knee on the input peak that lines up with the bands leaving the bank.
     const float xd = peakDelay.read (mainBankLatency);
     const float inverseDrive = 1.0f / drive;
-    const float broadband = (float)kneeGain (clipperShapes, xd, drive) * inverseDrive;
+    KneeCurve curve;
+    curve.select (clipperShapes, drive);
+    const float broadband = (float)curve.gain (xd) * inverseDrive;
 
     BandArray levels;
     for (int b = 0; b < N; ++b)
@@ -407,9 +409,8 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
         const float upper = s.adaptiveGainMax * broadband;
         for (int b = 0; b < N; ++b)
         {
-            const float k = b < numBands
-                                ? (float)kneeGain (clipperShapes, bandLevels[(size_t)b] / driveTarget, drive)
-                                : broadband;
+            const float k =
+                b < numBands ? (float)curve.gain (bandLevels[(size_t)b] / driveTarget) : broadband;
             g[(size_t)b] = std::min (std::max (k * inverseDrive, lower), upper);
         }
 
@@ -605,13 +606,19 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::clipperStage (const
     const double a = s.clipperDrive.current;
     const double slope = s.clipperCurveSlope.current > 0.0f ? (double)s.clipperCurveSlope.current : 1.0;
 
+    // Slopes below 1 skip the curve; the pre-gain alone then keeps |y| <= 1.
+    const bool curved = slope >= 1.0;
+    KneeCurve curve;
+    if (curved)
+        curve.select (clipperShapes, slope);
+
     Frame g{1.0f, 1.0f};
+    const double v = std::max (a, slope) / slope;
     for (int c = 0; c < numChannels; ++c)
     {
-        const double v = std::max (a, slope) / slope;
         const double m = std::abs ((double)x[(size_t)c]);
         const double pre = v * m <= 1.0 ? v : 1.0 / m;
-        g[(size_t)c] = (float)(slope < 1.0 ? pre : pre * kneeGain (clipperShapes, m * pre, slope));
+        g[(size_t)c] = (float)(curved ? pre * curve.gain (m * pre) : pre);
     }
 
     clipGainDelay.push (g);

@@ -2,6 +2,8 @@
 
 #include "dsp/filterbank/ClipperShapeTable.h"
 
+#include <algorithm>
+
 /** The static limiting curve shared by the broadband knee, the per-band knee and the
     clipper: the gain for a peak x >= 0 relative to the ceiling, on the soft-clip shape
     whose small-signal gain is s (the drive, 1 up to about 4.18). Above x = 1 it is
@@ -11,3 +13,36 @@ inline double kneeGain (const ClipperShapeTable& shapes, double x, double s) noe
 {
     return shapes.gain (s, x);
 }
+
+/** kneeGain with the shape chosen once: the engine evaluates one drive's curve for
+    every band of a sample, so the shape lookup and the coefficient blend are done once
+    and only the polynomial runs per band. Gives exactly kneeGain's values. */
+struct KneeCurve
+{
+    /** Picks the shape for small-signal gain s. Audio thread. */
+    void select (const ClipperShapeTable& shapes, double s) noexcept
+    {
+        const double position = shapes.shapePosition (s);
+        const int j = std::min ((int)position, SoftClipShapes::numShapes - 1);
+        const double t = position - j;
+        for (int p = 0; p < SoftClipShapes::numPowers; ++p)
+        {
+            const double a = shapes.coefficients[p][j];
+            coefficients[p] = a + t * (shapes.coefficients[p][j + 1] - a);
+        }
+    }
+
+    /** The gain for peak x on the selected shape. */
+    double gain (double x) const noexcept
+    {
+        if (x > 1.0)
+            return 1.0 / x;
+        const double x2 = x * x;
+        double result = 0.0;
+        for (int p = SoftClipShapes::numPowers - 1; p >= 0; --p)
+            result = result * x2 + coefficients[p];
+        return result;
+    }
+
+    double coefficients[SoftClipShapes::numPowers]{};
+};

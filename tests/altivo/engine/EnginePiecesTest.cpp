@@ -36,6 +36,15 @@ TEST (KneeGain, FollowsTheSoftClipShapeOfTheDrive)
             EXPECT_LE (x * kneeGain (shapes, x, drive), 1.0 + 1e-12);
     }
     EXPECT_DOUBLE_EQ (kneeGain (shapes, 2.0, 2.0) / 2.0, 0.25);
+
+    // The per-sample form that picks the shape once gives the same values exactly.
+    for (double drive : {1.0, 1.37, 2.5, 3.98107, 4.2})
+    {
+        KneeCurve curve;
+        curve.select (shapes, drive);
+        for (double x : {0.0, 0.1, 0.5, 0.93, 1.0, 1.2, 7.0})
+            EXPECT_EQ (curve.gain (x), kneeGain (shapes, x, drive)) << drive << " " << x;
+    }
     EXPECT_TRUE (std::isfinite (kneeGain (shapes, 0.5, 100.0)));
 }
 
