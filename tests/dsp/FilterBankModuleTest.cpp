@@ -186,6 +186,12 @@ TEST (FilterBankModule, BandsSumToTheDelayedInputForAnyLayoutAndRingPhase)
     for (int k = 0; k < 20; ++k)
         twenty.push_back (k < 10 ? 60.0f * (float) k : 1500.0f * (float) k);
     expectBandsSumToDelayedInput<1, 20> (2048, 44100.0f, twenty, 700);
+
+    SCOPED_TRACE ("28 bands at 8192");
+    std::vector<float> twentyEight;
+    for (int k = 0; k < 28; ++k)
+        twentyEight.push_back (20.0f * std::pow (1000.0f, (float) k / 27.0f));
+    expectBandsSumToDelayedInput<2, 28> (8192, 192000.0f, twentyEight, 3001);
 }
 
 TEST (FilterBankModule, EachBandIsTheInputConvolvedWithItsTriangularKernel)
