@@ -7,6 +7,7 @@
 #include "dsp/filterbank/StreamingFFTSRC.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -119,6 +120,40 @@ void redesign (benchmark::State& state)
     }
 }
 
+// The transform pair behind every convolution job, ours over FFTW next to JUCE's own FFT.
+void realFftRoundTrip (benchmark::State& state)
+{
+    const int size = (int) state.range (0);
+    RealFft fft (size);
+    AlignedBuffer time ((std::size_t) size), spectrum ((std::size_t) size + 2);
+    const auto input = noise (size);
+    std::copy (input.begin(), input.end(), time.get());
+    for (auto _ : state)
+    {
+        fft.forward (time.get(), spectrum.get());
+        fft.backward (spectrum.get(), time.get());
+        benchmark::DoNotOptimize (time.get());
+    }
+}
+
+void juceFftRoundTrip (benchmark::State& state)
+{
+    const int size = (int) state.range (0);
+    int order = 0;
+    while ((1 << order) < size)
+        ++order;
+    juce::dsp::FFT fft (order);
+    std::vector<float> data ((std::size_t) size * 2);
+    const auto input = noise (size);
+    std::copy (input.begin(), input.end(), data.begin());
+    for (auto _ : state)
+    {
+        fft.performRealOnlyForwardTransform (data.data(), true);
+        fft.performRealOnlyInverseTransform (data.data());
+        benchmark::DoNotOptimize (data.data());
+    }
+}
+
 void blockSizes (benchmark::internal::Benchmark* b)
 {
     for (int size : { 32, 64, 128, 256, 512, 1024, 2048 })
@@ -134,3 +169,5 @@ BENCHMARK (upsampleBy8Stereo)->Apply (blockSizes);
 BENCHMARK (roundTripBy8Stereo)->Apply (blockSizes);
 BENCHMARK (redesign<2, 28>)->Arg (2048)->Arg (8192)->Unit (benchmark::kMicrosecond);
 BENCHMARK (redesign<2, 8>)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (realFftRoundTrip)->Arg (512)->Arg (2048)->Arg (8192);
+BENCHMARK (juceFftRoundTrip)->Arg (512)->Arg (2048)->Arg (8192);
