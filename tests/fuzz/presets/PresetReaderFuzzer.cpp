@@ -1,0 +1,26 @@
+// Feeds arbitrary bytes to the preset readers (both formats), the cache reader,
+// the browse-filter reader and the favourites reader: everything the library
+// reads from a folder the user (or anything else) can write to.
+#include "PresetFuzzInput.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace
+{
+juce::File scratch;
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                  .getChildFile ("orvane-preset-fuzz-" + juce::String ((int) ::getpid()));
+    scratch.createDirectory();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    readPresetFuzzInput (data, size, scratch);
+    return 0;
+}
