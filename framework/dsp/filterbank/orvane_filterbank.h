@@ -7,11 +7,13 @@
     Depends on FFTW3 (single precision) and the C++ standard library only; no JUCE GUI. */
 
 #include "AlignedBuffer.h"
+#include "BandBallistics.h"
 #include "BandLookAheadEnvelope.h"
 #include "BandWeightDesign.h"
 #include "ClipperShapeTable.h"
 #include "CrossoverDesign.h"
 #include "CrossoverSection.h"
+#include "FastExp2.h"
 #include "FilterBankModuleDSP.h"
 #include "LaneHelpers.h"
 #include "LookAheadEnvelope.h"
@@ -19,6 +21,7 @@
 #include "ModuleDSPBaseClass.h"
 #include "PolynomialClipTable.h"
 #include "RealFft.h"
+#include "SelectPerBand.h"
 #include "SlewedValue.h"
 #include "SoftClipShapes.h"
 #include "StreamingFFTSRC.h"
