@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 using dsptest::installLayout;
 using dsptest::latencyOf;
@@ -95,6 +96,16 @@ TEST (FilterBankModule, JobSchedulingConstantsFollowFrameLengthLanesAndBands)
         EXPECT_EQ (perJob, c.perJob);
         EXPECT_EQ (BandWeightDesign::jobPeriod (c.fftSize, c.lanes, c.bands, perJob), c.period);
     }
+}
+
+TEST (FilterBankModule, CentresMapToTheNearestDesignBin)
+{
+    // 20 default bands at 48 kHz and n = 2048: 512 bins of 46.875 Hz.
+    const int expected[] { 0, 21, 43, 64, 85, 107 };
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ (BandWeightDesign::binOfFrequency (1000.0f * (float) k, 512, 48000.0), expected[k]) << k;
+    EXPECT_EQ (BandWeightDesign::binOfFrequency (30000.0f, 512, 48000.0), 640) << "bins above the grid stay as they are";
+    EXPECT_EQ (BandWeightDesign::binOfFrequency (std::numeric_limits<float>::infinity(), 512, 48000.0), 10000000);
 }
 
 TEST (FilterBankModule, ApplyParameterChangesTakesOverCountAndCentresAndHonoursForceUpdate)
