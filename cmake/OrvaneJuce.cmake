@@ -106,6 +106,10 @@ function(orvane_add_plugin target)
     target_link_libraries(${target}
         PRIVATE ${ORVANE_JUCE_MODULES} ${ARG_LINKS}
         PUBLIC juce::juce_recommended_config_flags)
+    # Every plug-in guards its own allocations; the guard's operators stay inside the binary.
+    target_link_libraries(${target} PRIVATE orvane::allocation_guard_local)
+    # The product factory export, named after the product as its Audio Unit prefix.
+    orvane_add_product_factory(${target} ${ARG_PRODUCT_NAME}AUFactory)
     orvane_install_plugin(${target})
 endfunction()
 

@@ -14,6 +14,7 @@ add_library(orvane_allocation_guard_local STATIC ${CMAKE_CURRENT_LIST_DIR}/Alloc
 add_library(orvane::allocation_guard_local ALIAS orvane_allocation_guard_local)
 target_include_directories(orvane_allocation_guard_local PUBLIC ${CMAKE_SOURCE_DIR}/framework)
 target_compile_definitions(orvane_allocation_guard_local PRIVATE ORVANE_ALLOCATION_GUARD_LOCAL=1)
+set_target_properties(orvane_allocation_guard_local PROPERTIES CXX_VISIBILITY_PRESET hidden)
 target_link_libraries(orvane_allocation_guard_local PRIVATE orvane::warnings)
 
 target_sources(orvane_core PRIVATE
@@ -25,3 +26,21 @@ target_sources(orvane_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/OrvaneHostStateText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OrvaneProcessorPrograms.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OrvaneProcessingEntry.cpp)
+
+# Exports a product factory (and the framework's "JuceAUFactory") from every
+# binary of a plug-in. Each format target compiles one small generated file,
+# so the export is linked whether or not anything else refers to it.
+#   orvane_add_product_factory(<plugin target> <factory name>)
+function(orvane_add_product_factory target factory_name)
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}_ProductFactory.cpp")
+    file(WRITE "${source}.in"
+        "#include <core/OrvaneProductFactory.h>\n\nORVANE_EXPORT_PRODUCT_FACTORY (${factory_name})\n")
+    configure_file("${source}.in" "${source}" COPYONLY)
+
+    foreach(kind VST3 LV2 Standalone)
+        if(TARGET ${target}_${kind})
+            target_sources(${target}_${kind} PRIVATE "${source}")
+            target_include_directories(${target}_${kind} PRIVATE "${CMAKE_SOURCE_DIR}/framework")
+        endif()
+    endforeach()
+endfunction()

@@ -1,0 +1,99 @@
+// Loads a built plug-in binary the way a host would and drives it through the
+// product factory it exports.
+#include <core/OrvaneProductFactory.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+
+namespace
+{
+using FactoryFunction = const OrvanePluginInterface* (*) (const void*);
+
+struct LoadedBinary
+{
+    LoadedBinary() : handle (::dlopen (ORVANE_TEST_PRODUCT_BINARY, RTLD_NOW | RTLD_LOCAL)) {}
+
+    // The binary stays loaded: its JUCE copy keeps threads and singletons that
+    // expect to live until the process ends, as they do inside a host.
+
+    FactoryFunction factory (const char* name) const
+    {
+        return reinterpret_cast<FactoryFunction> (::dlsym (handle, name));
+    }
+
+    void* handle;
+};
+
+const LoadedBinary& binary()
+{
+    static const LoadedBinary loaded;
+    return loaded;
+}
+} // namespace
+
+TEST (ProductFactory, ABuiltBinaryExportsTheProductAndFrameworkFactories)
+{
+    ASSERT_NE (binary().handle, nullptr) << ::dlerror();
+
+    auto productFactory = binary().factory (ORVANE_TEST_PRODUCT_FACTORY);
+    auto frameworkFactory = binary().factory ("JuceAUFactory");
+    ASSERT_NE (productFactory, nullptr);
+    ASSERT_NE (frameworkFactory, nullptr);
+
+    const auto* plugin = productFactory (nullptr);
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin, frameworkFactory (nullptr));
+    EXPECT_EQ (plugin->interfaceVersion, ORVANE_PLUGIN_INTERFACE_VERSION);
+}
+
+TEST (ProductFactory, AnOpenedInstanceProcessesABlockAndCloses)
+{
+    ASSERT_NE (binary().handle, nullptr) << ::dlerror();
+    const auto* plugin = binary().factory (ORVANE_TEST_PRODUCT_FACTORY) (nullptr);
+
+    auto* instance = plugin->open();
+    ASSERT_NE (instance, nullptr);
+
+    EXPECT_EQ (plugin->process (instance, nullptr, 0, 16), -1); // not prepared yet
+    EXPECT_EQ (plugin->prepare (instance, 0.0, 256), -1);
+    ASSERT_EQ (plugin->prepare (instance, 48000.0, 256), 0);
+    EXPECT_GE (plugin->getLatencySamples (instance), 0);
+
+    // A block longer than the prepared size goes through in pieces.
+    std::vector<float> left (700), right (700);
+
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = right[i] = 0.5f * std::sin (2.0f * 3.14159265f * 1000.0f * static_cast<float> (i) / 48000.0f);
+
+    float* channels[] = { left.data(), right.data() };
+    EXPECT_EQ (plugin->process (instance, channels, 2, static_cast<int32_t> (left.size())), 0);
+
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i])) << "sample " << i;
+        ASSERT_LE (std::abs (left[i]), 4.0f);
+    }
+
+    plugin->close (instance);
+    plugin->close (nullptr);
+}
+
+TEST (ProductFactory, ThePluginKeepsItsAllocationOperatorsToItself)
+{
+    ASSERT_NE (binary().handle, nullptr) << ::dlerror();
+
+    // Looked up through the plug-in, operator new must resolve to the standard
+    // library's: the plug-in's own guarded operators are not exported.
+    Dl_info info {};
+    auto* found = ::dlsym (binary().handle, "_Znwm");
+    ASSERT_NE (found, nullptr);
+    ASSERT_NE (::dladdr (found, &info), 0);
+    EXPECT_EQ (std::string (info.dli_fname).find (ORVANE_TEST_PRODUCT_BINARY_NAME), std::string::npos) << info.dli_fname;
+
+    EXPECT_EQ (::dlsym (binary().handle, "_ZN20AllocatorInterceptor7setModeEi"), nullptr);
+}
