@@ -77,6 +77,10 @@ void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     // fade over 480 samples at every rate.
     algorithmManager.prepareAll ((float) sampleRate);
 
+    // Audio is stopped: let the banks take the layout over now, so the first block
+    // does not start with a cross-fade from the layout of an earlier preparation.
+    applyFilterBankChanges();
+
     const int latency = algorithmManager.getLatencySamples();
     if (latency != getLatencySamples())
         setLatencySamples (latency);

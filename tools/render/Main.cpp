@@ -8,6 +8,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <iomanip>
+#include <limits>
 #include <iostream>
 #include <map>
 
@@ -27,6 +28,11 @@ Renders input.wav through a plug-in and writes the result as a WAV file.
   --bits <16|24|32>   output word length (default 32, floating point)
   --keep-latency      keep the plug-in's latency at the start of the output
                       (by default the output is shifted back into alignment)
+
+       orvane-render --compare <a.wav> <b.wav> [--tolerance-db <dB>]
+
+Prints the largest sample difference of two files; fails above the tolerance
+(default -120 dBFS) or when their lengths or channel counts differ.
 )";
 
 struct Options
@@ -151,12 +157,28 @@ bool normalisedFor (juce::AudioProcessorParameter& param, const juce::String& te
         return true;
     }
 
+    if (param.isBoolean())
+    {
+        const auto word = text.toLowerCase();
+        if (word == "1" || word == "on" || word == "true" || word == "yes")
+            normalised = 1.0f;
+        else if (word == "0" || word == "off" || word == "false" || word == "no")
+            normalised = 0.0f;
+        else
+            return false;
+        return true;
+    }
+
     const bool isNumber = text.containsOnly ("+-0123456789.eE") && text.isNotEmpty();
     if (! isNumber)
-        return false;
+    {
+        // A choice text the host does not list: ask the plug-in to read it.
+        normalised = param.getValueForText (text);
+        return normalised >= 0.0f && normalised <= 1.0f && param.getText (normalised, 256) == text;
+    }
 
     const int steps = param.getNumSteps();
-    if (param.isDiscrete() && ! param.isBoolean() && choices.size() > 2 && steps > 1)
+    if (param.isDiscrete() && steps > 1 && text.containsOnly ("0123456789"))
     {
         normalised = juce::jlimit (0.0f, 1.0f, (float) text.getIntValue() / (float) (steps - 1));
         return true;
@@ -188,6 +210,53 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
+bool readWav (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr)
+        return false;
+    sampleRate = reader->sampleRate;
+    audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    return reader->read (&audio, 0, (int) reader->lengthInSamples, 0, true, true);
+}
+
+int compareFiles (int argc, char** argv)
+{
+    if (argc < 4)
+    {
+        std::cerr << usage;
+        return 2;
+    }
+    double toleranceDb = -120.0;
+    if (argc >= 6 && juce::String (argv[4]) == "--tolerance-db")
+        toleranceDb = juce::String (argv[5]).getDoubleValue();
+
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    juce::AudioBuffer<float> a, b;
+    double rateA = 0, rateB = 0;
+    if (! readWav (cwd.getChildFile (argv[2]), a, rateA) || ! readWav (cwd.getChildFile (argv[3]), b, rateB))
+    {
+        std::cerr << "orvane-render: cannot read both files\n";
+        return 1;
+    }
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples() || rateA != rateB)
+    {
+        std::cerr << "orvane-render: the files differ in length, channels or rate\n";
+        return 1;
+    }
+
+    float largest = 0.0f;
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largest = std::max (largest, std::abs (a.getSample (c, i) - b.getSample (c, i)));
+
+    const double largestDb = largest > 0.0f ? 20.0 * std::log10 ((double) largest) : -std::numeric_limits<double>::infinity();
+    std::cout << "Largest difference: " << (largest > 0.0f ? juce::String (largestDb, 1) + " dBFS" : juce::String ("none (identical)")) << "\n";
+    return largestDb <= toleranceDb ? 0 : 1;
+}
+
 juce::String db (double value, const char* unit)
 {
     if (! std::isfinite (value))
@@ -199,6 +268,9 @@ juce::String db (double value, const char* unit)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    if (argc >= 2 && juce::String (argv[1]) == "--compare")
+        return compareFiles (argc, argv);
 
     Options options;
     juce::String error;
@@ -234,17 +306,11 @@ int main (int argc, char** argv)
     }
     else
     {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (options.input));
-        if (reader == nullptr)
+        if (! readWav (options.input, input, sampleRate) || input.getNumChannels() == 0)
         {
             std::cerr << "orvane-render: cannot read " << options.input.getFullPathName() << "\n";
             return 1;
         }
-        sampleRate = reader->sampleRate;
-        input.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&input, 0, (int) reader->lengthInSamples, 0, true, true);
     }
 
     if (options.output == juce::File())
@@ -267,11 +333,34 @@ int main (int argc, char** argv)
             return 2;
         }
         param->setValueNotifyingHost (normalised);
+        std::cout << "Set " << id << " (" << param->getName (64) << ") to " << param->getCurrentValueAsText() << "\n";
     }
 
     // Offline: the plug-in may take band changes over at once instead of posting them.
+    // One silent block hands the settings over (LV2 sends them with the audio) and
+    // lets the host read the latency, which hosts learn only after activation; the
+    // preparation after it starts the render from a clean state.
     plugin->setNonRealtime (true);
+    {
+        juce::AudioBuffer<float> warmUp (std::max (2, plugin->getTotalNumInputChannels()), options.blockSize);
+        warmUp.clear();
+        juce::MidiBuffer noMidi;
+        plugin->processBlock (warmUp, noMidi);
+    }
+    plugin->releaseResources();
     plugin->prepareToPlay (sampleRate, options.blockSize);
+
+    // 50 ms of silence let the plug-in's smoothed controls settle wherever the host
+    // left them, so both formats start the file from the same state.
+    {
+        juce::AudioBuffer<float> preRoll (std::max (2, plugin->getTotalNumInputChannels()), options.blockSize);
+        juce::MidiBuffer noMidi;
+        for (int done = 0; done < (int) (0.05 * sampleRate); done += options.blockSize)
+        {
+            preRoll.clear();
+            plugin->processBlock (preRoll, noMidi);
+        }
+    }
 
     const int channels = std::max (2, input.getNumChannels());
     const int latency = plugin->getLatencySamples();

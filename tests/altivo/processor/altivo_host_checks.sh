@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Checks of the built Altivo bundles in real Linux hosts and tools.
+#   altivo_host_checks.sh <check> <build-dir-of-artefacts> <render-tool>
+# Checks: lv2info, jalv, standalone, render-formats.
+set -euo pipefail
+
+check=$1
+artefacts=$2
+render=${3:-}
+uri="https://orvane.audio/plugins/Altivo"
+work=$(mktemp -d)
+pids=()
+cleanup()
+{
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The update check must not reach the network from a test.
+export ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
+export ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php
+export HOME="$work/home"
+mkdir -p "$HOME"
+
+case "$check" in
+lv2info)
+    export LV2_PATH="$artefacts/LV2"
+    info=$(lv2info "$uri")
+    grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
+    grep -q "Symbol:      latency" <<<"$info" || fail "latency port symbol"
+
+    # Every parameter is a writable patch property; lv2info writes them with -p.
+    lv2info -p "$work/desc.ttl" "$uri" >/dev/null
+    writable=$(sed -n '/patch#writable/,/;/p' "$work/desc.ttl" | grep -o "$uri:[A-Za-z0-9]*" | sort -u | wc -l)
+    [ "$writable" -eq 147 ] || fail "lv2info lists $writable writable parameters, not 147"
+
+    # Host order, ranges and defaults as the bundle declares them.
+    ttl="$artefacts/LV2/Altivo.lv2/dsp.ttl"
+    mapfile -t order < <(grep -E '^plug:[A-Za-z0-9]+$' "$ttl" | sed 's/^plug://' | awk '!seen[$0]++' \
+                         | grep -v -E '^(audio_|input_group|output_group|UI$)')
+    [ "${#order[@]}" -eq 147 ] || fail "${#order[@]} parameter definitions, not 147"
+    expect_at() { [ "${order[$1]}" = "$2" ] || fail "index $1 is ${order[$1]}, not $2"; }
+    expect_at 0 active
+    expect_at 6 matchlevel
+    expect_at 38 bandgain0
+    expect_at 90 numfilters
+    expect_at 91 bandcenterfreq0
+    expect_at 142 bandsolo25
+    expect_at 143 truepeak
+    expect_at 146 delta
+    block=$(sed -n '/^plug:ceiling2$/,/\.$/p' "$ttl")
+    grep -q "lv2:default -0.1 ;" <<<"$block" || fail "ceiling2 default"
+    grep -q "lv2:minimum -12 ;" <<<"$block" || fail "ceiling2 minimum"
+    grep -q "lv2:maximum 0" <<<"$block" || fail "ceiling2 maximum"
+    block=$(sed -n '/^plug:bandcenterfreq25$/,/\.$/p' "$ttl")
+    grep -q "lv2:default 20000 ;" <<<"$block" || fail "last centre default"
+    ;;
+
+jalv)
+    export LV2_PATH="$artefacts/LV2"
+    export JACK_DEFAULT_SERVER="altivo-test-$$"
+    export JACK_NO_AUDIO_RESERVATION=1
+    timeout 60 jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
+    pids+=($!)
+    sleep 2
+    # jalv without a terminal runs until it is stopped; loading and running for a
+    # few seconds without dying is the check.
+    timeout 60 jalv -i "$uri" </dev/null >"$work/jalv.log" 2>&1 &
+    jalv_pid=$!
+    pids+=($jalv_pid)
+    sleep 6
+    kill -0 "$jalv_pid" 2>/dev/null || { cat "$work/jalv.log" >&2; fail "jalv exited early"; }
+    grep -q -i "error" "$work/jalv.log" && { cat "$work/jalv.log" >&2; fail "jalv reported an error"; }
+    kill "$jalv_pid"
+    wait "$jalv_pid" 2>/dev/null || true
+    ;;
+
+standalone)
+    # No sound card: JUCE's standalone shows its muted-input notice and runs anyway.
+    timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+        "$1" >"$2/standalone.log" 2>&1 &
+        app=$!
+        sleep 6
+        kill -0 $app || exit 3
+        kill -TERM $app
+        for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+        if kill -0 $app 2>/dev/null; then kill -KILL $app; exit 4; fi
+        wait $app
+        status=$?
+        # A clean exit on SIGTERM: 0, or the signal status itself.
+        [ $status -eq 0 ] || [ $status -eq 143 ]' _ "$artefacts/Standalone/Altivo" "$work" \
+        || { cat "$work/standalone.log" >&2; fail "the standalone did not start and stop cleanly"; }
+    ;;
+
+render-formats)
+    # The same file through the VST3 and the LV2 gives the same audio. JUCE's LV2
+    # host starts the plug-in from the defaults its bundle declares, printed with six
+    # digits, so the band centres may differ in the last float bit: the renders
+    # agree to far below -120 dBFS rather than bit for bit.
+    "$render" --plugin "$artefacts/VST3/Altivo.vst3" --demo "$work/demo.wav" --out "$work/vst3.wav" \
+              --set ceiling2=-1 --set truepeak=On >"$work/vst3.txt"
+    "$render" --plugin "$artefacts/LV2/Altivo.lv2" "$work/demo.wav" --out "$work/lv2.wav" \
+              --set ceiling2=-1 --set truepeak=On >"$work/lv2.txt"
+    "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -120 || fail "VST3 and LV2 renders differ"
+    grep -q "Reported latency: [1-9]" "$work/vst3.txt" || fail "no latency reported"
+    grep -E "true peak" "$work/vst3.txt" | awk '{ if ($(NF-1) > -0.99) exit 1 }' || fail "true peak above the ceiling"
+    ;;
+
+*)
+    fail "unknown check $check"
+    ;;
+esac
+echo "OK: $check"
