@@ -5,7 +5,16 @@
 #include "core/TestProcessors.h"
 #include "presets/OrvanePresetManager.h"
 
+#include <cstring>
 #include <set>
+
+namespace
+{
+juce::MemoryBlock textBlock (const char* text)
+{
+    return juce::MemoryBlock (text, std::strlen (text));
+}
+} // namespace
 
 class ProcessorBase : public ::testing::Test
 {
@@ -132,9 +141,9 @@ TEST_F (ProcessorBase, UnreadableSettingsGiveEmptySettings)
     const char binaryHeader[] = {'P', 'R', 'O', 'P', 0x7f, 0x7f, 0x7f, 0x7f};
     const Case cases[] = {
         {"empty file", {}},
-        {"text", juce::MemoryBlock ("not settings at all", 19)},
-        {"cut-off XML", juce::MemoryBlock ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"a\" val=", 56)},
-        {"wrong XML root", juce::MemoryBlock ("<?xml version=\"1.0\"?><OTHER/>", 29)},
+        {"text", textBlock ("not settings at all")},
+        {"cut-off XML", textBlock ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"a\" val=")},
+        {"wrong XML root", textBlock ("<?xml version=\"1.0\"?><OTHER/>")},
         {"binary junk", juce::MemoryBlock (binaryHeader, sizeof (binaryHeader))},
     };
 
