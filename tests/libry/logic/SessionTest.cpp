@@ -15,7 +15,11 @@ juce::String jwtWithPayload (const juce::String& payloadJson)
     return "eyJhbGciOiJub25lIn0." + Pkce::base64Url (utf8.data(), utf8.size()) + ".sig";
 }
 
-const juce::String aliceToken = jwtWithPayload (R"({"cognito:username":"alice"})");
+// Built on first use: JUCE's own statics must exist before any stream is made.
+juce::String aliceToken()
+{
+    return jwtWithPayload (R"({"cognito:username":"alice"})");
+}
 } // namespace
 
 TEST (Session, TryParseRejectsTextsThatAreNoSessionWithItsReason)
@@ -54,7 +58,7 @@ TEST (Session, FieldsDefaultAndConvertAsTheFileAndTheTokenEndpointSendThem)
 {
     juce::String why ("untouched");
     const auto before = static_cast<juce::int64> (std::time (nullptr));
-    auto s = Session::tryParse (R"({"id_token":")" + aliceToken + R"(","access_token":"a","refresh_token":"r","expires_in":"3600"})", why);
+    auto s = Session::tryParse (R"({"id_token":")" + aliceToken() + R"(","access_token":"a","refresh_token":"r","expires_in":"3600"})", why);
     const auto after = static_cast<juce::int64> (std::time (nullptr));
     ASSERT_NE (s, nullptr);
     EXPECT_EQ (why, "untouched");
@@ -70,7 +74,7 @@ TEST (Session, FieldsDefaultAndConvertAsTheFileAndTheTokenEndpointSendThem)
     EXPECT_EQ (stored->accessToken, "a");
     EXPECT_EQ (stored->refreshToken, "r");
 
-    auto withTime = Session::tryParse (R"({"id_token":")" + aliceToken + R"(","access_token":"a","refresh_token":"r","issued_on":1700000000})", why);
+    auto withTime = Session::tryParse (R"({"id_token":")" + aliceToken() + R"(","access_token":"a","refresh_token":"r","issued_on":1700000000})", why);
     ASSERT_NE (withTime, nullptr);
     EXPECT_EQ (withTime->issuedOn, 1700000000);
     EXPECT_EQ (withTime->expiresIn, 0);
@@ -85,7 +89,7 @@ TEST (Session, UserIdComesFromTheIdTokenPayload)
     };
 
     const Case cases[] = {
-        { aliceToken, "alice" },
+        { aliceToken(), "alice" },
         { jwtWithPayload (R"({"cognito:username":42})"), "42" },
         { jwtWithPayload ("not json at all"), "" },
         { jwtWithPayload (R"({"sub":"x"})"), "" },
