@@ -94,7 +94,7 @@ TEST (AltivoAlgorithm, EveryEngineDelaysByItsReportedLatencyWithTruePeakOnOrOff)
 
             // A quiet noise burst after the start-up fades have settled.
             const int latency = engine->getLatencySamples();
-            const int settle = 2 * latency + 4000;
+            const int settle = latency + 3000;
             const int length = settle + latency + 3000;
             std::vector<float> in ((size_t)length, 0.0f);
             std::minstd_rand random (7);
