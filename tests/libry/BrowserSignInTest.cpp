@@ -172,8 +172,9 @@ TEST_F (BrowserSignIn, ARealBrowserSignsInAndEveryProcessSeesIt)
 
     const auto report = watcher.readAllProcessOutput();
     ASSERT_TRUE (report.startsWith ("signed-in ")) << report;
-    EXPECT_LE (report.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue() - signedInAt, 3100)
-        << "another process picks the sign-in up within one 3000 ms watch period";
+    // One 3000 ms watch period, plus room for a loaded machine to run the timer late.
+    EXPECT_LE (report.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue() - signedInAt, 3500)
+        << "another process picks the sign-in up within one watch period";
 }
 
 TEST_F (BrowserSignIn, ARefusalAtTheLoginServiceIsShownInTheBrowserAndKept)

@@ -14,6 +14,7 @@ import argparse
 import base64
 import hashlib
 import json
+import os
 import secrets
 import socket
 import struct
@@ -263,10 +264,32 @@ MAIN_PORT = [0]
 OTHER_PORT = [0]
 
 
+def end_with_parent(lifetime_seconds):
+    """The test that started this server may die without stopping it: leave with it,
+    and never outlive a test run in any case."""
+    try:
+        import ctypes
+        import signal
+        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except OSError:
+        pass
+    parent = os.getppid()
+
+    def watch():
+        deadline = time.monotonic() + lifetime_seconds
+        while os.getppid() == parent and time.monotonic() < deadline:
+            time.sleep(0.5)
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port-file", required=True)
+    parser.add_argument("--lifetime", type=float, default=900)
     args = parser.parse_args()
+    end_with_parent(args.lifetime)
     reset_state()
     ThreadingHTTPServer.daemon_threads = True
     main_server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
@@ -276,7 +299,6 @@ def main():
     threading.Thread(target=other_server.serve_forever, daemon=True).start()
     with open(args.port_file + ".tmp", "w") as f:
         f.write("%d %d\n" % (MAIN_PORT[0], OTHER_PORT[0]))
-    import os
     os.replace(args.port_file + ".tmp", args.port_file)
     try:
         main_server.serve_forever()
