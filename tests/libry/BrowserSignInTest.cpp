@@ -296,3 +296,42 @@ TEST_F (BrowserSignIn, OnlyTheRedirectOfThisSignInEndsIt)
     ASSERT_TRUE (eventually ([&] { return this->state() == State::signedOut; }, 10000));
     onMessageThread ([&] { EXPECT_EQ (api->getAuth()->getError(), expected); });
 }
+
+TEST_F (BrowserSignIn, ASignInThatCannotBeSavedStaysInMemoryWithAnError)
+{
+    // The data folder's place is taken by a file, so no session file can be written.
+    const auto blocked = browserFolder.folder.getChildFile ("not-a-folder");
+    ASSERT_TRUE (blocked.replaceWithText ("x"));
+    auto s = settings();
+    s.dataFolder = blocked;
+    TearDown();
+    api = ry::RyApi::create (3, s);
+
+    useRecordingOpener();
+    signIn();
+    ASSERT_TRUE (waitForFile (openedUrl, 20000));
+
+    // Play the browser's part: ask the login page for its redirect, then follow it.
+    juce::StringPairArray headers;
+    auto login = juce::URL (openedAddress()).createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                                                                    .withNumRedirectsToFollow (0)
+                                                                    .withResponseHeaders (&headers)
+                                                                    .withConnectionTimeoutMs (5000));
+    ASSERT_NE (login, nullptr);
+    const auto location = headers["Location"].upToFirstOccurrenceOf ("\n", false, false).trim();
+    ASSERT_TRUE (location.startsWith ("http://localhost:")) << location;
+    const auto port = location.fromFirstOccurrenceOf ("localhost:", false, false).getIntValue();
+    const auto target = location.fromFirstOccurrenceOf (juce::String (port), false, false);
+
+    const auto reply = exchange (port, "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    EXPECT_TRUE (reply.startsWith ("HTTP/1.1 200 OK\r\n")) << reply.substring (0, 200);
+    EXPECT_TRUE (reply.contains ("You have been signed in"));
+
+    ASSERT_TRUE (eventually ([&] { return state() == State::signedIn; }, 10000));
+    onMessageThread ([&]
+    {
+        EXPECT_TRUE (api->getAuth()->getError().startsWith ("Your sign-in could not be saved: "));
+        EXPECT_TRUE (api->getAuth()->getError().endsWith ("You will have to sign in again next time. Please contact support."));
+    });
+    EXPECT_EQ (static_cast<int> (service.state()["pkce_verified"]), 1);
+}

@@ -220,3 +220,22 @@ TEST_F (RequestCore, CallsWithoutASessionReportLoggedOut)
     EXPECT_EQ (result->message, "Logged out");
     EXPECT_TRUE (requestsTo ("/account").isEmpty());
 }
+
+TEST_F (RequestCore, A401WithoutASignInIsAnAnswerLikeAnyOther)
+{
+    createApi();
+    service.script ("/assistant/open", juce::JSON::parse (R"([{"status":401,"body":"{\"message\":\"who are you\"}"}])"));
+    auto result = std::make_shared<CallResult>();
+    onMessageThread ([&]
+    {
+        ry::sendApiRequest (api->getScheduler(), nullptr, service.base() + "/assistant", "open", "GET", {},
+                            [result] (int status, const juce::var& body) { result->status = status; result->message = body["message"].toString(); result->markSuccess(); },
+                            [result] (const juce::String& m) { result->message = m; result->done.signal(); });
+    });
+    ASSERT_TRUE (result->wait());
+    EXPECT_TRUE (result->succeeded);
+    EXPECT_EQ (result->status, 401);
+    EXPECT_EQ (result->message, "who are you");
+    EXPECT_TRUE (StandIn::header (requestsTo ("/assistant/open")[0], "Authorization").isVoid());
+    EXPECT_EQ (static_cast<int> (service.state()["refresh_grants"]), 0);
+}
