@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace rytest;
@@ -34,7 +35,7 @@ juce::String exchange (int port, const juce::String& request, bool sendNothing =
     std::string reply;
     char buffer[1024];
 
-    for (int round = 0; round < 100; ++round)
+    for (int round = 0; round < 200; ++round)
     {
         if (socket.waitUntilReady (true, 100) != 1)
             continue;
@@ -334,4 +335,30 @@ TEST_F (BrowserSignIn, ASignInThatCannotBeSavedStaysInMemoryWithAnError)
         EXPECT_TRUE (api->getAuth()->getError().endsWith ("You will have to sign in again next time. Please contact support."));
     });
     EXPECT_EQ (static_cast<int> (service.state()["pkce_verified"]), 1);
+}
+
+TEST_F (BrowserSignIn, ASilentConnectionCannotHoldTheSignInUp)
+{
+    useRecordingOpener();
+    signIn();
+    ASSERT_TRUE (waitForFile (openedUrl, 20000));
+    const juce::URL opened (openedAddress());
+    const auto port = opened.getParameterValues()[opened.getParameterNames().indexOf ("redirect_uri")]
+                          .fromLastOccurrenceOf (":", false, false).getIntValue();
+
+    // A local client connects and never sends anything; the next request is still served
+    // once that connection's deadline has passed.
+    juce::StreamingSocket silent;
+    ASSERT_TRUE (silent.connect ("127.0.0.1", port, 2000));
+    juce::Thread::sleep (200);
+
+    juce::String reply;
+    std::thread next ([&] { reply = exchange (port, "HELLO\r\n\r\n"); });
+    const auto start = juce::Time::getMillisecondCounter();
+    next.join();
+
+    EXPECT_TRUE (reply.contains ("not an HTTP request")) << reply.substring (0, 200);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, static_cast<juce::uint32> (ry::AuthCallbackServer::connectionDeadlineMs / 2))
+        << "the silent connection was served first, until its deadline";
+    EXPECT_EQ (state(), State::signingIn);
 }
