@@ -201,6 +201,58 @@ TEST (FactorySync, StampComparisonIsExact)
     EXPECT_EQ (f.run().kind, FactorySyncResult::synced);
 }
 
+TEST (FactorySync, FailuresOnTheWayReportTheirStepAndCode)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (const SyncFixture&)> setUp;
+        int code;
+        const char* step;
+        const char* detail;
+    };
+
+    const Case cases[] = {
+        { "preset root is a file",
+          [] (const SyncFixture& f) { f.presetRoot.deleteRecursively(); f.presetRoot.replaceWithText ("x"); },
+          2, "probe", "cannot create files in the preset folder" },
+        { "staged file missing",
+          [] (const SyncFixture& f) { f.writeManifest (f.manifest ("\"1\"", R"("payload": [{"path": "Presets/Missing.orv"}])")); },
+          3, "copy", "staged payload entry is missing" },
+        { "destination folder blocked by a file",
+          [] (const SyncFixture& f)
+          {
+              f.presetRoot.getChildFile ("Factory").replaceWithText ("a file where a folder should be");
+              f.stage ("Presets/Factory/a.orv");
+              f.writeManifest (f.manifest ("\"1\"", R"("payload": [{"path": "Presets/Factory/a.orv"}])"));
+          },
+          6, "copy", "could not create destination folder" },
+        { "stamp path is a folder",
+          [] (const SyncFixture& f) { f.presetRoot.getChildFile (".factory_synced-" + f.folderName).createDirectory(); },
+          7, "stamp", "sync succeeded but the version stamp could not be written" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SyncFixture f;
+
+        if (! f.staging.getChildFile ("payload.json").exists())
+            f.writeManifest (f.manifest ("\"1\""));
+
+        c.setUp (f);
+        const auto result = f.run();
+
+        EXPECT_EQ (result.kind, FactorySyncResult::failed);
+        EXPECT_EQ (result.code, c.code);
+        EXPECT_EQ (result.step, c.step);
+        EXPECT_EQ (result.detail, c.detail);
+        EXPECT_TRUE (juce::File (result.logFile).loadFileAsString().contains (" result failed " + formatSyncErrorCode (c.code)));
+
+        EXPECT_FALSE (f.presetRoot.getChildFile (".factory_synced-" + f.folderName).existsAsFile());
+    }
+}
+
 TEST (FactorySync, PayloadPathsMapAndUnsafeOnesAreRefused)
 {
     SyncFixture f;

@@ -112,6 +112,25 @@ TEST_F (ManagerFixture, LaterInstancesStartFromTheCacheAndRescanOnlyWhenPathsCha
     EXPECT_NE (byName (third->manager().presets, "New"), nullptr);
 }
 
+TEST_F (ManagerFixture, FactoryContentChangesForceAFullScanDespiteTheCache)
+{
+    writePresets (2);
+    makeProcessor(); // writes the cache; no staged content yet
+
+    const auto staging = home.getStagingRoot().getChildFile (TestPresetProcessor::product().folderName);
+    writePreset (staging.getChildFile ("Presets/Factory/Shipped.orv"), stateFor ("atv8"));
+    staging.getChildFile ("payload.json").replaceWithText (
+        R"({"folder_name": "PresetTest", "payload_version": "2", "payload": [{"path": "Presets/Factory"}]})");
+
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+
+    EXPECT_EQ (manager.getSyncResult().kind, FactorySyncResult::synced);
+    EXPECT_EQ (manager.presets.size(), 3u);
+    EXPECT_NE (byName (manager.presets, "Shipped"), nullptr);
+    EXPECT_TRUE (root().getChildFile (".factory_synced-PresetTest").existsAsFile());
+}
+
 TEST_F (ManagerFixture, SideFilesThatAreNoRegularFilesNeitherHangNorCrashTheConstructor)
 {
     writePresets (2);

@@ -8,6 +8,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace juce
 {
@@ -43,8 +44,11 @@ inline void pump (int ms = 30)
 /** A fresh temporary folder, removed afterwards. */
 struct TempFolder
 {
+    // ctest runs many test processes at once: the name carries the process id
+    // so that no two of them ever share a folder.
     TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-presets", {}, false))
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("orvane-presets-" + juce::String ((int) ::getpid()) + "-", {}, false))
     {
         folder.createDirectory();
     }
