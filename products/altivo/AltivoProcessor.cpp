@@ -3,6 +3,7 @@
 #include "AltivoIds.h"
 
 #include "core/OrvaneIdentifiers.h"
+#include "presets/OrvanePresetManager.h"
 
 #include <memory>
 
@@ -14,6 +15,15 @@ AltivoProcessor::AltivoProcessor()
       parameterTree (*this, &undoManager, "PARAMETERS", createParameterLayout())
 {
     setLegacyRanges();
+
+    // A user's default preset replaces the table defaults, and both A/B slots start
+    // from it. Excluded parameters are applied too: this is the instance's start.
+    if (presetManager != nullptr && presetManager->defaultPreset != nullptr)
+    {
+        presetManager->setCurrentPreset (presetManager->defaultPreset, false, false);
+        presetManager->resetSlots();
+    }
+
     startTimer (50);
 }
 
@@ -160,12 +170,12 @@ void AltivoProcessor::assistantVisibilityChanged()
 
 std::string AltivoProcessor::getDatasetPresets()
 {
-    return AssistantDatasetSource::getDatasetPresets();
+    return presetManager->getPresetListJson().toStdString();
 }
 
 void AltivoProcessor::loadDatasetPreset (const std::string& presetId)
 {
-    AssistantDatasetSource::loadDatasetPreset (presetId);
+    presetManager->loadPresetById (juce::String::fromUTF8 (presetId.c_str()));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

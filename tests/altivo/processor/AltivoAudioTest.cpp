@@ -3,6 +3,7 @@
 #include "AltivoTestHelpers.h"
 
 #include "core/AllocatorInterceptor.h"
+#include "presets/OrvanePresetManager.h"
 
 #include <random>
 #include <thread>
@@ -274,4 +275,35 @@ TEST (AltivoAudio, SixteenInstancesRunInParallel)
     processors.clear();
     for (int i = 0; i < numInstances; ++i)
         EXPECT_EQ (finiteBlocks[(size_t) i], 40) << i;
+}
+
+TEST (AltivoAudio, NewInstanceStartsFromTheUsersDefaultPreset)
+{
+    // A private home for this test: the default preset must not reach other tests.
+    const juce::TemporaryFile home;
+    ASSERT_TRUE (home.getFile().createDirectory());
+    const juce::String previousHome (std::getenv ("HOME"));
+    setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+
+    {
+        AltivoProcessor fresh;
+        EXPECT_NEAR (get (fresh, "gain"), 2.0f, 1.0e-4f);
+
+        set (fresh, "gain", 7.0f);
+        set (fresh, "numfilters", 9.0f);
+        set (fresh, "page", 2.0f);
+        ASSERT_TRUE (fresh.presetManager->saveAsDefaultPreset (fresh.getStateAsVar(), fresh.getMidiMappingsAsVar()));
+    }
+
+    {
+        AltivoProcessor next;
+        EXPECT_NEAR (get (next, "gain"), 7.0f, 1.0e-4f);
+        EXPECT_NEAR (get (next, "numfilters"), 9.0f, 1.0e-4f);
+        // Settings a preset load leaves alone still come from the default preset.
+        EXPECT_NEAR (get (next, "page"), 2.0f, 1.0e-4f);
+        EXPECT_NE (next.getDatasetPresets().find ('['), std::string::npos);
+    }
+
+    setenv ("HOME", previousHome.toRawUTF8(), 1);
+    home.getFile().deleteRecursively();
 }
