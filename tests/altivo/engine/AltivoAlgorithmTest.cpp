@@ -353,3 +353,35 @@ TEST (AltivoAlgorithm, OnlySoloedBandsAreHeard)
             EXPECT_LT (level, 0.01f);
     }
 }
+
+TEST (AltivoAlgorithm, TransientEmphasisLeavesASteadyToneAloneOnceItsEnvelopesSettle)
+{
+    const float rate = 48000.0f;
+    const int length = 60000;
+    std::vector<float> tone ((size_t)length);
+    for (int i = 0; i < length; ++i)
+        tone[(size_t)i] = 0.5f * (float)std::sin (2.0 * 3.14159265358979 * 800.0 * i / rate);
+
+    std::vector<std::vector<float>> outputs;
+    for (bool emphasis : {false, true})
+    {
+        AltivoSharedState state;
+        AltivoAlgorithm<2, 4> engine (state);
+        LimiterSettings settings;
+        settings.truePeak = false;
+        settings.transientEmphasis = emphasis;
+        prepareLimiter (state, engine, rate, settings);
+        outputs.push_back (runLimiter (state, engine, rate, settings, {tone, tone})[0]);
+    }
+
+    // Right after the switch both envelopes start from zero: the slow one lags and the
+    // bands are briefly raised. Later the fast and slow envelopes agree and the factors
+    // are exactly 1.
+    float early = 0.0f, late = 0.0f;
+    for (int i = 6000; i < 12000; ++i)
+        early = std::max (early, std::abs (outputs[1][(size_t)i] - outputs[0][(size_t)i]));
+    for (int i = length - 4000; i < length; ++i)
+        late = std::max (late, std::abs (outputs[1][(size_t)i] - outputs[0][(size_t)i]));
+    EXPECT_GT (early, 0.01f);
+    EXPECT_LT (late, 1e-4f);
+}
