@@ -18,3 +18,14 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+
+# The host state reader under libFuzzer for a bounded time: clang, its own build.
+# New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in
+# build-fuzz/ and belong in the GoogleTest suite as regression cases.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DORVANE_BUILD_FUZZERS=ON -DORVANE_SANITIZERS=fuzzer-no-link,address -DORVANE_BUILD_PLUGINS=OFF -DORVANE_BUILD_LIBRY=OFF
+cmake --build build-fuzz -j "$jobs" --target orvane_chunk_fuzzer
+fuzz_corpus=$(mktemp -d)
+cp tests/fuzz/corpus/chunk/* "$fuzz_corpus"/
+build-fuzz/tests/fuzz/orvane_chunk_fuzzer "$fuzz_corpus" -max_total_time=30 -max_len=8192 -artifact_prefix=build-fuzz/
+rm -rf "$fuzz_corpus"
