@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,24 @@ namespace
 {
 using FactoryFunction = const OrvanePluginInterface* (*) (const void*);
 
+/** A built plug-in binary and the name of its product factory. */
+struct Product
+{
+    const char* binary;
+    const char* binaryName;
+    const char* factory;
+};
+
+const Product products[] = {
+    { ORVANE_TEST_PRODUCT_BINARY, ORVANE_TEST_PRODUCT_BINARY_NAME, ORVANE_TEST_PRODUCT_FACTORY },
+#ifdef ORVANE_ALTIVO_BINARY
+    { ORVANE_ALTIVO_BINARY, ORVANE_ALTIVO_BINARY_NAME, "AltivoAUFactory" },
+#endif
+};
+
 struct LoadedBinary
 {
-    LoadedBinary() : handle (::dlopen (ORVANE_TEST_PRODUCT_BINARY, RTLD_NOW | RTLD_LOCAL)) {}
+    explicit LoadedBinary (const char* path) : handle (::dlopen (path, RTLD_NOW | RTLD_LOCAL)) {}
 
     // The binary stays loaded: its JUCE copy keeps threads and singletons that
     // expect to live until the process ends, as they do inside a host.
@@ -29,18 +45,24 @@ struct LoadedBinary
     void* handle;
 };
 
-const LoadedBinary& binary()
+class ProductFactory : public ::testing::TestWithParam<Product>
 {
-    static const LoadedBinary loaded;
-    return loaded;
-}
+protected:
+    const LoadedBinary& binary() const
+    {
+        // Loaded once per binary for the whole run.
+        static std::map<std::string, LoadedBinary> loaded;
+        const auto path = std::string (GetParam().binary);
+        return loaded.try_emplace (path, GetParam().binary).first->second;
+    }
+};
 } // namespace
 
-TEST (ProductFactory, ABuiltBinaryExportsTheProductAndFrameworkFactories)
+TEST_P (ProductFactory, ABuiltBinaryExportsTheProductAndFrameworkFactories)
 {
     ASSERT_NE (binary().handle, nullptr) << ::dlerror();
 
-    auto productFactory = binary().factory (ORVANE_TEST_PRODUCT_FACTORY);
+    auto productFactory = binary().factory (GetParam().factory);
     auto frameworkFactory = binary().factory ("JuceAUFactory");
     ASSERT_NE (productFactory, nullptr);
     ASSERT_NE (frameworkFactory, nullptr);
@@ -51,10 +73,10 @@ TEST (ProductFactory, ABuiltBinaryExportsTheProductAndFrameworkFactories)
     EXPECT_EQ (plugin->interfaceVersion, ORVANE_PLUGIN_INTERFACE_VERSION);
 }
 
-TEST (ProductFactory, AnOpenedInstanceProcessesABlockAndCloses)
+TEST_P (ProductFactory, AnOpenedInstanceProcessesABlockAndCloses)
 {
     ASSERT_NE (binary().handle, nullptr) << ::dlerror();
-    const auto* plugin = binary().factory (ORVANE_TEST_PRODUCT_FACTORY) (nullptr);
+    const auto* plugin = binary().factory (GetParam().factory) (nullptr);
 
     auto* instance = plugin->open();
     ASSERT_NE (instance, nullptr);
@@ -83,7 +105,7 @@ TEST (ProductFactory, AnOpenedInstanceProcessesABlockAndCloses)
     plugin->close (nullptr);
 }
 
-TEST (ProductFactory, ThePluginKeepsItsAllocationOperatorsToItself)
+TEST_P (ProductFactory, ThePluginKeepsItsAllocationOperatorsToItself)
 {
     ASSERT_NE (binary().handle, nullptr) << ::dlerror();
 
@@ -93,7 +115,10 @@ TEST (ProductFactory, ThePluginKeepsItsAllocationOperatorsToItself)
     auto* found = ::dlsym (binary().handle, "_Znwm");
     ASSERT_NE (found, nullptr);
     ASSERT_NE (::dladdr (found, &info), 0);
-    EXPECT_EQ (std::string (info.dli_fname).find (ORVANE_TEST_PRODUCT_BINARY_NAME), std::string::npos) << info.dli_fname;
+    EXPECT_EQ (std::string (info.dli_fname).find (GetParam().binaryName), std::string::npos) << info.dli_fname;
 
     EXPECT_EQ (::dlsym (binary().handle, "_ZN20AllocatorInterceptor7setModeEi"), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P (Products, ProductFactory, ::testing::ValuesIn (products),
+                          [] (const auto& productInfo) { return std::string (productInfo.param.factory); });
