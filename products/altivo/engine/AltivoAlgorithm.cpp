@@ -521,28 +521,45 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
     auto& env = bandEnvelope;
     const int lineMask = dryDelay.getLength() - 1;
 
-    BandArray attenuation, lookAheadGain;
+    // Band-stage gains, each delayed so that every band's window ends as far ahead
+    // as its own look-ahead.
+    BandArray delayedGain;
     for (int b = 0; b < N; ++b)
     {
         auto& line = bandGainDelays[(size_t)b];
         line.push (g[(size_t)b]);
         const int d = std::clamp (lookAheadSamples - s.bandLookAhead[(size_t)b], 0, lineMask);
-        const float v = line.read (d);
-        const float a = 1.0f / (v + 1e-5f);
-        attenuation[(size_t)b] = a;
+        delayedGain[(size_t)b] = line.read (d);
+    }
 
-        const float decay = env.windowDecay[(size_t)b];
-        float& y = env.smoothed[(size_t)b];
-        const float x = std::max ((std::abs (a) - decay * y) / (1.0f - decay), std::abs (a));
-        float w = 1.0f;
-        if (b < env.activeBands)
-        {
-            auto& window = *env.windows[(size_t)b];
-            window.pushWindowMax ((double)x);
-            w = (float)window.getWindowMax();
-        }
-        y = y + env.releaseCoefficient[(size_t)b] * (w - y);
-        lookAheadGain[(size_t)b] = 1.0f / y;
+    // Attenuation, pre-compensated for the smoother's lag over the window. The lane
+    // loops are kept free of calls so they run four or more lanes at a time.
+    BandArray attenuation, compensated;
+    for (size_t b = 0; b < (size_t)N; ++b)
+    {
+        const float a = 1.0f / (delayedGain[b] + 1e-5f);
+        attenuation[b] = a;
+        const float magnitude = std::abs (a);
+        const float decay = env.windowDecay[b];
+        compensated[b] = std::max ((magnitude - decay * env.smoothed[b]) / (1.0f - decay), magnitude);
+    }
+
+    BandArray windowMax;
+    windowMax.fill (1.0f);
+    const int active = std::clamp (env.activeBands, 0, N);
+    for (int b = 0; b < active; ++b)
+    {
+        auto& window = *env.windows[(size_t)b];
+        window.pushWindowMax ((double)compensated[(size_t)b]);
+        windowMax[(size_t)b] = (float)window.getWindowMax();
+    }
+
+    BandArray lookAheadGain;
+    for (size_t b = 0; b < (size_t)N; ++b)
+    {
+        const float y = env.smoothed[b] + env.releaseCoefficient[b] * (windowMax[b] - env.smoothed[b]);
+        env.smoothed[b] = y;
+        lookAheadGain[b] = 1.0f / y;
     }
 
     BandArray reduction, output, input;
