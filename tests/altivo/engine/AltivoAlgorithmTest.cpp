@@ -385,3 +385,67 @@ TEST (AltivoAlgorithm, TransientEmphasisLeavesASteadyToneAloneOnceItsEnvelopesSe
     EXPECT_GT (early, 0.01f);
     EXPECT_LT (late, 1e-4f);
 }
+
+TEST (AltivoAlgorithm, BandMetersFollowTheMeterSwitchAndSelection)
+{
+    struct Case
+    {
+        const char* name;
+        bool showMeters;
+        int meterSelect;
+        bool bandValues, holdValues;
+    };
+    const Case cases[] = {
+        {"filter-bank meters", true, 2, true, true},
+        {"gain meters", true, 1, true, false},
+        {"meters hidden", false, 2, false, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const float rate = 48000.0f;
+        AltivoSharedState state;
+        AltivoAlgorithm<2, 4> engine (state);
+        LimiterSettings settings;
+        settings.truePeak = false;
+        settings.showMeters = c.showMeters;
+        settings.meterSelect = c.meterSelect;
+        prepareLimiter (state, engine, rate, settings);
+        for (auto* group : {&state.bandGainMeters, &state.bandReductionMeters, &state.bandInputMeters,
+                            &state.bandOutputMeters})
+            for (auto& channel : *group)
+                channel.setSamplesPerEntry (1);
+        state.gainReductionMeter.setSamplesPerEntry (1);
+
+        // A loud tone on band 2's centre, so that band limits hard.
+        const int length = engine.getLatencySamples() + 6000;
+        std::vector<float> tone ((size_t)length);
+        for (int i = 0; i < length; ++i)
+            tone[(size_t)i] = 3.0f * (float)std::sin (2.0 * 3.14159265358979 * 800.0 * i / rate);
+        runLimiter (state, engine, rate, settings, {tone, tone});
+
+        const auto newest = [] (const DisplayChannelMutableBase& channel)
+        { return channel.readEntry (channel.getWriteIndex() - 1).maximum; };
+
+        EXPECT_LT (newest (state.gainReductionMeter), -3.0f); // fed whatever the switches say
+        if (c.bandValues)
+            EXPECT_LT (newest (state.bandGainMeters[2]), -3.0f);
+        else
+            EXPECT_EQ (newest (state.bandGainMeters[2]), DisplayChannelDB::floorDb);
+
+        if (c.holdValues)
+        {
+            EXPECT_LT (newest (state.bandReductionMeters[2]), -3.0f);
+            EXPECT_GT (newest (state.bandInputMeters[2]), -20.0f);
+            EXPECT_GT (newest (state.bandOutputMeters[2]), -20.0f);
+        }
+        else
+        {
+            EXPECT_EQ (newest (state.bandReductionMeters[2]), 0.0f);
+            EXPECT_EQ (newest (state.bandInputMeters[2]), DisplayChannelDB::floorDb);
+            EXPECT_EQ (newest (state.bandOutputMeters[2]), DisplayChannelDB::floorDb);
+        }
+        EXPECT_EQ (newest (state.bandTransientMeters[2]), DisplayChannelDB::floorDb); // emphasis off
+    }
+}
