@@ -147,10 +147,30 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
     return nullptr;
 }
 
+/** The texts of a discrete parameter in the order of their values, read from the
+    host's texts over the whole range. getAllValueStrings is no help here: JUCE's LV2
+    host spaces the choices evenly over a range its plug-ins' choice points do not
+    use, so it lists most choices as the last one. */
+juce::StringArray choiceTexts (juce::AudioProcessorParameter& param)
+{
+    juce::StringArray texts;
+    if (! param.isDiscrete() || param.isBoolean())
+        return texts;
+
+    constexpr int probes = 8192;
+    for (int k = 0; k <= probes; ++k)
+    {
+        const auto text = param.getText ((float) k / (float) probes, 256);
+        if (texts.isEmpty() || texts[texts.size() - 1] != text)
+            texts.add (text);
+    }
+    return texts;
+}
+
 /** Normalised value for a text: a choice text, a plain number, or a choice index. */
 bool normalisedFor (juce::AudioProcessorParameter& param, const juce::String& text, float& normalised)
 {
-    const auto choices = param.getAllValueStrings();
+    const auto choices = choiceTexts (param);
     if (choices.contains (text))
     {
         normalised = param.getValueForText (text);

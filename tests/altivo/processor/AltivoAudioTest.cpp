@@ -307,3 +307,50 @@ TEST (AltivoAudio, NewInstanceStartsFromTheUsersDefaultPreset)
     setenv ("HOME", previousHome.toRawUTF8(), 1);
     home.getFile().deleteRecursively();
 }
+
+TEST (AltivoAudio, PreparingAgainRendersLikeAFreshInstance)
+{
+    std::mt19937 random (9);
+    std::uniform_real_distribution<float> noise (-0.8f, 0.8f);
+    std::vector<float> input (48000);
+    for (auto& x : input)
+        x = noise (random);
+
+    // A fresh instance with the band count set before it is prepared...
+    AltivoProcessor fresh;
+    set (fresh, "numfilters", 23.0f);
+    fresh.setPlayConfigDetails (2, 2, 48000.0, 512);
+    fresh.setNonRealtime (true);
+    fresh.prepareToPlay (48000.0, 512);
+    const auto expected = render (fresh, input, 512);
+
+    // ...and one that played with the old band count, saw the change while playing
+    // in real time, and was then prepared again.
+    auto used = makePrepared (48000.0);
+    processSilence (*used, 512);
+    set (*used, "numfilters", 23.0f);
+    processSilence (*used, 512);
+    used->setNonRealtime (true);
+    used->prepareToPlay (48000.0, 512);
+    const auto output = render (*used, input, 512);
+
+    // ...and a fresh instance restored from the used one's state, as an LV2 host
+    // does when it prepares.
+    juce::MemoryBlock chunk;
+    used->getStateInformation (chunk);
+    AltivoProcessor restored;
+    restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    restored.setPlayConfigDetails (2, 2, 48000.0, 512);
+    restored.setNonRealtime (true);
+    restored.prepareToPlay (48000.0, 512);
+    const auto restoredOutput = render (restored, input, 512);
+
+    float largest = 0.0f, largestRestored = 0.0f;
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        largest = std::max (largest, std::abs (output[i] - expected[i]));
+        largestRestored = std::max (largestRestored, std::abs (restoredOutput[i] - expected[i]));
+    }
+    EXPECT_LT (largest, 1.0e-6f);
+    EXPECT_LT (largestRestored, 1.0e-6f);
+}
