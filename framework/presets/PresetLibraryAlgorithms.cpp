@@ -387,24 +387,37 @@ namespace
         return preset.category.isNotEmpty() ? preset.category : juce::String ("no category");
     }
 
-    std::vector<PresetGroup> groupByCategory (const PresetList& presets, const FavoriteSet& favorites, const juce::File& root)
+    /** Each preset's place in the menu preset order of the whole list. Every menu
+        list is a subset of the presets, so ordering by this rank gives the menu
+        preset order with one expensive sort for all of them. */
+    using MenuRank = std::unordered_map<const Preset*, size_t>;
+
+    void sortByRank (PresetList& list, const MenuRank& rank)
+    {
+        std::sort (list.begin(), list.end(), [&rank] (const std::shared_ptr<Preset>& a, const std::shared_ptr<Preset>& b)
+        {
+            return rank.at (a.get()) < rank.at (b.get());
+        });
+    }
+
+    std::vector<PresetGroup> groupByCategory (const PresetList& presets, const MenuRank& rank)
     {
         auto groups = groupBy (presets, categoryOrFallback);
 
         for (auto& group : groups)
-            sortMenuPresets (group.presets, favorites, root);
+            sortByRank (group.presets, rank);
 
         sortGroups (groups, "no category");
         return groups;
     }
 
-    std::vector<NestedPresetGroup> nestedGroups (const PresetList& presets, const FavoriteSet& favorites, const juce::File& root,
+    std::vector<NestedPresetGroup> nestedGroups (const PresetList& presets, const MenuRank& rank,
                                                  const std::function<juce::String (const Preset&)>& keyOf)
     {
         std::vector<NestedPresetGroup> nested;
 
         for (auto& group : groupBy (presets, keyOf))
-            nested.push_back ({ group.name, groupByCategory (group.presets, favorites, root) });
+            nested.push_back ({ group.name, groupByCategory (group.presets, rank) });
 
         return nested;
     }
@@ -436,9 +449,15 @@ MenuLists buildMenuLists (const PresetList& presets, const PresetList& results, 
 {
     MenuLists menus;
     menus.all = presets;
-    menus.filtered = results;
+    sortMenuPresets (menus.all, favorites, root);
 
-    for (const auto& preset : presets)
+    MenuRank rank;
+    rank.reserve (menus.all.size());
+
+    for (size_t i = 0; i < menus.all.size(); ++i)
+        rank.emplace (menus.all[i].get(), i);
+
+    for (const auto& preset : menus.all)
     {
         if (favorites.count (preset->hash) != 0)
             menus.favorites.push_back (preset);
@@ -447,19 +466,26 @@ MenuLists buildMenuLists (const PresetList& presets, const PresetList& results, 
             menus.user.push_back (preset);
     }
 
-    for (auto* list : { &menus.all, &menus.favorites, &menus.filtered, &menus.user })
-        sortMenuPresets (*list, favorites, root);
+    // Results normally come from the same list; any that do not are ordered apart.
+    PresetList strangers;
 
-    menus.byCategory = groupByCategory (presets, favorites, root);
+    for (const auto& preset : results)
+        (rank.count (preset.get()) != 0 ? menus.filtered : strangers).push_back (preset);
 
-    menus.byBank = nestedGroups (presets, favorites, root, [&] (const Preset& p)
+    sortByRank (menus.filtered, rank);
+    sortMenuPresets (strangers, favorites, root);
+    menus.filtered.insert (menus.filtered.end(), strangers.begin(), strangers.end());
+
+    menus.byCategory = groupByCategory (presets, rank);
+
+    menus.byBank = nestedGroups (presets, rank, [&] (const Preset& p)
     {
         const auto bank = bankNameOf (p.file, root);
         return bank.isNotEmpty() ? bank : juce::String ("no bank");
     });
     sortGroups (menus.byBank, "no bank");
 
-    menus.byAuthor = nestedGroups (presets, favorites, root, [] (const Preset& p)
+    menus.byAuthor = nestedGroups (presets, rank, [] (const Preset& p)
     {
         return p.author.isNotEmpty() ? p.author : juce::String ("unknown");
     });

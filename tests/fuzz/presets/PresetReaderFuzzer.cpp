@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
                   .getChildFile ("orvane-preset-fuzz-" + juce::String ((int) ::getpid()));
     scratch.createDirectory();
+    std::atexit ([] { scratch.deleteRecursively(); });
     return 0;
 }
 
