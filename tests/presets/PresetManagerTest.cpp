@@ -463,6 +463,55 @@ TEST_F (ManagerFixture, FiltersTravelThroughTheInstanceProperties)
     EXPECT_EQ (b->manager().results.size(), 3u);
 }
 
+TEST_F (ManagerFixture, BanksFeaturedAuthorsCategoriesAndClearedFilters)
+{
+    writePreset (root().getChildFile ("Drums/Kick.orv"), stateFor ("atv8"), "Zed", "generic");
+    writePreset (root().getChildFile ("Factory/Pad.orv"), stateFor ("atv8"), "Amy", "pad");
+    root().getChildFile (".featured").replaceWithText ("ZED\n\n amy\n");
+
+    juce::Image picture (juce::Image::RGB, 4, 4, true);
+    juce::MemoryOutputStream png;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, png));
+    root().getChildFile ("Drums/artwork.png").replaceWithData (png.getData(), png.getDataSize());
+    root().getChildFile ("Factory/artwork.png").replaceWithData (png.getData(), png.getDataSize());
+    root().getChildFile ("Factory/artwork.jpg").replaceWithText ("not a picture");
+
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+    const juce::ScopedLock lock (processor->stateLock);
+
+    std::map<juce::String, std::shared_ptr<OrvanePresetManager::Bank>> banks;
+
+    for (const auto& bank : manager.banks)
+        banks[bank->name] = bank;
+
+    ASSERT_EQ (banks.size(), 3u);
+    EXPECT_TRUE (banks["Drums"]->artwork.isValid());
+    EXPECT_FALSE (banks["Factory"]->artwork.isValid()); // never looked up for Factory and User
+    EXPECT_EQ (banks["User"]->numPresets, 0);
+    EXPECT_EQ (manager.featuredAuthors, (std::set<juce::String> { "zed", " amy" }));
+    EXPECT_EQ (manager.menuByAuthor[0].name, "Zed"); // " amy" never matches Amy
+
+    // "Generic" is offered once, whatever its case in the library.
+    EXPECT_EQ (manager.getCategories (true).size(), 2u);
+    EXPECT_EQ (manager.getCategories (false).size(), 2u);
+
+    manager.filters.prefix = "Drums";
+    manager.filters.phrase = "k";
+    manager.filters.includeSubfolders = false;
+    manager.filters.author = "zed";
+    manager.filters.favoritesOnly = true;
+    manager.clearFilters();
+    const auto cleared = manager.getFilters();
+    EXPECT_EQ (cleared.prefix, "Drums");
+    EXPECT_EQ (cleared.phrase, "k");
+    EXPECT_TRUE (cleared.includeSubfolders);
+    EXPECT_TRUE (cleared.author.isEmpty());
+    EXPECT_FALSE (cleared.favoritesOnly);
+    EXPECT_EQ (processor->instanceProperties.getValue ("preset_filters"), cleared.toJson());
+    EXPECT_EQ (manager.results.size(), 1u);
+}
+
 TEST_F (ManagerFixture, ListenersHearRestoresFromOtherThreadsOnTheMessageThread)
 {
     writePresets (2);
