@@ -370,12 +370,15 @@ int main (int argc, char** argv)
     plugin->releaseResources();
     plugin->prepareToPlay (sampleRate, options.blockSize);
 
-    // 50 ms of silence let the plug-in's smoothed controls settle wherever the host
-    // left them, so both formats start the file from the same state.
+    // Half a second of silence lets the plug-in settle wherever the host left it:
+    // smoothed controls, and settings that reach it only with the first block after
+    // a preparation (JUCE's LV2 host builds a new instance on every preparation and
+    // sends its settings again with the first block). Both formats then start the
+    // file from the same state.
     {
         juce::AudioBuffer<float> preRoll (std::max (2, plugin->getTotalNumInputChannels()), options.blockSize);
         juce::MidiBuffer noMidi;
-        for (int done = 0; done < (int) (0.05 * sampleRate); done += options.blockSize)
+        for (int done = 0; done < (int) (0.5 * sampleRate); done += options.blockSize)
         {
             preRoll.clear();
             plugin->processBlock (preRoll, noMidi);

@@ -354,3 +354,42 @@ TEST (AltivoAudio, PreparingAgainRendersLikeAFreshInstance)
     EXPECT_LT (largest, 1.0e-6f);
     EXPECT_LT (largestRestored, 1.0e-6f);
 }
+
+// Open: after a band-count change while running, the output still differs from an
+// instance started with that band count (by up to -6 dBFS half a second later), which
+// is also why VST3 and LV2 renders with a changed band count differ (JUCE's LV2 host
+// rebuilds the instance and changes the band count with the first block). Kept
+// disabled until the cause is found.
+TEST (AltivoAudio, DISABLED_BandCountChangeEndsInTheSameSoundAsStartingWithIt)
+{
+    std::mt19937 random (4);
+    std::uniform_real_distribution<float> noise (-0.8f, 0.8f);
+    std::vector<float> input (48000);
+    for (auto& x : input)
+        x = noise (random);
+    const std::vector<float> silence (24000, 0.0f);
+
+    AltivoProcessor direct;
+    set (direct, "numfilters", 10.0f);
+    direct.setPlayConfigDetails (2, 2, 48000.0, 512);
+    direct.setNonRealtime (true);
+    direct.prepareToPlay (48000.0, 512);
+    render (direct, silence, 512);
+    const auto expected = render (direct, input, 512);
+
+    // Switched while running: the engine fades over, the banks redesign; after a
+    // settling time the result must not depend on the way there.
+    AltivoProcessor switched;
+    switched.setPlayConfigDetails (2, 2, 48000.0, 512);
+    switched.setNonRealtime (true);
+    switched.prepareToPlay (48000.0, 512);
+    render (switched, std::vector<float> (512, 0.0f), 512);
+    set (switched, "numfilters", 10.0f);
+    render (switched, std::vector<float> (silence.size() - 512, 0.0f), 512);
+    const auto output = render (switched, input, 512);
+
+    float largest = 0.0f;
+    for (size_t i = 0; i < input.size(); ++i)
+        largest = std::max (largest, std::abs (output[i] - expected[i]));
+    EXPECT_LT (largest, 1.0e-5f);
+}
