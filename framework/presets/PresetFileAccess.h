@@ -31,14 +31,22 @@ namespace PresetFileAccess
         a folder, a device, a FIFO, a socket or a larger file. */
     std::optional<juce::MemoryBlock> readRegularFileBytes (const juce::File& file, juce::int64 maxBytes);
 
-    /** As readRegularFileBytes, decoded as UTF-8 text (a byte-order mark is dropped). */
+    /** Bytes as UTF-8 text: a byte-order mark is dropped, malformed sequences
+        become U+FFFD and a zero byte ends the text. */
+    juce::String decodeUtf8 (const void* bytes, size_t numBytes);
+
+    /** As readRegularFileBytes, decoded with decodeUtf8. */
     std::optional<juce::String> readRegularFileText (const juce::File& file, juce::int64 maxBytes);
 
     /** True when the arrays and objects in the JSON text nest at most maxDepth deep. */
     bool isNestingWithin (const juce::String& jsonText, int maxDepth);
 
-    /** juce::JSON::parse with bounded nesting: text nested deeper than
-        maxJsonNesting, or text that does not parse, gives void. */
+    /** True when no number in the JSON text has a whole part of more than 18
+        digits (which would overflow JUCE's integer reader). */
+    bool hasOnlyShortIntegers (const juce::String& jsonText);
+
+    /** juce::JSON::parse of text it can read safely: text nested deeper than
+        maxJsonNesting, with an over-long integer, or that does not parse, gives void. */
     juce::var parseJson (const juce::String& jsonText);
 
     /** Splits text into lines the way juce::InputStream::readNextLine reads them:

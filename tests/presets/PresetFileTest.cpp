@@ -106,6 +106,24 @@ TEST (PresetFile, FilesThatAreNoPresetsFailWithoutHangingOrCrashing)
     deep.replaceWithText (juce::String::repeatedString ("[", 200000));
     EXPECT_EQ (readError (deep, nullptr), "not a valid preset file");
 
+    // Whole numbers JUCE's reader would overflow on are refused; fractions,
+    // exponents and digits inside strings are fine.
+    const std::pair<const char*, bool> numbers[] = {
+        { "[123456789012345678]", true }, { "[1234567890123456789]", false }, { "[-99999999999999999999]", false },
+        { "[0.1234567890123456789012]", true }, { "[1e-1234567890123456789012]", true },
+        { R"(["12345678901234567890123"])", true }, { R"({"a": "x\"", "b": 12345678901234567890})", false },
+    };
+
+    for (const auto& [text, safe] : numbers)
+    {
+        SCOPED_TRACE (text);
+        EXPECT_EQ (PresetFileAccess::hasOnlyShortIntegers (text), safe);
+    }
+
+    // Broken UTF-8 decodes to replacement characters instead of running past the end.
+    const unsigned char broken[] = { 'a', 0xff, 'b', 0xe2, 0x82 };
+    EXPECT_EQ (PresetFileAccess::decodeUtf8 (broken, sizeof (broken)), juce::String (juce::CharPointer_UTF8 ("a\xef\xbf\xbd" "b\xef\xbf\xbd\xef\xbf\xbd")));
+
     // Brackets inside strings do not count as nesting.
     EXPECT_TRUE (PresetFileAccess::isNestingWithin (R"({"a": "[[[[[[[[[[\"[[[["})", 2));
     EXPECT_FALSE (PresetFileAccess::isNestingWithin ("[[[", 2));

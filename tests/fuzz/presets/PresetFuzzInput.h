@@ -17,7 +17,8 @@ inline void readPresetFuzzInput (const std::uint8_t* data, std::size_t size, con
     const auto selector = data[0] % 4;
     const auto* content = data + 1;
     const auto contentSize = std::min<std::size_t> (size - 1, 1 << 20);
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (content), (int) contentSize);
+    // Text reaches the readers the way a file's content does.
+    const auto text = PresetFileAccess::decodeUtf8 (content, contentSize);
 
     switch (selector)
     {
