@@ -356,3 +356,25 @@ TEST_F (AltivoBandEdits, RemappingInterpolatesBetweenOldNeighbours)
     p.remapBandParameters (none, three);
     EXPECT_FLOAT_EQ (get (p, "bandgain0"), 0.0f);
 }
+
+TEST (AltivoParameters, OlderHostStatesLoadThroughTheirOldIdentifiers)
+{
+    const juce::String legacy = R"({ "pluginID": "atv8", "speed": 0.5, "ceiling": 1.0, "filterbank": 0.5,
+                                     "inputlevel": 0.75, "dither": 0.4, "bandgain3": 0.75 })";
+    AltivoProcessor p;
+    p.setStateInformation (legacy.toRawUTF8(), (int) legacy.getNumBytesAsUTF8());
+
+    EXPECT_NEAR (get (p, "speed"), 2.5f, 1.0e-3f);
+    EXPECT_NEAR (get (p, "ceiling2"), 0.0f, 1.0e-3f);
+    EXPECT_NEAR (get (p, "numfilters"), 10.0f, 1.0e-3f);
+    EXPECT_NEAR (get (p, "inputlevel2"), 6.0f, 1.0e-3f);
+    EXPECT_NEAR (get (p, "dither"), 2.0f, 1.0e-3f);
+    EXPECT_NEAR (get (p, "bandgain3"), 3.0f, 1.0e-3f);
+    // Not mentioned: back to the default.
+    EXPECT_NEAR (get (p, "gain"), 2.0f, 1.0e-3f);
+
+    // Another product's older state is not read.
+    const juce::String other = R"({ "pluginID": "tns1", "speed": 0.9 })";
+    p.setStateInformation (other.toRawUTF8(), (int) other.getNumBytesAsUTF8());
+    EXPECT_NEAR (get (p, "speed"), 2.5f, 1.0e-3f);
+}
