@@ -29,3 +29,12 @@ fuzz_corpus=$(mktemp -d)
 cp tests/fuzz/corpus/chunk/* "$fuzz_corpus"/
 build-fuzz/tests/fuzz/orvane_chunk_fuzzer "$fuzz_corpus" -max_total_time=30 -max_len=8192 -artifact_prefix=build-fuzz/
 rm -rf "$fuzz_corpus"
+
+# The preset readers (both formats), the cache and the other preset-root side
+# files under libFuzzer, in the same build; findings belong in
+# tests/fuzz/presets/corpus, which the unit tests replay.
+cmake --build build-fuzz -j "$jobs" --target orvane_preset_fuzzer
+preset_corpus=$(mktemp -d)
+cp tests/fuzz/presets/corpus/* "$preset_corpus"/
+build-fuzz/tests/fuzz/presets/orvane_preset_fuzzer "$preset_corpus" -max_total_time=30 -max_len=65536 -artifact_prefix=build-fuzz/
+rm -rf "$preset_corpus"
