@@ -95,15 +95,20 @@ juce::String Preset::XxHasher::canonicalText (const juce::var& object)
 
     if (auto* source = object.getDynamicObject())
     {
-        juce::StringArray names;
+        // Sorted by the names' text, code point by code point; the identifiers
+        // themselves are reused, so no name goes through JUCE's string pool again.
+        std::vector<const juce::NamedValueSet::NamedValue*> properties;
 
         for (const auto& property : source->getProperties())
-            names.add (property.name.toString());
+            properties.push_back (&property);
 
-        std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; });
+        std::sort (properties.begin(), properties.end(), [] (const auto* a, const auto* b)
+        {
+            return a->name.getCharPointer().compare (b->name.getCharPointer()) < 0;
+        });
 
-        for (const auto& name : names)
-            sorted->setProperty (name, source->getProperty (name));
+        for (const auto* property : properties)
+            sorted->setProperty (property->name, property->value);
     }
 
     return juce::JSON::toString (juce::var (sorted.release()), true, 15);
