@@ -10,11 +10,12 @@ using namespace PresetTests;
 namespace
 {
 /** A product folder with its preset root, a staging folder, and a folder name
-    of its own so that no other test process shares its cross-process lock. */
+    taken from the test's own name: ctest runs each test in its own process, so
+    no two processes share a cross-process lock (whose file JUCE keeps). */
 struct SyncFixture
 {
     SyncFixture()
-        : folderName ("SyncTest" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()))
+        : folderName ("SyncTest" + juce::String (::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         productFolder = temp.folder.getChildFile ("Music/Orvane Audio").getChildFile (folderName);
         presetRoot = productFolder.getChildFile ("Presets");
