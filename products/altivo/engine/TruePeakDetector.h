@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/filterbank/LookAheadEnvelope.h"
-#include "dsp/filterbank/StreamingFFTSRC.h"
+#include "TruePeakInterpolator.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -73,8 +73,6 @@ public:
     {
         for (auto& e : envelopes)
             e = std::make_unique<LookAheadEnvelope>();
-        for (int c = 0; c < C; ++c)
-            upsampledPointers[(size_t)c] = upsampled[(size_t)c].data();
     }
 
     void setRelease (float seconds) override
@@ -113,9 +111,10 @@ public:
     {
         for (auto& e : envelopes)
             e->reset();
+        interpolator.reset();
     }
 
-    int getConverterLatency() const noexcept override { return (int)(float)converter.getInputLatency(); }
+    int getConverterLatency() const noexcept override { return interpolator.getLatency(); }
 
     int getLatencySamples() const noexcept override
     {
@@ -159,20 +158,43 @@ public:
 private:
     void upsample (const float* frame) noexcept
     {
-        converter.upsampleSample (frame, upsampledPointers.data());
+        interpolator.push (frame, points);
         for (int c = 0; c < C; ++c)
         {
             float peak = 0.0f;
-            for (float v : upsampled[(size_t)c])
-                if (std::abs (v) > peak) // zero and NaN never raise the peak
-                    peak = std::abs (v);
+            for (int j = 0; j < K; ++j)
+            {
+                // Each envelope value is the largest of its group of interpolated points,
+                // so no rate reads its peaks at fewer points than the interpolator gives.
+                float m = 0.0f;
+                for (int q = 0; q < pointsPerValue; ++q)
+                {
+                    const float v = std::abs (points[(size_t)c][(size_t)(j * pointsPerValue + q)]);
+                    if (v > m) // zero and NaN never raise the peak
+                        m = v;
+                }
+                upsampled[(size_t)c][(size_t)j] = m * readingMargin;
+                peak = std::max (peak, m);
+            }
             channelPeaks[(size_t)c] = peak;
         }
     }
 
+    // Eight interpolated points per sample whatever K is: at two points per sample a
+    // peak between them can read up to 3 dB low.
+    static constexpr int numPoints = 8;
+    static constexpr int pointsPerValue = numPoints / K;
+
+    // The envelopes see every reading 0.2 dB high. A causal interpolator cannot see the
+    // samples after its short future side, and on full-band material (clipped or noisy
+    // masters) their share of a peak between samples is up to about 0.2 dB; without
+    // this, such peaks would pass the ceiling by that much. The meters get the plain
+    // reading.
+    static constexpr float readingMargin = 1.0232930f; // 10^(0.2 / 20)
+
     std::array<std::unique_ptr<LookAheadEnvelope>, (size_t)C> envelopes;
-    StreamingFFTSRC<32, 32 * K, C, 0> converter;
+    TruePeakInterpolator<C, numPoints> interpolator;
+    std::array<std::array<float, (size_t)numPoints>, (size_t)C> points{};
     std::array<std::array<float, (size_t)K>, (size_t)C> upsampled{};
-    std::array<float*, (size_t)C> upsampledPointers{};
     std::array<float, (size_t)C> channelPeaks{};
 };

@@ -67,11 +67,12 @@ double ebur128TruePeak (const std::vector<std::vector<float>>& channels, float r
 struct TestSignal
 {
     const char* name;
-    // Hard-edged, full-band material after clipping: the detector's 32-sample
-    // interpolation reads its inter-sample peaks low (by up to about 1 dB on clipped
-    // white noise against an ideal interpolator), so the ideal reference gets that
-    // allowance for these signals only.
-    bool broadband;
+    // What the BS.1770 meter may read above the ceiling. Its interpolation filter has
+    // gain above unity high in the band: it reads a pure fs/4 tone about 0.05 dB high
+    // (the ideal reference reads that output at -1.05 dBTP), and at 96 kHz, where it
+    // interpolates by only two, it reads the peaks of full-band noise up to about
+    // 0.25 dB above the ideal reference.
+    double meterAllowanceDb;
     float gainDb;
     std::function<float (int i, float rate, std::minstd_rand& random)> sample;
 };
@@ -79,21 +80,21 @@ struct TestSignal
 std::vector<TestSignal> testSignals()
 {
     return {
-        {"fs/4 sine at 45 degrees", false, 0.0f,
+        {"fs/4 sine at 45 degrees", 0.06, 0.0f,
          [] (int i, float, std::minstd_rand&) { return (float)(2.0 * std::sin (pi * 0.5 * i + pi * 0.25)); }},
-        {"square", true, 0.0f,
+        {"square", 0.06, 0.0f,
          [] (int i, float rate, std::minstd_rand&)
          { return std::fmod (i * 997.0 / rate, 1.0) < 0.5 ? 1.0f : -1.0f; }},
-        {"saw", true, 0.0f,
+        {"saw", 0.06, 0.0f,
          [] (int i, float rate, std::minstd_rand&)
          { return (float)(2.0 * std::fmod (i * 441.0 / rate, 1.0) - 1.0); }},
-        {"noise driven +12 dB", true, 12.0f,
+        {"noise driven +12 dB", 0.3, 12.0f,
          [] (int, float, std::minstd_rand& random)
          { return std::uniform_real_distribution<float> (-0.7f, 0.7f) (random); }},
-        {"click train", false, 0.0f,
+        {"click train", 0.06, 0.0f,
          [] (int i, float, std::minstd_rand&)
          { return i % 101 == 0 ? (i % 202 == 0 ? 1.0f : -1.0f) : 0.0f; }},
-        {"tone near Nyquist", false, 0.0f,
+        {"tone near Nyquist", 0.06, 0.0f,
          [] (int i, float, std::minstd_rand&) { return (float)std::sin (2.0 * pi * 0.47 * i + 0.3); }},
     };
 }
@@ -145,10 +146,10 @@ TEST_P (TruePeakCeiling, OutputTruePeakStaysUnderTheCeilingForEverySignal)
 
         const double meterPeak = ebur128TruePeak (measured, rate);
         const double interpolatedPeak = std::max (fftTruePeak (measured[0]), fftTruePeak (measured[1]));
-        // The BS.1770 meter's own 4x interpolation filter reads a pure fs/4 tone about
-        // 0.05 dB high (the ideal reference reads that output at -1.05 dBTP).
-        const double meterAllowance = std::pow (10.0, 0.06 / 20.0);
-        const double idealAllowance = signal.broadband ? std::pow (10.0, 1.0 / 20.0) : 1.0;
+        const double meterAllowance = std::pow (10.0, signal.meterAllowanceDb / 20.0);
+        // Only the rounding of the reference itself (its chunks are cut): every signal,
+        // hard-edged and full-band ones included, stays under the ceiling between samples.
+        const double idealAllowance = std::pow (10.0, 0.05 / 20.0);
         EXPECT_LE (meterPeak, ceiling * meterAllowance) << 20.0 * std::log10 (meterPeak) << " dBTP";
         EXPECT_LE (interpolatedPeak, ceiling * idealAllowance)
             << 20.0 * std::log10 (interpolatedPeak) << " dBTP";

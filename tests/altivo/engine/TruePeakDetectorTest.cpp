@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TruePeakDetector.h"
+#include "TruePeakInterpolator.h"
 
 #include <cmath>
 #include <memory>
@@ -120,4 +121,42 @@ TEST (TruePeakDetector, IsolatedPeakIsLimitedWhateverTheOversampledLookAhead)
     EXPECT_LE ((gainAtIsolatedPeak<osLookAheadEnvelopeDetectorMulti<2, 2>> (192000.0f, height)), limited);
     EXPECT_LE ((gainAtIsolatedPeak<osLookAheadEnvelopeDetectorMulti<2, 2>> (384000.0f, height)), limited);
     EXPECT_LE ((gainAtIsolatedPeak<osLookAheadEnvelopeDetectorMulti<1, 2>> (384000.0f, height)), limited);
+}
+
+TEST (TruePeakInterpolator, PointsFollowABandLimitedToneAtEveryPhaseWithTheStatedDelay)
+{
+    // Two tones, one per channel, the second close to Nyquist where an interpolator that
+    // reads low lets inter-sample peaks through.
+    constexpr double pi = 3.14159265358979323846;
+    constexpr int P = 8;
+    const double frequency[2] = {0.1, 0.45}, phase[2] = {0.3, 1.1};
+    const double tolerance[2] = {0.01, 0.03};
+
+    auto interpolator = std::make_unique<TruePeakInterpolator<2, P>>();
+    std::array<std::array<float, P>, 2> points{};
+    const int latency = interpolator->getLatency();
+    EXPECT_EQ (latency, 48);
+
+    double worst[2] = {0.0, 0.0};
+    for (int n = 0; n < 2000; ++n)
+    {
+        float frame[2];
+        for (int c = 0; c < 2; ++c)
+            frame[c] = (float)std::sin (2.0 * pi * frequency[c] * n + phase[c]);
+        interpolator->push (frame, points);
+        if (n < 400)
+            continue;
+        for (int c = 0; c < 2; ++c)
+            for (int p = 0; p < P; ++p)
+            {
+                const double t = n - latency + (double)p / P;
+                const double expected = std::sin (2.0 * pi * frequency[c] * t + phase[c]);
+                worst[c] = std::max (worst[c], std::abs (points[(size_t)c][(size_t)p] - expected));
+            }
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE (frequency[c]);
+        EXPECT_LT (worst[c], tolerance[c]) << worst[c];
+    }
 }
