@@ -4,6 +4,7 @@
 #include "core/OrvaneIdentifiers.h"
 #include "core/TestProcessors.h"
 #include "presets/OrvanePresetManager.h"
+#include "support/WithoutAudio.h"
 
 #include <cstring>
 #include <set>
@@ -182,21 +183,12 @@ TEST_F (ProcessorBase, OwnsAPresetManagerForItsProductFolder)
 
 TEST_F (ProcessorBase, KnownProductsAreFoundByTheirFolderName)
 {
-    struct Product : OrvaneAudioProcessor
+    struct Product : WithoutAudio<OrvaneAudioProcessor>
     {
         explicit Product (const juce::String& name)
-            : OrvaneAudioProcessor (name,
-                                    BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo()))
+            : WithoutAudio (name, BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo()))
         {
         }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
     };
 
     Product altivo ("Altivo");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FilterbankAudioProcessor.h"
+#include "support/WithoutAudio.h"
 
 #include <cstdlib>
 
@@ -37,13 +38,13 @@ private:
 
 /** The least a product adds to the filter-bank layer: its band parameters, the
     parameter tree, and a record of band hand-overs. */
-class TestFilterbankProcessor : public FilterbankAudioProcessor
+class TestFilterbankProcessor : public WithoutAudio<FilterbankAudioProcessor>
 {
 public:
     static ProductInfo testProduct() { return {"Testprod", "Orvane Testprod", "tst8", "1.15.6"}; }
 
     explicit TestFilterbankProcessor (const ProductInfo& product = testProduct())
-        : FilterbankAudioProcessor (product, BusesProperties()
+        : WithoutAudio<FilterbankAudioProcessor> (product, BusesProperties()
                                                  .withInput ("Input", juce::AudioChannelSet::stereo())
                                                  .withOutput ("Output", juce::AudioChannelSet::stereo()))
     {
@@ -86,14 +87,6 @@ public:
         OrvaneAudioProcessor::audioProcessorParameterChanged (p, index, value);
     }
 
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
     int bandChanges = 0;

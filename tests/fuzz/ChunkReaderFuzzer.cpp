@@ -6,6 +6,7 @@
 #include <core/OrvaneParameterChoice.h>
 #include <core/OrvaneParameterFloat.h>
 #include <presets/OrvanePresetManager.h>
+#include "support/WithoutAudio.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,11 +14,11 @@
 
 namespace
 {
-class FuzzProcessor final : public OrvaneAudioProcessor
+class FuzzProcessor final : public WithoutAudio<OrvaneAudioProcessor>
 {
 public:
     FuzzProcessor()
-        : OrvaneAudioProcessor (ProductInfo { "Fuzzprod", "Orvane Fuzzprod", "fzz8", "1.15.6" },
+        : WithoutAudio<OrvaneAudioProcessor> (ProductInfo { "Fuzzprod", "Orvane Fuzzprod", "fzz8", "1.15.6" },
                                 BusesProperties()
                                     .withInput ("Input", juce::AudioChannelSet::stereo())
                                     .withOutput ("Output", juce::AudioChannelSet::stereo()))
@@ -34,14 +35,6 @@ public:
                     std::make_unique<OrvaneParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode", juce::StringArray { "A", "B", "C" }, 1));
     }
 
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
 };

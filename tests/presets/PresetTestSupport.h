@@ -3,6 +3,7 @@
 #include "core/OrvaneAudioProcessor.h"
 #include "presets/OrvanePresetManager.h"
 #include "presets/VarHelpers.h"
+#include "support/WithoutAudio.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -139,13 +140,13 @@ inline juce::var stateFor (const juce::String& code, double gain = 0.5)
 
 /** A processor with the six base parameters and two of its own ("gain", "mix"),
     whose state is every parameter's plain value. */
-class TestPresetProcessor : public OrvaneAudioProcessor
+class TestPresetProcessor : public WithoutAudio<OrvaneAudioProcessor>
 {
 public:
     static ProductInfo product() { return { "PresetTest", "Orvane PresetTest", "atv8", "1.15.6" }; }
 
     TestPresetProcessor()
-        : OrvaneAudioProcessor (product(), BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo()))
+        : WithoutAudio<OrvaneAudioProcessor> (product(), BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo()))
     {
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
         addParameters (layout);
@@ -203,14 +204,6 @@ public:
 
     OrvanePresetManager& manager() { return *presetManager; }
 
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
     int statesApplied = 0;

@@ -2,6 +2,7 @@
 
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "support/WithoutAudio.h"
 
 #include <core/OrvaneIdentifiers.h>
 #include <core/OrvaneParameterChoice.h>
@@ -15,13 +16,13 @@
 /** The six base parameters plus two of its own ("gain" 0..1 at 0.3, "mode" with
     three choices at index 2), with hooks that record what the state code hands
     to the product. */
-class StateTestProcessor : public OrvaneAudioProcessor
+class StateTestProcessor : public WithoutAudio<OrvaneAudioProcessor>
 {
 public:
     static ProductInfo product() { return { "Statetest", "Orvane Statetest", "tst8", "1.15.6" }; }
 
     StateTestProcessor()
-        : OrvaneAudioProcessor (product(),
+        : WithoutAudio<OrvaneAudioProcessor> (product(),
                                 BusesProperties()
                                     .withInput ("Input", juce::AudioChannelSet::stereo())
                                     .withOutput ("Output", juce::AudioChannelSet::stereo()))
@@ -62,14 +63,6 @@ public:
 
     float plain (const juce::String& identifier) { auto& p = parameter (identifier); return p.convertFrom0to1 (p.getValue()); }
 
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
 
     OrvaneParameterFloat* gain = nullptr;
     OrvaneParameterChoice* mode = nullptr;
