@@ -49,22 +49,25 @@ void FilterbankAudioProcessor::createBandParameters (int defaultNumBands, const 
                                                      const juce::String& soloNamePrefix)
 {
     juce::StringArray counts;
-    for (int i = 1; i <= maxBands; ++i)
-        counts.add (juce::String (i));
+    for (int n = 1; n <= maxBands; ++n)
+        counts.add (juce::String (n) + " Band");
 
     numFiltersParameter = new OrvaneParameterChoice ({"numfilters", 1}, countName, counts,
                                                      juce::jlimit (1, maxBands, defaultNumBands) - 1);
 
+    // Identifiers count bands from 0, names from 1. Each centre is chained to the one
+    // below it so the list stays ascending.
     OrvaneParameterOrderedListFloat* previous = nullptr;
     for (int i = 0; i < maxBands; ++i)
     {
+        const auto index = juce::String (i);
         const auto number = juce::String (i + 1);
-        previous = new OrvaneParameterOrderedListFloat ({"bandcenterfreq" + number, 1},
+        previous = new OrvaneParameterOrderedListFloat ({"bandcenterfreq" + index, 1},
                                                         centreNamePrefix + number, 0.0f, maxCentreHz,
                                                         getDefaultCentreFrequency (i), "Hz", false, previous);
         centreParameters[(size_t)i] = previous;
         soloParameters[(size_t)i] =
-            new OrvaneParameterBool ({"bandsolo" + number, 1}, soloNamePrefix + number, false);
+            new OrvaneParameterBool ({"bandsolo" + index, 1}, soloNamePrefix + number, false);
     }
 }
 

@@ -55,8 +55,9 @@ public:
         the user's own centres first unless keepCustom is set. Message thread. */
     void setMelSpacedFrequencies (int n, bool keepCustom, float lowHz, float highHz);
 
-    /** Creates the usual band parameters: "numfilters" (index k means k + 1 bands),
-        and per band "bandcenterfreq" and "bandsolo" with the band number. */
+    /** Creates the band parameters: "numfilters" (index k means k + 1 bands, shown as
+        "k+1 Band"), and per band "bandcenterfreq" and "bandsolo" followed by the band's
+        index from 0; their names end in the band's number from 1. */
     void createBandParameters (int defaultNumBands, const juce::String& countName,
                                const juce::String& centreNamePrefix, const juce::String& soloNamePrefix);
 

@@ -73,22 +73,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout AltivoProcessor::createParam
                                                                         0.0f, 200.0f, 100.0f, "%", 1.0f);
     }
 
-    // "numfilters" (index = band count - 1), then each band's centre, chained so the
-    // centres stay ascending, and its solo switch.
-    juce::StringArray bandCounts;
-    for (int n = 1; n <= maxBands; ++n)
-        bandCounts.add (juce::String (n) + " Band");
-    numFiltersParameter = new OrvaneParameterChoice ({ "numfilters", 1 }, "Number of Filters", bandCounts, getMaxNumBands() - 1);
-
-    OrvaneParameterOrderedListFloat* previousCentre = nullptr;
-    for (int b = 0; b < maxBands; ++b)
-    {
-        previousCentre = new OrvaneParameterOrderedListFloat ({ bandId ("bandcenterfreq", b), 1 }, bandName ("Band Center Freq ", b),
-                                                              0.0f, maxCentreHz, getDefaultCentreFrequency (b), "Hz", false,
-                                                              previousCentre);
-        centreParameters[(size_t) b] = previousCentre;
-        soloParameters[(size_t) b] = new OrvaneParameterBool ({ bandId ("bandsolo", b), 1 }, bandName ("Band Solo ", b), false);
-    }
+    createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
 
     for (int b = 0; b < maxBands; ++b)
         centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();

@@ -99,8 +99,8 @@ TEST_F (FilterbankLayer, BandParametersFollowTheCountThenCentreAndSoloPerBand)
     {
         auto* centre = dynamic_cast<juce::AudioProcessorParameterWithID*> (params[7 + band * 2]);
         auto* solo = dynamic_cast<juce::AudioProcessorParameterWithID*> (params[8 + band * 2]);
-        EXPECT_EQ (centre->getParameterID(), "bandcenterfreq" + juce::String (band + 1));
-        EXPECT_EQ (solo->getParameterID(), "bandsolo" + juce::String (band + 1));
+        EXPECT_EQ (centre->getParameterID(), "bandcenterfreq" + juce::String (band));
+        EXPECT_EQ (solo->getParameterID(), "bandsolo" + juce::String (band));
         EXPECT_EQ (centre->getLabel(), "Hz");
     }
 

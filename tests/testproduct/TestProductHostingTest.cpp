@@ -48,9 +48,9 @@ std::vector<Expected> expectedParameters()
 
     for (int band = 1; band <= 26; ++band)
     {
-        rows.push_back ({"bandcenterfreq" + juce::String (band), "Band Center " + juce::String (band), 0,
+        rows.push_back ({"bandcenterfreq" + juce::String (band - 1), "Band Center " + juce::String (band), 0,
                          20000, melSpacedCentre (band - 1)});
-        rows.push_back ({"bandsolo" + juce::String (band), "Band Solo " + juce::String (band), 0, 1, 0});
+        rows.push_back ({"bandsolo" + juce::String (band - 1), "Band Solo " + juce::String (band), 0, 1, 0});
     }
 
     return rows;
