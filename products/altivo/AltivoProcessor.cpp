@@ -3,6 +3,7 @@
 #include "AltivoIds.h"
 
 #include "core/OrvaneIdentifiers.h"
+#include "core/OrvaneProcessingEntry.h"
 #include "presets/OrvanePresetManager.h"
 
 #include <memory>
@@ -108,36 +109,9 @@ void AltivoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 
 void AltivoProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, bool bypassed)
 {
-    const juce::ScopedNoDenormals noDenormals;
-
-    auto* inputBus = getBus (true, 0);
-    const int channels = std::min (inputBus != nullptr ? inputBus->getNumberOfChannels() : 0, buffer.getNumChannels());
-    const int numSamples = buffer.getNumSamples();
-
-    // Up to 31 channels on the stack; more (never accepted as a layout, but a host
-    // may still hand them over) cost one allocation per block.
-    std::array<float*, 32> stackPointers {};
-    std::unique_ptr<float*[]> heapPointers;
-    float** pointers = stackPointers.data();
-    if (channels > 31)
-    {
-        heapPointers = std::make_unique<float*[]> ((size_t) channels + 1);
-        pointers = heapPointers.get();
-    }
-    for (int c = 0; c < channels; ++c)
-        pointers[c] = buffer.getWritePointer (c);
-    pointers[channels] = nullptr;
-
-    updateParameters (false, bypassed);
-
-    algorithmManager.process (pointers, 0, numSamples, channels, nullptr, 0);
-}
-
-bool AltivoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    const auto input = layouts.getMainInputChannelSet();
-    const auto output = layouts.getMainOutputChannelSet();
-    return input == output && input.size() >= 1 && input.size() <= 2;
+    OrvaneProcessingEntry::processBlock (
+        *this, buffer, bypassed, [this] (bool force, bool isBypassed) { updateParameters (force, isBypassed); },
+        algorithmManager);
 }
 
 juce::AudioProcessorEditor* AltivoProcessor::createEditor()

@@ -47,8 +47,6 @@ public:
     bool producesMidi() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-    /** Equal main input and output sets of one or two channels. */
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** Meter channel by index; never null. Any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
