@@ -68,9 +68,10 @@ target_compile_definitions(orvane_juce_headers INTERFACE
 include(OrvaneInstall)
 
 # A product plug-in: VST3, LV2 and Standalone from one shared-code target.
-#   orvane_add_plugin(<target> PRODUCT_NAME <name> CODE <4 chars> SOURCES ... LINKS ...)
+#   orvane_add_plugin(<target> PRODUCT_NAME <name> CODE <4 chars> SOURCES ... LINKS ... [TEST_ONLY])
+# TEST_ONLY plug-ins are built for the tests and never installed for the user.
 function(orvane_add_plugin target)
-    cmake_parse_arguments(ARG "" "PRODUCT_NAME;CODE;LV2URI;DESCRIPTION" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "TEST_ONLY" "PRODUCT_NAME;CODE;LV2URI;DESCRIPTION" "SOURCES;LINKS" ${ARGN})
     if(NOT ARG_LV2URI)
         set(ARG_LV2URI "https://orvane.audio/plugins/${target}")
     endif()
@@ -110,7 +111,9 @@ function(orvane_add_plugin target)
     target_link_libraries(${target} PRIVATE orvane::allocation_guard_local)
     # The product factory export, named after the product as its Audio Unit prefix.
     orvane_add_product_factory(${target} ${ARG_PRODUCT_NAME}AUFactory)
-    orvane_install_plugin(${target})
+    if(NOT ARG_TEST_ONLY)
+        orvane_install_plugin(${target})
+    endif()
 endfunction()
 
 # Make a target that links a plug-in's shared code see what that code was compiled with.
