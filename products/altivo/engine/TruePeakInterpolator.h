@@ -63,7 +63,9 @@ public:
             h[(std::size_t)position] = frame[c];
             h[(std::size_t)(position + numTaps)] = frame[c];
             const float* x = h.data() + position;
-            for (int p = 0; p < P; ++p)
+            // The first point falls on an input sample, where the sinc is exact.
+            out[(std::size_t)c][0] = x[futureLength];
+            for (int p = 1; p < P; ++p)
                 out[(std::size_t)c][(std::size_t)p] = dot (table[(std::size_t)p].data(), x);
         }
     }
@@ -81,14 +83,23 @@ public:
 private:
     static_assert (numTaps % 8 == 0, "the dot product runs eight lanes");
 
-    // Eight partial sums, so the compiler can keep them in one vector register.
+    // Eight partial sums written out, so the compiler keeps them in vector registers
+    // (and unoptimised builds stay quick enough for the sanitizer tests).
     static float dot (const float* a, const float* b) noexcept
     {
-        float lanes[8]{};
-        for (int k = 0; k < numTaps; k += 8)
-            for (int j = 0; j < 8; ++j)
-                lanes[j] += a[k + j] * b[k + j];
-        return ((lanes[0] + lanes[4]) + (lanes[1] + lanes[5])) + ((lanes[2] + lanes[6]) + (lanes[3] + lanes[7]));
+        float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f, s5 = 0.0f, s6 = 0.0f, s7 = 0.0f;
+        for (int k = 0; k < numTaps; k += 8, a += 8, b += 8)
+        {
+            s0 += a[0] * b[0];
+            s1 += a[1] * b[1];
+            s2 += a[2] * b[2];
+            s3 += a[3] * b[3];
+            s4 += a[4] * b[4];
+            s5 += a[5] * b[5];
+            s6 += a[6] * b[6];
+            s7 += a[7] * b[7];
+        }
+        return ((s0 + s4) + (s1 + s5)) + ((s2 + s6) + (s3 + s7));
     }
 
     std::array<std::array<float, (std::size_t)numTaps>, (std::size_t)P> table{};
