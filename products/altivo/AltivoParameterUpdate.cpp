@@ -36,6 +36,16 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
     // manager fades out, swaps and fades back in.
     algorithmManager.setAlgorithm (algorithmManager.getAlgorithmForBandCount (s.bandCount.live), forced);
 
+    // A look-ahead request is served by the engine that runs the block it was made
+    // in. An engine that has come in since the last block still holds the windows of
+    // its own preparation or of an older request while its band delays already
+    // follow the current lengths, so its first block asks again.
+    if (algorithmManager.getCurrentAlgorithm() != engineOfLastUpdate)
+    {
+        engineOfLastUpdate = algorithmManager.getCurrentAlgorithm();
+        s.lookAheadChanged = true;
+    }
+
     const bool processingOn = isOn (activeParameter) && ! bypassed;
     if (processingOn != s.processingActive || forced)
     {

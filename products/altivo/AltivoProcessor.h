@@ -177,6 +177,8 @@ private:
     int lastDitherChoice = -1;
     bool gainStageValid = false;
     GainStageInputs gainStageInputs;
+    // The engine the previous update prepared a block for.
+    const OrvaneAlgorithm* engineOfLastUpdate = nullptr;
 
     juce::AudioProcessorValueTreeState parameterTree;
 

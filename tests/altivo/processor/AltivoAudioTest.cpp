@@ -355,41 +355,75 @@ TEST (AltivoAudio, PreparingAgainRendersLikeAFreshInstance)
     EXPECT_LT (largestRestored, 1.0e-6f);
 }
 
-// Open: after a band-count change while running, the output still differs from an
-// instance started with that band count (by up to -6 dBFS half a second later), which
-// is also why VST3 and LV2 renders with a changed band count differ (JUCE's LV2 host
-// rebuilds the instance and changes the band count with the first block). Kept
-// disabled until the cause is found.
-TEST (AltivoAudio, DISABLED_BandCountChangeEndsInTheSameSoundAsStartingWithIt)
+// After a band-count change while running, the engine fades over and the banks
+// redesign; after a settling time the result must not depend on the way there. The
+// engine that comes in must also take the band look-ahead lengths of the moment, not
+// those of its own preparation or of the last time it ran: the look-ahead request is
+// served by whichever engine runs the block that made it.
+TEST (AltivoAudio, BandCountChangeEndsInTheSameSoundAsStartingWithIt)
 {
     std::mt19937 random (4);
     std::uniform_real_distribution<float> noise (-0.8f, 0.8f);
     std::vector<float> input (48000);
     for (auto& x : input)
         x = noise (random);
+    const std::vector<float> block (512, 0.0f);
     const std::vector<float> silence (24000, 0.0f);
 
-    AltivoProcessor direct;
-    set (direct, "numfilters", 10.0f);
-    direct.setPlayConfigDetails (2, 2, 48000.0, 512);
-    direct.setNonRealtime (true);
-    direct.prepareToPlay (48000.0, 512);
-    render (direct, silence, 512);
-    const auto expected = render (direct, input, 512);
+    struct Case
+    {
+        const char* name;
+        float startFilters;  // "numfilters" before preparing; negative keeps the default
+        float detourFilters; // a band count run for a while on the way; negative for none
+    };
+    const Case cases[] = {
+        { "from the default band count down", -1.0f, -1.0f },
+        { "from four bands up", 3.0f, -1.0f },
+        // Back to an engine that ran before, with other look-ahead lengths meanwhile.
+        { "out and back with a new speed", 10.0f, 25.0f },
+    };
 
-    // Switched while running: the engine fades over, the banks redesign; after a
-    // settling time the result must not depend on the way there.
-    AltivoProcessor switched;
-    switched.setPlayConfigDetails (2, 2, 48000.0, 512);
-    switched.setNonRealtime (true);
-    switched.prepareToPlay (48000.0, 512);
-    render (switched, std::vector<float> (512, 0.0f), 512);
-    set (switched, "numfilters", 10.0f);
-    render (switched, std::vector<float> (silence.size() - 512, 0.0f), 512);
-    const auto output = render (switched, input, 512);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
 
-    float largest = 0.0f;
-    for (size_t i = 0; i < input.size(); ++i)
-        largest = std::max (largest, std::abs (output[i] - expected[i]));
-    EXPECT_LT (largest, 1.0e-5f);
+        AltivoProcessor direct;
+        set (direct, "numfilters", 10.0f);
+        set (direct, "speed", 3.0f);
+        direct.setPlayConfigDetails (2, 2, 48000.0, 512);
+        direct.setNonRealtime (true);
+        direct.prepareToPlay (48000.0, 512);
+        render (direct, silence, 512);
+        const auto expected = render (direct, input, 512);
+
+        AltivoProcessor switched;
+        if (c.startFilters >= 0.0f)
+            set (switched, "numfilters", c.startFilters);
+        switched.setPlayConfigDetails (2, 2, 48000.0, 512);
+        switched.setNonRealtime (true);
+        switched.prepareToPlay (48000.0, 512);
+        render (switched, block, 512);
+        size_t silentSoFar = block.size();
+        if (c.detourFilters >= 0.0f)
+        {
+            set (switched, "numfilters", c.detourFilters);
+            render (switched, std::vector<float> (4096, 0.0f), 512);
+            set (switched, "speed", 3.0f);
+            render (switched, block, 512);
+            silentSoFar += 4096 + block.size();
+        }
+        else
+        {
+            set (switched, "speed", 3.0f);
+        }
+        set (switched, "numfilters", 10.0f);
+        render (switched, std::vector<float> (silence.size() - silentSoFar, 0.0f), 512);
+        ASSERT_EQ (switched.getAlgorithmManager().getCurrentAlgorithm(), switched.getEngine (2));
+        const auto output = render (switched, input, 512);
+
+        float largest = 0.0f;
+        for (size_t i = 0; i < input.size(); ++i)
+            largest = std::max (largest, std::abs (output[i] - expected[i]));
+        EXPECT_LT (largest, 1.0e-5f);
+    }
 }
