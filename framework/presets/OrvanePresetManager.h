@@ -233,6 +233,8 @@ public:
     std::atomic<int> scannedCount { 0 };
 
 private:
+    void loadNeighbourPreset (const PresetList& list, bool previous, bool wrap);
+
     class BackgroundThread;
 
     /** Which list previous/next walk, by identity for the flat lists and by

@@ -155,22 +155,17 @@ namespace
 
 void OrvanePresetManager::loadPreviousPreset (const PresetList& list, bool wrap)
 {
-    if (currentPreset == nullptr || list.empty())
-    {
-        if (menuAll.empty())
-            return;
-
-        setCurrentPreset (menuAll.front(), true, true);
-        setNavigationList (&menuAll);
-        return;
-    }
-
-    if (auto target = adjacentPreset (list, currentPreset, true, wrap))
-        setCurrentPreset (std::move (target), true, true);
+    loadNeighbourPreset (list, true, wrap);
 }
 
 void OrvanePresetManager::loadNextPreset (const PresetList& list, bool wrap)
 {
+    loadNeighbourPreset (list, false, wrap);
+}
+
+void OrvanePresetManager::loadNeighbourPreset (const PresetList& list, bool previous, bool wrap)
+{
+    // With nothing current there is no neighbour: start the walk at the first preset.
     if (currentPreset == nullptr || list.empty())
     {
         if (menuAll.empty())
@@ -181,7 +176,7 @@ void OrvanePresetManager::loadNextPreset (const PresetList& list, bool wrap)
         return;
     }
 
-    if (auto target = adjacentPreset (list, currentPreset, false, wrap))
+    if (auto target = adjacentPreset (list, currentPreset, previous, wrap))
         setCurrentPreset (std::move (target), true, true);
 }
 

@@ -187,26 +187,8 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     setBallistics (bandReductionHold, newSampleRate, 1e-6f, 0.3f);
     setBallistics (bandPeakHold, newSampleRate, 1e-6f, 0.4f);
 
-    const int n = sharedState.bandCount.live;
-    if (n >= N - 3 && n <= N)
+    if (takeBandLayout (true))
     {
-        if (n != numBands)
-        {
-            numBands = n;
-            for (int ch = 0; ch < numChannels; ++ch)
-                std::fill (bandWeights[(size_t)ch].begin(), bandWeights[(size_t)ch].begin() + n, 1.0f);
-            bandEnvelope.activeBands = n;
-        }
-
-        filterBank.numBands.store (n);
-        filterBank.previousNumBands.store (n);
-        float running = 0.0f;
-        for (int b = 0; b < n; ++b)
-        {
-            running = std::max (running, sharedState.bandCentre[(size_t)b].live);
-            filterBank.bandCentres[(size_t)b].current.store (running);
-            filterBank.bandCentres[(size_t)b].previous.store (running);
-        }
         filterBank.fadingOut.store (false);
         filterBank.fadingIn.store (false);
         filterBank.updateFilters();
@@ -258,29 +240,43 @@ template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
 }
 
 //==============================================================================
+template <int C, int N> bool AltivoAlgorithm<C, N>::takeBandLayout (bool asDesigned) noexcept
+{
+    const int n = sharedState.bandCount.live;
+    if (n < N - 3 || n > N)
+        return false;
+
+    if (n != numBands)
+    {
+        numBands = n;
+        for (int ch = 0; ch < numChannels; ++ch)
+            std::fill (bandWeights[(size_t)ch].begin(), bandWeights[(size_t)ch].begin() + n, 1.0f);
+        bandEnvelope.activeBands = n;
+    }
+
+    filterBank.numBands.store (n);
+    if (asDesigned)
+        filterBank.previousNumBands.store (n);
+
+    // Centres are handed over as a running maximum, so the bank always sees them ascending.
+    float running = 0.0f;
+    for (int b = 0; b < n; ++b)
+    {
+        running = std::max (running, sharedState.bandCentre[(size_t)b].live);
+        filterBank.bandCentres[(size_t)b].current.store (running);
+        if (asDesigned)
+            filterBank.bandCentres[(size_t)b].previous.store (running);
+    }
+
+    return true;
+}
+
+//==============================================================================
 template <int C, int N> void AltivoAlgorithm<C, N>::setUpBlock() noexcept
 {
     auto& s = sharedState;
 
-    const int n = s.bandCount.live;
-    if (n >= N - 3 && n <= N)
-    {
-        if (n != numBands)
-        {
-            numBands = n;
-            for (int ch = 0; ch < numChannels; ++ch)
-                std::fill (bandWeights[(size_t)ch].begin(), bandWeights[(size_t)ch].begin() + n, 1.0f);
-            bandEnvelope.activeBands = n;
-        }
-
-        filterBank.numBands.store (n);
-        float running = 0.0f;
-        for (int b = 0; b < n; ++b)
-        {
-            running = std::max (running, s.bandCentre[(size_t)b].live);
-            filterBank.bandCentres[(size_t)b].current.store (running);
-        }
-    }
+    takeBandLayout (false);
 
     dither.setWordLength ((uint8_t)s.ditherBits);
 

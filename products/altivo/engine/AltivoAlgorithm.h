@@ -92,6 +92,10 @@ private:
         BandArray eq{};
     };
 
+    /** Takes the latched band layout into the main bank when this engine holds its
+        band count; with asDesigned (preparing) also as the layout already designed.
+        Audio thread, or the preparing thread. False when the layout isn't this engine's. */
+    bool takeBandLayout (bool asDesigned) noexcept;
     void setUpBlock() noexcept;
     void processSample (float** channels, int numIo, int i) noexcept;
 
