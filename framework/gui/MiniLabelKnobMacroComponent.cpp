@@ -1,0 +1,91 @@
+#include "gui/MiniLabelKnobMacroComponent.h"
+#include "gui/LabelTextWidth.h"
+#include "gui/SliderMacroActivity.h"
+#include "gui/WidgetDrawing.h"
+
+MiniLabelKnobMacroComponent::MiniLabelKnobMacroComponent (OrvaneParameter& knobParameter, ManagedTimerSource* timers,
+                                                          OrvaneParameter& onOff, OrvaneParameterFloat* scale)
+    : onOffButton (onOff, timers), knob (knobParameter, timers, scale), onOffParameter (&onOff), timerSource (timers),
+      uiScale (scale)
+{
+    addAndMakeVisible (onOffButton);
+    onOffButton.addListener (this);
+    addAndMakeVisible (knob);
+    rebuildTitleLabels();
+}
+
+MiniLabelKnobMacroComponent::~MiniLabelKnobMacroComponent()
+{
+    onOffButton.removeListener (this);
+    titleButtons.clear();
+    titleLabels.clear();
+}
+
+void MiniLabelKnobMacroComponent::applyActivity()
+{
+    juce::Array<OrvaneLabel*> titles;
+    for (auto* l : titleLabels)
+        titles.add (l);
+    for (auto* b : titleButtons)
+        titles.add (&b->getFaceLabel());
+    SliderMacroActivity::apply (*this, active, &onOffButton, knob, titles, {}, 0.75f);
+}
+
+void MiniLabelKnobMacroComponent::setActive (bool shouldBeActive)
+{
+    active = shouldBeActive;
+    applyActivity();
+}
+
+void MiniLabelKnobMacroComponent::lookAndFeelChanged() { applyActivity(); }
+void MiniLabelKnobMacroComponent::buttonStateChanged (juce::Button*) { applyActivity(); }
+
+void MiniLabelKnobMacroComponent::rebuildTitleLabels()
+{
+    titleButtons.clear();
+    titleLabels.clear();
+    for (int i = 0; i < titleLines; ++i)
+    {
+        auto* label = titleLabels.add (std::make_unique<OrvaneLabel> (juce::String(), juce::String(), nullptr));
+        addChildComponent (label);
+        addAndMakeVisible (titleButtons.add (std::make_unique<OrvaneLabelButton> (*onOffParameter, timerSource, juce::String(),
+                                                                                  juce::String(), nullptr)));
+    }
+
+    const auto lines = SliderMacroActivity::titleLinesFor (titleText, titleLines, buttonLine);
+    for (int i = 0; i < titleLabels.size(); ++i)
+    {
+        titleLabels[i]->setText (lines[i], juce::dontSendNotification);
+        titleButtons[i]->getFaceLabel().setText (lines[i], juce::dontSendNotification);
+    }
+    applyActivity();
+}
+
+void MiniLabelKnobMacroComponent::resized()
+{
+    const auto s = WidgetDrawing::scaleOf (uiScale);
+    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
+    const auto c = 0.27f * h;
+    const auto n = static_cast<float> (titleLines);
+    const auto i = [] (float v) { return static_cast<int> (v); };
+
+    auto tw = 0;
+    for (auto* label : titleLabels)
+    {
+        label->setBounds (0, 0, 0, i (c));
+        tw = juce::jmax (tw, getLabelTextWidth (*label));
+    }
+    const auto twf = static_cast<float> (tw);
+
+    knob.setBounds (getWidth() / 2 - i (25.0f * s), i (n * c + 2.0f * s), i (50.0f * s), i (h - n * c));
+    const auto side = 0.2025f * h;
+    onOffButton.setBounds (i ((w - twf) * 0.5f - (2.0f * s + side)), i (0.25f * c + static_cast<float> (buttonLine) * c), i (side), i (side));
+
+    for (int line = 0; line < titleLabels.size(); ++line)
+    {
+        const auto x = i (w * 0.5f - twf * 0.5f);
+        titleLabels[line]->setBounds (x, i (2.0f * s + static_cast<float> (line) * c), tw, i (c));
+        titleButtons[line]->setBounds (x, i (static_cast<float> (line) * c), tw, i (c));
+    }
+    repaint();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "gui/MiniLabelKnob.h"
+#include "gui/OrvaneLabelButton.h"
+
+/** A knob with a title of several lines and an on/off switch bound to a second parameter. */
+class MiniLabelKnobMacroComponent : public juce::Component, public juce::Button::Listener
+{
+public:
+    MiniLabelKnobMacroComponent (OrvaneParameter& knobParameter, ManagedTimerSource* timerSource,
+                                 OrvaneParameter& onOffParameter, OrvaneParameterFloat* uiScale);
+    ~MiniLabelKnobMacroComponent() override;
+
+    void setActive (bool shouldBeActive);
+    void rebuildTitleLabels();
+
+    void lookAndFeelChanged() override;
+    void buttonStateChanged (juce::Button*) override;
+    void buttonClicked (juce::Button*) override {}
+    void resized() override;
+    void paint (juce::Graphics&) override {}
+
+    int titleLines = 1;
+    juce::String titleText;
+    ParameterToggleButton onOffButton;
+    MiniLabelKnob knob;
+
+private:
+    void applyActivity();
+
+    juce::OwnedArray<OrvaneLabel> titleLabels;
+    juce::OwnedArray<OrvaneLabelButton> titleButtons;
+    OrvaneParameter* onOffParameter;
+    bool active = true;
+    int buttonLine = 0;
+    ManagedTimerSource* timerSource;
+    OrvaneParameterFloat* uiScale;
+};

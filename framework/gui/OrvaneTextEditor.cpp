@@ -1,0 +1,44 @@
+#include "gui/OrvaneTextEditor.h"
+#include "gui/OrvaneLookAndFeel.h"
+#include "gui/WidgetDrawing.h"
+
+#include "core/OrvaneParameterFloat.h"
+
+OrvaneTextEditor::OrvaneTextEditor (OrvaneParameterFloat* uiScaleParameter) : uiScale (uiScaleParameter)
+{
+    if (uiScale != nullptr)
+        uiScale->addListener (this);
+
+    const auto font = getFont().withHeight (baseFontHeight * WidgetDrawing::scaleOf (uiScale));
+    setFont (font);
+    applyFontToAllText (font);
+}
+
+OrvaneTextEditor::~OrvaneTextEditor()
+{
+    if (uiScale != nullptr)
+        uiScale->removeListener (this);
+    cancelPendingUpdate();
+}
+
+void OrvaneTextEditor::lookAndFeelChanged()
+{
+    setColour (juce::TextEditor::textColourId, getLookAndFeel().findColour (OrvaneLookAndFeel::controlTextColourId));
+    applyFontToAllText (getFont());
+}
+
+void OrvaneTextEditor::parameterValueChanged (int, float)
+{
+    triggerAsyncUpdate();
+}
+
+void OrvaneTextEditor::parameterGestureChanged (int, bool)
+{
+}
+
+void OrvaneTextEditor::handleAsyncUpdate()
+{
+    const auto font = getFont().withHeight (baseFontHeight * WidgetDrawing::scaleOf (uiScale));
+    setFont (font);
+    applyFontToAllText (font);
+}
