@@ -15,6 +15,7 @@ HorizontalSliderMacroComponent::HorizontalSliderMacroComponent (OrvaneParameter&
 {
     addChildComponent (titleLabel);
     addAndMakeVisible (titleButton);
+    titleButton.addListener (this);
     addAndMakeVisible (onOffButton);
     onOffButton.addListener (this);
     addAndMakeVisible (slider);
@@ -26,6 +27,7 @@ HorizontalSliderMacroComponent::HorizontalSliderMacroComponent (OrvaneParameter&
 HorizontalSliderMacroComponent::~HorizontalSliderMacroComponent()
 {
     onOffButton.removeListener (this);
+    titleButton.removeListener (this);
 }
 
 void HorizontalSliderMacroComponent::applyActivity()
@@ -42,6 +44,7 @@ void HorizontalSliderMacroComponent::setActive (bool shouldBeActive)
 
 void HorizontalSliderMacroComponent::lookAndFeelChanged() { applyActivity(); }
 void HorizontalSliderMacroComponent::buttonStateChanged (juce::Button*) { applyActivity(); }
+void HorizontalSliderMacroComponent::buttonClicked (juce::Button*) { applyActivity(); }
 
 void HorizontalSliderMacroComponent::resized()
 {

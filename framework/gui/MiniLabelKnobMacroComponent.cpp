@@ -39,6 +39,7 @@ void MiniLabelKnobMacroComponent::setActive (bool shouldBeActive)
 
 void MiniLabelKnobMacroComponent::lookAndFeelChanged() { applyActivity(); }
 void MiniLabelKnobMacroComponent::buttonStateChanged (juce::Button*) { applyActivity(); }
+void MiniLabelKnobMacroComponent::buttonClicked (juce::Button*) { applyActivity(); }
 
 void MiniLabelKnobMacroComponent::rebuildTitleLabels()
 {
@@ -48,8 +49,10 @@ void MiniLabelKnobMacroComponent::rebuildTitleLabels()
     {
         auto* label = titleLabels.add (std::make_unique<OrvaneLabel> (juce::String(), juce::String(), nullptr));
         addChildComponent (label);
-        addAndMakeVisible (titleButtons.add (std::make_unique<OrvaneLabelButton> (*onOffParameter, timerSource, juce::String(),
-                                                                                  juce::String(), nullptr)));
+        auto* button = titleButtons.add (std::make_unique<OrvaneLabelButton> (*onOffParameter, timerSource, juce::String(),
+                                                                                  juce::String(), nullptr));
+            addAndMakeVisible (button);
+            button->addListener (this);
     }
 
     const auto lines = SliderMacroActivity::titleLinesFor (titleText, titleLines, buttonLine);

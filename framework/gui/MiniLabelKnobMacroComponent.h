@@ -16,7 +16,8 @@ public:
 
     void lookAndFeelChanged() override;
     void buttonStateChanged (juce::Button*) override;
-    void buttonClicked (juce::Button*) override {}
+    /** A click on a title line toggles the switch: the activity follows at once. */
+    void buttonClicked (juce::Button*) override;
     void resized() override;
     void paint (juce::Graphics&) override {}
 

@@ -77,6 +77,10 @@ void OrvaneLabelSlider::resized()
     labelWidth = static_cast<float> (getWidth());
     labelHeight = static_cast<float> (getHeight() - 2);
     juce::Slider::resized();
+    // The label font, and so the character width, follows the label's height: place it first.
+    valueLabel->setBounds (static_cast<int> ((static_cast<float> (juce::jmax (getWidth(), 1)) - labelWidth) * 0.5f),
+                           static_cast<int> (0.1f * labelHeight + 1.4f), static_cast<int> (labelWidth),
+                           static_cast<int> (0.8f * labelHeight));
     updateValueText();
 }
 

@@ -81,11 +81,17 @@ juce::Colour OrvaneSliderBase::getOutlineColour (juce::Colour normal) const
     return WidgetDrawing::isHostHighlighted (parameter) ? parameter->highlightColour : normal;
 }
 
-void OrvaneSliderBase::editorHidden (juce::Label* label, juce::TextEditor& editor)
+void OrvaneSliderBase::editorShown (juce::Label*, juce::TextEditor& editor)
 {
-    // Closing the editor without typing (or with Escape) leaves the parameter alone:
-    // the shown text may be shortened or rounded and must not be written back.
-    if (label == nullptr || editor.getText() == label->getText())
+    textWhenEditorOpened = editor.getText();
+}
+
+void OrvaneSliderBase::editorHidden (juce::Label*, juce::TextEditor& editor)
+{
+    // Closing the editor without typing (or with Escape, which puts the shown text
+    // back) leaves the parameter alone: the shown text may be shortened or rounded
+    // and must not be written back.
+    if (editor.getText() == textWhenEditorOpened)
         return;
 
     setValue (getValueFromText (editor.getText()), juce::dontSendNotification);

@@ -17,6 +17,8 @@ public:
 
     /** Sets the value text and the value label's bounds. */
     virtual void updateValueLabel() {}
+    /** Remembers the text shown when the value editor opened. */
+    void editorShown (juce::Label*, juce::TextEditor&) override;
     /** Writes the typed value (without a change gesture) when the text was changed. */
     void editorHidden (juce::Label*, juce::TextEditor&) override;
     void labelTextChanged (juce::Label*) override {}
@@ -67,5 +69,6 @@ protected:
     float defaultPosition = 0.0f;
     int idleTicks = 0;
     juce::String shortName;
+    juce::String textWhenEditorOpened;
     OrvaneParameterFloat* uiScale;
 };

@@ -47,6 +47,8 @@ void VerticalOrvaneSlider::resized()
     if (uiScale != nullptr)
         thumbHeight = 18.0f * getScale();
     updateDefaultValuePosition();
+    // The first pass places the labels, whose height sets the font that the second measures with.
+    updateValueLabel();
     updateValueLabel();
 }
 

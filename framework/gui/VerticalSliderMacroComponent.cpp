@@ -59,6 +59,7 @@ void VerticalSliderMacroComponent::setActive (bool shouldBeActive)
 
 void VerticalSliderMacroComponent::lookAndFeelChanged() { applyActivity(); }
 void VerticalSliderMacroComponent::buttonStateChanged (juce::Button*) { applyActivity(); }
+void VerticalSliderMacroComponent::buttonClicked (juce::Button*) { applyActivity(); }
 
 void VerticalSliderMacroComponent::rebuildTitleLabels()
 {
@@ -72,8 +73,10 @@ void VerticalSliderMacroComponent::rebuildTitleLabels()
         if (hasOnOff)
         {
             label->setVisible (false);
-            addAndMakeVisible (titleButtons.add (std::make_unique<OrvaneLabelButton> (*onOffParameter, timerSource, juce::String(),
-                                                                                      juce::String(), nullptr)));
+            auto* button = titleButtons.add (std::make_unique<OrvaneLabelButton> (*onOffParameter, timerSource, juce::String(),
+                                                                                      juce::String(), nullptr));
+            addAndMakeVisible (button);
+            button->addListener (this);
         }
     }
 
