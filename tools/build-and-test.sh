@@ -10,11 +10,20 @@ bash tools/install-deps.sh
 
 jobs=$(nproc)
 
+# One virtual X display for the widget tests (tests/gui), stopped when the script ends.
+xvfb_display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xvfb_display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$xvfb_display_file"' EXIT
+for _ in $(seq 100); do [ -s "$xvfb_display_file" ] && break; sleep 0.1; done
+export ORVANE_TEST_DISPLAY=":$(cat "$xvfb_display_file")"
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_BENCHMARKS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
-# The sanitizer build needs no plug-in bundles: it runs the unit tests only.
+# The sanitizer build needs no plug-in bundles: it runs the unit tests only, the
+# widget kit's included (its gestures and gallery on the display started above).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF -DORVANE_BUILD_LIBRY=OFF
 cmake --build build-asan -j "$jobs"

@@ -13,6 +13,8 @@ packages=(
   # hosts, references and tools used by tests and the render job
   xvfb lilv-utils jalv jackd2 libebur128-dev libsndfile1-dev xxhash
   python3 chromium
+  # the editors' embedded fonts, built from these at build time, and their checks
+  fonts-lato fonts-liberation python3-fonttools xauth
 )
 
 missing=()
