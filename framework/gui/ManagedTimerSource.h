@@ -19,8 +19,14 @@ class ManagedTimer;
 class ManagedTimerSource : public juce::Timer
 {
 public:
+    /** The editor's tick interval. */
+    static constexpr int tickIntervalMs = 50;
+
     ManagedTimerSource();
     ~ManagedTimerSource() override;
+
+    /** Starts the tick at tickIntervalMs; the editor calls it before it builds any page. */
+    void startTicking() { startTimer (tickIntervalMs); }
 
     /** One tick: calls every registered participant. Message thread. */
     void timerCallback() override;
