@@ -96,15 +96,7 @@ void HorizontalOrvaneSlider::paint (juce::Graphics& g)
     g.fillRect (juce::Rectangle<float> (std::floor (c) + 0.5f, 0.5f, static_cast<float> (valueTextWidth), h));
 
     const auto x0 = std::floor (c) + 0.5f, x1 = std::floor (right) + 0.5f;
-    juce::Path brackets;
-    brackets.startNewSubPath (x0, h / 4.0f);
-    brackets.lineTo (x0, 1.5f);
-    brackets.lineTo (x1, 1.5f);
-    brackets.lineTo (x1, h / 4.0f);
-    brackets.startNewSubPath (x0, 3.0f * h / 4.0f);
-    brackets.lineTo (x0, h - 1.0f);
-    brackets.lineTo (x1, h - 1.0f);
-    brackets.lineTo (x1, 3.0f * h / 4.0f);
+    const auto brackets = WidgetDrawing::makeBoxBrackets (x0, x1, 1.5f, h / 4.0f, h - 1.0f, 3.0f * h / 4.0f);
     g.setColour (getOutlineColour (colourTimesAlpha (juce::Slider::thumbColourId)));
     WidgetDrawing::strokeThin (g, brackets);
 }

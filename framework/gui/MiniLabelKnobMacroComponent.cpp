@@ -17,18 +17,11 @@ MiniLabelKnobMacroComponent::MiniLabelKnobMacroComponent (OrvaneParameter& knobP
 MiniLabelKnobMacroComponent::~MiniLabelKnobMacroComponent()
 {
     onOffButton.removeListener (this);
-    titleButtons.clear();
-    titleLabels.clear();
 }
 
 void MiniLabelKnobMacroComponent::applyActivity()
 {
-    juce::Array<OrvaneLabel*> titles;
-    for (auto* l : titleLabels)
-        titles.add (l);
-    for (auto* b : titleButtons)
-        titles.add (&b->getFaceLabel());
-    SliderMacroActivity::apply (*this, active, &onOffButton, knob, titles, {}, 0.75f);
+    SliderMacroActivity::apply (*this, active, &onOffButton, knob, title.getAllLabels(), {}, 0.75f);
 }
 
 void MiniLabelKnobMacroComponent::setActive (bool shouldBeActive)
@@ -43,24 +36,7 @@ void MiniLabelKnobMacroComponent::buttonClicked (juce::Button*) { applyActivity(
 
 void MiniLabelKnobMacroComponent::rebuildTitleLabels()
 {
-    titleButtons.clear();
-    titleLabels.clear();
-    for (int i = 0; i < titleLines; ++i)
-    {
-        auto* label = titleLabels.add (std::make_unique<OrvaneLabel> (juce::String(), juce::String(), nullptr));
-        addChildComponent (label);
-        auto* button = titleButtons.add (std::make_unique<OrvaneLabelButton> (*onOffParameter, timerSource, juce::String(),
-                                                                                  juce::String(), nullptr));
-            addAndMakeVisible (button);
-            button->addListener (this);
-    }
-
-    const auto lines = SliderMacroActivity::titleLinesFor (titleText, titleLines, buttonLine);
-    for (int i = 0; i < titleLabels.size(); ++i)
-    {
-        titleLabels[i]->setText (lines[i], juce::dontSendNotification);
-        titleButtons[i]->getFaceLabel().setText (lines[i], juce::dontSendNotification);
-    }
+    title.rebuild (titleLines, titleText, onOffParameter, timerSource);
     applyActivity();
 }
 
@@ -72,23 +48,18 @@ void MiniLabelKnobMacroComponent::resized()
     const auto n = static_cast<float> (titleLines);
     const auto i = [] (float v) { return static_cast<int> (v); };
 
-    auto tw = 0;
-    for (auto* label : titleLabels)
-    {
-        label->setBounds (0, 0, 0, i (c));
-        tw = juce::jmax (tw, getLabelTextWidth (*label));
-    }
+    const auto tw = title.measure (i (c));
     const auto twf = static_cast<float> (tw);
 
     knob.setBounds (getWidth() / 2 - i (25.0f * s), i (n * c + 2.0f * s), i (50.0f * s), i (h - n * c));
     const auto side = 0.2025f * h;
-    onOffButton.setBounds (i ((w - twf) * 0.5f - (2.0f * s + side)), i (0.25f * c + static_cast<float> (buttonLine) * c), i (side), i (side));
+    onOffButton.setBounds (i ((w - twf) * 0.5f - (2.0f * s + side)), i (0.25f * c + static_cast<float> (title.buttonLine) * c), i (side), i (side));
 
-    for (int line = 0; line < titleLabels.size(); ++line)
+    for (int line = 0; line < title.labels.size(); ++line)
     {
         const auto x = i (w * 0.5f - twf * 0.5f);
-        titleLabels[line]->setBounds (x, i (2.0f * s + static_cast<float> (line) * c), tw, i (c));
-        titleButtons[line]->setBounds (x, i (static_cast<float> (line) * c), tw, i (c));
+        title.labels[line]->setBounds (x, i (2.0f * s + static_cast<float> (line) * c), tw, i (c));
+        title.buttons[line]->setBounds (x, i (static_cast<float> (line) * c), tw, i (c));
     }
     repaint();
 }

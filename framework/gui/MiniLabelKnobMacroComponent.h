@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/MiniLabelKnob.h"
-#include "gui/OrvaneLabelButton.h"
+#include "gui/SliderMacroTitle.h"
 
 /** A knob with a title of several lines and an on/off switch bound to a second parameter. */
 class MiniLabelKnobMacroComponent : public juce::Component, public juce::Button::Listener
@@ -29,11 +29,9 @@ public:
 private:
     void applyActivity();
 
-    juce::OwnedArray<OrvaneLabel> titleLabels;
-    juce::OwnedArray<OrvaneLabelButton> titleButtons;
+    SliderMacroTitle title{*this, *this};
     OrvaneParameter* onOffParameter;
     bool active = true;
-    int buttonLine = 0;
     ManagedTimerSource* timerSource;
     OrvaneParameterFloat* uiScale;
 };

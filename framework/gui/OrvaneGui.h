@@ -33,6 +33,7 @@
 #include "gui/ParameterSlider.h"
 #include "gui/ParameterToggleButton.h"
 #include "gui/SliderMacroActivity.h"
+#include "gui/SliderMacroTitle.h"
 #include "gui/TagBag.h"
 #include "gui/UrlLauncher.h"
 #include "gui/ValueLookAndFeel.h"

@@ -122,15 +122,8 @@ void OrvaneLabelSlider::paint (juce::Graphics& g)
     g.fillRect (juce::Rectangle<float> (snap (w / 2.0f - lw / 2.0f), snap (top), lw, lh));
 
     const auto xL = snap (w / 2.0f - lw / 2.0f), xR = snap (w / 2.0f + lw / 2.0f - 1.0f);
-    juce::Path brackets;
-    brackets.startNewSubPath (xL, snap (top + lh / 4.0f));
-    brackets.lineTo (xL, snap (top));
-    brackets.lineTo (xR, snap (top));
-    brackets.lineTo (xR, snap (top + lh / 4.0f));
-    brackets.startNewSubPath (xL, snap (bottom - lh / 4.0f));
-    brackets.lineTo (xL, snap (bottom));
-    brackets.lineTo (xR, snap (bottom));
-    brackets.lineTo (xR, snap (bottom - lh / 4.0f));
+    const auto brackets = WidgetDrawing::makeBoxBrackets (xL, xR, snap (top), snap (top + lh / 4.0f), snap (bottom),
+                                                          snap (bottom - lh / 4.0f));
     g.setColour (WidgetDrawing::isHostHighlighted (parameter) ? parameter->highlightColour
                                                               : findColour (juce::Slider::thumbColourId));
     WidgetDrawing::strokeThin (g, brackets);

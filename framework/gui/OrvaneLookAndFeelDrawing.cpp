@@ -214,14 +214,8 @@ void OrvaneLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int,
         const auto xr = snap (p + L - 1.0f);
         const auto top = H / 2.0f - d / 2.0f + 1.0f;
         const auto bottom = H / 2.0f + d / 2.0f - 1.0f;
-        brackets.startNewSubPath (xl, snap (top + d / 4.0f));
-        brackets.lineTo (xl, snap (top));
-        brackets.lineTo (xr, snap (top));
-        brackets.lineTo (xr, snap (top + d / 4.0f));
-        brackets.startNewSubPath (xl, snap (bottom - d / 4.0f));
-        brackets.lineTo (xl, snap (bottom));
-        brackets.lineTo (xr, snap (bottom));
-        brackets.lineTo (xr, snap (bottom - d / 4.0f));
+        brackets = WidgetDrawing::makeBoxBrackets (xl, xr, snap (top), snap (top + d / 4.0f), snap (bottom),
+                                                   snap (bottom - d / 4.0f));
         box = {std::floor (p + 1.0f) - 0.5f, 0.0f, L, d};
         nameArea = {static_cast<int> (xl - 1.0f), static_cast<int> (top - 1.0f), static_cast<int> (L), static_cast<int> (d)};
     }

@@ -37,18 +37,12 @@ VerticalSliderMacroComponent::~VerticalSliderMacroComponent()
         onOffButton->removeListener (this);
     slider.reset();
     onOffButton.reset();
-    titleButtons.clear();
-    titleLabels.clear();
 }
 
 void VerticalSliderMacroComponent::applyActivity()
 {
-    juce::Array<OrvaneLabel*> titles;
-    for (auto* l : titleLabels)
-        titles.add (l);
-    for (auto* b : titleButtons)
-        titles.add (&b->getFaceLabel());
-    SliderMacroActivity::apply (*this, active, onOffButton.get(), *slider, titles, {&bottomLabel, &topLabel}, minMaxAlpha);
+    SliderMacroActivity::apply (*this, active, onOffButton.get(), *slider, title.getAllLabels(), {&bottomLabel, &topLabel},
+                                minMaxAlpha);
 }
 
 void VerticalSliderMacroComponent::setActive (bool shouldBeActive)
@@ -63,31 +57,7 @@ void VerticalSliderMacroComponent::buttonClicked (juce::Button*) { applyActivity
 
 void VerticalSliderMacroComponent::rebuildTitleLabels()
 {
-    titleButtons.clear();
-    titleLabels.clear();
-
-    for (int i = 0; i < titleLines; ++i)
-    {
-        auto* label = titleLabels.add (std::make_unique<OrvaneLabel> (juce::String(), juce::String(), nullptr));
-        addAndMakeVisible (label);
-        if (hasOnOff)
-        {
-            label->setVisible (false);
-            auto* button = titleButtons.add (std::make_unique<OrvaneLabelButton> (*onOffParameter, timerSource, juce::String(),
-                                                                                      juce::String(), nullptr));
-            addAndMakeVisible (button);
-            button->addListener (this);
-        }
-    }
-
-    const auto lines = SliderMacroActivity::titleLinesFor (titleText, titleLines, buttonLine);
-    for (int i = 0; i < titleLabels.size(); ++i)
-    {
-        titleLabels[i]->setText (lines[i], juce::dontSendNotification);
-        if (auto* button = titleButtons[i])
-            button->getFaceLabel().setText (lines[i], juce::dontSendNotification);
-    }
-
+    title.rebuild (titleLines, titleText, hasOnOff ? onOffParameter : nullptr, timerSource);
     applyActivity();
 }
 
@@ -99,14 +69,7 @@ void VerticalSliderMacroComponent::resized()
     const auto n = static_cast<float> (titleLines);
     const auto i = [] (float v) { return static_cast<int> (v); };
 
-    auto tw = 0;
-    for (auto* label : titleLabels)
-    {
-        label->setBounds (0, 0, 0, i (b));
-        tw = juce::jmax (tw, getLabelTextWidth (*label));
-    }
-    for (auto* button : titleButtons)
-        button->setBounds (0, 0, 0, i (b));
+    const auto tw = title.measure (i (b));
     bottomLabel.setBounds (0, 0, 0, i (12.0f * s));
     topLabel.setBounds (0, 0, 0, i (12.0f * s));
     const auto bw = getLabelTextWidth (bottomLabel);
@@ -115,14 +78,14 @@ void VerticalSliderMacroComponent::resized()
 
     slider->setBounds (0, i (n * b + 12.0f * s), getWidth(), i (h - 24.0f * s - n * b));
     if (onOffButton != nullptr)
-        onOffButton->setBounds (i ((w - twf) * 0.5f - 13.25f * s), i (0.25f * b + static_cast<float> (buttonLine) * b),
+        onOffButton->setBounds (i ((w - twf) * 0.5f - 13.25f * s), i (0.25f * b + static_cast<float> (title.buttonLine) * b),
                                 i (11.25f * s), i (11.25f * s));
 
-    for (int line = 0; line < titleLabels.size(); ++line)
+    for (int line = 0; line < title.labels.size(); ++line)
     {
         const auto r = juce::Rectangle<int> (i (w * 0.5f - twf * 0.5f), i (static_cast<float> (line) * b), tw, i (b));
-        titleLabels[line]->setBounds (r);
-        if (auto* button = titleButtons[line])
+        title.labels[line]->setBounds (r);
+        if (auto* button = title.buttons[line])
             button->setBounds (r);
     }
 

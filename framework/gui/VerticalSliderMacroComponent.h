@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/OrvaneLabelButton.h"
+#include "gui/SliderMacroTitle.h"
 #include "gui/VerticalOrvaneSlider.h"
 
 /** A vertical (or reversed) slider with a title of several lines, an optional
@@ -24,9 +24,9 @@ public:
     void paint (juce::Graphics&) override {}
 
     VerticalOrvaneSlider& getSlider() noexcept { return *slider; }
-    int getNumTitleLabels() const noexcept { return titleLabels.size(); }
-    OrvaneLabel* getTitleLabel (int line) const noexcept { return titleLabels[line]; }
-    int getButtonLine() const noexcept { return buttonLine; }
+    int getNumTitleLabels() const noexcept { return title.labels.size(); }
+    OrvaneLabel* getTitleLabel (int line) const noexcept { return title.labels[line]; }
+    int getButtonLine() const noexcept { return title.buttonLine; }
 
     int titleLines = 1;
     juce::String titleText;
@@ -36,14 +36,12 @@ public:
 private:
     void applyActivity();
 
-    juce::OwnedArray<OrvaneLabel> titleLabels;
-    juce::OwnedArray<OrvaneLabelButton> titleButtons;
+    SliderMacroTitle title{*this, *this};
     std::unique_ptr<ParameterToggleButton> onOffButton;
     std::unique_ptr<VerticalOrvaneSlider> slider;
     OrvaneParameter* onOffParameter;
     bool hasOnOff;
     bool active = true;
-    int buttonLine = 0;
     ManagedTimerSource* timerSource;
     OrvaneParameterFloat* uiScale;
 };

@@ -22,15 +22,20 @@ juce::Path makeFaceBrackets (float w, float h)
     const auto h2 = snap (0.75f * h);
     const auto o = snap (h - 1.0f);
 
+    return makeBoxBrackets (0.5f, g, 0.5f, f, o, h2);
+}
+
+juce::Path makeBoxBrackets (float x0, float x1, float topY, float upperArmEnd, float bottomY, float lowerArmEnd)
+{
     juce::Path path;
-    path.startNewSubPath (0.5f, f);
-    path.lineTo (0.5f, 0.5f);
-    path.lineTo (g, 0.5f);
-    path.lineTo (g, f);
-    path.startNewSubPath (0.5f, h2);
-    path.lineTo (0.5f, o);
-    path.lineTo (g, o);
-    path.lineTo (g, h2);
+    path.startNewSubPath (x0, upperArmEnd);
+    path.lineTo (x0, topY);
+    path.lineTo (x1, topY);
+    path.lineTo (x1, upperArmEnd);
+    path.startNewSubPath (x0, lowerArmEnd);
+    path.lineTo (x0, bottomY);
+    path.lineTo (x1, bottomY);
+    path.lineTo (x1, lowerArmEnd);
     return path;
 }
 

@@ -22,6 +22,11 @@ juce::Colour timesAlpha (juce::Colour colour, float factor) noexcept;
     filled buttons and combo boxes. */
 juce::Path makeFaceBrackets (float w, float h);
 
+/** Corner brackets above and below a box from x0 to x1: the upper from (x0, upperArmEnd)
+    up to topY, across and down again; the lower likewise from lowerArmEnd to bottomY.
+    Coordinates are used as given. */
+juce::Path makeBoxBrackets (float x0, float x1, float topY, float upperArmEnd, float bottomY, float lowerArmEnd);
+
 /** The check box of toggles and radio buttons: two square brackets in the largest
     centred square of a w x h box. */
 juce::Path makeCheckBoxBrackets (float w, float h);

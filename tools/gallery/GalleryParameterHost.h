@@ -4,11 +4,11 @@
 #include "core/OrvaneParameterChoice.h"
 #include "core/OrvaneParameterFloat.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "support/WithoutAudio.h"
 
 /** The least processor that owns the parameters the widget gallery, its tests and
     its benchmarks bind to, so that widgets see parameter indices as in a plug-in. */
-class GalleryParameterHost : public juce::AudioProcessor
+class GalleryParameterHost : public WithoutAudio<juce::AudioProcessor>
 {
 public:
     GalleryParameterHost()
@@ -25,14 +25,6 @@ public:
     }
 
     const juce::String getName() const override { return "Gallery"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
