@@ -2,7 +2,7 @@
 #include "gui/OrvaneLookAndFeel.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 FilledRadioButton::FilledRadioButton (OrvaneParameter& p, int groupId, int index, int count,
                                       ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScaleParameter)

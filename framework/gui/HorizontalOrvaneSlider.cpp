@@ -1,7 +1,7 @@
 #include "gui/HorizontalOrvaneSlider.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 using WidgetDrawing::snap;
 

@@ -2,7 +2,7 @@
 #include "gui/ValueTextFitter.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 MiniLabelKnob::MiniLabelKnob (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* scale)
     : OrvaneSliderBase (p, timers, scale)

@@ -1,7 +1,7 @@
 #include "gui/OrvaneComboBox.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameterChoice.h"
+#include "core/parameters/OrvaneParameterChoice.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "gui/OrvaneLabel.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameterFloat.h"
+#include "core/parameters/OrvaneParameterFloat.h"
 
 OrvaneLabel::OrvaneLabel (const juce::String& nameOfComponent, const juce::String& text,
                           OrvaneParameterFloat* uiScaleParameter)

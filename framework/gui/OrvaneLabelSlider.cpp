@@ -3,7 +3,7 @@
 #include "gui/ValueTextFitter.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 OrvaneLabelSlider::OrvaneLabelSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* uiScale)
     : ParameterSlider (p, timers)

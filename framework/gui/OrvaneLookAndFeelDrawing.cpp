@@ -5,7 +5,7 @@
 #include "gui/ParameterSlider.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 using WidgetDrawing::snap;
 

@@ -3,9 +3,9 @@
 #include "gui/ValueTextFitter.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
-#include "core/OrvaneParameterFloat.h"
+#include "core/parameters/OrvaneParameterFloat.h"
 
 OrvaneSliderBase::OrvaneSliderBase (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* uiScaleParameter)
     : ParameterSlider (p, timers), shortName (p.getName (10)), uiScale (uiScaleParameter)

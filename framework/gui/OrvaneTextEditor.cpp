@@ -2,7 +2,7 @@
 #include "gui/OrvaneLookAndFeel.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameterFloat.h"
+#include "core/parameters/OrvaneParameterFloat.h"
 
 OrvaneTextEditor::OrvaneTextEditor (OrvaneParameterFloat* uiScaleParameter) : uiScale (uiScaleParameter)
 {

@@ -1,7 +1,7 @@
 #include "gui/ParameterRadioButton.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 ParameterRadioButton::ParameterRadioButton (OrvaneParameter& p, int groupId, int index, int count,
                                             ManagedTimerSource* timerSource)

@@ -1,6 +1,6 @@
 #include "gui/ParameterSlider.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 ParameterSlider::ParameterSlider (OrvaneParameter& p, ManagedTimerSource* timers)
     : juce::Slider (p.getName (256)), ManagedTimer (timers), parameter (&p), timerSource (timers)

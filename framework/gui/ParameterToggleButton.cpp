@@ -1,7 +1,7 @@
 #include "gui/ParameterToggleButton.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 ParameterToggleButton::ParameterToggleButton (OrvaneParameter& p, ManagedTimerSource* timerSource)
     : juce::ToggleButton (p.getName (256)), ManagedTimer (timerSource), parameter (&p)

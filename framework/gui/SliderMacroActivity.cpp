@@ -1,6 +1,6 @@
 #include "gui/SliderMacroActivity.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 namespace SliderMacroActivity
 {

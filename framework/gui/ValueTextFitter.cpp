@@ -1,6 +1,6 @@
 #include "gui/ValueTextFitter.h"
 
-#include "core/OrvaneParameterFloat.h"
+#include "core/parameters/OrvaneParameterFloat.h"
 
 #include <cmath>
 

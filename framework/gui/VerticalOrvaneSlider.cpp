@@ -3,7 +3,7 @@
 #include "gui/ValueTextFitter.h"
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 VerticalOrvaneSlider::VerticalOrvaneSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* scale)
     : OrvaneSliderBase (p, timers, scale)

@@ -1,6 +1,6 @@
 #include "gui/WidgetDrawing.h"
 
-#include "core/OrvaneParameterFloat.h"
+#include "core/parameters/OrvaneParameterFloat.h"
 
 namespace WidgetDrawing
 {

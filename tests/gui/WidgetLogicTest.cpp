@@ -1,6 +1,6 @@
 #include "GuiTestSupport.h"
 
-#include "core/AllocatorInterceptor.h"
+#include "core/allocation/AllocatorInterceptor.h"
 #include "gui/BandColumns.h"
 #include "gui/LevelScale.h"
 #include "gui/ManagedTimer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/OrvaneParameterBool.h"
-#include "core/OrvaneParameterChoice.h"
-#include "core/OrvaneParameterFloat.h"
+#include "core/parameters/OrvaneParameterBool.h"
+#include "core/parameters/OrvaneParameterChoice.h"
+#include "core/parameters/OrvaneParameterFloat.h"
 
 #include "support/WithoutAudio.h"
 
