@@ -350,3 +350,24 @@ TEST (WidgetGestures, LabelWidthsAndScaledFonts)
     OrvaneTextEditor plain (nullptr);
     EXPECT_FLOAT_EQ (plain.getFont().getHeight(), 15.0f);
 }
+
+TEST (WidgetGestures, QuietSlidersShowTheirShortNameAndAHostChangeBringsTheValueBack)
+{
+    Stage stage;
+    auto& parameter = *stage.host.amount;
+    VerticalOrvaneSlider slider (parameter, &stage.ticks, stage.host.uiScale);
+    slider.showNameWhenIdle = true;
+    stage.show (slider, {10, 10, 50, 150});
+
+    for (int tick = 0; tick < 10; ++tick)
+        stage.ticks.timerCallback();
+    EXPECT_TRUE (slider.getValueLabel().isVisible());
+    stage.ticks.timerCallback();
+    EXPECT_FALSE (slider.getValueLabel().isVisible());
+    EXPECT_TRUE (slider.getNameLabel().isVisible());
+    EXPECT_EQ (slider.getNameLabel().getText(), "Transient "); // the name cut to ten characters
+
+    parameter.setValue (0.9f);
+    stage.ticks.timerCallback();
+    EXPECT_TRUE (slider.getValueLabel().isVisible());
+}
