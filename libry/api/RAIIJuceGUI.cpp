@@ -83,8 +83,13 @@ RAIIJuceGUI::~RAIIJuceGUI()
     if (! t.running || liveCount.load() != 0)
         return;
 
-    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
-        mm->stopDispatchLoop();
+    // stopDispatchLoop posts the quit message and then sets a flag of the message
+    // manager, which the message thread may already have deleted on its way out. Asked
+    // on the message thread itself, it finishes before the loop can see the quit.
+    if (t.thread.get_id() == std::this_thread::get_id())
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+    else
+        juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
 
     if (t.thread.get_id() == std::this_thread::get_id())
     {
