@@ -209,7 +209,8 @@ juce::WebInputStream* RequestScheduler::openFollowingSameOrigin (const juce::URL
             method = "GET"; // what browsers do for 301, 302 and 303 after a POST
         }
 
-        current = nextUrl;
+        // Moved, not copied: JUCE copies an empty body with a null memcpy.
+        current = std::move (nextUrl);
     }
 }
 } // namespace ry

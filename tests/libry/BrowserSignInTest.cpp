@@ -172,9 +172,13 @@ TEST_F (BrowserSignIn, ARealBrowserSignsInAndEveryProcessSeesIt)
     juce::ChildProcess watcher;
     ASSERT_TRUE (watcher.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
                                                     "--watch-for-sign-in", data.folder.getFullPathName(), stage, "90000" }));
-    char firstLine[16] {};
-    ASSERT_GT (watcher.readProcessOutput (firstLine, 9), 0);
-    ASSERT_EQ (juce::String (firstLine, 9), "watching\n");
+    // A debug build of JUCE prints its version first.
+    std::string started;
+
+    for (char c = 0; started.find ("watching\n") == std::string::npos && started.size() < 200 && watcher.readProcessOutput (&c, 1) == 1;)
+        started += c;
+
+    ASSERT_NE (started.find ("watching\n"), std::string::npos) << started;
 
     useChromium();
     signIn();
