@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -349,21 +350,13 @@ TEST_F (BrowserSignIn, ASignInThatCannotBeSavedStaysInMemoryWithAnError)
     TearDown();
     api = ry::RyApi::create (3, s);
 
-    useRecordingOpener();
-    signIn();
-    ASSERT_TRUE (waitForFile (openedUrl, 20000));
+    int port = 0;
+    juce::String signInState;
+    ASSERT_NO_FATAL_FAILURE (startRecordedSignIn (port, signInState));
 
     // Play the browser's part: ask the login page for its redirect, then follow it.
-    juce::StringPairArray headers;
-    auto login = juce::URL (openedAddress()).createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                                                    .withNumRedirectsToFollow (0)
-                                                                    .withResponseHeaders (&headers)
-                                                                    .withConnectionTimeoutMs (5000));
-    ASSERT_NE (login, nullptr);
-    const auto location = headers["Location"].upToFirstOccurrenceOf ("\n", false, false).trim();
-    ASSERT_TRUE (location.startsWith ("http://localhost:")) << location;
-    const auto port = location.fromFirstOccurrenceOf ("localhost:", false, false).getIntValue();
-    const auto target = location.fromFirstOccurrenceOf (juce::String (port), false, false);
+    const auto target = redirectTarget();
+    ASSERT_TRUE (target.contains ("code=")) << target;
 
     const auto reply = exchange (port, "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
     EXPECT_TRUE (reply.startsWith ("HTTP/1.1 200 OK\r\n")) << reply.substring (0, 200);
@@ -418,11 +411,12 @@ TEST_F (BrowserSignIn, APeerThatHangsUpOnAnEchoedRequestCannotKillTheHost)
     juce::String signInState;
     ASSERT_NO_FATAL_FAILURE (startRecordedSignIn (port, signInState));
 
-    // A request line of 3000 quotes (each escaped to six characters on the error
-    // page), from a client with a tiny receive buffer that hangs up at once: writing
-    // the page then meets a closed connection. Without MSG_NOSIGNAL, SIGPIPE ends
-    // this whole process.
-    const auto request = std::string (3000, '"') + "\r\n\r\n";
+    // A request line of 16000 quotes (each escaped to six characters on the error
+    // page, were it echoed whole), from a client with a tiny receive buffer that hangs up as soon as the
+    // page starts to arrive: the server is then in the middle of writing it, and its
+    // next write meets a reset connection. Without MSG_NOSIGNAL, SIGPIPE ends this
+    // whole process.
+    const auto request = std::string (16000, '"') + "\r\n\r\n";
 
     for (int round = 0; round < 5; ++round)
     {
@@ -436,9 +430,9 @@ TEST_F (BrowserSignIn, APeerThatHangsUpOnAnEchoedRequestCannotKillTheHost)
         address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
         ASSERT_EQ (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
         ASSERT_EQ (::send (fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t> (request.size()));
-        linger abort { 1, 0 };
-        ::setsockopt (fd, SOL_SOCKET, SO_LINGER, &abort, sizeof (abort));
-        ::close (fd);
+        pollfd answer { fd, POLLIN, 0 };
+        ASSERT_EQ (::poll (&answer, 1, 5000), 1);
+        ::close (fd); // unread data: the close resets the connection
     }
 
     juce::Thread::sleep (500);
