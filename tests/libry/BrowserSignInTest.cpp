@@ -152,6 +152,28 @@ struct BrowserSignIn : ApiFixture
         return "/" + location.fromFirstOccurrenceOf ("localhost:", false, false).fromFirstOccurrenceOf ("/", false, false);
     }
 
+    /** Starts a sign-in and plays the browser up to its redirect; returns the redirect's
+        target and sets `port` to the callback port. */
+    juce::String signInUpToTheRedirect (int& port)
+    {
+        juce::String signInState;
+        startRecordedSignIn (port, signInState);
+
+        if (HasFatalFailure())
+            return {};
+
+        const auto target = redirectTarget();
+        EXPECT_TRUE (target.contains ("code=")) << target;
+        return target;
+    }
+
+    /** Replaces the API object with one made from `s`. */
+    void recreateApi (const ry::RyApi::Settings& s)
+    {
+        TearDown();
+        api = ry::RyApi::create (3, s);
+    }
+
     State state() { return api->getAuth()->getSessionState(); }
 
     void TearDown() override
@@ -347,16 +369,10 @@ TEST_F (BrowserSignIn, ASignInThatCannotBeSavedStaysInMemoryWithAnError)
     ASSERT_TRUE (blocked.replaceWithText ("x"));
     auto s = settings();
     s.dataFolder = blocked;
-    TearDown();
-    api = ry::RyApi::create (3, s);
+    recreateApi (s);
 
     int port = 0;
-    juce::String signInState;
-    ASSERT_NO_FATAL_FAILURE (startRecordedSignIn (port, signInState));
-
-    // Play the browser's part: ask the login page for its redirect, then follow it.
-    const auto target = redirectTarget();
-    ASSERT_TRUE (target.contains ("code=")) << target;
+    const auto target = signInUpToTheRedirect (port);
 
     const auto reply = exchange (port, "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
     EXPECT_TRUE (reply.startsWith ("HTTP/1.1 200 OK\r\n")) << reply.substring (0, 200);
@@ -374,10 +390,7 @@ TEST_F (BrowserSignIn, ASignInThatCannotBeSavedStaysInMemoryWithAnError)
 TEST_F (BrowserSignIn, SlowLocalClientsCannotHoldUpTheBrowser)
 {
     int port = 0;
-    juce::String signInState;
-    ASSERT_NO_FATAL_FAILURE (startRecordedSignIn (port, signInState));
-    const auto target = redirectTarget();
-    ASSERT_TRUE (target.contains ("code=")) << target;
+    const auto target = signInUpToTheRedirect (port);
 
     // Twelve local clients: some silent, the others sending a byte now and then.
     std::vector<std::unique_ptr<juce::StreamingSocket>> slow;
@@ -468,14 +481,10 @@ TEST_F (BrowserSignIn, ACodeExchangeWithoutAnAnswerEndsAtTheDeadline)
 {
     auto s = settings();
     s.requestTimeoutMs = 1000;
-    TearDown();
-    api = ry::RyApi::create (3, s);
+    recreateApi (s);
 
     int port = 0;
-    juce::String signInState;
-    ASSERT_NO_FATAL_FAILURE (startRecordedSignIn (port, signInState));
-    const auto target = redirectTarget();
-    ASSERT_TRUE (target.contains ("code=")) << target;
+    const auto target = signInUpToTheRedirect (port);
     service.script ("/oauth2/token", juce::JSON::parse (R"([{"mode":"hang","seconds":60}])"));
 
     const auto start = juce::Time::getMillisecondCounter();
