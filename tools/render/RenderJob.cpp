@@ -283,12 +283,11 @@ int render (RenderOptions options)
     outputMeter.finish();
 
     const double seconds = (double) inputLength / sampleRate;
-    const auto chText = [] (int n) { return juce::String (n) + (n == 1 ? " ch" : " ch"); };
     std::cout << plugin->getPluginDescription().pluginFormatName << " " << plugin->getName() << " from "
               << plugin->getPluginDescription().fileOrIdentifier << "\n"
               << "Input:  " << inputFile.getFullPathName() << " (" << juce::String (seconds, 2) << " s, "
-              << juce::String (sampleRate, 0) << " Hz, " << chText (fileChannels) << ")\n"
-              << "Output: " << options.output.getFullPathName() << " (" << chText (channels) << ", "
+              << juce::String (sampleRate, 0) << " Hz, " << fileChannels << " ch)\n"
+              << "Output: " << options.output.getFullPathName() << " (" << channels << " ch, "
               << (options.bits == 32 ? juce::String ("32-bit float") : juce::String (options.bits) + "-bit")
               << (options.keepLatency ? ", latency kept)" : ", latency compensated)") << "\n";
     if (channelNote.isNotEmpty())
