@@ -30,15 +30,21 @@ juce::Font makeFont (const unsigned char* data, int size)
 
 // The typefaces are deliberately process-wide: every editor of a plug-in shares
 // them, and they are created once, on the message thread, when first asked for.
-struct Slots
+// They go when JUCE shuts down (the last plug-in instance of the process), while
+// the font engine still exists.
+struct Slots : juce::DeletedAtShutdown
 {
+    ~Slots() override { instance = nullptr; }
+
     std::optional<juce::Font> regular, bold, hairline, display, valueDisplay;
+    static inline Slots* instance = nullptr;
 };
 
 Slots& slots()
 {
-    static Slots instance;
-    return instance;
+    if (Slots::instance == nullptr)
+        Slots::instance = new Slots();
+    return *Slots::instance;
 }
 
 juce::Font fill (std::optional<juce::Font>& slot, const unsigned char* data, int size)
