@@ -12,6 +12,8 @@
 
 #include "core/algorithm/OrvaneAlgorithm.h"
 #include "core/algorithm/OrvaneAlgorithmManager.h"
+#include "core/io/SafeFileAccess.h"
+#include "core/io/SafeText.h"
 #include "core/meters/DisplayChannel.h"
 #include "core/midi/MidiControl.h"
 #include "core/midi/MidiLearn.h"
