@@ -23,7 +23,10 @@ OrvaneTextEditor::~OrvaneTextEditor()
 
 void OrvaneTextEditor::lookAndFeelChanged()
 {
-    setColour (juce::TextEditor::textColourId, getLookAndFeel().findColour (OrvaneLookAndFeel::controlTextColourId));
+    // Before the editor's look-and-feel arrives the scheme colours do not exist yet.
+    auto& lf = getLookAndFeel();
+    if (lf.isColourSpecified (OrvaneLookAndFeel::controlTextColourId))
+        setColour (juce::TextEditor::textColourId, lf.findColour (OrvaneLookAndFeel::controlTextColourId));
     applyFontToAllText (getFont());
 }
 
