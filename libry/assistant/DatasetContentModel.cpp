@@ -14,7 +14,9 @@ void DatasetContentModel::loadPresets()
     presets.clear();
     numSelected = 0;
 
-    if (auto* list = getPresets().getArray())
+    const auto hostList = getPresets();
+
+    if (auto* list = hostList.getArray())
         for (auto& element : *list)
             presets.push_back (Preset::fromJson (element));
 

@@ -268,6 +268,7 @@ class Handler(BaseHTTPRequestHandler):
                     stored = dict(r, id="s-" + r["id"], parentRoundId=parent)
                     if r.get("role") == "assistant" and r.get("settings") is None:
                         stored["settings"] = STATE["proposal"]
+                        stored["description"] = ""
                     with LOCK:
                         STATE["rounds"][stored["id"]] = stored
                     rounds.append(stored)
