@@ -60,6 +60,8 @@ typedef struct Client
 } Client;
 
 static atomic_int textsOut;
+static pthread_t mainThread;
+static atomic_int settingsReadsOnMainThread;
 static int failures = 0;
 
 static void check (int condition, const char* what)
@@ -88,6 +90,10 @@ static void noDestroy (void* self) { (void) self; }
 static const char* clientGetSettings (void* self)
 {
     atomic_fetch_add (&((Client*) self)->calls, 1);
+
+    if (pthread_equal (pthread_self(), mainThread))
+        atomic_fetch_add (&settingsReadsOnMainThread, 1);
+
     return handOut ("{\"truepeak\": -2.0, \"active\": true, \"mode\": \"hard\"}");
 }
 
@@ -162,6 +168,7 @@ int main (int argc, char** argv)
     }
 
     RyStandIn service;
+    mainThread = pthread_self();
 
     if (ryStartStandIn (&service, argv[2], argv[3], argv[4], "chost") != 0)
     {
@@ -231,9 +238,9 @@ int main (int argc, char** argv)
     check (! table->isVisible (server), "the server reports itself hidden");
 
     /* A new conversation reads the host's settings at once, on this thread. */
-    const int before = atomic_load (&client.calls);
+    const int before = atomic_load (&settingsReadsOnMainThread);
     table->startNewConversation (server, "from C");
-    check (atomic_load (&client.calls) == before + 1, "startNewConversation read the settings on the calling thread");
+    check (atomic_load (&settingsReadsOnMainThread) == before + 1, "startNewConversation read the settings on the calling thread");
 
     /* Changes reported from two host threads at once. */
     pthread_t threads[2];
