@@ -2,6 +2,7 @@
 # Builds everything and runs every test: a release build, then the unit tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo
 # processor's tests under those and (its many-instance test) ThreadSanitizer,
+# libry's assistant ring and host threads under ThreadSanitizer,
 # and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,10 +34,17 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^Altivo'
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
+      -DORVANE_SANITIZERS=thread -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^AltivoAudio.SixteenInstancesRunInParallel$'
+
+# libry's assistant under ThreadSanitizer: the settings ring with producers at full
+# rate, and host threads against the message thread on a whole server.
+cmake --build build-tsan -j "$jobs" --target ry_logic_tests ry_assistant_tests
+TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir build-tsan --output-on-failure --timeout 900 \
+          -R '^(SettingsRing\..*|Assistant\.HostThreadsAndTheMessageThreadShareOnlyAtomicState)$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in
