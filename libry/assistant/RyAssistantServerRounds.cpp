@@ -6,6 +6,17 @@ namespace ry
 {
 namespace
 {
+    /** Runs `fn` with the server and the conversation when both still exist. */
+    template <typename Fn>
+    void withBoth (const std::weak_ptr<RyAssistantServer>& weakServer, const std::weak_ptr<ClientConversation>& weakConversation, Fn&& fn)
+    {
+        auto server = weakServer.lock();
+        auto conversation = weakConversation.lock();
+
+        if (server != nullptr && conversation != nullptr)
+            fn (*server, *conversation);
+    }
+
     struct PostChoices
     {
         AssistantServer::Verbosity verbosity;
@@ -103,15 +114,12 @@ void RyAssistantServer::postEmptyConversation (std::shared_ptr<ClientConversatio
         },
         [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message)
         {
-            auto server = weakServer.lock();
-            auto c = weakConversation.lock();
-
-            if (server == nullptr || c == nullptr)
-                return;
-
-            c->error = message;
-            c->sendErrorChanged();
-            server->leaveActivity (c.get());
+            withBoth (weakServer, weakConversation, [&message] (RyAssistantServer& server, ClientConversation& c)
+            {
+                c.error = message;
+                c.sendErrorChanged();
+                server.leaveActivity (&c);
+            });
         });
 }
 
@@ -124,33 +132,28 @@ void RyAssistantServer::postNonEmptyConversation (std::shared_ptr<ClientConversa
         conversation->roundIds.back(), conversation->name,
         [weakServer, weakConversation, onPosted] (std::shared_ptr<Conversation> record)
         {
-            auto server = weakServer.lock();
-            auto c = weakConversation.lock();
+            withBoth (weakServer, weakConversation, [&] (RyAssistantServer& server, ClientConversation& c)
+            {
+                server.leaveActivity (&c);
+                c.id = record->id;
+                c.name = record->name;
 
-            if (server == nullptr || c == nullptr)
-                return;
+                if (! c.rounds.empty())
+                    c.rounds.pop_back();
 
-            server->leaveActivity (c.get());
-            c->id = record->id;
-            c->name = record->name;
-
-            if (! c->rounds.empty())
-                c->rounds.pop_back();
-
-            c->sendRoundsChanged();
-            onPosted();
+                c.sendRoundsChanged();
+                onPosted();
+            });
         },
         [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message)
         {
-            auto server = weakServer.lock();
-            auto c = weakConversation.lock();
-
-            if (server == nullptr || c == nullptr)
-                return;
-
-            server->leaveActivity (c.get());
-            c->error = message;
-            c->sendErrorChanged();
+            // The branch path leaves the activity set before it shows the error.
+            withBoth (weakServer, weakConversation, [&message] (RyAssistantServer& server, ClientConversation& c)
+            {
+                server.leaveActivity (&c);
+                c.error = message;
+                c.sendErrorChanged();
+            });
         });
 }
 
