@@ -416,3 +416,53 @@ TEST_F (Assistant, TheCInterfaceRefusesWhatItCannotUseAndSurvivesBadSchemas)
         ReleaseAssistantServer (s);
     }
 }
+
+TEST_F (Assistant, ChangesBeforeTheServiceHoldsTheConversationOnlySwitchTheWelcome)
+{
+    createServer (false);
+    server->startNewConversation ("mine");
+    ASSERT_TRUE (eventually ([this] { return selected().name == "mine"; }, 5000));
+    onMessageThread ([this] { EXPECT_EQ (selected().rounds.front()->description, ry::RyAssistantServer::WelcomeText); });
+
+    // Too long to queue, but the update still runs and marks the settings as modified.
+    server->settingsChanged (std::string (128, 'x').c_str());
+    ASSERT_TRUE (eventually ([this] { return selected().rounds.front()->description == ry::RyAssistantServer::WelcomeTextModify; }, 5000));
+    onMessageThread ([this] { EXPECT_EQ (selected().rounds.size(), 1u) << "no user round before the service holds the conversation"; });
+
+    // Deleting the only conversations leaves a new one, whose defaults reach the host
+    // first as a new conversation, then again as the reselection.
+    const auto appliedBefore = host.getApplied().size();
+    onMessageThread ([this]
+    {
+        while (engine().conversations.size() > 1)
+            engine().deleteConversation (engine().conversations.back());
+
+        engine().deleteConversation (engine().conversations.front());
+        EXPECT_EQ (engine().conversations.size(), 1u);
+    });
+    const auto applied = host.getApplied();
+    ASSERT_EQ (applied.size(), appliedBefore + 2);
+    EXPECT_TRUE (applied[appliedBefore].isNewConversation);
+    EXPECT_FALSE (applied[appliedBefore + 1].isNewConversation);
+}
+
+TEST_F (Assistant, SigningOutClearsTheUserAndUnfetchedRoundsStayLocal)
+{
+    createServer();
+    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr; }, 20000));
+    const int userNotifications = listener.user.load();
+
+    onMessageThread ([this] { api->getAuth()->signOut (false); });
+    ASSERT_TRUE (eventually ([this] { return engine().user == nullptr; }, 5000));
+    EXPECT_GT (listener.user.load(), userNotifications);
+
+    // A round asked for without fetching is a loading round and sends nothing.
+    onMessageThread ([this]
+    {
+        auto loading = engine().getRound ("r-unknown", false);
+        EXPECT_EQ (loading->description, "loading");
+        EXPECT_EQ (loading->role, ry::ClientRound::Role::unknown);
+    });
+    juce::Thread::sleep (200);
+    EXPECT_TRUE (requestsTo ("/assistant/rounds/r-unknown").isEmpty());
+}
