@@ -75,6 +75,9 @@ std::shared_ptr<RyAssistantServer> RyAssistantServer::create (RyApi& a, const ch
     server->self = server;
     server->startNewConversation (true, {}, {}, true);
 
+    // Read before anything runs on the message thread, which reads these from then on.
+    server->readProperties();
+
     // The sign-in state and every request belong to the message thread.
     marshalToMessageThread (*server, "register", [s = server.get()]
     {
@@ -88,7 +91,6 @@ std::shared_ptr<RyAssistantServer> RyAssistantServer::create (RyApi& a, const ch
         }
     });
 
-    server->readProperties();
     return server;
 }
 
@@ -157,7 +159,14 @@ void RyAssistantServer::settingsChanged (const char* change)
         return;
 
     settingsRing.push (change);
-    triggerAsyncUpdate();
+
+    try
+    {
+        triggerAsyncUpdate();
+    }
+    catch (...)
+    {
+    }
 }
 
 bool RyAssistantServer::isVisible() const
