@@ -41,7 +41,7 @@ TSAN_OPTIONS=halt_on_error=1 \
 
 # libry's assistant under ThreadSanitizer: the settings ring with producers at full
 # rate, and host threads against the message thread on a whole server.
-cmake --build build-tsan -j "$jobs" --target ry_logic_tests ry_assistant_tests
+cmake --build build-tsan -j "$jobs" --target ry_assistant_logic_tests ry_assistant_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 \
           -R '^(SettingsRing\..*|Assistant\.HostThreadsAndTheMessageThreadShareOnlyAtomicState)$'
