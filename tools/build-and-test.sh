@@ -40,11 +40,13 @@ TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^AltivoAudio.SixteenInstancesRunInParallel$'
 
 # libry's assistant under ThreadSanitizer: the settings ring with producers at full
-# rate, and host threads against the message thread on a whole server.
-cmake --build build-tsan -j "$jobs" --target ry_assistant_logic_tests ry_assistant_tests
-TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan --output-on-failure --timeout 900 \
-          -R '^(SettingsRing\..*|Assistant\.HostThreadsAndTheMessageThreadShareOnlyAtomicState)$'
+# rate, and whole servers with host threads against the message thread. The
+# suppressions cover only the message thread's own shutdown race at process exit;
+# they apply to the test discovery at build time too.
+ry_tsan_options="suppressions=$PWD/tests/libry/tsan-message-thread-shutdown.supp"
+TSAN_OPTIONS="$ry_tsan_options" cmake --build build-tsan -j "$jobs" --target ry_assistant_logic_tests ry_assistant_tests
+TSAN_OPTIONS="$ry_tsan_options halt_on_error=1" \
+    ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^(SettingsRing\..*|Assistant\..*)$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in
