@@ -1,6 +1,6 @@
 #include "presets/OrvanePresetManager.h"
 
-#include "core/OrvaneAudioProcessor.h"
+#include "core/processor/OrvaneAudioProcessor.h"
 #include "presets/PresetLibraryAlgorithms.h"
 
 namespace

@@ -3,7 +3,7 @@
 // banks, filters, facets, menu lists and ordering.
 #include "presets/OrvanePresetManager.h"
 
-#include "core/OrvaneAudioProcessor.h"
+#include "core/processor/OrvaneAudioProcessor.h"
 #include "presets/PresetLibraryAlgorithms.h"
 #include "presets/VarHelpers.h"
 
