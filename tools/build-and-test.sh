@@ -2,7 +2,7 @@
 # Builds everything and runs every test: a release build, then the unit tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo
 # processor's tests under those and (its many-instance test) ThreadSanitizer,
-# libry's assistant ring and host threads under ThreadSanitizer,
+# libry's assistant engine under all three,
 # and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,19 +34,29 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^Altivo'
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DORVANE_SANITIZERS=thread -DCMAKE_CXX_FLAGS=-Wno-error=tsan
+      -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^AltivoAudio.SixteenInstancesRunInParallel$'
 
-# libry's assistant under ThreadSanitizer: the settings ring with producers at full
-# rate, and whole servers with host threads against the message thread. The
-# suppressions cover only the message thread's own shutdown race at process exit;
-# they apply to the test discovery at build time too.
+# libry's assistant in builds of its own (libry carries its own copy of JUCE): the
+# engine's tests under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
+# and under ThreadSanitizer the settings ring with producers at full rate and whole
+# servers with host threads against the message thread. The ThreadSanitizer
+# suppressions cover only the message thread's own exit race; they apply to the
+# test discovery at build time too.
+cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF
+cmake --build build-asan-libry -j "$jobs" --target ry_assistant_tests
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan-libry --output-on-failure -j "$jobs" --timeout 900 -R '^Assistant\.'
+
+cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DORVANE_SANITIZERS=thread -DORVANE_BUILD_PLUGINS=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 ry_tsan_options="suppressions=$PWD/tests/libry/tsan-message-thread-shutdown.supp"
-TSAN_OPTIONS="$ry_tsan_options" cmake --build build-tsan -j "$jobs" --target ry_assistant_logic_tests ry_assistant_tests
+TSAN_OPTIONS="$ry_tsan_options" cmake --build build-tsan-libry -j "$jobs" --target ry_assistant_logic_tests ry_assistant_tests
 TSAN_OPTIONS="$ry_tsan_options halt_on_error=1" \
-    ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^(SettingsRing\..*|Assistant\..*)$'
+    ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 -R '^(SettingsRing\..*|Assistant\..*)$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in
