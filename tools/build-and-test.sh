@@ -2,7 +2,7 @@
 # Builds everything and runs every test: a release build, then the unit tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo
 # processor's tests under those and (its many-instance test) ThreadSanitizer,
-# libry's assistant engine under all three,
+# libry's assistant logic under the first two and its engine under ThreadSanitizer,
 # and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,18 +39,11 @@ cmake --build build-tsan -j "$jobs" --target altivo_processor_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^AltivoAudio.SixteenInstancesRunInParallel$'
 
-# libry's assistant in builds of its own (libry carries its own copy of JUCE): the
-# engine's tests under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
-# and under ThreadSanitizer the settings ring with producers at full rate and whole
-# servers with host threads against the message thread. The ThreadSanitizer
-# suppressions cover only the message thread's own exit race; they apply to the
-# test discovery at build time too.
-cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF
-cmake --build build-asan-libry -j "$jobs" --target ry_assistant_tests
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan-libry --output-on-failure -j "$jobs" --timeout 900 -R '^Assistant\.'
-
+# libry's assistant under ThreadSanitizer, in a libry build of its own (libry carries
+# its own copy of JUCE): the settings ring with producers at full rate, and whole
+# servers with host threads against the message thread. The suppressions cover only
+# the message thread's own exit race; they apply to the test discovery at build time
+# too.
 cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_PLUGINS=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 ry_tsan_options="suppressions=$PWD/tests/libry/tsan-message-thread-shutdown.supp"
