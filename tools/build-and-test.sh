@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a release build, then the unit tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo
-# processor's tests under those and (its many-instance test) ThreadSanitizer,
-# libry's assistant logic under the first two and its engine under ThreadSanitizer,
+# processor's and libry's tests under those and (the Altivo many-instance test,
+# libry's callback server, message-thread lifetime and assistant tests)
+# ThreadSanitizer,
 # and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,17 +40,24 @@ cmake --build build-tsan -j "$jobs" --target altivo_processor_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^AltivoAudio.SixteenInstancesRunInParallel$'
 
-# libry's assistant under ThreadSanitizer, in a libry build of its own (libry carries
-# its own copy of JUCE): the settings ring with producers at full rate, and whole
-# servers with host threads against the message thread. The suppressions cover only
-# the message thread's own exit race; they apply to the test discovery at build time
-# too.
+# libry carries its own copy of JUCE, so its tests get builds of their own too:
+# everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
+# then the sign-in's callback server, the library's own message thread (started
+# and stopped, with requests in flight) and the assistant (its settings ring with
+# producers at full rate, whole servers with host threads against the message
+# thread) under ThreadSanitizer.
+cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF
+cmake --build build-asan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan-libry --output-on-failure -j "$jobs" --timeout 900 -L '^libry$'
+
 cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_PLUGINS=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
-ry_tsan_options="suppressions=$PWD/tests/libry/tsan-message-thread-shutdown.supp"
-TSAN_OPTIONS="$ry_tsan_options" cmake --build build-tsan-libry -j "$jobs" --target ry_assistant_logic_tests ry_assistant_tests
-TSAN_OPTIONS="$ry_tsan_options halt_on_error=1" \
-    ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 -R '^(SettingsRing\..*|Assistant\..*)$'
+cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_assistant_logic_tests
+TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
+          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in
@@ -70,3 +78,18 @@ preset_corpus=$(mktemp -d)
 cp tests/fuzz/presets/corpus/* "$preset_corpus"/
 build-fuzz/tests/fuzz/presets/orvane_preset_fuzzer "$preset_corpus" -max_total_time=30 -max_len=65536 -artifact_prefix=build-fuzz/
 rm -rf "$preset_corpus"
+
+# What libry reads from outside (callback requests, the session file, service
+# replies with their records) under libFuzzer, one target each, in a clang build
+# of its own with libry; findings belong in tests/fuzz/libry/corpus/<reader>,
+# which ry_api_tests replays.
+cmake -S . -B build-fuzz-libry -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DORVANE_BUILD_FUZZERS=ON -DORVANE_SANITIZERS=fuzzer-no-link,address,undefined -DORVANE_BUILD_PLUGINS=OFF
+cmake --build build-fuzz-libry -j "$jobs" --target ry_request_fuzzer ry_session_fuzzer ry_records_fuzzer
+for reader in request session records; do
+    ry_corpus=$(mktemp -d)
+    cp tests/fuzz/libry/corpus/"$reader"/* "$ry_corpus"/
+    build-fuzz-libry/tests/fuzz/libry/ry_"$reader"_fuzzer "$ry_corpus" -max_total_time=30 -max_len=131072 \
+        -artifact_prefix=build-fuzz-libry/"$reader"-
+    rm -rf "$ry_corpus"
+done
