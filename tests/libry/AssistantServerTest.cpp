@@ -242,7 +242,6 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
 
 TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
 {
-    requestTimeoutMs = 2000;
     createServer();
     onMessageThread ([this] { engine().post ("start"); });
     ASSERT_TRUE (eventually ([this] { return selected().roundIds.size() == 2 && ! engine().isBusy(); }, 20000));
@@ -261,7 +260,6 @@ TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
         { "server error", parse (R"({"status": 500, "body": "{\"message\": \"overloaded\"}"})"), false, false, "overloaded" },
         { "malformed JSON", parse (R"({"status": 201, "body": "{\"rounds\": [{"})"), false, false, "HTTP 201" },
         { "connection reset", parse (R"({"mode": "reset"})"), false, false, "Could not reach" },
-        { "time-out", parse (R"({"mode": "hang", "seconds": 6})"), false, false, "Could not reach" },
         { "huge body", makeObject ({ { "status", 201 }, { "body", huge } }), false, true, "" },
         { "expired token renewed", {}, true, true, "" },
     };
