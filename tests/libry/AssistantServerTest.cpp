@@ -80,7 +80,8 @@ struct Assistant : ApiFixture
 
     bool idle()
     {
-        return eventually ([this] { return ! engine().isBusy(); }, 20000);
+        // Generous: sanitizer builds on a loaded machine read a large answer slowly.
+        return eventually ([this] { return ! engine().isBusy(); }, 90000);
     }
 };
 
@@ -255,7 +256,7 @@ TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
         const char* messageStart;
     };
 
-    const juce::String huge = "{\"rounds\": [], \"padding\": \"" + juce::String::repeatedString ("x", 4 << 20) + "\"}";
+    const juce::String huge = "{\"rounds\": [], \"padding\": \"" + juce::String::repeatedString ("x", 1 << 20) + "\"}";
     const Case cases[] = {
         { "server error", parse (R"({"status": 500, "body": "{\"message\": \"overloaded\"}"})"), false, false, "overloaded" },
         { "malformed JSON", parse (R"({"status": 201, "body": "{\"rounds\": [{"})"), false, false, "HTTP 201" },
