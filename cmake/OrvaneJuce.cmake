@@ -66,6 +66,7 @@ target_compile_definitions(orvane_juce_headers INTERFACE
     $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>)
 
 include(OrvaneInstall)
+include(OrvaneLv2ScalePoints)
 
 # A product plug-in: VST3, LV2 and Standalone from one shared-code target.
 #   orvane_add_plugin(<target> PRODUCT_NAME <name> CODE <4 chars> SOURCES ... LINKS ... [TEST_ONLY])
@@ -111,6 +112,7 @@ function(orvane_add_plugin target)
     target_link_libraries(${target} PRIVATE orvane::allocation_guard_local)
     # The product factory export, named after the product as its Audio Unit prefix.
     orvane_add_product_factory(${target} ${ARG_PRODUCT_NAME}AUFactory)
+    orvane_lv2_scale_points(${target})
     if(NOT ARG_TEST_ONLY)
         orvane_install_plugin(${target})
     endif()

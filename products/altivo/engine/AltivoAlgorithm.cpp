@@ -14,6 +14,14 @@ float ballisticCoefficient (float seconds, float sampleRate) noexcept
     return BandBallistics<4>::coefficientFor (seconds, sampleRate);
 }
 
+/** The input sample as the engine takes it in: non-finite values become silence and
+    magnitudes are held within 2^16 (about +96 dBFS). */
+float sanitisedInput (float x) noexcept
+{
+    constexpr float bound = 65536.0f;
+    return std::isfinite (x) ? std::clamp (x, -bound, bound) : 0.0f;
+}
+
 float integerPower (float base, int exponent) noexcept
 {
     float result = 1.0f;
@@ -349,9 +357,13 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::inputStage (float**
     auto& s = sharedState;
     s.stepParameterRamps();
 
+    // A host that hands over one NaN or infinity must not silence the rest of the
+    // stream: such a sample is silence here, before it can reach any delay line,
+    // filter, envelope or window. Finite samples far beyond any audio level are held
+    // at a bound, so that their squares in the level meters stay finite too.
     Frame x{};
     for (int c = 0; c < numIo; ++c)
-        x[(size_t)c] = channels[c][i];
+        x[(size_t)c] = sanitisedInput (channels[c][i]);
     dryDelay.push (x);
 
     const float inputGain = s.inputGain.current;

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "LimiterTestRig.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace
+{
+/** A small mix: a kick-like thump, a bass line, a chord and some noise, stereo. */
+std::vector<std::vector<float>> testMix (int length, float rate)
+{
+    std::minstd_rand random (7);
+    std::uniform_real_distribution<float> noise (-0.1f, 0.1f);
+    std::vector<std::vector<float>> audio (2, std::vector<float> ((size_t)length));
+    constexpr double twoPi = 6.283185307179586;
+    for (int i = 0; i < length; ++i)
+    {
+        const double t = i / (double)rate;
+        const double beat = std::fmod (t, 0.5);
+        const double kick = 0.9 * std::exp (-beat * 18.0) * std::sin (twoPi * (50.0 + 80.0 * std::exp (-beat * 30.0)) * beat);
+        const double bass = 0.3 * std::sin (twoPi * 55.0 * t);
+        const double chord = 0.15 * (std::sin (twoPi * 440.0 * t) + std::sin (twoPi * 554.4 * t) + std::sin (twoPi * 659.3 * t));
+        audio[0][(size_t)i] = (float)(kick + bass + chord) + noise (random);
+        audio[1][(size_t)i] = (float)(kick + bass - 0.5 * chord) + noise (random);
+    }
+    return audio;
+}
+
+struct BandCase
+{
+    int bands;
+    std::unique_ptr<OrvaneAlgorithm> (*make) (AltivoSharedState&);
+};
+} // namespace
+
+TEST (NonFiniteInput, BadSamplesAreSilenceAndNeverReachTheEngineState)
+{
+    const float rate = 48000.0f;
+    const BandCase cases[] = {{1, makeEngine<4>},   {4, makeEngine<4>},   {8, makeEngine<8>},
+                              {11, makeEngine<12>}, {16, makeEngine<16>}, {20, makeEngine<20>},
+                              {24, makeEngine<24>}, {26, makeEngine<28>}};
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    // (channel, position, value): single bad samples, a run of them, both channels at once.
+    const struct { int channel; int position; float value; } bad[] = {
+        {0, 1000, nan}, {1, 7000, inf}, {0, 15001, -inf}, {1, 15001, nan}, {0, 30000, 1e30f}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.bands << " bands");
+        LimiterSettings settings;
+        settings.bands = c.bands;
+        settings.gainDb = 6.0f;
+        settings.clipperDriveDb = 3.0f;
+        settings.detail = true;
+        settings.adaptiveSpectrumDb = 6.0f;
+        settings.eq = true;
+        settings.transientEmphasis = true;
+        settings.meterSelect = 2;
+
+        const int length = 48000;
+        auto clean = testMix (length, rate);
+        auto broken = clean;
+        for (const auto& b : bad)
+        {
+            for (int k = 0; k < (b.position == 30000 ? 64 : 1); ++k)
+                broken[(size_t)b.channel][(size_t)(b.position + k)] = b.value;
+            // The reference: what the engine should make of it, silence in place of
+            // the non-finite samples (the huge finite run stays, held at the bound).
+            for (int k = 0; k < (b.position == 30000 ? 64 : 1); ++k)
+                clean[(size_t)b.channel][(size_t)(b.position + k)] = std::isfinite (b.value) ? b.value : 0.0f;
+        }
+
+        AltivoSharedState brokenState, cleanState;
+        auto brokenEngine = c.make (brokenState);
+        auto cleanEngine = c.make (cleanState);
+        prepareLimiter (brokenState, *brokenEngine, rate, settings);
+        prepareLimiter (cleanState, *cleanEngine, rate, settings);
+        const auto out = runLimiter (brokenState, *brokenEngine, rate, settings, broken);
+        const auto expected = runLimiter (cleanState, *cleanEngine, rate, settings, clean);
+
+        int mismatches = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (out[(size_t)ch][(size_t)i])) << "channel " << ch << " sample " << i;
+                mismatches += out[(size_t)ch][(size_t)i] != expected[(size_t)ch][(size_t)i] ? 1 : 0;
+            }
+        EXPECT_EQ (mismatches, 0);
+
+        // The huge run is limited like any overload: nothing past the ceiling.
+        float peak = 0.0f;
+        for (const auto& ch : out)
+            for (float v : ch)
+                peak = std::max (peak, std::abs (v));
+        EXPECT_LE (peak, dbToAmplitude (settings.ceilingDb) * 1.01f);
+    }
+}
