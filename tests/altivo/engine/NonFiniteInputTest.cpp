@@ -8,26 +8,6 @@
 
 namespace
 {
-/** A small mix: a kick-like thump, a bass line, a chord and some noise, stereo. */
-std::vector<std::vector<float>> testMix (int length, float rate)
-{
-    std::minstd_rand random (7);
-    std::uniform_real_distribution<float> noise (-0.1f, 0.1f);
-    std::vector<std::vector<float>> audio (2, std::vector<float> ((size_t)length));
-    constexpr double twoPi = 6.283185307179586;
-    for (int i = 0; i < length; ++i)
-    {
-        const double t = i / (double)rate;
-        const double beat = std::fmod (t, 0.5);
-        const double kick = 0.9 * std::exp (-beat * 18.0) * std::sin (twoPi * (50.0 + 80.0 * std::exp (-beat * 30.0)) * beat);
-        const double bass = 0.3 * std::sin (twoPi * 55.0 * t);
-        const double chord = 0.15 * (std::sin (twoPi * 440.0 * t) + std::sin (twoPi * 554.4 * t) + std::sin (twoPi * 659.3 * t));
-        audio[0][(size_t)i] = (float)(kick + bass + chord) + noise (random);
-        audio[1][(size_t)i] = (float)(kick + bass - 0.5 * chord) + noise (random);
-    }
-    return audio;
-}
-
 struct BandCase
 {
     int bands;
@@ -61,7 +41,7 @@ TEST (NonFiniteInput, BadSamplesAreSilenceAndNeverReachTheEngineState)
         settings.meterSelect = 2;
 
         const int length = 48000;
-        auto clean = testMix (length, rate);
+        auto clean = popMix (length, rate);
         auto broken = clean;
         for (const auto& b : bad)
         {
