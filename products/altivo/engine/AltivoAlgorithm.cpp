@@ -212,18 +212,25 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
 }
 
 //==============================================================================
+template <int C, int N> void AltivoAlgorithm<C, N>::prepareToSwapIn() noexcept
+{
+    awaitingDesign = false;
+    if (! filterBank.prepared.load() || ! takeBandLayout (false))
+        return;
+    awaitingDesign = ! isDesignedForLayout (filterBank);
+}
+
+template <int C, int N> bool AltivoAlgorithm<C, N>::isReadyToSwapIn() const noexcept
+{
+    // A design of a changed layout leaves its kernels waiting; they stay waiting until
+    // this engine runs again, since nothing else installs them.
+    return ! awaitingDesign || (isDesignedForLayout (filterBank) && filterBank.kernelsPending());
+}
+
 template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
 {
-    if (filterBank.prepared.load())
-    {
-        filterBank.clearState();
-        filterBank.changeRequested.store (true);
-    }
-    if (detailBank.prepared.load())
-    {
-        detailBank.clearState();
-        detailBank.changeRequested.store (true);
-    }
+    restartBank (filterBank);
+    restartBank (detailBank);
 
     for (auto* meter : {&inputPeakMeter, &outputPeakMeter, &inputRmsMeter, &outputRmsMeter})
         meter->clear();
@@ -247,6 +254,34 @@ template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
     }
 }
 
+template <int C, int N>
+template <typename Bank>
+void AltivoAlgorithm<C, N>::restartBank (Bank& bank) noexcept
+{
+    if (! bank.prepared.load())
+        return;
+
+    // Kernels already designed for the bank's layout (by prepare, or by the timer
+    // after prepareToSwapIn) are taken as they are: the bank starts on them at once,
+    // with nothing to design on the audio thread and no cross-fade.
+    const bool designed = isDesignedForLayout (bank);
+    if (designed)
+        bank.swapKernelBuffers();
+    bank.clearState();
+    if (! designed)
+        bank.changeRequested.store (true);
+}
+
+template <int C, int N>
+template <typename Bank>
+bool AltivoAlgorithm<C, N>::isDesignedForLayout (const Bank& bank) noexcept
+{
+    bool designed = ! bank.forceUpdate.load() && bank.numBands.load() == bank.previousNumBands.load();
+    for (int b = 0; designed && b < std::clamp (bank.numBands.load(), 0, Bank::numBandsMax); ++b)
+        designed = bank.bandCentres[(size_t)b].current.load() == bank.bandCentres[(size_t)b].previous.load();
+    return designed;
+}
+
 //==============================================================================
 template <int C, int N> bool AltivoAlgorithm<C, N>::takeBandLayout (bool asDesigned) noexcept
 {
@@ -262,18 +297,20 @@ template <int C, int N> bool AltivoAlgorithm<C, N>::takeBandLayout (bool asDesig
         bandEnvelope.activeBands = n;
     }
 
-    filterBank.numBands.store (n);
+    // The designed values first: the timer, reading them on the message thread, then
+    // never sees a layout to design that this call is about to design itself.
     if (asDesigned)
         filterBank.previousNumBands.store (n);
+    filterBank.numBands.store (n);
 
     // Centres are handed over as a running maximum, so the bank always sees them ascending.
     float running = 0.0f;
     for (int b = 0; b < n; ++b)
     {
         running = std::max (running, sharedState.bandCentre[(size_t)b].live);
-        filterBank.bandCentres[(size_t)b].current.store (running);
         if (asDesigned)
             filterBank.bandCentres[(size_t)b].previous.store (running);
+        filterBank.bandCentres[(size_t)b].current.store (running);
     }
 
     return true;
