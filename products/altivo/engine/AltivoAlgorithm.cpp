@@ -79,8 +79,7 @@ AltivoAlgorithm<C, N>::AltivoAlgorithm (AltivoSharedState& state) : sharedState 
 
     clipperShapes.build();
 
-    for (auto& line : bandGainDelays)
-        line.resize (1, 1.0f);
+    bandGainDelays.resize (1, 1.0f);
     truePeakDelay.resizeAndClear (2048);
     channelPeakDelay.resizeAndClear (2048);
 
@@ -173,8 +172,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     peakDelay.resize (lineLength, 0.0f);
     clipGainDelay.resize (lineLength, Frame{});
     preClipDelay.resize (lineLength, Frame{});
-    for (auto& line : bandGainDelays)
-        line.resize (lineLength, 1.0f);
+    bandGainDelays.resize (lineLength, 1.0f);
 
     bandEnvelope.sampleRate = newSampleRate;
     const float c = std::exp (-2.2f / (0.01f * newSampleRate));
@@ -247,11 +245,8 @@ template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
                     &bandReductionHold, &bandPeakHold})
         clearBallistics (*b);
 
-    for (auto& line : bandGainDelays)
-    {
-        line.restart();
-        line.fillWith (1.0f);
-    }
+    bandGainDelays.restart();
+    bandGainDelays.fillWith (1.0f);
 }
 
 template <int C, int N>
@@ -452,10 +447,14 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
         const float driveTarget = s.limiterGain.target;
         const float lower = s.adaptiveGainMin * broadband;
         const float upper = s.adaptiveGainMax * broadband;
+        float peaks[N];
+        double knee[N];
+        for (int b = 0; b < N; ++b)
+            peaks[b] = bandLevels[(size_t)b] / driveTarget;
+        curve.gains<N> (peaks, knee);
         for (int b = 0; b < N; ++b)
         {
-            const float k =
-                b < numBands ? (float)curve.gain (bandLevels[(size_t)b] / driveTarget) : broadband;
+            const float k = b < numBands ? (float)knee[b] : broadband;
             g[(size_t)b] = std::min (std::max (k * inverseDrive, lower), upper);
         }
 
@@ -568,14 +567,11 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
 
     // Band-stage gains, each delayed so that every band's window ends as far ahead
     // as its own look-ahead.
+    std::array<int, (size_t)N> delays;
+    for (size_t b = 0; b < (size_t)N; ++b)
+        delays[b] = std::clamp (lookAheadSamples - s.bandLookAhead[b], 0, lineMask);
     BandArray delayedGain;
-    for (int b = 0; b < N; ++b)
-    {
-        auto& line = bandGainDelays[(size_t)b];
-        line.push (g[(size_t)b]);
-        const int d = std::clamp (lookAheadSamples - s.bandLookAhead[(size_t)b], 0, lineMask);
-        delayedGain[(size_t)b] = line.read (d);
-    }
+    bandGainDelays.pushAndRead (g, delays, delayedGain);
 
     // Attenuation, pre-compensated for the smoother's lag over the window. The lane
     // loops are kept free of calls so they run four or more lanes at a time.

@@ -2,6 +2,7 @@
 
 #include "AltivoDither.h"
 #include "AltivoSharedState.h"
+#include "BandGainDelay.h"
 #include "FadeInDelayLine.h"
 #include "PeakFollower.h"
 #include "SampleRing.h"
@@ -161,7 +162,7 @@ private:
     SampleRing channelPeakDelay;
     FadeInDelayLine<Frame> inputDelay;
     FadeInDelayLine<Frame> dryDelay;
-    std::array<FadeInDelayLine<float>, (size_t)N> bandGainDelays;
+    BandGainDelay<N> bandGainDelays;
     FadeInDelayLine<BandArray> bandLevelDelay;
     FadeInDelayLine<BandSignals> bandSignalDelay;
     FadeInDelayLine<float> peakDelay;
