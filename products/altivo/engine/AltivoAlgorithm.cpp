@@ -486,16 +486,20 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
 
     const float threshold = 1.0f / s.transientThreshold.live;
     const float limit = s.transientFactorLimit.live;
+    // Each envelope in a lane loop of its own, so every loop runs several bands at once.
+    for (auto* env : {&adaptiveFastBallistics, &adaptiveSlowBallistics})
+    {
+        for (int b = 0; b < N; ++b)
+        {
+            const float p = bandLevels[(size_t)b];
+            const float held = std::max (p + (env->peak[b] - p) * env->releaseCoefficient[b], p);
+            env->peak[b] = held;
+            env->smoothed[b] = held + (env->smoothed[b] - held) * env->attackCoefficient[b];
+        }
+    }
     BandArray ratio;
     for (int b = 0; b < N; ++b)
     {
-        const float p = bandLevels[(size_t)b];
-        for (auto* env : {&adaptiveFastBallistics, &adaptiveSlowBallistics})
-        {
-            float& held = env->peak[b];
-            held = std::max (p + (held - p) * env->releaseCoefficient[b], p);
-            env->smoothed[b] = held + (env->smoothed[b] - held) * env->attackCoefficient[b];
-        }
         const float r =
             (adaptiveFastBallistics.smoothed[b] * threshold) / (adaptiveSlowBallistics.smoothed[b] + 1e-6f) -
             1.0f;

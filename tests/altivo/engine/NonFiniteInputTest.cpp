@@ -40,7 +40,11 @@ TEST (NonFiniteInput, BadSamplesAreSilenceAndNeverReachTheEngineState)
         settings.transientEmphasis = true;
         settings.meterSelect = 2;
 
+#ifdef NDEBUG
         const int length = 48000;
+#else
+        const int length = 32768; // the sanitizer build: every bad sample still in the stretch
+#endif
         auto clean = popMix (length, rate);
         auto broken = clean;
         for (const auto& b : bad)

@@ -11,7 +11,12 @@ namespace
     signs and a few steady tones with a sweep. */
 std::vector<std::vector<float>> material (float rate, int settle)
 {
+#ifdef NDEBUG
     const int part = (int)(0.12f * rate);
+#else
+    // The sanitizer build renders shorter stretches of the same material.
+    const int part = (int)(0.02f * rate);
+#endif
     auto audio = popMix (settle + 2 * part, rate, 3);
     for (auto& ch : audio)
         for (int i = settle + part; i < settle + 2 * part; ++i)
