@@ -1,7 +1,8 @@
-// Band edits of the filter-bank page and the hand-over of a new band layout to the
-// engines. Message thread, except filterBankChanged (see its comment).
-#include "AltivoProcessor.h"
+// The band edits every filter-bank product offers: inserting and removing a band
+// and carrying the per-band values over to a new set of centres. Message thread.
+#include "core/processor/FilterbankAudioProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -16,14 +17,13 @@ void setBandCount (OrvaneParameterChoice* p, int index)
 }
 } // namespace
 
-void AltivoProcessor::filterBankChanged()
+void FilterbankAudioProcessor::addBandColumn (const std::array<OrvaneParameterFloat*, maxBands>& parameters,
+                                              float newBandValue)
 {
-    // Runs on the message thread, or on the audio thread while rendering offline or
-    // preparing; the shared state's staging never blocks the audio thread.
-    sharedState.stageBandLayout (pendingNumBands, centreSnapshot.data(), maxBands);
+    bandColumns.push_back ({ &parameters, newBandValue });
 }
 
-void AltivoProcessor::insertBand (int index)
+void FilterbankAudioProcessor::insertBand (int index)
 {
     const int last = numFiltersParameter->getIndex();
     const int count = last + 1;
@@ -40,21 +40,21 @@ void AltivoProcessor::insertBand (int index)
     for (int k = maxBands - 1; k > index; --k)
     {
         setPlain (centreParameters[(size_t) k], std::trunc (centres[(size_t) k - 1]));
-        setPlain (bandGainParameters[(size_t) k], bandGainParameters[(size_t) k - 1]->getPlainValue());
-        setPlain (bandTransientParameters[(size_t) k], bandTransientParameters[(size_t) k - 1]->getPlainValue());
+        for (const auto& column : bandColumns)
+            setPlain ((*column.parameters)[(size_t) k], (*column.parameters)[(size_t) k - 1]->getPlainValue());
         setSwitch (soloParameters[(size_t) k], soloParameters[(size_t) k - 1]->isOn());
     }
 
     const float below = index > 0 ? centres[(size_t) index - 1] : 0.0f;
     setPlain (centreParameters[(size_t) index], 0.5f * (centres[(size_t) index] + below));
-    setPlain (bandGainParameters[(size_t) index], 0.0f);
-    setPlain (bandTransientParameters[(size_t) index], 100.0f);
+    for (const auto& column : bandColumns)
+        setPlain ((*column.parameters)[(size_t) index], column.newBandValue);
     setSwitch (soloParameters[(size_t) index], false);
 
     setBandCount (numFiltersParameter, last + 1);
 }
 
-void AltivoProcessor::removeBand (int first)
+void FilterbankAudioProcessor::removeBand (int first)
 {
     const int last = numFiltersParameter->getIndex();
     if (first < 0 || first > last)
@@ -63,67 +63,66 @@ void AltivoProcessor::removeBand (int first)
     for (int i = first; i < last; ++i)
     {
         setPlain (centreParameters[(size_t) i], std::trunc (centreParameters[(size_t) i + 1]->getPlainValue()));
-        setPlain (bandGainParameters[(size_t) i], bandGainParameters[(size_t) i + 1]->getPlainValue());
-        setPlain (bandTransientParameters[(size_t) i], bandTransientParameters[(size_t) i + 1]->getPlainValue());
+        for (const auto& column : bandColumns)
+            setPlain ((*column.parameters)[(size_t) i], (*column.parameters)[(size_t) i + 1]->getPlainValue());
         setSwitch (soloParameters[(size_t) i], soloParameters[(size_t) i + 1]->isOn());
     }
 
-    // The old last band keeps its values; one band is the minimum.
     setBandCount (numFiltersParameter, std::max (last - 1, 0));
 }
 
-void AltivoProcessor::remapBandParameters (std::vector<float>& oldCentres, std::vector<float>& newCentres)
+void FilterbankAudioProcessor::remapBandParameters (std::vector<float>& oldCentres, std::vector<float>& newCentres)
 {
-    std::array<float, maxBands> gains {};
-    std::array<float, maxBands> transients {};
-
-    const auto gainOf = [this] (size_t band) { return bandGainParameters[band]->getPlainValue(); };
-    const auto transientOf = [this] (size_t band) { return bandTransientParameters[band]->getPlainValue(); };
-
     const size_t numOld = std::min (oldCentres.size(), (size_t) maxBands);
     const size_t numNew = std::min (newCentres.size(), (size_t) maxBands);
 
-    if (numOld == 1)
+    // Every new value is worked out from the old ones before any parameter changes.
+    std::vector<std::array<float, maxBands>> remapped (bandColumns.size());
+
+    for (size_t c = 0; c < bandColumns.size(); ++c)
     {
-        for (size_t k = 0; k < numNew; ++k)
+        const auto& column = *bandColumns[c].parameters;
+        auto& values = remapped[c];
+        values.fill (0.0f);
+        const auto valueOf = [&column] (size_t band) { return column[band]->getPlainValue(); };
+
+        if (numOld == 1)
         {
-            gains[k] = gainOf (0);
-            transients[k] = transientOf (0);
+            for (size_t k = 0; k < numNew; ++k)
+                values[k] = valueOf (0);
+            continue;
         }
-    }
-    else if (numOld > 1)
-    {
+
+        if (numOld == 0)
+            continue;
+
         // Each new centre takes the values of the old pair around it, weighted by
         // distance; a centre outside the old range gets 0.
         for (size_t k = 0; k < numNew; ++k)
         {
-            const float c = newCentres[k];
+            const float centre = newCentres[k];
             for (size_t i = 0; i < numOld; ++i)
             {
                 const size_t upper = std::min (i + 1, numOld - 1);
                 const float lo = oldCentres[i];
                 const float hi = oldCentres[upper];
-                if (! (lo <= c && c <= hi))
+                if (! (lo <= centre && centre <= hi))
                     continue;
 
                 if (lo < hi)
                 {
-                    const double w = ((double) hi - (double) c) / ((double) hi - (double) lo + 0.1);
-                    gains[k] = (float) (w * gainOf (i) + (1.0 - w) * gainOf (upper));
-                    transients[k] = (float) (w * transientOf (i) + (1.0 - w) * transientOf (upper));
+                    const double w = ((double) hi - (double) centre) / ((double) hi - (double) lo + 0.1);
+                    values[k] = (float) (w * valueOf (i) + (1.0 - w) * valueOf (upper));
                 }
                 else
                 {
-                    gains[k] = gainOf (i);
-                    transients[k] = transientOf (i);
+                    values[k] = valueOf (i);
                 }
             }
         }
     }
 
     for (size_t k = 0; k < (size_t) maxBands; ++k)
-    {
-        setPlain (bandGainParameters[k], gains[k]);
-        setPlain (bandTransientParameters[k], transients[k]);
-    }
+        for (size_t c = 0; c < bandColumns.size(); ++c)
+            setPlain ((*bandColumns[c].parameters)[k], remapped[c][k]);
 }
