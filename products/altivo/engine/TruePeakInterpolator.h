@@ -87,7 +87,8 @@ private:
     // (and unoptimised builds stay quick enough for the sanitizer tests). On machines
     // with AVX2 the eight sums fit one register: the loader picks that build of the
     // function, which does the same operations per lane and gives the same values.
-#if defined(__GNUC__) && defined(__x86_64__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)
+#if defined(__GNUC__) && defined(__x86_64__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__) \
+    && ! defined(__SANITIZE_THREAD__)
     __attribute__ ((target_clones ("avx2", "default")))
 #endif
     static float dot (const float* a, const float* b) noexcept
