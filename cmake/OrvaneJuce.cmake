@@ -92,6 +92,7 @@ foreach(tier dsp audio gui)
 endforeach()
 
 include(OrvaneInstall)
+include(OrvaneLv2ScalePoints)
 
 # A product plug-in: VST3, LV2 and Standalone from one shared-code target. The
 # product's identity is written here once and reaches the code as definitions
@@ -180,6 +181,7 @@ function(orvane_add_plugin target)
     target_link_libraries(${target} PRIVATE orvane::allocation_guard_local)
     # The product factory export, named after the product as its Audio Unit prefix.
     orvane_add_product_factory(${target} ${ARG_PRODUCT_NAME}AUFactory)
+    orvane_lv2_scale_points(${target})
     if(NOT ARG_TEST_ONLY)
         orvane_install_plugin(${target})
     endif()

@@ -19,7 +19,7 @@ render_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb lilv-utils jalv jackd2 libsndfile1-dev xxhash sox
-  python3 chromium xauth
+  python3 python3-numpy chromium xauth
 )
 
 case "${1:-all}" in

@@ -207,3 +207,86 @@ TEST_P (HostedTestProduct, PassesAudioThroughAndTakesParameterChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedTestProduct, ::testing::Values ("VST3", "LV2"));
+
+namespace
+{
+/** The product's own state, as the LV2 host stores it: the plug-in's chunk is the
+    one base64 text in the host's state description. */
+juce::var productStateThroughLv2 (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    juce::StringArray quoted;
+    quoted.addTokens (hostState.toString(), "\"", {});
+    juce::String longest;
+    for (auto& token : quoted)
+        if (token.length() > longest.length())
+            longest = token;
+
+    juce::MemoryBlock chunk;
+    if (! chunk.fromBase64Encoding (longest))
+        return {};
+    return juce::JSON::parse (juce::String::fromUTF8 ((const char*) chunk.getData(), (int) chunk.getSize()));
+}
+
+/** A parameter's plain value in the product's own state, wherever it is grouped. */
+juce::var findValue (const juce::var& tree, const juce::String& identifier)
+{
+    if (auto* object = tree.getDynamicObject())
+    {
+        if (object->hasProperty (identifier))
+            return object->getProperty (identifier);
+        for (auto& member : object->getProperties())
+        {
+            const auto found = findValue (member.value, identifier);
+            if (! found.isVoid())
+                return found;
+        }
+    }
+    return {};
+}
+} // namespace
+
+TEST (TestProduct, EveryLv2MenuLabelSelectsTheChoiceItNames)
+{
+    juce::String error;
+    auto plugin = hosting::loadPlugin (lv2Bundle(), 48000.0, 64, error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    const auto blocks = parameterBlocks (lv2Bundle().getChildFile ("dsp.ttl"));
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 64);
+    int menusChecked = 0;
+
+    for (auto* parameter : plugin->getParameters())
+    {
+        auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter);
+        ASSERT_NE (withId, nullptr);
+        const auto labels = parameter->getAllValueStrings();
+        if (labels.isEmpty() || parameter->isBoolean())
+            continue;
+
+        // The host names it by its URI, which ends in the product's identifier.
+        const auto identifier = withId->getParameterID().fromLastOccurrenceOf (":", false, false);
+        SCOPED_TRACE (identifier);
+        ASSERT_NE (blocks.find (identifier), blocks.end());
+        ++menusChecked;
+
+        // The host sends the value its menu holds for the label, as a user's pick.
+        for (int index = labels.size(); --index >= 0;)
+        {
+            SCOPED_TRACE (labels[index]);
+            parameter->setValueNotifyingHost (parameter->getValueForText (labels[index]));
+            buffer.clear();
+            plugin->processBlock (buffer, midi);
+
+            const auto chosen = findValue (productStateThroughLv2 (*plugin), identifier);
+            ASSERT_FALSE (chosen.isVoid());
+            EXPECT_EQ ((int) std::lround ((double) chosen), index);
+        }
+    }
+
+    // The colour scheme and the band count at least.
+    EXPECT_GE (menusChecked, 2);
+    plugin->releaseResources();
+}

@@ -39,6 +39,43 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle,
 }
 } // namespace
 
+/** Stereo in and out where the plug-in offers it, then prepared. */
+static std::unique_ptr<juce::AudioPluginInstance> prepareStereo (std::unique_ptr<juce::AudioPluginInstance> instance,
+                                                          double sampleRate, int blockSize)
+{
+    auto layout = instance->getBusesLayout();
+    if (!layout.inputBuses.isEmpty())
+        layout.inputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+    if (!layout.outputBuses.isEmpty())
+        layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+    instance->setBusesLayout (layout);
+
+    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    instance->prepareToPlay (sampleRate, blockSize);
+    return instance;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& uri, double sampleRate,
+                                                          int blockSize, juce::String& error)
+{
+    juce::LV2PluginFormat format;
+    // JUCE's LV2 host knows a URI only once it has scanned the folder that holds it.
+    const auto path = juce::SystemStats::getEnvironmentVariable ("LV2_PATH", "/usr/lib/lv2:/usr/local/lib/lv2");
+    format.searchPathsForPlugins (juce::FileSearchPath (path.replaceCharacter (':', ';')), true, false);
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, uri);
+    if (types.isEmpty())
+    {
+        error = "No LV2 plug-in " + uri;
+        return {};
+    }
+
+    auto instance = format.createInstanceFromDescription (*types.getFirst(), sampleRate, blockSize, error);
+    if (instance == nullptr)
+        return {};
+    return prepareStereo (std::move (instance), sampleRate, blockSize);
+}
+
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
                                                        int blockSize, juce::String& error)
 {
@@ -66,17 +103,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
     auto instance = format->createInstanceFromDescription (*types.getFirst(), sampleRate, blockSize, error);
     if (instance == nullptr)
         return {};
-
-    auto layout = instance->getBusesLayout();
-    if (!layout.inputBuses.isEmpty())
-        layout.inputBuses.getReference (0) = juce::AudioChannelSet::stereo();
-    if (!layout.outputBuses.isEmpty())
-        layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
-    instance->setBusesLayout (layout);
-
-    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    instance->prepareToPlay (sampleRate, blockSize);
-    return instance;
+    return prepareStereo (std::move (instance), sampleRate, blockSize);
 }
 
 std::vector<ParameterInfo> describeParameters (juce::AudioPluginInstance& plugin)

@@ -25,6 +25,11 @@ struct ParameterInfo
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
                                                        int blockSize, juce::String& error);
 
+/** The LV2 plug-in with the given URI from the system's LV2 path (or LV2_PATH),
+    prepared like loadPlugin(). Returns null and fills `error` on failure. */
+std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& uri, double sampleRate,
+                                                          int blockSize, juce::String& error);
+
 /** Every parameter the host sees, in the plug-in's order. */
 std::vector<ParameterInfo> describeParameters (juce::AudioPluginInstance& plugin);
 

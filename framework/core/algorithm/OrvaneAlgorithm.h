@@ -34,4 +34,15 @@ public:
     /** Audio thread: clears the signal state (delay lines, filter states,
         envelopes), keeping the prepared sizes. Must not allocate. */
     virtual void reset() noexcept = 0;
+
+    /** Audio thread: the manager is about to switch to this engine. An engine that
+        must design something for the settings it takes over (filter kernels) hands
+        those settings over here, to be designed off the audio thread; it must not
+        design, allocate or lock here. */
+    virtual void prepareToSwapIn() noexcept {}
+
+    /** Audio thread: whether everything prepareToSwapIn() asked for is ready, so that
+        the engine can start from it at once after its reset(). The manager keeps the
+        current engine playing until then. */
+    virtual bool isReadyToSwapIn() const noexcept { return true; }
 };

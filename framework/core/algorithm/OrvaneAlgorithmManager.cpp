@@ -23,13 +23,41 @@ void OrvaneAlgorithmManager::setAlgorithm (OrvaneAlgorithm* engine, bool immedia
         current = engine;
         fadingOut = false;
         fadingIn = false;
+        waitingForReady = false;
         return;
     }
 
-    if (engine == current)
+    if (engine == current && waitingForReady)
+    {
+        // Asked back before the fade began: nothing to switch.
+        waitingForReady = false;
+        pending = nullptr;
+    }
+
+    if (engine == current || engine == pending)
         return;
 
+    // The incoming engine designs what it needs off the audio thread; the current
+    // one plays on meanwhile, and the fade starts once the new one is ready.
     pending = engine;
+    pending->prepareToSwapIn();
+    waitingForReady = true;
+    waitedSamples = 0;
+    startFadeOutWhenReady (0);
+}
+
+void OrvaneAlgorithmManager::startFadeOutWhenReady (int numSamples) noexcept
+{
+    if (! waitingForReady || pending == nullptr)
+        return;
+
+    if (! pending->isReadyToSwapIn() && waitedSamples < maxReadyWaitSamples)
+    {
+        waitedSamples += numSamples;
+        return;
+    }
+
+    waitingForReady = false;
     fadingOut = true;
     fadingIn = false;
     targetGain = fadeOutTarget;
@@ -55,6 +83,7 @@ int OrvaneAlgorithmManager::getLatencySamples() const
 void OrvaneAlgorithmManager::process (float** channels, int startSample, int numSamples, int numChannels,
                                       float** sidechain, int numSidechainChannels) noexcept
 {
+    startFadeOutWhenReady (numSamples);
     current->process (channels, startSample, numSamples, numChannels, sidechain, numSidechainChannels);
 
     if ((fadingOut || fadingIn) && numSamples > 0)

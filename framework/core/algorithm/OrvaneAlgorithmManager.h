@@ -25,6 +25,11 @@ public:
         happens once the output is silent. */
     static constexpr float fadeOutTarget = -0.1f;
 
+    /** How long the current engine keeps playing while a pending engine gets ready
+        before the fade starts anyway (the pending engine then readies itself in its
+        first block). */
+    static constexpr int maxReadyWaitSamples = 24000;
+
     /** @param engines  every engine of the product, in the order of their band
                         counts; must not be empty and must not hold null.
         @param initial  the engine to start with; the first engine when null. */
@@ -35,7 +40,10 @@ public:
     /** Audio thread (the per-block update). Requests the engine to run.
         A null engine is ignored. Immediate: the engine becomes current at once and
         any fade stops where it is. Otherwise the current engine is ignored and any
-        other engine is faded to (replacing an engine still pending). */
+        other engine is faded to (replacing an engine still pending). The new
+        pending engine is asked to prepareToSwapIn(); the fade-out starts with the
+        first block in which it isReadyToSwapIn(), or after maxReadyWaitSamples
+        whatever it says, so the output is never muted for a design. */
     virtual void setAlgorithm (OrvaneAlgorithm* engine, bool immediate) noexcept;
 
     /** Sets the fade step to 100 / sampleRate per sample. The products do not
@@ -52,7 +60,8 @@ public:
     virtual void process (float** channels, int startSample, int numSamples, int numChannels,
                           float** sidechain, int numSidechainChannels) noexcept;
 
-    /** True while fading out toward a pending engine (false during the fade-in). */
+    /** True while fading out toward a pending engine (false while it gets ready and
+        during the fade-in). */
     virtual bool isSwitching() const noexcept;
 
     /** The engine in the list that holds numBands bands: index (numBands - 1) / 4,
@@ -67,8 +76,12 @@ public:
     bool isFadingIn() const noexcept { return fadingIn; }
 
 private:
+    void startFadeOutWhenReady (int numSamples) noexcept;
+
     bool fadingOut = false;
     bool fadingIn = false;
+    bool waitingForReady = false;
+    int waitedSamples = 0;
     OrvaneAlgorithm* current = nullptr;
     OrvaneAlgorithm* pending = nullptr;
     float targetGain = 1.0f;

@@ -14,6 +14,14 @@ float ballisticCoefficient (float seconds, float sampleRate) noexcept
     return BandBallistics<4>::coefficientFor (seconds, sampleRate);
 }
 
+/** The input sample as the engine takes it in: non-finite values become silence and
+    magnitudes are held within 2^16 (about +96 dBFS). */
+float sanitisedInput (float x) noexcept
+{
+    constexpr float bound = 65536.0f;
+    return std::isfinite (x) ? std::clamp (x, -bound, bound) : 0.0f;
+}
+
 float integerPower (float base, int exponent) noexcept
 {
     float result = 1.0f;
@@ -71,8 +79,7 @@ AltivoAlgorithm<C, N>::AltivoAlgorithm (AltivoSharedState& state) : sharedState 
 
     clipperShapes.build();
 
-    for (auto& line : bandGainDelays)
-        line.resize (1, 1.0f);
+    bandGainDelays.resize (1, 1.0f);
     truePeakDelay.resizeAndClear (2048);
     channelPeakDelay.resizeAndClear (2048);
 
@@ -165,8 +172,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     peakDelay.resize (lineLength, 0.0f);
     clipGainDelay.resize (lineLength, Frame{});
     preClipDelay.resize (lineLength, Frame{});
-    for (auto& line : bandGainDelays)
-        line.resize (lineLength, 1.0f);
+    bandGainDelays.resize (lineLength, 1.0f);
 
     bandEnvelope.sampleRate = newSampleRate;
     const float c = std::exp (-2.2f / (0.01f * newSampleRate));
@@ -204,18 +210,25 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
 }
 
 //==============================================================================
+template <int C, int N> void AltivoAlgorithm<C, N>::prepareToSwapIn() noexcept
+{
+    awaitingDesign = false;
+    if (! filterBank.prepared.load() || ! takeBandLayout (false))
+        return;
+    awaitingDesign = ! isDesignedForLayout (filterBank);
+}
+
+template <int C, int N> bool AltivoAlgorithm<C, N>::isReadyToSwapIn() const noexcept
+{
+    // A design of a changed layout leaves its kernels waiting; they stay waiting until
+    // this engine runs again, since nothing else installs them.
+    return ! awaitingDesign || (isDesignedForLayout (filterBank) && filterBank.kernelsPending());
+}
+
 template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
 {
-    if (filterBank.prepared.load())
-    {
-        filterBank.clearState();
-        filterBank.changeRequested.store (true);
-    }
-    if (detailBank.prepared.load())
-    {
-        detailBank.clearState();
-        detailBank.changeRequested.store (true);
-    }
+    restartBank (filterBank);
+    restartBank (detailBank);
 
     for (auto* meter : {&inputPeakMeter, &outputPeakMeter, &inputRmsMeter, &outputRmsMeter})
         meter->clear();
@@ -232,11 +245,36 @@ template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
                     &bandReductionHold, &bandPeakHold})
         clearBallistics (*b);
 
-    for (auto& line : bandGainDelays)
-    {
-        line.restart();
-        line.fillWith (1.0f);
-    }
+    bandGainDelays.restart();
+    bandGainDelays.fillWith (1.0f);
+}
+
+template <int C, int N>
+template <typename Bank>
+void AltivoAlgorithm<C, N>::restartBank (Bank& bank) noexcept
+{
+    if (! bank.prepared.load())
+        return;
+
+    // Kernels already designed for the bank's layout (by prepare, or by the timer
+    // after prepareToSwapIn) are taken as they are: the bank starts on them at once,
+    // with nothing to design on the audio thread and no cross-fade.
+    const bool designed = isDesignedForLayout (bank);
+    if (designed)
+        bank.swapKernelBuffers();
+    bank.clearState();
+    if (! designed)
+        bank.changeRequested.store (true);
+}
+
+template <int C, int N>
+template <typename Bank>
+bool AltivoAlgorithm<C, N>::isDesignedForLayout (const Bank& bank) noexcept
+{
+    bool designed = ! bank.forceUpdate.load() && bank.numBands.load() == bank.previousNumBands.load();
+    for (int b = 0; designed && b < std::clamp (bank.numBands.load(), 0, Bank::numBandsMax); ++b)
+        designed = bank.bandCentres[(size_t)b].current.load() == bank.bandCentres[(size_t)b].previous.load();
+    return designed;
 }
 
 //==============================================================================
@@ -254,18 +292,20 @@ template <int C, int N> bool AltivoAlgorithm<C, N>::takeBandLayout (bool asDesig
         bandEnvelope.activeBands = n;
     }
 
-    filterBank.numBands.store (n);
+    // The designed values first: the timer, reading them on the message thread, then
+    // never sees a layout to design that this call is about to design itself.
     if (asDesigned)
         filterBank.previousNumBands.store (n);
+    filterBank.numBands.store (n);
 
     // Centres are handed over as a running maximum, so the bank always sees them ascending.
     float running = 0.0f;
     for (int b = 0; b < n; ++b)
     {
         running = std::max (running, sharedState.bandCentre[(size_t)b].live);
-        filterBank.bandCentres[(size_t)b].current.store (running);
         if (asDesigned)
             filterBank.bandCentres[(size_t)b].previous.store (running);
+        filterBank.bandCentres[(size_t)b].current.store (running);
     }
 
     return true;
@@ -349,9 +389,13 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::inputStage (float**
     auto& s = sharedState;
     s.stepParameterRamps();
 
+    // A host that hands over one NaN or infinity must not silence the rest of the
+    // stream: such a sample is silence here, before it can reach any delay line,
+    // filter, envelope or window. Finite samples far beyond any audio level are held
+    // at a bound, so that their squares in the level meters stay finite too.
     Frame x{};
     for (int c = 0; c < numIo; ++c)
-        x[(size_t)c] = channels[c][i];
+        x[(size_t)c] = sanitisedInput (channels[c][i]);
     dryDelay.push (x);
 
     const float inputGain = s.inputGain.current;
@@ -403,10 +447,14 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
         const float driveTarget = s.limiterGain.target;
         const float lower = s.adaptiveGainMin * broadband;
         const float upper = s.adaptiveGainMax * broadband;
+        float peaks[N];
+        double knee[N];
+        for (int b = 0; b < N; ++b)
+            peaks[b] = bandLevels[(size_t)b] / driveTarget;
+        curve.gains<N> (peaks, knee);
         for (int b = 0; b < N; ++b)
         {
-            const float k =
-                b < numBands ? (float)curve.gain (bandLevels[(size_t)b] / driveTarget) : broadband;
+            const float k = b < numBands ? (float)knee[b] : broadband;
             g[(size_t)b] = std::min (std::max (k * inverseDrive, lower), upper);
         }
 
@@ -438,16 +486,20 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
 
     const float threshold = 1.0f / s.transientThreshold.live;
     const float limit = s.transientFactorLimit.live;
+    // Each envelope in a lane loop of its own, so every loop runs several bands at once.
+    for (auto* env : {&adaptiveFastBallistics, &adaptiveSlowBallistics})
+    {
+        for (int b = 0; b < N; ++b)
+        {
+            const float p = bandLevels[(size_t)b];
+            const float held = std::max (p + (env->peak[b] - p) * env->releaseCoefficient[b], p);
+            env->peak[b] = held;
+            env->smoothed[b] = held + (env->smoothed[b] - held) * env->attackCoefficient[b];
+        }
+    }
     BandArray ratio;
     for (int b = 0; b < N; ++b)
     {
-        const float p = bandLevels[(size_t)b];
-        for (auto* env : {&adaptiveFastBallistics, &adaptiveSlowBallistics})
-        {
-            float& held = env->peak[b];
-            held = std::max (p + (held - p) * env->releaseCoefficient[b], p);
-            env->smoothed[b] = held + (env->smoothed[b] - held) * env->attackCoefficient[b];
-        }
         const float r =
             (adaptiveFastBallistics.smoothed[b] * threshold) / (adaptiveSlowBallistics.smoothed[b] + 1e-6f) -
             1.0f;
@@ -519,14 +571,11 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
 
     // Band-stage gains, each delayed so that every band's window ends as far ahead
     // as its own look-ahead.
+    std::array<int, (size_t)N> delays;
+    for (size_t b = 0; b < (size_t)N; ++b)
+        delays[b] = std::clamp (lookAheadSamples - s.bandLookAhead[b], 0, lineMask);
     BandArray delayedGain;
-    for (int b = 0; b < N; ++b)
-    {
-        auto& line = bandGainDelays[(size_t)b];
-        line.push (g[(size_t)b]);
-        const int d = std::clamp (lookAheadSamples - s.bandLookAhead[(size_t)b], 0, lineMask);
-        delayedGain[(size_t)b] = line.read (d);
-    }
+    bandGainDelays.pushAndRead (g, delays, delayedGain);
 
     // Attenuation, pre-compensated for the smoother's lag over the window. The lane
     // loops are kept free of calls so they run four or more lanes at a time.

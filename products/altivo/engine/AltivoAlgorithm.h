@@ -2,6 +2,7 @@
 
 #include "AltivoDither.h"
 #include "AltivoSharedState.h"
+#include "BandGainDelay.h"
 #include "FadeInDelayLine.h"
 #include "PeakFollower.h"
 #include "SampleRing.h"
@@ -53,6 +54,16 @@ public:
     void releaseResources() override {}
     void reset() noexcept override;
 
+    /** Audio thread, when the manager is about to switch to this engine: hands the
+        latched band layout to the main bank, whose kernels the processor's timer then
+        designs on the message thread (or the update does, rendering offline). Writes
+        the layout only; no design, lock or allocation. */
+    void prepareToSwapIn() noexcept override;
+
+    /** Audio thread: true once the main bank's kernels for the handed-over layout are
+        designed, so that reset() starts on them without designing. */
+    bool isReadyToSwapIn() const noexcept override;
+
     //==============================================================================
     // Read access for the processor's display and for tests.
     int getNumChannels() const noexcept { return numChannels; }
@@ -96,6 +107,11 @@ private:
         band count; with asDesigned (preparing) also as the layout already designed.
         Audio thread, or the preparing thread. False when the layout isn't this engine's. */
     bool takeBandLayout (bool asDesigned) noexcept;
+    /** Reset of one bank: silent signal path, and a redesign on the first sample only
+        when the kernels don't match the bank's layout. Audio thread. */
+    template <typename Bank> void restartBank (Bank& bank) noexcept;
+    /** Whether the bank's kernels (in use or waiting) are designed for its layout. */
+    template <typename Bank> static bool isDesignedForLayout (const Bank& bank) noexcept;
     void setUpBlock() noexcept;
     void processSample (float** channels, int numIo, int i) noexcept;
 
@@ -146,7 +162,7 @@ private:
     SampleRing channelPeakDelay;
     FadeInDelayLine<Frame> inputDelay;
     FadeInDelayLine<Frame> dryDelay;
-    std::array<FadeInDelayLine<float>, (size_t)N> bandGainDelays;
+    BandGainDelay<N> bandGainDelays;
     FadeInDelayLine<BandArray> bandLevelDelay;
     FadeInDelayLine<BandSignals> bandSignalDelay;
     FadeInDelayLine<float> peakDelay;
@@ -154,6 +170,9 @@ private:
     FadeInDelayLine<Frame> preClipDelay;
 
     BlockValues block;
+    // Set by prepareToSwapIn when the main bank's layout changed and a design of it
+    // is awaited.
+    bool awaitingDesign = false;
 
     // Per-sample scratch shared between stages.
     BandSignals bands{};

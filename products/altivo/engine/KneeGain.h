@@ -44,5 +44,31 @@ struct KneeCurve
         return result;
     }
 
+    /** gain() for n peaks at once, lane by lane in the same order of operations as
+        gain(), so every lane equals gain() of its peak. The polynomial runs for every
+        lane and the 1/x branch is a selection, so the loops run several lanes per
+        instruction. Audio thread. */
+    template <int n> void gains (const float* peaks, double* out) const noexcept
+    {
+        double x2[n], result[n];
+        for (int b = 0; b < n; ++b)
+        {
+            const double x = peaks[b];
+            x2[b] = x * x;
+            result[b] = 0.0;
+        }
+        for (int p = SoftClipShapes::numPowers - 1; p >= 0; --p)
+        {
+            const double c = coefficients[p];
+            for (int b = 0; b < n; ++b)
+                result[b] = result[b] * x2[b] + c;
+        }
+        for (int b = 0; b < n; ++b)
+        {
+            const double x = peaks[b];
+            out[b] = x > 1.0 ? 1.0 / x : result[b];
+        }
+    }
+
     double coefficients[SoftClipShapes::numPowers]{};
 };

@@ -185,12 +185,13 @@ private:
     static constexpr int numPoints = 8;
     static constexpr int pointsPerValue = numPoints / K;
 
-    // The envelopes see every reading 0.2 dB high. A causal interpolator cannot see the
-    // samples after its short future side, and on full-band material (clipped or noisy
-    // masters) their share of a peak between samples is up to about 0.2 dB; without
-    // this, such peaks would pass the ceiling by that much. The meters get the plain
-    // reading.
-    static constexpr float readingMargin = 1.0232930f; // 10^(0.2 / 20)
+    // The envelopes see every reading 0.5 dB high. A causal interpolator cannot see the
+    // samples after its short future side, and on material with much energy near
+    // Nyquist (hot masters through the clipper, where the peaks between samples stand
+    // 2 to 3 dB above the samples) their share of such a peak reaches about 0.45 dB;
+    // without this, those peaks would pass the ceiling by that much at any rate from
+    // 44.1 to 192 kHz. The meters get the plain reading.
+    static constexpr float readingMargin = 1.0592537f; // 10^(0.5 / 20)
 
     std::array<std::unique_ptr<LookAheadEnvelope>, (size_t)C> envelopes;
     TruePeakInterpolator<C, numPoints> interpolator;

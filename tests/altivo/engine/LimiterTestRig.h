@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 /** The limiter settings the tests vary; everything else stays at the processor's
@@ -19,6 +20,7 @@ struct LimiterSettings
     float softClipPercent = 0.0f;
     bool detail = false;
     float speedMs = 1.0f;
+    float adaptiveSpeed = 0.0f; // 0..1: band times scale with 261.6 Hz over the band centre
     int bands = 4;
     int channels = 2;
     bool processing = true;
@@ -59,9 +61,11 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
         s.transientResetPending = true;
     }
 
-    const float time = std::clamp (p.speedMs / 1000.0f, 1e-5f, 0.01f);
     for (int b = 0; b < AltivoSharedState::maxBands; ++b)
     {
+        const float centre = std::max (s.bandCentre[(size_t)b].live, 100.0f);
+        const float time = std::clamp (p.speedMs * 0.2616256f / (261.62558f + p.adaptiveSpeed * (centre - 261.62558f)),
+                                       1e-5f, 0.01f);
         s.bandSoloGain[(size_t)b] = 1.0f;
         s.bandTransientEmphasis[(size_t)b] = 1.0f;
         if (b < s.bandCount.live)
@@ -168,4 +172,35 @@ inline std::vector<std::vector<float>> runLimiter (AltivoSharedState& s, OrvaneA
 template <int N> std::unique_ptr<OrvaneAlgorithm> makeEngine (AltivoSharedState& s)
 {
     return std::make_unique<AltivoAlgorithm<2, N>> (s);
+}
+
+/** A short stereo pop-like mix made here: a kick on every beat, a noise snare and
+    hi-hat, a saw bass and a saw chord, so that it has hard transients and a full
+    spectrum up to the top of the band. Peaks of about 1 (0 dBFS). */
+inline std::vector<std::vector<float>> popMix (int length, float rate, unsigned seed = 7)
+{
+    std::minstd_rand random (seed);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::vector<std::vector<float>> audio (2, std::vector<float> ((size_t)length));
+    constexpr double twoPi = 6.283185307179586;
+    const auto saw = [] (double phase) { return 2.0 * (phase - std::floor (phase)) - 1.0; };
+    float hatState = 0.0f;
+    for (int i = 0; i < length; ++i)
+    {
+        const double t = i / (double)rate;
+        const double beat = std::fmod (t, 0.5);
+        const double offBeat = std::fmod (t + 0.25, 0.5);
+        const double kick =
+            0.8 * std::exp (-beat * 14.0) * std::sin (twoPi * (45.0 * beat + 2.0 * (1.0 - std::exp (-beat * 40.0))));
+        const float white = noise (random);
+        const double snare = std::fmod (t, 1.0) > 0.5 ? 0.5 * std::exp (-offBeat * 25.0) * white : 0.0;
+        const float hat = white - hatState; // a first difference: bright
+        hatState = white;
+        const double hats = 0.12 * std::exp (-std::fmod (t, 0.125) * 60.0) * hat;
+        const double bass = 0.25 * saw (55.0 * t);
+        const double chord = 0.08 * (saw (220.0 * t) + saw (277.2 * t) + saw (329.6 * t) + saw (440.0 * t + 0.3));
+        audio[0][(size_t)i] = (float)(kick + snare + hats + bass + chord);
+        audio[1][(size_t)i] = (float)(kick + 0.8 * snare - hats + bass + 0.7 * chord);
+    }
+    return audio;
 }

@@ -101,9 +101,11 @@ std::vector<TestSignal> testSignals()
 
 #ifdef NDEBUG
 constexpr int measuredSamples = 24000;
+constexpr float measuredSeconds = 4.0f;
 #else
 // The sanitizer build runs the same cases on shorter stretches.
 constexpr int measuredSamples = 8192;
+constexpr float measuredSeconds = 0.5f;
 #endif
 } // namespace
 
@@ -206,3 +208,49 @@ TEST (SamplePeakCeiling, WithTruePeakOffNoSampleExceedsTheCeilingAtAnyDrive)
         }
     }
 }
+
+class TruePeakUnderDrive : public testing::TestWithParam<float>
+{
+};
+
+// Drive up to +24 dB (input level +12 and gain +12) on a full-band mix, at the
+// default 26 bands with adaptive speed: the clipper's output carries much energy
+// near Nyquist, where the peaks between samples stand well above the samples.
+TEST_P (TruePeakUnderDrive, CeilingHoldsBetweenSamplesOnAHotMixWithOrWithoutTheClipper)
+{
+    const float rate = GetParam();
+    const float ceilingDb = -1.0f;
+    const double ceiling = std::pow (10.0, ceilingDb / 20.0);
+    const struct { float gainDb; float clipperDriveDb; } cases[] = {{24.0f, 12.0f}, {24.0f, 0.0f}, {12.0f, 12.0f}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "drive " << c.gainDb << " dB, clipper " << c.clipperDriveDb << " dB");
+        AltivoSharedState state;
+        AltivoAlgorithm<2, 28> engine (state);
+        LimiterSettings settings;
+        settings.bands = 26;
+        settings.adaptiveSpeed = 1.0f;
+        settings.eq = true;
+        settings.ceilingDb = ceilingDb;
+        settings.truePeak = true;
+        settings.gainDb = c.gainDb;
+        settings.clipperDriveDb = c.clipperDriveDb;
+        settings.adaptiveSpectrumDb = 6.0f;
+        settings.transientEmphasis = true;
+        prepareLimiter (state, engine, rate, settings);
+
+        const int skip = engine.getLatencySamples() + (int)(0.1f * rate);
+        const int length = skip + (int)(measuredSeconds * rate);
+        const auto out = runLimiter (state, engine, rate, settings, popMix (length, rate));
+
+        double peak = 0.0;
+        for (const auto& ch : out)
+            peak = std::max (peak, fftTruePeak (std::vector<float> (ch.begin() + skip, ch.end())));
+        EXPECT_LE (peak, ceiling * std::pow (10.0, 0.01 / 20.0)) << 20.0 * std::log10 (peak) << " dBTP";
+        EXPECT_GT (peak, ceiling * 0.7);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, TruePeakUnderDrive, testing::Values (44100.0f, 48000.0f, 96000.0f, 192000.0f),
+                          [] (const auto& rateInfo) { return std::to_string ((int)rateInfo.param) + "Hz"; });

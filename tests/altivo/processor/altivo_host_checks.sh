@@ -56,6 +56,12 @@ lv2info)
     grep -q "lv2:default -0.1 ;" <<<"$block" || fail "ceiling2 default"
     grep -q "lv2:minimum -12 ;" <<<"$block" || fail "ceiling2 minimum"
     grep -q "lv2:maximum 0" <<<"$block" || fail "ceiling2 maximum"
+    # Menu labels sit at the plain values that select them.
+    block=$(sed -n '/^plug:numfilters$/,/\.$/p' "$ttl")
+    grep -A1 '"4 Band"' <<<"$block" | grep -q "rdf:value 3 ;" || fail "numfilters label 4 Band"
+    grep -A1 '"26 Band"' <<<"$block" | grep -q "rdf:value 25 ;" || fail "numfilters label 26 Band"
+    block=$(sed -n '/^plug:dither$/,/\.$/p' "$ttl")
+    grep -A1 '"16 bit"' <<<"$block" | grep -q "rdf:value 3 ;" || fail "dither label 16 bit"
     block=$(sed -n '/^plug:bandcenterfreq25$/,/\.$/p' "$ttl")
     grep -q "lv2:default 20000 ;" <<<"$block" || fail "last centre default"
     ;;

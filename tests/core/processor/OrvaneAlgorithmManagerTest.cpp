@@ -264,3 +264,40 @@ TEST_F (AlgorithmManager, PicksTheSmallestEngineThatHoldsTheBandCount)
         EXPECT_EQ (manager.getAlgorithmForBandCount (c.bands), &engines[static_cast<size_t> (c.index)]);
     }
 }
+
+TEST_F (AlgorithmManager, APendingEngineThatIsNotReadyLeavesTheCurrentOnePlaying)
+{
+    engines[3].isReady = false;
+    manager.setAlgorithm (&engines[3], false);
+    manager.setAlgorithm (&engines[3], false);
+    EXPECT_EQ (engines[3].swapInRequests, 1);
+    EXPECT_FALSE (manager.isSwitching());
+
+    // Unfaded output of the current engine while the pending one gets ready.
+    const auto waiting = run (4, 64);
+    EXPECT_TRUE (std::all_of (waiting.begin(), waiting.end(), [] (float x) { return x == 1.0f; }));
+
+    // Ready: the fade starts with the next block and the swap follows as usual.
+    engines[3].isReady = true;
+    const auto switching = run (12, 64);
+    EXPECT_LT (switching[63], 1.0f);
+    EXPECT_EQ (manager.getCurrentAlgorithm(), &engines[3]);
+    EXPECT_EQ (engines[3].resetCount, 1);
+
+    // One that never gets ready is switched to after the longest wait anyway.
+    engines[5].isReady = false;
+    manager.setAlgorithm (&engines[5], false);
+    run (OrvaneAlgorithmManager::maxReadyWaitSamples / 64, 64);
+    EXPECT_FALSE (manager.isSwitching());
+    run (12, 64);
+    EXPECT_EQ (manager.getCurrentAlgorithm(), &engines[5]);
+
+    // Asked back for the current engine before the fade began: nothing switches.
+    engines[1].isReady = false;
+    manager.setAlgorithm (&engines[1], false);
+    manager.setAlgorithm (&engines[5], false);
+    engines[1].isReady = true;
+    run (12, 64);
+    EXPECT_EQ (manager.getCurrentAlgorithm(), &engines[5]);
+    EXPECT_EQ (engines[1].resetCount, 0);
+}

@@ -33,6 +33,8 @@ public:
 
     int getLatencySamples() const override { return latencySamples; }
     void reset() noexcept override { ++resetCount; }
+    void prepareToSwapIn() noexcept override { ++swapInRequests; }
+    bool isReadyToSwapIn() const noexcept override { return isReady; }
 
     float level;
     int latencySamples;
@@ -40,6 +42,8 @@ public:
     int prepareCount = 0;
     int processCount = 0;
     int resetCount = 0;
+    int swapInRequests = 0;
+    bool isReady = true;
     std::vector<float> prepareOrder;
     unsigned int controlStateDuringProcess = 0;
     int lastNumChannels = -1;

@@ -1,0 +1,163 @@
+// The limiter's per-band stages with their scalar form beside the lane-wise form the
+// engine uses, and the whole engine both ways: band-stage gain delays (one
+// delay line per band against one ring of all bands), the per-band knee (one
+// polynomial per call against all bands' polynomials in one lane loop), and the
+// engine against the scalar reference engine of the tests. 26 bands in the
+// 28-band engine, 48 kHz, block 512.
+
+#include <benchmark/benchmark.h>
+
+#include "BandGainDelay.h"
+#include "KneeGain.h"
+#include "LimiterTestRig.h"
+#include "reference/ScalarAltivoAlgorithm.h"
+
+#include <random>
+
+namespace
+{
+constexpr int N = 28;
+constexpr int lineLength = 8192;
+
+std::array<int, N> bandDelays()
+{
+    std::array<int, N> d{};
+    for (int b = 0; b < N; ++b)
+        d[(size_t)b] = 431 - 16 * (b % 20);
+    return d;
+}
+
+std::vector<std::array<float, N>> bandGains (int length)
+{
+    std::minstd_rand random (5);
+    std::uniform_real_distribution<float> gain (0.2f, 1.0f);
+    std::vector<std::array<float, N>> g ((size_t)length);
+    for (auto& lanes : g)
+        for (auto& v : lanes)
+            v = gain (random);
+    return g;
+}
+
+void gainDelayScalar (benchmark::State& state)
+{
+    std::array<FadeInDelayLine<float>, N> lines;
+    for (auto& line : lines)
+        line.resize (lineLength, 1.0f);
+    const auto delays = bandDelays();
+    const auto gains = bandGains (4096);
+    size_t i = 0;
+    std::array<float, N> out{};
+    for (auto _ : state)
+    {
+        const auto& g = gains[i++ & 4095];
+        for (int b = 0; b < N; ++b)
+        {
+            lines[(size_t)b].push (g[(size_t)b]);
+            out[(size_t)b] = lines[(size_t)b].read (delays[(size_t)b]);
+        }
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
+void gainDelayVector (benchmark::State& state)
+{
+    BandGainDelay<N> delay;
+    delay.resize (lineLength, 1.0f);
+    const auto delays = bandDelays();
+    const auto gains = bandGains (4096);
+    size_t i = 0;
+    std::array<float, N> out{};
+    for (auto _ : state)
+    {
+        delay.pushAndRead (gains[i++ & 4095], delays, out);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
+struct KneeInput
+{
+    ClipperShapeTable shapes;
+    KneeCurve curve;
+    std::vector<std::array<float, N>> peaks;
+
+    KneeInput()
+    {
+        shapes.build();
+        curve.select (shapes, 1.2589254);
+        peaks = bandGains (4096);
+        for (auto& lanes : peaks)
+            for (auto& v : lanes)
+                v *= 1.4f;
+    }
+};
+
+void kneeScalar (benchmark::State& state)
+{
+    KneeInput in;
+    size_t i = 0;
+    std::array<double, N> out{};
+    for (auto _ : state)
+    {
+        const auto& p = in.peaks[i++ & 4095];
+        for (int b = 0; b < N; ++b)
+            out[(size_t)b] = in.curve.gain (p[(size_t)b]);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
+void kneeVector (benchmark::State& state)
+{
+    KneeInput in;
+    size_t i = 0;
+    std::array<double, N> out{};
+    for (auto _ : state)
+    {
+        in.curve.gains<N> (in.peaks[i++ & 4095].data(), out.data());
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
+template <typename Engine> void wholeEngine (benchmark::State& state)
+{
+    const float rate = 48000.0f;
+    const bool truePeak = state.range (0) != 0;
+    LimiterSettings settings;
+    settings.bands = 26;
+    settings.gainDb = 2.0f;
+    settings.adaptiveSpeed = 1.0f;
+    settings.adaptiveSpectrumDb = 6.0f;
+    settings.eq = true;
+    settings.transientEmphasis = true;
+    settings.truePeak = truePeak;
+    AltivoSharedState shared;
+    Engine engine (shared);
+    prepareLimiter (shared, engine, rate, settings);
+
+    const int length = (int)rate / 4;
+    const auto input = popMix (length, rate);
+    auto work = input;
+    for (auto _ : state)
+    {
+        for (int start = 0; start < length; start += 512)
+        {
+            writeSnapshot (shared, rate, settings, false);
+            float* channels[] = {work[0].data() + start, work[1].data() + start};
+            engine.process (channels, 0, std::min (512, length - start), 2, nullptr, 0);
+        }
+        benchmark::DoNotOptimize (work[0].data());
+    }
+    state.counters["cpu_s_per_audio_s"] =
+        benchmark::Counter ((double)state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+BENCHMARK (gainDelayScalar);
+BENCHMARK (gainDelayVector);
+BENCHMARK (kneeScalar);
+BENCHMARK (kneeVector);
+BENCHMARK_TEMPLATE (wholeEngine, ScalarAltivoAlgorithm<2, 28>)->ArgName ("truepeak")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (wholeEngine, AltivoAlgorithm<2, 28>)->ArgName ("truepeak")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "FadeInDelayLine.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/** The band-stage gains of all N bands delayed together: one power-of-two ring of
+    N-lane entries, written downwards, with one count (all bands are pushed and
+    restarted together) and a fade-in gate per band, because each band reads at its
+    own delay. Reads give exactly what N separate FadeInDelayLine<float> would, with
+    the gates of all bands stepped in one lane loop.
+
+    resize allocates (prepare only); pushAndRead, restart and fillWith run on the
+    audio thread and never allocate. */
+template <int N> class BandGainDelay
+{
+public:
+    using Lanes = std::array<float, (size_t)N>;
+
+    /** Sets the ring to a power-of-two length, every entry filled with value. Keeps the
+        count and the gates, as a re-prepared engine expects. */
+    void resize (int powerOfTwoLength, float value)
+    {
+        Lanes filled;
+        filled.fill (value);
+        ring.assign ((size_t)std::max (powerOfTwoLength, 1), filled);
+        mask = (int)ring.size() - 1;
+        writeIndex &= mask;
+    }
+
+    void fillWith (float value) noexcept
+    {
+        for (auto& entry : ring)
+            entry.fill (value);
+    }
+
+    /** Closes every gate and forgets how many entries were pushed; contents stay. */
+    void restart() noexcept
+    {
+        count = 0;
+        fade.fill (0.0f);
+    }
+
+    /** Pushes one gain per band, then reads band b's gain delays[b] entries behind the
+        newest (0: the one just pushed) through its gate. delays must lie in 0 .. length - 1. */
+    void pushAndRead (const Lanes& gains, const std::array<int, (size_t)N>& delays, Lanes& out) noexcept
+    {
+        writeIndex = (writeIndex - 1) & mask;
+        ring[(size_t)writeIndex] = gains;
+        ++count;
+
+        Lanes delayed;
+        for (size_t b = 0; b < (size_t)N; ++b)
+            delayed[b] = ring[(size_t)((writeIndex + delays[b]) & mask)][b];
+
+        // The same steps as FadeInDelayLine::advanceGate, lane by lane and free of
+        // branches so the loop runs several bands per instruction.
+        constexpr float c = FadeInDelayLine<float>::fadeCoefficient;
+        for (size_t b = 0; b < (size_t)N; ++b)
+        {
+            const float ready = count > (uint64_t)delays[b] ? 1.0f : 0.0f;
+            float f = fade[b] + (ready - fade[b]) * c;
+            f = std::abs (f - ready) < 0.0001f ? ready : f;
+            fade[b] = f;
+            out[b] = f * delayed[b];
+        }
+    }
+
+    int getLength() const noexcept { return (int)ring.size(); }
+    uint64_t getCount() const noexcept { return count; }
+
+private:
+    std::vector<Lanes> ring = std::vector<Lanes> (1);
+    int writeIndex = 0;
+    int mask = 0;
+    uint64_t count = 0;
+    Lanes fade{};
+};
