@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # hosts, references and tools used by tests and the render job
   xvfb lilv-utils jalv jackd2 libebur128-dev libsndfile1-dev xxhash
-  python3 chromium
+  python3 python3-numpy chromium
 )
 
 missing=()

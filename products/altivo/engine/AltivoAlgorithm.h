@@ -2,7 +2,6 @@
 
 #include "AltivoDither.h"
 #include "AltivoSharedState.h"
-#include "FadeInDelayLine.h"
 #include "PeakFollower.h"
 #include "SampleRing.h"
 #include "TruePeakDetector.h"
@@ -10,6 +9,7 @@
 #include "core/OrvaneAlgorithm.h"
 #include "dsp/filterbank/BandLookAheadEnvelope.h"
 #include "dsp/filterbank/ClipperShapeTable.h"
+#include "dsp/filterbank/FadeInDelayLine.h"
 #include "dsp/filterbank/FilterBankModuleDSP.h"
 #include "dsp/filterbank/LaneHelpers.h"
 
