@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <mutex>
 
 namespace
 {
@@ -113,8 +114,20 @@ template <int C, int N> void PercivoAlgorithm<C, N>::reset() noexcept
 {
     if (filterBank.prepared.load())
     {
+        // Kernels designed ahead for the coming layout are taken at once (the cleared bank
+        // has nothing to cross-fade from). The bank's lock, tried and never waited for,
+        // keeps a design from finishing between the swap and the clear, which drops
+        // whatever is still pending; a design under way means a redesign here instead.
+        std::unique_lock<std::mutex> designLock (filterBank.mutex, std::try_to_lock);
+        filterBank.swapKernelBuffers();
         filterBank.clearState();
-        filterBank.changeRequested.store (true);
+
+        const int shared = sharedState.numBands;
+        const bool designed = designLock.owns_lock() && servesBandCount (shared)
+                              && bankDesignedFor (shared, requestedLayout (shared, sharedState.bandCentreBlock.data()));
+        designLock = {};
+        if (! designed)
+            filterBank.changeRequested.store (true);
     }
 
     for (auto* b : { &fastEnvelope, &slowEnvelope, &bandBoostMeter, &bandCutMeter })
@@ -126,18 +139,46 @@ template <int C, int N> void PercivoAlgorithm<C, N>::reset() noexcept
     gainedInputDelay.restart();
 }
 
+template <int C, int N> void PercivoAlgorithm<C, N>::designAhead (int count, const float* centres) noexcept
+{
+    if (! servesBandCount (count))
+        return;
+
+    const auto layout = requestedLayout (count, centres);
+    for (int b = 0; b < count; ++b)
+        filterBank.bandCentres[(size_t) b].current.store (layout[(size_t) b]);
+    filterBank.numBands.store (count);
+    filterBank.applyParameterChanges();
+}
+
 //==============================================================================
+template <int C, int N>
+typename PercivoAlgorithm<C, N>::BandArray PercivoAlgorithm<C, N>::requestedLayout (int count, const float* centres) noexcept
+{
+    // A NaN keeps the centre below it.
+    BandArray layout{};
+    float running = 0.0f;
+    for (int b = 0; b < std::min (count, N); ++b)
+    {
+        running = std::max (running, centres[b]);
+        layout[(size_t) b] = running;
+    }
+    return layout;
+}
+
+template <int C, int N> bool PercivoAlgorithm<C, N>::bankDesignedFor (int count, const BandArray& centres) const noexcept
+{
+    if (filterBank.previousNumBands.load() != count)
+        return false;
+    for (int b = 0; b < count; ++b)
+        if (filterBank.bandCentres[(size_t) b].previous.load() != centres[(size_t) b])
+            return false;
+    return true;
+}
+
 template <int C, int N> void PercivoAlgorithm<C, N>::takeBandLayout() noexcept
 {
-    // Requested centres never fall and never go below 0 Hz (a NaN keeps the centre
-    // below it).
-    BandArray centres{};
-    float running = 0.0f;
-    for (int b = 0; b < numBands; ++b)
-    {
-        running = std::max (running, sharedState.bandCentreBlock[(size_t) b]);
-        centres[(size_t) b] = running;
-    }
+    const auto centres = requestedLayout (numBands, sharedState.bandCentreBlock.data());
 
     // The bank's change check may read the layout on the message thread: write only
     // what changed, so an unchanged layout never looks half written to it.

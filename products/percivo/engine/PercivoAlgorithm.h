@@ -51,9 +51,20 @@ public:
     int getLatencySamples() const override { return latencySamples; }
     void releaseResources() override {}
 
-    /** Audio thread: clears the bank's signal state (and asks it to redesign before the
-        next sample), every follower and meter state, and restarts both delay gates. */
+    /** Audio thread: clears the bank's signal state, every follower and meter state, and
+        restarts both delay gates. The bank keeps kernels that were designed ahead for the
+        layout this engine is about to run (see designAhead); otherwise it redesigns them
+        in the next sample, on the audio thread. */
     void reset() noexcept override;
+
+    /** True when this engine runs count bands (N − 3 … N). */
+    static constexpr bool servesBandCount (int count) noexcept { return count >= N - 3 && count <= N; }
+
+    /** Designs the bank's kernels for a layout of count bands ahead of a switch to this
+        engine, so that the switch does not stall the audio thread. Does nothing when the
+        engine does not serve count. Message thread (or the audio thread while rendering
+        offline); takes the bank's lock, allocates nothing. */
+    void designAhead (int count, const float* centres) noexcept;
 
     //==============================================================================
     // Read access for tests.
@@ -71,6 +82,9 @@ private:
 
     void controlStage (bool coversSamples) noexcept;
     void takeBandLayout() noexcept;
+    /** The requested centres of the first count bands: never falling, never below 0 Hz. */
+    static BandArray requestedLayout (int count, const float* centres) noexcept;
+    bool bankDesignedFor (int count, const BandArray& centres) const noexcept;
     void refreshFollowerCoefficients() noexcept;
     void setChannelMask (bool clearFirst) noexcept;
 

@@ -306,3 +306,36 @@ TEST (PercivoAlgorithm, SwitchingEmphasisOnRestartsTheFollowersFromSilence)
     EXPECT_GT (restart, steady * 1.5f) << "the restart reads as an attack";
     EXPECT_NEAR (settled, steady, steady * 0.01f);
 }
+
+TEST (PercivoAlgorithm, ALayoutDesignedAheadSparesTheAudioThreadARedesignAtTheSwap)
+{
+    EngineSet set;
+    ShaperSettings p;
+    p.bands = 6;
+    p.emphasisOn = false;
+    writeSnapshot (set.state, p, 48000.0f, true);
+    set.e8.prepare (48000.0f);
+
+    // The layout moves to 7 bands: designed ahead on the "message thread", then the
+    // engine is swapped in (reset) for the block that first carries it.
+    p.bands = 7;
+    const auto centres = melCentres (7);
+    set.e8.designAhead (7, centres.data());
+    EXPECT_FALSE (set.e4.getFilterBank().numBands.load() == 7) << "an engine that doesn't serve 7 bands is left alone";
+    writeSnapshot (set.state, p, 48000.0f, false);
+    set.e8.reset();
+    EXPECT_FALSE (set.e8.getFilterBank().changeRequested.load());
+
+    // The designed kernels are in use at once: an impulse comes out whole, L later.
+    Signal in (2, std::vector<float> (6000, 0.0f));
+    in[0][100] = 1.0f;
+    float* ch[] = { in[0].data(), in[1].data() };
+    set.e8.process (ch, 0, 6000, 2, nullptr, 0);
+    EXPECT_NEAR (in[0][100 + 3583], 1.0f, 1e-5f);
+
+    // Without a design ahead, the swap asks the bank to redesign in its first sample.
+    p.bands = 5;
+    writeSnapshot (set.state, p, 48000.0f, false);
+    set.e8.reset();
+    EXPECT_TRUE (set.e8.getFilterBank().changeRequested.load());
+}
