@@ -13,6 +13,8 @@ packages=(
   # hosts, references and tools used by tests and the render job
   xvfb lilv-utils jalv jackd2 libebur128-dev libsndfile1-dev xxhash
   python3 python3-numpy chromium
+  # peers the Percivo tests and benchmarks compare with, run as black boxes
+  calf-plugins lsp-plugins-lv2
 )
 
 missing=()

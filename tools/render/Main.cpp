@@ -19,6 +19,8 @@ const char* usage = R"(usage: orvane-render [options] [input.wav]
 Renders input.wav through a plug-in and writes the result as a WAV file.
 
   --plugin <bundle>   the .vst3 or .lv2 bundle (default: Altivo from ~/.vst3)
+  --select <name>     in a bundle of several plug-ins, the one whose name or LV2
+                      URI ends with <name>
   --out <file.wav>    where to write (default: beside the input, "-rendered" added)
   --set <id>=<value>  sets a parameter by identifier before rendering, as a plain
                       value ("ceiling2=-1"), a choice index or a choice text;
@@ -38,6 +40,7 @@ Prints the largest sample difference of two files; fails above the tolerance
 struct Options
 {
     juce::File plugin, input, output, demo;
+    juce::String selection;
     std::vector<std::pair<juce::String, juce::String>> settings;
     int blockSize = 512;
     int bits = 32;
@@ -62,6 +65,8 @@ bool parse (int argc, char** argv, Options& o, juce::String& error)
 
         if (arg == "--plugin")
             o.plugin = cwd.getChildFile (next());
+        else if (arg == "--select")
+            o.selection = next();
         else if (arg == "--out")
             o.output = cwd.getChildFile (next());
         else if (arg == "--demo")
@@ -336,7 +341,7 @@ int main (int argc, char** argv)
     if (options.output == juce::File())
         options.output = options.input.getSiblingFile (options.input.getFileNameWithoutExtension() + "-rendered.wav");
 
-    auto plugin = hosting::loadPlugin (options.plugin, sampleRate, options.blockSize, error);
+    auto plugin = hosting::loadPlugin (options.plugin, sampleRate, options.blockSize, error, options.selection);
     if (plugin == nullptr)
     {
         std::cerr << "orvane-render: cannot load " << options.plugin.getFullPathName() << ": " << error << "\n";

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks of the built Percivo bundles in real Linux hosts and tools.
 #   percivo_host_checks.sh <check> <build-dir-of-artefacts> <render-tool>
-# Checks: lv2info, render-formats, latency.
+# Checks: lv2info, render-formats, latency, peer.
 set -euo pipefail
 
 check=$1
@@ -115,6 +115,53 @@ latency)
             [ "$reported" = "$measured" ] || fail "latency $reported reported, $measured measured at $rate Hz"
         done
     done
+    ;;
+
+peer)
+    # Debian's Calf Transient Designer, a one-band detector without latency, against
+    # Percivo run as one broadband band: attack boost and cut agree in sign and shape.
+    calf=/usr/lib/lv2/calf.lv2
+    [ -d "$calf" ] || { echo "SKIP: calf-plugins is not installed"; exit 77; }
+    write_wav "$work/hits.wav" 48000 hits
+    for sign in 1 -1; do
+        "$render" --plugin "$calf" --select TransientDesigner "$work/hits.wav" --out "$work/calf$sign.wav" \
+                  --set attack_boost=$sign >/dev/null
+        "$render" --plugin "$artefacts/LV2/Percivo.lv2" "$work/hits.wav" --out "$work/percivo$sign.wav" \
+                  --set numfilters=0 --set transientemphasis2=$((sign * 100)) --set transientlength=30 >/dev/null
+    done
+    "$python" - "$work" <<'PY' || fail "Percivo and the peer disagree"
+import sys
+import numpy as np
+
+work, rate = sys.argv[1], 48000
+
+def samples(path, kind):
+    data = open(path, "rb").read()
+    i = data.find(b"data")
+    size = int.from_bytes(data[i + 4:i + 8], "little")
+    x = np.frombuffer(data[i + 8:i + 8 + size], dtype=kind)[0::2].astype(float)
+    return x / 2147483647.0 if kind == "<i4" else x
+
+def gain_curve(y, x, start):
+    """Level change in dB over 2 ms windows, 120 ms from a hit's onset."""
+    w = int(0.002 * rate)
+    return np.array([10 * np.log10((np.mean(y[start + k * w:start + (k + 1) * w] ** 2) + 1e-20)
+                                   / (np.mean(x[start + k * w:start + (k + 1) * w] ** 2) + 1e-20)) for k in range(60)])
+
+x = samples(f"{work}/hits.wav", "<i4")
+ok = True
+for sign in (1, -1):
+    calf, percivo = samples(f"{work}/calf{sign}.wav", "<f4"), samples(f"{work}/percivo{sign}.wav", "<f4")
+    for onset in range(rate // 10, len(x) - int(0.3 * rate), rate // 3):
+        a, b = gain_curve(calf, x, onset), gain_curve(percivo, x, onset)
+        attack_a, attack_b = sign * a[:3].mean(), sign * b[:3].mean()
+        late_a, late_b = abs(a[40:].mean()), abs(b[40:].mean())
+        correlation = np.corrcoef(a, b)[0, 1]
+        print(f"sign {sign:+d} onset {onset}: attack {sign * attack_a:+.1f} / {sign * attack_b:+.1f} dB, "
+              f"late {late_a:.2f} / {late_b:.2f} dB, correlation {correlation:.2f}")
+        ok &= attack_a > 3 and attack_b > 3 and late_a < 0.5 and late_b < 0.5 and correlation > 0.5
+sys.exit(0 if ok else 1)
+PY
     ;;
 
 *)
