@@ -3,7 +3,8 @@
 # Every juce_add_* target compiles all of JUCE again, so the framework, the tests
 # and the tools share one static library of JUCE modules (orvane::juce), while
 # each product's plug-in target compiles its own copy with its wrapper. Our own
-# framework libraries compile against JUCE's headers only (orvane::juce_headers)
+# framework libraries compile against JUCE's headers only (one of the tiers
+# orvane::juce_dsp_headers, orvane::juce_audio_headers, orvane::juce_gui_headers)
 # with the same configuration, so they link into either.
 
 set(ORVANE_JUCE_MODULES
@@ -40,7 +41,7 @@ add_library(orvane_juce STATIC)
 add_library(orvane::juce ALIAS orvane_juce)
 target_link_libraries(orvane_juce
     PRIVATE ${ORVANE_JUCE_MODULES}
-    PUBLIC juce::juce_recommended_config_flags orvane_juce_headers)
+    PUBLIC juce::juce_recommended_config_flags orvane_juce_gui_headers)
 target_compile_definitions(orvane_juce
     PUBLIC ${ORVANE_JUCE_DEFINITIONS}
     # Tests and tools host our built plug-ins through JUCE.
@@ -50,20 +51,45 @@ target_link_libraries(orvane_juce PUBLIC juce::pkgconfig_JUCE_CURL_LINUX_DEPS Th
 # Debian builds juce_graphics against the system libpng and libjpeg.
 target_link_libraries(orvane_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 
-# JUCE's headers and configuration without its sources.
-add_library(orvane_juce_headers INTERFACE)
-add_library(orvane::juce_headers ALIAS orvane_juce_headers)
-target_include_directories(orvane_juce_headers SYSTEM INTERFACE
-    $<TARGET_PROPERTY:orvane_juce,INCLUDE_DIRECTORIES>)
+# JUCE's headers and configuration without its sources, in three tiers. Each
+# tier's include root holds only its own modules, so a library that includes a
+# module above its tier fails to compile:
+#   orvane::juce_dsp_headers    core, audio basics, audio formats, DSP: no GUI module.
+#   orvane::juce_audio_headers  adds events, data structures and the audio processor
+#                               modules; juce_audio_processors itself includes the
+#                               GUI basics and extras, so they come along, but not
+#                               OpenGL or the audio utilities' widgets.
+#   orvane::juce_gui_headers    every module: for editors, widgets and tools.
+# Every tier compiles with the same definitions (every module marked available),
+# so all our libraries agree with the one compiled copy of JUCE they link into.
+get_target_property(orvane_juce_module_path juce::juce_core INTERFACE_JUCE_MODULE_PATH)
 set(orvane_module_flags JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1 LINUX=1)
 foreach(module IN LISTS ORVANE_JUCE_MODULES)
     string(REPLACE "juce::" "" module_name "${module}")
     list(APPEND orvane_module_flags JUCE_MODULE_AVAILABLE_${module_name}=1)
 endforeach()
-target_compile_definitions(orvane_juce_headers INTERFACE
-    ${ORVANE_JUCE_DEFINITIONS}
-    ${orvane_module_flags}
-    $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>)
+
+set(orvane_juce_dsp_modules juce_core juce_audio_basics juce_audio_formats juce_dsp)
+set(orvane_juce_audio_modules ${orvane_juce_dsp_modules}
+    juce_events juce_data_structures juce_cryptography juce_graphics juce_gui_basics juce_gui_extra
+    juce_audio_processors juce_audio_devices)
+set(orvane_juce_gui_modules ${orvane_juce_audio_modules} juce_opengl juce_audio_utils)
+
+foreach(tier dsp audio gui)
+    set(target orvane_juce_${tier}_headers)
+    add_library(${target} INTERFACE)
+    add_library(orvane::juce_${tier}_headers ALIAS ${target})
+    set(root "${CMAKE_BINARY_DIR}/include-roots/${target}")
+    file(MAKE_DIRECTORY "${root}")
+    foreach(module IN LISTS orvane_juce_${tier}_modules)
+        file(CREATE_LINK "${orvane_juce_module_path}/${module}" "${root}/${module}" SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} SYSTEM INTERFACE "${root}")
+    target_compile_definitions(${target} INTERFACE
+        ${ORVANE_JUCE_DEFINITIONS}
+        ${orvane_module_flags}
+        $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>)
+endforeach()
 
 include(OrvaneInstall)
 

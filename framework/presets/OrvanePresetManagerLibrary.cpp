@@ -3,7 +3,7 @@
 // banks, filters, facets, menu lists and ordering.
 #include "presets/OrvanePresetManager.h"
 
-#include "core/OrvaneAudioProcessor.h"
+#include "core/processor/OrvaneAudioProcessor.h"
 #include "presets/PresetLibraryAlgorithms.h"
 #include "presets/VarHelpers.h"
 
@@ -344,7 +344,7 @@ void OrvanePresetManager::setPresets (PresetList newPresets)
             for (const auto* artworkName : { "artwork.png", "artwork.jpg" })
             {
                 const auto artworkFile = presetRoot.getChildFile (name).getChildFile (artworkName);
-                const auto bytes = PresetFileAccess::readRegularFileBytes (artworkFile, PresetFileAccess::maxSideFileBytes);
+                const auto bytes = SafeFileAccess::readRegularFileBytes (artworkFile, PresetFileAccess::maxSideFileBytes);
 
                 if (bytes)
                     bank->artwork = juce::ImageFileFormat::loadFrom (bytes->getData(), bytes->getSize());

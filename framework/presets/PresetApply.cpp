@@ -2,7 +2,7 @@
 // used without the processor.
 #include "presets/Preset.h"
 
-#include "core/OrvaneAudioProcessor.h"
+#include "core/processor/OrvaneAudioProcessor.h"
 #include "presets/VarHelpers.h"
 
 bool Preset::applyTo (OrvaneAudioProcessor& processor, bool skipExcluded, const Validator* validator)

@@ -2,8 +2,8 @@
 
 #include "AltivoIds.h"
 
-#include "core/OrvaneIdentifiers.h"
-#include "core/OrvaneProcessingEntry.h"
+#include "core/processor/OrvaneIdentifiers.h"
+#include "core/processor/OrvaneProcessingEntry.h"
 #include "presets/OrvanePresetManager.h"
 
 #include <memory>

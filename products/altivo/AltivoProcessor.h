@@ -3,8 +3,8 @@
 #include "engine/AltivoAlgorithm.h"
 #include "engine/AltivoSharedState.h"
 
-#include "core/FilterbankAudioProcessor.h"
-#include "core/OrvaneAlgorithmManager.h"
+#include "core/processor/FilterbankAudioProcessor.h"
+#include "core/algorithm/OrvaneAlgorithmManager.h"
 
 #include <libry/AssistantDatasetSource.h>
 #include <libry/AssistantVisibilityObserver.h>

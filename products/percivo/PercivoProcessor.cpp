@@ -1,7 +1,7 @@
 #include "PercivoProcessor.h"
 
-#include "core/OrvaneIdentifiers.h"
-#include "core/OrvaneProcessingEntry.h"
+#include "core/processor/OrvaneIdentifiers.h"
+#include "core/processor/OrvaneProcessingEntry.h"
 #include "presets/OrvanePresetManager.h"
 
 PercivoProcessor::PercivoProcessor()

@@ -3,8 +3,8 @@
 #include "engine/PercivoAlgorithm.h"
 #include "engine/PercivoSharedState.h"
 
-#include "core/FilterbankAudioProcessor.h"
-#include "core/OrvaneAlgorithmManager.h"
+#include "core/processor/FilterbankAudioProcessor.h"
+#include "core/algorithm/OrvaneAlgorithmManager.h"
 
 #include <libry/AssistantDatasetSource.h>
 #include <libry/AssistantVisibilityObserver.h>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/AllocatorInterceptor.h"
-#include "core/FastPow2.h"
+#include "core/allocation/AllocatorInterceptor.h"
+#include "core/processor/FastPow2.h"
 #include "core/MessagePump.h"
-#include "core/OrvaneIdentifiers.h"
+#include "core/processor/OrvaneIdentifiers.h"
 #include "core/TestProcessors.h"
 
 #include <cmath>

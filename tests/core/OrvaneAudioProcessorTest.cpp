@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MessagePump.h"
-#include "core/OrvaneIdentifiers.h"
+#include "core/processor/OrvaneIdentifiers.h"
 #include "core/TestProcessors.h"
 #include "presets/OrvanePresetManager.h"
 #include "support/WithoutAudio.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/ProductInfo.h"
+#include "core/processor/ProductInfo.h"
 
 TEST (ProductInfo, EveryProductIsFoundByItsFolderName)
 {

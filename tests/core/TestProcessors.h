@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FilterbankAudioProcessor.h"
+#include "core/processor/FilterbankAudioProcessor.h"
 #include "support/WithoutAudio.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OrvaneParameter.h"
+#include "core/parameters/OrvaneParameter.h"
 
 #include <gtest/gtest.h>
 

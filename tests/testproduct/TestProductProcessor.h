@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FilterbankAudioProcessor.h"
+#include "core/processor/FilterbankAudioProcessor.h"
 
 /** A minimal product on the framework, to prove the processor layers load and run
     in real hosts: the base and band parameters, audio passed straight through. */

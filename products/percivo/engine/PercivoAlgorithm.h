@@ -2,7 +2,7 @@
 
 #include "PercivoSharedState.h"
 
-#include "core/OrvaneAlgorithm.h"
+#include "core/algorithm/OrvaneAlgorithm.h"
 #include "dsp/filterbank/BandBallistics.h"
 #include "dsp/filterbank/FadeInDelayLine.h"
 #include "dsp/filterbank/FilterBankModuleDSP.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BandLayoutExchange.h"
-#include "core/DisplayChannel.h"
+#include "core/algorithm/BandLayoutExchange.h"
+#include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/SlewedValue.h"
 
 #include <array>

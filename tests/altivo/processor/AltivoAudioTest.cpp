@@ -2,7 +2,7 @@
 // the allocation guard and many instances at once.
 #include "AltivoTestHelpers.h"
 
-#include "core/AllocatorInterceptor.h"
+#include "core/allocation/AllocatorInterceptor.h"
 #include "presets/OrvanePresetManager.h"
 
 #include <random>

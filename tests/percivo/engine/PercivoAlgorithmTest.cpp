@@ -1,6 +1,6 @@
 #include "TransientTestRig.h"
 
-#include "core/AllocatorInterceptor.h"
+#include "core/allocation/AllocatorInterceptor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // allocation guard, many instances at once and the band-layout hand-over across threads.
 #include "PercivoTestHelpers.h"
 
-#include "core/AllocatorInterceptor.h"
+#include "core/allocation/AllocatorInterceptor.h"
 
 #include <atomic>
 #include <random>

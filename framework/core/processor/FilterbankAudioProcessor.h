@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/algorithm/BandLayoutExchange.h"
+#include "core/processor/OrvaneAudioProcessor.h"
+#include "core/parameters/OrvaneParameterOrderedListFloat.h"
+
+#include <array>
+#include <vector>
+
+/** The processor layer of the filter-bank products: the band count, one centre and
+    one solo parameter per band, the per-block band snapshot and the hand-over of
+    band changes from the audio thread to the message thread.
+
+    The product creates the band parameters (createBandParameters does it the usual
+    way) and implements what a band change does to its engines. */
+class FilterbankAudioProcessor : public OrvaneAudioProcessor, public juce::ActionListener
+{
+public:
+    static constexpr int maxBands = 26;
+    static constexpr float maxCentreHz = 20000.0f;
+
+    FilterbankAudioProcessor (const juce::String& productName, const BusesProperties& buses);
+    FilterbankAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
+    ~FilterbankAudioProcessor() override;
+
+    /** Hands a band change posted by updateFilterBank to filterBankChanged.
+        Message thread; other messages are ignored. */
+    void actionListenerCallback (const juce::String& message) override;
+
+    /** The product takes the pending band count and the centre snapshot into its
+        engines. Message thread, or the audio thread while rendering offline or when
+        updateFilterBank is forced. */
+    virtual void filterBankChanged() = 0;
+    /** Inserts a band at the index, moving the bands from there up (nothing at 26). */
+    virtual void insertBand (int bandIndex) = 0;
+    virtual void removeBand (int bandIndex) = 0;
+    /** Carries the product's per-band values from the old to the new centres. */
+    virtual void remapBandParameters (std::vector<float>& oldCentres, std::vector<float>& newCentres) = 0;
+    /** The band count in use. */
+    virtual int getNumBands() { return numBands; }
+    virtual int getMaxNumBands() { return maxBands; }
+    /** Band i of getMaxNumBands() defaults, spaced evenly in mel from 0 Hz to 20 kHz. */
+    virtual float getDefaultCentreFrequency (int bandIndex);
+
+    /** Moves the band-count parameter, then each band's centre and solo parameter,
+        into the layout. Does not call the base; products call both. */
+    void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
+
+    /** Takes a snapshot of the band layout and posts a change when it is big enough
+        to redesign the filter banks: a centre moved by more than 5 Hz, or the band
+        count changed. While rendering offline the change is applied at once.
+        Audio thread (forced from prepareToPlay); sending the message allocates. */
+    void updateFilterBank (bool force);
+
+    /** Publishes pendingNumBands and centreSnapshot for filterBankChanged. Called by
+        updateFilterBank, and by a product that writes the snapshot itself (in its
+        prepareToPlay). The thread that runs updateFilterBank; never blocks it. */
+    void publishBandSnapshot() noexcept;
+
+    /** The band count and centres last published by the per-block band check, taken
+        whole: filterBankChanged reads these, never the snapshot fields the audio thread
+        is writing. Any thread; waits only while a publication is under way. */
+    BandLayoutExchange<maxBands>::Layout readBandSnapshot() const noexcept { return publishedSnapshot.read(); }
+
+    /** Spaces the first n centres evenly in mel between lowHz and highHz, remembering
+        the user's own centres first unless keepCustom is set. Message thread. */
+    void setMelSpacedFrequencies (int n, bool keepCustom, float lowHz, float highHz);
+
+    /** Creates the band parameters: "numfilters" (index k means k + 1 bands, shown as
+        "k+1 Band"), and per band "bandcenterfreq" and "bandsolo" followed by the band's
+        index from 0; their names end in the band's number from 1. */
+    void createBandParameters (int defaultNumBands, const juce::String& countName,
+                               const juce::String& centreNamePrefix, const juce::String& soloNamePrefix);
+
+    OrvaneParameterChoice* numFiltersParameter = nullptr;
+    std::array<OrvaneParameterOrderedListFloat*, maxBands> centreParameters{};
+    std::array<OrvaneParameterBool*, maxBands> soloParameters{};
+
+    int numBands = 0;
+    int pendingNumBands = 0;
+    bool numBandsChanged = false;
+    std::array<float, maxBands> customCentres{};
+    std::array<float, maxBands> centreSnapshot{};
+    std::array<bool, maxBands> soloFlags{};
+    std::array<float, maxBands> soloGains{};
+
+private:
+    void initialiseBandState();
+    int readBandCount() const noexcept;
+
+    bool bandParametersHandedOver = false;
+    BandLayoutExchange<maxBands> publishedSnapshot;
+};

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "core/processor/ManagedOpenGLProcessor.h"
+#include "core/processor/OrvaneAssistantHandle.h"
+#include "core/parameters/OrvaneParameterBool.h"
+#include "core/parameters/OrvaneParameterChoice.h"
+#include "core/parameters/OrvaneParameterFloat.h"
+#include "core/update/OrvaneVersionChecker.h"
+#include "core/processor/ProductInfo.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+class MidiMappings;
+class OrvanePresetManager;
+
+/** What every product processor has in common apart from its signal processing:
+    the per-product settings file, the instance and runtime property sets, the undo
+    manager, the preset manager, the update check, the six base parameters, and the
+    hooks through which the state and preset code asks the product about its
+    parameters.
+
+    The processor is an action broadcaster (messages are delivered on the message
+    thread) and listens to its own parameters. Construct and destroy it on the thread
+    the host uses for that (normally the message thread). */
+class OrvaneAudioProcessor : public ManagedOpenGLProcessor,
+                             public juce::ActionBroadcaster,
+                             public juce::AudioProcessorListener
+{
+public:
+    /** For one of the four products, found by its folder name ("Altivo", ...). */
+    OrvaneAudioProcessor (const juce::String& productName, const BusesProperties& buses);
+    /** For a product described by the caller (tests and tools). */
+    OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
+    ~OrvaneAudioProcessor() override;
+
+    /** The maker's folder in the user's Music folder; not created here. */
+    static juce::File getUserDataFolder();
+
+    /** The update check's form text for a product running in a wrapper and host. */
+    static juce::String makeUpdateCheckQuery (const ProductInfo& product,
+                                              WrapperType wrapper,
+                                              const juce::String& hostDescription,
+                                              const juce::String& operatingSystem);
+    /** "Linux " and the distribution's name and version, as the system reports them. */
+    static juce::String getOperatingSystemText();
+    static juce::String getWrapperTypeText (WrapperType wrapper);
+
+    const ProductInfo& getProductInfo() const noexcept { return productInfo; }
+    const juce::String getName() const override { return productInfo.displayName; }
+
+    //==============================================================================
+    // Overridable operations, in the order products see them.
+
+    /** True when "Use OpenGL" is 0.5 or more. */
+    bool isOpenGLEnabled() const override;
+    /** Moves the six base parameters into the layout; products call it first. */
+    virtual void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+    virtual bool shouldStoreSchn();
+    virtual bool getSchn();
+    virtual void setSchn (bool value);
+    virtual juce::File getUserGuideFile();
+    virtual void randomiseParameters();
+    virtual juce::var getStateAsVar();
+    virtual void setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat);
+    virtual bool shouldRestoreMidiMappings (bool fromPreset);
+    /** The MIDI mapping table as states and presets store it ("midi_mappings"):
+        void when the processor has no mapping holder. Caller holds stateLock. */
+    juce::var getMidiMappingsAsVar();
+    /** Restores the mapping table from such a value, under stateLock; nothing
+        happens without a holder, when shouldRestoreMidiMappings refuses or when
+        the value is not an object. */
+    void setMidiMappingsFromVar (const juce::var& value, bool fromPreset);
+    /** Always null here: no product is attached to an assistant. */
+    virtual OrvaneAssistantHandle* getAssistantServer();
+    virtual bool isParameterExcluded (const juce::String& identifier);
+    virtual bool isHostOnlyParameter (const juce::String& identifier);
+    virtual juce::var parameterGroupToVar (const juce::AudioProcessorParameterGroup& group);
+    virtual bool shouldSkipParameterInState (const juce::String& identifier);
+    virtual bool shouldRandomiseToDefault (const juce::String& identifier);
+    virtual void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
+                                    const juce::var& currentState, const juce::var& incomingState);
+    virtual void resetParameterToDefault (juce::RangedAudioParameter& parameter,
+                                          const juce::var& currentState, const juce::var& incomingState,
+                                          bool skipExcluded);
+    virtual void applyLegacyParameter (const juce::String& identifier, float value);
+    virtual void applyUnknownParameter (const juce::String& identifier, float value);
+    virtual void stateRestored();
+    void audioProcessorParameterChanged (juce::AudioProcessor* processor, int parameterIndex, float newValue) override;
+    void audioProcessorChanged (juce::AudioProcessor* processor, const juce::AudioProcessorListener::ChangeDetails& details) override;
+
+    //==============================================================================
+    /** Equal main input and output sets of one or two channels, with an input bus. */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    /** 'jcaa' ('jyaa' for AudioSuite) plus the index of the main input set. */
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    //==============================================================================
+    /** Owned by the parameter layout once addParameters has run; valid for the
+        processor's life. */
+    OrvaneParameterBool* activeParameter = nullptr;
+    OrvaneParameterBool* useOpenGLParameter = nullptr;
+    OrvaneParameterBool* showMetersParameter = nullptr;
+    OrvaneParameterFloat* meterBrightnessParameter = nullptr;
+    OrvaneParameterChoice* colourSchemeParameter = nullptr;
+    OrvaneParameterFloat* uiScaleParameter = nullptr;
+
+    const ProductInfo productInfo;
+    const juce::String productFolderName;
+
+    /** Frees the mapping holder; defined with the state code that owns its type. */
+    struct MidiMappingsDeleter
+    {
+        void operator() (MidiMappings* mappings) const noexcept;
+    };
+    std::unique_ptr<MidiMappings, MidiMappingsDeleter> midiMappings;
+
+    juce::UndoManager undoManager;
+    /** Per-product settings, shared by every instance through the file. */
+    juce::PropertiesFile settingsFile;
+    /** Per-instance settings, saved with the host state. */
+    juce::PropertySet instanceProperties;
+    /** Per-instance flags that are never saved. */
+    juce::PropertySet runtimeProperties;
+    std::unique_ptr<OrvanePresetManager> presetManager;
+    bool restoringFromHost = false;
+    OrvaneVersionChecker versionChecker;
+    /** Serialises host-state, preset-state and MIDI-mapping changes. Never taken on
+        the audio thread. */
+    juce::CriticalSection stateLock;
+
+private:
+    bool baseParametersHandedOver = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
+};
