@@ -93,15 +93,52 @@ endforeach()
 
 include(OrvaneInstall)
 
-# A product plug-in: VST3, LV2 and Standalone from one shared-code target.
-#   orvane_add_plugin(<target> PRODUCT_NAME <name> CODE <4 chars> SOURCES ... LINKS ... [TEST_ONLY])
-# TEST_ONLY plug-ins are built for the tests and never installed for the user.
+# A product plug-in: VST3, LV2 and Standalone from one shared-code target. The
+# product's identity is written here once and reaches the code as definitions
+# (see core/processor/ProductIdentity.h):
+#   orvane_add_plugin(<target>
+#       PRODUCT_NAME <folder name>      e.g. Altivo: bundles, settings and preset folders
+#       CODE <4 characters, lower case> marks states and presets ("atv8"); the plug-in
+#                                       formats' code is the same with its first letter
+#                                       in upper case ("Atv8")
+#       CATEGORIES <VST3 categories>    e.g. Fx Dynamics
+#       DESIGN_SIZE <width> <height>    the editor's size at scale 1, in pixels
+#       [DISPLAY_NAME <name>]           shown to users; "Orvane <PRODUCT_NAME>" by default
+#       [LV2URI <uri>] [DESCRIPTION <text>]
+#       SOURCES ... [EDITOR_SOURCES ...] LINKS ... [TEST_ONLY])
+# The version is the project's. TEST_ONLY plug-ins are built for the tests and
+# never installed for the user.
 function(orvane_add_plugin target)
-    cmake_parse_arguments(ARG "TEST_ONLY" "PRODUCT_NAME;CODE;LV2URI;DESCRIPTION" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "TEST_ONLY" "PRODUCT_NAME;CODE;LV2URI;DESCRIPTION;DISPLAY_NAME"
+        "SOURCES;EDITOR_SOURCES;LINKS;CATEGORIES;DESIGN_SIZE" ${ARGN})
+    foreach(required PRODUCT_NAME CODE CATEGORIES DESIGN_SIZE)
+        if(NOT ARG_${required})
+            message(FATAL_ERROR "orvane_add_plugin(${target}): ${required} is required")
+        endif()
+    endforeach()
+    string(LENGTH "${ARG_CODE}" code_length)
+    string(TOLOWER "${ARG_CODE}" code_lower)
+    if(NOT code_length EQUAL 4 OR NOT code_lower STREQUAL ARG_CODE)
+        message(FATAL_ERROR "orvane_add_plugin(${target}): CODE must be four lower-case characters")
+    endif()
+    list(LENGTH ARG_DESIGN_SIZE design_count)
+    if(NOT design_count EQUAL 2)
+        message(FATAL_ERROR "orvane_add_plugin(${target}): DESIGN_SIZE takes a width and a height")
+    endif()
+    list(GET ARG_DESIGN_SIZE 0 design_width)
+    list(GET ARG_DESIGN_SIZE 1 design_height)
+    string(SUBSTRING "${ARG_CODE}" 0 1 code_first)
+    string(SUBSTRING "${ARG_CODE}" 1 3 code_rest)
+    string(TOUPPER "${code_first}" code_first)
+    set(plugin_code "${code_first}${code_rest}")
+    if(NOT ARG_DISPLAY_NAME)
+        set(ARG_DISPLAY_NAME "Orvane ${ARG_PRODUCT_NAME}")
+    endif()
     if(NOT ARG_LV2URI)
         set(ARG_LV2URI "https://orvane.audio/plugins/${target}")
     endif()
     juce_add_plugin(${target}
+        VERSION "${PROJECT_VERSION}"
         COMPANY_NAME "Orvane Audio"
         COMPANY_WEBSITE "https://orvane.audio"
         COMPANY_EMAIL "support@orvane.audio"
@@ -109,7 +146,7 @@ function(orvane_add_plugin target)
         PRODUCT_NAME "${ARG_PRODUCT_NAME}"
         DESCRIPTION "${ARG_DESCRIPTION}"
         PLUGIN_MANUFACTURER_CODE Orvn
-        PLUGIN_CODE ${ARG_CODE}
+        PLUGIN_CODE ${plugin_code}
         FORMATS VST3 LV2 Standalone
         LV2URI "${ARG_LV2URI}"
         IS_SYNTH FALSE
@@ -120,16 +157,22 @@ function(orvane_add_plugin target)
         NEEDS_CURL TRUE
         NEEDS_WEB_BROWSER FALSE
         COPY_PLUGIN_AFTER_BUILD FALSE
-        VST3_CATEGORIES Fx Dynamics)
-    target_sources(${target} PRIVATE ${ARG_SOURCES})
-    orvane_warn_sources(${ARG_SOURCES})
+        VST3_CATEGORIES ${ARG_CATEGORIES})
+    target_sources(${target} PRIVATE ${ARG_SOURCES} ${ARG_EDITOR_SOURCES})
+    orvane_warn_sources(${ARG_SOURCES} ${ARG_EDITOR_SOURCES})
     get_target_property(juce_module_path juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     target_include_directories(${target} SYSTEM PRIVATE "${juce_module_path}")
     # Debian's JUCE ignores LV2URI unless the shared code sees it too.
     target_compile_definitions(${target} PUBLIC
         ${ORVANE_JUCE_DEFINITIONS}
         JucePlugin_LV2URI="${ARG_LV2URI}"
-        JUCE_VST3_CAN_REPLACE_VST2=0)
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        ORVANE_PRODUCT_FOLDER_NAME="${ARG_PRODUCT_NAME}"
+        ORVANE_PRODUCT_DISPLAY_NAME="${ARG_DISPLAY_NAME}"
+        ORVANE_PRODUCT_CODE="${ARG_CODE}"
+        ORVANE_PRODUCT_VERSION="${PROJECT_VERSION}"
+        ORVANE_PRODUCT_DESIGN_WIDTH=${design_width}
+        ORVANE_PRODUCT_DESIGN_HEIGHT=${design_height})
     target_link_libraries(${target}
         PRIVATE ${ORVANE_JUCE_MODULES} ${ARG_LINKS}
         PUBLIC juce::juce_recommended_config_flags)

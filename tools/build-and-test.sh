@@ -28,16 +28,17 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # standalone fences, which it says as a warning.
 cmake -S . -B build-asan-altivo -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_LIBRY=OFF
-cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests percivo_processor_tests
+cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altivo_conformance_tests \
+      percivo_processor_tests Percivo_conformance_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo)'
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
-cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests
+cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 \
-          -R '^(AltivoAudio.SixteenInstancesRunInParallel|PercivoAudio.SixteenInstancesRunInParallel|PercivoAudio.BandLayoutHandOverIsWholeInBothDirections)$'
+          -R '^(AltivoAudio.SixteenInstancesRunInParallel|Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther|PercivoAudio.BandLayoutHandOverIsWholeInBothDirections)$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in

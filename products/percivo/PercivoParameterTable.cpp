@@ -12,7 +12,7 @@ template <typename Parameter> std::unique_ptr<Parameter> handOver (Parameter* pa
 }
 } // namespace
 
-juce::AudioProcessorValueTreeState::ParameterLayout PercivoProcessor::createParameterLayout()
+void PercivoProcessor::createParameters()
 {
     using namespace PercivoIds;
     const juce::String percent ("%"), dB (" dB");
@@ -43,9 +43,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout PercivoProcessor::createPara
     for (int b = 0; b < maxBands; ++b)
         centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
 
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    addParameters (layout);
-    return layout;
+    // A band opened on the filter-bank page starts at the parameter's default.
+    addBandColumn (bandTransientParameters, 12.0f);
 }
 
 void PercivoProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)

@@ -2,24 +2,18 @@
 
 #include "core/processor/OrvaneIdentifiers.h"
 #include "core/processor/OrvaneProcessingEntry.h"
+#include "core/processor/ProductIdentity.h"
 #include "presets/OrvanePresetManager.h"
 
 PercivoProcessor::PercivoProcessor()
-    : FilterbankAudioProcessor (ProductInfo::percivo(),
+    : FilterbankAudioProcessor (thisProduct(),
                                 BusesProperties()
                                     .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameterTree (*this, &undoManager, "PARAMETERS", createParameterLayout())
+                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    createParameters();
     setLegacyRanges();
-
-    // A user's default preset replaces the table defaults, and both A/B slots start
-    // from it. Excluded parameters are applied too: this is the instance's start.
-    if (presetManager != nullptr && presetManager->defaultPreset != nullptr)
-    {
-        presetManager->setCurrentPreset (presetManager->defaultPreset, false, false);
-        presetManager->resetSlots();
-    }
+    createParameterTree();
 
     startTimer (50);
 }
@@ -101,6 +95,26 @@ void PercivoProcessor::timerCallback()
     // While rendering offline the audio thread applies the changes itself.
     if (! isNonRealtime())
         applyFilterBankChanges();
+}
+
+void PercivoProcessor::filterBankChanged()
+{
+    // The band check's snapshot is taken whole, never while the audio thread writes it.
+    const auto layout = readBandSnapshot();
+    if (layout.count < 1)
+        return;
+
+    // The engine that will run the new layout designs its kernels now, so that the
+    // engine switch that follows never has to design on the audio thread.
+    engine4.designAhead (layout.count, layout.centres.data());
+    engine8.designAhead (layout.count, layout.centres.data());
+    engine12.designAhead (layout.count, layout.centres.data());
+    engine16.designAhead (layout.count, layout.centres.data());
+    engine20.designAhead (layout.count, layout.centres.data());
+    engine24.designAhead (layout.count, layout.centres.data());
+    engine28.designAhead (layout.count, layout.centres.data());
+
+    sharedState.publishedLayout.publish (layout.count, layout.centres.data(), maxBands);
 }
 
 void PercivoProcessor::applyFilterBankChanges()

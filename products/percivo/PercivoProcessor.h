@@ -62,15 +62,6 @@ public:
         band count and centres that the band check last published, for the next block.
         Message thread, or the audio thread while rendering offline or preparing. */
     void filterBankChanged() override;
-    /** Message thread: opens a band at index (0 … band count), moving the bands from there
-        up by one; the new band gets the default transient value. Ignored with 26 bands. */
-    void insertBand (int index) override;
-    /** Message thread: removes band index, moving the bands above it down by one; the
-        last band stays. */
-    void removeBand (int index) override;
-    /** Message thread: carries the band transient values from the old centres to the new
-        ones by linear interpolation between old neighbours. */
-    void remapBandParameters (std::vector<float>& oldCentres, std::vector<float>& newCentres) override;
     int getNumBands() override { return sharedState.numBands; }
 
     /** Message thread, every 50 ms: lets the filter banks redesign changed layouts (idle
@@ -117,8 +108,9 @@ public:
     OrvaneParameterBool* deltaParameter = nullptr;
 
 private:
-    /** Creates every parameter and returns them in host order. */
-    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    /** Creates every parameter; addParameters hands them over in host order. The band
+        transient values move with their bands on the filter-bank page's edits. */
+    void createParameters();
     void setLegacyRanges();
 
     void updateNeighbourWindow() noexcept;
@@ -135,8 +127,6 @@ private:
     float lastOutputLevel = 0.0f;
     int rateFactor = 1;
     bool lastShowMeters = true;
-
-    juce::AudioProcessorValueTreeState parameterTree;
 
     PercivoSharedState sharedState;
     PercivoAlgorithm<4, 4> engine4{ sharedState };

@@ -181,24 +181,6 @@ TEST_F (ProcessorBase, OwnsAPresetManagerForItsProductFolder)
     EXPECT_TRUE (processor.runtimeProperties.getAllProperties().getAllKeys().isEmpty());
 }
 
-TEST_F (ProcessorBase, KnownProductsAreFoundByTheirFolderName)
-{
-    struct Product : WithoutAudio<OrvaneAudioProcessor>
-    {
-        explicit Product (const juce::String& name)
-            : WithoutAudio (name, BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo()))
-        {
-        }
-    };
-
-    Product altivo ("Altivo");
-    EXPECT_EQ (altivo.getName(), "Orvane Altivo");
-    EXPECT_EQ (altivo.getProductInfo().code, "atv8");
-    EXPECT_TRUE (altivo.versionChecker.getQuery().startsWith (
-        "product=Orvane Altivo&version=1.15.6&operatingSystem=Linux "));
-    EXPECT_EQ (altivo.settingsFile.getFile().getParentDirectory().getFileName(), "Altivo");
-}
-
 TEST_F (ProcessorBase, BuildsTheUpdateFormFromProductHostAndWrapper)
 {
     const auto product = TestFilterbankProcessor::testProduct();

@@ -1,16 +1,14 @@
 #include "TestProductProcessor.h"
 
+#include "core/processor/ProductIdentity.h"
+
 TestProductProcessor::TestProductProcessor()
-    : FilterbankAudioProcessor (productInfo(), BusesProperties()
+    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
                                                    .withInput ("Input", juce::AudioChannelSet::stereo())
                                                    .withOutput ("Output", juce::AudioChannelSet::stereo()))
 {
     createBandParameters (8, "Number of Bands", "Band Center ", "Band Solo ");
-
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    addParameters (layout);
-    parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS",
-                                                                       std::move (layout));
+    createParameterTree();
 }
 
 void TestProductProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)

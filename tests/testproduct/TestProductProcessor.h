@@ -7,11 +7,6 @@
 class TestProductProcessor final : public FilterbankAudioProcessor
 {
 public:
-    static ProductInfo productInfo()
-    {
-        return {"OrvaneTestProduct", "Orvane Test Product", "otst", "1.15.6"};
-    }
-
     TestProductProcessor();
 
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
@@ -23,16 +18,10 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     void filterBankChanged() override {}
-    void insertBand (int) override {}
-    void removeBand (int) override {}
-    void remapBandParameters (std::vector<float>&, std::vector<float>&) override {}
 
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-
-private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
 };

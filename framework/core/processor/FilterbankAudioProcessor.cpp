@@ -5,13 +5,6 @@
 
 #include <cmath>
 
-FilterbankAudioProcessor::FilterbankAudioProcessor (const juce::String& productName,
-                                                    const BusesProperties& buses)
-    : OrvaneAudioProcessor (productName, buses)
-{
-    initialiseBandState();
-}
-
 FilterbankAudioProcessor::FilterbankAudioProcessor (const ProductInfo& product, const BusesProperties& buses)
     : OrvaneAudioProcessor (product, buses)
 {

@@ -19,7 +19,6 @@ public:
     static constexpr int maxBands = 26;
     static constexpr float maxCentreHz = 20000.0f;
 
-    FilterbankAudioProcessor (const juce::String& productName, const BusesProperties& buses);
     FilterbankAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
     ~FilterbankAudioProcessor() override;
 
@@ -31,11 +30,20 @@ public:
         engines. Message thread, or the audio thread while rendering offline or when
         updateFilterBank is forced. */
     virtual void filterBankChanged() = 0;
-    /** Inserts a band at the index, moving the bands from there up (nothing at 26). */
-    virtual void insertBand (int bandIndex) = 0;
-    virtual void removeBand (int bandIndex) = 0;
-    /** Carries the product's per-band values from the old to the new centres. */
-    virtual void remapBandParameters (std::vector<float>& oldCentres, std::vector<float>& newCentres) = 0;
+    /** Message thread: opens a band at index (0 ... band count), moving the bands from
+        there up by one: centres (whole hertz), solos and every band column. The new
+        band sits halfway between its neighbours' centres (from 0 Hz below the first),
+        unsoloed, with each column's value for new bands. Ignored with 26 bands or an
+        index outside the bands. */
+    virtual void insertBand (int bandIndex);
+    /** Message thread: removes band `first`, moving the bands above it down by one;
+        the old last band keeps its values and one band is the minimum. */
+    virtual void removeBand (int first);
+    /** Message thread: carries every band column from the old centres (Hz) to the new
+        ones: a new centre between two old ones takes their values weighted by
+        distance, one outside the old range takes 0, and a single old band hands its
+        values to every new band. */
+    virtual void remapBandParameters (std::vector<float>& oldCentres, std::vector<float>& newCentres);
     /** The band count in use. */
     virtual int getNumBands() { return numBands; }
     virtual int getMaxNumBands() { return maxBands; }
@@ -72,6 +80,12 @@ public:
     void createBandParameters (int defaultNumBands, const juce::String& countName,
                                const juce::String& centreNamePrefix, const juce::String& soloNamePrefix);
 
+    /** One parameter per band that moves with its band on inserts and removals and is
+        carried over on remaps (a band's gain, its transient amount, ...), and the value
+        a newly opened band starts with. Register each column once, in the order its
+        parameters are to be set, before any band edit; the array is read at each edit. */
+    void addBandColumn (const std::array<OrvaneParameterFloat*, maxBands>& parameters, float newBandValue);
+
     OrvaneParameterChoice* numFiltersParameter = nullptr;
     std::array<OrvaneParameterOrderedListFloat*, maxBands> centreParameters{};
     std::array<OrvaneParameterBool*, maxBands> soloParameters{};
@@ -85,9 +99,16 @@ public:
     std::array<float, maxBands> soloGains{};
 
 private:
+    struct BandColumn
+    {
+        const std::array<OrvaneParameterFloat*, maxBands>* parameters;
+        float newBandValue;
+    };
+
     void initialiseBandState();
     int readBandCount() const noexcept;
 
     bool bandParametersHandedOver = false;
     BandLayoutExchange<maxBands> publishedSnapshot;
+    std::vector<BandColumn> bandColumns;
 };

@@ -8,15 +8,6 @@
 
 namespace
 {
-ProductInfo productNamed (const juce::String& productName)
-{
-    if (auto* known = ProductInfo::forFolderName (productName))
-        return *known;
-
-    // An unknown name still gets a working processor, with no product code.
-    return {productName, productName, {}, ProductInfo::altivo().version};
-}
-
 juce::PropertiesFile::Options settingsFileOptions()
 {
     // JUCE's defaults: XML, saved 3 s after the last change, case-sensitive keys,
@@ -31,11 +22,6 @@ juce::File settingsFileFor (const juce::String& productFolder)
         .getChildFile (".properties");
 }
 } // namespace
-
-OrvaneAudioProcessor::OrvaneAudioProcessor (const juce::String& productName, const BusesProperties& buses)
-    : OrvaneAudioProcessor (productNamed (productName), buses)
-{
-}
 
 OrvaneAudioProcessor::OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses)
     : ManagedOpenGLProcessor (buses), productInfo (product), productFolderName (product.folderName),
@@ -142,6 +128,22 @@ juce::String OrvaneAudioProcessor::makeUpdateCheckQuery (const ProductInfo& prod
 bool OrvaneAudioProcessor::isOpenGLEnabled() const
 {
     return useOpenGLParameter != nullptr && useOpenGLParameter->getValue() >= 0.5f;
+}
+
+void OrvaneAudioProcessor::createParameterTree()
+{
+    jassert (parameterTree == nullptr);
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    addParameters (layout);
+    parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS",
+                                                                          std::move (layout));
+
+    if (presetManager != nullptr && presetManager->defaultPreset != nullptr)
+    {
+        presetManager->setCurrentPreset (presetManager->defaultPreset, false, false);
+        presetManager->resetSlots();
+    }
 }
 
 void OrvaneAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)

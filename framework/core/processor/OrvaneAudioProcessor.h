@@ -29,9 +29,7 @@ class OrvaneAudioProcessor : public ManagedOpenGLProcessor,
                              public juce::AudioProcessorListener
 {
 public:
-    /** For one of the four products, found by its folder name ("Altivo", ...). */
-    OrvaneAudioProcessor (const juce::String& productName, const BusesProperties& buses);
-    /** For a product described by the caller (tests and tools). */
+    /** For the product described: a product passes thisProduct() (ProductIdentity.h). */
     OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
     ~OrvaneAudioProcessor() override;
 
@@ -57,6 +55,12 @@ public:
     bool isOpenGLEnabled() const override;
     /** Moves the six base parameters into the layout; products call it first. */
     virtual void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+    /** Builds the parameter tree from addParameters and, when the user has chosen a
+        default preset, makes it current and starts both A/B slots from it (excluded
+        parameters included: this is the instance's start). A product calls it once,
+        at the end of its constructor, when its parameters exist: addParameters is
+        virtual, so the base's own constructor cannot. Message thread. */
+    void createParameterTree();
     virtual bool shouldStoreSchn();
     virtual bool getSchn();
     virtual void setSchn (bool value);
@@ -128,6 +132,8 @@ public:
     std::unique_ptr<MidiMappings, MidiMappingsDeleter> midiMappings;
 
     juce::UndoManager undoManager;
+    /** The host-visible parameters; built by createParameterTree. */
+    std::unique_ptr<juce::AudioProcessorValueTreeState> parameterTree;
     /** Per-product settings, shared by every instance through the file. */
     juce::PropertiesFile settingsFile;
     /** Per-instance settings, saved with the host state. */

@@ -3,19 +3,15 @@
 #include <juce_core/juce_core.h>
 
 /** What identifies one product build: its folder name, the name shown to users,
-    the four-character code that marks its states and presets, and its version. */
+    the four-character code that marks its states and presets, its version and the
+    size its editor is designed at (scale 1, in pixels). A product's own build
+    fills it from orvane_add_plugin (see ProductIdentity.h). */
 struct ProductInfo
 {
     juce::String folderName;
     juce::String displayName;
     juce::String code;
     juce::String version;
-
-    static const ProductInfo& altivo();
-    static const ProductInfo& tonalis();
-    static const ProductInfo& percivo();
-    static const ProductInfo& fervida();
-
-    /** The product whose folder name is given, or nullptr. */
-    static const ProductInfo* forFolderName (const juce::String& folderName);
+    int designWidth = 0;
+    int designHeight = 0;
 };

@@ -5,7 +5,6 @@
 #include "dsp/filterbank/SlewedValue.h"
 
 #include <array>
-#include <utility>
 #include <vector>
 
 class ModuleDSPBaseClass;
@@ -72,12 +71,12 @@ public:
 
     //==============================================================================
     // Meter display channels.
-    std::array<DisplayChannelDB, numLaneMeters> inputPeakMeter = makeChannels<numLaneMeters> (512, 1024, 0.0f);
-    std::array<DisplayChannelDB, numLaneMeters> inputRmsMeter = makeChannels<numLaneMeters> (512, 1024, 0.0f);
-    std::array<DisplayChannelDB, numLaneMeters> outputPeakMeter = makeChannels<numLaneMeters> (512, 1024, 0.0f);
-    std::array<DisplayChannelDB, numLaneMeters> outputRmsMeter = makeChannels<numLaneMeters> (512, 1024, 0.0f);
-    std::array<DisplayChannelDB, maxBands> bandAppliedGainMeter = makeChannels<maxBands> (1024, 2048, 1.0f);
-    std::array<DisplayChannelDB, maxBands> bandGainMeter = makeChannels<maxBands> (512, 2048, 0.0f);
+    std::array<DisplayChannelDB, numLaneMeters> inputPeakMeter = makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
+    std::array<DisplayChannelDB, numLaneMeters> inputRmsMeter = makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
+    std::array<DisplayChannelDB, numLaneMeters> outputPeakMeter = makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
+    std::array<DisplayChannelDB, numLaneMeters> outputRmsMeter = makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
+    std::array<DisplayChannelDB, maxBands> bandAppliedGainMeter = makeDisplayChannels<DisplayChannelDB, maxBands> (1024, 2048, 1.0f);
+    std::array<DisplayChannelDB, maxBands> bandGainMeter = makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
 
     //==============================================================================
     // Ramps, stepped once per sample by the running engine in this order.
@@ -123,18 +122,4 @@ public:
 
     /** The seven engines' filter-bank modules, in ascending band count. */
     std::vector<ModuleDSPBaseClass*> filterBankModules;
-
-private:
-    template <int Count, size_t... I>
-    static std::array<DisplayChannelDB, (size_t) Count> makeChannels (std::index_sequence<I...>, int length,
-                                                                      int perEntry, float resetTo)
-    {
-        return {{((void) I, DisplayChannelDB (length, perEntry, resetTo))...}};
-    }
-
-    template <int Count>
-    static std::array<DisplayChannelDB, (size_t) Count> makeChannels (int length, int perEntry, float resetTo)
-    {
-        return makeChannels<Count> (std::make_index_sequence<(size_t) Count>(), length, perEntry, resetTo);
-    }
 };

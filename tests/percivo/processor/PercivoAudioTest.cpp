@@ -1,5 +1,6 @@
-// The processor with audio running through it: latency, the null at neutral, the
-// allocation guard, many instances at once and the band-layout hand-over across threads.
+// The processor with audio running through it: the null at neutral, the allocation
+// guard across band changes and bypass, and the band-layout hand-over across threads.
+// Latency, host state and many instances at once are the conformance suite's.
 #include "PercivoTestHelpers.h"
 
 #include "core/allocation/AllocatorInterceptor.h"
@@ -29,24 +30,6 @@ std::vector<float> render (PercivoProcessor& p, const std::vector<float>& input,
     return output;
 }
 } // namespace
-
-TEST (PercivoAudio, ReportedLatencyEqualsTheMeasuredDelay)
-{
-    for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
-    {
-        SCOPED_TRACE (rate);
-        auto p = makePrepared (rate);
-        const int latency = p->getLatencySamples();
-        const size_t clickAt = (size_t) (0.1 * rate);
-        std::vector<float> input (clickAt + (size_t) latency + 4096, 0.0f);
-        input[clickAt] = 0.5f;
-        const auto output = render (*p, input, 500);
-        const auto peak = std::max_element (output.begin(), output.end(),
-                                            [] (float a, float b) { return std::abs (a) < std::abs (b); });
-        ASSERT_GT (std::abs (*peak), 0.1f);
-        EXPECT_EQ ((int) (peak - output.begin()) - (int) clickAt, latency);
-    }
-}
 
 TEST (PercivoAudio, NeutralSettingsNullThroughTheWholeProcessor)
 {
@@ -124,46 +107,6 @@ TEST (PercivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
     AllocatorInterceptor::setMode (1);
     EXPECT_EQ (unexpected, 0) << "engine swaps take kernels designed ahead";
     EXPECT_GT (announced, 0);
-}
-
-TEST (PercivoAudio, SixteenInstancesRunInParallel)
-{
-    constexpr int numInstances = 16;
-    std::vector<std::unique_ptr<PercivoProcessor>> processors;
-    for (int i = 0; i < numInstances; ++i)
-    {
-        processors.push_back (std::make_unique<PercivoProcessor>());
-        processors.back()->setPlayConfigDetails (2, 2, 48000.0, 256);
-    }
-
-    std::vector<std::thread> threads;
-    std::vector<int> finiteBlocks (numInstances, 0);
-    for (int i = 0; i < numInstances; ++i)
-        threads.emplace_back ([&, i] {
-            auto& p = *processors[(size_t) i];
-            p.prepareToPlay (48000.0, 256);
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-            std::mt19937 random ((unsigned) i);
-            std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
-            for (int block = 0; block < 40; ++block)
-            {
-                for (int c = 0; c < 2; ++c)
-                    for (int s = 0; s < 256; ++s)
-                        buffer.setSample (c, s, noise (random));
-                p.processBlock (buffer, midi);
-                bool finite = true;
-                for (int s = 0; s < 256; ++s)
-                    finite = finite && std::isfinite (buffer.getSample (0, s));
-                finiteBlocks[(size_t) i] += finite ? 1 : 0;
-            }
-        });
-    for (auto& t : threads)
-        t.join();
-
-    processors.clear();
-    for (int i = 0; i < numInstances; ++i)
-        EXPECT_EQ (finiteBlocks[(size_t) i], 40) << i;
 }
 
 TEST (PercivoAudio, BandLayoutHandOverIsWholeInBothDirections)

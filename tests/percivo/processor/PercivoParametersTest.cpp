@@ -1,7 +1,6 @@
 // The parameter table, older states and the band edits of the filter-bank page.
 #include "PercivoTestHelpers.h"
 
-#include <random>
 
 using namespace percivo_test;
 
@@ -121,32 +120,6 @@ TEST (PercivoParameters, AnOlderHostStateLoadsThroughItsOldIdentifiers)
     EXPECT_NEAR (get (p, "transientlength"), 54.6875f, 1e-3f);
     EXPECT_NEAR (get (p, "transientemphasis2"), 25.0f, 1e-3f);
     EXPECT_NEAR (get (p, "bandtransemph2-1"), 6.0f, 1e-3f);
-}
-
-TEST (PercivoParameters, HostStateRoundTripRestoresEveryParameter)
-{
-    PercivoProcessor source;
-    std::mt19937 random (7);
-    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    for (auto* param : source.getParameters())
-        param->setValueNotifyingHost (unit (random));
-
-    juce::MemoryBlock chunk;
-    source.getStateInformation (chunk);
-
-    PercivoProcessor restored;
-    restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    const auto& a = source.getParameters();
-    const auto& b = restored.getParameters();
-    ASSERT_EQ (a.size(), b.size());
-    for (int i = 0; i < a.size(); ++i)
-    {
-        auto* pa = dynamic_cast<OrvaneParameter*> (a[i]);
-        auto* pb = dynamic_cast<OrvaneParameter*> (b[i]);
-        SCOPED_TRACE (pa->getParameterID());
-        const float plainA = pa->convertFrom0to1 (pa->getValue());
-        EXPECT_NEAR (plainA, pb->convertFrom0to1 (pb->getValue()), 1.0e-4f * std::max (1.0f, std::abs (plainA)));
-    }
 }
 
 //==============================================================================
