@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a release build, then the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo
-# processor's and libry's tests under those and (the Altivo many-instance test,
-# libry's callback server, message-thread lifetime and assistant tests)
-# ThreadSanitizer,
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo and
+# Percivo processors' and libry's tests under those and (the Altivo and Percivo
+# many-instance tests, Percivo's band-layout hand-over, libry's callback server,
+# message-thread lifetime and assistant tests) ThreadSanitizer,
 # and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,22 +32,24 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
 
-# The Altivo processor's tests link the plug-in's own code (with its own copy of
-# JUCE), so they get builds of their own: everything under AddressSanitizer,
-# UndefinedBehaviorSanitizer and leak checks, and the many-instance test under
-# ThreadSanitizer. GCC cannot instrument the engine's standalone fences, which it
-# says as a warning.
+# The Altivo and Percivo processors' tests link the plug-ins' own code (each with its
+# own copy of JUCE), so they get builds of their own: everything under
+# AddressSanitizer, UndefinedBehaviorSanitizer and leak checks, and the many-instance
+# and band-hand-over tests under ThreadSanitizer. GCC cannot instrument the engines'
+# standalone fences, which it says as a warning.
 cmake -S . -B build-asan-altivo -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_LIBRY=OFF
-cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests
+cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altivo_conformance_tests \
+      percivo_processor_tests Percivo_conformance_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^Altivo'
+    ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo)'
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
-cmake --build build-tsan -j "$jobs" --target altivo_processor_tests
+cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests
 TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^AltivoAudio.SixteenInstancesRunInParallel$'
+    ctest --test-dir build-tsan --output-on-failure --timeout 900 \
+          -R '^(AltivoAudio.SixteenInstancesRunInParallel|Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther|PercivoAudio.BandLayoutHandOverIsWholeInBothDirections)$'
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,

@@ -10,6 +10,7 @@
     engines that need only the engine interface and the meter channels link
     orvane::core_engine, which needs no JUCE. */
 
+#include "core/algorithm/BandLayoutExchange.h"
 #include "core/algorithm/OrvaneAlgorithm.h"
 #include "core/algorithm/OrvaneAlgorithmManager.h"
 #include "core/io/SafeFileAccess.h"

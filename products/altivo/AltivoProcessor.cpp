@@ -129,7 +129,8 @@ void AltivoProcessor::filterBankChanged()
 {
     // Runs on the message thread, or on the audio thread while rendering offline or
     // preparing; the shared state's staging never blocks the audio thread.
-    sharedState.stageBandLayout (pendingNumBands, centreSnapshot.data(), maxBands);
+    const auto layout = readBandSnapshot();
+    sharedState.stageBandLayout (layout.count, layout.centres.data(), maxBands);
 }
 
 void AltivoProcessor::applyFilterBankChanges()

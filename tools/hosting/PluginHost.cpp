@@ -4,13 +4,22 @@ namespace hosting
 {
 namespace
 {
-std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle,
+bool isSelected (const juce::PluginDescription& description, const juce::String& selection)
+{
+    return description.name == selection || description.fileOrIdentifier.endsWith (selection);
+}
+
+std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, const juce::String& selection,
                                                     juce::OwnedArray<juce::PluginDescription>& types)
 {
     if (bundle.hasFileExtension ("vst3"))
     {
         auto format = std::make_unique<juce::VST3PluginFormat>();
         format->findAllTypesForFile (types, bundle.getFullPathName());
+        if (selection.isNotEmpty())
+            for (int i = types.size(); --i >= 0;)
+                if (! isSelected (*types[i], selection))
+                    types.remove (i);
         return format;
     }
 
@@ -27,8 +36,9 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle,
             format->findAllTypesForFile (found, uri);
 
             for (auto* description : found)
-                if (juce::File (description->fileOrIdentifier).getFileName() == bundle.getFileName() ||
-                    uri.containsIgnoreCase (bundle.getFileNameWithoutExtension()))
+                if (selection.isNotEmpty() ? isSelected (*description, selection)
+                                           : juce::File (description->fileOrIdentifier).getFileName() == bundle.getFileName() ||
+                                                 uri.containsIgnoreCase (bundle.getFileNameWithoutExtension()))
                     types.add (new juce::PluginDescription (*description));
         }
 
@@ -77,7 +87,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& ur
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
-                                                       int blockSize, juce::String& error)
+                                                       int blockSize, juce::String& error,
+                                                       const juce::String& selection)
 {
     if (!bundle.exists())
     {
@@ -86,7 +97,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
     }
 
     juce::OwnedArray<juce::PluginDescription> types;
-    auto format = formatFor (bundle, types);
+    auto format = formatFor (bundle, selection, types);
 
     if (format == nullptr)
     {

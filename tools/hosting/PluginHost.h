@@ -21,9 +21,12 @@ struct ParameterInfo
 };
 
 /** The plug-in in a ".vst3" bundle or a ".lv2" bundle folder, prepared for stereo
-    at the given rate and block size. Returns null and fills `error` on failure. */
+    at the given rate and block size. Returns null and fills `error` on failure.
+    In a bundle of several plug-ins, `selection` picks the one whose name or LV2 URI
+    ends with it; without one the bundle's first plug-in is taken. */
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
-                                                       int blockSize, juce::String& error);
+                                                       int blockSize, juce::String& error,
+                                                       const juce::String& selection = {});
 
 /** The LV2 plug-in with the given URI from the system's LV2 path (or LV2_PATH),
     prepared like loadPlugin(). Returns null and fills `error` on failure. */

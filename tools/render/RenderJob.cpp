@@ -43,7 +43,7 @@ juce::File defaultPlugin()
 std::unique_ptr<juce::AudioPluginInstance> load (const RenderOptions& options, double sampleRate, juce::String& error)
 {
     const auto bundle = options.plugin == juce::File() ? defaultPlugin() : options.plugin;
-    auto plugin = hosting::loadPlugin (bundle, sampleRate, options.blockSize, error);
+    auto plugin = hosting::loadPlugin (bundle, sampleRate, options.blockSize, error, options.selection);
     if (plugin == nullptr)
         error = "cannot load " + bundle.getFullPathName() + ": " + error;
     return plugin;

@@ -13,6 +13,8 @@ Renders a WAV or AIFF file through a plug-in and writes the result as a WAV file
 
   --plugin <bundle>   the .vst3 or .lv2 bundle (default: Altivo from ~/.vst3,
                       then ~/.lv2, then the build tree)
+  --select <name>     in a bundle of several plug-ins, the one whose name or LV2
+                      URI ends with <name>
   --out <file.wav>    where to write (default: beside the input, "-rendered"
                       added to its name); never the input itself, and never
                       anything but a regular file
@@ -50,7 +52,7 @@ juce::String RenderOptions::parse (int argc, const char* const* argv)
             value = juce::String (juce::CharPointer_UTF8 (argv[++i]));
             return true;
         };
-        const bool takesValue = arg == "--plugin" || arg == "--out" || arg == "--demo" || arg == "--block"
+        const bool takesValue = arg == "--plugin" || arg == "--select" || arg == "--out" || arg == "--demo" || arg == "--block"
                              || arg == "--bits" || arg == "--set" || arg == "--tolerance-db";
         if (takesValue && ! takeValue())
             return arg + " needs a value";
@@ -62,6 +64,8 @@ juce::String RenderOptions::parse (int argc, const char* const* argv)
         }
         if (arg == "--plugin")
             plugin = cwd.getChildFile (value);
+        else if (arg == "--select")
+            selection = value;
         else if (arg == "--out")
             output = cwd.getChildFile (value);
         else if (arg == "--demo")

@@ -19,6 +19,8 @@ struct RenderOptions
 
     Mode mode = Mode::render;
     juce::File plugin, input, output, demo;
+    /** The plug-in to take from a bundle of several; empty takes the first. */
+    juce::String selection;
     std::vector<std::pair<juce::String, juce::String>> settings;
     int blockSize = 512;
     int bits = 32;

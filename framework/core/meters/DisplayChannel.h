@@ -3,7 +3,9 @@
 #include "core/meters/DisplayChannelMutableBase.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 /** The operations of a meter display channel, over the concrete class T that
     supplies convertValue (resolved statically: no virtual call per value).
@@ -126,3 +128,22 @@ public:
     /** Amplitude of -144 dB. */
     const float silenceThreshold = 6.3095762e-8f;
 };
+
+namespace display_channel_detail
+{
+template <typename Channel, size_t... I>
+std::array<Channel, sizeof...(I)> makeChannels (std::index_sequence<I...>, int ringLength, int valuesPerEntry,
+                                                float valueToResetTo)
+{
+    return { { ((void) I, Channel (ringLength, valuesPerEntry, valueToResetTo))... } };
+}
+} // namespace display_channel_detail
+
+/** Count channels of one configuration, for a member array of per-band or per-lane
+    meters (channels can be neither copied nor moved). Allocates. */
+template <typename Channel, size_t Count>
+std::array<Channel, Count> makeDisplayChannels (int ringLength, int valuesPerEntry, float valueToResetTo)
+{
+    return display_channel_detail::makeChannels<Channel> (std::make_index_sequence<Count>(), ringLength,
+                                                          valuesPerEntry, valueToResetTo);
+}

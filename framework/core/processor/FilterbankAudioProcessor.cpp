@@ -111,6 +111,7 @@ void FilterbankAudioProcessor::updateFilterBank (bool force)
     {
         numBands = pendingNumBands = readBandCount();
         numBandsChanged = false;
+        publishBandSnapshot();
         filterBankChanged();
     }
 
@@ -141,6 +142,7 @@ void FilterbankAudioProcessor::updateFilterBank (bool force)
     if (taken || numBandsChanged)
     {
         const auto renderingOffline = isNonRealtime();
+        publishBandSnapshot();
 
         if (!numBandsChanged)
         {
@@ -161,6 +163,7 @@ void FilterbankAudioProcessor::updateFilterBank (bool force)
 
             for (int i = numBands; i < maxBands; ++i)
                 centreSnapshot[(size_t)i] = maxCentreHz;
+            publishBandSnapshot();
         }
     }
 
@@ -177,6 +180,12 @@ void FilterbankAudioProcessor::updateFilterBank (bool force)
     if (!anySolo)
         for (int i = 0; i < soloBands; ++i)
             soloGains[(size_t)i] = 1.0f;
+}
+
+void FilterbankAudioProcessor::publishBandSnapshot() noexcept
+{
+    // One writer at a time (the thread running the band check), so this never spins.
+    publishedSnapshot.publish (pendingNumBands, centreSnapshot.data(), maxBands);
 }
 
 void FilterbankAudioProcessor::setMelSpacedFrequencies (int n, bool keepCustom, float lowHz, float highHz)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/algorithm/BandLayoutExchange.h"
 #include "core/processor/OrvaneAudioProcessor.h"
 #include "core/parameters/OrvaneParameterOrderedListFloat.h"
 
@@ -60,6 +61,16 @@ public:
         postMessageFromAudioThread and never allocates. */
     void updateFilterBank (bool force);
 
+    /** Publishes pendingNumBands and centreSnapshot for filterBankChanged. Called by
+        updateFilterBank, and by a product that writes the snapshot itself (in its
+        prepareToPlay). The thread that runs updateFilterBank; never blocks it. */
+    void publishBandSnapshot() noexcept;
+
+    /** The band count and centres last published by the per-block band check, taken
+        whole: filterBankChanged reads these, never the snapshot fields the audio thread
+        is writing. Any thread; waits only while a publication is under way. */
+    BandLayoutExchange<maxBands>::Layout readBandSnapshot() const noexcept { return publishedSnapshot.read(); }
+
     /** Spaces the first n centres evenly in mel between lowHz and highHz, remembering
         the user's own centres first unless keepCustom is set. Message thread. */
     void setMelSpacedFrequencies (int n, bool keepCustom, float lowHz, float highHz);
@@ -99,5 +110,6 @@ private:
     int readBandCount() const noexcept;
 
     bool bandParametersHandedOver = false;
+    BandLayoutExchange<maxBands> publishedSnapshot;
     std::vector<BandColumn> bandColumns;
 };

@@ -11,6 +11,10 @@ void setPlain (OrvaneParameterFloat* p, float plainValue) { p->setPlainValueNoti
 
 void setSwitch (OrvaneParameterBool* p, bool on) { p->setValueNotifyingHost (on ? 1.0f : 0.0f); }
 
+/** How far (Hz) a remapped end centre may lie outside the old range and still count
+    as the end band: well above single-precision rounding of a mel round trip. */
+float edgeToleranceHz (float centreHz) { return std::max (0.01f, 1.0e-5f * std::abs (centreHz)); }
+
 void setBandCount (OrvaneParameterChoice* p, int index)
 {
     p->setValueNotifyingHost (p->convertTo0to1 ((float) index));
@@ -97,10 +101,18 @@ void FilterbankAudioProcessor::remapBandParameters (std::vector<float>& oldCentr
             continue;
 
         // Each new centre takes the values of the old pair around it, weighted by
-        // distance; a centre outside the old range gets 0.
+        // distance; a centre outside the old range gets 0. Centres pass through
+        // single-precision mel arithmetic on their way from the pages, so the end bands
+        // of a re-spacing can land a hair outside the old range: they still belong to
+        // the old end bands.
+        const float first = oldCentres[0], last = oldCentres[numOld - 1];
         for (size_t k = 0; k < numNew; ++k)
         {
-            const float centre = newCentres[k];
+            float centre = newCentres[k];
+            if (centre < first && centre >= first - edgeToleranceHz (first))
+                centre = first;
+            if (centre > last && centre <= last + edgeToleranceHz (last))
+                centre = last;
             for (size_t i = 0; i < numOld; ++i)
             {
                 const size_t upper = std::min (i + 1, numOld - 1);

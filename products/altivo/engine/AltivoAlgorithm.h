@@ -3,7 +3,6 @@
 #include "AltivoDither.h"
 #include "AltivoSharedState.h"
 #include "BandGainDelay.h"
-#include "FadeInDelayLine.h"
 #include "PeakFollower.h"
 #include "SampleRing.h"
 #include "TruePeakDetector.h"
@@ -11,6 +10,7 @@
 #include "core/algorithm/OrvaneAlgorithm.h"
 #include "dsp/filterbank/BandLookAheadEnvelope.h"
 #include "dsp/filterbank/ClipperShapeTable.h"
+#include "dsp/filterbank/FadeInDelayLine.h"
 #include "dsp/filterbank/FilterBankModuleDSP.h"
 #include "dsp/filterbank/LaneHelpers.h"
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 class ModuleDSPBaseClass;
@@ -84,11 +83,11 @@ public:
     std::array<DisplayChannelDB, maxBands> inputRmsMeters;
     std::array<DisplayChannelDB, maxBands> outputPeakMeters;
     std::array<DisplayChannelDB, maxBands> outputRmsMeters;
-    std::array<DisplayChannelDB, maxBands> bandGainMeters = makeChannels (1024, 2048, 1.0f);
-    std::array<DisplayChannelDB, maxBands> bandTransientMeters = makeChannels (512, 2048, 0.0f);
-    std::array<DisplayChannelDB, maxBands> bandInputMeters = makeChannels (512, 2048, 0.0f);
-    std::array<DisplayChannelDB, maxBands> bandOutputMeters = makeChannels (512, 2048, 0.0f);
-    std::array<DisplayChannelDB, maxBands> bandReductionMeters = makeChannels (512, 2048, 0.0f);
+    std::array<DisplayChannelDB, maxBands> bandGainMeters = makeDisplayChannels<DisplayChannelDB, maxBands> (1024, 2048, 1.0f);
+    std::array<DisplayChannelDB, maxBands> bandTransientMeters = makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
+    std::array<DisplayChannelDB, maxBands> bandInputMeters = makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
+    std::array<DisplayChannelDB, maxBands> bandOutputMeters = makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
+    std::array<DisplayChannelDB, maxBands> bandReductionMeters = makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
     DisplayChannel curveInputMeter{2048, 32, 0.0f};
     DisplayChannel curveOutputMeter{2048, 32, 0.0f};
 
@@ -164,18 +163,6 @@ public:
     std::vector<ModuleDSPBaseClass*> filterBankModules;
 
 private:
-    template <size_t... I>
-    static std::array<DisplayChannelDB, maxBands> makeChannels (std::index_sequence<I...>, int length,
-                                                                int perEntry, float resetTo)
-    {
-        return {{((void)I, DisplayChannelDB (length, perEntry, resetTo))...}};
-    }
-
-    static std::array<DisplayChannelDB, maxBands> makeChannels (int length, int perEntry, float resetTo)
-    {
-        return makeChannels (std::make_index_sequence<maxBands>(), length, perEntry, resetTo);
-    }
-
     // Even while no stage is in progress; odd while a writer fills the staged halves.
     std::atomic<uint32_t> bandLayoutSequence{0};
 };

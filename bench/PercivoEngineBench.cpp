@@ -1,0 +1,156 @@
+// CPU cost of the transient shaper engines: seconds of CPU per second of stereo audio
+// for band counts, rates and block sizes; a decaying tail against programme material;
+// and the worst block right after an engine swap, with the new layout designed ahead
+// on another thread (as the processor does) and without.
+
+#include <benchmark/benchmark.h>
+
+#include "TransientTestRig.h"
+
+#include <chrono>
+#include <xmmintrin.h>
+
+namespace
+{
+/** Blocks run with flush-to-zero and denormals-are-zero, as the processor runs them. */
+struct FlushToZero
+{
+    unsigned int saved = _mm_getcsr();
+    FlushToZero() { _mm_setcsr (saved | 0x8040); }
+    ~FlushToZero() { _mm_setcsr (saved); }
+};
+
+Signal programme (int length)
+{
+    auto audio = noise (2, length, 0.3f, 9);
+    for (auto& ch : audio)
+        for (size_t i = 0; i < ch.size(); ++i)
+            ch[i] *= (i % 11025) < 400 ? 2.0f : 0.5f;
+    return audio;
+}
+
+/** One hit and then a tail that decays far into the subnormal range. */
+Signal decayingTail (int length)
+{
+    auto audio = noise (2, length, 0.5f, 4);
+    for (auto& ch : audio)
+        for (size_t i = 0; i < ch.size(); ++i)
+            ch[i] *= std::exp (-(float) i / 200.0f);
+    return audio;
+}
+
+void runBlocks (EngineSet& set, OrvaneAlgorithm& engine, const ShaperSettings& p, float rate, Signal& work, int blockSize)
+{
+    const int length = (int) work[0].size();
+    for (int start = 0; start < length; start += blockSize)
+    {
+        const int n = std::min (blockSize, length - start);
+        writeSnapshot (set.state, p, rate, false);
+        float* channels[] = { work[0].data() + start, work[1].data() + start };
+        engine.process (channels, 0, n, 2, nullptr, 0);
+    }
+}
+
+void cost (benchmark::State& state, bool tail)
+{
+    const int bands = (int) state.range (0);
+    const float rate = (float) state.range (1);
+    const int blockSize = (int) state.range (2);
+    const FlushToZero ftz;
+
+    auto set = std::make_unique<EngineSet>();
+    ShaperSettings p;
+    p.bands = bands;
+    p.halfWidth = bands / 4;
+    p.lengthMs = 200.0f;
+    auto& engine = *set->forBands (bands);
+    auto warmUp = programme (engine.getLatencySamples() + 16384);
+    render (*set, p, warmUp, rate, blockSize);
+
+    // A quarter of a second per iteration.
+    const int length = (int) rate / 4;
+    const auto input = tail ? decayingTail (length) : programme (length);
+    auto work = input;
+    for (auto _ : state)
+    {
+        runBlocks (*set, engine, p, rate, work, blockSize);
+        benchmark::DoNotOptimize (work[0].data());
+        state.PauseTiming();
+        work = input;
+        state.ResumeTiming();
+    }
+    state.counters["cpu_s_per_audio_s"] =
+        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void engineCost (benchmark::State& state) { cost (state, false); }
+void decayingTailCost (benchmark::State& state) { cost (state, true); }
+
+void worstBlockAfterSwap (benchmark::State& state)
+{
+    const int bands = (int) state.range (0);
+    const float rate = (float) state.range (1);
+    const bool designedAhead = state.range (2) != 0;
+    const int blockSize = 512;
+    const FlushToZero ftz;
+
+    auto set = std::make_unique<EngineSet>();
+    ShaperSettings p;
+    p.bands = bands;
+    auto* engine = set->forBands (bands);
+    writeSnapshot (set->state, p, rate, true);
+    engine->prepare (rate);
+    auto audio = programme (blockSize);
+
+    // Alternate between two layouts one band apart within the engine's range.
+    const int other = bands - 1;
+    double worst = 0.0;
+    bool flip = false;
+    for (auto _ : state)
+    {
+        flip = ! flip;
+        p.bands = flip ? other : bands;
+        if (designedAhead)
+        {
+            const auto centres = melCentres (p.bands);
+            if (bands == 4)
+                set->e4.designAhead (p.bands, centres.data());
+            else if (bands == 8)
+                set->e8.designAhead (p.bands, centres.data());
+            else if (bands == 16)
+                set->e16.designAhead (p.bands, centres.data());
+            else
+                set->e28.designAhead (p.bands, centres.data());
+        }
+        writeSnapshot (set->state, p, rate, false);
+        float* channels[] = { audio[0].data(), audio[1].data() };
+        const auto start = std::chrono::steady_clock::now();
+        engine->reset();
+        engine->process (channels, 0, blockSize, 2, nullptr, 0);
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime (seconds);
+        worst = std::max (worst, seconds);
+    }
+    state.counters["worst_block_ms"] = worst * 1000.0;
+    state.counters["block_budget_ms"] = 1000.0 * blockSize / rate;
+}
+} // namespace
+
+BENCHMARK (engineCost)
+    ->ArgNames ({ "bands", "rate", "block" })
+    ->ArgsProduct ({ { 4, 8, 16, 26 }, { 48000, 96000, 192000 }, { 32, 64, 512 } })
+    ->Unit (benchmark::kMillisecond)
+    ->MinTime (0.2);
+
+BENCHMARK (decayingTailCost)
+    ->ArgNames ({ "bands", "rate", "block" })
+    ->ArgsProduct ({ { 26 }, { 48000 }, { 512 } })
+    ->Unit (benchmark::kMillisecond)
+    ->MinTime (0.2);
+
+BENCHMARK (worstBlockAfterSwap)
+    ->ArgNames ({ "bands", "rate", "ahead" })
+    ->ArgsProduct ({ { 4, 8, 16, 26 }, { 48000, 192000 }, { 0, 1 } })
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (20);

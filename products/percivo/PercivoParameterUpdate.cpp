@@ -1,0 +1,170 @@
+// The per-block update: parameters in, the engines' snapshot out. Audio thread.
+#include "PercivoProcessor.h"
+
+#include "PercivoIds.h"
+
+#include <cmath>
+
+void PercivoProcessor::updateParameters (bool forced, bool bypassed)
+{
+    auto& s = sharedState;
+
+    // Band count, centres and solo states; posts (or, offline, applies) a changed
+    // layout. A forced check hands the layout over at once.
+    const auto snapshotBefore = centreSnapshot;
+    const int countBefore = numBands;
+    updateFilterBank (forced);
+    const bool layoutChanged = numBands != countBefore || centreSnapshot != snapshotBefore;
+
+    s.takePublishedLayout();
+    s.numBands = s.numBandsApplied;
+    s.bandCentreBlock = s.bandCentreApplied;
+    const int n = s.numBands;
+
+    if (n >= 1 && n <= 28)
+        algorithmManager.setAlgorithm (engineTable[(size_t) ((n - 1) / 4)], forced);
+
+    const bool processing = activeParameter->isOn() && ! bypassed;
+    if (processing != s.processingActive || forced)
+    {
+        s.processingActive = processing;
+        s.resetMeterChannels();
+        sendActionMessage (PercivoIds::resetMetersMessage);
+        sendActionMessage (PercivoIds::resetActiveMessage);
+        s.resetMeterChannels();
+    }
+
+    const float mix = mixParameter->getPlainValue();
+    if (mix != lastMix || forced)
+    {
+        lastMix = mix;
+        // Not held back during an engine swap: the mix reaches the engines at once.
+        s.mix.set (mix * 0.01f);
+    }
+
+    const bool emphasisOn = emphasisActiveParameter->isOn();
+    if (emphasisOn != s.emphasisOn || forced)
+    {
+        s.emphasisOn = emphasisOn;
+        s.emphasisStateReset = true;
+    }
+    s.emphasisLimit.target = s.emphasisOn ? 4.0f : 1.0f;
+
+    // e_b = 10^(D_b × E / 2000) − 1: the band's transient value D_b (dB) scaled by the
+    // emphasis E (%), as a gain above unity at a detector ratio of 2.
+    const double emphasisPercent = emphasisParameter->getPlainValue();
+    const bool perBand = bandTransientActiveParameter->isOn();
+    const float allBands = (float) (std::exp2 (emphasisPercent * 0.01993156886632769) - 1.0);
+    for (size_t b = 0; b < (size_t) maxBands; ++b)
+        s.bandEmphasisGain.target[b] =
+            perBand ? (float) (std::exp2 ((double) bandTransientParameters[b]->getPlainValue() * emphasisPercent
+                                          * 0.0016609640721939741)
+                               - 1.0)
+                    : allBands;
+    s.bandEmphasisGain.target[26] = s.bandEmphasisGain.target[27] = 0.0f;
+    s.emphasisScale.target = 1.0f;
+
+    updateNeighbourWindow();
+
+    const bool adaptiveOn = adaptiveLengthActiveParameter->isOn() && n >= 2;
+    if (transientLengthParameter->getPlainValue() != lastTransientLength
+        || adaptiveLengthParameter->getPlainValue() != lastAdaptiveLength || adaptiveOn != adaptiveLengthOn
+        || layoutChanged || forced)
+        updateBandTimes();
+
+    const float inputDb = inputLevelParameter->getPlainValue();
+    const float outputDb = outputLevelParameter->getPlainValue();
+    if (inputDb != lastInputLevel || outputDb != lastOutputLevel || forced)
+    {
+        lastInputLevel = inputDb;
+        lastOutputLevel = outputDb;
+        s.inputGainRamp.target = std::exp2 (inputDb * 0.1660964f);
+        s.outputGainRamp.target = std::exp2 (outputDb * 0.1660964f);
+        if (forced)
+        {
+            s.inputGainRamp.current = s.inputGainRamp.target;
+            s.outputGainRamp.current = s.outputGainRamp.target;
+        }
+    }
+
+    updateMeterSwitch (forced);
+
+    for (size_t b = 0; b < (size_t) maxBands; ++b)
+        s.bandSoloGain.target[b] = soloGains[b];
+
+    s.deltaRamp.target = deltaParameter->isOn() ? 1.0f : 0.0f;
+    s.normalRamp.target = 1.0f - s.deltaRamp.target;
+
+    // The engine being faded out finishes on the values it started the fade with.
+    if (! algorithmManager.isSwitching() || forced)
+        s.commitTargets();
+
+    if (isNonRealtime() && ! forced)
+        applyFilterBankChanges();
+}
+
+void PercivoProcessor::updateNeighbourWindow() noexcept
+{
+    auto& s = sharedState;
+    const int n = s.numBands;
+
+    // The adaptive amount narrows the window of bands whose detector ratios are averaged.
+    float span = (float) n;
+    if (adaptiveTransientActiveParameter->isOn())
+        span = (float) n * (1.0f - adaptiveTransientParameter->getPlainValue() * 0.01f);
+    const int h = (int) (span * 0.5f);
+
+    s.neighbourFirstOffset.target = -h;
+    s.neighbourLastOffset.target = h;
+    s.neighbourWindowSize.target = (float) std::min (2 * h + 1, n);
+    s.neighbourFullBegin.target = h;
+    s.neighbourFullEnd.target = n - h;
+    if (n - h == h)
+    {
+        s.neighbourFullEnd.target = h + 1;
+        s.neighbourLastOffset.target = h - 1;
+    }
+}
+
+void PercivoProcessor::updateBandTimes() noexcept
+{
+    auto& s = sharedState;
+    lastTransientLength = transientLengthParameter->getPlainValue();
+    lastAdaptiveLength = adaptiveLengthParameter->getPlainValue();
+    const float seconds = lastTransientLength * 0.001f;
+
+    adaptiveLengthOn = adaptiveLengthActiveParameter->isOn() && s.numBands >= 2;
+    const float a = adaptiveLengthOn ? lastAdaptiveLength * 0.01f : 0.0f;
+
+    // 2 kHz is the pivot: with a = 1 the length falls as 2000 / centre (low bands
+    // longer), with a = −1 it grows as centre / 2000.
+    for (size_t b = 0; b < (size_t) maxBands; ++b)
+    {
+        const float c = std::max (centreSnapshot[b], 1.25f);
+        const float factor = a > 0.0f ? 2000.0f / (2000.0f + a * (c - 2000.0f)) : 1.0f + a * (2000.0f - c) * 0.0005f;
+        const float t = juce::jlimit (0.005f, 0.8f, seconds * factor);
+        s.bandAttackTime.target[b] = 1.0e-4f;
+        s.bandReleaseTime.target[b] = std::max (t, 0.2f);
+        s.bandLengthTime.target[b] = t + 1.0e-4f;
+        s.bandHoldTime.target[b] = std::max (t, 0.2f);
+    }
+    for (auto* times : { &s.bandAttackTime, &s.bandReleaseTime, &s.bandLengthTime, &s.bandHoldTime })
+        times->target[26] = times->target[27] = 0.0f;
+}
+
+void PercivoProcessor::updateMeterSwitch (bool forced) noexcept
+{
+    auto& s = sharedState;
+    const bool on = showMetersParameter->isOn();
+    if (on == lastShowMeters && ! forced)
+        return;
+
+    lastShowMeters = on;
+    s.metersOn = on;
+    if (! on)
+        for (size_t b = 0; b < (size_t) maxBands; ++b)
+        {
+            s.bandAppliedGainMeter[b].reset (0.0f);
+            s.bandGainMeter[b].reset (1.0f);
+        }
+}

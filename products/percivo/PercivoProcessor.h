@@ -1,0 +1,146 @@
+#pragma once
+
+#include "engine/PercivoAlgorithm.h"
+#include "engine/PercivoSharedState.h"
+
+#include "core/processor/FilterbankAudioProcessor.h"
+#include "core/algorithm/OrvaneAlgorithmManager.h"
+
+#include <libry/AssistantDatasetSource.h>
+#include <libry/AssistantVisibilityObserver.h>
+
+#include <array>
+
+/** The transient shaper plug-in's processor: 100 parameters, seven transient engines
+    (4 to 28 bands, all built up front so a band-count change never allocates), the
+    shared state they read, the per-block parameter update and the band edits of the
+    filter-bank page.
+
+    Threads: construction, band edits, state and preset operations and the timer on the
+    message thread; prepareToPlay on the host's thread with audio stopped; processBlock
+    and processBlockBypassed on the audio thread, which allocates only to post
+    band-layout and processing-state messages. */
+class PercivoProcessor : public FilterbankAudioProcessor,
+                         public ry::AssistantVisibilityObserver,
+                         public ry::AssistantDatasetSource,
+                         public juce::Timer
+{
+public:
+    static constexpr int numEngines = 7;
+
+    PercivoProcessor();
+    ~PercivoProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Orvane Percivo"; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    /** Audio thread. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    /** Audio thread: the engines keep running, with processing switched off. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using FilterbankAudioProcessor::processBlock;
+    using FilterbankAudioProcessor::processBlockBypassed;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    /** Meter channel by index; never null. Any thread. */
+    DisplayChannelMutableBase* getDisplayChannel (int index) override;
+
+    //==============================================================================
+    void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
+    bool isParameterExcluded (const juce::String& identifier) override;
+    /** Message thread: maps a value stored under an older identifier onto its parameter. */
+    void applyLegacyParameter (const juce::String& identifier, float value) override;
+    OrvaneAssistantHandle* getAssistantServer() override { return assistantServer; }
+
+    //==============================================================================
+    /** Designs the new layout ahead in the engine that will run it, then publishes the
+        band count and centres that the band check last published, for the next block.
+        Message thread, or the audio thread while rendering offline or preparing. */
+    void filterBankChanged() override;
+    int getNumBands() override { return sharedState.numBands; }
+
+    /** Message thread, every 50 ms: lets the filter banks redesign changed layouts (idle
+        while rendering offline, where the audio thread does it). */
+    void timerCallback() override;
+
+    void assistantVisibilityChanged() override;
+    std::string getDatasetPresets() override;
+    void loadDatasetPreset (const std::string& presetId) override;
+
+    //==============================================================================
+    /** Turns the parameters into the engines' per-block snapshot. Audio thread (and
+        once, forced, from prepareToPlay). */
+    void updateParameters (bool forced, bool bypassed);
+
+    /** Audio thread: the block path behind processBlock and processBlockBypassed. */
+    void processBlockInternal (juce::AudioBuffer<float>& buffer, bool bypassed);
+
+    PercivoSharedState& getSharedState() noexcept { return sharedState; }
+    OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return algorithmManager; }
+    OrvaneAlgorithm* getEngine (int index) noexcept { return engineTable[(size_t) index]; }
+    int getRateFactor() const noexcept { return rateFactor; }
+
+    /** 1 below 50 kHz, 2 below 100 kHz, 4 from there: the steps the meters scale with. */
+    static int rateFactorFor (double sampleRate) noexcept;
+
+    //==============================================================================
+    // Parameters, owned by the parameter tree once it is built.
+    OrvaneParameterFloat* mixParameter = nullptr;
+    OrvaneParameterChoice* pageParameter = nullptr;
+    OrvaneParameterChoice* spreadMetersParameter = nullptr;
+    OrvaneParameterBool* drawCurveParameter = nullptr;
+    OrvaneParameterFloat* inputLevelParameter = nullptr;
+    OrvaneParameterFloat* outputLevelParameter = nullptr;
+    OrvaneParameterBool* emphasisActiveParameter = nullptr;
+    OrvaneParameterFloat* emphasisParameter = nullptr;
+    OrvaneParameterBool* adaptiveTransientActiveParameter = nullptr;
+    OrvaneParameterFloat* adaptiveTransientParameter = nullptr;
+    OrvaneParameterFloat* transientLengthParameter = nullptr;
+    OrvaneParameterBool* adaptiveLengthActiveParameter = nullptr;
+    OrvaneParameterFloat* adaptiveLengthParameter = nullptr;
+    OrvaneParameterBool* bandTransientActiveParameter = nullptr;
+    std::array<OrvaneParameterFloat*, maxBands> bandTransientParameters{};
+    OrvaneParameterBool* deltaParameter = nullptr;
+
+private:
+    /** Creates every parameter; addParameters hands them over in host order. The band
+        transient values move with their bands on the filter-bank page's edits. */
+    void createParameters();
+    void setLegacyRanges();
+
+    void updateNeighbourWindow() noexcept;
+    void updateBandTimes() noexcept;
+    void updateMeterSwitch (bool forced) noexcept;
+    void applyFilterBankChanges();
+
+    int numChannels = 0;
+    float lastMix = 0.0f;
+    float lastTransientLength = 0.0f;
+    float lastAdaptiveLength = 0.0f;
+    bool adaptiveLengthOn = false;
+    float lastInputLevel = 0.0f;
+    float lastOutputLevel = 0.0f;
+    int rateFactor = 1;
+    bool lastShowMeters = true;
+
+    PercivoSharedState sharedState;
+    PercivoAlgorithm<4, 4> engine4{ sharedState };
+    PercivoAlgorithm<4, 8> engine8{ sharedState };
+    PercivoAlgorithm<4, 12> engine12{ sharedState };
+    PercivoAlgorithm<4, 16> engine16{ sharedState };
+    PercivoAlgorithm<4, 20> engine20{ sharedState };
+    PercivoAlgorithm<4, 24> engine24{ sharedState };
+    PercivoAlgorithm<4, 28> engine28{ sharedState };
+    const std::array<OrvaneAlgorithm*, numEngines> engineTable{ &engine4,  &engine8,  &engine12, &engine16,
+                                                                &engine20, &engine24, &engine28 };
+    OrvaneAlgorithmManager algorithmManager{ { engineTable.begin(), engineTable.end() }, &engine28 };
+
+    OrvaneAssistantHandle* assistantServer = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PercivoProcessor)
+};

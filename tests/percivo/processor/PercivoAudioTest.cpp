@@ -1,0 +1,172 @@
+// The processor with audio running through it: the null at neutral, the allocation
+// guard across band changes and bypass, and the band-layout hand-over across threads.
+// Latency, host state and many instances at once are the conformance suite's.
+#include "PercivoTestHelpers.h"
+
+#include "core/allocation/AllocatorInterceptor.h"
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+using namespace percivo_test;
+
+namespace
+{
+std::vector<float> render (PercivoProcessor& p, const std::vector<float>& input, int blockSize)
+{
+    std::vector<float> output (input.size());
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    for (size_t start = 0; start < input.size(); start += (size_t) blockSize)
+    {
+        const int n = (int) std::min ((size_t) blockSize, input.size() - start);
+        buffer.setSize (2, n, false, false, true);
+        for (int c = 0; c < 2; ++c)
+            std::copy_n (input.data() + start, n, buffer.getWritePointer (c));
+        p.processBlock (buffer, midi);
+        std::copy_n (buffer.getReadPointer (0), n, output.data() + start);
+    }
+    return output;
+}
+} // namespace
+
+TEST (PercivoAudio, NeutralSettingsNullThroughTheWholeProcessor)
+{
+    auto p = makePrepared (48000.0);
+    set (*p, "transientemphasis2", 0.0f);
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    std::vector<float> input (48000);
+    for (auto& v : input)
+        v = noise (random);
+    const auto output = render (*p, input, 333);
+    float worst = 0.0f;
+    for (size_t t = 3583 + 2000; t < input.size(); ++t)
+        worst = std::max (worst, std::abs (output[t] - input[t - 3583]));
+    EXPECT_LT (20.0f * std::log10 (worst), -90.0f);
+}
+
+TEST (PercivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
+{
+    AllocatorInterceptor::setMode (0);
+    auto p = makePrepared (48000.0, 256);
+
+#if defined(NDEBUG) && ! defined(__SANITIZE_ADDRESS__)
+    const int seconds = 60;
+#else
+    const int seconds = 6;
+#endif
+    const int blockSize = 256;
+    const int numBlocks = seconds * 48000 / blockSize;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> noise (-0.9f, 0.9f);
+    const int bandCounts[] = { 26, 4, 13, 8, 20, 1, 26 };
+    int unexpected = 0, announced = 0;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        set (*p, "transientemphasis2", (float) (block % 200) - 100.0f);
+        set (*p, "bandtransemph2-3", (float) (block % 25) - 12.0f);
+        set (*p, "transientlength", 5.0f + (float) (block % 50));
+        bool expectsMessages = block % 400 == 201;
+        if (block % 400 == 200)
+        {
+            set (*p, "numfilters", (float) (bandCounts[(block / 400) % 7] - 1));
+            expectsMessages = true;
+        }
+        const bool bypassed = (block / 300) % 4 == 3;
+        if (bypassed != ((block - 1) / 300 % 4 == 3) && block > 0)
+            expectsMessages = true;
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (c, i, noise (random) * 0.5f);
+
+        AllocatorInterceptor::takeViolationCount();
+        {
+            const ScopedAllocationDisabler noAllocation;
+            if (bypassed)
+                p->processBlockBypassed (buffer, midi);
+            else
+                p->processBlock (buffer, midi);
+        }
+        const int violations = AllocatorInterceptor::takeViolationCount();
+        (expectsMessages ? announced : unexpected) += violations;
+
+        if (expectsMessages)
+        {
+            // What the message thread does with the posted band change and on its timer.
+            p->filterBankChanged();
+            p->timerCallback();
+        }
+    }
+
+    AllocatorInterceptor::setMode (1);
+    EXPECT_EQ (unexpected, 0) << "engine swaps take kernels designed ahead";
+    EXPECT_GT (announced, 0);
+}
+
+TEST (PercivoAudio, BandLayoutHandOverIsWholeInBothDirections)
+{
+    // The audio thread changes band count and centres every few blocks while another
+    // thread hands layouts over as the message thread does. Each layout sets every
+    // centre from its band count, so a count and centres from two hand-overs show.
+    // Bands that a larger count adds are taken one block after the count (20 kHz until
+    // then).
+    const auto fits = [] (int count, int band, float centre) {
+        return std::abs (centre - (float) (count * 100 + band * 10)) <= 0.5f || centre == 20000.0f;
+    };
+    auto p = makePrepared (48000.0, 64);
+    std::atomic<bool> stop { false };
+    std::atomic<int> torn { 0 };
+
+    std::thread messageThread ([&] {
+        while (! stop.load())
+        {
+            p->filterBankChanged();
+            // 26 bands is the layout of the preparation, before the first change.
+            const auto layout = p->readBandSnapshot();
+            for (int b = 0; b < layout.count && layout.count != 26; ++b)
+                if (! fits (layout.count, b, layout.centres[(size_t) b]))
+                {
+                    ++torn;
+                    break;
+                }
+        }
+    });
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    int taken = 0;
+    for (int block = 0; block < 3000; ++block)
+    {
+        const int count = 2 + (block / 5) % 24;
+        if (block % 5 == 0)
+        {
+            set (*p, "numfilters", (float) (count - 1));
+            for (int b = 25; b >= 0; --b)
+                find (*p, "bandcenterfreq" + juce::String (b))->setValueNotifyingHost (
+                    find (*p, "bandcenterfreq0")->convertTo0to1 ((float) (count * 100 + b * 10)));
+        }
+        buffer.clear();
+        p->processBlock (buffer, midi);
+
+        const auto& s = p->getSharedState();
+        const int n = s.numBands;
+        bool whole = true;
+        for (int b = 0; b < n; ++b)
+            whole = whole && fits (n, b, s.bandCentreBlock[(size_t) b]);
+        if (n != 26)
+        {
+            ++taken;
+            EXPECT_TRUE (whole) << "block " << block << ", " << n << " bands";
+        }
+    }
+    stop = true;
+    messageThread.join();
+    EXPECT_EQ (torn.load(), 0);
+    EXPECT_GT (taken, 100);
+}

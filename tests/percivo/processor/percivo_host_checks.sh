@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Checks of the built Percivo bundles in real Linux hosts and tools.
+#   percivo_host_checks.sh <check> <build-dir-of-artefacts> <render-tool>
+# Checks: lv2info, render-formats, latency, peer.
+set -euo pipefail
+
+check=$1
+artefacts=$2
+render=${3:-}
+uri="https://orvane.audio/plugins/Percivo"
+python=/usr/bin/python3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The update check must not reach the network from a test.
+export ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
+export ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php
+export HOME="$work/home"
+mkdir -p "$HOME"
+
+# A 32-bit WAV: a lone click at 0.25 s, or (with "hits") a few decaying hits.
+write_wav()
+{
+    "$python" - "$@" <<'PY'
+import sys, wave
+import numpy as np
+path, rate, kind = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+n = int(rate * 1.5)
+x = np.zeros(n)
+if kind == "click":
+    x[rate // 4] = 0.5
+else:
+    rng = np.random.default_rng(5)
+    t = np.arange(int(0.3 * rate)) / rate
+    for start in range(rate // 10, n - len(t), rate // 3):
+        x[start:start + len(t)] += 0.6 * np.exp(-t / 0.05) * rng.uniform(-1, 1, len(t))
+pcm = np.round(np.clip(x, -1, 1) * 2147483647).astype("<i4")
+with wave.open(path, "wb") as w:
+    w.setnchannels(2)
+    w.setsampwidth(4)
+    w.setframerate(rate)
+    w.writeframes(np.repeat(pcm, 2).tobytes())
+PY
+}
+
+# Sample index of the largest magnitude of channel 0 (the render tool writes float WAVs).
+peak_index()
+{
+    "$python" - "$1" <<'PY'
+import sys
+import numpy as np
+data = open(sys.argv[1], "rb").read()
+i = data.find(b"data")
+size = int.from_bytes(data[i + 4:i + 8], "little")
+x = np.frombuffer(data[i + 8:i + 8 + size], dtype="<f4")[0::2]
+print(int(np.argmax(np.abs(x))))
+PY
+}
+
+case "$check" in
+lv2info)
+    export LV2_PATH="$artefacts/LV2"
+    info=$(lv2info "$uri")
+    grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
+    lv2info -p "$work/desc.ttl" "$uri" >/dev/null
+    writable=$(sed -n '/patch#writable/,/;/p' "$work/desc.ttl" | grep -o "$uri:[A-Za-z0-9-]*" | sort -u | wc -l)
+    [ "$writable" -eq 100 ] || fail "lv2info lists $writable writable parameters, not 100"
+
+    ttl="$artefacts/LV2/Percivo.lv2/dsp.ttl"
+    mapfile -t order < <(grep -E '^plug:[A-Za-z0-9-]+$' "$ttl" | sed 's/^plug://' | awk '!seen[$0]++' \
+                         | grep -v -E '^(audio_|input_group|output_group|UI$)')
+    [ "${#order[@]}" -eq 100 ] || fail "${#order[@]} parameter definitions, not 100"
+    expect_at() { [ "${order[$1]}" = "$2" ] || fail "index $1 is ${order[$1]}, not $2"; }
+    expect_at 0 active
+    expect_at 6 mix
+    expect_at 20 bandtransemph2-1
+    expect_at 46 delta
+    expect_at 47 numfilters
+    expect_at 48 bandcenterfreq0
+    expect_at 99 bandsolo25
+    block=$(sed -n '/^plug:transientemphasis2$/,/\.$/p' "$ttl")
+    grep -q "lv2:default 50 ;" <<<"$block" || fail "transientemphasis2 default"
+    grep -q "lv2:minimum -100 ;" <<<"$block" || fail "transientemphasis2 minimum"
+    ;;
+
+render-formats)
+    # The same hits through the VST3 and the LV2 give the same audio. (JUCE's LV2 host
+    # hands settings to a fresh instance with its first block, so a band-count change
+    # would land inside the render tool's pre-roll and shift the convolution frames:
+    # the check keeps the default band layout.)
+    write_wav "$work/hits.wav" 48000 hits
+    for format in vst3 lv2; do
+        bundle="$artefacts/VST3/Percivo.vst3"
+        [ "$format" = lv2 ] && bundle="$artefacts/LV2/Percivo.lv2"
+        "$render" --plugin "$bundle" "$work/hits.wav" --out "$work/$format.wav" \
+                  --set transientemphasis2=80 --set transientlength=60 --set adaptivelength2=40 >"$work/$format.txt"
+    done
+    "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -120 || fail "VST3 and LV2 renders differ"
+    "$render" --compare "$work/hits.wav" "$work/vst3.wav" --tolerance-db -40 && fail "the render left the hits untouched"
+    true
+    ;;
+
+latency)
+    # Reported latency equals the measured delay of a click, in both formats.
+    for rate in 44100 48000 96000 192000; do
+        write_wav "$work/click.wav" "$rate" click
+        for bundle in "$artefacts/VST3/Percivo.vst3" "$artefacts/LV2/Percivo.lv2"; do
+            "$render" --plugin "$bundle" "$work/click.wav" --out "$work/out.wav" --keep-latency \
+                      --set transientemphasisactive=Off >"$work/out.txt"
+            reported=$(sed -n 's/^Reported latency: \([0-9]*\) samples.*/\1/p' "$work/out.txt")
+            measured=$(( $(peak_index "$work/out.wav") - rate / 4 ))
+            echo "$rate Hz $(basename "$bundle"): reported $reported, measured $measured"
+            [ "$reported" = "$measured" ] || fail "latency $reported reported, $measured measured at $rate Hz"
+        done
+    done
+    ;;
+
+peer)
+    # Debian's Calf Transient Designer, a one-band detector without latency, against
+    # Percivo run as one broadband band: attack boost and cut agree in sign and shape.
+    calf=/usr/lib/lv2/calf.lv2
+    [ -d "$calf" ] || { echo "SKIP: calf-plugins is not installed"; exit 77; }
+    write_wav "$work/hits.wav" 48000 hits
+    for sign in 1 -1; do
+        "$render" --plugin "$calf" --select TransientDesigner "$work/hits.wav" --out "$work/calf$sign.wav" \
+                  --set attack_boost=$sign >/dev/null
+        "$render" --plugin "$artefacts/LV2/Percivo.lv2" "$work/hits.wav" --out "$work/percivo$sign.wav" \
+                  --set numfilters=0 --set transientemphasis2=$((sign * 100)) --set transientlength=30 >/dev/null
+    done
+    "$python" - "$work" <<'PY' || fail "Percivo and the peer disagree"
+import sys
+import numpy as np
+
+work, rate = sys.argv[1], 48000
+
+def samples(path, kind):
+    data = open(path, "rb").read()
+    i = data.find(b"data")
+    size = int.from_bytes(data[i + 4:i + 8], "little")
+    x = np.frombuffer(data[i + 8:i + 8 + size], dtype=kind)[0::2].astype(float)
+    return x / 2147483647.0 if kind == "<i4" else x
+
+def gain_curve(y, x, start):
+    """Level change in dB over 2 ms windows, 120 ms from a hit's onset."""
+    w = int(0.002 * rate)
+    return np.array([10 * np.log10((np.mean(y[start + k * w:start + (k + 1) * w] ** 2) + 1e-20)
+                                   / (np.mean(x[start + k * w:start + (k + 1) * w] ** 2) + 1e-20)) for k in range(60)])
+
+x = samples(f"{work}/hits.wav", "<i4")
+ok = True
+for sign in (1, -1):
+    calf, percivo = samples(f"{work}/calf{sign}.wav", "<f4"), samples(f"{work}/percivo{sign}.wav", "<f4")
+    for onset in range(rate // 10, len(x) - int(0.3 * rate), rate // 3):
+        a, b = gain_curve(calf, x, onset), gain_curve(percivo, x, onset)
+        attack_a, attack_b = sign * a[:3].mean(), sign * b[:3].mean()
+        late_a, late_b = abs(a[40:].mean()), abs(b[40:].mean())
+        correlation = np.corrcoef(a, b)[0, 1]
+        print(f"sign {sign:+d} onset {onset}: attack {sign * attack_a:+.1f} / {sign * attack_b:+.1f} dB, "
+              f"late {late_a:.2f} / {late_b:.2f} dB, correlation {correlation:.2f}")
+        ok &= attack_a > 3 and attack_b > 3 and late_a < 0.5 and late_b < 0.5 and correlation > 0.5
+sys.exit(0 if ok else 1)
+PY
+    ;;
+
+*)
+    fail "unknown check $check"
+    ;;
+esac
+echo "OK: $check"
