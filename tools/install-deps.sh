@@ -17,7 +17,7 @@ render_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb lilv-utils jalv jackd2 libsndfile1-dev xxhash sox
-  python3 chromium
+  python3 python3-numpy python3-scipy chromium
 )
 
 case "${1:-all}" in
