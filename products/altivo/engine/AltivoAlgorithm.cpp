@@ -26,11 +26,6 @@ float integerPower (float base, int exponent) noexcept
     return result;
 }
 
-template <typename Bank> int bankLatency (const Bank& bank) noexcept
-{
-    return bank.fftSize + bank.hopSize + bank.kernelCentre - 1;
-}
-
 template <typename Ballistics>
 void setBallistics (Ballistics& b, float sampleRate, float attackSeconds, float releaseSeconds) noexcept
 {
@@ -137,8 +132,8 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
         detailBank.updateFilters();
     }
 
-    mainBankLatency = bankLatency (filterBank);
-    detailBankLatency = bankLatency (detailBank);
+    mainBankLatency = filterBank.getLatencySamples();
+    detailBankLatency = detailBank.getLatencySamples();
     lookAheadSamples = (int)std::ceil (0.01f * newSampleRate);
     detectorLatency = detectorLength;
     latencySamples = detectorLatency + detailBankLatency + mainBankLatency + lookAheadSamples - 1;
@@ -206,16 +201,8 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
 //==============================================================================
 template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
 {
-    if (filterBank.prepared.load())
-    {
-        filterBank.clearState();
-        filterBank.changeRequested.store (true);
-    }
-    if (detailBank.prepared.load())
-    {
-        detailBank.clearState();
-        detailBank.changeRequested.store (true);
-    }
+    filterBank.restartStreaming();
+    detailBank.restartStreaming();
 
     for (auto* meter : {&inputPeakMeter, &outputPeakMeter, &inputRmsMeter, &outputRmsMeter})
         meter->clear();

@@ -16,11 +16,6 @@ int fftSizeFor (float sampleRate) noexcept
     return sampleRate >= 100000.0f ? 8192 : sampleRate >= 50000.0f ? 4096 : 2048;
 }
 
-template <typename Bank> int bankLatency (const Bank& bank) noexcept
-{
-    return bank.fftSize + bank.hopSize + bank.kernelCentre;
-}
-
 template <int L> void setBallistics (BandBallistics<L>& b, float sampleRate, float attack, float release) noexcept
 {
     b.sampleRate = sampleRate;
@@ -42,7 +37,9 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
     mainFilterBank.prepare (fftSize, sampleRate);
     sidechainFilterBank.prepare (fftSize, sampleRate);
 
-    const int length = bankLatency (mainFilterBank);
+    // The dry ring must reach back latencySamples = L − 1 frames, L = 1.75 × fftSize.
+    latencySamples = mainFilterBank.getLatencySamples();
+    const int length = latencySamples + 1;
     int ringSize = 1;
     while (ringSize < length)
         ringSize <<= 1;
@@ -62,8 +59,6 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
         mainFilterBank.numLanesInUse = channels;
     }
     rebuildMask();
-
-    latencySamples = length - 1;
 
     setBallistics (inputPeakFollower, sampleRate, 1e-6f, 0.3f);
     setBallistics (outputPeakFollower, sampleRate, 1e-6f, 0.3f);
@@ -121,16 +116,8 @@ template <int N> void TonalisAlgorithm<N>::rebuildMask() noexcept
 
 template <int N> void TonalisAlgorithm<N>::reset() noexcept
 {
-    if (mainFilterBank.prepared.load())
-    {
-        mainFilterBank.clearState();
-        mainFilterBank.changeRequested.store (true);
-    }
-    if (sidechainFilterBank.prepared.load())
-    {
-        sidechainFilterBank.clearState();
-        sidechainFilterBank.changeRequested.store (true);
-    }
+    mainFilterBank.restartStreaming();
+    sidechainFilterBank.restartStreaming();
 
     mainLevel.clear();
     sidechainLevel.clear();
