@@ -362,6 +362,20 @@ public:
         outputGain = 1.0f;
     }
 
+    /** An owner's reset: silences the signal path (clearState) and asks the next
+        processSample() to design and switch to the requested layout at once, without a fade.
+        Does nothing while the module is not prepared. Audio thread; allocates nothing. */
+    void restartStreaming() noexcept
+    {
+        if (! prepared.load())
+            return;
+        clearState();
+        changeRequested.store (true);
+    }
+
+    /** Samples by which every band output lags the module input: 1.75 × fftSize − 1. */
+    int getLatencySamples() const noexcept { return fftSize + kernelCentre + hopSize - 1; }
+
     //==============================================================================
     // Fields the owners read or write directly.
 

@@ -34,11 +34,6 @@ float integerPower (float base, int exponent) noexcept
     return result;
 }
 
-template <typename Bank> int bankLatency (const Bank& bank) noexcept
-{
-    return bank.fftSize + bank.hopSize + bank.kernelCentre - 1;
-}
-
 template <typename Ballistics>
 void setBallistics (Ballistics& b, float sampleRate, float attackSeconds, float releaseSeconds) noexcept
 {
@@ -144,8 +139,8 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
         detailBank.updateFilters();
     }
 
-    mainBankLatency = bankLatency (filterBank);
-    detailBankLatency = bankLatency (detailBank);
+    mainBankLatency = filterBank.getLatencySamples();
+    detailBankLatency = detailBank.getLatencySamples();
     lookAheadSamples = (int)std::ceil (0.01f * newSampleRate);
     detectorLatency = detectorLength;
     latencySamples = detectorLatency + detailBankLatency + mainBankLatency + lookAheadSamples - 1;

@@ -1,0 +1,56 @@
+// CPU cost of the equaliser engine per second of stereo audio: band counts 8, 16 and 26,
+// 48 and 96 kHz, Match EQ off and on, blocks of 64 and 512 samples.
+#include <benchmark/benchmark.h>
+
+#include "TonalisEngineRig.h"
+
+namespace
+{
+template <int N>
+void runEngine (benchmark::State& state, int bands)
+{
+    const float rate = (float) state.range (0);
+    const bool match = state.range (1) != 0;
+    const int blockSize = (int) state.range (2);
+
+    tonalistest::Rig<N> rig (bands, rate);
+    rig.state.matchActive = match;
+    rig.state.matchAnalysisRunning = match;
+    std::vector<float> gains;
+    for (int k = 0; k < bands; ++k)
+        gains.push_back (k % 2 == 0 ? 1.5f : 0.7f);
+    rig.setGains (gains);
+
+    const int length = (int) rate; // one second
+    std::vector<std::vector<float>> io { tonalistest::whiteNoise (length, 1), tonalistest::whiteNoise (length, 2) };
+    std::vector<std::vector<float>> side { tonalistest::whiteNoise (length, 3), tonalistest::whiteNoise (length, 4) };
+    const auto input = io;
+
+    for (auto _ : state)
+    {
+        rig.run (io, blockSize, &side);
+        benchmark::DoNotOptimize (io[0].data());
+        state.PauseTiming();
+        io = input;
+        state.ResumeTiming();
+    }
+    state.SetLabel ("per second of stereo audio");
+}
+
+void argumentsFor (benchmark::internal::Benchmark* b)
+{
+    for (long rate : { 48000L, 96000L })
+        for (long match : { 0L, 1L })
+            for (long block : { 64L, 512L })
+                b->Args ({ rate, match, block });
+    b->ArgNames ({ "rate", "match", "block" })->Unit (benchmark::kMillisecond);
+}
+
+void bands8 (benchmark::State& state) { runEngine<8> (state, 8); }
+void bands16 (benchmark::State& state) { runEngine<16> (state, 16); }
+void bands26 (benchmark::State& state) { runEngine<28> (state, 26); }
+} // namespace
+
+BENCHMARK (bands8)->Apply (argumentsFor);
+BENCHMARK (bands16)->Apply (argumentsFor);
+BENCHMARK (bands26)->Apply (argumentsFor);

@@ -1,0 +1,360 @@
+#include "TonalisAlgorithm.h"
+
+#include "TonalisBandWeights.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float smallestNormal = 1.1754944e-38f;
+
+float rootOf (float x) noexcept { return x < smallestNormal ? 0.0f : std::sqrt (x); }
+
+int fftSizeFor (float sampleRate) noexcept
+{
+    return sampleRate >= 100000.0f ? 8192 : sampleRate >= 50000.0f ? 4096 : 2048;
+}
+
+template <int L> void setBallistics (BandBallistics<L>& b, float sampleRate, float attack, float release) noexcept
+{
+    b.sampleRate = sampleRate;
+    b.setAttackTime (attack);
+    b.setReleaseTime (release);
+}
+} // namespace
+
+template <int N>
+TonalisAlgorithm<N>::TonalisAlgorithm (TonalisSharedState& state) : sharedState (state)
+{
+    bandLaneMask.fill (1.0f);
+    prepare (48000.0f);
+}
+
+template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
+{
+    const int fftSize = fftSizeFor (sampleRate);
+    mainFilterBank.prepare (fftSize, sampleRate);
+    sidechainFilterBank.prepare (fftSize, sampleRate);
+
+    // The dry ring must reach back latencySamples = L − 1 frames, L = 1.75 × fftSize.
+    latencySamples = mainFilterBank.getLatencySamples();
+    const int length = latencySamples + 1;
+    int ringSize = 1;
+    while (ringSize < length)
+        ringSize <<= 1;
+    dryRing.assign ((std::size_t) ringSize, std::array<float, lanes> {});
+    sidechainRing.assign ((std::size_t) ringSize, 0.0f);
+    ringMask = ringSize - 1;
+    dryWriteIndex &= ringMask;
+    sidechainWriteIndex &= ringMask;
+
+    takeBandLayout (true);
+
+    const int channels = sharedState.numChannels;
+    if (channels >= 1 && channels <= lanes)
+    {
+        numChannels = channels;
+        mainFilterBank.numLanes = channels;
+        mainFilterBank.numLanesInUse = channels;
+    }
+    rebuildMask();
+
+    setBallistics (inputPeakFollower, sampleRate, 1e-6f, 0.3f);
+    setBallistics (outputPeakFollower, sampleRate, 1e-6f, 0.3f);
+    setBallistics (bandPeakFollowers, sampleRate, 1e-6f, 0.3f);
+    setBallistics (inputPowerFollower, sampleRate, 1.0f, 1.0f);
+    setBallistics (outputPowerFollower, sampleRate, 1.0f, 1.0f);
+}
+
+template <int N> bool TonalisAlgorithm<N>::takeBandLayout (bool designNow) noexcept
+{
+    const int n = sharedState.numBands;
+    if (n < N - 3 || n > N)
+        return false;
+
+    if (n != numBands)
+    {
+        numBands = n;
+        for (int k = 0; k < n; ++k)
+            for (int l = 0; l < numChannels; ++l)
+                bandLaneMask[(std::size_t) (k * lanes + l)] = 1.0f;
+    }
+
+    // The banks need ascending centres that are not negative: hand them a running maximum.
+    const auto handOver = [this, designNow] (auto& bank)
+    {
+        bank.numBands.store (numBands);
+        float running = 0.0f;
+        for (int k = 0; k < numBands; ++k)
+        {
+            running = std::max (running, sharedState.bandCentre[(std::size_t) std::min (k, TonalisSharedState::usedBands - 1)]);
+            bank.bandCentres[(std::size_t) k].current.store (running);
+            if (designNow)
+                bank.bandCentres[(std::size_t) k].previous.store (running);
+        }
+        if (designNow)
+        {
+            bank.previousNumBands.store (numBands);
+            bank.fadingOut.store (false);
+            bank.fadingIn.store (false);
+            bank.updateFilters();
+            bank.swapKernelBuffers();
+        }
+    };
+    handOver (mainFilterBank);
+    handOver (sidechainFilterBank);
+    return true;
+}
+
+template <int N> void TonalisAlgorithm<N>::rebuildMask() noexcept
+{
+    for (int k = 0; k < N; ++k)
+        for (int l = 0; l < lanes; ++l)
+            bandLaneMask[(std::size_t) (k * lanes + l)] = k < numBands && l < numChannels ? 1.0f : 0.0f;
+}
+
+template <int N> void TonalisAlgorithm<N>::reset() noexcept
+{
+    mainFilterBank.restartStreaming();
+    sidechainFilterBank.restartStreaming();
+
+    mainLevel.clear();
+    sidechainLevel.clear();
+    mainBandLevels.clear();
+    sidechainBandLevels.clear();
+
+    inputPeak.fill (0.0f);
+    outputPeak.fill (0.0f);
+    inputPower.fill (0.0f);
+    outputPower.fill (0.0f);
+
+    // A swapped-in engine's rings still hold what it heard before it went idle; played back
+    // through the delayed dry path that would be a burst of stale audio.
+    std::fill (dryRing.begin(), dryRing.end(), std::array<float, lanes> {});
+    std::fill (sidechainRing.begin(), sidechainRing.end(), 0.0f);
+}
+
+template <int N> void TonalisAlgorithm<N>::startOrStopAnalysis() noexcept
+{
+    if (sharedState.matchAnalysisRunning && analysisIdle)
+    {
+        mainLevel.clear();
+        sidechainLevel.clear();
+        mainBandLevels.clear();
+        sidechainBandLevels.clear();
+        mainLevel.running = sidechainLevel.running = mainBandLevels.running = sidechainBandLevels.running = true;
+        analysisIdle = false;
+    }
+    else if (! sharedState.matchAnalysisRunning && ! analysisIdle)
+    {
+        mainLevel.running = sidechainLevel.running = mainBandLevels.running = sidechainBandLevels.running = false;
+        analysisIdle = true;
+    }
+}
+
+template <int N> void TonalisAlgorithm<N>::writeBandWeights() noexcept
+{
+    // The record holds 26 weights although the largest engine runs 28 kernels.
+    const int active = std::min (mainFilterBank.numActiveBands, TonalisSharedState::usedBands);
+    if (active <= 0)
+        return;
+
+    std::array<float, (std::size_t) N> centres {};
+    for (int k = 0; k < numBands; ++k)
+        centres[(std::size_t) k] = mainFilterBank.bandCentres[(std::size_t) k].current.load (std::memory_order_relaxed);
+
+    std::array<float, (std::size_t) N> weights {};
+    computeTonalisBandWeights (centres.data(), numBands, weights.data(), active);
+    for (int k = 0; k < active; ++k)
+        sharedState.bandWeight[(std::size_t) k].store (weights[(std::size_t) k], std::memory_order_relaxed);
+}
+
+template <int N> float TonalisAlgorithm<N>::runSidechain (float** sidechain, int numSidechainChannels, int i) noexcept
+{
+    if (sidechain == nullptr || ! sharedState.matchActive)
+        return 0.0f;
+
+    float z = 0.0f;
+    for (int c = 0; c < numSidechainChannels; ++c)
+        if (sidechain[c] != nullptr)
+            z += sidechain[c][i];
+
+    sidechainWriteIndex = (sidechainWriteIndex - 1) & ringMask;
+    sidechainRing[(std::size_t) sidechainWriteIndex] = z;
+    sidechainFilterBank.processSample (&z, sidechainBands.data());
+
+    const float delayed = sidechainRing[(std::size_t) ((sidechainWriteIndex + latencySamples) & ringMask)];
+    sidechainLevel.update (&delayed);
+
+    sidechainBandLevels.update (sidechainBands.data());
+    std::copy (sidechainBandLevels.result, sidechainBandLevels.result + N, currentSidechainBandLevels.begin());
+    return sidechainLevel.result[0];
+}
+
+template <int N>
+void TonalisAlgorithm<N>::writeMatchRatios (const float* laneMeans, const float* bandMeans, float s) noexcept
+{
+    // The broadband main level is taken from the same signed lane mean as the band levels,
+    // so both sides of the normalisation see the same mix of the channels.
+    mainLevel.update (laneMeans);
+    const float r = mainLevel.result[0];
+
+    if (s > 0.001f)
+    {
+        mainBandLevels.update (bandMeans);
+        std::copy (mainBandLevels.result, mainBandLevels.result + N, currentMainBandLevels.begin());
+        for (int k = 0; k < N; ++k)
+        {
+            const float p = currentMainBandLevels[(std::size_t) k];
+            float ratio = (currentSidechainBandLevels[(std::size_t) k] / s) / (p / (r + 0.0001f) + 0.0001f);
+            ratio = std::fmax (ratio, 0.06309573f);
+            ratio = std::fmin (ratio, 15.848933f);
+            sharedState.matchRatio[(std::size_t) k].store (ratio, std::memory_order_relaxed);
+        }
+    }
+    else
+    {
+        for (int k = 0; k < N; ++k)
+            sharedState.matchRatio[(std::size_t) k].store (1.0f, std::memory_order_relaxed);
+    }
+}
+
+template <int N>
+void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int channelCount, float** sidechain,
+                                   int numSidechainChannels) noexcept
+{
+    auto& st = sharedState;
+
+    takeBandLayout (false);
+    writeBandWeights();
+
+    if (st.resetRequested)
+    {
+        inputPeak.fill (0.0f);
+        outputPeak.fill (0.0f);
+        inputPower.fill (0.0f);
+        outputPower.fill (0.0f);
+        st.resetRequested = false;
+    }
+
+    startOrStopAnalysis();
+
+    if (numSamples < 1)
+        return;
+
+    const float laneScale = 1.0f / (float) std::max (channelCount, 1);
+    // Never touch a channel pointer the caller did not pass, even if it passed fewer than prepared.
+    const int channelsInUse = std::min (numChannels, std::max (channelCount, 0));
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        st.stepParameterRamps();
+
+        const float s = runSidechain (sidechain, numSidechainChannels, i);
+
+        std::array<float, lanes> x {};
+        for (int l = 0; l < channelsInUse; ++l)
+            x[(std::size_t) l] = channels[l][i];
+
+        dryWriteIndex = (dryWriteIndex - 1) & ringMask;
+        dryRing[(std::size_t) dryWriteIndex] = x;
+
+        const float inGain = st.inputGain.current;
+        std::array<float, lanes> g {};
+        for (int l = 0; l < lanes; ++l)
+            g[(std::size_t) l] = inGain * x[(std::size_t) l];
+        mainFilterBank.processSample (g.data(), bandOutputs.data());
+
+        const auto d = dryRing[(std::size_t) ((dryWriteIndex + latencySamples) & ringMask)];
+        const float outGain = st.outputGain.current;
+
+        std::array<float, lanes> wet {};
+        std::array<float, (std::size_t) N> bandMean {};
+        for (int k = 0; k < N; ++k)
+        {
+            const float gain = st.bandGain[(std::size_t) k].current;
+            float sum = 0.0f;
+            for (int l = 0; l < lanes; ++l)
+            {
+                const float m = bandOutputs[(std::size_t) (k * lanes + l)] * bandLaneMask[(std::size_t) (k * lanes + l)];
+                wet[(std::size_t) l] += gain * m;
+                sum += m;
+            }
+            bandMean[(std::size_t) k] = sum * laneScale;
+        }
+
+        std::array<float, lanes> y {};
+        float dryMean = 0.0f;
+        for (int l = 0; l < lanes; ++l)
+        {
+            wet[(std::size_t) l] *= outGain;
+            const float delta = outGain * inGain * d[(std::size_t) l] - wet[(std::size_t) l];
+            y[(std::size_t) l] = st.processingActive
+                                     ? st.wetMix.current * wet[(std::size_t) l] + st.deltaMix.current * delta
+                                     : d[(std::size_t) l];
+            dryMean += inGain * d[(std::size_t) l];
+        }
+        dryMean *= laneScale;
+
+        for (int l = 0; l < channelsInUse; ++l)
+            channels[l][i] = y[(std::size_t) l];
+
+        std::array<float, lanes> inputLevel {};
+        for (int l = 0; l < lanes; ++l)
+        {
+            const float u = std::abs (inGain * d[(std::size_t) l]);
+            const float v = std::abs (st.processingActive ? wet[(std::size_t) l] : d[(std::size_t) l]);
+            inputLevel[(std::size_t) l] = u;
+
+            inputPeak[(std::size_t) l] = std::max (inputPeak[(std::size_t) l] * inputPeakFollower.releaseCoefficient[l], u);
+            outputPeak[(std::size_t) l] =
+                std::max (outputPeak[(std::size_t) l] * outputPeakFollower.releaseCoefficient[l], v);
+
+            const auto power = [] (float& state, float level, const auto& follower, int lane)
+            {
+                const float square = level * level;
+                const float c = state < square ? follower.attackCoefficient[lane] : follower.releaseCoefficient[lane];
+                state = (state - square) * c + square;
+            };
+            power (inputPower[(std::size_t) l], u, inputPowerFollower, l);
+            power (outputPower[(std::size_t) l], v, outputPowerFollower, l);
+        }
+
+        for (int l = 0; l < std::min (numChannels, (int) TonalisSharedState::numLanes); ++l)
+        {
+            const auto lane = (std::size_t) l;
+            st.inputPeakChannel[lane]->pushValue (inputPeak[lane]);
+            st.inputRmsChannel[lane]->pushValue (rootOf (inputPower[lane]));
+            st.outputPeakChannel[lane]->pushValue (outputPeak[lane]);
+            st.outputRmsChannel[lane]->pushValue (rootOf (outputPower[lane]));
+        }
+
+        const bool showInput = st.inputMetersEnabled && st.showMeters;
+        const bool showOutput = st.outputMetersEnabled && st.showMeters;
+        for (int k = 0; k < N; ++k)
+        {
+            // Full-wave: a band whose waveform is lopsided would otherwise read low.
+            const auto band = (std::size_t) k;
+            bandPeak[band] = std::max (bandPeak[band] * bandPeakFollowers.releaseCoefficient[k], std::abs (bandMean[band]));
+        }
+        for (int k = 0; k < std::min (numBands, (int) TonalisSharedState::usedBands); ++k)
+        {
+            const auto band = (std::size_t) k;
+            const float outputScale = st.processingActive ? st.bandGain[band].current : 1.0f;
+            st.bandInputChannel[band]->pushValue (showInput ? bandPeak[band] : 0.0f);
+            st.bandOutputChannel[band]->pushValue (showOutput ? bandPeak[band] * outputScale : 0.0f);
+        }
+
+        if (st.matchActive)
+            writeMatchRatios (&dryMean, bandMean.data(), s);
+    }
+}
+
+template class TonalisAlgorithm<4>;
+template class TonalisAlgorithm<8>;
+template class TonalisAlgorithm<12>;
+template class TonalisAlgorithm<16>;
+template class TonalisAlgorithm<20>;
+template class TonalisAlgorithm<24>;
+template class TonalisAlgorithm<28>;

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "MatchAccumulator.h"
+#include "TonalisSharedState.h"
+
+#include "core/algorithm/OrvaneAlgorithm.h"
+#include "dsp/filterbank/BandBallistics.h"
+#include "dsp/filterbank/FilterBankModuleDSP.h"
+
+#include <array>
+#include <vector>
+
+/** The equaliser's engine for at most N bands (N = 4 … 28, step 4) over up to four lanes.
+
+    Splits the main lanes into bands with a linear-phase filter bank, scales each band by its
+    slewed gain and sums them; keeps the raw input in a ring of exactly the bank's latency for
+    the delta output, the bypassed output and the input meters; splits the summed sidechain
+    into the same bands and measures long-term band levels of both signals, from which it
+    writes one reference-to-main ratio per band for the match function.
+
+    Threads: construction, prepare() and destruction on the processor's thread while no audio
+    runs (they allocate); process() and reset() on the audio thread (no allocation, no lock
+    beyond a bank redesign's own mutex). */
+template <int N>
+class TonalisAlgorithm : public OrvaneAlgorithm
+{
+    static_assert (N >= 4 && N <= 28 && N % 4 == 0, "4 to 28 bands in steps of 4");
+
+public:
+    static constexpr int lanes = 4;
+
+    explicit TonalisAlgorithm (TonalisSharedState& state);
+
+    /** Sizes the banks (FFT 2048, 4096 from 50 kHz, 8192 from 100 kHz), the rings and the
+        followers for the rate (Hz) and takes over the record's band layout when its band
+        count is in this engine's window (N − 3 … N). Allocates. */
+    void prepare (float sampleRate) override;
+
+    /** Audio thread: equalises the engine's channels in place; see the class comment. The
+        channel count argument scales only the lane means; the sidechain may be null. */
+    void process (float** channels, int startSample, int numSamples, int numChannels, float** sidechain,
+                  int numSidechainChannels) noexcept override;
+
+    /** Samples between input and output: the bank's latency less one (3583, 7167, 14335). */
+    int getLatencySamples() const override { return latencySamples; }
+
+    /** Audio thread: clears both banks (they redesign on the next sample), the match levels,
+        the level followers and both rings, so a newly swapped-in engine never plays audio it
+        heard before it was idle. */
+    void reset() noexcept override;
+
+    /** Bands in use (N − 3 … N). */
+    int getNumBands() const noexcept { return numBands; }
+
+    /** Entries in each ring (a power of two). */
+    int getRingSize() const noexcept { return (int) sidechainRing.size(); }
+
+private:
+    bool takeBandLayout (bool designNow) noexcept;
+    void rebuildMask() noexcept;
+    void startOrStopAnalysis() noexcept;
+    void writeBandWeights() noexcept;
+    float runSidechain (float** sidechain, int numSidechainChannels, int sample) noexcept;
+    void writeMatchRatios (const float* laneMean, const float* bandMeans, float s) noexcept;
+
+    TonalisSharedState& sharedState;
+    FilterBankModuleDSP<lanes, N> mainFilterBank { 2048 };
+    FilterBankModuleDSP<1, N> sidechainFilterBank { 2048 };
+
+    std::array<float, (std::size_t) (N * lanes)> bandLaneMask {};
+    std::array<float, (std::size_t) N> currentSidechainBandLevels {};
+    std::array<float, (std::size_t) N> currentMainBandLevels {};
+
+    BandBallistics<lanes> inputPeakFollower, outputPeakFollower, inputPowerFollower, outputPowerFollower;
+    BandBallistics<N> bandPeakFollowers;
+    std::array<float, lanes> inputPeak {}, outputPeak {}, inputPower {}, outputPower {};
+    std::array<float, (std::size_t) N> bandPeak {};
+
+    MatchAccumulator<1> mainLevel, sidechainLevel;
+    MatchAccumulator<N> mainBandLevels, sidechainBandLevels;
+
+    int numChannels = 4;
+    int numBands = N;
+    int latencySamples = 0;
+    bool analysisIdle = true;
+
+    std::vector<std::array<float, lanes>> dryRing;
+    std::vector<float> sidechainRing;
+    int dryWriteIndex = 0, sidechainWriteIndex = 0, ringMask = 0;
+
+    std::array<float, (std::size_t) (N * lanes)> bandOutputs {};
+    std::array<float, (std::size_t) N> sidechainBands {};
+};
+
+extern template class TonalisAlgorithm<4>;
+extern template class TonalisAlgorithm<8>;
+extern template class TonalisAlgorithm<12>;
+extern template class TonalisAlgorithm<16>;
+extern template class TonalisAlgorithm<20>;
+extern template class TonalisAlgorithm<24>;
+extern template class TonalisAlgorithm<28>;

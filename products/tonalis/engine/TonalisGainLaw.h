@@ -1,0 +1,21 @@
+#pragma once
+
+/** The equaliser's conversions between decibels, linear gains and the band-gain percentages
+    that are scaled by the gain-range control. Pure functions; any thread. */
+namespace TonalisGainLaw
+{
+/** Linear gain of a level in dB, as 2^(dB × 0.1660964) (the same as 10^(dB / 20)). */
+float decibelsToGain (float decibels) noexcept;
+
+/** Percentage (−100 … 100) that puts a band at `decibels` under a gain range of rangeDb. A
+    range closer to 0 than 0.1 dB gives 0 rather than dividing by (nearly) zero. */
+float percentageForDecibels (float decibels, float rangeDb) noexcept;
+
+/** The match function's percentage for one band: the measured ratio in dB, limited to the
+    range's size, scaled by the amount (percent) and the fade-in (0 … 1) and expressed as a
+    share of |rangeDb|. A range closer to 0 than 0.1 dB gives 0; a ratio of 0 stays finite. */
+float matchPercentage (float ratio, float rangeDb, float amountPercent, float fade) noexcept;
+
+/** Older states stored a band gain as 0 … 1 across −100 … 100 %; negatives mean −100 %. */
+float percentageFromLegacyNormalised (float value) noexcept;
+} // namespace TonalisGainLaw

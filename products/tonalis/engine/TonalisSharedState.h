@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/meters/DisplayChannel.h"
+#include "dsp/filterbank/SlewedValue.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+/** What the equaliser processor and its seven band engines exchange at run time.
+
+    The processor writes targets and flags at the start of every block on the audio thread;
+    the running engine reads them in the same block, so those fields need no lock. The
+    slewed values live here rather than in an engine, so a ramp carries on without a jump
+    when the engines are swapped. Fields read on another thread (band weights, match
+    ratios, display channels) are atomic or lock-free by construction. */
+class TonalisSharedState
+{
+public:
+    static constexpr int maxBands = 28;
+    static constexpr int usedBands = 26;
+    static constexpr int numLanes = 2;
+
+    TonalisSharedState();
+
+    TonalisSharedState (const TonalisSharedState&) = delete;
+    TonalisSharedState& operator= (const TonalisSharedState&) = delete;
+
+    /** Moves the input, output, delta and wet values and the 28 band gains one step toward
+        their targets. Audio thread, once per sample. */
+    void stepParameterRamps() noexcept;
+
+    /** Sets every band gain's step (linear gain per sample). Audio thread or before play. */
+    void setBandGainStep (float step) noexcept;
+
+    SlewedValue inputGain { 1.0f, 1.0f, 0.0f };
+    SlewedValue outputGain { 1.0f, 1.0f, 0.0f };
+    SlewedValue deltaMix { 0.0f, 0.0f, 0.0f };
+    SlewedValue wetMix { 1.0f, 1.0f, 0.0f };
+    std::array<SlewedValue, maxBands> bandGain;
+
+    bool matchActive = false;
+    bool processingActive = true;
+    bool inputMetersEnabled = true;
+    bool outputMetersEnabled = true;
+    bool showMeters = true;
+    bool resetRequested = false;
+    bool matchAnalysisRunning = false;
+
+    /** Band centres in Hz and the band count (1 … 26), written by the processor per block. */
+    std::array<float, usedBands> bandCentre {};
+    int numBands = 8;
+    /** Main-bus channel count, read by the engines' prepare only. */
+    int numChannels = 2;
+
+    /** Mel-width share of each band, for the automatic output level. Audio thread writes. */
+    std::array<std::atomic<float>, usedBands> bandWeight;
+    /** Reference-to-main band ratio, written by the audio thread, read by the match timer. */
+    std::array<std::atomic<float>, maxBands> matchRatio;
+
+    std::array<std::unique_ptr<DisplayChannelDB>, numLanes> inputPeakChannel, inputRmsChannel,
+        outputPeakChannel, outputRmsChannel;
+    std::array<std::unique_ptr<DisplayChannelDB>, usedBands> bandInputChannel, bandOutputChannel;
+};
