@@ -13,6 +13,7 @@
 #include "ClipperShapeTable.h"
 #include "CrossoverDesign.h"
 #include "CrossoverSection.h"
+#include "FadeInDelayLine.h"
 #include "FastExp2.h"
 #include "FilterBankModuleDSP.h"
 #include "LaneHelpers.h"

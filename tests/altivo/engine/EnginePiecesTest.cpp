@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AltivoDither.h"
-#include "FadeInDelayLine.h"
+#include "dsp/filterbank/FadeInDelayLine.h"
 #include "KneeGain.h"
 
 #include "dsp/filterbank/LookAheadEnvelope.h"
