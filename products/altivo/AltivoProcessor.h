@@ -18,8 +18,8 @@
 
     Threads: construction, band edits, state and preset operations and the timer on
     the message thread; prepareToPlay on the host's thread with audio stopped;
-    processBlock and processBlockBypassed on the audio thread, which allocates only to
-    post band-layout and processing-state messages. */
+    processBlock and processBlockBypassed on the audio thread, which never allocates:
+    its band-layout and processing-state messages go through postMessageFromAudioThread. */
 class AltivoProcessor : public FilterbankAudioProcessor,
                         public juce::Timer,
                         public ry::AssistantVisibilityObserver,

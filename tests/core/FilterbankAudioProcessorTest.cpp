@@ -246,7 +246,7 @@ TEST_F (FilterbankLayer, IgnoresMessagesItDoesNotKnow)
 
 TEST_F (FilterbankLayer, MelSpacingOfOneBandUsesTheMelMidpoint)
 {
-    const auto oldBand0 = processor->centreParameters[0]->value;
+    const auto oldBand0 = processor->centreParameters[0]->value.load();
     processor->setMelSpacedFrequencies (1, false, 0.0f, 20000.0f);
 
     EXPECT_NEAR (processor->centreParameters[0]->value, hzFromMel (melFromHz (20000.0) / 2.0), 0.05);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/parameters/ParameterValue.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** Per-parameter data the user interface and MIDI learn keep beside the value. */
@@ -27,8 +29,8 @@ struct OrvaneParameterExtender
 /** Base of every parameter our processors publish. Values travel as plain
     (denormalised) numbers between our components; the host sees 0..1.
 
-    Values are plain floats read and written without locks from any thread;
-    getValue and setValue allocate nothing. */
+    Values are ParameterValues (lock-free atomic floats, relaxed) read and written
+    from any thread; getValue and setValue allocate nothing. */
 class OrvaneParameter : public juce::RangedAudioParameter, public OrvaneParameterExtender
 {
 public:

@@ -27,7 +27,7 @@ public:
 
     bool isOn() const noexcept { return value >= 0.5f; }
 
-    float value = 0.0f;
+    ParameterValue value { 0.0f };
     float defaultValue = 0.0f;
     std::function<juce::String (bool, int)> boolToText;
     std::function<bool (const juce::String&)> textToBool;

@@ -47,13 +47,13 @@ OrvaneParameterChoice::OrvaneParameterChoice (const juce::ParameterID& parameter
 
 float OrvaneParameterChoice::getValue() const
 {
-    return convertTo0to1 (static_cast<float> (juce::roundToInt (value)));
+    return convertTo0to1 (static_cast<float> (juce::roundToInt (value.load())));
 }
 
 void OrvaneParameterChoice::setValue (float newNormalisedValue)
 {
     value = convertFrom0to1 (newNormalisedValue);
-    valueChanged (juce::roundToInt (value));
+    valueChanged (juce::roundToInt (value.load()));
 }
 
 juce::String OrvaneParameterChoice::getText (float normalisedValue, int maximumStringLength) const

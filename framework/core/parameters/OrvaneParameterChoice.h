@@ -29,13 +29,13 @@ public:
         so an index saved then keeps its meaning. */
     void setLegacyNumChoices (int count);
 
-    int getIndex() const noexcept { return juce::roundToInt (value); }
+    int getIndex() const noexcept { return juce::roundToInt (value.load()); }
 
     /** The range used for choice lists: 0..count-1, snapping to whole indices. */
     static juce::NormalisableRange<float> makeChoiceRange (int count);
 
     juce::StringArray choices;
-    float value = 0.0f;
+    ParameterValue value { 0.0f };
     float defaultValue = 0.0f;
     std::function<juce::String (int, int)> indexToText;
     std::function<int (const juce::String&)> textToIndex;

@@ -44,7 +44,7 @@ public:
 
     float getPlainValue() const noexcept { return value; }
 
-    float value = 0.0f;
+    ParameterValue value { 0.0f };
     float defaultValue = 0.0f;
     std::function<float (const juce::String&)> textToValue;
     std::function<float (float)> valueToDisplay;

@@ -99,7 +99,7 @@ float FilterbankAudioProcessor::getDefaultCentreFrequency (int bandIndex)
 
 int FilterbankAudioProcessor::readBandCount() const noexcept
 {
-    return juce::roundToInt (numFiltersParameter->value) + 1;
+    return juce::roundToInt (numFiltersParameter->value.load()) + 1;
 }
 
 void FilterbankAudioProcessor::updateFilterBank (bool force)
@@ -126,7 +126,7 @@ void FilterbankAudioProcessor::updateFilterBank (bool force)
 
     for (int i = 0; i < bandsInUse; ++i)
     {
-        const auto centre = centreParameters[(size_t)i]->value;
+        const auto centre = centreParameters[(size_t)i]->value.load();
         auto& snapshot = centreSnapshot[(size_t)i];
 
         // Small moves are ignored so that automation jitter doesn't redesign the banks;
@@ -147,14 +147,14 @@ void FilterbankAudioProcessor::updateFilterBank (bool force)
             if (renderingOffline)
                 filterBankChanged();
             else
-                sendActionMessage (OrvaneIds::filterBankChangeMessage);
+                postMessageFromAudioThread (OrvaneIds::filterBankChangeMessage);
         }
         else
         {
             if (renderingOffline)
                 filterBankChanged();
             else
-                sendActionMessage (OrvaneIds::numFiltersChangedMessage);
+                postMessageFromAudioThread (OrvaneIds::numFiltersChangedMessage);
 
             numBandsChanged = false;
             numBands = juce::jlimit (1, maxBands, pendingNumBands);

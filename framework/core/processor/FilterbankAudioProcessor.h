@@ -56,7 +56,8 @@ public:
     /** Takes a snapshot of the band layout and posts a change when it is big enough
         to redesign the filter banks: a centre moved by more than 5 Hz, or the band
         count changed. While rendering offline the change is applied at once.
-        Audio thread (forced from prepareToPlay); sending the message allocates. */
+        Audio thread (forced from prepareToPlay); the message goes through
+        postMessageFromAudioThread and never allocates. */
     void updateFilterBank (bool force);
 
     /** Spaces the first n centres evenly in mel between lowHz and highHz, remembering

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/processor/AudioThreadMessages.h"
 #include "core/processor/ManagedOpenGLProcessor.h"
 #include "core/processor/OrvaneAssistantHandle.h"
 #include "core/parameters/OrvaneParameterBool.h"
@@ -105,6 +106,12 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Sends an action message from the audio thread: queued without allocating and
+        broadcast on the message thread, in order, within AudioThreadMessages::drainIntervalMs.
+        The text must be a string constant. Audio thread (or the host's thread while
+        audio is stopped). */
+    void postMessageFromAudioThread (const char* message) noexcept { audioThreadMessages.post (message); }
+
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -149,6 +156,7 @@ public:
 
 private:
     bool baseParametersHandedOver = false;
+    AudioThreadMessages audioThreadMessages { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
 };
