@@ -52,7 +52,7 @@ latency)
         for format in VST3/Fervida.vst3 LV2/Fervida.lv2; do
             for aa in Off On; do
                 "$render" --plugin "$artefacts/$format" "$work/impulse.wav" --out "$work/out.wav" --keep-latency \
-                          --bits 24 --set antialiasing=$aa --set clipperdrive2=0 >"$work/render.txt"
+                          --set antialiasing=$aa --set clipperdrive2=0 >"$work/render.txt"
                 reported=$(sed -n 's/.*Reported latency: \([0-9]*\).*/\1/p' "$work/render.txt" | head -1)
                 at=$(python3 "$here/impulse_delay.py" peak "$work/out.wav")
                 [ -n "$reported" ] || fail "$format at $rate Hz reports no latency"

@@ -1,5 +1,5 @@
-"""Writes a 16-bit stereo impulse file, or reads a rendered 24-bit file and prints the
-position of its largest sample.
+"""Writes a 16-bit stereo impulse file, or reads a rendered file (integer or floating-point
+samples) and prints the position of its largest sample in the first channel.
 
     impulse_delay.py write <file.wav> <rate> <impulse position> <length>
     impulse_delay.py peak <file.wav>
@@ -21,17 +21,40 @@ def write(path, rate, position, length):
         w.writeframes(bytes(frames))
 
 
+def read_chunks(path):
+    """The fmt fields (format tag, channels, bits) and the data bytes of a RIFF WAVE file."""
+    with open(path, "rb") as f:
+        blob = f.read()
+    if blob[:4] != b"RIFF" or blob[8:12] != b"WAVE":
+        raise SystemExit("not a WAVE file")
+    position, fmt, data = 12, None, None
+    while position + 8 <= len(blob):
+        name = blob[position:position + 4]
+        size = struct.unpack("<I", blob[position + 4:position + 8])[0]
+        body = blob[position + 8:position + 8 + size]
+        if name == b"fmt ":
+            tag, channels = struct.unpack("<HH", body[:4])
+            bits = struct.unpack("<H", body[14:16])[0]
+            if tag == 0xFFFE:  # extensible: the real tag opens the sub-format
+                tag = struct.unpack("<H", body[24:26])[0]
+            fmt = (tag, channels, bits)
+        elif name == b"data":
+            data = body
+        position += 8 + size + (size & 1)
+    return fmt, data
+
+
 def peak(path):
-    with wave.open(path, "rb") as r:
-        width, channels = r.getsampwidth(), r.getnchannels()
-        data = r.readframes(r.getnframes())
-    if width != 3:
-        raise SystemExit("expected 24-bit samples")
-    best, best_index = 0, -1
+    (tag, channels, bits), data = read_chunks(path)
+    width = bits // 8
     step = width * channels
+    best, best_index = 0.0, -1
     for index in range(len(data) // step):
-        raw = data[index * step:index * step + 3]
-        value = abs(int.from_bytes(raw, "little", signed=True))
+        raw = data[index * step:index * step + width]
+        if tag == 3:
+            value = abs(struct.unpack("<f", raw)[0])
+        else:
+            value = abs(int.from_bytes(raw, "little", signed=True))
         if value > best:
             best, best_index = value, index
     print(best_index)
