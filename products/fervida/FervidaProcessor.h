@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/FervidaAlgorithm.h"
+#include "engine/FervidaSharedState.h"
+
+#include "core/processor/OrvaneAudioProcessor.h"
+
+#include <libry/AssistantDatasetSource.h>
+#include <libry/AssistantVisibilityObserver.h>
+
+/** The saturator plug-in's processor: 26 parameters, one clipper engine and the shared
+    state it reads, and the per-block update that turns parameter values into the engine's
+    units.
+
+    Threads: construction, state and preset operations and the timer on the message thread;
+    prepareToPlay on the host's thread with audio stopped; processBlock and
+    processBlockBypassed on the audio thread, which allocates nothing, takes no lock and
+    sends no message. */
+class FervidaProcessor : public OrvaneAudioProcessor,
+                         public ry::AssistantVisibilityObserver,
+                         public ry::AssistantDatasetSource,
+                         public juce::Timer
+{
+public:
+    FervidaProcessor();
+    ~FervidaProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Orvane Fervida"; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    /** Audio thread. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    /** Audio thread: the engine keeps running and fades to the latency-aligned dry input. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using OrvaneAudioProcessor::processBlock;
+    using OrvaneAudioProcessor::processBlockBypassed;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    /** Meter channel by index (0 … 12; others give the curve-output channel); never null. */
+    DisplayChannelMutableBase* getDisplayChannel (int index) override;
+
+    //==============================================================================
+    void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
+    bool isParameterExcluded (const juce::String& identifier) override;
+    /** Leaves "Use OpenGL" alone: a restored state never resets the rendering choice. */
+    void resetParameterToDefault (juce::RangedAudioParameter& parameter, const juce::var& currentState,
+                                  const juce::var& incomingState, bool skipExcluded) override;
+    /** Maps values stored under older identifiers ("clipperdrive", "meters"). */
+    void applyLegacyParameter (const juce::String& identifier, float value) override;
+    OrvaneAssistantHandle* getAssistantServer() override { return assistantServer; }
+
+    /** Message thread. Nothing to poll: the engine's band splits redesign themselves. */
+    void timerCallback() override {}
+    void assistantVisibilityChanged() override;
+    std::string getDatasetPresets() override;
+    void loadDatasetPreset (const std::string& presetId) override;
+
+    //==============================================================================
+    /** Turns the parameters into the engine's snapshot. Audio thread (and once, forced,
+        from prepareToPlay). */
+    void updateParameters (bool forceReset, bool bypassed) noexcept;
+
+    FervidaSharedState& getSharedState() noexcept { return sharedState; }
+    FervidaAlgorithm& getEngine() noexcept { return engine; }
+
+    //==============================================================================
+    // Parameters, owned by the processor's parameter list once the tree is built.
+    OrvaneParameterBool* gainLockParameter = nullptr;
+    OrvaneParameterBool* drawCurveParameter = nullptr;
+    OrvaneParameterFloat* inputLevelParameter = nullptr;
+    OrvaneParameterFloat* outputLevelParameter = nullptr;
+    OrvaneParameterBool* outputCompensationParameter = nullptr;
+    OrvaneParameterChoice* outputControlParameter = nullptr;
+    OrvaneParameterBool* clipperDriveActiveParameter = nullptr;
+    OrvaneParameterFloat* clipperDriveParameter = nullptr;
+    OrvaneParameterBool* clipperShapeActiveParameter = nullptr;
+    OrvaneParameterFloat* clipperShapeParameter = nullptr;
+    OrvaneParameterBool* clipperDetailActiveParameter = nullptr;
+    OrvaneParameterFloat* detailParameter = nullptr;
+    OrvaneParameterFloat* symmetryParameter = nullptr;
+    OrvaneParameterBool* symmetryActiveParameter = nullptr;
+    OrvaneParameterFloat* ceilingParameter = nullptr;
+    OrvaneParameterBool* ceilingActiveParameter = nullptr;
+    OrvaneParameterBool* antiAliasingParameter = nullptr;
+    OrvaneParameterBool* hardLimitParameter = nullptr;
+    OrvaneParameterChoice* meterTypeParameter = nullptr;
+    OrvaneParameterBool* deltaParameter = nullptr;
+
+private:
+    void createParameters();
+    void setLegacyRanges();
+    void processBlockInternal (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
+    void updateGainGroup (bool forceReset) noexcept;
+
+    /** What the gain group was last computed from. */
+    struct GainSettings
+    {
+        float shape = 0, inputLevel = 0, outputLevel = 0, curveDrive = 0, extraDrive = 0, clipperDrive = 0;
+        bool shapeOn = false, compensation = false, driveOn = false;
+        int outputMode = 0;
+    };
+    GainSettings appliedGainSettings;
+
+    int numChannels = 0;
+    FervidaSharedState sharedState;
+    FervidaAlgorithm engine { sharedState };
+    OrvaneAssistantHandle* assistantServer = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FervidaProcessor)
+};

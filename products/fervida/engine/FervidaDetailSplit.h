@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dsp/filterbank/FilterBankModuleDSP.h"
+
+#include <array>
+
+/** The five-band split of the clip gain for one oversampling set: the gain's deviation from
+    the plain drive is split by a linear-phase filter bank into triangular bands at 0,
+    932 Hz, 3.1 kHz, 8.2 kHz and 20 kHz (they sum to one at every frequency), each band's
+    reduction passes a smooth minimum, and the bands add back into a detail gain.
+
+    prepare() runs on the host's preparation thread (allocates); clear() and detailGain()
+    on the audio thread (the module's first sample after clear() redesigns under its own
+    mutex). */
+class FervidaDetailSplit
+{
+public:
+    using Module = FilterBankModuleDSP<2, 8, false>;
+    static constexpr int numBands = 5;
+    static constexpr std::array<float, numBands> centres { 0.0f, 932.35376f, 3106.5828f, 8176.6992f, 20000.1f };
+
+    explicit FervidaDetailSplit (int initialFftSize) : module (initialFftSize) {}
+
+    /** Prepares the bank for fftSize points at sampleRate (Hz) and designs the five bands. */
+    void prepare (int fftSize, float sampleRate);
+
+    /** Lanes that carry signal (1 or 2); the second lane's bands read 0 with one. */
+    void setNumChannels (int numChannels) noexcept;
+
+    /** Silences the bank and asks for one redesign in its next sample. */
+    void clear() noexcept;
+
+    /** Delay of the bands' sum behind the input, in the bank's samples (1.75 × FFT size − 1). */
+    int getDelay() const noexcept { return module.fftSize + module.fftSize / 2 + module.fftSize / 4 - 1; }
+
+    /** Feeds one frame of gain deviations (gain − drive, per channel) and returns, per channel,
+        max (drive + Σ f(min (band, 0)), 0) for the bands that come out now, with the smooth
+        minimum f(m) = m² / min (m + 1e-6 − knee, −1e-6) − knee. A result that is not finite
+        becomes 0. */
+    std::array<float, 2> detailGain (const std::array<float, 2>& deviation, float drive, float knee) noexcept;
+
+    /** The smooth minimum of one band reduction m ≤ 0 for a knee 0 … 0.01; finite for every
+        finite m, f(0) = −knee, f(m) ≈ m for large reductions. */
+    static float smoothMinimum (float m, float knee) noexcept;
+
+    Module module;
+
+private:
+    std::array<float, (size_t) Module::numBandsMax * 2> bandOutputs {};
+};

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Checks of the built Fervida bundles in real Linux tools.
+#   fervida_host_checks.sh <check> <build-dir-of-artefacts> <render-tool>
+# Checks: lv2info, render-formats, latency.
+set -euo pipefail
+
+check=$1
+artefacts=$2
+render=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+uri="https://orvane.audio/plugins/Fervida"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The update check must not reach the network from a test.
+export ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
+export ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php
+export HOME="$work/home"
+mkdir -p "$HOME"
+
+case "$check" in
+lv2info)
+    export LV2_PATH="$artefacts/LV2"
+    info=$(lv2info "$uri")
+    grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
+    lv2info -p "$work/desc.ttl" "$uri" >/dev/null
+    writable=$(sed -n '/patch#writable/,/;/p' "$work/desc.ttl" | grep -o "$uri:[A-Za-z0-9]*" | sort -u | wc -l)
+    [ "$writable" -eq 26 ] || fail "lv2info lists $writable writable parameters, not 26"
+    ;;
+
+render-formats)
+    # Heavy drive with the detail split and anti-aliasing on: the same file through the
+    # VST3 and the LV2 gives the same audio.
+    # Both renders read the demo back from its file (the --demo render itself uses the
+    # mix before it is written out).
+    settings=(--set clipperdrive2=18 --set softclip=40 --set symmetry=30 --set ceiling=-1)
+    "$render" --plugin "$artefacts/VST3/Fervida.vst3" --demo "$work/demo.wav" --out "$work/first.wav" >/dev/null
+    "$render" --plugin "$artefacts/VST3/Fervida.vst3" "$work/demo.wav" --out "$work/vst3.wav" \
+              "${settings[@]}" >"$work/vst3.txt"
+    "$render" --plugin "$artefacts/LV2/Fervida.lv2" "$work/demo.wav" --out "$work/lv2.wav" \
+              "${settings[@]}" >"$work/lv2.txt"
+    "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -200 || fail "VST3 and LV2 renders differ"
+    ;;
+
+latency)
+    # At each rate and with anti-aliasing off and on, an impulse comes out exactly the
+    # reported latency later, through both formats.
+    for rate in 44100 48000 96000 192000; do
+        python3 "$here/impulse_delay.py" write "$work/impulse.wav" "$rate" 40000 60000
+        for format in VST3/Fervida.vst3 LV2/Fervida.lv2; do
+            for aa in Off On; do
+                "$render" --plugin "$artefacts/$format" "$work/impulse.wav" --out "$work/out.wav" --keep-latency \
+                          --set antialiasing=$aa --set clipperdrive2=0 >"$work/render.txt"
+                reported=$(sed -n 's/.*Reported latency: \([0-9]*\).*/\1/p' "$work/render.txt" | head -1)
+                at=$(python3 "$here/impulse_delay.py" peak "$work/out.wav")
+                [ -n "$reported" ] || fail "$format at $rate Hz reports no latency"
+                [ $((at - 40000)) -eq "$reported" ] \
+                    || fail "$format at $rate Hz, anti-aliasing $aa: delay $((at - 40000)), reported $reported"
+                echo "$format $rate Hz anti-aliasing $aa: latency $reported = measured delay"
+            done
+        done
+    done
+    ;;
+
+*)
+    fail "unknown check $check"
+    ;;
+esac
+echo "OK: $check"
