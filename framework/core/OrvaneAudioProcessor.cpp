@@ -70,6 +70,7 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (const ProductInfo& product, const Bu
 
 OrvaneAudioProcessor::~OrvaneAudioProcessor()
 {
+    beginDestruction();
     removeAllActionListeners();
     removeListener (this);
 
@@ -81,6 +82,34 @@ OrvaneAudioProcessor::~OrvaneAudioProcessor()
                  colourSchemeParameter, uiScaleParameter})
             delete p;
     }
+}
+
+void OrvaneAudioProcessor::beginDestruction()
+{
+    if (destructionLockout != nullptr)
+        return;
+
+    destructionLockout = std::make_unique<MessageThreadLockout>();
+    alive->store (false);
+}
+
+void OrvaneAudioProcessor::clearUndoHistory()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        undoManager.clearUndoHistory();
+        return;
+    }
+
+    // The parameter tree adds to the history from its timer on the message
+    // thread; the history is only ever touched there.
+    juce::MessageManager::callAsync ([this, token = alive]
+    {
+        if (token->load())
+            undoManager.clearUndoHistory();
+    });
 }
 
 juce::File OrvaneAudioProcessor::getUserDataFolder()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ManagedOpenGLProcessor.h"
+#include "core/MessageThreadLockout.h"
 #include "core/OrvaneAssistantHandle.h"
 #include "core/OrvaneParameterBool.h"
 #include "core/OrvaneParameterChoice.h"
@@ -22,18 +23,44 @@ class OrvanePresetManager;
     parameters.
 
     The processor is an action broadcaster (messages are delivered on the message
-    thread) and listens to its own parameters. Construct and destroy it on the thread
-    the host uses for that (normally the message thread). */
+    thread) and listens to its own parameters.
+
+    Threads. A host may call every entry point (construction, state get and set,
+    program calls, parameter changes, prepare and release, destruction) from a
+    thread of its own while the plug-in's message thread runs the timers and
+    posted callbacks. One rule keeps them apart: host state, preset state, the
+    preset manager, MIDI mappings and band-layout hand-overs are changed only
+    under stateLock, by host calls and message-thread callbacks alike; the state
+    tree and its undo history are touched only on the message thread (a host call
+    hands its undo-history work there); and destruction holds the message thread
+    still from its first step (beginDestruction) to its last, after which nothing
+    the instance posted runs. */
 class OrvaneAudioProcessor : public ManagedOpenGLProcessor,
                              public juce::ActionBroadcaster,
                              public juce::AudioProcessorListener
 {
+    // Declared first so that it is released last, after every other member has
+    // gone: the message thread stays still through the whole destruction.
+    std::unique_ptr<MessageThreadLockout> destructionLockout;
+
 public:
     /** For one of the four products, found by its folder name ("Altivo", ...). */
     OrvaneAudioProcessor (const juce::String& productName, const BusesProperties& buses);
     /** For a product described by the caller (tests and tools). */
     OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
     ~OrvaneAudioProcessor() override;
+
+    /** Holds the message thread still until this processor has been destroyed, and
+        stops every callback this processor posted from running later. The first
+        statement of every product processor's destructor, so that the product's
+        own members (its parameter tree and timers) go while nothing else runs;
+        the base destructor calls it too. Never called with stateLock held. */
+    void beginDestruction();
+
+    /** Clears the undo history on the message thread: at once when called there,
+        else as a posted call that does not run once destruction has begun. Any
+        thread but the audio thread. */
+    void clearUndoHistory();
 
     /** The maker's folder in the user's Music folder; not created here. */
     static juce::File getUserDataFolder();
@@ -143,6 +170,8 @@ public:
 
 private:
     bool baseParametersHandedOver = false;
+    /** Cleared when destruction begins; posted calls check it first. */
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
 };

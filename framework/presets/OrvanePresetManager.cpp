@@ -61,11 +61,8 @@ OrvanePresetManager::~OrvanePresetManager()
     removeAllActionListeners();
     processor.removeListener (this);
 
-    if (backgroundThread != nullptr)
-    {
-        cancelScan = true;
-        backgroundThread.reset();
-    }
+    cancelScan = true;
+    joinBackgroundThread();
 }
 
 void OrvanePresetManager::resetProcessWideState()
@@ -108,7 +105,7 @@ void OrvanePresetManager::initialise()
         cacheLoaded = true;
     }
 
-    if (backgroundThread == nullptr)
+    if (! isScanning())
     {
         cancelScan = false;
         scanProgress = 0.0f;
@@ -122,17 +119,34 @@ void OrvanePresetManager::initialise()
 
 void OrvanePresetManager::startBackgroundThread (std::function<void()> body)
 {
-    auto thread = std::make_unique<BackgroundThread> (std::move (body));
+    // The thread is in place before it runs: its completion message may reach the
+    // message thread before this (host) thread returns from starting it.
+    const std::lock_guard<std::mutex> lock (threadMutex);
+    backgroundThread = std::make_unique<BackgroundThread> (std::move (body));
 
-    if (! thread->startThread())
+    if (! backgroundThread->startThread())
+    {
+        backgroundThread.reset();
         throw std::runtime_error ("the preset manager could not start its thread");
-
-    backgroundThread = std::move (thread);
+    }
 }
 
 void OrvanePresetManager::joinBackgroundThread()
 {
-    backgroundThread.reset();
+    std::unique_ptr<BackgroundThread> finished;
+
+    {
+        const std::lock_guard<std::mutex> lock (threadMutex);
+        finished = std::move (backgroundThread);
+    }
+
+    finished.reset();
+}
+
+bool OrvanePresetManager::isScanning() const
+{
+    const std::lock_guard<std::mutex> lock (threadMutex);
+    return backgroundThread != nullptr;
 }
 
 void OrvanePresetManager::backgroundTask (bool cacheLoaded)
@@ -181,7 +195,7 @@ void OrvanePresetManager::backgroundTask (bool cacheLoaded)
 
 void OrvanePresetManager::rescan()
 {
-    if (backgroundThread != nullptr)
+    if (isScanning())
         return;
 
     cancelScan = false;

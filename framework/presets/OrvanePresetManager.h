@@ -82,8 +82,8 @@ public:
     void rescan();
 
     /** True from the start of a background thread until the message thread has
-        joined it. */
-    bool isScanning() const noexcept { return backgroundThread != nullptr; }
+        joined it. Any thread. */
+    bool isScanning() const;
 
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
@@ -269,6 +269,7 @@ private:
 
     juce::ListenerList<Listener> listeners;
     std::unique_ptr<BackgroundThread> backgroundThread;
+    mutable std::mutex threadMutex; // guards backgroundThread, started on the host's thread and joined on the message thread
 
     FactorySyncResult syncResult;
     mutable std::mutex syncResultMutex;

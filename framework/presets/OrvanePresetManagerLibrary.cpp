@@ -36,6 +36,7 @@ bool OrvanePresetManager::setCurrentPreset (std::shared_ptr<Preset> preset, bool
 
 void OrvanePresetManager::resetSlots()
 {
+    const juce::ScopedLock lock (processor.stateLock);
     const auto state = processor.getStateAsVar();
     slotStates[0] = state;
     slotStates[1] = state;
@@ -45,6 +46,8 @@ void OrvanePresetManager::resetSlots()
 
 void OrvanePresetManager::selectSlot (int slot)
 {
+    const juce::ScopedLock lock (processor.stateLock);
+
     if (slot == activeSlot)
         return;
 
@@ -59,6 +62,7 @@ void OrvanePresetManager::selectSlot (int slot)
 
 void OrvanePresetManager::copySlot()
 {
+    const juce::ScopedLock lock (processor.stateLock);
     const auto state = processor.getStateAsVar();
     slotStates[activeSlot] = state;
     slotStates[activeSlot == 0 ? 1 : 0] = state;
@@ -69,6 +73,7 @@ void OrvanePresetManager::copySlot()
 void OrvanePresetManager::setNavigationList (const PresetList* list)
 {
     using Kind = NavigationTarget::Kind;
+    const juce::ScopedLock lock (processor.stateLock);
     NavigationTarget target;
 
     if (list == &menuAll)            target.kind = Kind::all;
@@ -95,6 +100,7 @@ void OrvanePresetManager::setNavigationList (const PresetList* list)
 const PresetList* OrvanePresetManager::getNavigationList() const
 {
     using Kind = NavigationTarget::Kind;
+    const juce::ScopedLock lock (processor.stateLock);
     const auto& target = navigationTarget;
 
     const auto findNested = [&target, this] (const std::vector<NestedPresetGroup>& groups) -> const PresetList*
@@ -165,6 +171,8 @@ void OrvanePresetManager::loadNextPreset (const PresetList& list, bool wrap)
 
 void OrvanePresetManager::loadNeighbourPreset (const PresetList& list, bool previous, bool wrap)
 {
+    const juce::ScopedLock lock (processor.stateLock);
+
     // With nothing current there is no neighbour: start the walk at the first preset.
     if (currentPreset == nullptr || list.empty())
     {
@@ -223,6 +231,8 @@ bool OrvanePresetManager::saveAsDefaultPreset (const juce::var& state, const juc
     if (! preset->save (state, midiMappings))
         return false;
 
+    const juce::ScopedLock lock (processor.stateLock);
+
     // Only now that the new default is safely on disk do the others go.
     for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*"))
         if (entry != target)
@@ -238,6 +248,7 @@ bool OrvanePresetManager::saveAsDefaultPreset (const juce::var& state, const juc
 
 juce::String OrvanePresetManager::getPresetListJson() const
 {
+    const juce::ScopedLock lock (processor.stateLock);
     juce::Array<juce::var> list;
 
     for (size_t i = 0; i < presets.size(); ++i)
@@ -268,6 +279,7 @@ bool OrvanePresetManager::loadPresetById (const juce::String& id)
         return false;
 
     const auto index = id.getLargeIntValue();
+    const juce::ScopedLock lock (processor.stateLock);
 
     if (index < 0 || index >= (juce::int64) presets.size())
         return false;

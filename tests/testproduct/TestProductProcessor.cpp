@@ -13,6 +13,11 @@ TestProductProcessor::TestProductProcessor()
                                                                        std::move (layout));
 }
 
+TestProductProcessor::~TestProductProcessor()
+{
+    beginDestruction();
+}
+
 void TestProductProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
     OrvaneAudioProcessor::addParameters (layout);

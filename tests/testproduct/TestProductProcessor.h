@@ -13,6 +13,7 @@ public:
     }
 
     TestProductProcessor();
+    ~TestProductProcessor() override;
 
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
 
