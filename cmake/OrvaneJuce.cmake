@@ -78,7 +78,8 @@ function(orvane_add_plugin target)
     juce_add_plugin(${target}
         COMPANY_NAME "Orvane Audio"
         COMPANY_WEBSITE "https://orvane.audio"
-        COMPANY_EMAIL "support@orvane.audio"
+        # An LV2 host reads foaf:mbox as a URI: without the scheme it is a relative path.
+        COMPANY_EMAIL "mailto:support@orvane.audio"
         BUNDLE_ID "audio.orvane.${target}"
         PRODUCT_NAME "${ARG_PRODUCT_NAME}"
         DESCRIPTION "${ARG_DESCRIPTION}"
@@ -99,11 +100,14 @@ function(orvane_add_plugin target)
     orvane_warn_sources(${ARG_SOURCES})
     get_target_property(juce_module_path juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     target_include_directories(${target} SYSTEM PRIVATE "${juce_module_path}")
-    # Debian's JUCE ignores LV2URI unless the shared code sees it too.
+    # Debian's JUCE ignores LV2URI unless the shared code sees it too. The
+    # Standalone opens JACK or ALSA devices (JUCE loads libjack at run time).
     target_compile_definitions(${target} PUBLIC
         ${ORVANE_JUCE_DEFINITIONS}
         JucePlugin_LV2URI="${ARG_LV2URI}"
-        JUCE_VST3_CAN_REPLACE_VST2=0)
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_JACK=1
+        JUCE_ALSA=1)
     target_link_libraries(${target}
         PRIVATE ${ORVANE_JUCE_MODULES} ${ARG_LINKS}
         PUBLIC juce::juce_recommended_config_flags)

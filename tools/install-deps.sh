@@ -8,6 +8,8 @@ packages=(
   cmake g++ make pkg-config ninja-build ccache
   juce-modules-source libxxhash-dev libfftw3-dev
   libflac-dev libvorbis-dev libogg-dev
+  # the Standalone's audio back ends
+  libjack-jackd2-dev libasound2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # hosts, references and tools used by tests and the render job
