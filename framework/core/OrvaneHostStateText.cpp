@@ -1,5 +1,7 @@
 #include "core/OrvaneHostStateText.h"
 
+#include "core/io/SafeText.h"
+
 #include <cstring>
 
 namespace HostStateText
@@ -47,47 +49,6 @@ bool isXmlNestingWithin (const juce::String& text, int maxDepth)
 }
 } // namespace
 
-bool isJsonNestingWithin (const juce::String& text, int maxDepth)
-{
-    int depth = 0;
-    bool inString = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (inString)
-        {
-            if (c == '\\')
-            {
-                ++p;
-
-                if (p.isEmpty())
-                    break;
-            }
-            else if (c == '"')
-            {
-                inString = false;
-            }
-        }
-        else if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '{' || c == '[')
-        {
-            if (++depth > maxDepth)
-                return false;
-        }
-        else if (c == '}' || c == ']')
-        {
-            --depth;
-        }
-    }
-
-    return true;
-}
-
 juce::var parseChunk (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
@@ -102,12 +63,7 @@ juce::var parseChunk (const void* data, int sizeInBytes)
     if (! juce::CharPointer_UTF8::isValidString (bytes, length))
         return {};
 
-    const auto text = juce::String::fromUTF8 (bytes, length);
-
-    if (! isJsonNestingWithin (text, maximumJsonDepth))
-        return {};
-
-    return juce::JSON::parse (text);
+    return SafeText::parseJson (juce::String::fromUTF8 (bytes, length));
 }
 
 juce::String propertiesToXmlText (const juce::PropertySet& properties)

@@ -7,21 +7,14 @@
     refuses what it cannot read safely instead of guessing. */
 namespace HostStateText
 {
-/** Deepest nesting of objects and arrays a chunk may have; real chunks need 3. */
-constexpr int maximumJsonDepth = 64;
-
 /** Deepest element nesting of the "prop" XML; the property set needs 2. */
 constexpr int maximumXmlDepth = 16;
 
 /** Reads a block as text (up to its first zero byte) and parses it as JSON.
     Gives void for an empty or negative size, a null pointer, text that is not
-    JSON, or JSON nested deeper than maximumJsonDepth (the parser recurses, so
-    such text could exhaust the stack). */
+    UTF-8 or not JSON, and JSON that SafeText::parseJson refuses (nested too
+    deep for the recursive parser, or with integers it would overflow). */
 juce::var parseChunk (const void* data, int sizeInBytes);
-
-/** True when the JSON text's objects and arrays nest at most maxDepth deep
-    (brackets inside strings do not count). */
-bool isJsonNestingWithin (const juce::String& text, int maxDepth);
 
 /** The property set as the XML text stored under "prop": a "properties" element
     with one "VALUE" child per property. Takes the set's lock. */

@@ -162,12 +162,12 @@ namespace
 
     juce::String readSyncStamp (const FactorySyncContext& context)
     {
-        return PresetFileAccess::readRegularFileText (getSyncStampFile (context), 65536).value_or (juce::String()).trim();
+        return SafeFileAccess::readRegularFileText (getSyncStampFile (context), 65536).value_or (juce::String()).trim();
     }
 
     bool writeSyncStamp (FactorySyncContext& context)
     {
-        return PresetFileAccess::writeAtomically (getSyncStampFile (context), context.payloadVersion + "\r\n");
+        return SafeFileAccess::writeAtomically (getSyncStampFile (context), context.payloadVersion + "\r\n");
     }
 
     bool copyPayloadFile (FactorySyncContext& context, const juce::File& source, const juce::File& destination, bool ifAbsent)
@@ -193,14 +193,14 @@ namespace
         const auto temporary = destination.getSiblingFile (destination.getFileName() + ".ov_tmp");
         temporary.deleteFile();
 
-        if (! PresetFileAccess::isRegularFile (source) || ! source.copyFileTo (temporary))
+        if (! SafeFileAccess::isRegularFile (source) || ! source.copyFileTo (temporary))
         {
             temporary.deleteFile();
             recordSyncFailure (context, codeCopy, "copy", destination, "could not copy from " + source.getFullPathName());
             return false;
         }
 
-        if (! PresetFileAccess::replaceAtomically (temporary, destination))
+        if (! SafeFileAccess::replaceAtomically (temporary, destination))
         {
             const int error = errno;
             temporary.deleteFile();
@@ -225,7 +225,7 @@ namespace
         if (! source.isDirectory())
             return copyPayloadFile (context, source, destination, ifAbsent);
 
-        for (const auto& entry : PresetFileAccess::listFiles (source, nullptr))
+        for (const auto& entry : SafeFileAccess::listFiles (source, nullptr))
         {
             if (shouldStop.load())
                 return false;
@@ -338,7 +338,7 @@ namespace
 
         errno = 0;
 
-        if (! PresetFileAccess::copyTreeWithoutFollowingLinks (root, backup))
+        if (! SafeFileAccess::copyTreeWithoutFollowingLinks (root, backup))
         {
             recordSyncFailure (context, codeMigration, "migrate", backup, "backup before migration failed; presets left untouched");
             return;
@@ -505,8 +505,8 @@ namespace
             return;
         }
 
-        const auto text = PresetFileAccess::readRegularFileText (manifest, PresetFileAccess::maxSideFileBytes);
-        const auto payload = PresetFileAccess::parseJson (text.value_or (juce::String()));
+        const auto text = SafeFileAccess::readRegularFileText (manifest, PresetFileAccess::maxSideFileBytes);
+        const auto payload = SafeText::parseJson (text.value_or (juce::String()));
 
         if (payload.getDynamicObject() == nullptr)
         {
@@ -556,7 +556,7 @@ namespace
         }
 
         const auto probe = context.presetRoot.getChildFile (".ov_write_probe");
-        const bool probeWritten = PresetFileAccess::writeAtomically (probe, juce::String ("probe"));
+        const bool probeWritten = SafeFileAccess::writeAtomically (probe, juce::String ("probe"));
         probe.deleteFile();
 
         if (! probeWritten)
@@ -719,7 +719,7 @@ void writeSyncLog (FactorySyncContext& context)
 
             // Only ever append to a regular file: a FIFO or device of that name
             // would block or swallow the section.
-            if (file.existsAsFile() ? PresetFileAccess::isRegularFile (file) : (! somethingExistsAt (file) && file.create().wasOk()))
+            if (file.existsAsFile() ? SafeFileAccess::isRegularFile (file) : (! somethingExistsAt (file) && file.create().wasOk()))
                 return file;
         }
 
@@ -752,7 +752,7 @@ void writeSyncLog (FactorySyncContext& context)
     for (const auto& line : context.logLines)
         section << line << "\r\n";
 
-    if (! file.isDirectory() && (! file.exists() || PresetFileAccess::isRegularFile (file)))
+    if (! file.isDirectory() && (! file.exists() || SafeFileAccess::isRegularFile (file)))
     {
         juce::FileOutputStream out (file, 16384);
 

@@ -408,7 +408,7 @@ bool OrvanePresetManager::writeCache()
     }
 
     const std::lock_guard<std::mutex> fileLock (PresetRootFiles::getRootMutex (presetRoot));
-    return PresetFileAccess::writeAtomically (presetRoot.getChildFile (".cache"), text);
+    return SafeFileAccess::writeAtomically (presetRoot.getChildFile (".cache"), text);
 }
 
 bool OrvanePresetManager::writeFavorites()
@@ -443,7 +443,7 @@ bool OrvanePresetManager::writeFavoritesMerged (const PresetList* prunedTo)
             it = existing.count (*it) != 0 ? std::next (it) : merged.erase (it);
     }
 
-    const bool written = PresetFileAccess::writeAtomically (presetRoot.getChildFile (".favorites"),
+    const bool written = SafeFileAccess::writeAtomically (presetRoot.getChildFile (".favorites"),
                                                             PresetRootFiles::makeFavoritesText (merged));
 
     if (written)

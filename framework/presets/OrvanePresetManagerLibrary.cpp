@@ -356,7 +356,7 @@ void OrvanePresetManager::setPresets (PresetList newPresets)
             for (const auto* artworkName : { "artwork.png", "artwork.jpg" })
             {
                 const auto artworkFile = presetRoot.getChildFile (name).getChildFile (artworkName);
-                const auto bytes = PresetFileAccess::readRegularFileBytes (artworkFile, PresetFileAccess::maxSideFileBytes);
+                const auto bytes = SafeFileAccess::readRegularFileBytes (artworkFile, PresetFileAccess::maxSideFileBytes);
 
                 if (bytes)
                     bank->artwork = juce::ImageFileFormat::loadFrom (bytes->getData(), bytes->getSize());

@@ -11,8 +11,8 @@ namespace
     {
         // A file that cannot be read as a regular file of sensible size reads as
         // empty text, which then fails as "not a valid preset file".
-        const auto text = PresetFileAccess::readRegularFileText (file, PresetFileAccess::maxPresetFileBytes);
-        return PresetFileAccess::parseJson (text.value_or (juce::String()));
+        const auto text = SafeFileAccess::readRegularFileText (file, PresetFileAccess::maxPresetFileBytes);
+        return SafeText::parseJson (text.value_or (juce::String()));
     }
 
     bool hasProperty (const juce::var& value, const char* name)
@@ -64,7 +64,7 @@ juce::String Preset::XxHasher::hashBytes (const void* data, size_t numBytes)
 
 juce::String Preset::XxHasher::hashFile (const juce::File& file) const
 {
-    if (! PresetFileAccess::isRegularFile (file))
+    if (! SafeFileAccess::isRegularFile (file))
         return hashBytes (nullptr, 0);
 
     std::unique_ptr<XXH3_state_t, decltype (&XXH3_freeState)> state (XXH3_createState(), &XXH3_freeState);
@@ -239,7 +239,7 @@ bool Preset::save (const juce::var& processorState, const juce::var& midiMapping
     if (! file.getParentDirectory().isDirectory() && ! file.getParentDirectory().createDirectory().wasOk())
         return false;
 
-    return PresetFileAccess::writeAtomically (file, text.getData(), text.getDataSize());
+    return SafeFileAccess::writeAtomically (file, text.getData(), text.getDataSize());
 }
 
 std::optional<juce::var> Preset::readVerifiedContent (const Validator* validator) const

@@ -29,7 +29,7 @@ juce::String PresetFilters::toJson() const
 PresetFilters PresetFilters::fromJson (const juce::String& text)
 {
     PresetFilters filters;
-    const auto object = PresetFileAccess::parseJson (text);
+    const auto object = SafeText::parseJson (text);
 
     if (object.getDynamicObject() == nullptr)
         return filters;

@@ -12,12 +12,12 @@ bool isSkippedPath (const juce::String& relativePath)
     return relativePath.startsWith (".default") || relativePath.startsWith ("Unused Presets");
 }
 
-std::vector<PresetFileAccess::TreeFile> listPresetFiles (const juce::File& root, const std::function<bool()>& shouldStop)
+std::vector<SafeFileAccess::TreeFile> listPresetFiles (const juce::File& root, const std::function<bool()>& shouldStop)
 {
-    auto files = PresetFileAccess::listFiles (root, PresetFileAccess::hasPresetExtension, shouldStop);
+    auto files = SafeFileAccess::listFiles (root, PresetFileAccess::hasPresetExtension, shouldStop);
 
     files.erase (std::remove_if (files.begin(), files.end(),
-                                 [] (const PresetFileAccess::TreeFile& f) { return isSkippedPath (f.relativePath); }),
+                                 [] (const SafeFileAccess::TreeFile& f) { return isSkippedPath (f.relativePath); }),
                  files.end());
     return files;
 }
@@ -160,7 +160,7 @@ namespace
 
 std::optional<CacheContent> parseCacheText (const juce::String& text, const juce::File& root)
 {
-    const auto top = PresetFileAccess::parseJson (text);
+    const auto top = SafeText::parseJson (text);
     const auto* records = getVarProperty (top, "presets", {}).getArray();
 
     if (records == nullptr)
@@ -172,7 +172,7 @@ std::optional<CacheContent> parseCacheText (const juce::String& text, const juce
 
     for (const auto& element : *records)
     {
-        const auto record = PresetFileAccess::parseJson (element.toString());
+        const auto record = SafeText::parseJson (element.toString());
         const auto path = getVarProperty (record, "path", {}).toString();
 
         // The cache is a plain file in the user's folder: a record may not make
@@ -205,7 +205,7 @@ std::optional<CacheContent> parseCacheText (const juce::String& text, const juce
 
 std::optional<CacheContent> readCache (const juce::File& root)
 {
-    const auto text = PresetFileAccess::readRegularFileText (root.getChildFile (".cache"), PresetFileAccess::maxSideFileBytes);
+    const auto text = SafeFileAccess::readRegularFileText (root.getChildFile (".cache"), PresetFileAccess::maxSideFileBytes);
 
     if (! text)
         return std::nullopt;
@@ -227,8 +227,8 @@ FavoriteSet readFavorites (const juce::File& root)
 {
     FavoriteSet favorites;
 
-    if (const auto text = PresetFileAccess::readRegularFileText (root.getChildFile (".favorites"), PresetFileAccess::maxSideFileBytes))
-        for (const auto& line : PresetFileAccess::splitLines (*text))
+    if (const auto text = SafeFileAccess::readRegularFileText (root.getChildFile (".favorites"), PresetFileAccess::maxSideFileBytes))
+        for (const auto& line : SafeText::splitLines (*text))
             favorites.insert (line);
 
     return favorites;
@@ -238,8 +238,8 @@ std::set<juce::String> readFeaturedAuthors (const juce::File& root)
 {
     std::set<juce::String> authors;
 
-    if (const auto text = PresetFileAccess::readRegularFileText (root.getChildFile (".featured"), PresetFileAccess::maxSideFileBytes))
-        for (const auto& line : PresetFileAccess::splitLines (*text))
+    if (const auto text = SafeFileAccess::readRegularFileText (root.getChildFile (".featured"), PresetFileAccess::maxSideFileBytes))
+        for (const auto& line : SafeText::splitLines (*text))
             if (line.isNotEmpty())
                 authors.insert (line.toLowerCase());
 

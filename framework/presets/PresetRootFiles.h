@@ -25,7 +25,7 @@ namespace PresetRootFiles
 
     /** Every preset file (".orv" or ".halv", any case) below root whose path is
         not skipped, in no defined order. */
-    std::vector<PresetFileAccess::TreeFile> listPresetFiles (const juce::File& root,
+    std::vector<SafeFileAccess::TreeFile> listPresetFiles (const juce::File& root,
                                                              const std::function<bool()>& shouldStop = {});
 
     /** Reads a preset file with the current reader, then the older one; null when

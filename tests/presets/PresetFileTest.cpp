@@ -117,16 +117,16 @@ TEST (PresetFile, FilesThatAreNoPresetsFailWithoutHangingOrCrashing)
     for (const auto& [text, safe] : numbers)
     {
         SCOPED_TRACE (text);
-        EXPECT_EQ (PresetFileAccess::hasOnlyShortIntegers (text), safe);
+        EXPECT_EQ (SafeText::hasOnlyShortIntegers (text), safe);
     }
 
     // Broken UTF-8 decodes to replacement characters instead of running past the end.
     const unsigned char broken[] = { 'a', 0xff, 'b', 0xe2, 0x82 };
-    EXPECT_EQ (PresetFileAccess::decodeUtf8 (broken, sizeof (broken)), juce::String (juce::CharPointer_UTF8 ("a\xef\xbf\xbd" "b\xef\xbf\xbd\xef\xbf\xbd")));
+    EXPECT_EQ (SafeText::decodeUtf8 (broken, sizeof (broken)), juce::String (juce::CharPointer_UTF8 ("a\xef\xbf\xbd" "b\xef\xbf\xbd\xef\xbf\xbd")));
 
     // Brackets inside strings do not count as nesting.
-    EXPECT_TRUE (PresetFileAccess::isNestingWithin (R"({"a": "[[[[[[[[[[\"[[[["})", 2));
-    EXPECT_FALSE (PresetFileAccess::isNestingWithin ("[[[", 2));
+    EXPECT_TRUE (SafeText::isNestingWithin (R"({"a": "[[[[[[[[[[\"[[[["})", 2));
+    EXPECT_FALSE (SafeText::isNestingWithin ("[[[", 2));
 }
 
 TEST (PresetFile, ReaderTakesMetadataAndNormalisesIt)

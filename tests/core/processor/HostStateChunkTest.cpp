@@ -1,6 +1,7 @@
 #include "StateTestProcessor.h"
 
 #include <core/OrvaneHostStateText.h>
+#include <core/io/SafeText.h>
 
 #include <gtest/gtest.h>
 
@@ -296,7 +297,7 @@ TEST_F (HostStateChunk, AChunkWithoutPropLeavesThePropertiesAndDawmChangesNothin
     EXPECT_EQ (processor.gain->midiCC, -1); // no mapping holder in the products
 }
 
-TEST (HostStateText, JsonNestingIsMeasuredOutsideStrings)
+TEST (SafeText, JsonNestingIsMeasuredOutsideStrings)
 {
     struct Case
     {
@@ -311,6 +312,6 @@ TEST (HostStateText, JsonNestingIsMeasuredOutsideStrings)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        EXPECT_EQ (HostStateText::isJsonNestingWithin (c.text, c.limit), c.within);
+        EXPECT_EQ (SafeText::isNestingWithin (c.text, c.limit), c.within);
     }
 }

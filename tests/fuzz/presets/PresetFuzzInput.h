@@ -18,7 +18,7 @@ inline void readPresetFuzzInput (const std::uint8_t* data, std::size_t size, con
     const auto* content = data + 1;
     const auto contentSize = std::min<std::size_t> (size - 1, 1 << 20);
     // Text reaches the readers the way a file's content does.
-    const auto text = PresetFileAccess::decodeUtf8 (content, contentSize);
+    const auto text = SafeText::decodeUtf8 (content, contentSize);
 
     switch (selector)
     {

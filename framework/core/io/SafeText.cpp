@@ -1,0 +1,196 @@
+#include "core/io/SafeText.h"
+
+namespace SafeText
+{
+juce::String decodeUtf8 (const void* bytes, size_t numBytes)
+{
+    const auto* data = static_cast<const juce::uint8*> (bytes);
+
+    if (numBytes >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
+    {
+        data += 3;
+        numBytes -= 3;
+    }
+
+    // JUCE's UTF-8 strings trust their bytes: a broken sequence near the end
+    // makes its decoder step past the terminator. Every malformed sequence
+    // becomes U+FFFD, and a zero byte ends the text, as it would in a String.
+    juce::MemoryOutputStream clean (numBytes + 1);
+    static const juce::uint8 replacement[] = { 0xef, 0xbf, 0xbd };
+
+    for (size_t i = 0; i < numBytes;)
+    {
+        const auto lead = data[i];
+
+        if (lead == 0)
+            break;
+
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        bool valid = length > 0 && i + length <= numBytes;
+
+        for (size_t k = 1; valid && k < length; ++k)
+            valid = (data[i + k] & 0xc0) == 0x80;
+
+        if (valid)
+        {
+            clean.write (data + i, length);
+            i += length;
+        }
+        else
+        {
+            clean.write (replacement, sizeof (replacement));
+            ++i;
+        }
+    }
+
+    return juce::String::fromUTF8 (static_cast<const char*> (clean.getData()), (int) clean.getDataSize());
+}
+
+bool isNestingWithin (const juce::String& jsonText, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+
+    for (auto p = jsonText.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (inString)
+        {
+            if (c == '\\')
+            {
+                if (p.isEmpty())
+                    break;
+
+                p.getAndAdvance();
+            }
+            else if (c == '"')
+            {
+                inString = false;
+            }
+
+            continue;
+        }
+
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth)
+                return false;
+        }
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+
+    return true;
+}
+
+bool hasOnlyShortIntegers (const juce::String& jsonText)
+{
+    bool inString = false;
+    int run = 0;
+    juce::juce_wchar previous = 0, beforeRun = 0, beforeSign = 0;
+
+    for (auto p = jsonText.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (inString)
+        {
+            if (c == '\\' && ! p.isEmpty())
+                p.getAndAdvance();
+            else if (c == '"')
+                inString = false;
+
+            previous = c;
+            continue;
+        }
+
+        if (c >= '0' && c <= '9')
+        {
+            if (run++ == 0)
+                beforeRun = previous;
+
+            // The whole-number part of a literal: not a fraction, not an exponent.
+            const bool isExponent = beforeRun == 'e' || beforeRun == 'E'
+                                 || ((beforeRun == '+' || beforeRun == '-') && (beforeSign == 'e' || beforeSign == 'E'));
+
+            if (run > 18 && beforeRun != '.' && ! isExponent)
+                return false;
+        }
+        else
+        {
+            run = 0;
+
+            if (c == '"')
+                inString = true;
+        }
+
+        if (c == '+' || c == '-')
+            beforeSign = previous;
+
+        previous = c;
+    }
+
+    return true;
+}
+
+juce::var parseJson (const juce::String& jsonText)
+{
+    // JUCE's parser recurses once per nesting level, and accumulates the whole
+    // part of a number in a 64-bit integer without an overflow check: text that
+    // would take it there is refused before it sees it.
+    if (! isNestingWithin (jsonText, maxNesting) || ! hasOnlyShortIntegers (jsonText))
+        return {};
+
+    return juce::JSON::parse (jsonText);
+}
+
+juce::StringArray splitLines (const juce::String& text)
+{
+    juce::StringArray lines;
+    auto p = text.getCharPointer();
+
+    while (! p.isEmpty())
+    {
+        auto start = p;
+        auto end = p;
+
+        for (;;)
+        {
+            if (p.isEmpty())
+            {
+                end = p;
+                break;
+            }
+
+            const auto c = *p;
+
+            if (c == '\n')
+            {
+                end = p;
+                ++p;
+                break;
+            }
+
+            if (c == '\r')
+            {
+                end = p;
+                ++p;
+
+                if (*p == '\n')
+                    ++p;
+
+                break;
+            }
+
+            ++p;
+        }
+
+        lines.add (juce::String (start, end));
+    }
+
+    return lines;
+}
+}
