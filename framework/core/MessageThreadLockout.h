@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 /** Holds JUCE's message thread still between two of its callbacks for as long as
     it lives, so that nothing the message thread delivers (timers, action
     messages, posted calls) can run meanwhile.
@@ -28,4 +30,24 @@ private:
     bool holding = false;
 
     JUCE_DECLARE_NON_COPYABLE (MessageThreadLockout)
+};
+
+/** A base class that keeps a lockout until the very end of its derived object's
+    destruction: listed as the first base, it is destroyed after every other base
+    and member, so the message thread stays still while they go (an action
+    broadcaster base, for one, is read by messages still in the queue). */
+class MessageThreadLockoutHolder
+{
+protected:
+    /** Takes the lockout, once. */
+    void holdMessageThreadUntilDestroyed()
+    {
+        if (heldLockout == nullptr)
+            heldLockout = std::make_unique<MessageThreadLockout>();
+    }
+
+    bool isHoldingForDestruction() const noexcept { return heldLockout != nullptr; }
+
+private:
+    std::unique_ptr<MessageThreadLockout> heldLockout;
 };

@@ -86,10 +86,10 @@ OrvaneAudioProcessor::~OrvaneAudioProcessor()
 
 void OrvaneAudioProcessor::beginDestruction()
 {
-    if (destructionLockout != nullptr)
+    if (isHoldingForDestruction())
         return;
 
-    destructionLockout = std::make_unique<MessageThreadLockout>();
+    holdMessageThreadUntilDestroyed();
     alive->store (false);
 }
 
@@ -184,6 +184,12 @@ void OrvaneAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::Pa
                 std::unique_ptr<OrvaneParameterFloat> (meterBrightnessParameter),
                 std::unique_ptr<OrvaneParameterChoice> (colourSchemeParameter),
                 std::unique_ptr<OrvaneParameterFloat> (uiScaleParameter));
+}
+
+void OrvaneAudioProcessor::presetApplied (const juce::String& presetName)
+{
+    if (auto* assistant = getAssistantServer())
+        assistant->settingsChanged (presetName);
 }
 
 OrvaneAssistantHandle* OrvaneAudioProcessor::getAssistantServer()

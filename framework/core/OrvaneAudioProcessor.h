@@ -8,6 +8,7 @@
 #include "core/OrvaneParameterFloat.h"
 #include "core/OrvaneVersionChecker.h"
 #include "core/ProductInfo.h"
+#include "presets/PresetHost.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -35,14 +36,12 @@ class OrvanePresetManager;
     hands its undo-history work there); and destruction holds the message thread
     still from its first step (beginDestruction) to its last, after which nothing
     the instance posted runs. */
-class OrvaneAudioProcessor : public ManagedOpenGLProcessor,
+class OrvaneAudioProcessor : private MessageThreadLockoutHolder, // first: released after every other base
+                             public ManagedOpenGLProcessor,
                              public juce::ActionBroadcaster,
-                             public juce::AudioProcessorListener
+                             public juce::AudioProcessorListener,
+                             public PresetHost
 {
-    // Declared first so that it is released last, after every other member has
-    // gone: the message thread stays still through the whole destruction.
-    std::unique_ptr<MessageThreadLockout> destructionLockout;
-
 public:
     /** For one of the four products, found by its folder name ("Altivo", ...). */
     OrvaneAudioProcessor (const juce::String& productName, const BusesProperties& buses);
@@ -89,8 +88,8 @@ public:
     virtual void setSchn (bool value);
     virtual juce::File getUserGuideFile();
     virtual void randomiseParameters();
-    virtual juce::var getStateAsVar();
-    virtual void setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat);
+    juce::var getStateAsVar() override;
+    void setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat) override;
     virtual bool shouldRestoreMidiMappings (bool fromPreset);
     /** The MIDI mapping table as states and presets store it ("midi_mappings"):
         void when the processor has no mapping holder. Caller holds stateLock. */
@@ -98,10 +97,10 @@ public:
     /** Restores the mapping table from such a value, under stateLock; nothing
         happens without a holder, when shouldRestoreMidiMappings refuses or when
         the value is not an object. */
-    void setMidiMappingsFromVar (const juce::var& value, bool fromPreset);
+    void setMidiMappingsFromVar (const juce::var& value, bool fromPreset) override;
     /** Always null here: no product is attached to an assistant. */
     virtual OrvaneAssistantHandle* getAssistantServer();
-    virtual bool isParameterExcluded (const juce::String& identifier);
+    bool isParameterExcluded (const juce::String& identifier) override;
     virtual bool isHostOnlyParameter (const juce::String& identifier);
     virtual juce::var parameterGroupToVar (const juce::AudioProcessorParameterGroup& group);
     virtual bool shouldSkipParameterInState (const juce::String& identifier);
@@ -124,6 +123,15 @@ public:
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
+
+    //==============================================================================
+    // What the preset engine needs of its processor.
+    juce::CriticalSection& getStateLock() noexcept override { return stateLock; }
+    juce::PropertySet& getInstanceProperties() noexcept override { return instanceProperties; }
+    juce::String getProductFolderName() const override { return productFolderName; }
+    juce::AudioProcessor& getPresetAudioProcessor() noexcept override { return *this; }
+    /** Tells an attached assistant that the settings changed with the preset. */
+    void presetApplied (const juce::String& presetName) override;
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;

@@ -1,6 +1,6 @@
 #include "presets/OrvanePresetManager.h"
 
-#include "core/OrvaneAudioProcessor.h"
+#include "presets/PresetHost.h"
 #include "presets/PresetLibraryAlgorithms.h"
 
 namespace
@@ -31,7 +31,7 @@ private:
 };
 
 //==============================================================================
-OrvanePresetManager::OrvanePresetManager (OrvaneAudioProcessor& owner, juce::File root, juce::String productCode)
+OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root, juce::String productCode)
     : OrvanePresetManager (owner, std::move (root),
                            std::make_unique<Preset::IdValidator> (productCode),
                            std::make_unique<Preset::IdValidator> (productCode),
@@ -39,11 +39,11 @@ OrvanePresetManager::OrvanePresetManager (OrvaneAudioProcessor& owner, juce::Fil
 {
 }
 
-OrvanePresetManager::OrvanePresetManager (OrvaneAudioProcessor& owner, juce::File root,
+OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root,
                                           std::unique_ptr<Preset::Validator> validator,
                                           std::unique_ptr<Preset::Validator> legacy,
                                           std::unique_ptr<Preset::Hasher> contentHasher)
-    : processor (owner),
+    : host (owner),
       presetRoot (std::move (root)),
       presetValidator (std::move (validator)),
       legacyValidator (std::move (legacy)),
@@ -59,7 +59,7 @@ OrvanePresetManager::~OrvanePresetManager()
 {
     alive->store (false);
     removeAllActionListeners();
-    processor.removeListener (this);
+    host.getPresetAudioProcessor().removeListener (this);
 
     cancelScan = true;
     joinBackgroundThread();
@@ -114,7 +114,7 @@ void OrvanePresetManager::initialise()
     }
 
     resetSlots();
-    processor.addListener (this);
+    host.getPresetAudioProcessor().addListener (this);
 }
 
 void OrvanePresetManager::startBackgroundThread (std::function<void()> body)
@@ -158,8 +158,8 @@ void OrvanePresetManager::backgroundTask (bool cacheLoaded)
         FactorySyncContext context;
         context.presetRoot = presetRoot;
         context.productFolder = presetRoot.getParentDirectory();
-        context.folderName = processor.productFolderName;
-        context.stagingFolder = getDefaultStagingFolder (processor.productFolderName);
+        context.folderName = host.getProductFolderName();
+        context.stagingFolder = getDefaultStagingFolder (host.getProductFolderName());
 
         FactorySyncResult result;
         runFactorySync (result, context, cancelScan);
@@ -317,14 +317,14 @@ void OrvanePresetManager::notify (void (Listener::*callback) (OrvanePresetManage
 
 void OrvanePresetManager::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
 {
-    const auto& parameters = processor.getParameters();
+    const auto& parameters = host.getPresetAudioProcessor().getParameters();
 
     if (parameterIndex < 0 || parameterIndex >= parameters.size())
         return;
 
     auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[parameterIndex]);
 
-    if (withId == nullptr || processor.isParameterExcluded (withId->paramID))
+    if (withId == nullptr || host.isParameterExcluded (withId->paramID))
         return;
 
     if (! presetModified.load() || slotsIdentical.load())
@@ -382,7 +382,7 @@ void OrvanePresetManager::handleScanCompleted()
     setPresets (copy);
 
     {
-        const juce::ScopedLock lock (processor.stateLock);
+        const juce::ScopedLock lock (host.getStateLock());
         FavoriteSet kept;
 
         for (const auto& preset : presets)
@@ -403,7 +403,7 @@ bool OrvanePresetManager::writeCache()
     juce::String text;
 
     {
-        const juce::ScopedLock lock (processor.stateLock);
+        const juce::ScopedLock lock (host.getStateLock());
         text = PresetRootFiles::makeCacheText (presets, getRootHash(), presetRoot);
     }
 
@@ -422,7 +422,7 @@ bool OrvanePresetManager::writeFavoritesMerged (const PresetList* prunedTo)
     // from the file and replay only this instance's own toggles, so that neither
     // instance's choices are lost.
     const std::lock_guard<std::mutex> fileLock (PresetRootFiles::getRootMutex (presetRoot));
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
 
     auto merged = PresetRootFiles::readFavorites (presetRoot);
 
