@@ -110,7 +110,9 @@ public:
 
     StressReport run()
     {
-        if (! createInstance (victim, true))
+        factory = PluginFactory::open (options.bundle, report.error);
+
+        if (factory == nullptr || ! createInstance (victim, true))
             return report;
 
         presetRoot = juce::File::getSpecialLocation (juce::File::userMusicDirectory)
@@ -152,7 +154,7 @@ private:
     {
         h.blockSize = blockSizes[random.nextInt (3)];
         juce::String error;
-        h.plugin = loadPlugin (options.bundle, sampleRates[random.nextInt (3)], h.blockSize, error);
+        h.plugin = factory->create (sampleRates[random.nextInt (3)], h.blockSize, error);
 
         if (h.plugin == nullptr)
         {
@@ -299,6 +301,7 @@ private:
     const StressOptions options;
     juce::Random random;
     StressReport report;
+    std::unique_ptr<PluginFactory> factory;
     juce::File presetRoot;
     Hosted victim;
     std::vector<std::unique_ptr<Hosted>> background;

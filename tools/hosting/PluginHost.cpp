@@ -23,13 +23,16 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle,
 
         for (auto& uri : uris)
         {
+            // The list holds every plug-in on the system's LV2 path too; describing
+            // one reads all its files, so only likely candidates are described.
+            if (! uri.containsIgnoreCase (bundle.getFileNameWithoutExtension()))
+                continue;
+
             juce::OwnedArray<juce::PluginDescription> found;
             format->findAllTypesForFile (found, uri);
 
             for (auto* description : found)
-                if (juce::File (description->fileOrIdentifier).getFileName() == bundle.getFileName() ||
-                    uri.containsIgnoreCase (bundle.getFileNameWithoutExtension()))
-                    types.add (new juce::PluginDescription (*description));
+                types.add (new juce::PluginDescription (*description));
         }
 
         return format;
@@ -39,8 +42,7 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle,
 }
 } // namespace
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
-                                                       int blockSize, juce::String& error)
+std::unique_ptr<PluginFactory> PluginFactory::open (const juce::File& bundle, juce::String& error)
 {
     if (!bundle.exists())
     {
@@ -63,7 +65,22 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
         return {};
     }
 
-    auto instance = format->createInstanceFromDescription (*types.getFirst(), sampleRate, blockSize, error);
+    auto factory = std::make_unique<PluginFactory>();
+    factory->format = std::move (format);
+    factory->description = *types.getFirst();
+    return factory;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
+                                                       int blockSize, juce::String& error)
+{
+    auto factory = PluginFactory::open (bundle, error);
+    return factory != nullptr ? factory->create (sampleRate, blockSize, error) : nullptr;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginFactory::create (double sampleRate, int blockSize, juce::String& error)
+{
+    auto instance = format->createInstanceFromDescription (description, sampleRate, blockSize, error);
     if (instance == nullptr)
         return {};
 

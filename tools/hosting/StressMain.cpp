@@ -2,6 +2,7 @@
 // plug-in's own message thread, with other instances running audio.
 #include "hosting/HostStress.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -54,6 +55,10 @@ int main (int argc, char** argv)
         std::cerr << usage;
         return 2;
     }
+
+    // JUCE's LV2 host reads every bundle on the LV2 path; the run needs only ours.
+    if (options.bundle.hasFileExtension ("lv2"))
+        setenv ("LV2_PATH", options.bundle.getParentDirectory().getFullPathName().toRawUTF8(), 1);
 
     const auto report = hosting::runStress (options);
 
