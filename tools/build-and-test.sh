@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a release build, then the unit tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo
-# processor's tests under those and (its many-instance test) ThreadSanitizer,
-# and the fuzz targets for a bounded time.
+# processor's tests and the host stress run of its VST3 and LV2 under those and
+# ThreadSanitizer, and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,15 +28,37 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # says as a warning.
 cmake -S . -B build-asan-altivo -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_LIBRY=OFF
-cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests
+cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altivo_VST3 Altivo_LV2 orvane-host-stress
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^Altivo'
 
+# The host stress run (the host's calls from one thread against the plug-in's own
+# message thread, other instances running) through both formats, for a bounded
+# time, under the given sanitizer options.
+stress()
+{
+    local build=$1 config=$2
+    shift 2
+    local artefacts="$build/products/altivo/Altivo_artefacts/$config"
+    for bundle in "$artefacts/VST3/Altivo.vst3" "$artefacts/LV2/Altivo.lv2"; do
+        local home
+        home=$(mktemp -d)
+        HOME="$home" ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
+            ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
+            env "$@" timeout 600 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds 60 --seed 7 --plugin-id atv8
+        rm -rf "$home"
+    done
+}
+# Leak checks stay off here: JUCE's hosting keeps its plug-in modules loaded.
+stress build-asan-altivo Debug ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
-cmake --build build-tsan -j "$jobs" --target altivo_processor_tests
+cmake --build build-tsan -j "$jobs" --target altivo_processor_tests Altivo_VST3 Altivo_LV2 orvane-host-stress
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^AltivoAudio.SixteenInstancesRunInParallel$'
+stress build-tsan RelWithDebInfo TSAN_OPTIONS=halt_on_error=1:exitcode=66
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in
