@@ -1,8 +1,8 @@
 // The processor core's per-block costs: the allocation guard's pass-through on
 // a thread that may allocate (next to plain malloc/free), and the engine
 // manager's block with and without a fade.
-#include <core/AllocatorInterceptor.h>
-#include <core/OrvaneAlgorithmManager.h>
+#include <core/allocation/AllocatorInterceptor.h>
+#include <core/algorithm/OrvaneAlgorithmManager.h>
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,8 @@
 # Every juce_add_* target compiles all of JUCE again, so the framework, the tests
 # and the tools share one static library of JUCE modules (orvane::juce), while
 # each product's plug-in target compiles its own copy with its wrapper. Our own
-# framework libraries compile against JUCE's headers only (orvane::juce_headers)
+# framework libraries compile against JUCE's headers only (one of the tiers
+# orvane::juce_dsp_headers, orvane::juce_audio_headers, orvane::juce_gui_headers)
 # with the same configuration, so they link into either.
 
 set(ORVANE_JUCE_MODULES
@@ -40,7 +41,7 @@ add_library(orvane_juce STATIC)
 add_library(orvane::juce ALIAS orvane_juce)
 target_link_libraries(orvane_juce
     PRIVATE ${ORVANE_JUCE_MODULES}
-    PUBLIC juce::juce_recommended_config_flags orvane_juce_headers)
+    PUBLIC juce::juce_recommended_config_flags orvane_juce_gui_headers)
 target_compile_definitions(orvane_juce
     PUBLIC ${ORVANE_JUCE_DEFINITIONS}
     # Tests and tools host our built plug-ins through JUCE.
@@ -50,32 +51,94 @@ target_link_libraries(orvane_juce PUBLIC juce::pkgconfig_JUCE_CURL_LINUX_DEPS Th
 # Debian builds juce_graphics against the system libpng and libjpeg.
 target_link_libraries(orvane_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 
-# JUCE's headers and configuration without its sources.
-add_library(orvane_juce_headers INTERFACE)
-add_library(orvane::juce_headers ALIAS orvane_juce_headers)
-target_include_directories(orvane_juce_headers SYSTEM INTERFACE
-    $<TARGET_PROPERTY:orvane_juce,INCLUDE_DIRECTORIES>)
+# JUCE's headers and configuration without its sources, in three tiers. Each
+# tier's include root holds only its own modules, so a library that includes a
+# module above its tier fails to compile:
+#   orvane::juce_dsp_headers    core, audio basics, audio formats, DSP: no GUI module.
+#   orvane::juce_audio_headers  adds events, data structures and the audio processor
+#                               modules; juce_audio_processors itself includes the
+#                               GUI basics and extras, so they come along, but not
+#                               OpenGL or the audio utilities' widgets.
+#   orvane::juce_gui_headers    every module: for editors, widgets and tools.
+# Every tier compiles with the same definitions (every module marked available),
+# so all our libraries agree with the one compiled copy of JUCE they link into.
+get_target_property(orvane_juce_module_path juce::juce_core INTERFACE_JUCE_MODULE_PATH)
 set(orvane_module_flags JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1 LINUX=1)
 foreach(module IN LISTS ORVANE_JUCE_MODULES)
     string(REPLACE "juce::" "" module_name "${module}")
     list(APPEND orvane_module_flags JUCE_MODULE_AVAILABLE_${module_name}=1)
 endforeach()
-target_compile_definitions(orvane_juce_headers INTERFACE
-    ${ORVANE_JUCE_DEFINITIONS}
-    ${orvane_module_flags}
-    $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>)
+
+set(orvane_juce_dsp_modules juce_core juce_audio_basics juce_audio_formats juce_dsp)
+set(orvane_juce_audio_modules ${orvane_juce_dsp_modules}
+    juce_events juce_data_structures juce_cryptography juce_graphics juce_gui_basics juce_gui_extra
+    juce_audio_processors juce_audio_devices)
+set(orvane_juce_gui_modules ${orvane_juce_audio_modules} juce_opengl juce_audio_utils)
+
+foreach(tier dsp audio gui)
+    set(target orvane_juce_${tier}_headers)
+    add_library(${target} INTERFACE)
+    add_library(orvane::juce_${tier}_headers ALIAS ${target})
+    set(root "${CMAKE_BINARY_DIR}/include-roots/${target}")
+    file(MAKE_DIRECTORY "${root}")
+    foreach(module IN LISTS orvane_juce_${tier}_modules)
+        file(CREATE_LINK "${orvane_juce_module_path}/${module}" "${root}/${module}" SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} SYSTEM INTERFACE "${root}")
+    target_compile_definitions(${target} INTERFACE
+        ${ORVANE_JUCE_DEFINITIONS}
+        ${orvane_module_flags}
+        $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>)
+endforeach()
 
 include(OrvaneInstall)
 
-# A product plug-in: VST3, LV2 and Standalone from one shared-code target.
-#   orvane_add_plugin(<target> PRODUCT_NAME <name> CODE <4 chars> SOURCES ... LINKS ... [TEST_ONLY])
-# TEST_ONLY plug-ins are built for the tests and never installed for the user.
+# A product plug-in: VST3, LV2 and Standalone from one shared-code target. The
+# product's identity is written here once and reaches the code as definitions
+# (see core/processor/ProductIdentity.h):
+#   orvane_add_plugin(<target>
+#       PRODUCT_NAME <folder name>      e.g. Altivo: bundles, settings and preset folders
+#       CODE <4 characters, lower case> marks states and presets ("atv8"); the plug-in
+#                                       formats' code is the same with its first letter
+#                                       in upper case ("Atv8")
+#       CATEGORIES <VST3 categories>    e.g. Fx Dynamics
+#       DESIGN_SIZE <width> <height>    the editor's size at scale 1, in pixels
+#       [DISPLAY_NAME <name>]           shown to users; "Orvane <PRODUCT_NAME>" by default
+#       [LV2URI <uri>] [DESCRIPTION <text>]
+#       SOURCES ... [EDITOR_SOURCES ...] LINKS ... [TEST_ONLY])
+# The version is the project's. TEST_ONLY plug-ins are built for the tests and
+# never installed for the user.
 function(orvane_add_plugin target)
-    cmake_parse_arguments(ARG "TEST_ONLY" "PRODUCT_NAME;CODE;LV2URI;DESCRIPTION" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "TEST_ONLY" "PRODUCT_NAME;CODE;LV2URI;DESCRIPTION;DISPLAY_NAME"
+        "SOURCES;EDITOR_SOURCES;LINKS;CATEGORIES;DESIGN_SIZE" ${ARGN})
+    foreach(required PRODUCT_NAME CODE CATEGORIES DESIGN_SIZE)
+        if(NOT ARG_${required})
+            message(FATAL_ERROR "orvane_add_plugin(${target}): ${required} is required")
+        endif()
+    endforeach()
+    string(LENGTH "${ARG_CODE}" code_length)
+    string(TOLOWER "${ARG_CODE}" code_lower)
+    if(NOT code_length EQUAL 4 OR NOT code_lower STREQUAL ARG_CODE)
+        message(FATAL_ERROR "orvane_add_plugin(${target}): CODE must be four lower-case characters")
+    endif()
+    list(LENGTH ARG_DESIGN_SIZE design_count)
+    if(NOT design_count EQUAL 2)
+        message(FATAL_ERROR "orvane_add_plugin(${target}): DESIGN_SIZE takes a width and a height")
+    endif()
+    list(GET ARG_DESIGN_SIZE 0 design_width)
+    list(GET ARG_DESIGN_SIZE 1 design_height)
+    string(SUBSTRING "${ARG_CODE}" 0 1 code_first)
+    string(SUBSTRING "${ARG_CODE}" 1 3 code_rest)
+    string(TOUPPER "${code_first}" code_first)
+    set(plugin_code "${code_first}${code_rest}")
+    if(NOT ARG_DISPLAY_NAME)
+        set(ARG_DISPLAY_NAME "Orvane ${ARG_PRODUCT_NAME}")
+    endif()
     if(NOT ARG_LV2URI)
         set(ARG_LV2URI "https://orvane.audio/plugins/${target}")
     endif()
     juce_add_plugin(${target}
+        VERSION "${PROJECT_VERSION}"
         COMPANY_NAME "Orvane Audio"
         COMPANY_WEBSITE "https://orvane.audio"
         # An LV2 host reads foaf:mbox as a URI: without the scheme it is a relative path.
@@ -84,7 +147,7 @@ function(orvane_add_plugin target)
         PRODUCT_NAME "${ARG_PRODUCT_NAME}"
         DESCRIPTION "${ARG_DESCRIPTION}"
         PLUGIN_MANUFACTURER_CODE Orvn
-        PLUGIN_CODE ${ARG_CODE}
+        PLUGIN_CODE ${plugin_code}
         FORMATS VST3 LV2 Standalone
         LV2URI "${ARG_LV2URI}"
         IS_SYNTH FALSE
@@ -95,9 +158,9 @@ function(orvane_add_plugin target)
         NEEDS_CURL TRUE
         NEEDS_WEB_BROWSER FALSE
         COPY_PLUGIN_AFTER_BUILD FALSE
-        VST3_CATEGORIES Fx Dynamics)
-    target_sources(${target} PRIVATE ${ARG_SOURCES})
-    orvane_warn_sources(${ARG_SOURCES})
+        VST3_CATEGORIES ${ARG_CATEGORIES})
+    target_sources(${target} PRIVATE ${ARG_SOURCES} ${ARG_EDITOR_SOURCES})
+    orvane_warn_sources(${ARG_SOURCES} ${ARG_EDITOR_SOURCES})
     get_target_property(juce_module_path juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     target_include_directories(${target} SYSTEM PRIVATE "${juce_module_path}")
     # Debian's JUCE ignores LV2URI unless the shared code sees it too. The
@@ -107,7 +170,13 @@ function(orvane_add_plugin target)
         JucePlugin_LV2URI="${ARG_LV2URI}"
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_JACK=1
-        JUCE_ALSA=1)
+        JUCE_ALSA=1
+        ORVANE_PRODUCT_FOLDER_NAME="${ARG_PRODUCT_NAME}"
+        ORVANE_PRODUCT_DISPLAY_NAME="${ARG_DISPLAY_NAME}"
+        ORVANE_PRODUCT_CODE="${ARG_CODE}"
+        ORVANE_PRODUCT_VERSION="${PROJECT_VERSION}"
+        ORVANE_PRODUCT_DESIGN_WIDTH=${design_width}
+        ORVANE_PRODUCT_DESIGN_HEIGHT=${design_height})
     target_link_libraries(${target}
         PRIVATE ${ORVANE_JUCE_MODULES} ${ARG_LINKS}
         PUBLIC juce::juce_recommended_config_flags)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a release build, then the unit tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo
-# processor's tests and the host stress run of its VST3 and LV2 under those and
-# ThreadSanitizer, and the fuzz targets for a bounded time.
+# processor's and libry's tests under those and (the Altivo many-instance test,
+# libry's callback server and message-thread lifetime tests) ThreadSanitizer,
+# the host stress run of the Altivo VST3 and LV2 under both sanitizer builds,
+# and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +12,7 @@ bash tools/install-deps.sh
 
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_BENCHMARKS=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCHMARKS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
@@ -60,6 +62,23 @@ TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^AltivoAudio.SixteenInstancesRunInParallel$'
 stress build-tsan RelWithDebInfo TSAN_OPTIONS=halt_on_error=1:exitcode=66
 
+# libry carries its own copy of JUCE, so its tests get builds of their own too:
+# everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
+# then the sign-in's callback server and the library's own message thread
+# (started and stopped, with requests in flight) under ThreadSanitizer.
+cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF
+cmake --build build-asan-libry -j "$jobs" --target ry_api_tests ry_signin_tests
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan-libry --output-on-failure -j "$jobs" --timeout 900 -L '^libry$'
+
+cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DORVANE_SANITIZERS=thread -DORVANE_BUILD_PLUGINS=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
+cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests
+TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 -L '^libry$' \
+          -R '^(BrowserSignIn|MessageThreadLifetime)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
+
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in
 # build-fuzz/ and belong in the GoogleTest suite as regression cases.
@@ -79,3 +98,18 @@ preset_corpus=$(mktemp -d)
 cp tests/fuzz/presets/corpus/* "$preset_corpus"/
 build-fuzz/tests/fuzz/presets/orvane_preset_fuzzer "$preset_corpus" -max_total_time=30 -max_len=65536 -artifact_prefix=build-fuzz/
 rm -rf "$preset_corpus"
+
+# What libry reads from outside (callback requests, the session file, service
+# replies with their records) under libFuzzer, one target each, in a clang build
+# of its own with libry; findings belong in tests/fuzz/libry/corpus/<reader>,
+# which ry_api_tests replays.
+cmake -S . -B build-fuzz-libry -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DORVANE_BUILD_FUZZERS=ON -DORVANE_SANITIZERS=fuzzer-no-link,address,undefined -DORVANE_BUILD_PLUGINS=OFF
+cmake --build build-fuzz-libry -j "$jobs" --target ry_request_fuzzer ry_session_fuzzer ry_records_fuzzer
+for reader in request session records; do
+    ry_corpus=$(mktemp -d)
+    cp tests/fuzz/libry/corpus/"$reader"/* "$ry_corpus"/
+    build-fuzz-libry/tests/fuzz/libry/ry_"$reader"_fuzzer "$ry_corpus" -max_total_time=30 -max_len=131072 \
+        -artifact_prefix=build-fuzz-libry/"$reader"-
+    rm -rf "$ry_corpus"
+done

@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the tools need.
+# Installs the Debian packages the project needs.
+#   bash tools/install-deps.sh render   what building the plug-ins and rendering needs
+#   bash tools/install-deps.sh          everything: also the tests, benchmarks and their tools
 # Idempotent: when everything is present it returns without touching apt.
 set -euo pipefail
 
-packages=(
-  # build
+# Building the plug-ins and the render tool (juce-modules-source brings JUCE's own
+# X11, ALSA, curl, font and image development packages with it).
+render_packages=(
   cmake g++ make pkg-config ninja-build ccache
   juce-modules-source libxxhash-dev libfftw3-dev
-  libflac-dev libvorbis-dev libogg-dev
-  # the Standalone's audio back ends
+  # the Standalone's audio back ends (JACK, ALSA)
   libjack-jackd2-dev libasound2-dev
-  # tests and benchmarks
+  libebur128-dev
+)
+
+# The tests and benchmarks, the real hosts and reference tools they run.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  # hosts, references and tools used by tests and the render job
-  xvfb lilv-utils jalv jackd2 libebur128-dev libsndfile1-dev xxhash
+  xvfb lilv-utils jalv jackd2 libsndfile1-dev xxhash sox
   python3 chromium
 )
+
+case "${1:-all}" in
+  render) packages=("${render_packages[@]}") ;;
+  all) packages=("${render_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [render]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,10 @@
 #include "Auth.h"
 
 #include "AuthCallbackServer.h"
+#include "SessionFileAccess.h"
 #include "WebAddress.h"
+
+#include <core/io/SafeText.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,6 +15,12 @@ namespace ry
 {
 namespace
 {
+    juce::String unsafeFolderText (const juce::File& folder, const juce::String& problem)
+    {
+        return "Your sign-in folder " + folder.getFullPathName() + " " + problem
+               + ", so your sign-in is neither read from it nor saved there. Please contact support.";
+    }
+
     bool makeOwnerOnlyFolder (const juce::File& folder)
     {
         if (folder.isDirectory())
@@ -81,10 +90,18 @@ Auth::Auth (std::shared_ptr<RequestScheduler> s,
       stage (stageName),
       sessionFile (dataFolder.getChildFile ("." + stageName + ".session"))
 {
-    if (sessionFile.existsAsFile())
+    const auto folder = sessionFile.getParentDirectory();
+
+    if (const auto problem = SessionFileAccess::folderProblem (folder); problem.isNotEmpty())
     {
-        juce::String whyNot;
-        auto parsed = Session::tryParse (sessionFile.loadFileAsString(), whyNot);
+        // Another user could have put the file there: nothing in it is trusted.
+        error = unsafeFolderText (folder, problem);
+        reportedFolderProblem = problem;
+    }
+    else if (const auto read = SessionFileAccess::readSessionFile (sessionFile); read.exists)
+    {
+        juce::String whyNot = read.problem;
+        auto parsed = whyNot.isEmpty() ? Session::tryParse (read.text, whyNot) : nullptr;
 
         if (parsed != nullptr)
         {
@@ -189,7 +206,8 @@ void Auth::signIn()
 
     std::weak_ptr<Auth> weakThis = shared_from_this();
     signInServer.reset();
-    signInServer = std::make_unique<AuthCallbackServer> (loginUrl, clientId, [weakThis] (const SignInOutcome& outcome)
+    const auto timeoutMs = scheduler != nullptr ? scheduler->getRequestTimeoutMs() : RequestScheduler::defaultRequestTimeoutMs;
+    signInServer = std::make_unique<AuthCallbackServer> (loginUrl, clientId, timeoutMs, [weakThis] (const SignInOutcome& outcome)
     {
         if (auto self = weakThis.lock())
             self->handleSignInOutcome (outcome);
@@ -271,15 +289,20 @@ void Auth::signOutInternal (bool showProgress, const juce::String& onlyIfFileHol
 
 void Auth::storeSession()
 {
+    const auto folder = sessionFile.getParentDirectory();
+
     if (auto current = getSession())
     {
-        if (! writeOwnerOnlyFile (sessionFile, current->toJson()))
+        if (const auto problem = SessionFileAccess::prepareFolder (folder); problem.isNotEmpty())
+            setError ("Your sign-in could not be saved: the folder " + folder.getFullPathName() + " " + problem
+                      + ". You will have to sign in again next time. Please contact support.");
+        else if (! writeOwnerOnlyFile (sessionFile, current->toJson()))
             setError ("Your sign-in could not be saved: the disk permissions needed to keep your sign-in on this computer are missing. "
                       "You will have to sign in again next time. Please contact support.");
     }
-    else if (sessionFile.existsAsFile())
+    else if (SessionFileAccess::folderProblem (folder).isEmpty() && SessionFileAccess::entryExists (sessionFile) && ! sessionFile.isDirectory())
     {
-        sessionFile.deleteFile();
+        ::unlink (sessionFile.getFullPathName().toRawUTF8());
     }
 
     knownFile = currentFileSignature();
@@ -290,8 +313,9 @@ void Auth::deleteSessionFileIfItHolds (const juce::String& refreshToken)
     // Another process may already have put a newer session there; only the rejected
     // one is removed.
     if (auto inFile = readSessionFile(); inFile == nullptr || inFile->refreshToken == refreshToken)
-        if (sessionFile.existsAsFile())
-            sessionFile.deleteFile();
+        if (SessionFileAccess::folderProblem (sessionFile.getParentDirectory()).isEmpty() && SessionFileAccess::entryExists (sessionFile)
+            && ! sessionFile.isDirectory())
+            ::unlink (sessionFile.getFullPathName().toRawUTF8());
 
     knownFile = currentFileSignature();
 }
@@ -306,9 +330,12 @@ void Auth::setAsideCorruptSessionFile (const juce::String& reason)
 
 Auth::FileSignature Auth::currentFileSignature() const
 {
+    // The entry itself, never what a link points to: a link, a FIFO or a device in the
+    // file's place counts as a changed file, which the watch then sets aside.
     struct stat info {};
 
-    if (::stat (sessionFile.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+    if (SessionFileAccess::folderProblem (sessionFile.getParentDirectory()).isNotEmpty()
+        || ::lstat (sessionFile.getFullPathName().toRawUTF8(), &info) != 0)
         return {};
 
     FileSignature s;
@@ -321,16 +348,36 @@ Auth::FileSignature Auth::currentFileSignature() const
 
 std::shared_ptr<Session> Auth::readSessionFile() const
 {
-    if (! sessionFile.existsAsFile())
+    if (SessionFileAccess::folderProblem (sessionFile.getParentDirectory()).isNotEmpty())
+        return nullptr;
+
+    const auto read = SessionFileAccess::readSessionFile (sessionFile);
+
+    if (! read.exists || read.problem.isNotEmpty())
         return nullptr;
 
     juce::String whyNot;
-    return Session::tryParse (sessionFile.loadFileAsString(), whyNot);
+    return Session::tryParse (read.text, whyNot);
 }
 
 void Auth::timerCallback()
 {
     if (signInServer != nullptr || signOutPending.load() || refreshInFlight)
+        return;
+
+    // A folder that others can change is not watched; say so once per new problem.
+    const auto folder = sessionFile.getParentDirectory();
+    const auto problem = SessionFileAccess::folderProblem (folder);
+
+    if (problem != reportedFolderProblem)
+    {
+        reportedFolderProblem = problem;
+
+        if (problem.isNotEmpty())
+            setError (unsafeFolderText (folder, problem));
+    }
+
+    if (problem.isNotEmpty())
         return;
 
     const auto now = currentFileSignature();
@@ -352,14 +399,17 @@ void Auth::timerCallback()
         return;
     }
 
-    const auto text = sessionFile.loadFileAsString();
+    const auto read = SessionFileAccess::readSessionFile (sessionFile);
+    juce::String whyNot = read.problem;
+
+    if (! read.exists)
+        return; // gone since the signature was taken: the next tick sees that
 
     // Nothing parsable yet: another process may still be writing. Look again next tick.
-    if (juce::JSON::parse (text).isVoid())
+    if (read.exists && whyNot.isEmpty() && SafeText::parseJson (read.text).isVoid())
         return;
 
-    juce::String whyNot;
-    auto parsed = Session::tryParse (text, whyNot);
+    auto parsed = whyNot.isEmpty() ? Session::tryParse (read.text, whyNot) : nullptr;
     knownFile = now;
     ++sessionEpoch;
 

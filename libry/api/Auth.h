@@ -121,6 +121,7 @@ private:
     juce::String error;
     juce::ListenerList<Listener> listeners;
     FileSignature knownFile;
+    juce::String reportedFolderProblem;
 
     // Counts sign-ins and sign-outs (here or seen in the file), so that a renewal that
     // started before one of them is not adopted over it.

@@ -1,15 +1,22 @@
 #include "AuthCallbackServer.h"
 
 #include "BrowserOpener.h"
+#include "CallbackRequest.h"
 #include "Pkce.h"
+#include "RequestCore.h"
 #include "RequestScheduler.h"
 #include "ServiceSettings.h"
 #include "WebAddress.h"
 
+#include <core/io/SafeText.h>
+
 #include <juce_events/juce_events.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,38 +43,53 @@ namespace
         return connected;
     }
 
-    juce::String escapeHtml (const juce::String& text)
+    // Answered connections may finish sending their request for this long before
+    // they are closed, so that the browser reads the page instead of a reset.
+    constexpr juce::uint32 drainDeadlineMs = 2000;
+
+    // Longest time one reply may take to leave, however slowly the peer reads.
+    constexpr juce::uint32 sendDeadlineMs = 2000;
+
+    juce::uint32 elapsedSince (juce::uint32 start)
     {
-        return text.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;").replace ("\"", "&quot;");
+        return juce::Time::getMillisecondCounter() - start;
     }
 
-    juce::StringArray splitRequestLine (const juce::String& line)
+    /** Waits up to `timeoutMs` for `events` on `fd`: 1 ready, 0 not yet, -1 failed. */
+    int waitFor (int fd, short events, int timeoutMs)
     {
-        juce::StringArray pieces;
-        juce::String current;
+        pollfd p { fd, events, 0 };
+        const auto n = ::poll (&p, 1, timeoutMs);
 
-        for (auto c : line)
+        if (n < 0)
+            return errno == EINTR ? 0 : -1;
+
+        if (n == 0)
+            return 0;
+
+        return (p.revents & (events | POLLHUP)) != 0 ? 1 : -1;
+    }
+
+    /** Reads and discards what has arrived; false once the peer closed or failed. */
+    bool discardAvailable (int fd, std::vector<char>& buffer)
+    {
+        for (;;)
         {
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-            {
-                pieces.add (current);
-                current.clear();
-            }
-            else
-            {
-                current << juce::String::charToString (c);
-            }
-        }
+            const auto got = ::recv (fd, buffer.data(), buffer.size(), 0);
 
-        pieces.add (current);
-        return pieces;
+            if (got > 0)
+                continue;
+
+            return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        }
     }
 } // namespace
 
 AuthCallbackServer::AuthCallbackServer (const juce::String& login,
                                         const juce::String& client,
+                                        int timeoutMs,
                                         std::function<void (const SignInOutcome&)> outcome)
-    : juce::Thread ("AuthCallbackServer"), loginUrl (login), clientId (client), onOutcome (std::move (outcome))
+    : juce::Thread ("AuthCallbackServer"), loginUrl (login), clientId (client), requestTimeoutMs (timeoutMs), onOutcome (std::move (outcome))
 {
 }
 
@@ -79,8 +101,9 @@ AuthCallbackServer::~AuthCallbackServer()
 
 void AuthCallbackServer::cancel()
 {
+    // The listening socket belongs to the thread, which may be creating or closing it
+    // right now: it sees the request within one poll round instead.
     signalThreadShouldExit();
-    listener.close();
 
     const juce::ScopedLock sl (requestLock);
 
@@ -102,6 +125,27 @@ juce::String AuthCallbackServer::loginAddress (const juce::String& challenge, co
            + "&response_type=code&code_challenge=" + percentEncode (challenge)
            + "&code_challenge_method=S256&scope=email+openid&redirect_uri=" + percentEncode (redirectUri())
            + "&state=" + percentEncode (state);
+}
+
+juce::String AuthCallbackServer::escapeHtml (const juce::String& text)
+{
+    juce::MemoryOutputStream out (static_cast<size_t> (text.getNumBytesAsUTF8()) + 16);
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        switch (c)
+        {
+            case '&': out << "&amp;"; break;
+            case '<': out << "&lt;"; break;
+            case '>': out << "&gt;"; break;
+            case '"': out << "&quot;"; break;
+            default: out.appendUTF8Char (c); break;
+        }
+    }
+
+    return out.toString();
 }
 
 juce::String AuthCallbackServer::page (const juce::String& message)
@@ -137,7 +181,7 @@ bool AuthCallbackServer::portIsFree (int candidate)
     if (! client.connect ("127.0.0.1", candidate, 1000))
         return false;
 
-    if (client.write (probeBytes.data(), static_cast<int> (probeBytes.size())) != static_cast<int> (probeBytes.size()))
+    if (::send (client.getRawSocketHandle(), probeBytes.data(), probeBytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t> (probeBytes.size()))
         return false;
 
     if (listener.waitUntilReady (true, 1000) != 1)
@@ -190,6 +234,13 @@ bool AuthCallbackServer::choosePort()
 
 void AuthCallbackServer::run()
 {
+    // Whatever way the sign-in ends, the port is given up with it.
+    struct CloseOnExit
+    {
+        juce::StreamingSocket& socket;
+        ~CloseOnExit() { socket.close(); }
+    } closeOnExit { listener };
+
     const bool found = choosePort();
 
     if (threadShouldExit())
@@ -200,7 +251,7 @@ void AuthCallbackServer::run()
 
     if (! found)
     {
-        finishWithError (nullptr, "Sign-in could not start: local ports " + juce::String (firstPort) + "-" + juce::String (lastPort)
+        finishWithError (-1, "Sign-in could not start: local ports " + juce::String (firstPort) + "-" + juce::String (lastPort)
                                       + " are all taken by other programs (or by several plug-ins signing in at once). Close other sign-in windows and try again.");
         return;
     }
@@ -210,133 +261,221 @@ void AuthCallbackServer::run()
 
     if (verifier.isEmpty() || state.isEmpty())
     {
-        finishWithError (nullptr, "Sign-in could not start: the system's secure random source is not available.");
+        finishWithError (-1, "Sign-in could not start: the system's secure random source is not available.");
         return;
     }
 
     if (! isSecureOrLoopback (loginUrl))
     {
-        finishWithError (nullptr, "Sign-in could not start: the sign-in address " + hostOf (loginUrl) + " is not a secure https address.");
+        finishWithError (-1, "Sign-in could not start: the sign-in address " + hostOf (loginUrl) + " is not a secure https address.");
         return;
     }
 
     if (! openInBrowser (loginAddress (Pkce::challengeFor (verifier), state)))
     {
-        finishWithError (nullptr, "Could not open your web browser to " + hostOf (loginUrl)
+        finishWithError (-1, "Could not open your web browser to " + hostOf (loginUrl)
                                       + ". Set a default browser, or open the sign-in page manually and try again.");
         return;
     }
 
+    serveConnections (verifier, state);
+}
+
+void AuthCallbackServer::serveConnections (const juce::String& verifier, const juce::String& state)
+{
+    std::vector<Connection> open;
+
+    auto closeAll = [&open]
+    {
+        for (auto& c : open)
+            ::close (c.fd);
+
+        open.clear();
+    };
+
+    const int listening = listener.getRawSocketHandle();
+    ::fcntl (listening, F_SETFL, ::fcntl (listening, F_GETFL) | O_NONBLOCK);
+
     for (;;)
     {
-        std::unique_ptr<juce::StreamingSocket> connection (listener.waitForNextConnection());
-
         if (threadShouldExit())
         {
-            finishWithCancel (connection.get());
+            // A browser in the middle of its request is told; other connections just end.
+            int reading = -1;
+
+            for (auto& c : open)
+                if (! c.draining && ! c.bytes.empty())
+                    reading = c.fd;
+
+            finishWithCancel (reading);
+            closeAll();
             return;
         }
 
-        if (connection == nullptr)
+        for (auto& c : open)
+            if (elapsedSince (c.openedAt) > (c.draining ? drainDeadlineMs : static_cast<juce::uint32> (connectionDeadlineMs)))
+                c.fd = (::close (c.fd), -1);
+
+        open.erase (std::remove_if (open.begin(), open.end(), [] (const Connection& c) { return c.fd < 0; }), open.end());
+
+        std::vector<pollfd> fds { { listening, POLLIN, 0 } };
+
+        for (auto& c : open)
+            fds.push_back ({ c.fd, POLLIN, 0 });
+
+        if (const auto n = ::poll (fds.data(), fds.size(), 100); n <= 0)
         {
-            finishWithError (nullptr, "Could not accept the browser redirect connection");
+            if (n == 0 || errno == EINTR)
+                continue;
+
+            finishWithError (-1, "Could not accept the browser redirect connection");
+            closeAll();
             return;
         }
 
-        const auto served = handleConnection (*connection, verifier, state);
-        connection->close();
+        for (size_t i = 1; i < fds.size(); ++i)
+        {
+            if (fds[i].revents == 0)
+                continue;
 
-        if (served == Served::finished)
+            auto& c = open[i - 1];
+
+            if (c.draining)
+            {
+                if (! discardAvailable (c.fd, readBuffer))
+                    c.fd = (::close (c.fd), -1);
+
+                continue;
+            }
+
+            const bool stillOpen = readAvailable (c);
+            const auto request = CallbackRequest::parse (c.bytes);
+            juce::String refusal;
+
+            switch (request.status)
+            {
+                case CallbackRequest::Status::incomplete:
+                    if (! stillOpen)
+                        c.fd = (::close (c.fd), -1); // closed without a complete request
+                    continue;
+
+                case CallbackRequest::Status::tooLarge:
+                    refusal = "The browser sent a request that could not be read";
+                    break;
+
+                case CallbackRequest::Status::notHttp:
+                    refusal = "The browser sent something that is not an HTTP request (\"" + request.lineForMessage() + "\")";
+                    break;
+
+                case CallbackRequest::Status::complete:
+                    if (handleRequest (c.fd, request, verifier, state) == Served::finished)
+                    {
+                        closeAll();
+                        return;
+                    }
+                    break;
+            }
+
+            if (refusal.isNotEmpty())
+                sendAll (c.fd, "HTTP/1.1 500 Internal Server Error", page (refusal));
+
+            // Let the peer read the page: no more sending, and whatever it still sends is
+            // read and dropped for a short while.
+            ::shutdown (c.fd, SHUT_WR);
+            c.draining = true;
+            c.openedAt = juce::Time::getMillisecondCounter();
+        }
+
+        open.erase (std::remove_if (open.begin(), open.end(), [] (const Connection& c) { return c.fd < 0; }), open.end());
+
+        if (fds[0].revents & (POLLERR | POLLNVAL))
+        {
+            finishWithError (-1, "Could not accept the browser redirect connection");
+            closeAll();
             return;
+        }
+
+        if ((fds[0].revents & POLLIN) == 0)
+            continue;
+
+        const int accepted = ::accept4 (listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+
+        if (accepted < 0)
+        {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED)
+                continue;
+
+            finishWithError (-1, "Could not accept the browser redirect connection");
+            closeAll();
+            return;
+        }
+
+        if (static_cast<int> (open.size()) >= maxOpenConnections)
+        {
+            ::close (open.front().fd);
+            open.erase (open.begin());
+        }
+
+        open.push_back ({ accepted, juce::Time::getMillisecondCounter(), {}, false });
     }
 }
 
-AuthCallbackServer::Served AuthCallbackServer::handleConnection (juce::StreamingSocket& connection,
-                                                                 const juce::String& verifier,
-                                                                 const juce::String& state)
+bool AuthCallbackServer::readAvailable (Connection& c)
+{
+    for (;;)
+    {
+        // Past the head limit nothing more is needed to refuse the request.
+        if (c.bytes.size() > CallbackRequest::maxHeadBytes)
+            return true;
+
+        const auto got = ::recv (c.fd, readBuffer.data(), readBuffer.size(), 0);
+
+        if (got > 0)
+        {
+            c.bytes.append (readBuffer.data(), static_cast<size_t> (got));
+            continue;
+        }
+
+        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    }
+}
+
+AuthCallbackServer::Served AuthCallbackServer::handleRequest (int connection,
+                                                              const CallbackRequest& request,
+                                                              const juce::String& verifier,
+                                                              const juce::String& state)
 {
     try
     {
-        std::string request;
-        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (connectionDeadlineMs);
-
-        while (request.find ("\r\n\r\n") == std::string::npos)
-        {
-            if (request.size() > static_cast<size_t> (maxRequestBytes))
-            {
-                sendResponse (connection, "HTTP/1.1 500 Internal Server Error", page ("The browser sent a request that could not be read"));
-                return Served::keepWaiting;
-            }
-
-            // A connection that never completes its request is dropped, so that a stray
-            // local client cannot hold the sign-in up.
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return Served::keepWaiting;
-
-            const auto ready = connection.waitUntilReady (true, 250);
-
-            if (ready < 0)
-                return Served::keepWaiting;
-
-            if (threadShouldExit())
-            {
-                finishWithCancel (&connection);
-                return Served::finished;
-            }
-
-            if (ready == 0)
-                continue;
-
-            const auto got = connection.read (readBuffer.data(), static_cast<int> (readBuffer.size()), false);
-
-            if (got <= 0)
-                return Served::keepWaiting; // closed without a complete request
-
-            request.append (readBuffer.data(), static_cast<size_t> (got));
-        }
-
-        const auto line = juce::String::fromUTF8 (request.data(), static_cast<int> (request.find ("\r\n")));
-        const auto pieces = splitRequestLine (line);
-
-        if (pieces.size() != 3)
-        {
-            sendResponse (connection, "HTTP/1.1 500 Internal Server Error",
-                          page ("The browser sent something that is not an HTTP request (\"" + line + "\")"));
-            return Served::keepWaiting;
-        }
-
-        const auto& target = pieces[1];
-        const auto path = target.upToFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
-
         // Only the browser returning from this very sign-in may end it: a GET of the
         // redirect path carrying our state. Anything else (another local program, a
         // stale tab, a forged link) is answered and ignored.
-        if (pieces[0] != "GET" || path != "/" || ! Pkce::constantTimeEquals (queryParameter (target, "state"), state))
+        if (request.method != "GET" || request.path != "/" || ! Pkce::constantTimeEquals (queryParameterOf (request.query, "state"), state))
         {
-            sendResponse (connection, "HTTP/1.1 400 Bad Request", page ("This request does not belong to the sign-in in progress."));
+            sendAll (connection, "HTTP/1.1 400 Bad Request", page ("This request does not belong to the sign-in in progress."));
             return Served::keepWaiting;
         }
 
-        const auto code = queryParameter (target, "code");
+        const auto code = queryParameterOf (request.query, "code");
 
         if (code.isEmpty())
         {
-            const auto errorCode = queryParameter (target, "error");
+            const auto errorCode = queryParameterOf (request.query, "error");
 
             if (errorCode.isEmpty())
             {
-                finishWithError (&connection, "The browser redirect did not contain a sign-in code");
+                finishWithError (connection, "The browser redirect did not contain a sign-in code");
                 return Served::finished;
             }
 
-            const auto description = queryParameter (target, "error_description").replaceCharacter ('+', ' ');
+            const auto description = queryParameterOf (request.query, "error_description").replaceCharacter ('+', ' ');
             auto message = "The login server refused the sign-in: " + errorCode;
 
             if (description.isNotEmpty())
                 message << ": " << description;
 
             message << " (redirect port " << port.load() << ")";
-            finishWithError (&connection, message);
+            finishWithError (connection, message);
             return Served::finished;
         }
 
@@ -348,16 +487,16 @@ AuthCallbackServer::Served AuthCallbackServer::handleConnection (juce::Streaming
                                       { "client_id", clientId },
                                       { "redirect_uri", redirectUri() },
                                       { "code_verifier", verifier } });
-        juce::MemoryBlock data (form.toRawUTF8(), form.getNumBytesAsUTF8());
-        const auto url = juce::URL::createWithoutParsing (tokenAddress).withPOSTData (data);
+        const auto url = withBody (juce::URL::createWithoutParsing (tokenAddress), form);
         const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
                                  .withHttpRequestCmd ("POST")
                                  .withExtraHeaders ("Content-Type: application/x-www-form-urlencoded\r\nExpect:\r\n")
+                                 .withConnectionTimeoutMs (requestTimeoutMs)
                                  .withNumRedirectsToFollow (5);
 
         if (threadShouldExit())
         {
-            finishWithError (&connection, "Sign-in cancelled");
+            finishWithError (connection, "Sign-in cancelled");
             return Served::finished;
         }
 
@@ -371,7 +510,7 @@ AuthCallbackServer::Served AuthCallbackServer::handleConnection (juce::Streaming
         {
             connected = true;
             status = stream->getStatusCode();
-            body = stream->readEntireStreamAsString();
+            body = readBodyText (*stream);
         }
 
         {
@@ -381,13 +520,13 @@ AuthCallbackServer::Served AuthCallbackServer::handleConnection (juce::Streaming
 
         if (threadShouldExit())
         {
-            finishWithError (&connection, "Sign-in cancelled");
+            finishWithError (connection, "Sign-in cancelled");
             return Served::finished;
         }
 
         if (! connected)
         {
-            finishWithError (&connection, "Could not reach " + hostOf (loginUrl) + " to complete the sign-in");
+            finishWithError (connection, "Could not reach " + hostOf (loginUrl) + " to complete the sign-in");
             return Served::finished;
         }
 
@@ -402,11 +541,11 @@ AuthCallbackServer::Served AuthCallbackServer::handleConnection (juce::Streaming
                 return Served::finished;
             }
 
-            finishWithError (&connection, "The login server returned a session that could not be read (" + whyNot + ")");
+            finishWithError (connection, "The login server returned a session that could not be read (" + whyNot + ")");
             return Served::finished;
         }
 
-        const auto reply = juce::JSON::parse (body);
+        const auto reply = SafeText::parseJson (body);
         const auto errorText = reply.getDynamicObject() != nullptr ? reply.getProperty ("error", {}).toString() : juce::String();
         const auto description = reply.getDynamicObject() != nullptr ? reply.getProperty ("error_description", {}).toString() : juce::String();
         auto message = "The login server refused to complete the sign-in (HTTP " + juce::String (status);
@@ -418,16 +557,16 @@ AuthCallbackServer::Served AuthCallbackServer::handleConnection (juce::Streaming
             message << ": " << description;
 
         message << ", redirect port " << port.load() << ")";
-        finishWithError (&connection, message);
+        finishWithError (connection, message);
         return Served::finished;
     }
     catch (const std::exception& e)
     {
-        finishWithError (&connection, e.what());
+        finishWithError (connection, e.what());
     }
     catch (...)
     {
-        finishWithError (&connection, "Unknown error");
+        finishWithError (connection, "Unknown error");
     }
 
     return Served::finished;
@@ -438,53 +577,71 @@ void AuthCallbackServer::postOutcome (const SignInOutcome& outcome)
     juce::MessageManager::callAsync ([callback = onOutcome, outcome] { callback (outcome); });
 }
 
-void AuthCallbackServer::finishWithError (juce::StreamingSocket* connection, const juce::String& message)
+void AuthCallbackServer::finishWithError (int connection, const juce::String& message)
 {
     const auto text = message.isNotEmpty() ? message : juce::String ("Unknown error");
     postOutcome ({ nullptr, text, false });
 
-    if (connection != nullptr)
-        sendResponse (*connection, "HTTP/1.1 500 Internal Server Error", page (text));
+    if (connection >= 0)
+        sendResponse (connection, "HTTP/1.1 500 Internal Server Error", page (text));
 }
 
-void AuthCallbackServer::finishWithCancel (juce::StreamingSocket* connection)
+void AuthCallbackServer::finishWithCancel (int connection)
 {
     postOutcome ({ nullptr, {}, true });
 
-    if (connection != nullptr)
-        sendResponse (*connection, "HTTP/1.1 500 Internal Server Error", page ("Sign-in has been cancelled"));
+    if (connection >= 0)
+        sendResponse (connection, "HTTP/1.1 500 Internal Server Error", page ("Sign-in has been cancelled"));
 }
 
-void AuthCallbackServer::sendResponse (juce::StreamingSocket& connection, const juce::String& statusLine, const juce::String& body)
+bool AuthCallbackServer::sendAll (int connection, const juce::String& statusLine, const juce::String& body)
 {
     const auto bodyBytes = body.toStdString();
     const auto reply = (statusLine + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + juce::String ((juce::int64) bodyBytes.size())
                         + "\r\nConnection: close\r\n\r\n").toStdString()
                        + bodyBytes;
 
+    // A peer that hung up must never raise SIGPIPE in the host: MSG_NOSIGNAL on every
+    // write, and a peer that stops reading costs at most sendDeadlineMs.
+    const auto start = juce::Time::getMillisecondCounter();
     size_t sent = 0;
 
     while (sent < reply.size())
     {
-        if (! connection.isConnected())
-            return;
+        const auto n = ::send (connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
 
-        const auto n = connection.write (reply.data() + sent, static_cast<int> (reply.size() - sent));
+        if (n > 0)
+        {
+            sent += static_cast<size_t> (n);
+            continue;
+        }
 
-        if (n <= 0)
-            return;
+        if (n < 0 && errno == EINTR)
+            continue;
 
-        sent += static_cast<size_t> (n);
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || elapsedSince (start) > sendDeadlineMs
+            || waitFor (connection, POLLOUT, 100) < 0)
+            return false;
     }
 
-    ::shutdown (connection.getRawSocketHandle(), SHUT_WR);
+    return true;
+}
+
+void AuthCallbackServer::sendResponse (int connection, const juce::String& statusLine, const juce::String& body)
+{
+    if (! sendAll (connection, statusLine, body))
+        return;
+
+    ::shutdown (connection, SHUT_WR);
 
     for (int round = 0; round < 8; ++round)
     {
-        if (threadShouldExit() || ! connection.isConnected() || connection.waitUntilReady (true, 250) != 1)
+        if (threadShouldExit() || waitFor (connection, POLLIN, 250) != 1)
             return;
 
-        if (connection.read (readBuffer.data(), static_cast<int> (readBuffer.size()), false) <= 0)
+        const auto got = ::recv (connection, readBuffer.data(), readBuffer.size(), 0);
+
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
             return;
     }
 }

@@ -10,6 +10,8 @@
 
 namespace ry
 {
+struct CallbackRequest;
+
 /** What one browser sign-in ended with: a session, a cancellation, or an error text. */
 struct SignInOutcome
 {
@@ -25,18 +27,28 @@ struct SignInOutcome
     browser and serves connections until a GET of the redirect path carries this
     sign-in's `state`; every other request gets an error page and the wait goes on.
     The code is then exchanged for tokens, the browser gets a short page, and exactly
-    one outcome is posted to the message thread. */
+    one outcome is posted to the message thread.
+
+    Connections are read side by side in one poll loop, each within its own deadline
+    from its accept, so that no local client can hold up the browser's. Only this
+    thread touches the sockets; cancel() only asks it to stop. */
 class AuthCallbackServer : public juce::Thread
 {
 public:
     static constexpr int firstPort = 49152;
     static constexpr int lastPort = 49161;
 
-    /** How long one browser connection may take to deliver its request. */
-    static constexpr int connectionDeadlineMs = 10000;
+    /** How long one browser connection may take, from its accept, to deliver its
+        request. */
+    static constexpr int connectionDeadlineMs = 5000;
 
+    /** Connections read at once; a further one makes the oldest give way. */
+    static constexpr int maxOpenConnections = 16;
+
+    /** `requestTimeoutMs` bounds the token request of the code exchange. */
     AuthCallbackServer (const juce::String& loginUrl,
                         const juce::String& clientId,
+                        int requestTimeoutMs,
                         std::function<void (const SignInOutcome&)> onOutcome);
 
     /** Cancels and waits up to 5000 ms for the thread. */
@@ -47,8 +59,8 @@ public:
     /** "http://localhost:<port>". */
     juce::String redirectUri() const;
 
-    /** Asks the thread to stop, ends its wait for a browser and aborts a token request
-        in flight. Any thread. */
+    /** Asks the thread to stop (it notices within 100 ms while it waits for a browser)
+        and aborts a token request in flight. Any thread. */
     void cancel();
 
     int getPort() const noexcept { return port.load(); }
@@ -59,10 +71,14 @@ public:
     /** The HTML page shown in the browser, with `message` escaped. */
     static juce::String page (const juce::String& message);
 
+    /** `text` with the HTML special characters &, <, > and " escaped, in one pass. */
+    static juce::String escapeHtml (const juce::String& text);
+
 private:
     std::atomic<int> port { -1 };
     juce::String loginUrl;
     juce::String clientId;
+    int requestTimeoutMs;
     juce::StreamingSocket listener;
     juce::CriticalSection requestLock;
     std::unique_ptr<juce::WebInputStream> pendingRequest;
@@ -75,13 +91,25 @@ private:
         keepWaiting
     };
 
+    /** One accepted browser connection (a non-blocking socket) and what it sent. */
+    struct Connection
+    {
+        int fd = -1;
+        juce::uint32 openedAt = 0;
+        std::string bytes;
+        bool draining = false; // answered; reading what is left before closing
+    };
+
     bool choosePort();
     bool portIsFree (int candidate);
-    Served handleConnection (juce::StreamingSocket& connection, const juce::String& verifier, const juce::String& state);
+    void serveConnections (const juce::String& verifier, const juce::String& state);
+    bool readAvailable (Connection& connection);
+    Served handleRequest (int fd, const CallbackRequest& request, const juce::String& verifier, const juce::String& state);
     void postOutcome (const SignInOutcome& outcome);
-    void finishWithError (juce::StreamingSocket* connection, const juce::String& message);
-    void finishWithCancel (juce::StreamingSocket* connection);
-    void sendResponse (juce::StreamingSocket& connection, const juce::String& statusLine, const juce::String& body);
+    void finishWithError (int fd, const juce::String& message);
+    void finishWithCancel (int fd);
+    bool sendAll (int fd, const juce::String& statusLine, const juce::String& body);
+    void sendResponse (int fd, const juce::String& statusLine, const juce::String& body);
 
     JUCE_DECLARE_NON_COPYABLE (AuthCallbackServer)
 };

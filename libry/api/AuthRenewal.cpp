@@ -1,7 +1,10 @@
 #include "Auth.h"
 
 #include "RequestCore.h"
+#include "SessionFileAccess.h"
 #include "WebAddress.h"
+
+#include <core/io/SafeText.h>
 
 #include <ctime>
 
@@ -34,7 +37,7 @@ namespace
 
     RenewalResult interpretTokenReply (int status, const juce::String& body, const juce::String& sentRefreshToken)
     {
-        const auto parsed = juce::JSON::parse (body);
+        const auto parsed = SafeText::parseJson (body);
 
         if (status == 200)
         {
@@ -165,11 +168,11 @@ void Auth::refreshSession (SuccessFn onSuccess, FailureFn onFailure)
 
     const auto posted = scheduler != nullptr && scheduler->post ([weakThis, address, host, form, sentToken] (RequestScheduler::RequestContext& context)
     {
-        juce::MemoryBlock data (form.toRawUTF8(), form.getNumBytesAsUTF8());
-        const auto url = juce::URL::createWithoutParsing (address).withPOSTData (data);
+        const auto url = withBody (juce::URL::createWithoutParsing (address), form);
         const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
                                  .withHttpRequestCmd ("POST")
                                  .withExtraHeaders ("Content-Type: application/x-www-form-urlencoded\r\nExpect:\r\n")
+                                 .withConnectionTimeoutMs (context.getRequestTimeoutMs())
                                  .withNumRedirectsToFollow (maxRedirects);
 
         RenewalResult result;
@@ -182,7 +185,7 @@ void Auth::refreshSession (SuccessFn onSuccess, FailureFn onFailure)
         else
         {
             const auto status = stream->getStatusCode();
-            result = interpretTokenReply (status, stream->readEntireStreamAsString(), sentToken);
+            result = interpretTokenReply (status, readBodyText (*stream), sentToken);
         }
 
         if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
@@ -211,7 +214,7 @@ void Auth::finishRefresh (std::shared_ptr<Session> renewed, const juce::String& 
     {
         const auto inFile = readSessionFile();
 
-        if (! sessionFile.existsAsFile())
+        if (! SessionFileAccess::entryExists (sessionFile))
         {
             // Signed out in another process: hand the token to the waiting callers, but
             // keep nothing; the watch signs this instance out.

@@ -83,8 +83,25 @@ RAIIJuceGUI::~RAIIJuceGUI()
     if (! t.running || liveCount.load() != 0)
         return;
 
-    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
-        mm->stopDispatchLoop();
+    // The message thread deletes the message manager and its queue as soon as its loop
+    // ends, so no other thread may still be inside them then: stopDispatchLoop writes
+    // a flag after posting its quit message, and posting itself relocks the queue after
+    // waking the thread. So the loop is stopped on the message thread, and only once
+    // this thread is out of the queue.
+    if (t.thread.get_id() == std::this_thread::get_id())
+    {
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+    }
+    else
+    {
+        auto posted = std::make_shared<juce::WaitableEvent>();
+        juce::MessageManager::callAsync ([posted]
+        {
+            posted->wait (10000);
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        });
+        posted->signal();
+    }
 
     if (t.thread.get_id() == std::this_thread::get_id())
     {

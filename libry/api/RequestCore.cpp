@@ -3,20 +3,35 @@
 #include "Auth.h"
 #include "WebAddress.h"
 
+#include <core/io/SafeText.h>
+
 #include <juce_events/juce_events.h>
 
 namespace ry
 {
 namespace
 {
-    constexpr int timedOutAfterMs = 44000;
-
     void postToMessageThread (std::function<void()> fn)
     {
         if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
             juce::MessageManager::callAsync (std::move (fn));
     }
 } // namespace
+
+juce::URL withBody (const juce::URL& url, const juce::String& body)
+{
+    if (body.isEmpty())
+        return url;
+
+    return url.withPOSTData (juce::MemoryBlock (body.toRawUTF8(), body.getNumBytesAsUTF8()));
+}
+
+juce::String readBodyText (juce::InputStream& stream)
+{
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes);
+    return SafeText::decodeUtf8 (bytes.getData(), bytes.getSize());
+}
 
 void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler,
                   const juce::String& baseAddress,
@@ -45,16 +60,16 @@ void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler,
     }
 
     const auto address = joinAddress (baseAddress, path);
+    const auto timeoutMs = scheduler != nullptr ? scheduler->getRequestTimeoutMs() : RequestScheduler::defaultRequestTimeoutMs;
     const auto bodyText = body.isVoid() ? juce::String() : juce::JSON::toString (body, true, 15);
 
     const auto posted = scheduler != nullptr && scheduler->post ([=] (RequestScheduler::RequestContext& context)
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        juce::MemoryBlock data (bodyText.toRawUTF8(), bodyText.getNumBytesAsUTF8());
-        const auto url = juce::URL::createWithoutParsing (address).withPOSTData (data);
+        const auto url = withBody (juce::URL::createWithoutParsing (address), bodyText);
         const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
                                  .withHttpRequestCmd (method)
-                                 .withConnectionTimeoutMs (requestTimeoutMs)
+                                 .withConnectionTimeoutMs (timeoutMs)
                                  .withExtraHeaders (extraHeaders + "Expect:\r\n")
                                  .withNumRedirectsToFollow (maxRedirects);
 
@@ -63,7 +78,7 @@ void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler,
         if (stream != nullptr && ! context.isCancelled())
         {
             const auto status = stream->getStatusCode();
-            const auto text = stream->readEntireStreamAsString();
+            const auto text = readBodyText (*stream);
 
             if (! context.isCancelled())
             {
@@ -76,8 +91,8 @@ void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler,
 
         if (context.isCancelled())
             reason = "request cancelled";
-        else if (juce::Time::getMillisecondCounterHiRes() - start >= timedOutAfterMs)
-            reason = "no response within 45 s";
+        else if (juce::Time::getMillisecondCounterHiRes() - start >= timeoutMs - 1000)
+            reason = "no response within " + juce::String (timeoutMs / 1000) + " s";
         else
             reason = "connection failed";
 
@@ -101,7 +116,10 @@ bool parseReplyBody (const juce::String& text, juce::var& result)
     if (! trimmed.startsWithChar ('{') && ! trimmed.startsWithChar ('['))
         return false;
 
-    return juce::JSON::parse (trimmed, result).wasOk();
+    // A well-formed object or array never parses to void; JUCE's recursive parser is
+    // only reached when the text nests shallowly enough for the request thread's stack.
+    result = SafeText::parseJson (trimmed);
+    return ! result.isVoid();
 }
 
 juce::String notJsonText (int status, const juce::String& body)

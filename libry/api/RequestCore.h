@@ -21,8 +21,15 @@ using RawReplyCallback = std::function<void (int, const juce::String&)>;
 using TextCallback = std::function<void (const juce::String&)>;
 using JsonReplyCallback = std::function<void (int, const juce::var&)>;
 
-inline constexpr int requestTimeoutMs = 45000;
 inline constexpr int maxRedirects = 5;
+
+/** `url` carrying the UTF-8 bytes of `body` as its request body; unchanged for an
+    empty body (JUCE copies even an empty block through memcpy, with a null source). */
+juce::URL withBody (const juce::URL& url, const juce::String& body);
+
+/** The rest of a reply body as text: its bytes decoded as checked UTF-8 (a server's
+    broken sequence becomes U+FFFD instead of reaching JUCE's unchecked decoder). */
+juce::String readBodyText (juce::InputStream& stream);
 inline const char* const decodeFailureText = "Could not decode object. Payload malformed or incomplete";
 
 /** Sends one raw request as a job on the scheduler. The callbacks run on the request

@@ -75,6 +75,11 @@ public:
         return shouldExit() || owner->shuttingDown.load();
     }
 
+    int getRequestTimeoutMs() const override
+    {
+        return owner->requestTimeoutMs;
+    }
+
     void cancelStream()
     {
         const juce::ScopedLock sl (streamLock);
@@ -90,8 +95,8 @@ private:
     std::function<void (RequestContext&)> body;
 };
 
-RequestScheduler::RequestScheduler()
-    : pool (std::make_unique<juce::ThreadPool> (6))
+RequestScheduler::RequestScheduler (int timeoutMs)
+    : requestTimeoutMs (timeoutMs), pool (std::make_unique<juce::ThreadPool> (6))
 {
 }
 
@@ -195,7 +200,7 @@ juce::WebInputStream* RequestScheduler::openFollowingSameOrigin (const juce::URL
 
         auto nextUrl = juce::URL::createWithoutParsing (next);
 
-        if (status == 307 || status == 308)
+        if ((status == 307 || status == 308) && current.getPostDataAsMemoryBlock().getSize() > 0)
         {
             nextUrl = nextUrl.withPOSTData (current.getPostDataAsMemoryBlock());
         }
@@ -204,7 +209,8 @@ juce::WebInputStream* RequestScheduler::openFollowingSameOrigin (const juce::URL
             method = "GET"; // what browsers do for 301, 302 and 303 after a POST
         }
 
-        current = nextUrl;
+        // Moved, not copied: JUCE copies an empty body with a null memcpy.
+        current = std::move (nextUrl);
     }
 }
 } // namespace ry

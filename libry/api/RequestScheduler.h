@@ -31,10 +31,21 @@ public:
 
         /** True once the pool asked this job to stop or the scheduler shuts down. */
         virtual bool isCancelled() const = 0;
+
+        /** The deadline the request's options should carry, in ms. */
+        virtual int getRequestTimeoutMs() const = 0;
     };
 
-    RequestScheduler();
+    /** How long a request may go without an answer by default, in ms. */
+    static constexpr int defaultRequestTimeoutMs = 45000;
+
+    /** `requestTimeoutMs` is the deadline of every request run here: connecting, and
+        then any stretch without data. */
+    explicit RequestScheduler (int requestTimeoutMs = defaultRequestTimeoutMs);
     ~RequestScheduler();
+
+    /** The deadline of every request of this scheduler, in ms. Any thread. */
+    int getRequestTimeoutMs() const noexcept { return requestTimeoutMs; }
 
     /** Queues a job. False (the body never runs) once shutting down. Any thread. */
     bool post (std::function<void (RequestContext&)> body);
@@ -57,6 +68,7 @@ public:
 private:
     class RequestJob;
 
+    const int requestTimeoutMs;
     std::atomic<bool> shuttingDown { false };
     juce::CriticalSection jobsLock;
     std::vector<RequestJob*> jobs;

@@ -5,7 +5,7 @@
 namespace ry
 {
 RyApi::RyApi (int version, const Settings& settings)
-    : scheduler (std::make_shared<RequestScheduler>()),
+    : scheduler (std::make_shared<RequestScheduler> (settings.requestTimeoutMs)),
       abiVersion (version),
       accountApiUrl (settings.accountApiUrl),
       assistantApiUrl (settings.assistantApiUrl),

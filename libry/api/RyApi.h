@@ -33,6 +33,9 @@ public:
         juce::String clientId;
         juce::String stage;
         juce::File dataFolder;
+
+        /** Deadline of every request, in ms: connecting, and any stretch without data. */
+        int requestTimeoutMs = RequestScheduler::defaultRequestTimeoutMs;
     };
 
     /** Builds the object and its parts; use create(). */

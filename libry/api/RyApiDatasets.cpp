@@ -55,6 +55,7 @@ void RyApi::uploadDataset (const juce::String& productId, const juce::String& na
             const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
                                      .withHttpRequestCmd ("PUT")
                                      .withExtraHeaders ("Content-Type:\r\nExpect:\r\n")
+                                     .withConnectionTimeoutMs (context.getRequestTimeoutMs())
                                      .withNumRedirectsToFollow (maxRedirects);
 
             auto* stream = context.open (url, options);

@@ -8,6 +8,10 @@
 
 #include <libry/RyApi.h>
 
+#include <core/io/SafeText.h>
+
+#include <cstring>
+
 namespace
 {
 constexpr int lowestAbiVersion = 2;
@@ -15,7 +19,7 @@ constexpr int highestAbiVersion = 4;
 
 juce::String textOf (const char* s)
 {
-    return s != nullptr ? juce::String::fromUTF8 (s) : juce::String();
+    return s != nullptr ? SafeText::decodeUtf8 (s, std::strlen (s)) : juce::String();
 }
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "Session.h"
 
+#include <core/io/SafeText.h>
+
+#include <cmath>
 #include <ctime>
 
 namespace ry
@@ -47,12 +50,38 @@ namespace
         return {};
     }
 
-    juce::int64 toInt64 (const juce::var& v)
+    // Bounds of the stored times: a lifetime of at most ten years, an issue time
+    // between 1970 and the year 9999. Anything outside (INT_MIN, 1e300, a digit string
+    // longer than 64 bits) lands on the nearest bound instead of overflowing.
+    constexpr juce::int64 maxLifetimeSeconds = 10LL * 366 * 24 * 3600;
+    constexpr juce::int64 maxIssueTime = 253402300799LL;
+
+    juce::int64 clampedInteger (const juce::var& v, juce::int64 lo, juce::int64 hi)
     {
         if (v.isString())
-            return v.toString().getLargeIntValue();
+        {
+            const auto text = v.toString().trimStart();
+            auto p = text.getCharPointer();
+            const bool negative = *p == '-';
 
-        return static_cast<juce::int64> (v);
+            if (*p == '-' || *p == '+')
+                ++p;
+
+            juce::int64 magnitude = 0;
+
+            for (; *p >= '0' && *p <= '9'; ++p)
+                magnitude = juce::jmin<juce::int64> (magnitude * 10 + (*p - '0'), hi + 1);
+
+            return juce::jlimit (lo, hi, negative ? -magnitude : magnitude);
+        }
+
+        if (v.isDouble())
+        {
+            const auto d = static_cast<double> (v);
+            return std::isnan (d) ? 0 : static_cast<juce::int64> (juce::jlimit (static_cast<double> (lo), static_cast<double> (hi), d));
+        }
+
+        return juce::jlimit (lo, hi, static_cast<juce::int64> (v));
     }
 } // namespace
 
@@ -87,18 +116,18 @@ juce::var base64URLtoJSON (juce::String part)
     if (! juce::Base64::convertFromBase64 (decoded, part))
         throw invalid;
 
-    return juce::JSON::parse (decoded.toUTF8());
+    return SafeText::parseJson (SafeText::decodeUtf8 (decoded.getData(), decoded.getDataSize()));
 }
 
-Session::Session (const juce::String& json) : Session (juce::JSON::parse (json)) {}
+Session::Session (const juce::String& json) : Session (SafeText::parseJson (json)) {}
 
 Session::Session (const juce::var& o)
     : idToken (o.getProperty ("id_token", {}).toString()),
       accessToken (o.getProperty ("access_token", {}).toString()),
       refreshToken (o.getProperty ("refresh_token", {}).toString()),
       tokenType (o.getProperty ("token_type", {}).toString()),
-      expiresIn (static_cast<int> (toInt64 (o.getProperty ("expires_in", {})))),
-      issuedOn (o.hasProperty ("issued_on") ? toInt64 (o.getProperty ("issued_on", {}))
+      expiresIn (static_cast<int> (clampedInteger (o.getProperty ("expires_in", {}), 0, maxLifetimeSeconds))),
+      issuedOn (o.hasProperty ("issued_on") ? clampedInteger (o.getProperty ("issued_on", {}), 0, maxIssueTime)
                                             : static_cast<juce::int64> (std::time (nullptr))),
       userId (userIdFromIdToken (idToken))
 {
@@ -108,7 +137,7 @@ std::shared_ptr<Session> Session::tryParse (const juce::String& json, juce::Stri
 {
     try
     {
-        const auto parsed = juce::JSON::parse (json);
+        const auto parsed = SafeText::parseJson (json);
         auto* object = parsed.getDynamicObject();
 
         if (object == nullptr || parsed.isArray())

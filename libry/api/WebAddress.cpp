@@ -1,5 +1,7 @@
 #include "WebAddress.h"
 
+#include <core/io/SafeText.h>
+
 namespace ry
 {
 namespace
@@ -203,12 +205,35 @@ juce::String percentDecode (const juce::String& text)
         }
     }
 
-    return bytes.toUTF8();
+    return SafeText::decodeUtf8 (bytes.getData(), bytes.getDataSize());
+}
+
+RequestTarget RequestTarget::of (const juce::String& target)
+{
+    RequestTarget t;
+    const auto pathEnd = target.indexOfAnyOf ("?#");
+
+    if (pathEnd < 0)
+    {
+        t.path = target;
+        return t;
+    }
+
+    t.path = target.substring (0, pathEnd);
+
+    if (target[pathEnd] == '?')
+        t.query = target.substring (pathEnd + 1).upToFirstOccurrenceOf ("#", false, false);
+
+    return t;
 }
 
 juce::String queryParameter (const juce::String& target, const juce::String& name)
 {
-    const auto query = target.fromFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
+    return queryParameterOf (RequestTarget::of (target).query, name);
+}
+
+juce::String queryParameterOf (const juce::String& query, const juce::String& name)
+{
     juce::StringArray pairs;
     pairs.addTokens (query, "&", {});
 

@@ -40,11 +40,26 @@ juce::String percentEncode (const juce::String& text);
 /** An application/x-www-form-urlencoded body, in the given order. */
 juce::String formBody (const std::vector<std::pair<juce::String, juce::String>>& fields);
 
-/** Reads one query parameter of a request target ("/?a=1&b=2"), percent-decoded with
-    '+' as a space; empty when absent. */
+/** A request target ("/path?query#fragment") split once, so that the path check and
+    the parameters always read the same parts: the path ends at the first '?' or '#',
+    and the query is what lies between a '?' that comes before any '#' and that '#'. */
+struct RequestTarget
+{
+    juce::String path;
+    juce::String query;
+
+    static RequestTarget of (const juce::String& target);
+};
+
+/** Reads one parameter of a query ("a=1&b=2"), percent-decoded with '+' as a space;
+    empty when absent. */
+juce::String queryParameterOf (const juce::String& query, const juce::String& name);
+
+/** queryParameterOf the query of a request target. */
 juce::String queryParameter (const juce::String& target, const juce::String& name);
 
-/** Decodes %XX escapes and '+' as a space. Malformed escapes are kept as they are. */
+/** Decodes %XX escapes and '+' as a space. Malformed escapes are kept as they are;
+    decoded bytes that are not UTF-8 become U+FFFD. */
 juce::String percentDecode (const juce::String& text);
 
 /** The stage name becomes part of a file name: a short name of letters, digits,

@@ -17,7 +17,7 @@ std::unique_ptr<Parameter> handOver (Parameter* parameter)
 }
 } // namespace
 
-juce::AudioProcessorValueTreeState::ParameterLayout AltivoProcessor::createParameterLayout()
+void AltivoProcessor::createParameters()
 {
     using namespace AltivoIds;
     const juce::String dB (" dB");
@@ -78,9 +78,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout AltivoProcessor::createParam
     for (int b = 0; b < maxBands; ++b)
         centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
 
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    addParameters (layout);
-    return layout;
+    // A band's gain and transient amount move with it on band edits.
+    addBandColumn (bandGainParameters, 0.0f);
+    addBandColumn (bandTransientParameters, 100.0f);
 }
 
 void AltivoProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)

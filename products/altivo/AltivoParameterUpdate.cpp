@@ -51,8 +51,8 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
     {
         s.processingActive = processingOn;
         resetProcessingMeters();
-        sendActionMessage (AltivoIds::resetMetersMessage);
-        sendActionMessage (AltivoIds::resetActiveMessage);
+        postMessageFromAudioThread (AltivoIds::resetMetersMessage);
+        postMessageFromAudioThread (AltivoIds::resetActiveMessage);
     }
 
     const int ditherChoice = ditherParameter->getIndex();

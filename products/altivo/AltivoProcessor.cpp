@@ -2,28 +2,22 @@
 
 #include "AltivoIds.h"
 
-#include "core/OrvaneIdentifiers.h"
-#include "core/OrvaneProcessingEntry.h"
+#include "core/processor/OrvaneIdentifiers.h"
+#include "core/processor/OrvaneProcessingEntry.h"
+#include "core/processor/ProductIdentity.h"
 #include "presets/OrvanePresetManager.h"
 
 #include <memory>
 
 AltivoProcessor::AltivoProcessor()
-    : FilterbankAudioProcessor ("Altivo",
+    : FilterbankAudioProcessor (thisProduct(),
                                 BusesProperties()
                                     .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameterTree (*this, &undoManager, "PARAMETERS", createParameterLayout())
+                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    createParameters();
     setLegacyRanges();
-
-    // A user's default preset replaces the table defaults, and both A/B slots start
-    // from it. Excluded parameters are applied too: this is the instance's start.
-    if (presetManager != nullptr && presetManager->defaultPreset != nullptr)
-    {
-        presetManager->setCurrentPreset (presetManager->defaultPreset, false, false);
-        presetManager->resetSlots();
-    }
+    createParameterTree();
 
     startTimer (50);
 }
@@ -137,6 +131,13 @@ void AltivoProcessor::timerCallback()
 
     if (! isNonRealtime())
         applyFilterBankChanges();
+}
+
+void AltivoProcessor::filterBankChanged()
+{
+    // Runs on the message thread, or on the audio thread while rendering offline or
+    // preparing; the shared state's staging never blocks the audio thread.
+    sharedState.stageBandLayout (pendingNumBands, centreSnapshot.data(), maxBands);
 }
 
 void AltivoProcessor::applyFilterBankChanges()

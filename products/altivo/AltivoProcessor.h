@@ -3,8 +3,8 @@
 #include "engine/AltivoAlgorithm.h"
 #include "engine/AltivoSharedState.h"
 
-#include "core/FilterbankAudioProcessor.h"
-#include "core/OrvaneAlgorithmManager.h"
+#include "core/processor/FilterbankAudioProcessor.h"
+#include "core/algorithm/OrvaneAlgorithmManager.h"
 
 #include <libry/AssistantDatasetSource.h>
 #include <libry/AssistantVisibilityObserver.h>
@@ -18,8 +18,8 @@
 
     Threads: construction, band edits, state and preset operations and the timer on
     the message thread; prepareToPlay on the host's thread with audio stopped;
-    processBlock and processBlockBypassed on the audio thread, which allocates only to
-    post band-layout and processing-state messages. */
+    processBlock and processBlockBypassed on the audio thread, which never allocates:
+    its band-layout and processing-state messages go through postMessageFromAudioThread. */
 class AltivoProcessor : public FilterbankAudioProcessor,
                         public juce::Timer,
                         public ry::AssistantVisibilityObserver,
@@ -64,14 +64,6 @@ public:
     /** Stages the pending band count and the centre snapshot for the engines; they
         take it over at the start of the next block. */
     void filterBankChanged() override;
-    /** Message thread: opens a band at index (0 ... band count), moving the bands
-        from there up by one. Ignored with 26 bands or an index outside the bands. */
-    void insertBand (int index) override;
-    /** Message thread: removes band `first`, moving the bands above it down by one. */
-    void removeBand (int first) override;
-    /** Message thread: carries the band gains and transient amounts from the old
-        centres to the new ones by linear interpolation between old neighbours. */
-    void remapBandParameters (std::vector<float>& oldCentres, std::vector<float>& newCentres) override;
 
     //==============================================================================
     /** Message thread, every 50 ms: lets the filter banks redesign changed layouts
@@ -142,8 +134,8 @@ public:
     std::array<OrvaneParameterFloat*, maxBands> bandTransientParameters {};
 
 private:
-    /** Creates every parameter in creation order and returns them in host order. */
-    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    /** Creates every parameter in creation order; addParameters gives the host order. */
+    void createParameters();
     void setLegacyRanges();
 
     void updateGainStage (bool forced, bool bypassed) noexcept;
@@ -179,8 +171,6 @@ private:
     GainStageInputs gainStageInputs;
     // The engine the previous update prepared a block for.
     const OrvaneAlgorithm* engineOfLastUpdate = nullptr;
-
-    juce::AudioProcessorValueTreeState parameterTree;
 
     AltivoSharedState sharedState;
     AltivoAlgorithm<2, 4> engine4 { sharedState };

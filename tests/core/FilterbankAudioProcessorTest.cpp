@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/AllocatorInterceptor.h"
-#include "core/FastPow2.h"
+#include "core/allocation/AllocatorInterceptor.h"
+#include "core/processor/FastPow2.h"
 #include "core/MessagePump.h"
-#include "core/OrvaneIdentifiers.h"
+#include "core/processor/OrvaneIdentifiers.h"
 #include "core/TestProcessors.h"
 
 #include <cmath>
@@ -246,7 +246,7 @@ TEST_F (FilterbankLayer, IgnoresMessagesItDoesNotKnow)
 
 TEST_F (FilterbankLayer, MelSpacingOfOneBandUsesTheMelMidpoint)
 {
-    const auto oldBand0 = processor->centreParameters[0]->value;
+    const auto oldBand0 = processor->centreParameters[0]->value.load();
     processor->setMelSpacedFrequencies (1, false, 0.0f, 20000.0f);
 
     EXPECT_NEAR (processor->centreParameters[0]->value, hzFromMel (melFromHz (20000.0) / 2.0), 0.05);

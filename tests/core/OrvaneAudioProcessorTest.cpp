@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MessagePump.h"
-#include "core/OrvaneIdentifiers.h"
+#include "core/processor/OrvaneIdentifiers.h"
 #include "core/TestProcessors.h"
 #include "presets/OrvanePresetManager.h"
 #include "support/WithoutAudio.h"
@@ -179,24 +179,6 @@ TEST_F (ProcessorBase, OwnsAPresetManagerForItsProductFolder)
     EXPECT_FALSE (processor.restoringFromHost);
     EXPECT_TRUE (processor.instanceProperties.getAllProperties().getAllKeys().isEmpty());
     EXPECT_TRUE (processor.runtimeProperties.getAllProperties().getAllKeys().isEmpty());
-}
-
-TEST_F (ProcessorBase, KnownProductsAreFoundByTheirFolderName)
-{
-    struct Product : WithoutAudio<OrvaneAudioProcessor>
-    {
-        explicit Product (const juce::String& name)
-            : WithoutAudio (name, BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo()))
-        {
-        }
-    };
-
-    Product altivo ("Altivo");
-    EXPECT_EQ (altivo.getName(), "Orvane Altivo");
-    EXPECT_EQ (altivo.getProductInfo().code, "atv8");
-    EXPECT_TRUE (altivo.versionChecker.getQuery().startsWith (
-        "product=Orvane Altivo&version=1.15.6&operatingSystem=Linux "));
-    EXPECT_EQ (altivo.settingsFile.getFile().getParentDirectory().getFileName(), "Altivo");
 }
 
 TEST_F (ProcessorBase, BuildsTheUpdateFormFromProductHostAndWrapper)

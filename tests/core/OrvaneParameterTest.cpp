@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/OrvaneParameterBool.h"
-#include "core/OrvaneParameterChoice.h"
-#include "core/OrvaneParameterFloat.h"
-#include "core/OrvaneParameterOrderedListFloat.h"
+#include "core/parameters/OrvaneParameterBool.h"
+#include "core/parameters/OrvaneParameterChoice.h"
+#include "core/parameters/OrvaneParameterFloat.h"
+#include "core/parameters/OrvaneParameterOrderedListFloat.h"
 
 #include <cmath>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "core/LoopbackHttpServer.h"
 #include "core/MessagePump.h"
-#include "core/OrvaneVersionChecker.h"
+#include "core/update/OrvaneVersionChecker.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FilterbankAudioProcessor.h"
+#include "core/processor/FilterbankAudioProcessor.h"
 #include "support/WithoutAudio.h"
 
 #include <cstdlib>
@@ -64,7 +64,7 @@ public:
     /** What a product's prepareToPlay does before the forced update. */
     void takeBandLayoutFromParameters()
     {
-        numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value) + 1;
+        numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value.load()) + 1;
         for (int i = 0; i < maxBands; ++i)
             centreSnapshot[(size_t)i] = centreParameters[(size_t)i]->value;
         updateFilterBank (true);

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to a processor's host state reader, the way a host
 // hands back whatever a project file holds. Every input must leave the process
 // running; the sanitizers report anything that reads or writes out of bounds.
-#include <core/OrvaneAudioProcessor.h>
-#include <core/OrvaneHostStateText.h>
-#include <core/OrvaneParameterChoice.h>
-#include <core/OrvaneParameterFloat.h>
+#include <core/processor/OrvaneAudioProcessor.h>
+#include <core/state/OrvaneHostStateText.h>
+#include <core/parameters/OrvaneParameterChoice.h>
+#include <core/parameters/OrvaneParameterFloat.h>
 #include <presets/OrvanePresetManager.h>
 #include "support/WithoutAudio.h"
 

@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -19,7 +20,7 @@ bool chromiumIsInstalled()
 }
 
 /** Sends raw bytes to the callback server and returns everything it answers. */
-juce::String exchange (int port, const juce::String& request, bool sendNothing = false)
+juce::String exchangeBytes (int port, const std::string& bytes, bool sendNothing = false)
 {
     juce::StreamingSocket socket;
 
@@ -29,7 +30,6 @@ juce::String exchange (int port, const juce::String& request, bool sendNothing =
     if (sendNothing)
         return {};
 
-    const auto bytes = request.toStdString();
     socket.write (bytes.data(), static_cast<int> (bytes.size()));
 
     std::string reply;
@@ -49,6 +49,11 @@ juce::String exchange (int port, const juce::String& request, bool sendNothing =
     }
 
     return juce::String::fromUTF8 (reply.data(), static_cast<int> (reply.size()));
+}
+
+juce::String exchange (int port, const juce::String& request, bool sendNothing = false)
+{
+    return exchangeBytes (port, request.toStdString(), sendNothing);
 }
 } // namespace
 
@@ -114,6 +119,61 @@ struct BrowserSignIn : ApiFixture
 
     juce::String openedAddress() { return openedUrl.loadFileAsString().trim(); }
 
+    /** Starts a sign-in with the recording browser and reads the callback port and the
+        state from the login address it was given. */
+    void startRecordedSignIn (int& port, juce::String& state)
+    {
+        useRecordingOpener();
+        signIn();
+        ASSERT_TRUE (waitForFile (openedUrl, 20000));
+        const juce::URL opened (openedAddress());
+        const auto names = opened.getParameterNames();
+        const auto values = opened.getParameterValues();
+        state = values[names.indexOf ("state")];
+        port = values[names.indexOf ("redirect_uri")].fromLastOccurrenceOf (":", false, false).getIntValue();
+        ASSERT_GE (state.length(), 22);
+        ASSERT_GE (port, ry::AuthCallbackServer::firstPort);
+    }
+
+    /** Plays the browser: asks the stand-in's login page for its redirect to the
+        callback server and returns the redirect's target ("/?code=…&state=…"). */
+    juce::String redirectTarget()
+    {
+        juce::StringPairArray headers;
+        auto login = juce::URL (openedAddress()).createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                                                                        .withNumRedirectsToFollow (0)
+                                                                        .withResponseHeaders (&headers)
+                                                                        .withConnectionTimeoutMs (5000));
+
+        if (login == nullptr)
+            return {};
+
+        const auto location = headers["Location"].upToFirstOccurrenceOf ("\n", false, false).trim();
+        return "/" + location.fromFirstOccurrenceOf ("localhost:", false, false).fromFirstOccurrenceOf ("/", false, false);
+    }
+
+    /** Starts a sign-in and plays the browser up to its redirect; returns the redirect's
+        target and sets `port` to the callback port. */
+    juce::String signInUpToTheRedirect (int& port)
+    {
+        juce::String signInState;
+        startRecordedSignIn (port, signInState);
+
+        if (HasFatalFailure())
+            return {};
+
+        const auto target = redirectTarget();
+        EXPECT_TRUE (target.contains ("code=")) << target;
+        return target;
+    }
+
+    /** Replaces the API object with one made from `s`. */
+    void recreateApi (const ry::RyApi::Settings& s)
+    {
+        TearDown();
+        api = ry::RyApi::create (3, s);
+    }
+
     State state() { return api->getAuth()->getSessionState(); }
 
     void TearDown() override
@@ -135,9 +195,13 @@ TEST_F (BrowserSignIn, ARealBrowserSignsInAndEveryProcessSeesIt)
     juce::ChildProcess watcher;
     ASSERT_TRUE (watcher.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
                                                     "--watch-for-sign-in", data.folder.getFullPathName(), stage, "90000" }));
-    char firstLine[16] {};
-    ASSERT_GT (watcher.readProcessOutput (firstLine, 9), 0);
-    ASSERT_EQ (juce::String (firstLine, 9), "watching\n");
+    // A debug build of JUCE prints its version first.
+    std::string started;
+
+    for (char c = 0; started.find ("watching\n") == std::string::npos && started.size() < 200 && watcher.readProcessOutput (&c, 1) == 1;)
+        started += c;
+
+    ASSERT_NE (started.find ("watching\n"), std::string::npos) << started;
 
     useChromium();
     signIn();
@@ -247,16 +311,9 @@ TEST_F (BrowserSignIn, PortsInUseOnEitherLoopbackAreSkipped)
 
 TEST_F (BrowserSignIn, OnlyTheRedirectOfThisSignInEndsIt)
 {
-    useRecordingOpener();
-    signIn();
-    ASSERT_TRUE (waitForFile (openedUrl, 20000));
-    const juce::URL opened (openedAddress());
-    const auto names = opened.getParameterNames();
-    const auto values = opened.getParameterValues();
-    const auto state = values[names.indexOf ("state")];
-    const auto port = values[names.indexOf ("redirect_uri")].fromLastOccurrenceOf (":", false, false).getIntValue();
-    ASSERT_GE (state.length(), 22);
-    ASSERT_GE (port, ry::AuthCallbackServer::firstPort);
+    int port = 0;
+    juce::String state;
+    ASSERT_NO_FATAL_FAILURE (startRecordedSignIn (port, state));
 
     struct Case
     {
@@ -271,6 +328,7 @@ TEST_F (BrowserSignIn, OnlyTheRedirectOfThisSignInEndsIt)
         { "wrong state", "GET /?code=abc&state=" + state + "x HTTP/1.1\r\n\r\n", "does not belong" },
         { "other path", "GET /evil?code=abc&state=" + state + " HTTP/1.1\r\n\r\n", "does not belong" },
         { "post", "POST /?code=abc&state=" + state + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "does not belong" },
+        { "query after the fragment", "GET /#?state=" + state + "&code=abc HTTP/1.1\r\n\r\n", "does not belong" },
         { "oversized", "GET /?" + juce::String::repeatedString ("a", 17000), "could not be read" },
     };
 
@@ -287,6 +345,12 @@ TEST_F (BrowserSignIn, OnlyTheRedirectOfThisSignInEndsIt)
         EXPECT_EQ (length.getIntValue(), static_cast<int> (body.getNumBytesAsUTF8()));
         EXPECT_EQ (this->state(), State::signingIn);
     }
+
+    // Bytes that are no UTF-8, the last a lead byte with nothing after it.
+    const auto broken = exchangeBytes (port, std::string ("A\xff\r\n\r\n"));
+    EXPECT_TRUE (broken.contains ("The browser sent something that is not an HTTP request (&quot;A" + juce::String::fromUTF8 ("\xef\xbf\xbd") + "&quot;)"))
+        << broken.substring (0, 300);
+    EXPECT_EQ (this->state(), State::signingIn);
 
     // The right state with a code the service never issued: the exchange is refused.
     const auto reply = exchange (port, "GET /?code=forged&state=" + state + " HTTP/1.1\r\n\r\n");
@@ -305,24 +369,10 @@ TEST_F (BrowserSignIn, ASignInThatCannotBeSavedStaysInMemoryWithAnError)
     ASSERT_TRUE (blocked.replaceWithText ("x"));
     auto s = settings();
     s.dataFolder = blocked;
-    TearDown();
-    api = ry::RyApi::create (3, s);
+    recreateApi (s);
 
-    useRecordingOpener();
-    signIn();
-    ASSERT_TRUE (waitForFile (openedUrl, 20000));
-
-    // Play the browser's part: ask the login page for its redirect, then follow it.
-    juce::StringPairArray headers;
-    auto login = juce::URL (openedAddress()).createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                                                    .withNumRedirectsToFollow (0)
-                                                                    .withResponseHeaders (&headers)
-                                                                    .withConnectionTimeoutMs (5000));
-    ASSERT_NE (login, nullptr);
-    const auto location = headers["Location"].upToFirstOccurrenceOf ("\n", false, false).trim();
-    ASSERT_TRUE (location.startsWith ("http://localhost:")) << location;
-    const auto port = location.fromFirstOccurrenceOf ("localhost:", false, false).getIntValue();
-    const auto target = location.fromFirstOccurrenceOf (juce::String (port), false, false);
+    int port = 0;
+    const auto target = signInUpToTheRedirect (port);
 
     const auto reply = exchange (port, "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
     EXPECT_TRUE (reply.startsWith ("HTTP/1.1 200 OK\r\n")) << reply.substring (0, 200);
@@ -337,28 +387,110 @@ TEST_F (BrowserSignIn, ASignInThatCannotBeSavedStaysInMemoryWithAnError)
     EXPECT_EQ (static_cast<int> (service.state()["pkce_verified"]), 1);
 }
 
-TEST_F (BrowserSignIn, ASilentConnectionCannotHoldTheSignInUp)
+TEST_F (BrowserSignIn, SlowLocalClientsCannotHoldUpTheBrowser)
 {
-    useRecordingOpener();
-    signIn();
-    ASSERT_TRUE (waitForFile (openedUrl, 20000));
-    const juce::URL opened (openedAddress());
-    const auto port = opened.getParameterValues()[opened.getParameterNames().indexOf ("redirect_uri")]
-                          .fromLastOccurrenceOf (":", false, false).getIntValue();
+    int port = 0;
+    const auto target = signInUpToTheRedirect (port);
 
-    // A local client connects and never sends anything; the next request is still served
-    // once that connection's deadline has passed.
-    juce::StreamingSocket silent;
-    ASSERT_TRUE (silent.connect ("127.0.0.1", port, 2000));
-    juce::Thread::sleep (200);
+    // Twelve local clients: some silent, the others sending a byte now and then.
+    std::vector<std::unique_ptr<juce::StreamingSocket>> slow;
 
-    juce::String reply;
-    std::thread next ([&] { reply = exchange (port, "HELLO\r\n\r\n"); });
+    for (int i = 0; i < 12; ++i)
+    {
+        slow.push_back (std::make_unique<juce::StreamingSocket>());
+        ASSERT_TRUE (slow.back()->connect ("127.0.0.1", port, 2000));
+
+        if (i % 2 == 1)
+            slow.back()->write ("G", 1);
+    }
+
+    juce::Thread::sleep (300);
+
+    for (size_t i = 1; i < slow.size(); i += 2)
+        slow[i]->write ("E", 1);
+
     const auto start = juce::Time::getMillisecondCounter();
-    next.join();
+    const auto reply = exchange (port, "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    const auto took = juce::Time::getMillisecondCounter() - start;
 
-    EXPECT_TRUE (reply.contains ("not an HTTP request")) << reply.substring (0, 200);
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, static_cast<juce::uint32> (ry::AuthCallbackServer::connectionDeadlineMs / 2))
-        << "the silent connection was served first, until its deadline";
+    EXPECT_TRUE (reply.startsWith ("HTTP/1.1 200 OK\r\n")) << reply.substring (0, 200);
+    EXPECT_LT (took, 3000u) << "the browser's redirect waited for the slow clients";
+    ASSERT_TRUE (eventually ([&] { return state() == State::signedIn; }, 10000));
+}
+
+TEST_F (BrowserSignIn, APeerThatHangsUpOnAnEchoedRequestCannotKillTheHost)
+{
+    int port = 0;
+    juce::String signInState;
+    ASSERT_NO_FATAL_FAILURE (startRecordedSignIn (port, signInState));
+
+    // A request line of 16000 quotes (each escaped to six characters on the error
+    // page, were it echoed whole), from a client with a tiny receive buffer that hangs up as soon as the
+    // page starts to arrive: the server is then in the middle of writing it, and its
+    // next write meets a reset connection. Without MSG_NOSIGNAL, SIGPIPE ends this
+    // whole process.
+    const auto request = std::string (16000, '"') + "\r\n\r\n";
+
+    for (int round = 0; round < 5; ++round)
+    {
+        const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE (fd, 0);
+        int small = 256;
+        ::setsockopt (fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof (small));
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons (static_cast<uint16_t> (port));
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        ASSERT_EQ (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
+        ASSERT_EQ (::send (fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t> (request.size()));
+        pollfd answer { fd, POLLIN, 0 };
+        ASSERT_EQ (::poll (&answer, 1, 5000), 1);
+        ::close (fd); // unread data: the close resets the connection
+    }
+
+    juce::Thread::sleep (500);
     EXPECT_EQ (state(), State::signingIn);
+
+    // The echo is capped: a 16 KB request line gives a short page.
+    const auto reply = exchangeBytes (port, "X" + std::string (16000, '"') + "\r\n\r\n");
+    EXPECT_TRUE (reply.contains ("not an HTTP request")) << reply.substring (0, 200);
+    EXPECT_LT (reply.length(), 4000);
+}
+
+TEST_F (BrowserSignIn, CancellingWhileAPortIsChosenIsSafe)
+{
+    // The cancel lands while the server thread creates, probes and closes its
+    // listening sockets; only that thread may touch them.
+    useRecordingOpener();
+
+    for (int round = 0; round < 300; ++round)
+    {
+        onMessageThread ([&]
+        {
+            api->getAuth()->signIn();
+            api->getAuth()->cancelSignIn();
+        });
+
+        ASSERT_TRUE (eventually ([&] { return state() == State::signedOut; }, 10000)) << "round " << round;
+    }
+
+    onMessageThread ([&] { EXPECT_EQ (api->getAuth()->getError(), ""); });
+}
+
+TEST_F (BrowserSignIn, ACodeExchangeWithoutAnAnswerEndsAtTheDeadline)
+{
+    auto s = settings();
+    s.requestTimeoutMs = 1000;
+    recreateApi (s);
+
+    int port = 0;
+    const auto target = signInUpToTheRedirect (port);
+    service.script ("/oauth2/token", juce::JSON::parse (R"([{"mode":"hang","seconds":60}])"));
+
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto reply = exchange (port, "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 15000u);
+    EXPECT_TRUE (reply.contains ("to complete the sign-in")) << reply.substring (0, 300);
+    ASSERT_TRUE (eventually ([&] { return state() == State::signedOut; }, 10000));
+    onMessageThread ([&] { EXPECT_EQ (api->getAuth()->getError(), "Could not reach 127.0.0.1 to complete the sign-in"); });
 }

@@ -24,16 +24,6 @@ juce::StringArray headerNames (const juce::var& request)
 
 struct RequestCore : ApiFixture
 {
-    std::shared_ptr<CallResult> getMe()
-    {
-        auto result = std::make_shared<CallResult>();
-        onMessageThread ([&]
-        {
-            api->getMe ([result] (std::shared_ptr<ry::User> user) { result->value = user->id; result->markSuccess(); }, result->onError());
-        });
-        EXPECT_TRUE (result->wait());
-        return result;
-    }
 };
 
 TEST_F (RequestCore, AuthorisedRequestsCarryTheBearerLineThenTheContentType)

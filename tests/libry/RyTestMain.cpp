@@ -36,12 +36,32 @@ int watchForSignIn (const juce::String& folder, const juce::String& stage, int t
     std::cout << (signedIn ? "signed-in " : "timed-out ") << seenAt << std::endl;
     return signedIn ? 0 : 1;
 }
+/** Starts and stops the library's own message thread `rounds` times, each time with
+    a message on its way, as hosts that create and release their only API object do.
+    Run in a process of its own, where no other holder keeps the thread alive. */
+int startAndStopTheMessageThread (int rounds)
+{
+    for (int round = 0; round < rounds; ++round)
+    {
+        juce::SharedResourcePointer<RAIIJuceGUI> gui;
+
+        if (! RAIIJuceGUI::callOnMessageThreadAndWait ([] {}, 10000))
+            return 1;
+
+        juce::MessageManager::callAsync ([] {});
+    }
+
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     if (argc == 5 && juce::String (argv[1]) == "--watch-for-sign-in")
         return watchForSignIn (argv[2], argv[3], juce::String (argv[4]).getIntValue());
+
+    if (argc == 3 && juce::String (argv[1]) == "--start-and-stop-message-thread")
+        return startAndStopTheMessageThread (juce::String (argv[2]).getIntValue());
 
     ::testing::InitGoogleTest (&argc, argv);
     juce::SharedResourcePointer<RAIIJuceGUI> messageThread;

@@ -120,6 +120,7 @@ TempFolder::TempFolder()
     : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ry-test", "", false))
 {
     folder.createDirectory();
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
 }
 
 TempFolder::~TempFolder() { folder.deleteRecursively(); }
@@ -171,7 +172,18 @@ void ApiFixture::TearDown()
 
 ry::RyApi::Settings ApiFixture::settings() const
 {
-    return { service.base() + "/assistant", service.base() + "/account", service.base(), "testclient", stage, data.folder };
+    return { service.base() + "/assistant", service.base() + "/account", service.base(), "testclient", stage, data.folder, requestTimeoutMs };
+}
+
+std::shared_ptr<CallResult> ApiFixture::getMe()
+{
+    auto result = std::make_shared<CallResult>();
+    onMessageThread ([&]
+    {
+        api->getMe ([result] (std::shared_ptr<ry::User> user) { result->value = user->id; result->markSuccess(); }, result->onError());
+    });
+    EXPECT_TRUE (result->wait (60000));
+    return result;
 }
 
 void ApiFixture::createApi (bool signedIn, int expiresIn, int ageSeconds)

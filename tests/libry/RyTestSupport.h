@@ -65,7 +65,7 @@ private:
     juce::var control (const juce::String& path, const juce::var& body);
 };
 
-/** A fresh data folder for one test. */
+/** A fresh data folder for one test, owner-only like the library's own. */
 struct TempFolder
 {
     TempFolder();
@@ -103,6 +103,12 @@ struct ApiFixture : ::testing::Test
         `ageSeconds` ago with the given lifetime. */
     void createApi (bool signedIn = true, int expiresIn = 3600, int ageSeconds = 0);
     ry::RyApi::Settings settings() const;
+
+    /** The deadline of the API object's requests that createApi builds, in ms. */
+    int requestTimeoutMs = ry::RequestScheduler::defaultRequestTimeoutMs;
+
+    /** Calls getMe and waits for its outcome; `value` holds the user id. */
+    std::shared_ptr<CallResult> getMe();
     juce::File sessionFile() const { return data.folder.getChildFile (juce::String (".") + stage + ".session"); }
 
     /** The recorded requests whose target starts with `prefix`. */

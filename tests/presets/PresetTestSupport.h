@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OrvaneAudioProcessor.h"
+#include "core/processor/OrvaneAudioProcessor.h"
 #include "presets/OrvanePresetManager.h"
 #include "presets/VarHelpers.h"
 #include "support/WithoutAudio.h"

@@ -1,16 +1,14 @@
 #include "TestProductProcessor.h"
 
+#include "core/processor/ProductIdentity.h"
+
 TestProductProcessor::TestProductProcessor()
-    : FilterbankAudioProcessor (productInfo(), BusesProperties()
+    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
                                                    .withInput ("Input", juce::AudioChannelSet::stereo())
                                                    .withOutput ("Output", juce::AudioChannelSet::stereo()))
 {
     createBandParameters (8, "Number of Bands", "Band Center ", "Band Solo ");
-
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    addParameters (layout);
-    parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS",
-                                                                       std::move (layout));
+    createParameterTree();
 }
 
 TestProductProcessor::~TestProductProcessor()
@@ -33,9 +31,9 @@ bool TestProductProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 void TestProductProcessor::prepareToPlay (double, int)
 {
-    numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value) + 1;
+    numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value.load()) + 1;
     for (int i = 0; i < maxBands; ++i)
-        centreSnapshot[(size_t)i] = juce::jlimit (0.0f, maxCentreHz, centreParameters[(size_t)i]->value);
+        centreSnapshot[(size_t)i] = juce::jlimit (0.0f, maxCentreHz, centreParameters[(size_t)i]->value.load());
     updateFilterBank (true);
 }
 

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "core/FilterbankAudioProcessor.h"
+#include "core/processor/FilterbankAudioProcessor.h"
 
 /** A minimal product on the framework, to prove the processor layers load and run
     in real hosts: the base and band parameters, audio passed straight through. */
 class TestProductProcessor final : public FilterbankAudioProcessor
 {
 public:
-    static ProductInfo productInfo()
-    {
-        return {"OrvaneTestProduct", "Orvane Test Product", "otst", "1.15.6"};
-    }
-
     TestProductProcessor();
     ~TestProductProcessor() override;
 
@@ -24,16 +19,10 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     void filterBankChanged() override {}
-    void insertBand (int) override {}
-    void removeBand (int) override {}
-    void remapBandParameters (std::vector<float>&, std::vector<float>&) override {}
 
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-
-private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
 };

@@ -7,7 +7,7 @@
 #include "SampleRing.h"
 #include "TruePeakDetector.h"
 
-#include "core/OrvaneAlgorithm.h"
+#include "core/algorithm/OrvaneAlgorithm.h"
 #include "dsp/filterbank/BandLookAheadEnvelope.h"
 #include "dsp/filterbank/ClipperShapeTable.h"
 #include "dsp/filterbank/FilterBankModuleDSP.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DisplayChannel.h"
+#include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/SlewedValue.h"
 
 #include <array>

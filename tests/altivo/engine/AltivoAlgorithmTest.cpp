@@ -2,7 +2,7 @@
 
 #include "LimiterTestRig.h"
 
-#include "core/AllocatorInterceptor.h"
+#include "core/allocation/AllocatorInterceptor.h"
 
 #include <cmath>
 #include <functional>

@@ -2,7 +2,7 @@
 // the allocation guard and many instances at once.
 #include "AltivoTestHelpers.h"
 
-#include "core/AllocatorInterceptor.h"
+#include "core/allocation/AllocatorInterceptor.h"
 #include "presets/OrvanePresetManager.h"
 
 #include <random>
@@ -164,7 +164,7 @@ TEST (AltivoAudio, MonoLayoutAndOddBlockSizesStayFinite)
     }
 }
 
-TEST (AltivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
+TEST (AltivoAudio, AudioThreadNeverAllocates)
 {
     AllocatorInterceptor::setMode (0);
     auto p = makePrepared (48000.0, 256);
@@ -182,16 +182,15 @@ TEST (AltivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
     std::mt19937 random (11);
     std::uniform_real_distribution<float> noise (-0.9f, 0.9f);
     const int bandCounts[] = { 26, 4, 13, 8, 20, 1, 26 };
-    int unexpected = 0, announced = 0;
+    int violations = 0, posted = 0;
 
     for (int block = 0; block < numBlocks; ++block)
     {
-        // Automation every block; a band-count change or bypass toggle now and then.
+        // Automation every block; a band-count change or bypass toggle now and then,
+        // each of which posts messages and may swap engines.
         set (*p, "gain", 6.0f * (float) (block % 100) / 100.0f);
         set (*p, "bandgain3", (float) (block % 13) - 6.0f);
         set (*p, "speed", 0.5f + (float) (block % 20) * 0.25f);
-        // A new band count is posted in its block; bands that came with it are
-        // compared with their centres from the next block on, which posts once more.
         bool expectsMessages = block % 400 == 201;
         if (block % 400 == 200)
         {
@@ -206,7 +205,6 @@ TEST (AltivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
             for (int i = 0; i < blockSize; ++i)
                 buffer.setSample (c, i, noise (random) * 0.5f);
 
-        auto* engineBefore = p->getAlgorithmManager().getCurrentAlgorithm();
         AllocatorInterceptor::takeViolationCount();
         {
             const ScopedAllocationDisabler noAllocation;
@@ -215,16 +213,11 @@ TEST (AltivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
             else
                 p->processBlock (buffer, midi);
         }
-        const int violations = AllocatorInterceptor::takeViolationCount();
-        // A swapped-in engine redesigns its banks within the block it starts in.
-        const bool swapped = p->getAlgorithmManager().getCurrentAlgorithm() != engineBefore;
-        if (expectsMessages || swapped)
-            announced += violations;
-        else
-            unexpected += violations;
+        violations += AllocatorInterceptor::takeViolationCount();
 
         if (expectsMessages)
         {
+            ++posted;
             // What the message thread does with the posted band change and on its timer.
             p->filterBankChanged();
             p->timerCallback();
@@ -232,8 +225,8 @@ TEST (AltivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
     }
 
     AllocatorInterceptor::setMode (1);
-    EXPECT_EQ (unexpected, 0);
-    EXPECT_GT (announced, 0);
+    EXPECT_EQ (violations, 0);
+    EXPECT_GT (posted, 0);
 }
 
 TEST (AltivoAudio, SixteenInstancesRunInParallel)

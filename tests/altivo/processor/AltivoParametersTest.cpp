@@ -378,3 +378,14 @@ TEST (AltivoParameters, OlderHostStatesLoadThroughTheirOldIdentifiers)
     p.setStateInformation (other.toRawUTF8(), (int) other.getNumBytesAsUTF8());
     EXPECT_NEAR (get (p, "speed"), 2.5f, 1.0e-3f);
 }
+
+TEST (AltivoParameters, TheProductIsKnownByItsNameCodeAndFolder)
+{
+    AltivoProcessor p;
+    EXPECT_EQ (p.getName(), "Orvane Altivo");
+    EXPECT_EQ (p.getProductInfo().code, "atv8");
+    EXPECT_EQ (p.getProductInfo().folderName, "Altivo");
+    EXPECT_EQ (p.settingsFile.getFile().getParentDirectory().getFileName(), "Altivo");
+    EXPECT_TRUE (p.versionChecker.getQuery().startsWith ("product=Orvane Altivo&version=1.15.6&operatingSystem=Linux "));
+    EXPECT_EQ (p.getStateAsVar()["plugin_id"].toString(), "atv8");
+}

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/DisplayChannel.h"
+#include "core/meters/DisplayChannel.h"
 
 #include <cmath>
 #include <limits>

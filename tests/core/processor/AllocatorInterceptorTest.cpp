@@ -1,4 +1,4 @@
-#include <core/AllocatorInterceptor.h>
+#include <core/allocation/AllocatorInterceptor.h>
 
 #include <gtest/gtest.h>
 

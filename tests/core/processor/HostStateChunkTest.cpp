@@ -1,6 +1,6 @@
 #include "StateTestProcessor.h"
 
-#include <core/OrvaneHostStateText.h>
+#include <core/state/OrvaneHostStateText.h>
 #include <core/io/SafeText.h>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include <core/MidiMappings.h>
-#include <core/OrvaneParameterFloat.h>
+#include <core/midi/MidiMappings.h>
+#include <core/parameters/OrvaneParameterFloat.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TestEngine.h"
 
-#include <core/OrvaneAlgorithmManager.h>
+#include <core/algorithm/OrvaneAlgorithmManager.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestEngine.h"
 
-#include <core/AllocatorInterceptor.h>
-#include <core/OrvaneProcessingEntry.h>
+#include <core/allocation/AllocatorInterceptor.h>
+#include <core/processor/OrvaneProcessingEntry.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Loads a built plug-in binary the way a host would and drives it through the
 // product factory it exports.
-#include <core/OrvaneProductFactory.h>
+#include <core/processor/OrvaneProductFactory.h>
 
 #include <gtest/gtest.h>
 

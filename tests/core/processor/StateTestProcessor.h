@@ -4,9 +4,9 @@
 #include "core/TestProcessors.h"
 #include "support/WithoutAudio.h"
 
-#include <core/OrvaneIdentifiers.h>
-#include <core/OrvaneParameterChoice.h>
-#include <core/OrvaneParameterFloat.h>
+#include <core/processor/OrvaneIdentifiers.h>
+#include <core/parameters/OrvaneParameterChoice.h>
+#include <core/parameters/OrvaneParameterFloat.h>
 #include <presets/OrvanePresetManager.h>
 
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <core/OrvaneAlgorithm.h>
+#include <core/algorithm/OrvaneAlgorithm.h>
 
 #include <vector>
 

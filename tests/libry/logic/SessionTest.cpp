@@ -105,3 +105,37 @@ TEST (Session, UserIdComesFromTheIdTokenPayload)
         EXPECT_EQ (s->userId, c.userId);
     }
 }
+
+TEST (Session, OutOfRangeTimesLandOnTheNearestBound)
+{
+    constexpr juce::int64 tenYears = 10LL * 366 * 24 * 3600;
+
+    struct Case
+    {
+        const char* expiresIn;
+        const char* issuedOn;
+        juce::int64 expectedExpiresIn;
+        juce::int64 expectedIssuedOn;
+    };
+
+    const Case cases[] = {
+        { "-2147483648", "-999999999999999999", 0, 0 },
+        { "\"-2147483648\"", "\"-99999999999999999999999\"", 0, 0 },
+        { "1e300", "1e300", tenYears, 253402300799LL },
+        { "\"99999999999999999999999\"", "\"99999999999999999999999\"", tenYears, 253402300799LL },
+        { "-1.5e300", "\"12abc\"", 0, 12 },
+        { "3600", "1700000000", 3600, 1700000000 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.expiresIn);
+        juce::String why;
+        auto s = Session::tryParse (R"({"id_token":")" + aliceToken() + R"(","access_token":"a","refresh_token":"r","expires_in":)"
+                                        + c.expiresIn + R"(,"issued_on":)" + c.issuedOn + "}",
+                                    why);
+        ASSERT_NE (s, nullptr) << why;
+        EXPECT_EQ (s->expiresIn, c.expectedExpiresIn);
+        EXPECT_EQ (s->issuedOn, c.expectedIssuedOn);
+    }
+}

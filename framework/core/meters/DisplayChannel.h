@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/meters/DisplayChannelMutableBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+/** The operations of a meter display channel, over the concrete class T that
+    supplies convertValue (resolved statically: no virtual call per value).
+
+    Writer operations (pushValue, reset, restartEntry) run on one thread at a time:
+    the audio thread, or the host's thread while audio is stopped. setLength
+    allocates and runs before any display reads the channel.
+*/
+template <typename T> class DisplayChannelBase : public DisplayChannelMutableBase
+{
+public:
+    /** Resizes the ring to newLength entries (a power of two), wraps a write index
+        that lies beyond the new end to 0 and clears the channel. Allocates: never on
+        the audio thread, never while displays read. */
+    void setLength (int newLength)
+    {
+        newLength = std::max (newLength, 1);
+        // Every entry is rewritten by the reset below, so nothing needs copying.
+        auto fresh = std::make_unique<AtomicEntry[]> ((size_t)newLength);
+        ringEntries = std::move (fresh);
+        length = newLength;
+        if (writeIndex.load (std::memory_order_relaxed) >= newLength)
+            writeIndex.store (0, std::memory_order_release);
+        reset();
+    }
+
+    /** Fills every entry with the converted reset value and restarts the entry under
+        way; the write index keeps its place so readers stay consistent. */
+    void reset() noexcept { reset (resetValue); }
+
+    /** As reset(), with v in place of the channel's reset value (which is kept). */
+    void reset (float v) noexcept
+    {
+        const float c = self().convertValue (v);
+        for (int i = 0; i < length; ++i)
+            storeEntry (i, c, c);
+        runningMin = runningMax = v;
+        countdown = 0;
+    }
+
+    /** Sets how many values one entry summarises (below 1 acts as 1) and clears. */
+    void setSamplesPerEntry (int n) noexcept
+    {
+        samplesPerEntry = n;
+        reset();
+    }
+
+    /** Restarts the entry under way at the reset value; ring and index stay. */
+    void restartEntry() noexcept { runningMin = runningMax = resetValue; }
+
+    /** Adds one value. Audio thread: no allocation, no lock. The value that
+        completes an entry opens the next one rather than joining it. */
+    void pushValue (float x) noexcept
+    {
+        const int32_t old = countdown;
+        countdown = old - 1;
+
+        if (old > 1)
+        {
+            runningMin = std::min (runningMin, x);
+            runningMax = std::max (runningMax, x);
+            return;
+        }
+
+        const float a = self().convertValue (runningMin);
+        const float b = self().convertValue (runningMax);
+        const int index = writeIndex.load (std::memory_order_relaxed);
+        storeEntry (index, std::min (a, b), std::max (a, b));
+        writeIndex.store ((index + 1) & (length - 1), std::memory_order_release);
+        countdown = std::max (samplesPerEntry, 1);
+        runningMin = runningMax = x;
+    }
+
+protected:
+    DisplayChannelBase (int valuesPerEntry, float valueToResetTo) noexcept
+        : DisplayChannelMutableBase (valuesPerEntry, valueToResetTo)
+    {
+    }
+
+private:
+    const T& self() const noexcept { return static_cast<const T&> (*this); }
+};
+
+/** A display channel that stores values as pushed (gain curves, raw levels). */
+class DisplayChannel : public DisplayChannelBase<DisplayChannel>
+{
+public:
+    /** ringLength must be a power of two; valuesPerEntry >= 1. Allocates. */
+    DisplayChannel (int ringLength, int valuesPerEntry, float valueToResetTo)
+        : DisplayChannelBase (valuesPerEntry, valueToResetTo)
+    {
+        setLength (ringLength);
+    }
+
+    float convertValue (float x) const noexcept { return x; }
+};
+
+/** A display channel that stores decibels of the pushed magnitudes, with a floor of
+    -144 dB for anything at or below the silence threshold (zero and NaN included). */
+class DisplayChannelDB : public DisplayChannelBase<DisplayChannelDB>
+{
+public:
+    static constexpr float floorDb = -144.0f;
+
+    /** ringLength must be a power of two; valuesPerEntry >= 1. Allocates. The
+        defaults are those of a per-channel level meter. */
+    explicit DisplayChannelDB (int ringLength = 32, int valuesPerEntry = 1, float valueToResetTo = 0.0f)
+        : DisplayChannelBase (valuesPerEntry, valueToResetTo)
+    {
+        setLength (ringLength);
+    }
+
+    /** 20 log10 |x| above the threshold, else -144. */
+    float convertValue (float x) const noexcept
+    {
+        const float magnitude = std::abs (x);
+        return magnitude > silenceThreshold ? 20.0f * std::log10 (magnitude) : floorDb;
+    }
+
+    /** Amplitude of -144 dB. */
+    const float silenceThreshold = 6.3095762e-8f;
+};

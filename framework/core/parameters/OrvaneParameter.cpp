@@ -1,0 +1,31 @@
+#include "core/parameters/OrvaneParameter.h"
+
+OrvaneParameter::OrvaneParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                  juce::NormalisableRange<float> valueRange, const juce::String& unitLabel,
+                                  bool flag)
+    : juce::RangedAudioParameter (parameterID, parameterName,
+                                  juce::AudioProcessorParameterWithIDAttributes()
+                                      .withLabel (unitLabel)
+                                      .withCategory (juce::AudioProcessorParameter::genericParameter)
+                                      .withMeta (false)
+                                      .withAutomatable (true)
+                                      .withInverted (false)),
+      OrvaneParameterExtender (parameterName, unitLabel, flag), range (valueRange), legacyRange (valueRange)
+{
+}
+
+void OrvaneParameter::setValueWithGesture (float newNormalisedValue)
+{
+    beginChangeGesture();
+    setValue (newNormalisedValue);
+    sendValueChangedMessageToListeners (newNormalisedValue);
+    endChangeGesture();
+}
+
+juce::String OrvaneParameter::getName (int maximumStringLength) const
+{
+    if (maximumStringLength <= 0)
+        return {};
+
+    return displayName.substring (0, maximumStringLength);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/parameters/ParameterValue.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** Per-parameter data the user interface and MIDI learn keep beside the value. */
+struct OrvaneParameterExtender
+{
+    OrvaneParameterExtender (juce::String nameText, juce::String labelText, bool flag)
+        : displayName (std::move (nameText)), displayLabel (std::move (labelText)), creationFlag (flag)
+    {
+    }
+
+    /** Colour for controls bound to the parameter while the host highlights it. */
+    juce::Colour highlightColour{0x00ffffffu};
+    juce::String displayName;
+    juce::String displayLabel;
+    /** Controller number assigned by MIDI learn, -1 for none. */
+    int midiCC = -1;
+    bool midiLearnArmed = false;
+    /** Kept for the owner; the framework never reads it. */
+    bool creationFlag = false;
+    bool highlighted = false;
+    /** Set by products on some of their parameters; the framework never reads it. */
+    bool productMark = false;
+};
+
+/** Base of every parameter our processors publish. Values travel as plain
+    (denormalised) numbers between our components; the host sees 0..1.
+
+    Values are ParameterValues (lock-free atomic floats, relaxed) read and written
+    from any thread; getValue and setValue allocate nothing. */
+class OrvaneParameter : public juce::RangedAudioParameter, public OrvaneParameterExtender
+{
+public:
+    OrvaneParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                     juce::NormalisableRange<float> valueRange, const juce::String& unitLabel, bool flag);
+
+    /** Sets the default from a normalised value. */
+    virtual void setDefaultValue (float newNormalisedDefault) { juce::ignoreUnused (newNormalisedDefault); }
+
+    /** Sets a normalised value inside one host change gesture (begin, set, notify, end). */
+    virtual void setValueWithGesture (float newNormalisedValue);
+
+    juce::String getName (int maximumStringLength) const override;
+    juce::String getLabel() const override { return displayLabel; }
+    bool isMetaParameter() const override { return false; }
+
+    const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
+
+    juce::NormalisableRange<float> range;
+    /** Range through which normalised values of the older state format are read. */
+    juce::NormalisableRange<float> legacyRange;
+    /** When set, state restore leaves this parameter out of its identifier lookup. */
+    bool skipStateRestore = false;
+};

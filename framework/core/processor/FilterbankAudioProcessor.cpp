@@ -1,0 +1,210 @@
+#include "core/processor/FilterbankAudioProcessor.h"
+
+#include "core/processor/FastPow2.h"
+#include "core/processor/OrvaneIdentifiers.h"
+
+#include <cmath>
+
+FilterbankAudioProcessor::FilterbankAudioProcessor (const ProductInfo& product, const BusesProperties& buses)
+    : OrvaneAudioProcessor (product, buses)
+{
+    initialiseBandState();
+}
+
+FilterbankAudioProcessor::~FilterbankAudioProcessor()
+{
+    removeActionListener (this);
+
+    if (!bandParametersHandedOver)
+    {
+        delete numFiltersParameter;
+        for (int i = maxBands; --i >= 0;)
+        {
+            delete centreParameters[(size_t)i];
+            delete soloParameters[(size_t)i];
+        }
+    }
+}
+
+void FilterbankAudioProcessor::initialiseBandState()
+{
+    addActionListener (this);
+
+    // The user's own centres start on a geometric spread from 0 Hz to 20 kHz.
+    const auto denominator = std::pow (1.2f, static_cast<float> (maxBands - 1)) - 1.0f;
+    for (int i = 0; i < maxBands; ++i)
+        customCentres[(size_t)i] =
+            maxCentreHz * (std::pow (1.2f, static_cast<float> (i)) - 1.0f) / denominator;
+}
+
+void FilterbankAudioProcessor::createBandParameters (int defaultNumBands, const juce::String& countName,
+                                                     const juce::String& centreNamePrefix,
+                                                     const juce::String& soloNamePrefix)
+{
+    juce::StringArray counts;
+    for (int n = 1; n <= maxBands; ++n)
+        counts.add (juce::String (n) + " Band");
+
+    numFiltersParameter = new OrvaneParameterChoice ({"numfilters", 1}, countName, counts,
+                                                     juce::jlimit (1, maxBands, defaultNumBands) - 1);
+
+    // Identifiers count bands from 0, names from 1. Each centre is chained to the one
+    // below it so the list stays ascending.
+    OrvaneParameterOrderedListFloat* previous = nullptr;
+    for (int i = 0; i < maxBands; ++i)
+    {
+        const auto index = juce::String (i);
+        const auto number = juce::String (i + 1);
+        previous = new OrvaneParameterOrderedListFloat ({"bandcenterfreq" + index, 1},
+                                                        centreNamePrefix + number, 0.0f, maxCentreHz,
+                                                        getDefaultCentreFrequency (i), "Hz", false, previous);
+        centreParameters[(size_t)i] = previous;
+        soloParameters[(size_t)i] =
+            new OrvaneParameterBool ({"bandsolo" + index, 1}, soloNamePrefix + number, false);
+    }
+}
+
+void FilterbankAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
+{
+    jassert (numFiltersParameter != nullptr && !bandParametersHandedOver);
+    bandParametersHandedOver = true;
+
+    layout.add (std::unique_ptr<OrvaneParameterChoice> (numFiltersParameter));
+    for (int i = 0; i < maxBands; ++i)
+        layout.add (std::unique_ptr<OrvaneParameterOrderedListFloat> (centreParameters[(size_t)i]),
+                    std::unique_ptr<OrvaneParameterBool> (soloParameters[(size_t)i]));
+}
+
+void FilterbankAudioProcessor::actionListenerCallback (const juce::String& message)
+{
+    // A host preparing on its own thread stages band layouts as well.
+    if (message == OrvaneIds::filterBankChangeMessage || message == OrvaneIds::numFiltersChangedMessage)
+    {
+        const juce::ScopedLock lock (stateLock);
+        filterBankChanged();
+    }
+}
+
+float FilterbankAudioProcessor::getDefaultCentreFrequency (int bandIndex)
+{
+    const auto n = getMaxNumBands();
+    float hz;
+
+    if (bandIndex == 0 && n == 1)
+        hz = 3106.5828f; // the mel midpoint of 0 to 20 kHz
+    else if (static_cast<unsigned int> (bandIndex) < static_cast<unsigned int> (n))
+        hz = 700.0f * fastPow2 (static_cast<float> (bandIndex) * 4.8861322f / static_cast<float> (n - 1)) -
+             700.0f;
+    else
+        hz = maxCentreHz;
+
+    return juce::jlimit (0.0f, maxCentreHz, hz);
+}
+
+int FilterbankAudioProcessor::readBandCount() const noexcept
+{
+    return juce::roundToInt (numFiltersParameter->value.load()) + 1;
+}
+
+void FilterbankAudioProcessor::updateFilterBank (bool force)
+{
+    if (numFiltersParameter == nullptr)
+        return;
+
+    if (force)
+    {
+        numBands = pendingNumBands = readBandCount();
+        numBandsChanged = false;
+        filterBankChanged();
+    }
+
+    const auto count = readBandCount();
+    if (count != pendingNumBands)
+    {
+        pendingNumBands = count;
+        numBandsChanged = true;
+    }
+
+    const auto bandsInUse = juce::jlimit (0, maxBands, numBands);
+    auto taken = false;
+
+    for (int i = 0; i < bandsInUse; ++i)
+    {
+        const auto centre = centreParameters[(size_t)i]->value.load();
+        auto& snapshot = centreSnapshot[(size_t)i];
+
+        // Small moves are ignored so that automation jitter doesn't redesign the banks;
+        // once one band is taken every band above it is taken too.
+        if (taken || numBandsChanged || std::abs (centre - snapshot) > 5.0f)
+        {
+            snapshot = juce::jlimit (0.0f, maxCentreHz, centre);
+            taken = true;
+        }
+    }
+
+    if (taken || numBandsChanged)
+    {
+        const auto renderingOffline = isNonRealtime();
+
+        if (!numBandsChanged)
+        {
+            if (renderingOffline)
+                filterBankChanged();
+            else
+                postMessageFromAudioThread (OrvaneIds::filterBankChangeMessage);
+        }
+        else
+        {
+            if (renderingOffline)
+                filterBankChanged();
+            else
+                postMessageFromAudioThread (OrvaneIds::numFiltersChangedMessage);
+
+            numBandsChanged = false;
+            numBands = juce::jlimit (1, maxBands, pendingNumBands);
+
+            for (int i = numBands; i < maxBands; ++i)
+                centreSnapshot[(size_t)i] = maxCentreHz;
+        }
+    }
+
+    const auto soloBands = juce::jlimit (0, maxBands, numBands);
+    auto anySolo = false;
+
+    for (int i = 0; i < soloBands; ++i)
+    {
+        soloFlags[(size_t)i] = soloParameters[(size_t)i]->value >= 0.5f;
+        soloGains[(size_t)i] = soloFlags[(size_t)i] ? 1.0f : 0.0f;
+        anySolo = anySolo || soloFlags[(size_t)i];
+    }
+
+    if (!anySolo)
+        for (int i = 0; i < soloBands; ++i)
+            soloGains[(size_t)i] = 1.0f;
+}
+
+void FilterbankAudioProcessor::setMelSpacedFrequencies (int n, bool keepCustom, float lowHz, float highHz)
+{
+    n = juce::jlimit (1, maxBands, n);
+
+    if (!keepCustom)
+        for (int i = 0; i < n; ++i)
+            customCentres[(size_t)i] = centreParameters[(size_t)i]->value;
+
+    const auto melLow = 1127.0f * std::log (1.0f + lowHz / 700.0f);
+    const auto melRange = 1127.0f * std::log (1.0f + highHz / 700.0f) - melLow;
+
+    for (int j = 0; j < n; ++j)
+    {
+        const auto mel = n == 1 ? melLow + melRange / 2.0f
+                                : melLow + static_cast<float> (j) * melRange / static_cast<float> (n - 1);
+        const auto hz = std::min (700.0f * fastPow2 (mel * 0.0012801199f) - 700.0f, maxCentreHz);
+        centreParameters[(size_t)j]->setPlainValueNotifyingHost (hz);
+    }
+
+    for (int i = n; i < maxBands; ++i)
+    {
+        centreParameters[(size_t)i]->setPlainValueNotifyingHost (highHz);
+        customCentres[(size_t)i] = highHz;
+    }
+}

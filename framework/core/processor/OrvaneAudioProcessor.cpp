@@ -1,0 +1,205 @@
+#include "core/processor/OrvaneAudioProcessor.h"
+
+#include "core/processor/OrvaneIdentifiers.h"
+#include "presets/OrvanePresetManager.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace
+{
+juce::PropertiesFile::Options settingsFileOptions()
+{
+    // JUCE's defaults: XML, saved 3 s after the last change, case-sensitive keys,
+    // no inter-process lock.
+    return {};
+}
+
+juce::File settingsFileFor (const juce::String& productFolder)
+{
+    return OrvaneAudioProcessor::getUserDataFolder()
+        .getChildFile (productFolder)
+        .getChildFile (".properties");
+}
+} // namespace
+
+OrvaneAudioProcessor::OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses)
+    : ManagedOpenGLProcessor (buses), productInfo (product), productFolderName (product.folderName),
+      settingsFile (settingsFileFor (product.folderName), settingsFileOptions()),
+      presetManager (std::make_unique<OrvanePresetManager> (
+          *this, getUserDataFolder().getChildFile (product.folderName).getChildFile ("Presets"),
+          product.code)),
+      versionChecker ("VersionCheckerThread", OrvaneVersionChecker::Endpoints::fromSettings(),
+                      "Checking latest plug-in version...", 1000,
+                      makeUpdateCheckQuery (product, wrapperType, juce::PluginHostType().getHostDescription(),
+                                            getOperatingSystemText()),
+                      product.version)
+{
+    presetManager->initialise();
+
+    addListener (this);
+
+    activeParameter = new OrvaneParameterBool ({OrvaneIds::active, 1}, "Active", true);
+    useOpenGLParameter = new OrvaneParameterBool ({OrvaneIds::useOpenGL, 1}, "Use OpenGL", false);
+    showMetersParameter = new OrvaneParameterBool ({OrvaneIds::showMeters, 1}, "Show Meters", true);
+    meterBrightnessParameter = new OrvaneParameterFloat (
+        {OrvaneIds::meterBrightness, 1}, "Animation Brightness", 0.0f, 100.0f, 100.0f, "%", 1.0f);
+    colourSchemeParameter = new OrvaneParameterChoice ({OrvaneIds::colourScheme, 1}, "Color Scheme",
+                                                       {"ORVANE", "MODERN", "DUAL FORGE"}, 1);
+    uiScaleParameter =
+        new OrvaneParameterFloat ({OrvaneIds::uiScale, 1}, "UI Scale", 0.5f, 4.0f, 1.0f, {}, 1.0f);
+
+    std::srand (static_cast<unsigned int> (std::time (nullptr)));
+
+    versionChecker.startThread (juce::Thread::Priority::normal);
+}
+
+OrvaneAudioProcessor::~OrvaneAudioProcessor()
+{
+    beginDestruction();
+    removeAllActionListeners();
+    removeListener (this);
+
+    // Parameters that never reached a layout are still ours.
+    if (!baseParametersHandedOver)
+    {
+        for (auto* p : std::initializer_list<juce::AudioProcessorParameter*>{
+                 activeParameter, useOpenGLParameter, showMetersParameter, meterBrightnessParameter,
+                 colourSchemeParameter, uiScaleParameter})
+            delete p;
+    }
+}
+
+void OrvaneAudioProcessor::beginDestruction()
+{
+    if (isHoldingForDestruction())
+        return;
+
+    holdMessageThreadUntilDestroyed();
+    alive->store (false);
+}
+
+void OrvaneAudioProcessor::clearUndoHistory()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        undoManager.clearUndoHistory();
+        return;
+    }
+
+    // The parameter tree adds to the history from its timer on the message
+    // thread; the history is only ever touched there.
+    juce::MessageManager::callAsync ([this, token = alive]
+    {
+        if (token->load())
+            undoManager.clearUndoHistory();
+    });
+}
+
+juce::File OrvaneAudioProcessor::getUserDataFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("Orvane Audio");
+}
+
+juce::String OrvaneAudioProcessor::getWrapperTypeText (WrapperType wrapper)
+{
+    switch (wrapper)
+    {
+    case wrapperType_Undefined:
+        return "undefined";
+    case wrapperType_VST:
+        return "VST";
+    case wrapperType_VST3:
+        return "VST3";
+    case wrapperType_AudioUnit:
+        return "AU";
+    case wrapperType_AudioUnitv3:
+        return "AUv3";
+    case wrapperType_AAX:
+        return "AAX";
+    case wrapperType_Standalone:
+        return "Standalone";
+    case wrapperType_Unity:
+        return "Unity";
+    case wrapperType_LV2:
+        break;
+    }
+
+    return {};
+}
+
+juce::String OrvaneAudioProcessor::getOperatingSystemText()
+{
+    // The distribution's own description, as /etc/os-release gives it.
+    juce::String description;
+    juce::StringArray lines;
+    juce::File ("/etc/os-release").readLines (lines);
+
+    for (auto& line : lines)
+        if (line.startsWith ("PRETTY_NAME="))
+            description = line.fromFirstOccurrenceOf ("=", false, false).trim().unquoted();
+
+    return "Linux " + description;
+}
+
+juce::String OrvaneAudioProcessor::makeUpdateCheckQuery (const ProductInfo& product, WrapperType wrapper,
+                                                         const juce::String& hostDescription,
+                                                         const juce::String& operatingSystem)
+{
+    // The service reads the values as they are, without percent-decoding.
+    return "product=" + product.displayName + "&version=" + product.version +
+           "&operatingSystem=" + operatingSystem + "&hostType=" + hostDescription +
+           "&pluginType=" + getWrapperTypeText (wrapper) + "&cmd=CheckForUpdate";
+}
+
+bool OrvaneAudioProcessor::isOpenGLEnabled() const
+{
+    return useOpenGLParameter != nullptr && useOpenGLParameter->getValue() >= 0.5f;
+}
+
+void OrvaneAudioProcessor::createParameterTree()
+{
+    jassert (parameterTree == nullptr);
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    addParameters (layout);
+    parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS",
+                                                                          std::move (layout));
+
+    if (presetManager != nullptr && presetManager->defaultPreset != nullptr)
+    {
+        presetManager->setCurrentPreset (presetManager->defaultPreset, false, false);
+        presetManager->resetSlots();
+    }
+}
+
+void OrvaneAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
+{
+    jassert (!baseParametersHandedOver);
+    baseParametersHandedOver = true;
+
+    layout.add (std::unique_ptr<OrvaneParameterBool> (activeParameter),
+                std::unique_ptr<OrvaneParameterBool> (useOpenGLParameter),
+                std::unique_ptr<OrvaneParameterBool> (showMetersParameter),
+                std::unique_ptr<OrvaneParameterFloat> (meterBrightnessParameter),
+                std::unique_ptr<OrvaneParameterChoice> (colourSchemeParameter),
+                std::unique_ptr<OrvaneParameterFloat> (uiScaleParameter));
+}
+
+void OrvaneAudioProcessor::presetApplied (const juce::String& presetName)
+{
+    if (auto* assistant = getAssistantServer())
+        assistant->settingsChanged (presetName);
+}
+
+OrvaneAssistantHandle* OrvaneAudioProcessor::getAssistantServer()
+{
+    return nullptr;
+}
+
+void OrvaneAudioProcessor::audioProcessorChanged (juce::AudioProcessor*,
+                                                  const juce::AudioProcessorListener::ChangeDetails&)
+{
+}

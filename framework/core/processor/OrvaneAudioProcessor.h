@@ -1,0 +1,199 @@
+#pragma once
+
+#include "core/processor/AudioThreadMessages.h"
+#include "core/processor/ManagedOpenGLProcessor.h"
+#include "core/processor/MessageThreadLockout.h"
+#include "core/processor/OrvaneAssistantHandle.h"
+#include "core/parameters/OrvaneParameterBool.h"
+#include "core/parameters/OrvaneParameterChoice.h"
+#include "core/parameters/OrvaneParameterFloat.h"
+#include "core/update/OrvaneVersionChecker.h"
+#include "core/processor/ProductInfo.h"
+#include "presets/PresetHost.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+class MidiMappings;
+class OrvanePresetManager;
+
+/** What every product processor has in common apart from its signal processing:
+    the per-product settings file, the instance and runtime property sets, the undo
+    manager, the preset manager, the update check, the six base parameters, and the
+    hooks through which the state and preset code asks the product about its
+    parameters.
+
+    The processor is an action broadcaster (messages are delivered on the message
+    thread) and listens to its own parameters.
+
+    Threads. A host may call every entry point (construction, state get and set,
+    program calls, parameter changes, prepare and release, destruction) from a
+    thread of its own while the plug-in's message thread runs the timers and
+    posted callbacks. One rule keeps them apart: host state, preset state, the
+    preset manager, MIDI mappings and band-layout hand-overs are changed only
+    under stateLock, by host calls and message-thread callbacks alike; the state
+    tree and its undo history are touched only on the message thread (a host call
+    hands its undo-history work there); and destruction holds the message thread
+    still from its first step (beginDestruction) to its last, after which nothing
+    the instance posted runs. */
+class OrvaneAudioProcessor : private MessageThreadLockoutHolder, // first: released after every other base
+                             public ManagedOpenGLProcessor,
+                             public juce::ActionBroadcaster,
+                             public juce::AudioProcessorListener,
+                             public PresetHost
+{
+public:
+    /** For the product described: a product passes thisProduct() (ProductIdentity.h). */
+    OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
+    ~OrvaneAudioProcessor() override;
+
+    /** Holds the message thread still until this processor has been destroyed, and
+        stops every callback this processor posted from running later. The first
+        statement of every product processor's destructor, so that the product's
+        own members (its parameter tree and timers) go while nothing else runs;
+        the base destructor calls it too. Never called with stateLock held. */
+    void beginDestruction();
+
+    /** Clears the undo history on the message thread: at once when called there,
+        else as a posted call that does not run once destruction has begun. Any
+        thread but the audio thread. */
+    void clearUndoHistory();
+
+    /** The maker's folder in the user's Music folder; not created here. */
+    static juce::File getUserDataFolder();
+
+    /** The update check's form text for a product running in a wrapper and host. */
+    static juce::String makeUpdateCheckQuery (const ProductInfo& product,
+                                              WrapperType wrapper,
+                                              const juce::String& hostDescription,
+                                              const juce::String& operatingSystem);
+    /** "Linux " and the distribution's name and version, as the system reports them. */
+    static juce::String getOperatingSystemText();
+    static juce::String getWrapperTypeText (WrapperType wrapper);
+
+    const ProductInfo& getProductInfo() const noexcept { return productInfo; }
+    const juce::String getName() const override { return productInfo.displayName; }
+
+    //==============================================================================
+    // Overridable operations, in the order products see them.
+
+    /** True when "Use OpenGL" is 0.5 or more. */
+    bool isOpenGLEnabled() const override;
+    /** Moves the six base parameters into the layout; products call it first. */
+    virtual void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+    /** Builds the parameter tree from addParameters and, when the user has chosen a
+        default preset, makes it current and starts both A/B slots from it (excluded
+        parameters included: this is the instance's start). A product calls it once,
+        at the end of its constructor, when its parameters exist: addParameters is
+        virtual, so the base's own constructor cannot. Message thread. */
+    void createParameterTree();
+    virtual bool shouldStoreSchn();
+    virtual bool getSchn();
+    virtual void setSchn (bool value);
+    virtual juce::File getUserGuideFile();
+    virtual void randomiseParameters();
+    juce::var getStateAsVar() override;
+    void setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat) override;
+    virtual bool shouldRestoreMidiMappings (bool fromPreset);
+    /** The MIDI mapping table as states and presets store it ("midi_mappings"):
+        void when the processor has no mapping holder. Caller holds stateLock. */
+    juce::var getMidiMappingsAsVar();
+    /** Restores the mapping table from such a value, under stateLock; nothing
+        happens without a holder, when shouldRestoreMidiMappings refuses or when
+        the value is not an object. */
+    void setMidiMappingsFromVar (const juce::var& value, bool fromPreset) override;
+    /** Always null here: no product is attached to an assistant. */
+    virtual OrvaneAssistantHandle* getAssistantServer();
+    bool isParameterExcluded (const juce::String& identifier) override;
+    virtual bool isHostOnlyParameter (const juce::String& identifier);
+    virtual juce::var parameterGroupToVar (const juce::AudioProcessorParameterGroup& group);
+    virtual bool shouldSkipParameterInState (const juce::String& identifier);
+    virtual bool shouldRandomiseToDefault (const juce::String& identifier);
+    virtual void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
+                                    const juce::var& currentState, const juce::var& incomingState);
+    virtual void resetParameterToDefault (juce::RangedAudioParameter& parameter,
+                                          const juce::var& currentState, const juce::var& incomingState,
+                                          bool skipExcluded);
+    virtual void applyLegacyParameter (const juce::String& identifier, float value);
+    virtual void applyUnknownParameter (const juce::String& identifier, float value);
+    virtual void stateRestored();
+    void audioProcessorParameterChanged (juce::AudioProcessor* processor, int parameterIndex, float newValue) override;
+    void audioProcessorChanged (juce::AudioProcessor* processor, const juce::AudioProcessorListener::ChangeDetails& details) override;
+
+    //==============================================================================
+    /** Equal main input and output sets of one or two channels, with an input bus. */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    /** 'jcaa' ('jyaa' for AudioSuite) plus the index of the main input set. */
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+
+    //==============================================================================
+    // What the preset engine needs of its processor.
+    juce::CriticalSection& getStateLock() noexcept override { return stateLock; }
+    juce::PropertySet& getInstanceProperties() noexcept override { return instanceProperties; }
+    juce::String getProductFolderName() const override { return productFolderName; }
+    juce::AudioProcessor& getPresetAudioProcessor() noexcept override { return *this; }
+    /** Tells an attached assistant that the settings changed with the preset. */
+    void presetApplied (const juce::String& presetName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** Sends an action message from the audio thread: queued without allocating and
+        broadcast on the message thread, in order, within AudioThreadMessages::drainIntervalMs.
+        The text must be a string constant. Audio thread (or the host's thread while
+        audio is stopped). */
+    void postMessageFromAudioThread (const char* message) noexcept { audioThreadMessages.post (message); }
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    //==============================================================================
+    /** Owned by the parameter layout once addParameters has run; valid for the
+        processor's life. */
+    OrvaneParameterBool* activeParameter = nullptr;
+    OrvaneParameterBool* useOpenGLParameter = nullptr;
+    OrvaneParameterBool* showMetersParameter = nullptr;
+    OrvaneParameterFloat* meterBrightnessParameter = nullptr;
+    OrvaneParameterChoice* colourSchemeParameter = nullptr;
+    OrvaneParameterFloat* uiScaleParameter = nullptr;
+
+    const ProductInfo productInfo;
+    const juce::String productFolderName;
+
+    /** Frees the mapping holder; defined with the state code that owns its type. */
+    struct MidiMappingsDeleter
+    {
+        void operator() (MidiMappings* mappings) const noexcept;
+    };
+    std::unique_ptr<MidiMappings, MidiMappingsDeleter> midiMappings;
+
+    juce::UndoManager undoManager;
+    /** The host-visible parameters; built by createParameterTree. */
+    std::unique_ptr<juce::AudioProcessorValueTreeState> parameterTree;
+    /** Per-product settings, shared by every instance through the file. */
+    juce::PropertiesFile settingsFile;
+    /** Per-instance settings, saved with the host state. */
+    juce::PropertySet instanceProperties;
+    /** Per-instance flags that are never saved. */
+    juce::PropertySet runtimeProperties;
+    std::unique_ptr<OrvanePresetManager> presetManager;
+    bool restoringFromHost = false;
+    OrvaneVersionChecker versionChecker;
+    /** Serialises host-state, preset-state and MIDI-mapping changes. Never taken on
+        the audio thread. */
+    juce::CriticalSection stateLock;
+
+private:
+    bool baseParametersHandedOver = false;
+    /** Cleared when destruction begins; posted calls check it first. */
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+    AudioThreadMessages audioThreadMessages { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
+};

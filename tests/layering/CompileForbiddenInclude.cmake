@@ -1,0 +1,53 @@
+# Compiles FORBIDDEN with the compile command that built ENTRY and succeeds only
+# when the compiler cannot find FORBIDDEN_HEADER.
+file(READ "${COMPILE_COMMANDS}" commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+    string(JSON file GET "${commands}" ${index} file)
+    if(file STREQUAL ENTRY)
+        string(JSON command GET "${commands}" ${index} command)
+        string(JSON directory GET "${commands}" ${index} directory)
+        break()
+    endif()
+endforeach()
+if(NOT command)
+    message(FATAL_ERROR "No compile command for ${ENTRY}")
+endif()
+
+separate_arguments(arguments UNIX_COMMAND "${command}")
+# Drop ccache's launcher, the output file and the source; compile the forbidden
+# source for syntax only.
+set(kept)
+set(skip_next FALSE)
+foreach(argument IN LISTS arguments)
+    if(skip_next)
+        set(skip_next FALSE)
+    elseif(argument STREQUAL "-o" OR argument STREQUAL "-c" OR argument STREQUAL "-MF" OR argument STREQUAL "-MT")
+        if(NOT argument STREQUAL "-c")
+            set(skip_next TRUE)
+        endif()
+    elseif(argument STREQUAL ENTRY OR argument MATCHES "^-MD$|^-MMD$")
+    else()
+        list(APPEND kept "${argument}")
+    endif()
+endforeach()
+# Everything up to the compiler itself (the ccache launcher) goes.
+foreach(candidate IN LISTS kept)
+    if(candidate MATCHES "(^|/)(c\\+\\+|g\\+\\+|clang\\+\\+)(-[0-9]+)?$")
+        list(FIND kept "${candidate}" compiler_index)
+        list(SUBLIST kept ${compiler_index} -1 kept)
+        break()
+    endif()
+endforeach()
+
+execute_process(COMMAND ${kept} -fsyntax-only "${FORBIDDEN}"
+    WORKING_DIRECTORY "${directory}"
+    RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
+if(result EQUAL 0)
+    message(FATAL_ERROR "${FORBIDDEN_HEADER} compiled for this library")
+endif()
+if(NOT errors MATCHES "${FORBIDDEN_HEADER}: No such file or directory")
+    message(FATAL_ERROR "The forbidden include failed for another reason:\n${errors}")
+endif()
+message(STATUS "${FORBIDDEN_HEADER} is not on this library's include path")

@@ -1,0 +1,220 @@
+// What every product's processor must do whatever its signal processing: run at
+// every sample rate with any block size (none, one, odd, changing between calls),
+// put out finite values and no subnormals, report its latency truly, allocate
+// nothing on the audio thread, come back identical from its host state and run
+// as many independent instances at once. Built once per product by
+// orvane_add_conformance_test, against the product's own createPluginFilter().
+#include "core/allocation/AllocatorInterceptor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace
+{
+constexpr int numChannels = 2;
+constexpr int maxBlockSize = 512;
+
+std::unique_ptr<juce::AudioProcessor> makePrepared (double sampleRate)
+{
+    std::unique_ptr<juce::AudioProcessor> p (createPluginFilter());
+    p->setPlayConfigDetails (numChannels, numChannels, sampleRate, maxBlockSize);
+    p->prepareToPlay (sampleRate, maxBlockSize);
+    return p;
+}
+
+/** Seeded noise at about -12 dBFS with a 997 Hz tone under it, per channel. */
+std::vector<std::vector<float>> testSignal (int numSamples, double sampleRate, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> noise (-0.25f, 0.25f);
+    std::vector<std::vector<float>> signal ((size_t) numChannels, std::vector<float> ((size_t) numSamples));
+    for (size_t c = 0; c < signal.size(); ++c)
+        for (size_t i = 0; i < (size_t) numSamples; ++i)
+            signal[c][i] = noise (random) + 0.2f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 997.0
+                                                                     * (double) i / sampleRate);
+    return signal;
+}
+
+struct Rendered
+{
+    std::vector<std::vector<float>> output;
+    int allocations = 0;
+};
+
+/** Runs the signal through in blocks whose sizes cycle through `blockSizes` (a size
+    of 0 is a call with an empty buffer), counting allocations inside processBlock. */
+Rendered render (juce::AudioProcessor& p, const std::vector<std::vector<float>>& input, const std::vector<int>& blockSizes)
+{
+    Rendered result;
+    result.output.assign (input.size(), std::vector<float> (input[0].size()));
+    juce::AudioBuffer<float> buffer (numChannels, maxBlockSize);
+    juce::MidiBuffer midi;
+    const int total = (int) input[0].size();
+    const int previousMode = AllocatorInterceptor::getMode();
+    AllocatorInterceptor::setMode (0);
+
+    size_t call = 0;
+    for (int start = 0; start < total; ++call)
+    {
+        const int n = std::min (blockSizes[call % blockSizes.size()], total - start);
+        buffer.setSize (numChannels, n, false, false, true);
+        for (int c = 0; c < numChannels; ++c)
+            std::copy_n (input[(size_t) c].data() + start, n, buffer.getWritePointer (c));
+
+        AllocatorInterceptor::takeViolationCount();
+        {
+            const ScopedAllocationDisabler noAllocation;
+            p.processBlock (buffer, midi);
+        }
+        result.allocations += AllocatorInterceptor::takeViolationCount();
+
+        for (int c = 0; c < numChannels; ++c)
+            std::copy_n (buffer.getReadPointer (c), n, result.output[(size_t) c].data() + start);
+        start += n;
+    }
+
+    AllocatorInterceptor::setMode (previousMode);
+    return result;
+}
+
+struct BlockPattern
+{
+    const char* name;
+    std::vector<int> sizes;
+};
+
+const BlockPattern blockPatterns[] = {
+    { "EmptyBlocksBetweenFullOnes", { 0, maxBlockSize, 0, 0, 64 } },
+    { "OneSample", { 1 } },
+    { "OddSize", { 37 } },
+    { "ChangingSizes", { 1, 511, 0, 64, 333, maxBlockSize, 7 } },
+};
+
+const double sampleRates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+
+class Conformance : public ::testing::TestWithParam<std::tuple<double, size_t>>
+{
+};
+} // namespace
+
+TEST_P (Conformance, RunsAnyBlockSizeWithFiniteNormalOutputAndNoAllocation)
+{
+    const auto [sampleRate, patternIndex] = GetParam();
+    const auto& pattern = blockPatterns[patternIndex];
+    auto p = makePrepared (sampleRate);
+
+    const auto rendered = render (*p, testSignal (8192, sampleRate, 3), pattern.sizes);
+
+    for (size_t c = 0; c < rendered.output.size(); ++c)
+        for (size_t i = 0; i < rendered.output[c].size(); ++i)
+        {
+            const float x = rendered.output[c][i];
+            ASSERT_TRUE (std::isfinite (x)) << "channel " << c << ", sample " << i;
+            ASSERT_NE (std::fpclassify (x), FP_SUBNORMAL) << "channel " << c << ", sample " << i;
+        }
+    EXPECT_EQ (rendered.allocations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndBlockSizes, Conformance,
+                          ::testing::Combine (::testing::ValuesIn (sampleRates),
+                                              ::testing::Range<size_t> (0, std::size (blockPatterns))),
+                          [] (const auto& testInfo)
+                          {
+                              return std::to_string ((int) std::get<0> (testInfo.param)) + "Hz"
+                                     + blockPatterns[std::get<1> (testInfo.param)].name;
+                          });
+
+TEST (ConformanceAtEveryRate, ReportedLatencyEqualsTheMeasuredDelay)
+{
+    for (const double sampleRate : sampleRates)
+    {
+        SCOPED_TRACE (sampleRate);
+        auto p = makePrepared (sampleRate);
+        const int latency = p->getLatencySamples();
+        ASSERT_GE (latency, 0);
+
+        // A quiet click, well below any ceiling, after a stretch of silence.
+        const int clickAt = 2048;
+        std::vector<std::vector<float>> input ((size_t) numChannels,
+                                               std::vector<float> ((size_t) (clickAt + latency + 4096), 0.0f));
+        for (auto& channel : input)
+            channel[(size_t) clickAt] = 0.1f;
+
+        const auto rendered = render (*p, input, { maxBlockSize });
+        for (size_t c = 0; c < rendered.output.size(); ++c)
+        {
+            const auto& out = rendered.output[c];
+            const auto peak = std::max_element (out.begin(), out.end(),
+                                                [] (float a, float b) { return std::abs (a) < std::abs (b); });
+            ASSERT_GT (std::abs (*peak), 0.01f);
+            EXPECT_EQ ((int) (peak - out.begin()) - clickAt, latency) << "channel " << c;
+        }
+    }
+}
+
+TEST (ConformanceState, HostStateRestoredIntoAFreshInstanceRendersIdentically)
+{
+    const double sampleRate = 48000.0;
+    std::unique_ptr<juce::AudioProcessor> original (createPluginFilter());
+
+    // Every parameter away from its default, the same way on every run.
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> normalised (0.0f, 1.0f);
+    for (auto* parameter : original->getParameters())
+        parameter->setValueNotifyingHost (normalised (random));
+
+    juce::MemoryBlock state;
+    original->getStateInformation (state);
+    std::unique_ptr<juce::AudioProcessor> restored (createPluginFilter());
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    for (auto* p : { original.get(), restored.get() })
+    {
+        p->setPlayConfigDetails (numChannels, numChannels, sampleRate, maxBlockSize);
+        p->prepareToPlay (sampleRate, maxBlockSize);
+    }
+
+    const auto input = testSignal (24000, sampleRate, 9);
+    const auto first = render (*original, input, { 256 });
+    const auto second = render (*restored, input, { 256 });
+    for (size_t c = 0; c < first.output.size(); ++c)
+        for (size_t i = 0; i < first.output[c].size(); ++i)
+            ASSERT_EQ (first.output[c][i], second.output[c][i]) << "channel " << c << ", sample " << i;
+}
+
+TEST (ConformanceInstances, ManyInstancesRunInParallelWithoutDisturbingEachOther)
+{
+    constexpr int numInstances = 8;
+    const double sampleRate = 48000.0;
+    const auto input = testSignal (48000, sampleRate, 13);
+
+    const auto reference = render (*makePrepared (sampleRate), input, { 256 });
+
+    std::vector<std::unique_ptr<juce::AudioProcessor>> processors;
+    for (int i = 0; i < numInstances; ++i)
+        processors.push_back (makePrepared (sampleRate));
+
+    std::vector<Rendered> results ((size_t) numInstances);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < numInstances; ++i)
+        threads.emplace_back ([&, i] { results[(size_t) i] = render (*processors[(size_t) i], input, { 256 }); });
+    for (auto& t : threads)
+        t.join();
+
+    for (int i = 0; i < numInstances; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (results[(size_t) i].allocations, 0);
+        EXPECT_TRUE (results[(size_t) i].output == reference.output);
+    }
+}

@@ -1,0 +1,270 @@
+// The render tool run as a user runs it, in a scratch folder: every case checks the
+// exit status, the message, and that nothing but the intended output changed.
+#include "ToolRun.h"
+#include "WavFixture.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The case table and the fixtures leave their trailing fields at the defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace
+{
+using namespace tooltest;
+
+constexpr double pi = 3.141592653589793;
+const std::string tool = ORVANE_RENDER_TOOL;
+const std::string vst3 = ALTIVO_VST3_BUNDLE;
+const std::string lv2 = ALTIVO_LV2_BUNDLE;
+
+// Altivo at unity gain: its make-up gain, adaptive gain and transient emphasis off,
+// the ceiling at full scale, so a steady tone below it passes unchanged.
+const std::vector<std::string> unity { "--set", "gainactive=Off", "--set", "adaptivespectrumactive=Off",
+                                       "--set", "transientemphasisactive=Off", "--set", "ceiling2=0" };
+
+/** A steady sine with raised-cosine fades in and out (0.1 s each), so the waveform
+    between the samples is the sine itself and its true peak is its amplitude. */
+std::function<double (int, int)> fadedSine (double amplitude, double cyclesPerSample, double phase, int frames)
+{
+    return [=] (int i, int)
+    {
+        const int fade = 4800;
+        const double in = i < fade ? 0.5 - 0.5 * std::cos (pi * i / fade) : 1.0;
+        const double out = i >= frames - fade ? 0.5 - 0.5 * std::cos (pi * (frames - 1 - i) / fade) : 1.0;
+        return amplitude * in * out * std::sin (2.0 * pi * cyclesPerSample * i + phase);
+    };
+}
+
+/** The two figures of a line of the tool's table ("true peak  -6.02 dBTP  -6.03 dBTP"). */
+std::pair<double, double> figures (const std::string& out, const std::string& row)
+{
+    std::smatch m;
+    const std::regex pattern (row + R"(\s+(-?[0-9.]+|-inf) \w+\s+(-?[0-9.]+|-inf) \w+)");
+    if (! std::regex_search (out, m, pattern))
+        return { NAN, NAN };
+    return { std::stod (m[1]), std::stod (m[2]) };
+}
+
+std::unique_ptr<juce::AudioFormatReader> readWav (const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (file.createInputStream().release(), true));
+}
+
+class RenderTool : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        base = juce::File::createTempFile ("render-tool");
+        scratch = base.getChildFile ("scratch");
+        home = base.getChildFile ("home");
+        ASSERT_TRUE (scratch.createDirectory());
+        ASSERT_TRUE (home.createDirectory());
+        settings.workingDirectory = scratch;
+        settings.environment = { { "HOME", home.getFullPathName().toStdString() },
+                                 { "ORVANE_UPDATE_URL", "http://127.0.0.1:9/pluginVersion.php" },
+                                 { "ORVANE_UPDATE_FALLBACK_URL", "http://127.0.0.1:9/pluginVersion.php" } };
+    }
+
+    void TearDown() override { base.deleteRecursively(); }
+
+    juce::File base, scratch, home;
+    RunSettings settings;
+};
+
+struct ToolCase
+{
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::string> errorSays; // each must appear in stderr
+    std::vector<std::string> outputSays; // each must appear in stdout
+    const char* mayChange = "";          // the one path the run may create or replace
+    long long fileSizeLimit = -1;
+    bool onTerminal = false;
+    std::function<void (const RunResult&, const juce::File& scratch)> alsoCheck = {};
+};
+
+std::vector<std::string> operator+ (std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
+{
+    const int second = 48000;
+    // A steady 997 Hz tone: its loudness is known (a full-scale one in one channel reads -3.01 LUFS).
+    const auto tone = [] (int i, int) { return 0.25 * std::sin (2.0 * pi * 997.0 / 48000.0 * i); };
+    WavFixture { 48000.0, 2, second, false, -1, -1, tone }.write (scratch.getChildFile ("in.wav"));
+    WavFixture { 48000.0, 1, second, false, -1, -1, tone }.write (scratch.getChildFile ("mono.wav"));
+    WavFixture { 48000.0, 2, 3 * second, false, -1, 1000 }.write (scratch.getChildFile ("truncated.wav"));
+    WavFixture { 8.0, 2, 100 }.write (scratch.getChildFile ("rate8.wav"));
+    WavFixture { 3000000.0, 2, 100 }.write (scratch.getChildFile ("rate3M.wav"));
+    WavFixture { 48000.0, 2, 100, false, 0xfffffff0, 444 }.write (scratch.getChildFile ("claims4GB.wav"));
+    WavFixture { 48000.0, 8, 4800 }.write (scratch.getChildFile ("eight.wav"));
+    scratch.getChildFile ("old.wav").replaceWithText ("an earlier render");
+    ASSERT_TRUE (scratch.getChildFile ("empty").createDirectory());
+    ASSERT_EQ (::mkfifo (scratch.getChildFile ("fifo").getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_EQ (::link (scratch.getChildFile ("in.wav").getFullPathName().toRawUTF8(),
+                       scratch.getChildFile ("hardlink.wav").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("in.wav", scratch.getChildFile ("symlink.wav").getFullPathName().toRawUTF8()), 0);
+
+    const std::vector<std::string> plugin { "--plugin", vst3 };
+    const auto channelsOf = [] (const juce::File& f) { auto r = readWav (f); return r == nullptr ? -1 : (int) r->numChannels; };
+
+    const ToolCase cases[] = {
+        { "output is the input by path", plugin + std::vector<std::string> { "in.wav", "--out", "./in.wav" }, 2, { "is the input file itself" } },
+        { "output is the input by inode", plugin + std::vector<std::string> { "in.wav", "--out", "hardlink.wav" }, 2, { "is the input file itself" } },
+        { "output is a link to the input", plugin + std::vector<std::string> { "in.wav", "--out", "symlink.wav" }, 2, { "is the input file itself" } },
+        { "output is a folder", plugin + std::vector<std::string> { "in.wav", "--out", "empty" }, 2, { "is a folder, not a regular file" } },
+        { "output is a FIFO", plugin + std::vector<std::string> { "in.wav", "--out", "fifo" }, 2, { "is a FIFO, not a regular file" } },
+        { "output folder missing", plugin + std::vector<std::string> { "in.wav", "--out", "nowhere/out.wav" }, 1, { "No such file or directory" } },
+        { "truncated data", plugin + std::vector<std::string> { "truncated.wav", "--out", "out.wav" }, 1,
+          { "truncated", "144000 frames (3.000 s)", "only 238 frames (0.005 s)" } },
+        { "sample rate 8 Hz", plugin + std::vector<std::string> { "rate8.wav", "--out", "out.wav" }, 1, { "sample rate is 8 Hz" } },
+        { "sample rate 3 MHz", plugin + std::vector<std::string> { "rate3M.wav", "--out", "out.wav" }, 1, { "sample rate is 3000000 Hz" } },
+        { "4 GB claimed in 444 bytes", plugin + std::vector<std::string> { "claims4GB.wav", "--out", "out.wav" }, 1,
+          { "truncated", "only 99 frames" } },
+        { "eight channels", plugin + std::vector<std::string> { "eight.wav", "--out", "out.wav" }, 2, { "cannot take 8 channels (it takes 1 or 2)" } },
+        { "set a dot", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=." }, 2, { "cannot set ceiling2 to \".\"", "-12 to 0 dB" } },
+        { "set an e", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=e" }, 2, { "cannot set ceiling2 to \"e\"" } },
+        { "set a range", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=1-2" }, 2, { "cannot set ceiling2 to \"1-2\"" } },
+        { "set out of range", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=3" }, 2, { "Ceiling takes -12 to 0 dB" } },
+        { "unknown parameter", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "celing2=-1" }, 2, { "no parameter \"celing2\"", "--list" } },
+        { "block 0", plugin + std::vector<std::string> { "in.wav", "--block", "0" }, 2, { "--block takes a whole number" } },
+        { "block -5", plugin + std::vector<std::string> { "in.wav", "--block", "-5" }, 2, { "--block takes a whole number" } },
+        { "block abc", plugin + std::vector<std::string> { "in.wav", "--block", "abc" }, 2, { "--block takes a whole number" } },
+        { "tolerance abc", { "--compare", "in.wav", "mono.wav", "--tolerance-db", "abc" }, 2, { "--tolerance-db takes a number" } },
+        { "two inputs", plugin + std::vector<std::string> { "in.wav", "mono.wav" }, 2, { "one input file at a time" } },
+        { "help", { "--help" }, 0, {}, { "usage: orvane-render", "--list" } },
+        { "list", plugin + std::vector<std::string> { "--list" }, 0, {},
+          { "identifier", "ceiling2", "Ceiling", "-0.10 dB", "-12.00 to 0.00 dB", "Off | 24 bit | 20 bit" } },
+        { "mono stays mono", plugin + std::vector<std::string> { "mono.wav", "--out", "out.wav" } + unity, 0, {}, { "(1 ch, 32-bit float" }, "out.wav", -1, false,
+          [&] (const RunResult& r, const juce::File& dir)
+          {
+              EXPECT_EQ (channelsOf (dir.getChildFile ("out.wav")), 1);
+              // Read on the one channel written; the tone passes at unity.
+              const auto [in, out] = figures (r.out, "integrated loudness");
+              EXPECT_NEAR (in, 20.0 * std::log10 (0.25) - 3.01, 0.1);
+              EXPECT_NEAR (out, in, 0.1);
+          } },
+        { "mono upmixed when the plug-in has no mono layout", std::vector<std::string> { "--plugin", lv2, "mono.wav", "--out", "out.wav" } + unity, 0, {},
+          { "takes no mono layout", "rendered as stereo", "(2 ch" }, "out.wav", -1, false,
+          [&] (const RunResult& r, const juce::File& dir)
+          {
+              EXPECT_EQ (channelsOf (dir.getChildFile ("out.wav")), 2);
+              const auto [in, out] = figures (r.out, "integrated loudness");
+              EXPECT_NEAR (out, in + 3.01, 0.1);
+          } },
+        { "float output every reader takes silently", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav" }, 0, {}, { "32-bit float" }, "out.wav", -1, false,
+          [&] (const RunResult&, const juce::File& dir)
+          {
+              const auto soxi = run ("/usr/bin/soxi", { "out.wav" }, RunSettings { dir, {}, -1, false });
+              EXPECT_EQ (soxi.exitCode, 0);
+              EXPECT_EQ (soxi.err, "");
+              EXPECT_NE (soxi.out.find ("32-bit Floating Point PCM"), std::string::npos);
+          } },
+        { "disk full keeps the earlier file", plugin + std::vector<std::string> { "in.wav", "--out", "old.wav" }, 1,
+          { "cannot write", std::strerror (EFBIG) }, {}, "", 64 * 1024 },
+        { "progress on a terminal", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav" }, 0, { "rendering ", "100 %" }, {}, "out.wav", -1, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        scratch.getChildFile ("out.wav").deleteFile();
+        auto before = snapshot (scratch);
+
+        auto runSettings = settings;
+        runSettings.fileSizeLimitBytes = c.fileSizeLimit;
+        runSettings.stderrOnTerminal = c.onTerminal;
+        const auto result = run (tool, c.args, runSettings);
+
+        EXPECT_EQ (result.exitCode, c.exitCode) << result.err;
+        for (auto& text : c.errorSays)
+            EXPECT_NE (result.err.find (text), std::string::npos) << "stderr lacks \"" << text << "\":\n" << result.err;
+        for (auto& text : c.outputSays)
+            EXPECT_NE (result.out.find (text), std::string::npos) << "stdout lacks \"" << text << "\":\n" << result.out;
+        if (c.exitCode != 0)
+        {
+            EXPECT_NE (result.err.find ("orvane-render: "), std::string::npos);
+        }
+
+        auto after = snapshot (scratch);
+        if (*c.mayChange != 0)
+        {
+            EXPECT_TRUE (after.count (c.mayChange)) << c.mayChange << " was not written";
+            before.erase (c.mayChange);
+            after.erase (c.mayChange);
+        }
+        EXPECT_EQ (before, after) << "files outside the intended output changed";
+
+        if (c.alsoCheck)
+            c.alsoCheck (result, scratch);
+    }
+}
+
+// The true peak printed for the input and the output against the waveform's own peak:
+// for the input, a tone's amplitude; for the output, the amplitude of the tone fitted
+// to the written samples. Both tones put their peaks between samples.
+TEST_F (RenderTool, TruePeakReadingsMatchTheWaveformBetweenSamples)
+{
+    struct Tone
+    {
+        const char* name;
+        double cyclesPerSample, phase;
+    };
+    const Tone tones[] = {
+        { "fs/4 at 45 degrees", 0.25, pi / 4.0 },          // samples at 0.707 of the peak
+        { "20 kHz at 15 degrees", 20000.0 / 48000.0, pi / 12.0 }, // bright content, samples 0.3 dB below
+    };
+
+    for (const auto& tone : tones)
+    {
+        SCOPED_TRACE (tone.name);
+        const int frames = 48000;
+        const double amplitude = 0.5;
+        WavFixture { 48000.0, 2, frames, true, -1, -1, fadedSine (amplitude, tone.cyclesPerSample, tone.phase, frames) }
+            .write (scratch.getChildFile ("tone.wav"));
+
+        const auto result = run (tool, std::vector<std::string> { "--plugin", vst3, "tone.wav", "--out", "out.wav" } + unity, settings);
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        const auto [inputPeak, outputPeak] = figures (result.out, "true peak");
+        EXPECT_NEAR (inputPeak, 20.0 * std::log10 (amplitude), 0.1);
+
+        // Least-squares fit of the tone over the steady part of the output.
+        auto reader = readWav (scratch.getChildFile ("out.wav"));
+        ASSERT_NE (reader, nullptr);
+        juce::AudioBuffer<float> out ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&out, 0, out.getNumSamples(), 0, true, true);
+        double fitted = 0.0;
+        for (int c = 0; c < out.getNumChannels(); ++c)
+        {
+            double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0, xx = 0;
+            for (int i = 9600; i < frames - 9600; ++i)
+            {
+                const double s = std::sin (2.0 * pi * tone.cyclesPerSample * i), k = std::cos (2.0 * pi * tone.cyclesPerSample * i);
+                const double x = out.getSample (c, i);
+                ss += s * s, sc += s * k, cc += k * k, xs += x * s, xc += x * k, xx += x * x;
+            }
+            const double det = ss * cc - sc * sc;
+            const double a = (xs * cc - xc * sc) / det, b = (xc * ss - xs * sc) / det;
+            // The fit must explain the output, or its amplitude is no reference.
+            const double residual = xx - (a * xs + b * xc);
+            EXPECT_LT (residual, 1e-6 * xx);
+            fitted = std::max (fitted, std::sqrt (a * a + b * b));
+        }
+        EXPECT_NEAR (outputPeak, 20.0 * std::log10 (fitted), 0.1);
+    }
+}
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+// WAV files for the render tool's tests, byte by byte, so a header can say what
+// the data does not hold.
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace tooltest
+{
+struct WavFixture
+{
+    double sampleRate = 48000.0;
+    int channels = 2;
+    int frames = 48000;
+    bool isFloat = false;                       // 32-bit float, else 16-bit PCM
+    std::int64_t declaredDataBytes = -1;        // what the data chunk claims; -1: the truth
+    std::int64_t truncateTo = -1;               // cut the file to this many bytes
+    std::function<double (int frame, int channel)> signal = [] (int, int) { return 0.0; };
+
+    void write (const juce::File& file) const
+    {
+        juce::MemoryOutputStream data;
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c)
+            {
+                const double v = signal (i, c);
+                if (isFloat)
+                    data.writeFloat ((float) v);
+                else
+                    data.writeShort ((short) juce::jlimit (-32768.0, 32767.0, std::round (v * 32768.0)));
+            }
+
+        const int bytesPerFrame = channels * (isFloat ? 4 : 2);
+        const auto dataBytes = declaredDataBytes >= 0 ? (std::uint64_t) declaredDataBytes : (std::uint64_t) data.getDataSize();
+        juce::MemoryOutputStream wav;
+        wav.write ("RIFF", 4);
+        wav.writeInt ((int) (std::uint32_t) std::min<std::uint64_t> (dataBytes + 38, 0xffffffffu));
+        wav.write ("WAVEfmt ", 8);
+        wav.writeInt (18);
+        wav.writeShort (isFloat ? 3 : 1);
+        wav.writeShort ((short) channels);
+        wav.writeInt ((int) sampleRate);
+        wav.writeInt ((int) sampleRate * bytesPerFrame);
+        wav.writeShort ((short) bytesPerFrame);
+        wav.writeShort (isFloat ? 32 : 16);
+        wav.writeShort (0);
+        wav.write ("data", 4);
+        wav.writeInt ((int) (std::uint32_t) dataBytes);
+        wav << data.getMemoryBlock();
+
+        auto bytes = wav.getMemoryBlock();
+        if (truncateTo >= 0)
+            bytes.setSize ((size_t) truncateTo);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+    }
+};
+} // namespace tooltest

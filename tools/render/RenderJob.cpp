@@ -1,0 +1,346 @@
+#include "RenderJob.h"
+
+#include "DemoMix.h"
+#include "InputFile.h"
+#include "LoudnessMeter.h"
+#include "OutputFile.h"
+#include "ParameterAccess.h"
+#include "WavWriter.h"
+
+#include "hosting/PluginHost.h"
+
+#include <iomanip>
+#include <iostream>
+#include <limits>
+#include <unistd.h>
+
+namespace RenderJob
+{
+namespace
+{
+constexpr int refused = 2, failed = 1;
+
+int fail (int status, const juce::String& message)
+{
+    std::cerr << "orvane-render: " << message << "\n";
+    return status;
+}
+
+juce::File defaultPlugin()
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    for (auto bundle : { home.getChildFile (".vst3/Altivo.vst3"), home.getChildFile (".lv2/Altivo.lv2") })
+        if (bundle.exists())
+            return bundle;
+#ifdef ORVANE_BUILT_ALTIVO_BINARY
+    // The build tree's bundle: <bundle>/Contents/x86_64-linux/<binary>.
+    return juce::File (ORVANE_BUILT_ALTIVO_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+#else
+    return {};
+#endif
+}
+
+std::unique_ptr<juce::AudioPluginInstance> load (const RenderOptions& options, double sampleRate, juce::String& error)
+{
+    const auto bundle = options.plugin == juce::File() ? defaultPlugin() : options.plugin;
+    auto plugin = hosting::loadPlugin (bundle, sampleRate, options.blockSize, error);
+    if (plugin == nullptr)
+        error = "cannot load " + bundle.getFullPathName() + ": " + error;
+    return plugin;
+}
+
+/** Writes a whole buffer to a file the safe way (temporary file, then rename). */
+bool writeWholeFile (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits, juce::String& error)
+{
+    OutputFile out;
+    if (! out.open (file, error))
+        return false;
+    WavWriter writer (out.getDescriptor(), sampleRate, audio.getNumChannels(), bits);
+    if (! writer.write (audio, 0, audio.getNumSamples()) || ! writer.finish())
+    {
+        error = "cannot write " + file.getFullPathName() + ": " + writer.getError();
+        return false;
+    }
+    return out.commit (error);
+}
+
+juce::AudioChannelSet layoutFor (int channels)
+{
+    return channels <= 2 ? juce::AudioChannelSet::canonicalChannelSet (channels) : juce::AudioChannelSet::discreteChannels (channels);
+}
+
+bool tryLayout (juce::AudioPluginInstance& plugin, const juce::AudioChannelSet& set)
+{
+    auto layout = plugin.getBusesLayout();
+    if (layout.inputBuses.isEmpty() || layout.outputBuses.isEmpty())
+        return false;
+    layout.inputBuses.getReference (0) = set;
+    layout.outputBuses.getReference (0) = set;
+    if (plugin.setBusesLayout (layout))
+        return true;
+    // A surround file may fit a named layout of its size.
+    if (set.isDiscreteLayout())
+        for (auto& named : juce::AudioChannelSet::channelSetsWithNumberOfChannels (set.size()))
+            if (! named.isDiscreteLayout() && tryLayout (plugin, named))
+                return true;
+    return false;
+}
+
+/** Sets the plug-in's main buses to the file's channel count, or (for a mono file
+    and a plug-in without mono) to stereo. Returns the channels rendered, 0 if none
+    fit; `note` says what differs from the file. The plug-in must not be prepared. */
+int chooseChannels (juce::AudioPluginInstance& plugin, int fileChannels, juce::String& note, juce::String& error)
+{
+    if (tryLayout (plugin, layoutFor (fileChannels)))
+        return fileChannels;
+    if (fileChannels == 1 && tryLayout (plugin, juce::AudioChannelSet::stereo()))
+    {
+        note = "The plug-in takes no mono layout: the mono input was rendered as stereo (the same signal on both "
+               "sides) and the output has 2 channels; its loudness is read on those 2 channels.";
+        return 2;
+    }
+
+    juce::StringArray takes;
+    for (int n = 1; n <= 8; ++n)
+        if (tryLayout (plugin, layoutFor (n)))
+            takes.add (juce::String (n));
+    tryLayout (plugin, juce::AudioChannelSet::stereo());
+    error = "the plug-in cannot take " + juce::String (fileChannels) + " channels"
+          + (takes.isEmpty() ? juce::String() : " (it takes " + takes.joinIntoString (" or ") + ")") + "; nothing was rendered";
+    return 0;
+}
+
+juce::String db (double value, const char* unit)
+{
+    if (! std::isfinite (value))
+        return juce::String ("-inf ") + unit;
+    return juce::String (value, 2) + " " + unit;
+}
+
+/** The whole-line progress display on a terminal. */
+class Progress
+{
+public:
+    explicit Progress (juce::int64 totalFrames) : total (totalFrames), shown (::isatty (STDERR_FILENO) == 1) {}
+
+    void update (juce::int64 done)
+    {
+        const int percent = total > 0 ? (int) (100 * done / total) : 100;
+        if (shown && percent != last)
+            std::cerr << "\rrendering " << percent << " %" << std::flush;
+        last = percent;
+    }
+
+    ~Progress()
+    {
+        if (shown)
+            std::cerr << "\r              \r" << std::flush;
+    }
+
+private:
+    juce::int64 total;
+    bool shown;
+    int last = -1;
+};
+} // namespace
+
+int render (RenderOptions options)
+{
+    juce::String error;
+
+    // Refuse an output that would destroy something before anything is written.
+    if (options.demo != juce::File())
+    {
+        if (auto reason = OutputFile::checkTarget (options.demo, {}); reason.isNotEmpty())
+            return fail (refused, "--demo: " + reason);
+        if (options.output == options.demo)
+            return fail (refused, "the output " + options.output.getFullPathName() + " is the demo mix itself: choose another --out");
+    }
+    const auto inputFile = options.demo != juce::File() ? options.demo : options.input;
+    if (options.output == juce::File())
+        options.output = inputFile.getSiblingFile (inputFile.getFileNameWithoutExtension() + "-rendered.wav");
+    if (auto reason = OutputFile::checkTarget (options.output, options.demo != juce::File() ? juce::File() : options.input);
+        reason.isNotEmpty())
+        return fail (refused, reason);
+
+    if (options.demo != juce::File())
+    {
+        constexpr double demoRate = 48000.0;
+        if (! writeWholeFile (options.demo, makeDemoMix (demoRate, 20.0), demoRate, 24, error))
+            return fail (failed, error);
+        std::cout << "Demo mix written to " << options.demo.getFullPathName() << "\n";
+    }
+
+    InputFile input;
+    if (! input.open (inputFile, error))
+        return fail (failed, error);
+    const double sampleRate = input.getSampleRate();
+    const int fileChannels = input.getNumChannels();
+    const auto inputLength = input.getLengthInSamples();
+
+    auto plugin = load (options, sampleRate, error);
+    if (plugin == nullptr)
+        return fail (failed, error);
+
+    ParameterAccess parameters (*plugin);
+    for (auto& [id, text] : options.settings)
+    {
+        auto* param = parameters.find (id);
+        if (param == nullptr)
+            return fail (refused, "the plug-in has no parameter \"" + id + "\"; orvane-render --list prints every identifier");
+        float normalised = 0.0f;
+        if (auto why = parameters.normalisedFor (*param, text, normalised); why.isNotEmpty())
+            return fail (refused, "cannot set " + id + " to \"" + text + "\": " + param->getName (64) + " " + why);
+        param->setValueNotifyingHost (normalised);
+        std::cout << "Set " << id << " (" << param->getName (64) << ") to " << param->getCurrentValueAsText() << "\n";
+    }
+
+    // Offline: the plug-in may take band changes over at once instead of posting them.
+    // One silent block hands the settings over (LV2 sends them with the audio) and
+    // lets the host read the latency, which hosts learn only after activation; the
+    // preparation after it starts the render from a clean state.
+    plugin->setNonRealtime (true);
+    juce::MidiBuffer noMidi;
+    const auto runSilence = [&] (juce::int64 frames)
+    {
+        const int bufferChannels = std::max ({ 2, plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels() });
+        juce::AudioBuffer<float> silence (bufferChannels, options.blockSize);
+        for (juce::int64 done = 0; done < frames; done += options.blockSize)
+        {
+            silence.clear();
+            plugin->processBlock (silence, noMidi);
+        }
+    };
+    runSilence (1);
+    plugin->releaseResources();
+
+    juce::String channelNote;
+    const int channels = chooseChannels (*plugin, fileChannels, channelNote, error);
+    if (channels == 0)
+        return fail (refused, error);
+    plugin->prepareToPlay (sampleRate, options.blockSize);
+
+    // Half a second of silence lets the plug-in settle wherever the host left it:
+    // smoothed controls, and settings that reach it only with the first block after
+    // a preparation (JUCE's LV2 host builds a new instance on every preparation and
+    // sends its settings again with the first block). Both formats then start the
+    // file from the same state.
+    runSilence ((juce::int64) (0.5 * sampleRate));
+
+    const int latency = plugin->getLatencySamples();
+    const int skip = options.keepLatency ? 0 : latency;
+    const auto outputLength = inputLength + (options.keepLatency ? latency : 0);
+    const auto renderLength = inputLength + latency;
+
+    OutputFile out;
+    if (! out.open (options.output, error))
+        return fail (failed, error);
+    WavWriter writer (out.getDescriptor(), sampleRate, channels, options.bits);
+
+    LoudnessMeter inputMeter (fileChannels, sampleRate), outputMeter (channels, sampleRate);
+    juce::AudioBuffer<float> fromFile (fileChannels, options.blockSize);
+    juce::AudioBuffer<float> block (std::max ({ channels, plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels() }),
+                                    options.blockSize);
+    Progress progress (renderLength);
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    for (juce::int64 start = 0; start < renderLength; start += options.blockSize)
+    {
+        const int n = (int) std::min ((juce::int64) options.blockSize, renderLength - start);
+        const int available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, inputLength - start);
+        block.setSize (block.getNumChannels(), n, false, false, true);
+        block.clear();
+        if (available > 0)
+        {
+            if (! input.read (fromFile, start, available, error))
+                return fail (failed, error);
+            inputMeter.addBlock (fromFile, 0, available);
+            for (int c = 0; c < channels; ++c)
+                block.copyFrom (c, 0, fromFile, std::min (c, fileChannels - 1), 0, available);
+        }
+
+        plugin->processBlock (block, noMidi);
+
+        // Drop the first `skip` samples so the output lines up with the input.
+        const int from = (int) std::max ((juce::int64) 0, skip - start);
+        const int to = (int) std::min ((juce::int64) n, outputLength + skip - start);
+        if (from < to)
+        {
+            outputMeter.addBlock (block, from, to - from);
+            if (! writer.write (block, from, to - from))
+                return fail (failed, "cannot write " + options.output.getFullPathName() + ": " + writer.getError());
+        }
+        progress.update (start + n);
+    }
+    const double elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+    plugin->releaseResources();
+
+    if (! writer.finish())
+        return fail (failed, "cannot write " + options.output.getFullPathName() + ": " + writer.getError());
+    if (! out.commit (error))
+        return fail (failed, error);
+    inputMeter.finish();
+    outputMeter.finish();
+
+    const double seconds = (double) inputLength / sampleRate;
+    std::cout << plugin->getPluginDescription().pluginFormatName << " " << plugin->getName() << " from "
+              << plugin->getPluginDescription().fileOrIdentifier << "\n"
+              << "Input:  " << inputFile.getFullPathName() << " (" << juce::String (seconds, 2) << " s, "
+              << juce::String (sampleRate, 0) << " Hz, " << fileChannels << " ch)\n"
+              << "Output: " << options.output.getFullPathName() << " (" << channels << " ch, "
+              << (options.bits == 32 ? juce::String ("32-bit float") : juce::String (options.bits) + "-bit")
+              << (options.keepLatency ? ", latency kept)" : ", latency compensated)") << "\n";
+    if (channelNote.isNotEmpty())
+        std::cout << channelNote << "\n";
+    std::cout << "\n"
+              << std::left << std::setw (24) << "" << std::setw (14) << "input" << "output\n"
+              << std::setw (24) << "integrated loudness" << std::setw (14) << db (inputMeter.getIntegratedLoudness(), "LUFS")
+              << db (outputMeter.getIntegratedLoudness(), "LUFS") << "\n"
+              << std::setw (24) << "sample peak" << std::setw (14) << db (inputMeter.getSamplePeakDb(), "dBFS")
+              << db (outputMeter.getSamplePeakDb(), "dBFS") << "\n"
+              << std::setw (24) << "true peak" << std::setw (14) << db (inputMeter.getTruePeakDb(), "dBTP")
+              << db (outputMeter.getTruePeakDb(), "dBTP") << "\n\n"
+              << "Reported latency: " << latency << " samples (" << juce::String (1000.0 * latency / sampleRate, 2) << " ms)\n"
+              << "Render speed: " << juce::String (seconds / std::max (elapsedSeconds, 1.0e-9), 1) << " x real time ("
+              << juce::String (elapsedSeconds, 2) << " s)\n";
+    return 0;
+}
+
+int listParameters (const RenderOptions& options)
+{
+    juce::String error;
+    auto plugin = load (options, 48000.0, error);
+    if (plugin == nullptr)
+        return fail (failed, error);
+    std::cout << ParameterAccess (*plugin).listAll();
+    return 0;
+}
+
+int compare (const RenderOptions& options)
+{
+    juce::String error;
+    InputFile a, b;
+    if (! a.open (options.compareA, error) || ! b.open (options.compareB, error))
+        return fail (failed, error);
+    if (a.getNumChannels() != b.getNumChannels() || a.getLengthInSamples() != b.getLengthInSamples()
+        || a.getSampleRate() != b.getSampleRate())
+        return fail (failed, "the files differ in length, channels or rate");
+
+    constexpr int blockSize = 65536;
+    juce::AudioBuffer<float> blockA (a.getNumChannels(), blockSize), blockB (b.getNumChannels(), blockSize);
+    float largest = 0.0f;
+    for (juce::int64 start = 0; start < a.getLengthInSamples(); start += blockSize)
+    {
+        const int n = (int) std::min ((juce::int64) blockSize, a.getLengthInSamples() - start);
+        if (! a.read (blockA, start, n, error) || ! b.read (blockB, start, n, error))
+            return fail (failed, error);
+        for (int c = 0; c < a.getNumChannels(); ++c)
+            for (int i = 0; i < n; ++i)
+                largest = std::max (largest, std::abs (blockA.getSample (c, i) - blockB.getSample (c, i)));
+    }
+
+    const double largestDb = largest > 0.0f ? 20.0 * std::log10 ((double) largest) : -std::numeric_limits<double>::infinity();
+    std::cout << "Largest difference: " << (largest > 0.0f ? juce::String (largestDb, 1) + " dBFS" : juce::String ("none (identical)")) << "\n";
+    return largestDb <= options.toleranceDb ? 0 : 1;
+}
+} // namespace RenderJob

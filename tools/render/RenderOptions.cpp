@@ -1,0 +1,133 @@
+#include "RenderOptions.h"
+
+#include "NumberText.h"
+
+const char* RenderOptions::getUsage()
+{
+    return R"(usage: orvane-render [options] <input.wav>
+       orvane-render [options] --demo <file.wav>
+       orvane-render --list [--plugin <bundle>]
+       orvane-render --compare <a.wav> <b.wav> [--tolerance-db <dB>]
+
+Renders a WAV or AIFF file through a plug-in and writes the result as a WAV file.
+
+  --plugin <bundle>   the .vst3 or .lv2 bundle (default: Altivo from ~/.vst3,
+                      then ~/.lv2, then the build tree)
+  --out <file.wav>    where to write (default: beside the input, "-rendered"
+                      added to its name); never the input itself, and never
+                      anything but a regular file
+  --set <id>=<value>  sets a parameter by identifier before rendering, as a plain
+                      value ("ceiling2=-1"), a choice index or a choice text;
+                      may be repeated; --list shows the identifiers
+  --list              prints every parameter of the plug-in: identifier, name,
+                      range or choices, default and unit
+  --demo <file.wav>   without an input: writes a 20 s demo mix there and renders it
+  --block <samples>   block size, 1 to 65536 (default 512)
+  --bits <16|24|32>   output word length (default 32, floating point)
+  --keep-latency      keep the plug-in's latency at the start of the output
+                      (by default the output is shifted back into alignment)
+  --help              prints this text
+
+--compare prints the largest sample difference of two files; it fails above
+the tolerance (default -120 dBFS) or when their lengths, channel counts or
+sample rates differ.
+)";
+}
+
+juce::String RenderOptions::parse (int argc, const char* const* argv)
+{
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    juce::StringArray positional;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
+        juce::String value;
+        const auto takeValue = [&]
+        {
+            if (i + 1 >= argc)
+                return false;
+            value = juce::String (juce::CharPointer_UTF8 (argv[++i]));
+            return true;
+        };
+        const bool takesValue = arg == "--plugin" || arg == "--out" || arg == "--demo" || arg == "--block"
+                             || arg == "--bits" || arg == "--set" || arg == "--tolerance-db";
+        if (takesValue && ! takeValue())
+            return arg + " needs a value";
+
+        if (arg == "--help" || arg == "-h")
+        {
+            mode = Mode::help;
+            return {};
+        }
+        if (arg == "--plugin")
+            plugin = cwd.getChildFile (value);
+        else if (arg == "--out")
+            output = cwd.getChildFile (value);
+        else if (arg == "--demo")
+            demo = cwd.getChildFile (value);
+        else if (arg == "--block")
+        {
+            const auto n = NumberText::parseInteger (value);
+            if (! n || *n < 1 || *n > 65536)
+                return "--block takes a whole number of samples from 1 to 65536, not \"" + value + "\"";
+            blockSize = *n;
+        }
+        else if (arg == "--bits")
+        {
+            const auto n = NumberText::parseInteger (value);
+            if (! n || (*n != 16 && *n != 24 && *n != 32))
+                return "--bits takes 16, 24 or 32, not \"" + value + "\"";
+            bits = *n;
+        }
+        else if (arg == "--tolerance-db")
+        {
+            const auto db = NumberText::parseReal (value);
+            if (! db)
+                return "--tolerance-db takes a number of dB (e.g. -120), not \"" + value + "\"";
+            toleranceDb = *db;
+        }
+        else if (arg == "--set")
+        {
+            if (! value.containsChar ('='))
+                return "--set takes <id>=<value>, not \"" + value + "\"";
+            settings.emplace_back (value.upToFirstOccurrenceOf ("=", false, false).trim(),
+                                   value.fromFirstOccurrenceOf ("=", false, false).trim());
+        }
+        else if (arg == "--keep-latency")
+            keepLatency = true;
+        else if (arg == "--list")
+            mode = Mode::list;
+        else if (arg == "--compare")
+            mode = Mode::compare;
+        else if (arg.startsWith ("-") && arg.length() > 1)
+            return "unknown option " + arg;
+        else
+            positional.add (arg);
+    }
+
+    if (mode == Mode::compare)
+    {
+        if (positional.size() != 2)
+            return "--compare takes exactly two files";
+        compareA = cwd.getChildFile (positional[0]);
+        compareB = cwd.getChildFile (positional[1]);
+        return {};
+    }
+
+    if (mode == Mode::list)
+        return positional.isEmpty() ? juce::String() : "--list takes no input file";
+
+    if (positional.size() > 1)
+        return "one input file at a time, not " + juce::String (positional.size()) + " (\"" + positional.joinIntoString ("\", \"") + "\")";
+    if (positional.size() == 1)
+    {
+        if (demo != juce::File())
+            return "name an input file or --demo, not both";
+        input = cwd.getChildFile (positional[0]);
+    }
+    else if (demo == juce::File())
+        return "name an input file, or --demo <file.wav> for a demo mix";
+
+    return {};
+}
