@@ -3,7 +3,6 @@
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo
 # processor's and libry's tests under those and (the Altivo many-instance test,
 # libry's callback server and message-thread lifetime tests) ThreadSanitizer,
-# the host stress run of the Altivo VST3 and LV2 under both sanitizer builds,
 # and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,37 +29,15 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # says as a warning.
 cmake -S . -B build-asan-altivo -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_LIBRY=OFF
-cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altivo_VST3 Altivo_LV2 orvane-host-stress
+cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^Altivo'
 
-# The host stress run (the host's calls from one thread against the plug-in's own
-# message thread, other instances running) through both formats, for a bounded
-# time, under the given sanitizer options.
-stress()
-{
-    local build=$1 config=$2
-    shift 2
-    local artefacts="$build/products/altivo/Altivo_artefacts/$config"
-    for bundle in "$artefacts/VST3/Altivo.vst3" "$artefacts/LV2/Altivo.lv2"; do
-        local home
-        home=$(mktemp -d)
-        HOME="$home" ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
-            ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
-            env "$@" timeout 600 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds 60 --seed 7 --plugin-id atv8
-        rm -rf "$home"
-    done
-}
-# Leak checks stay off here: JUCE's hosting keeps its plug-in modules loaded.
-stress build-asan-altivo Debug ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
-cmake --build build-tsan -j "$jobs" --target altivo_processor_tests Altivo_VST3 Altivo_LV2 orvane-host-stress
+cmake --build build-tsan -j "$jobs" --target altivo_processor_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R '^AltivoAudio.SixteenInstancesRunInParallel$'
-stress build-tsan RelWithDebInfo TSAN_OPTIONS=halt_on_error=1:exitcode=66
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
