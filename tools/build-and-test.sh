@@ -2,7 +2,8 @@
 # Builds everything and runs every test: a release build, then the unit tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo
 # processor's and libry's tests under those and (the Altivo many-instance test,
-# libry's callback server and message-thread lifetime tests) ThreadSanitizer,
+# libry's callback server, message-thread lifetime and assistant tests)
+# ThreadSanitizer,
 # and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,11 +12,20 @@ bash tools/install-deps.sh
 
 jobs=$(nproc)
 
+# One virtual X display for the widget tests (tests/gui), stopped when the script ends.
+xvfb_display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xvfb_display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$xvfb_display_file"' EXIT
+for _ in $(seq 100); do [ -s "$xvfb_display_file" ] && break; sleep 0.1; done
+export ORVANE_TEST_DISPLAY=":$(cat "$xvfb_display_file")"
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCHMARKS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
-# The sanitizer build needs no plug-in bundles: it runs the unit tests only.
+# The sanitizer build needs no plug-in bundles: it runs the unit tests only, the
+# widget kit's included (its gestures and gallery on the display started above).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF -DORVANE_BUILD_LIBRY=OFF
 cmake --build build-asan -j "$jobs"
@@ -41,20 +51,22 @@ TSAN_OPTIONS=halt_on_error=1 \
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
-# then the sign-in's callback server and the library's own message thread
-# (started and stopped, with requests in flight) under ThreadSanitizer.
+# then the sign-in's callback server, the library's own message thread (started
+# and stopped, with requests in flight) and the assistant (its settings ring with
+# producers at full rate, whole servers with host threads against the message
+# thread) under ThreadSanitizer.
 cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF
-cmake --build build-asan-libry -j "$jobs" --target ry_api_tests ry_signin_tests
+cmake --build build-asan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-libry --output-on-failure -j "$jobs" --timeout 900 -L '^libry$'
 
 cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_PLUGINS=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
-cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests
+cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_assistant_logic_tests
 TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 -L '^libry$' \
-          -R '^(BrowserSignIn|MessageThreadLifetime)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
+    ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
+          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in

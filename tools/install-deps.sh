@@ -13,13 +13,15 @@ render_packages=(
   # the Standalone's audio back ends (JACK, ALSA)
   libjack-jackd2-dev libasound2-dev
   libebur128-dev
+  # the editors' embedded fonts, built from these at build time
+  fonts-lato fonts-liberation python3-fonttools
 )
 
 # The tests and benchmarks, the real hosts and reference tools they run.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb lilv-utils jalv jackd2 libsndfile1-dev xxhash sox
-  python3 chromium
+  python3 chromium xauth
 )
 
 case "${1:-all}" in

@@ -1,12 +1,28 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "../api/Records.h"
+
+#include <libry/AssistantServer.h>
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace ry
 {
-/** A round as the assistant keeps it on this side before the service has stored it. */
-struct ClientRound
+class RyApi;
+class RyAssistantServer;
+
+/** One round of a conversation on this side: a local round not yet stored by the
+    service (the opening round, the user's own edits, the placeholder while the service
+    works), a round the service returned, or a loading round whose record is on its
+    way. Always held by std::shared_ptr. Message thread only. */
+class ClientRound : public std::enable_shared_from_this<ClientRound>
 {
+public:
+    /** The service's texts for these are in the role table (roleText). */
     enum class Role
     {
         unknown = 0,
@@ -15,11 +31,64 @@ struct ClientRound
         assistant = 3
     };
 
+    /** Display names of the models that made the round; empty when unknown. */
+    struct ModelInfo
+    {
+        juce::String orchestratorModelName;
+        juce::String workerModelName;
+        juce::String descriptionModelName;
+    };
+
+    using Plan = std::optional<std::vector<std::shared_ptr<PlanEntry>>>;
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void roundChanged (ClientRound& round) = 0;
+    };
+
+    ClientRound (RyAssistantServer& server, const juce::String& id, const juce::String& parentRoundId, Role role,
+                 const juce::String& prompt, const juce::var& settings, const juce::String& description,
+                 const ModelInfo& modelInfo, const Plan& plan);
+    virtual ~ClientRound();
+
+    /** A new local round with a fresh id (a UUID's 32 hex digits). */
+    static std::shared_ptr<ClientRound> local (RyAssistantServer& server, Role role, const juce::String& prompt,
+                                               const juce::var& settings, const juce::String& description);
+
+    /** A round made from a service record. */
+    static std::shared_ptr<ClientRound> server (RyAssistantServer& server, const std::shared_ptr<Round>& record, const Plan& plan);
+
+    /** "system", "user" and "assistant" (exact case) give their role; any other text
+        gives system, so only loading rounds are ever unknown. */
+    static Role roleFromText (const juce::String& text);
+    static juce::String roleText (Role role);
+
+    /** Asks the service to write this round's description at that detail level. */
+    void generateDescription (AssistantServer::Verbosity verbosity, std::optional<int> descriptionModelId);
+
+    void addListener (Listener* l) { listeners.add (l); }
+    void removeListener (Listener* l) { listeners.remove (l); }
+    void sendChanged();
+
+    RyAssistantServer& assistantServer;
     juce::String id;
     juce::String parentRoundId;
-    Role role = Role::unknown;
+    Role role;
     juce::String prompt;
     juce::var settings;
     juce::String description;
+    ModelInfo modelInfo;
+    Plan plan;
+    juce::String descriptionError;
+    juce::ListenerList<Listener> listeners;
+    bool descriptionPending = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ClientRound)
 };
+
+/** The model names of a record's model ids, from the API object's model cache only
+    (the part after the last "/"); never sends a request. */
+ClientRound::ModelInfo modelInfoFromApiRound (RyApi& api, const Round& record);
 } // namespace ry

@@ -1,5 +1,7 @@
 #include "RyTestSupport.h"
 
+#include <RyAssistantServer.h>
+
 using namespace rytest;
 
 struct ApiCalls : ApiFixture
@@ -135,11 +137,10 @@ TEST_F (ApiCalls, ConversationCallsBuildTheirBodiesAndQueries)
 
 TEST_F (ApiCalls, PostedRoundsCarryTheirRolesAndTheReplyItsPlan)
 {
-    auto round = std::make_shared<ry::ClientRound>();
+    // A round belongs to an assistant server; this one has no host.
+    auto server = ry::RyAssistantServer::create (*api, "fvd8", "", "{}", "", "", [] (void*) {}, nullptr);
+    auto round = ry::ClientRound::local (*server, ry::ClientRound::Role::unknown, "make it warmer", juce::JSON::parse (R"({"drive":2})"), {});
     round->id = "local-1";
-    round->role = ry::ClientRound::Role::unknown;
-    round->prompt = "make it warmer";
-    round->settings = juce::JSON::parse (R"({"drive":2})");
 
     auto posted = std::make_shared<CallResult>();
     onMessageThread ([&]
@@ -160,6 +161,9 @@ TEST_F (ApiCalls, PostedRoundsCarryTheirRolesAndTheReplyItsPlan)
     EXPECT_EQ (keysOf (body), juce::StringArray ({ "parentRoundId", "rounds", "orchestratorModelId" }));
     EXPECT_EQ (static_cast<int> (body["orchestratorModelId"]), 0);
     EXPECT_EQ (body["rounds"][0]["role"].toString(), "unkown");
+    round = nullptr;
+    server->releaseFromHost();
+    server = nullptr;
 
     service.script ("/assistant/conversations/c1/rounds",
                     juce::JSON::parse (R"([{"status":201,"body":"{\"rounds\":[],\"plan\":[{\"section\":\"eq\"}]}"}])"));

@@ -14,7 +14,7 @@ foreach(line IN LISTS lines)
 endforeach()
 
 list(SORT names)
-set(expected CreateApi GetRyAbiVersionRange ReleaseApi)
+set(expected CreateApi CreateAssistantServer GetRyAbiVersionRange ReleaseApi ReleaseAssistantServer)
 
 if(NOT names STREQUAL expected)
     message(FATAL_ERROR "libry exports [${names}], expected only [${expected}]")

@@ -105,6 +105,8 @@ juce::var StandIn::issueTokens (const juce::String& user, int expiresIn)
 }
 
 void StandIn::expireAccessTokens() { control ("expire_access", juce::var (new juce::DynamicObject())); }
+void StandIn::setProposal (const juce::var& settings) { control ("proposal", makeObject ({ { "settings", settings } })); }
+void StandIn::setConversations (const juce::var& list) { control ("conversations", makeObject ({ { "conversations", list } })); }
 
 juce::var StandIn::header (const juce::var& request, const juce::String& name)
 {

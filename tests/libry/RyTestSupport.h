@@ -53,6 +53,10 @@ public:
     void setLoginMode (const juce::String& mode);
     juce::var issueTokens (const juce::String& user, int expiresIn);
     void expireAccessTokens();
+    /** The settings the assistant service proposes in the assistant rounds it returns. */
+    void setProposal (const juce::var& settings);
+    /** The conversations the assistant service lists. */
+    void setConversations (const juce::var& conversations);
 
     /** The header value of a recorded request, or an empty var when it has none. */
     static juce::var header (const juce::var& request, const juce::String& name);

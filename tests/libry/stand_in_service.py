@@ -40,6 +40,9 @@ def reset_state():
         "pkce_verified": 0,
         "logins": [],
         "refresh_grants": 0,
+        "rounds": {},
+        "proposal": {"gain": 2.5, "mode": "soft"},
+        "conversations": [{"id": "c1"}, {"id": "c2"}],
     })
 
 
@@ -115,6 +118,10 @@ class Handler(BaseHTTPRequestHandler):
                     "headers": [[k, v] for k, v in self.headers.items()],
                     "body": body.decode("utf-8", "replace"),
                 })
+                if LOG_FILE[0]:
+                    with open(LOG_FILE[0], "a") as log:
+                        log.write(json.dumps({"method": method, "target": self.path,
+                                              "body": body.decode("utf-8", "replace")}) + "\n")
             script = STATE["scripts"].get(path)
             scripted = script.pop(0) if script else None
 
@@ -175,6 +182,12 @@ class Handler(BaseHTTPRequestHandler):
                 return self.reply(200, {})
             if path == "/_control/issue":
                 return self.reply(200, issue_tokens(data.get("user", "alice"), data.get("expires_in", 3600)))
+            if path == "/_control/proposal":
+                STATE["proposal"] = data["settings"]
+                return self.reply(200, {})
+            if path == "/_control/conversations":
+                STATE["conversations"] = data["conversations"]
+                return self.reply(200, {})
             if path == "/_control/expire_access":
                 STATE["access"].clear()
                 return self.reply(200, {})
@@ -246,12 +259,27 @@ class Handler(BaseHTTPRequestHandler):
             if method == "POST" and len(rest) == 3 and rest[0] == "rounds" and rest[2] == "conversations":
                 return self.reply(201, {"conversation": {"id": "c2", "name": data.get("name"), "roundIds": [rest[1]]}})
             if method == "GET" and len(rest) == 3 and rest[0] == "products" and rest[2] == "conversations":
-                return self.reply(200, {"conversations": [{"id": "c1"}, {"id": "c2"}], "link": "next page/2"})
+                return self.reply(200, {"conversations": STATE["conversations"], "link": "next page/2"})
             if method == "POST" and len(rest) == 3 and rest[0] == "conversations" and rest[2] == "rounds":
-                rounds = [dict(r, id="s-" + r["id"]) for r in data.get("rounds", [])]
+                # Stored as sent (a chain under the posted parent); an assistant round that
+                # arrives without settings gets the service's proposal.
+                rounds, parent = [], data.get("parentRoundId") or ""
+                for r in data.get("rounds", []):
+                    stored = dict(r, id="s-" + r["id"], parentRoundId=parent)
+                    if r.get("role") == "assistant" and r.get("settings") is None:
+                        stored["settings"] = STATE["proposal"]
+                        stored["description"] = ""
+                    with LOCK:
+                        STATE["rounds"][stored["id"]] = stored
+                    rounds.append(stored)
+                    parent = stored["id"]
                 return self.reply(201, {"rounds": rounds, "plan": [{"section": "eq", "workerPrompt": "w", "parameters": ["a", "b"]}]})
             if len(rest) == 2 and rest[0] == "rounds" and method in ("GET", "PATCH"):
-                return self.reply(200, {"round": {"id": rest[1], "description": (data or {}).get("verbosity", "")}})
+                with LOCK:
+                    stored = dict(STATE["rounds"].get(rest[1], {"id": rest[1]}))
+                if method == "PATCH" or "description" not in stored:
+                    stored["description"] = (data or {}).get("verbosity", "")
+                return self.reply(200, {"round": stored})
             if method == "POST" and len(rest) == 3 and rest[0] == "products" and rest[2] == "datasets":
                 dataset_id = "d-" + secrets.token_hex(4)
                 return self.reply(201, {"id": dataset_id, "user_id": user, "product_id": rest[1], "name": data.get("name"),
@@ -262,6 +290,17 @@ class Handler(BaseHTTPRequestHandler):
 
 MAIN_PORT = [0]
 OTHER_PORT = [0]
+LOG_FILE = [""]
+
+
+def seed_session(path, user):
+    """Writes a session file for `user` in the library's format, as if signed in."""
+    tokens = issue_tokens(user)
+    tokens["issued_on"] = int(time.time())
+    os.makedirs(os.path.dirname(path), mode=0o700, exist_ok=True)
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(fd, "w") as f:
+        json.dump(tokens, f)
 
 
 def end_with_parent(lifetime_seconds):
@@ -288,9 +327,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--lifetime", type=float, default=900)
+    parser.add_argument("--log-file", default="")
+    parser.add_argument("--seed-session", default="")
+    parser.add_argument("--seed-user", default="alice")
     args = parser.parse_args()
     end_with_parent(args.lifetime)
     reset_state()
+    LOG_FILE[0] = args.log_file
+    if args.seed_session:
+        seed_session(args.seed_session, args.seed_user)
     ThreadingHTTPServer.daemon_threads = True
     main_server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     other_server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)

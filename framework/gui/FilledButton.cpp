@@ -1,0 +1,96 @@
+#include "gui/FilledButton.h"
+#include "gui/WidgetDrawing.h"
+
+FilledButton::FilledButton (const juce::String& name, OrvaneParameterFloat* uiScaleParameter)
+    : FilledButton (name, nullptr, juce::Colour(), uiScaleParameter, true)
+{
+}
+
+FilledButton::FilledButton (const juce::String& name, std::unique_ptr<juce::Drawable> iconDrawable,
+                            juce::Colour authoredColour, OrvaneParameterFloat* uiScaleParameter, bool brackets)
+    : juce::Button (name), uiScale (uiScaleParameter), icon (std::move (iconDrawable)), iconColour (authoredColour),
+      drawBrackets (brackets)
+{
+    setButtonText (name);
+    setWantsKeyboardFocus (false);
+    setBufferedToImage (true);
+}
+
+FilledButton::~FilledButton() = default;
+
+void FilledButton::setSelected (bool shouldBeSelected)
+{
+    if (selected != shouldBeSelected)
+    {
+        selected = shouldBeSelected;
+        repaint();
+    }
+}
+
+void FilledButton::drawButtonText (juce::Graphics& g)
+{
+    g.drawText (getButtonText(), getLocalBounds().toFloat(), juce::Justification::centred, true);
+}
+
+void FilledButton::drawIcon (juce::Graphics& g, juce::Colour colour)
+{
+    if (icon->replaceColour (iconColour, colour))
+        iconColour = colour;
+
+    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
+    const auto iconBounds = icon->getDrawableBounds();
+    const auto wider = iconBounds.getHeight() > 0 && h > 0 && iconBounds.getWidth() / iconBounds.getHeight() > w / h;
+    const auto inset = iconInsetRatio * (wider ? w : h);
+    icon->drawWithin (g, {inset, inset, w - 2.0f * inset, h - 2.0f * inset}, juce::RectanglePlacement::centred, 1.0f);
+}
+
+void FilledButton::paintButton (juce::Graphics& g, bool, bool down)
+{
+    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
+    g.setColour (WidgetDrawing::timesAlpha (findColour (juce::ToggleButton::tickDisabledColourId), backgroundAlpha));
+    g.fillRect (0.5f, 0.5f, w + 0.5f, h + 0.5f);
+    g.setFont (getLookAndFeel().getAlertWindowFont().withHeight (baseFontHeight * WidgetDrawing::scaleOf (uiScale)));
+
+    auto textColour = findColour (juce::ToggleButton::textColourId);
+    auto bracketColour = findColour (juce::ToggleButton::tickColourId);
+    if (! WidgetDrawing::isShowingEnabled (*this))
+    {
+        textColour = textColour.withAlpha (static_cast<juce::uint8> (0x80));
+        bracketColour = bracketColour.withAlpha (static_cast<juce::uint8> (0x80));
+    }
+
+    if (down || selected)
+    {
+        g.setColour (findColour (juce::ToggleButton::tickColourId));
+        g.fillAll();
+        if (icon != nullptr)
+        {
+            drawIcon (g, findColour (juce::ToggleButton::tickDisabledColourId));
+        }
+        else
+        {
+            g.setColour (findColour (juce::ToggleButton::tickDisabledColourId));
+            drawButtonText (g);
+        }
+        g.setColour (findColour (juce::ToggleButton::textColourId));
+        g.drawRect (getLocalBounds());
+        return;
+    }
+
+    if (icon != nullptr)
+    {
+        // Icons keep full alpha when disabled.
+        drawIcon (g, findColour (juce::ToggleButton::textColourId));
+    }
+    else
+    {
+        g.setColour (textColour);
+        drawButtonText (g);
+    }
+
+    if (drawBrackets)
+    {
+        g.setColour (bracketColour);
+        WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (w, h));
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class OrvaneParameterFloat;
+
+/** A text or icon button with the face of the filled toggle: faint background and
+    corner brackets, a solid accent block while pressed or selected. */
+class FilledButton : public juce::Button
+{
+public:
+    FilledButton (const juce::String& name, OrvaneParameterFloat* uiScale);
+    /** icon: owned by the button; iconColour: the colour it was authored in. */
+    FilledButton (const juce::String& name, std::unique_ptr<juce::Drawable> icon, juce::Colour iconColour,
+                  OrvaneParameterFloat* uiScale, bool drawBrackets);
+    ~FilledButton() override;
+
+    /** Shows the pressed face while set; repaints on a change. */
+    void setSelected (bool shouldBeSelected);
+    bool isSelected() const noexcept { return selected; }
+
+    /** Draws the button text centred with ellipsis in the current colour and font. */
+    virtual void drawButtonText (juce::Graphics&);
+
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+
+    float backgroundAlpha = 0.66f;
+    float baseFontHeight = 12.0f;
+    float iconInsetRatio = 0.1f;
+
+private:
+    void drawIcon (juce::Graphics&, juce::Colour colour);
+
+    bool selected = false;
+    OrvaneParameterFloat* uiScale;
+    std::unique_ptr<juce::Drawable> icon;
+    juce::Colour iconColour;
+    bool drawBrackets = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilledButton)
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "gui/ParameterRadioButton.h"
+
+class OrvaneParameterFloat;
+
+/** The radio button drawn as a text button (page and meter selectors). */
+class FilledRadioButton : public ParameterRadioButton
+{
+public:
+    FilledRadioButton (OrvaneParameter& parameter, int groupId, int index, int count,
+                       ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale);
+    ~FilledRadioButton() override;
+
+    /** The outline colour: the host-highlight colour while highlighted and active,
+        else the tick colour at full (active) or half alpha. */
+    virtual juce::Colour getFillColour (bool active);
+
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+
+private:
+    OrvaneParameterFloat* uiScale;
+};

@@ -1,0 +1,62 @@
+#include "gui/FilledToggleButton.h"
+#include "gui/WidgetDrawing.h"
+
+#include "core/parameters/OrvaneParameter.h"
+
+using WidgetDrawing::timesAlpha;
+
+FilledToggleButton::FilledToggleButton (OrvaneParameter& p, ManagedTimerSource* timerSource,
+                                        OrvaneParameterFloat* uiScaleParameter)
+    : ParameterToggleButton (p, timerSource), uiScale (uiScaleParameter)
+{
+    setBufferedToImage (true);
+}
+
+FilledToggleButton::~FilledToggleButton() = default;
+
+void FilledToggleButton::setActive (bool shouldBeActive)
+{
+    active = shouldBeActive;
+    repaint();
+}
+
+void FilledToggleButton::lookAndFeelChanged()
+{
+}
+
+void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
+{
+    const auto a = active ? 1.0f : 0.5f;
+    const auto s = WidgetDrawing::scaleOf (uiScale);
+    const auto w = static_cast<float> (getWidth());
+    const auto h = static_cast<float> (getHeight());
+    const auto highlighted = WidgetDrawing::isHostHighlighted (parameter);
+
+    g.setColour (timesAlpha (findColour (juce::ToggleButton::tickDisabledColourId), backgroundAlpha * a));
+    g.fillRect (0.5f, 0.5f, w + 0.5f, h + 0.5f);
+
+    if (font != juce::Font (0.1f))
+        g.setFont (font.withHeight (font.getHeight() * s));
+    else
+        g.setFont (getLookAndFeel().getAlertWindowFont().withHeight (baseFontHeight * s));
+
+    const auto bounds = getLocalBounds();
+
+    if (getToggleState())
+    {
+        g.setColour (timesAlpha (findColour (juce::ToggleButton::tickColourId), a));
+        g.fillAll();
+        g.setColour (timesAlpha (highlighted ? parameter->highlightColour
+                                             : findColour (juce::ToggleButton::tickDisabledColourId), a));
+        g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
+        g.setColour (timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::textColourId), a));
+        g.drawRect (bounds);
+    }
+    else
+    {
+        g.setColour (timesAlpha (findColour (juce::ToggleButton::textColourId), a));
+        g.drawText (offText.isNotEmpty() ? offText : getButtonText(), bounds, juce::Justification::centred, true);
+        g.setColour (timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickColourId), a));
+        WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (w, h));
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "gui/HorizontalOrvaneSlider.h"
+#include "gui/OrvaneLabelButton.h"
+
+/** A horizontal slider with a clickable title, an on/off switch bound to a second
+    parameter, and captions under both ends. Message thread. */
+class HorizontalSliderMacroComponent : public juce::Component, public juce::Button::Listener
+{
+public:
+    HorizontalSliderMacroComponent (OrvaneParameter& sliderParameter, ManagedTimerSource* timerSource,
+                                    OrvaneParameter& onOffParameter, OrvaneParameterFloat* uiScale);
+    ~HorizontalSliderMacroComponent() override;
+
+    void setActive (bool shouldBeActive);
+
+    void lookAndFeelChanged() override;
+    void buttonStateChanged (juce::Button*) override;
+    /** A click on the title toggles the switch: the activity follows at once. */
+    void buttonClicked (juce::Button*) override;
+    void resized() override;
+    void paint (juce::Graphics&) override {}
+
+    OrvaneLabel titleLabel;
+    OrvaneLabelButton titleButton;
+    ParameterToggleButton onOffButton;
+    HorizontalOrvaneSlider slider;
+    OrvaneLabel minLabel, maxLabel;
+    float minMaxAlpha = 0.75f;
+
+private:
+    void applyActivity();
+
+    bool hasOnOff = true;
+    bool active = true;
+    OrvaneParameterFloat* uiScale;
+};

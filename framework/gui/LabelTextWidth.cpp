@@ -1,0 +1,7 @@
+#include "gui/LabelTextWidth.h"
+
+int getLabelTextWidth (juce::Label& label)
+{
+    const auto font = label.getLookAndFeel().getLabelFont (label);
+    return static_cast<int> (std::ceil (font.getStringWidthFloat (label.getText())));
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The width in whole pixels (rounded up) of the label's current text in the font
+    its look-and-feel draws it with. That font depends on the label's height, so
+    give the label its final height first. No side effects. Message thread. */
+int getLabelTextWidth (juce::Label& label);

@@ -1,0 +1,70 @@
+#include "gui/ManagedTimerSource.h"
+#include "gui/ManagedTimer.h"
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+
+ManagedTimerSource::ManagedTimerSource() = default;
+
+ManagedTimerSource::~ManagedTimerSource()
+{
+    stopTimer();
+}
+
+bool ManagedTimerSource::isRegistered (const ManagedTimer* timer) const noexcept
+{
+    return std::find (timers.begin(), timers.end(), timer) != timers.end();
+}
+
+void ManagedTimerSource::registerTimer (ManagedTimer* timer)
+{
+    if (isRegistered (timer))
+        return;
+
+    timers.push_back (timer);
+    // Keeping the walk's capacity at the set's size lets a tick copy it without allocating.
+    if (! ticking)
+        walk.reserve (timers.capacity());
+}
+
+void ManagedTimerSource::unregisterTimer (ManagedTimer* timer) noexcept
+{
+    const auto it = std::find (timers.begin(), timers.end(), timer);
+
+    if (it == timers.end())
+        return;
+
+    // Order carries no meaning, so the last entry fills the gap.
+    *it = timers.back();
+    timers.pop_back();
+
+    if (ticking)
+        std::replace (walk.begin(), walk.end(), timer, static_cast<ManagedTimer*> (nullptr));
+}
+
+void ManagedTimerSource::timerCallback()
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (ticking)
+        return;
+
+    walk.assign (timers.begin(), timers.end());
+    ticking = true;
+
+    struct EndOfTick
+    {
+        ManagedTimerSource& source;
+        ~EndOfTick()
+        {
+            source.ticking = false;
+            source.walk.clear();
+            if (source.walk.capacity() < source.timers.capacity())
+                source.walk.reserve (source.timers.capacity());
+        }
+    } endOfTick{*this};
+
+    for (size_t i = 0; i < walk.size(); ++i)
+        if (auto* timer = walk[i])
+            timer->managedTimerCallback();
+}

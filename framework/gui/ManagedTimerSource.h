@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+#include <vector>
+
+class ManagedTimer;
+
+/** The one message-thread tick of an editor. Every registered ManagedTimer is
+    called once per tick, in no defined order, with flush-to-zero and
+    denormals-are-zero set for the tick and the caller's mode restored afterwards.
+
+    A participant may destroy itself or another participant inside its callback,
+    and may create new participants: the tick walks a snapshot of the registrations
+    taken when it began, skips entries removed since, and leaves timers registered
+    during the tick for the next one. A tick allocates nothing as long as no
+    registration happens inside it.
+
+    Message thread only. */
+class ManagedTimerSource : public juce::Timer
+{
+public:
+    /** The editor's tick interval. */
+    static constexpr int tickIntervalMs = 50;
+
+    ManagedTimerSource();
+    ~ManagedTimerSource() override;
+
+    /** Starts the tick at tickIntervalMs; the editor calls it before it builds any page. */
+    void startTicking() { startTimer (tickIntervalMs); }
+
+    /** One tick: calls every registered participant. Message thread. */
+    void timerCallback() override;
+
+    /** Number of registered participants. */
+    int getNumTimers() const noexcept { return static_cast<int> (timers.size()); }
+
+    /** True when the object is registered. */
+    bool isRegistered (const ManagedTimer* timer) const noexcept;
+
+private:
+    friend class ManagedTimer;
+    void registerTimer (ManagedTimer* timer);
+    void unregisterTimer (ManagedTimer* timer) noexcept;
+
+    std::vector<ManagedTimer*> timers;
+    // The walk of the current tick; entries removed meanwhile are set to null.
+    std::vector<ManagedTimer*> walk;
+    bool ticking = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ManagedTimerSource)
+};

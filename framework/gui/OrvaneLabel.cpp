@@ -1,0 +1,113 @@
+#include "gui/OrvaneLabel.h"
+#include "gui/WidgetDrawing.h"
+
+#include "core/parameters/OrvaneParameterFloat.h"
+
+OrvaneLabel::OrvaneLabel (const juce::String& nameOfComponent, const juce::String& text,
+                          OrvaneParameterFloat* uiScaleParameter)
+    : juce::Label (nameOfComponent, text), uiScale (uiScaleParameter)
+{
+    setJustificationType (juce::Justification::centred);
+    setEditable (false, false, false);
+    setInterceptsMouseClicks (false, false);
+    setBorderSize ({0, 0, 0, 0});
+    setBufferedToImage (true);
+}
+
+OrvaneLabel::~OrvaneLabel()
+{
+    setLookAndFeel (nullptr);
+}
+
+float OrvaneLabel::getScale() const noexcept
+{
+    return WidgetDrawing::scaleOf (uiScale);
+}
+
+void OrvaneLabel::setFontHeight (float baseHeight)
+{
+    baseFontHeight = baseHeight;
+    auto labelFont = getFont();
+    labelFont.setHeight (uiScale != nullptr ? baseHeight * getScale() : baseHeight);
+    setFont (labelFont);
+}
+
+void OrvaneLabel::resized()
+{
+    if (auto* textEditor = getCurrentTextEditor())
+        textEditor->setBounds (getLocalBounds());
+
+    if (uiScale != nullptr)
+        setFont (getFont().withHeight (baseFontHeight * getScale()));
+}
+
+void OrvaneLabel::paintText (juce::Graphics& g, const juce::String& text, juce::Font labelFont, juce::Colour textColour)
+{
+    const auto alpha = WidgetDrawing::isShowingEnabled (*this) ? 1.0f : 0.5f;
+    g.fillAll (findColour (juce::Label::backgroundColourId));
+
+    if (isBeingEdited())
+    {
+        if (isEnabled())
+            g.setColour (findColour (juce::Label::outlineColourId));
+    }
+    else
+    {
+        g.setColour (textColour.withMultipliedAlpha (alpha));
+        g.setFont (labelFont);
+        const auto area = getBorderSize().subtractedFrom (getLocalBounds());
+        g.drawFittedText (text, area, getJustificationType(),
+                          juce::jmax (1, static_cast<int> (static_cast<float> (area.getHeight()) / labelFont.getHeight())),
+                          getMinimumHorizontalScale());
+        g.setColour (findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    }
+
+    g.drawRect (getLocalBounds());
+}
+
+void OrvaneLabel::paint (juce::Graphics& g)
+{
+    paintText (g, getText(), getLookAndFeel().getLabelFont (*this), findColour (juce::Label::textColourId));
+}
+
+OrvaneComboBoxLabel::OrvaneComboBoxLabel (OrvaneParameterFloat* uiScaleParameter) : OrvaneLabel ({}, {}, uiScaleParameter)
+{
+}
+
+OrvaneComboBoxLabel::~OrvaneComboBoxLabel()
+{
+    setLookAndFeel (nullptr);
+}
+
+void OrvaneComboBoxLabel::paint (juce::Graphics& g)
+{
+    const auto tw = static_cast<int> (std::ceil (getFont().getStringWidthFloat (getText())));
+    auto x = juce::jmin (getWidth() - tw, getHeight() - 3);
+    if (x < 4)
+        x = 3;
+
+    const auto labelFont = getLookAndFeel().getLabelFont (*this);
+    g.setColour (findColour (juce::Label::textColourId));
+    g.setFont (labelFont);
+    g.drawFittedText (getText(), x, 0, getWidth() - x, getHeight(), juce::Justification::centred,
+                      juce::jmax (1, static_cast<int> (static_cast<float> (getHeight()) / labelFont.getHeight())),
+                      getMinimumHorizontalScale());
+}
+
+OrvaneSectionHeader::~OrvaneSectionHeader()
+{
+    setLookAndFeel (nullptr);
+}
+
+void OrvaneSectionHeader::paint (juce::Graphics& g)
+{
+    const auto mid = static_cast<float> (getHeight()) * 0.5f;
+    const auto labelFont = getFont();
+    const auto textWidth = labelFont.getStringWidthFloat (getText());
+    g.setColour (findColour (juce::Label::textColourId));
+    g.drawLine (0.0f, mid, 12.0f, mid, 1.0f);
+    g.setFont (labelFont);
+    g.drawText (getText(), juce::Rectangle<float> (14.0f, 0.0f, textWidth, static_cast<float> (getHeight())),
+                juce::Justification::centred, true);
+    g.drawLine (textWidth + 16.0f, mid, static_cast<float> (getWidth()), mid, 1.0f);
+}

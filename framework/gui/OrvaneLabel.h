@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class OrvaneParameterFloat;
+
+/** Static text of the editors. Its font height is a base height times the
+    "UI Scale" value, applied when the label is resized. Draws itself; does not
+    take mouse clicks; buffered to an image. Message thread. */
+class OrvaneLabel : public juce::Label
+{
+public:
+    enum ColourIds
+    {
+        highlightedTextColourId = 0x2000280,
+        highlightedBackgroundColourId = 0x2000286,
+        highlightedOutlineColourId = 0x2000287
+    };
+
+    /** uiScale may be null: the label then keeps whatever font its owner gives it. */
+    OrvaneLabel (const juce::String& nameOfComponent, const juce::String& text, OrvaneParameterFloat* uiScale);
+    ~OrvaneLabel() override;
+
+    /** Stores the base height and applies base height x scale at once. */
+    void setFontHeight (float baseHeight);
+
+    float getBaseFontHeight() const noexcept { return baseFontHeight; }
+    OrvaneParameterFloat* getUiScaleParameter() const noexcept { return uiScale; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+protected:
+    /** The current "UI Scale" value, 1 without the parameter. */
+    float getScale() const noexcept;
+
+    /** JUCE's plain label drawing of a text (the text is a parameter so that
+        subclasses can draw another one), at half alpha when disabled. */
+    void paintText (juce::Graphics&, const juce::String& text, juce::Font labelFont, juce::Colour textColour);
+
+private:
+    OrvaneParameterFloat* uiScale;
+    float baseFontHeight = 15.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneLabel)
+};
+
+/** The text box of every combo box, created by the look-and-feel. */
+class OrvaneComboBoxLabel : public OrvaneLabel
+{
+public:
+    explicit OrvaneComboBoxLabel (OrvaneParameterFloat* uiScale);
+    ~OrvaneComboBoxLabel() override;
+    void paint (juce::Graphics&) override;
+};
+
+/** A section title between two horizontal rules. */
+class OrvaneSectionHeader : public OrvaneLabel
+{
+public:
+    using OrvaneLabel::OrvaneLabel;
+    ~OrvaneSectionHeader() override;
+    void paint (juce::Graphics&) override;
+};

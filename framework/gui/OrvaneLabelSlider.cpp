@@ -1,0 +1,130 @@
+#include "gui/OrvaneLabelSlider.h"
+#include "gui/OrvaneLookAndFeel.h"
+#include "gui/ValueTextFitter.h"
+#include "gui/WidgetDrawing.h"
+
+#include "core/parameters/OrvaneParameter.h"
+
+OrvaneLabelSlider::OrvaneLabelSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* uiScale)
+    : ParameterSlider (p, timers)
+{
+    valueLabel = std::make_unique<OrvaneLabel> (p.getName (20), p.getText (p.getValue(), 5), uiScale);
+    addAndMakeVisible (*valueLabel);
+    valueLabel->setLookAndFeel (&valueLookAndFeel);
+    valueLabel->setInterceptsMouseClicks (false, false);
+    valueLabel->setJustificationType (juce::Justification::centred);
+    valueLabel->setBorderSize ({0, 2, 0, 2});
+    valueLabel->addListener (this);
+    valueLabel->setEnabled (true);
+
+    setSliderSnapsToMousePosition (false);
+    setRange (0.0, 1.0);
+    setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
+    setBufferedToImage (true);
+}
+
+OrvaneLabelSlider::~OrvaneLabelSlider()
+{
+    valueLabel->setLookAndFeel (nullptr);
+    valueLabel->removeListener (this);
+}
+
+void OrvaneLabelSlider::setActive (bool shouldBeActive)
+{
+    active = shouldBeActive;
+    const auto a = active ? 1.0f : 0.5f;
+    auto& lf = getLookAndFeel();
+    setColour (juce::Slider::thumbColourId, lf.findColour (juce::Slider::thumbColourId).withAlpha (a));
+    setColour (juce::Slider::trackColourId, lf.findColour (juce::Slider::trackColourId).withAlpha (a));
+    setColour (juce::Slider::textBoxTextColourId, lf.findColour (juce::Slider::textBoxTextColourId).withAlpha (a));
+    valueLabel->setColour (juce::Label::textColourId, lf.findColour (juce::Label::textColourId).withAlpha (a));
+    repaint();
+}
+
+void OrvaneLabelSlider::updateValueText()
+{
+    const auto font = valueLabel->getLookAndFeel().getLabelFont (*valueLabel);
+    const auto charW = static_cast<int> (std::ceil (font.getStringWidthFloat ("O")));
+    const auto border = valueLabel->getBorderSize();
+    const auto borders = border.getLeft() + border.getRight();
+    const auto w = juce::jmax (getWidth(), 1);
+    const auto n = ValueTextFitter::capacityFor (getWidth(), borders, charW);
+    const auto text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n);
+
+    valueTextWidth = text.length() * charW;
+    labelWidth = juce::jmin (static_cast<float> (valueTextWidth + borders), static_cast<float> (w));
+    valueLabel->setBounds (static_cast<int> ((static_cast<float> (w) - labelWidth) * 0.5f),
+                           static_cast<int> (0.1f * labelHeight + 1.4f), static_cast<int> (labelWidth),
+                           static_cast<int> (0.8f * labelHeight));
+    valueLabel->setText (text, juce::dontSendNotification);
+}
+
+void OrvaneLabelSlider::mouseDoubleClick (const juce::MouseEvent&)
+{
+    valueLabel->showEditor();
+}
+
+void OrvaneLabelSlider::lookAndFeelChanged()
+{
+    setActive (active);
+    if (auto* orvane = dynamic_cast<OrvaneLookAndFeel*> (&getLookAndFeel()))
+        valueLabel->setLookAndFeel (&orvane->getValueLookAndFeel());
+}
+
+void OrvaneLabelSlider::resized()
+{
+    labelWidth = static_cast<float> (getWidth());
+    labelHeight = static_cast<float> (getHeight() - 2);
+    juce::Slider::resized();
+    // The label font, and so the character width, follows the label's height: place it first.
+    valueLabel->setBounds (static_cast<int> ((static_cast<float> (juce::jmax (getWidth(), 1)) - labelWidth) * 0.5f),
+                           static_cast<int> (0.1f * labelHeight + 1.4f), static_cast<int> (labelWidth),
+                           static_cast<int> (0.8f * labelHeight));
+    updateValueText();
+}
+
+void OrvaneLabelSlider::valueChanged()
+{
+    writeValueToParameter();
+    updateValueText();
+}
+
+juce::String OrvaneLabelSlider::getTextFromValue (double value)
+{
+    return ValueTextFitter::valueText (*parameter, static_cast<float> (value), numDecimals, showUnit);
+}
+
+bool OrvaneLabelSlider::updateFromParameter()
+{
+    if (! ParameterSlider::updateFromParameter())
+        return false;
+    updateValueText();
+    return true;
+}
+
+void OrvaneLabelSlider::labelTextChanged (juce::Label*)
+{
+    setValue (getValueFromText (valueLabel->getText()), juce::dontSendNotification);
+    valueChanged();
+}
+
+void OrvaneLabelSlider::paint (juce::Graphics& g)
+{
+    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
+    const auto lw = labelWidth, lh = labelHeight;
+    const auto top = (h - lh) / 2.0f, bottom = top + lh;
+    using WidgetDrawing::snap;
+
+    g.setColour (valueLabel->isBeingEdited()
+                     ? findColour (juce::Slider::textBoxTextColourId)
+                     : WidgetDrawing::timesAlpha (findColour (juce::Slider::textBoxBackgroundColourId), boxAlpha));
+    g.fillRect (juce::Rectangle<float> (snap (w / 2.0f - lw / 2.0f), snap (top), lw, lh));
+
+    const auto xL = snap (w / 2.0f - lw / 2.0f), xR = snap (w / 2.0f + lw / 2.0f - 1.0f);
+    const auto brackets = WidgetDrawing::makeBoxBrackets (xL, xR, snap (top), snap (top + lh / 4.0f), snap (bottom),
+                                                          snap (bottom - lh / 4.0f));
+    g.setColour (WidgetDrawing::isHostHighlighted (parameter) ? parameter->highlightColour
+                                                              : findColour (juce::Slider::thumbColourId));
+    WidgetDrawing::strokeThin (g, brackets);
+}

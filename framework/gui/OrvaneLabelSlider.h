@@ -1,0 +1,44 @@
+#pragma once
+
+#include "gui/OrvaneLabel.h"
+#include "gui/ParameterSlider.h"
+#include "gui/ValueLookAndFeel.h"
+
+class OrvaneParameterFloat;
+
+/** A compact bracketed value box bound to a parameter: shows the value as text
+    (shortened to fit), changes it by dragging, and takes a typed value on a
+    double-click. Message thread. */
+class OrvaneLabelSlider : public ParameterSlider, public juce::Label::Listener
+{
+public:
+    OrvaneLabelSlider (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale);
+    ~OrvaneLabelSlider() override;
+
+    void setActive (bool shouldBeActive);
+    bool isActive() const noexcept { return active; }
+    void updateValueText();
+
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void valueChanged() override;
+    juce::String getTextFromValue (double value) override;
+    bool updateFromParameter() override;
+    void labelTextChanged (juce::Label*) override;
+
+    OrvaneLabel& getValueLabel() noexcept { return *valueLabel; }
+
+    int numDecimals = 2;
+    bool showUnit = true;
+
+private:
+    ValueLookAndFeel valueLookAndFeel;
+    std::unique_ptr<OrvaneLabel> valueLabel;
+    int valueTextWidth = 0;
+    float labelWidth = 0.0f;
+    float labelHeight = 18.0f;
+    bool active = true;
+    float boxAlpha = 0.7f;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The look-and-feel of value read-outs: the display family on labels, combo boxes
+    and popup menus, a bracketed combo box with a thin chevron, and a dot for a tick.
+    Set on single components, never on whole pages. Message thread. */
+class ValueLookAndFeel : public juce::LookAndFeel_V3
+{
+public:
+    ValueLookAndFeel();
+
+    juce::Path getTickShape (float height) override;
+    juce::Font getPopupMenuFont() override;
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                    int& idealWidth, int& idealHeight) override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                       int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    juce::Font getLabelFont (juce::Label&) override;
+
+    /** The dot used instead of a tick: an ellipse of 0.4 x height inside the unit square. */
+    static juce::Path makeDotTickShape (float height);
+
+    /** The size of a popup-menu item in a given font: separators 50 x half the
+        standard height (10 without one), items 1.5 x the standard height. */
+    static void idealPopupMenuItemSize (juce::Font font, const juce::String& text, bool isSeparator,
+                                        int standardMenuItemHeight, int& idealWidth, int& idealHeight);
+
+private:
+    juce::Font valueDisplayTypeface;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueLookAndFeel)
+};

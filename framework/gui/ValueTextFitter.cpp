@@ -1,0 +1,76 @@
+#include "gui/ValueTextFitter.h"
+
+#include "core/parameters/OrvaneParameterFloat.h"
+
+#include <cmath>
+
+namespace
+{
+juce::String strip (const juce::String& text)
+{
+    return text.removeCharacters ("-");
+}
+
+/** p / 1000 rounded half up to the decimals and printed with exactly that many, without sign. */
+juce::String thousands (float plain, int decimals)
+{
+    const auto scaled = static_cast<double> (plain) * 0.001;
+    const auto factor = std::pow (10.0, decimals);
+    const auto rounded = std::floor (scaled * factor + 0.5) / factor;
+    return strip (decimals > 0 ? juce::String (rounded, decimals) : juce::String (static_cast<juce::int64> (rounded)));
+}
+} // namespace
+
+namespace ValueTextFitter
+{
+juce::String valueText (const OrvaneParameter& parameter, float v, int decimals, bool withUnit)
+{
+    if (auto* floatParameter = dynamic_cast<const OrvaneParameterFloat*> (&parameter))
+        return floatParameter->getTextForValue (v, 1024, decimals, withUnit);
+    return parameter.getText (v, 1024);
+}
+
+int capacityFor (int width, int horizontalBorders, int charWidth) noexcept
+{
+    if (charWidth <= 0)
+        return 0;
+    return static_cast<int> (std::floor (static_cast<float> (juce::jmax (width, 1) - horizontalBorders)
+                                         / (0.7f * static_cast<float> (charWidth))));
+}
+
+juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, bool showUnit, int n, bool withThousands)
+{
+    const auto full = valueText (parameter, v, d, showUnit);
+    const auto intText = strip (valueText (parameter, v, 0, false));
+    const auto decText = strip (valueText (parameter, v, d, false));
+    const auto unitText = dynamic_cast<const OrvaneParameterFloat*> (&parameter) != nullptr
+                              ? valueText (parameter, v, -1, false)
+                              : juce::String();
+    const auto plain = parameter.convertFrom0to1 (v);
+
+    const auto neg = full.getDoubleValue() < 0.0 ? 1 : 0;
+    const auto sign = neg == 1 ? juce::String ("-") : juce::String();
+    const auto nDec = decText.length() + neg;
+    const auto nInt = intText.length() + neg;
+    const auto nUnit = unitText.length();
+
+    if (nUnit + nDec <= n)
+        return full;
+    if (nDec <= n)
+        return valueText (parameter, v, d, false);
+    if (nInt <= n)
+        return valueText (parameter, v, juce::jmin (d, juce::jmax (n - nInt - 1, 0)), false);
+
+    if (withThousands)
+    {
+        const auto kText = thousands (plain, d);
+        const auto kInt = thousands (plain, 0);
+        if (kText.length() + neg < n)
+            return sign + kText + "k";
+        if (kInt.length() + neg < n)
+            return sign + thousands (plain, juce::jmin (d, juce::jmax (n - (kInt.length() + neg) - 2, 0))) + "k";
+    }
+
+    return juce::String::repeatedString (" ", n < 0 ? 10 : juce::jmin (n, 10));
+}
+} // namespace ValueTextFitter

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class OrvaneParameter;
+
+/** The value-text shortening rule of the compact value boxes: the full text with
+    unit when it fits, then without unit, then with fewer decimals, then in
+    thousands ("12k"), else blanks. Pure function of its inputs. */
+namespace ValueTextFitter
+{
+/** Chooses the text for normalised value v shown in a box that holds
+    capacityChars characters. withThousands false leaves out the "k" steps. */
+juce::String fitValueText (const OrvaneParameter& parameter, float normalisedValue, int decimals, bool showUnit,
+                           int capacityChars, bool withThousands = true);
+
+/** Characters that fit a box: floor ((max (width, 1) - borders) / (0.7 x charWidth)). */
+int capacityFor (int width, int horizontalBorders, int charWidth) noexcept;
+
+/** The parameter's text of a normalised value with given decimals and unit. */
+juce::String valueText (const OrvaneParameter& parameter, float normalisedValue, int decimals, bool withUnit);
+} // namespace ValueTextFitter

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "gui/OrvaneSliderBase.h"
+
+/** A vertical track with a value box as its thumb; the value text follows the
+    shortening rule of the compact value boxes. */
+class VerticalOrvaneSlider : public OrvaneSliderBase
+{
+public:
+    VerticalOrvaneSlider (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale);
+
+    virtual void drawThumb (juce::Graphics&, float centreY);
+    virtual juce::Rectangle<float> getThumbBounds (float centreY) const;
+    virtual float getThumbCentre (double value);
+
+    void updateValueLabel() override;
+    void resized() override;
+    void paint (juce::Graphics&) override;
+
+    /** Box width when not -1; -1 lets the box follow the value text. */
+    int fixedThumbWidth = -1;
+};
+
+/** The vertical slider with its value growing downwards. */
+class ReversedVerticalOrvaneSlider : public VerticalOrvaneSlider
+{
+public:
+    using VerticalOrvaneSlider::VerticalOrvaneSlider;
+    double proportionOfLengthToValue (double proportion) override;
+    double valueToProportionOfLength (double value) override;
+};

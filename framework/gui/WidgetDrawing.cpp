@@ -1,0 +1,83 @@
+#include "gui/WidgetDrawing.h"
+
+#include "core/parameters/OrvaneParameterFloat.h"
+
+namespace WidgetDrawing
+{
+float scaleOf (const OrvaneParameterFloat* uiScale) noexcept
+{
+    return uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+}
+
+juce::Colour timesAlpha (juce::Colour colour, float factor) noexcept
+{
+    const auto alpha = juce::jlimit (0, 255, juce::roundToInt (static_cast<float> (colour.getAlpha()) * factor));
+    return colour.withAlpha (static_cast<juce::uint8> (alpha));
+}
+
+juce::Path makeFaceBrackets (float w, float h)
+{
+    const auto f = std::floor (h / 4.0f) + 0.5f;
+    const auto g = snap (w - 1.0f);
+    const auto h2 = snap (0.75f * h);
+    const auto o = snap (h - 1.0f);
+
+    return makeBoxBrackets (0.5f, g, 0.5f, f, o, h2);
+}
+
+juce::Path makeBoxBrackets (float x0, float x1, float topY, float upperArmEnd, float bottomY, float lowerArmEnd)
+{
+    juce::Path path;
+    path.startNewSubPath (x0, upperArmEnd);
+    path.lineTo (x0, topY);
+    path.lineTo (x1, topY);
+    path.lineTo (x1, upperArmEnd);
+    path.startNewSubPath (x0, lowerArmEnd);
+    path.lineTo (x0, bottomY);
+    path.lineTo (x1, bottomY);
+    path.lineTo (x1, lowerArmEnd);
+    return path;
+}
+
+juce::Path makeCheckBoxBrackets (float w, float h)
+{
+    const auto m = juce::jmin (w, h);
+    const auto x0 = (w - m) / 2.0f;
+    const auto y0 = (h - m) / 2.0f;
+    const auto k = std::floor (0.3f * m + 0.5f);
+    const auto xl = snap (x0);
+    const auto yt = snap (y0);
+    const auto yb = snap (y0 + m - 1.0f);
+    const auto xr = snap (x0 + m - 1.0f);
+    const auto xs = snap (x0 + m) - k;
+
+    juce::Path path;
+    path.startNewSubPath (xl + k - 1.0f, yt);
+    path.lineTo (xl, yt);
+    path.lineTo (xl, yb);
+    path.lineTo (xl + k - 1.0f, yb);
+    path.startNewSubPath (xs, yt);
+    path.lineTo (xr, yt);
+    path.lineTo (xr, yb);
+    path.lineTo (xs, yb);
+    return path;
+}
+
+void strokeThin (juce::Graphics& g, const juce::Path& path, float thickness)
+{
+    g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+bool isHostHighlighted (const OrvaneParameter* parameter) noexcept
+{
+    return parameter != nullptr && parameter->highlighted;
+}
+
+bool isShowingEnabled (const juce::Component& component) noexcept
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (! c->isEnabled())
+            return false;
+    return true;
+}
+} // namespace WidgetDrawing

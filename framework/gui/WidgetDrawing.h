@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class OrvaneParameter;
+class OrvaneParameterFloat;
+
+/** Small drawing and layout functions shared by the widgets. Pure functions of
+    their arguments; message thread when they touch components. */
+namespace WidgetDrawing
+{
+/** The centre of the pixel that holds v: floor (v) + 0.5. */
+inline float snap (float v) noexcept { return std::floor (v) + 0.5f; }
+
+/** The current "UI Scale" value, or 1 without a parameter. */
+float scaleOf (const OrvaneParameterFloat* uiScale) noexcept;
+
+/** The colour with its alpha multiplied by factor, rounded and limited to 255. */
+juce::Colour timesAlpha (juce::Colour colour, float factor) noexcept;
+
+/** Upper and lower corner brackets of a w x h face, as two sub-paths: the frame of
+    filled buttons and combo boxes. */
+juce::Path makeFaceBrackets (float w, float h);
+
+/** Corner brackets above and below a box from x0 to x1: the upper from (x0, upperArmEnd)
+    up to topY, across and down again; the lower likewise from lowerArmEnd to bottomY.
+    Coordinates are used as given. */
+juce::Path makeBoxBrackets (float x0, float x1, float topY, float upperArmEnd, float bottomY, float lowerArmEnd);
+
+/** The check box of toggles and radio buttons: two square brackets in the largest
+    centred square of a w x h box. */
+juce::Path makeCheckBoxBrackets (float w, float h);
+
+/** Strokes a path one pixel wide with mitred joints and butt ends. */
+void strokeThin (juce::Graphics& g, const juce::Path& path, float thickness = 1.0f);
+
+/** True while the host highlights the parameter's control. */
+bool isHostHighlighted (const OrvaneParameter* parameter) noexcept;
+
+/** Whether the component and all its parents are enabled. */
+bool isShowingEnabled (const juce::Component& component) noexcept;
+} // namespace WidgetDrawing

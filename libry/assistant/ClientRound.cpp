@@ -1,0 +1,122 @@
+#include "ClientRound.h"
+
+#include "RyAssistantServer.h"
+
+namespace ry
+{
+ClientRound::ClientRound (RyAssistantServer& owner, const juce::String& roundId, const juce::String& parentId, Role r,
+                          const juce::String& p, const juce::var& s, const juce::String& d, const ModelInfo& m, const Plan& pl)
+    : assistantServer (owner), id (roundId), parentRoundId (parentId), role (r), prompt (p), settings (s),
+      description (d), modelInfo (m), plan (pl)
+{
+}
+
+ClientRound::~ClientRound()
+{
+    assistantServer.leaveActivity (this);
+}
+
+std::shared_ptr<ClientRound> ClientRound::local (RyAssistantServer& owner, Role r, const juce::String& p, const juce::var& s,
+                                                 const juce::String& d)
+{
+    return std::make_shared<ClientRound> (owner, juce::Uuid().toString(), juce::String(), r, p, s, d, ModelInfo(), std::nullopt);
+}
+
+std::shared_ptr<ClientRound> ClientRound::server (RyAssistantServer& owner, const std::shared_ptr<Round>& record, const Plan& pl)
+{
+    return std::make_shared<ClientRound> (owner, record->id, record->parentRoundId, roleFromText (record->role), record->prompt,
+                                          record->settings, record->description, modelInfoFromApiRound (owner.api, *record), pl);
+}
+
+ClientRound::Role ClientRound::roleFromText (const juce::String& text)
+{
+    if (text == "user")
+        return Role::user;
+
+    if (text == "assistant")
+        return Role::assistant;
+
+    return Role::system;
+}
+
+juce::String ClientRound::roleText (Role r)
+{
+    // The service's own spelling of the first entry.
+    static const char* const table[] = { "unkown", "system", "user", "assistant" };
+    const auto index = static_cast<int> (r);
+    return index >= 0 && index < 4 ? table[index] : table[0];
+}
+
+void ClientRound::sendChanged()
+{
+    listeners.call ([this] (Listener& l) { l.roundChanged (*this); });
+}
+
+void ClientRound::generateDescription (AssistantServer::Verbosity verbosity, std::optional<int> descriptionModelId)
+{
+    descriptionError = {};
+    sendChanged();
+
+    if (! descriptionPending)
+    {
+        descriptionPending = true;
+        sendChanged();
+    }
+
+    assistantServer.enterActivity (this);
+
+    std::weak_ptr<ClientRound> weak = weak_from_this();
+
+    auto finish = [] (ClientRound& round)
+    {
+        round.sendChanged();
+
+        if (round.descriptionPending)
+        {
+            round.descriptionPending = false;
+            round.sendChanged();
+        }
+
+        round.assistantServer.leaveActivity (&round);
+    };
+
+    assistantServer.api.requestDescription (
+        id, verbosity, descriptionModelId,
+        [weak, finish] (std::shared_ptr<Round> record)
+        {
+            if (auto round = weak.lock())
+            {
+                round->modelInfo = modelInfoFromApiRound (round->assistantServer.api, *record);
+                round->description = record->description;
+                finish (*round);
+            }
+        },
+        [weak, finish] (std::optional<int>, std::optional<int>, const juce::String& message)
+        {
+            if (auto round = weak.lock())
+            {
+                round->descriptionError = message;
+                finish (*round);
+            }
+        });
+}
+
+ClientRound::ModelInfo modelInfoFromApiRound (RyApi& api, const Round& record)
+{
+    auto nameOf = [&api] (const std::optional<int>& modelId) -> juce::String
+    {
+        if (! modelId.has_value())
+            return {};
+
+        auto model = api.getModelCache()->getCachedObject (*modelId);
+
+        if (model == nullptr)
+            return {};
+
+        const auto slash = model->name.lastIndexOfChar ('/');
+        return slash >= 0 ? model->name.substring (slash + 1) : model->name;
+    };
+
+    return { nameOf (record.orchestratorModelId), nameOf (record.workerModelId), nameOf (record.descriptionModelId) };
+}
+} // namespace ry

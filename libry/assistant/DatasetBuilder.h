@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DatasetContentModel.h"
+#include "DatasetGenerateModel.h"
+#include "DatasetInfoModel.h"
+#include "DatasetUploadModel.h"
+
+#include <functional>
+#include <memory>
+
+namespace ry
+{
+class RyAssistantServer;
+
+/** The dataset wizard's state: its four step models and the current step (0 to 3).
+    Built with the server, which it reaches to leave the dataset page and to mark the
+    generation of examples. Message thread only, apart from construction. */
+class DatasetBuilder
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void datasetBuilderChanged() = 0;
+    };
+
+    /** Posts the one load of the host's preset list to the message thread. */
+    DatasetBuilder (RyAssistantServer& server, std::function<juce::var()> settingsReader, std::function<juce::var()> presetReader,
+                    std::function<void (const juce::String&)> presetLoader);
+
+    void addListener (Listener* l) { listeners.add (l); }
+    void removeListener (Listener* l) { listeners.remove (l); }
+    void sendChanged() { listeners.call ([] (Listener& l) { l.datasetBuilderChanged(); }); }
+
+    /** The step advance behind every step model's next(). */
+    void next();
+
+    /** BACK: one step back, models untouched. */
+    void back();
+
+    /** EXIT (and DONE): every model reset, step 0, chat page. */
+    void exit();
+
+    void setGeneratingExamples (bool generating);
+
+    RyAssistantServer& server;
+    std::shared_ptr<DatasetContentModel> contentModel;
+    std::shared_ptr<DatasetInfoModel> infoModel;
+    std::shared_ptr<DatasetGenerateModel> generateModel;
+    std::shared_ptr<DatasetUploadModel> uploadModel;
+    int currentStep = 0;
+    juce::ListenerList<Listener> listeners;
+
+private:
+    void setStep (int step);
+
+    JUCE_DECLARE_NON_COPYABLE (DatasetBuilder)
+};
+} // namespace ry

@@ -1,0 +1,274 @@
+#include "RyAssistantServer.h"
+
+#include "CanonicalSchema.h"
+#include "MarshalToMessageThread.h"
+#include "SettingsFilter.h"
+
+#include "../api/RAIIJuceGUI.h"
+
+namespace ry
+{
+const juce::String RyAssistantServer::WelcomeText = "Hi. I'm R.Y. Please describe the sound you'd like to hear...";
+const juce::String RyAssistantServer::WelcomeTextModify = "Hi. I'm R.Y. Please describe how you would like me to change the sound...";
+
+namespace
+{
+    juce::var parseHostJson (const char* text)
+    {
+        juce::var parsed;
+        return juce::JSON::parse (hostText (text), parsed).wasOk() ? parsed : juce::var();
+    }
+
+    juce::PropertiesFile::Options propertiesOptions()
+    {
+        juce::PropertiesFile::Options options;
+        options.millisecondsBeforeSaving = 3000;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.ignoreCaseOfKeyNames = false;
+        return options;
+    }
+} // namespace
+
+RyAssistantServer::RyAssistantServer (RyApi& a, const char* product, const char* datasetOwner, const char* schemaJson,
+                                      const char* system, const char* defaultSettingsJson, void (*freeString) (void*),
+                                      AssistantClient* client)
+    : api (a),
+      apiOwner (a.shared_from_this()),
+      productId (hostText (product)),
+      datasetOwnerUserId (hostText (datasetOwner)),
+      schema (parseHostJson (schemaJson)),
+      schemaHash (schemaHashOf (schema)),
+      systemMessage (hostText (system)),
+      host (client, freeString),
+      defaultSettings (parseHostJson (defaultSettingsJson)),
+      datasetBuilder (*this,
+                      [this] { return host.getSettings(); },
+                      [this] { return host.getPresets(); },
+                      [this] (const juce::String& presetId) { host.loadPreset (presetId); }),
+      // Beside the session file: the library's data folder, or a test's own.
+      properties (a.getAuth()->getSessionFile().getSiblingFile (".properties"), propertiesOptions())
+{
+    lastSessionState = api.getAuth()->getSessionState();
+    lastSessionUserId = api.getAuth()->getCurrentUserId();
+}
+
+RyAssistantServer::~RyAssistantServer()
+{
+    cancelPendingUpdate();
+
+    if (auto auth = api.getAuth())
+        auth->removeListener (this);
+
+    listeners.clear();
+    activity.clear();
+
+    if (selectedConversation != nullptr)
+        selectedConversation->removeListener (this);
+}
+
+std::shared_ptr<RyAssistantServer> RyAssistantServer::create (RyApi& a, const char* product, const char* datasetOwner,
+                                                              const char* schemaJson, const char* system,
+                                                              const char* defaultSettingsJson, void (*freeString) (void*),
+                                                              AssistantClient* client)
+{
+    auto server = std::make_shared<RyAssistantServer> (a, product, datasetOwner, schemaJson, system, defaultSettingsJson, freeString, client);
+    server->self = server;
+    server->startNewConversation (true, {}, {}, true);
+
+    // Read before anything runs on the message thread, which reads these from then on.
+    server->readProperties();
+
+    // The sign-in state and every request belong to the message thread.
+    marshalToMessageThread (*server, "register", [s = server.get()]
+    {
+        s->api.getAuth()->addListener (s);
+
+        if (s->api.getAuth()->getSessionState() == Auth::SessionState::signedIn)
+        {
+            s->fetchUser();
+            s->fetchModels();
+            s->fetchMoreConversations();
+        }
+    });
+
+    return server;
+}
+
+void RyAssistantServer::readProperties()
+{
+    const auto level = properties.getValue ("last_saved_verbosity_level");
+    verbosity = level == "Verbosity_Low" ? Verbosity::low : level == "Verbosity_Medium" ? Verbosity::medium : Verbosity::high;
+
+    auto readChoice = [this] (const char* key, std::optional<int>& choice)
+    {
+        if (! properties.containsKey (key))
+            return;
+
+        const auto value = properties.getIntValue (key);
+        choice = value == -1 ? std::nullopt : std::optional<int> (value);
+    };
+
+    readChoice ("orchestrator_model_id", orchestratorModelId);
+    readChoice ("worker_model_id", workerModelId);
+    readChoice ("description_model_id", descriptionModelId);
+    animationEnabled = properties.getValue ("background_animation_disabled") != "true";
+}
+
+void RyAssistantServer::releaseFromHost()
+{
+    host.detach();
+    auto reference = std::move (self);
+
+    if (reference == nullptr)
+        return;
+
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (mm == nullptr || mm->isThisTheMessageThread())
+    {
+        reference.reset();
+        return;
+    }
+
+    // The server goes on the message thread, where its parts live. Waiting for that lets
+    // a host that releases the API object next (and may then unload the library) find
+    // the library idle.
+    auto holder = std::make_shared<std::shared_ptr<RyAssistantServer>> (std::move (reference));
+    RAIIJuceGUI::callOnMessageThreadAndWait ([holder] { holder->reset(); }, 15000);
+}
+
+void RyAssistantServer::startNewConversation (const char* name)
+{
+    try
+    {
+        auto settings = host.getSettings();
+        const auto conversationName = hostText (name);
+        marshalToMessageThread (*this, "startNewConversation", [this, conversationName, settings]
+        {
+            startNewConversation (false, conversationName, settings, false);
+        });
+    }
+    catch (...)
+    {
+    }
+}
+
+void RyAssistantServer::settingsChanged (const char* change)
+{
+    if (change == nullptr || applyingSettings.load())
+        return;
+
+    settingsRing.push (change);
+
+    try
+    {
+        triggerAsyncUpdate();
+    }
+    catch (...)
+    {
+    }
+}
+
+bool RyAssistantServer::isVisible() const
+{
+    return visible.load (std::memory_order_acquire);
+}
+
+void RyAssistantServer::setVisible (bool shouldBeVisible)
+{
+    try
+    {
+        marshalToMessageThread (*this, "setVisible", [this, shouldBeVisible]
+        {
+            // The window attaches to this state; until it exists the server keeps the
+            // state, the bounds asked for and the notifications.
+            visible.store (shouldBeVisible, std::memory_order_release);
+            host.visibilityChanged();
+            listeners.call ([] (Listener& l) { l.assistantVisibilityChanged(); });
+        });
+    }
+    catch (...)
+    {
+    }
+}
+
+void RyAssistantServer::setBounds (int x, int y, int width, int height)
+{
+    try
+    {
+        marshalToMessageThread (*this, "setBounds", [this, x, y, width, height]
+        {
+            pendingBounds = WindowBounds { x, y, width, height };
+        });
+    }
+    catch (...)
+    {
+    }
+}
+
+void RyAssistantServer::sendUserChanged() { listeners.call ([] (Listener& l) { l.assistantUserChanged(); }); }
+void RyAssistantServer::sendErrorChanged() { listeners.call ([] (Listener& l) { l.assistantErrorChanged(); }); }
+void RyAssistantServer::sendConversationsChanged() { listeners.call ([] (Listener& l) { l.assistantConversationsChanged(); }); }
+void RyAssistantServer::sendActivityChanged() { listeners.call ([] (Listener& l) { l.assistantActivityChanged(); }); }
+
+void RyAssistantServer::enterActivity (void* object)
+{
+    if (activity.insert (object).second)
+        sendActivityChanged();
+}
+
+void RyAssistantServer::leaveActivity (void* object)
+{
+    if (activity.erase (object) > 0)
+        sendActivityChanged();
+}
+
+void RyAssistantServer::authSessionChanged()
+{
+    const auto state = api.getAuth()->getSessionState();
+    const auto userId = api.getAuth()->getCurrentUserId();
+
+    if (state == lastSessionState && userId == lastSessionUserId)
+        return;
+
+    user = nullptr;
+    sendUserChanged();
+
+    if (state == Auth::SessionState::signedIn)
+    {
+        fetchUser();
+        fetchModels();
+    }
+
+    lastSessionState = state;
+    lastSessionUserId = userId;
+}
+
+void RyAssistantServer::handleAsyncUpdate()
+{
+    settingsChangedExternally();
+}
+
+void RyAssistantServer::conversationSelectedRoundChanged (ClientConversation& conversation)
+{
+    if (selectedConversation.get() == &conversation)
+        loadSelectedRoundSettings (conversation, false);
+}
+
+void RyAssistantServer::setHostSettings (const juce::var& settings, bool isNewConversation, bool fromHost)
+{
+    if (fromHost)
+    {
+        host.setSettings (settings, isNewConversation);
+        return;
+    }
+
+    juce::StringArray dropped;
+    const auto admitted = filterSettingsBySchema (settings, schema, dropped);
+
+    for (auto& reason : dropped)
+        juce::Logger::writeToLog ("R.Y. assistant: a proposed setting was not applied (" + reason.substring (0, 200) + ")");
+
+    host.setSettings (admitted, isNewConversation);
+}
+} // namespace ry

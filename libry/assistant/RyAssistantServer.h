@@ -1,0 +1,200 @@
+#pragma once
+
+#include "ClientConversation.h"
+#include "ClientRound.h"
+#include "DatasetBuilder.h"
+#include "HostBridge.h"
+#include "SettingsRing.h"
+
+#include "../api/Auth.h"
+#include "../api/ObjectCache.h"
+#include "../api/RyApi.h"
+
+#include <libry/AssistantClient.h>
+#include <libry/AssistantServer.h>
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace ry
+{
+/** The assistant of one plug-in instance: the host bridge, the conversations and their
+    rounds with the remote service, the queue of the host's settings changes, the round
+    cache, the dataset builder and the assistant's properties.
+
+    Created by create() (CreateAssistantServer) and kept alive by its own reference
+    until releaseFromHost() (ReleaseAssistantServer); destroyed on the message thread.
+    The five AssistantServer operations may be called on any thread; everything else
+    runs on the message thread. Request callbacks and posted calls hold only weak
+    references and do nothing once the server is gone. */
+class RyAssistantServer : public AssistantServer,
+                          public ClientConversation::Listener,
+                          public Auth::Listener,
+                          public juce::AsyncUpdater,
+                          public std::enable_shared_from_this<RyAssistantServer>
+{
+public:
+    enum class Page
+    {
+        chat = 0,
+        history = 1,
+        datasets = 2
+    };
+
+    /** The window and its pages. Called on the message thread. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void assistantUserChanged() = 0;
+        virtual void assistantPageChanged() = 0;
+        virtual void assistantErrorChanged() = 0;
+        virtual void assistantConversationsChanged() = 0;
+        virtual void assistantConversationSelectionChanged() = 0;
+        virtual void assistantActivityChanged() = 0;
+        virtual void assistantVisibilityChanged() = 0;
+    };
+
+    /** Screen position and size of the window, in pixels. */
+    struct WindowBounds
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    static const juce::String WelcomeText;
+    static const juce::String WelcomeTextModify;
+
+    /** Builds the server; use create(). Texts are the host's (one byte per character). */
+    RyAssistantServer (RyApi& api, const char* productId, const char* datasetOwnerUserId, const char* schemaJson,
+                       const char* systemMessage, const char* defaultSettingsJson, void (*freeString) (void*),
+                       AssistantClient* client);
+    ~RyAssistantServer() override;
+
+    /** CreateAssistantServer: builds the server holding itself, opens the first
+        conversation (applying the default settings to the host on the calling thread)
+        and, on the message thread, registers for sign-in changes and starts the
+        account requests. Any thread. */
+    static std::shared_ptr<RyAssistantServer> create (RyApi& api, const char* productId, const char* datasetOwnerUserId,
+                                                      const char* schemaJson, const char* systemMessage,
+                                                      const char* defaultSettingsJson, void (*freeString) (void*),
+                                                      AssistantClient* client);
+
+    /** ReleaseAssistantServer: detaches the client at once, then drops the server's own
+        reference on the message thread and waits (bounded) for that to happen, so that
+        the library is idle when the host goes on to release the API object. Any thread. */
+    void releaseFromHost();
+
+    // AssistantServer, any thread
+    void startNewConversation (const char* name) override;
+    void settingsChanged (const char* change) override;
+    bool isVisible() const override;
+    void setVisible (bool visible) override;
+    void setBounds (int x, int y, int width, int height) override;
+
+    // Message thread from here on.
+    void addListener (Listener* l) { listeners.add (l); }
+    void removeListener (Listener* l) { listeners.remove (l); }
+
+    void sendUserChanged();
+    void sendErrorChanged();
+    void sendConversationsChanged();
+    void sendActivityChanged();
+
+    /** Adds or removes a model object with a request in flight; tells the listeners
+        when the set changes. */
+    void enterActivity (void* object);
+    void leaveActivity (void* object);
+    bool isBusy() const { return ! activity.empty(); }
+
+    // Account data and the conversation list
+    void fetchUser();
+    void fetchModels();
+    void fetchMoreConversations();
+    void startNewConversation (bool modified, const juce::String& name, const juce::var& settings, bool loadSettings);
+    void appendConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation, bool loadSettings);
+    void setSelectedConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation, bool loadSettings);
+    void deleteConversation (std::shared_ptr<ClientConversation> conversation);
+    void setPage (Page newPage);
+    void clearError();
+
+    // Settings between the host and the conversations
+    void settingsChangedExternally();
+    void markSettingsModified (bool modified);
+    void loadSelectedRoundSettings (ClientConversation& conversation, bool isNewConversation);
+
+    // Prompts and rounds
+    void post (const juce::String& prompt);
+    void postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt, std::function<void()> onPosted);
+    void redoLastPrompt (std::shared_ptr<ClientConversation> conversation);
+    std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch);
+    void fetchRound (std::shared_ptr<ClientRound> round);
+    void storeRound (std::shared_ptr<ClientRound> round);
+
+    /** The host bridge's reader, for conversations and the dataset builder. */
+    juce::var getHostSettings() { return host.getSettings(); }
+
+    /** Applies settings to the host. Settings that did not come from the host itself
+        are first reduced to what the schema admits (see filterSettingsBySchema); what
+        is dropped is logged by key, never by value. */
+    void setHostSettings (const juce::var& settings, bool isNewConversation, bool fromHost);
+
+    RyApi& api;
+    std::shared_ptr<RyApi> apiOwner;
+    juce::String productId;
+    juce::String datasetOwnerUserId;
+    juce::var schema;
+    juce::String schemaHash;
+    juce::String systemMessage;
+    HostBridge host;
+    juce::var defaultSettings;
+    std::shared_ptr<RyAssistantServer> self;
+    std::unordered_set<void*> activity;
+    std::vector<std::shared_ptr<ClientConversation>> conversations;
+    std::shared_ptr<ClientConversation> selectedConversation;
+    SettingsRing settingsRing;
+    juce::StringArray pendingSettingsChanges;
+    Verbosity verbosity = Verbosity::medium;
+    bool animationEnabled = true;
+    std::optional<int> orchestratorModelId, workerModelId, descriptionModelId;
+    std::atomic<bool> applyingSettings { false };
+    std::atomic<bool> settingsModified { true };
+    std::shared_ptr<User> user;
+    juce::String errorText;
+    Auth::SessionState lastSessionState;
+    juce::String lastSessionUserId;
+    Page page = Page::chat;
+    juce::String nextConversationsLink;
+    bool hasMoreConversations = true;
+    bool fetchingConversations = false;
+    std::unordered_map<juce::String, std::shared_ptr<ClientRound>, StringHash> roundsById;
+    std::unordered_set<juce::String, StringHash> roundsBeingFetched;
+    std::unordered_set<juce::String, StringHash> roundsFailedToFetch;
+    DatasetBuilder datasetBuilder;
+    juce::ListenerList<Listener> listeners;
+    std::optional<WindowBounds> pendingBounds;
+    std::atomic<bool> visible { false };
+    bool generatingExamples = false;
+    juce::PropertiesFile properties;
+
+private:
+    void handleAsyncUpdate() override;
+    void authSessionChanged() override;
+    void conversationRoundsChanged (ClientConversation&) override {}
+    void conversationSelectedRoundChanged (ClientConversation& conversation) override;
+    void conversationErrorChanged (ClientConversation&) override {}
+
+    void readProperties();
+    void postEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt, std::function<void()> onPosted);
+    void postNonEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt, std::function<void()> onPosted);
+    std::function<void()> postWhenCreated (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt);
+
+    JUCE_DECLARE_NON_COPYABLE (RyAssistantServer)
+};
+} // namespace ry

@@ -1,0 +1,173 @@
+// The account data, the conversation list and the selection of RyAssistantServer.
+
+#include "RyAssistantServer.h"
+
+#include <algorithm>
+
+namespace ry
+{
+void RyAssistantServer::fetchUser()
+{
+    if (user != nullptr)
+        return;
+
+    const auto expectedUserId = api.getAuth()->getCurrentUserId();
+    std::weak_ptr<RyAssistantServer> weak = weak_from_this();
+
+    api.getMe (
+        [weak] (std::shared_ptr<User> record)
+        {
+            auto server = weak.lock();
+
+            if (server == nullptr)
+                return;
+
+            // An answer for a user who has signed out meanwhile is not this session's.
+            const auto auth = server->api.getAuth();
+
+            if (auth->getSession() != nullptr && record != nullptr && record->id == auth->getCurrentUserId())
+            {
+                server->user = record;
+                server->sendUserChanged();
+            }
+        },
+        [weak, expectedUserId] (std::optional<int>, std::optional<int>, const juce::String& message)
+        {
+            auto server = weak.lock();
+
+            if (server == nullptr || server->api.getAuth()->getCurrentUserId() != expectedUserId)
+                return;
+
+            server->user = nullptr;
+            server->sendUserChanged();
+            server->errorText = message;
+            server->sendErrorChanged();
+        });
+}
+
+void RyAssistantServer::fetchModels()
+{
+    // The API object fills its model cache, which names the models of rounds.
+    api.listModels (productId, [] (std::vector<std::shared_ptr<Model>>, int, int, int) {}, [] (std::optional<int>, std::optional<int>, const juce::String&) {});
+}
+
+void RyAssistantServer::fetchMoreConversations()
+{
+    if (! hasMoreConversations || fetchingConversations)
+        return;
+
+    fetchingConversations = true;
+    std::weak_ptr<RyAssistantServer> weak = weak_from_this();
+
+    api.listConversations (
+        productId, schemaHash, nextConversationsLink, 20,
+        [weak] (std::vector<std::shared_ptr<Conversation>> records, juce::String link)
+        {
+            auto server = weak.lock();
+
+            if (server == nullptr)
+                return;
+
+            for (auto& record : records)
+            {
+                // A conversation made here and created on the service meanwhile, or one
+                // a shifted page repeats, is already listed: one entry per service id.
+                const auto listed = std::any_of (server->conversations.begin(), server->conversations.end(),
+                                                 [&record] (const std::shared_ptr<ClientConversation>& c)
+                                                 { return c->id.isNotEmpty() && c->id == record->id; });
+
+                if (listed)
+                    continue;
+
+                server->conversations.push_back (std::make_shared<ClientConversation> (
+                    *server, record->id, record->name, ClientConversation::intentFromText (record->intent), record->roundIds,
+                    std::vector<std::shared_ptr<ClientRound>>(), record->modifiedAt));
+            }
+
+            server->nextConversationsLink = link;
+            server->hasMoreConversations = link.isNotEmpty();
+            server->fetchingConversations = false;
+            server->sendConversationsChanged();
+        },
+        [weak] (std::optional<int>, std::optional<int>, const juce::String&)
+        {
+            if (auto server = weak.lock())
+                server->fetchingConversations = false;
+        });
+}
+
+void RyAssistantServer::startNewConversation (bool modified, const juce::String& name, const juce::var& settings, bool loadSettings)
+{
+    if (generatingExamples)
+        return;
+
+    const auto conversationSettings = settings.isVoid() ? defaultSettings : settings;
+    markSettingsModified (modified);
+
+    auto opening = ClientRound::local (*this, ClientRound::Role::system, {}, conversationSettings,
+                                       settingsModified.load() ? WelcomeTextModify : WelcomeText);
+    auto conversation = std::make_shared<ClientConversation> (*this, juce::String(), name, ClientConversation::UserIntent::none,
+                                                              std::vector<juce::String>(), std::vector<std::shared_ptr<ClientRound>> { opening },
+                                                              ClientConversation::DistantFuture);
+    appendConversation (conversation, true, loadSettings);
+}
+
+void RyAssistantServer::appendConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation, bool loadSettings)
+{
+    conversations.insert (conversations.begin(), conversation);
+    setSelectedConversation (conversation, isNewConversation, loadSettings);
+    sendConversationsChanged();
+}
+
+void RyAssistantServer::setSelectedConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation, bool loadSettings)
+{
+    if (selectedConversation != nullptr)
+    {
+        selectedConversation->updateLocalRoundIfSelected();
+        selectedConversation->removeListener (this);
+    }
+
+    selectedConversation = conversation;
+
+    if (conversation != nullptr)
+    {
+        conversation->addListener (this);
+
+        for (auto roundId : conversation->roundIds)
+            getRound (roundId, true);
+
+        if (loadSettings)
+            loadSelectedRoundSettings (*conversation, isNewConversation);
+    }
+
+    listeners.call ([] (Listener& l) { l.assistantConversationSelectionChanged(); });
+}
+
+void RyAssistantServer::deleteConversation (std::shared_ptr<ClientConversation> conversation)
+{
+    const bool wasSelected = conversation == selectedConversation;
+    conversations.erase (std::remove (conversations.begin(), conversations.end(), conversation), conversations.end());
+    sendConversationsChanged();
+
+    if (conversations.empty())
+        startNewConversation (false, {}, {}, true);
+
+    if (wasSelected && ! conversations.empty())
+        setSelectedConversation (conversations.front(), false, true);
+}
+
+void RyAssistantServer::setPage (Page newPage)
+{
+    if (newPage == page)
+        return;
+
+    page = newPage;
+    listeners.call ([] (Listener& l) { l.assistantPageChanged(); });
+}
+
+void RyAssistantServer::clearError()
+{
+    errorText = {};
+    sendErrorChanged();
+}
+} // namespace ry

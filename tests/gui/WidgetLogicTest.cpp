@@ -1,0 +1,370 @@
+#include "GuiTestSupport.h"
+
+#include "core/allocation/AllocatorInterceptor.h"
+#include "gui/BandColumns.h"
+#include "gui/LevelScale.h"
+#include "gui/ManagedTimer.h"
+#include "gui/ManagedTimerSource.h"
+#include "gui/OrvaneFonts.h"
+#include "gui/OrvaneLookAndFeel.h"
+#include "gui/SliderMacroActivity.h"
+#include "gui/UrlLauncher.h"
+#include "gui/ValueTextFitter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <xmmintrin.h>
+
+// ---------------------------------------------------------------------------- fonts
+
+TEST (Fonts, GetFontForMapsFamilyAndStyleOntoTheEmbeddedFaces)
+{
+    OrvaneLookAndFeel lookAndFeel (nullptr);
+    struct Case
+    {
+        const char* family;
+        const char* style;
+        const char* expectedFamily;
+        const char* expectedStyle;
+    };
+    const Case cases[] = {
+        {"Glyphora", "Bold", "Glyphora", "Regular"}, {"Ruziveva", "Narrow", "Glyphora", "Regular"},
+        {"Lato", "Bold", "Lato", "Bold"},           {"", "Bold", "Lato", "Bold"},
+        {"", "Narrow", "Lato", "Hairline"},         {"Lato", "Regular", "Lato", "Regular"},
+        {"Helvetica", "Regular", "Lato", "Regular"}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.family) + "/" + c.style);
+        const auto font = lookAndFeel.getFontFor (c.family, c.style, 20.0f);
+        EXPECT_FLOAT_EQ (font.getHeight(), 20.0f);
+        EXPECT_EQ (font.getTypefacePtr()->getName(), juce::String (c.expectedFamily));
+        EXPECT_EQ (font.getTypefacePtr()->getStyle(), juce::String (c.expectedStyle));
+    }
+
+    // Lower-case "bold" is not "Bold": the regular face with that style name.
+    EXPECT_EQ (lookAndFeel.getFontFor ("", "bold", 12.0f).getTypefaceStyle(), juce::String ("bold"));
+    // The display face is shared by every look-and-feel of the process.
+    OrvaneLookAndFeel second (nullptr);
+    EXPECT_EQ (second.getFontFor ("Glyphora", "", 10.0f).getTypefacePtr(), lookAndFeel.getFontFor ("Glyphora", "", 10.0f).getTypefacePtr());
+}
+
+TEST (Fonts, WithoutADisplayTheScaleIsOne)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+        GTEST_SKIP() << "a display is present";
+    EXPECT_EQ (OrvaneFonts::getPrimaryDisplayScale(), 1.0);
+    EXPECT_NE (OrvaneFonts::getDisplay().getTypefacePtr(), nullptr);
+}
+
+TEST (Fonts, AlertPopupAndComboFontsFollowTheScale)
+{
+    ParameterHost host;
+    OrvaneLookAndFeel lookAndFeel (host.uiScale);
+    host.uiScale->setValue (host.uiScale->plainToNormalised (2.0f));
+    EXPECT_FLOAT_EQ (lookAndFeel.getAlertWindowFont().getHeight(), 14.0f);
+    EXPECT_FLOAT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), 28.0f);
+
+    int w = 0, h = 0;
+    lookAndFeel.getIdealPopupMenuItemSize ("", true, 0, w, h);
+    EXPECT_EQ (w, 50);
+    EXPECT_EQ (h, 10);
+    OrvaneLookAndFeel unscaled (nullptr);
+    unscaled.getIdealPopupMenuItemSize ("Some text", false, 20, w, h);
+    EXPECT_EQ (h, 30);
+    EXPECT_EQ (w, static_cast<int> (std::ceil (unscaled.getPopupMenuFont().getStringWidthFloat ("Some text"))) + 60);
+
+    ValueLookAndFeel value;
+    value.getIdealPopupMenuItemSize ("x", false, 0, w, h);
+    EXPECT_EQ (h, 27);
+    value.getIdealPopupMenuItemSize ("x", true, 21, w, h);
+    EXPECT_EQ (h, 10);
+}
+
+TEST (LookAndFeel, TooltipsOpenAwayFromTheParentCentreAndStayInside)
+{
+    OrvaneLookAndFeel lookAndFeel (nullptr);
+    const juce::Rectangle<int> parent (0, 0, 800, 600);
+    const auto belowRight = lookAndFeel.getTooltipBounds ("Tip", {700, 500}, parent);
+    EXPECT_LT (belowRight.getRight(), 700);
+    EXPECT_LT (belowRight.getBottom(), 500);
+    const auto aboveLeft = lookAndFeel.getTooltipBounds ("Tip", {100, 100}, parent);
+    EXPECT_EQ (aboveLeft.getX(), 110);
+    EXPECT_EQ (aboveLeft.getY(), 106);
+
+    const auto tiny = lookAndFeel.getTooltipBounds ("A rather long tip that cannot fit", {5, 5}, {0, 0, 20, 10});
+    EXPECT_EQ (tiny, juce::Rectangle<int> (0, 0, 20, 10));
+}
+
+// ------------------------------------------------------------------ value text
+
+TEST (ValueText, ShorteningRuleChoosesTheFirstFittingStep)
+{
+    OrvaneParameterFloat frequency ({"f", 1}, "Frequency", 0.0f, 20000.0f, 1000.0f, "Hz");
+    OrvaneParameterFloat gain ({"g", 1}, "Gain", -24.0f, 24.0f, 0.0f, "dB");
+    struct Case
+    {
+        OrvaneParameterFloat* parameter;
+        float plain;
+        int capacity;
+        bool withThousands;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&frequency, 12345.0f, 20, true, "12345.00Hz"}, // unit and decimals fit
+        {&frequency, 12345.0f, 8, true, "12345.00"},    // no room for the unit
+        {&frequency, 12345.0f, 7, true, "12345.0"},     // decimals cut to the room left
+        {&frequency, 12345.0f, 5, true, "12345"},
+        {&frequency, 12345.0f, 4, true, "12k"},         // thousands need strictly fewer characters
+        {&frequency, 12345.0f, 6, true, "12345"},
+        {&frequency, 12345.0f, 3, true, "12k"},
+        {&frequency, 12345.0f, 2, true, "  "},          // nothing fits: blanks
+        {&frequency, 12345.0f, 4, false, "    "},       // the knob has no thousands steps
+        {&gain, -12.5f, 9, true, "-12.50dB"},           // the sign counts
+        {&gain, -12.5f, 7, true, "-12.50"},
+        {&gain, -12.5f, 5, true, "-12.5"},
+        {&gain, -12.5f, 3, true, "-12"},
+        {&frequency, 12345.0f, 40, true, "12345.00Hz"}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.plain) + " in " + juce::String (c.capacity));
+        const auto v = c.parameter->plainToNormalised (c.plain);
+        EXPECT_EQ (ValueTextFitter::fitValueText (*c.parameter, v, 2, true, c.capacity, c.withThousands), juce::String (c.expected));
+    }
+    EXPECT_EQ (ValueTextFitter::fitValueText (frequency, 1.0f, 2, true, -3), juce::String::repeatedString (" ", 10));
+    EXPECT_EQ (ValueTextFitter::capacityFor (50, 4, 10), 6);
+    EXPECT_EQ (ValueTextFitter::capacityFor (0, 4, 10), -1); // counts as no room at all
+}
+
+// ------------------------------------------------------------- scales, columns
+
+TEST (LevelScale, SkewedDecibelPositions)
+{
+    using LevelScale::skewedDbPosition;
+    EXPECT_FLOAT_EQ (skewedDbPosition (-80.0f, -80.0f, 0.0f, 0.96f), 0.0f);
+    EXPECT_FLOAT_EQ (skewedDbPosition (0.0f, -80.0f, 0.0f, 0.96f), 1.0f);
+    // A skew near 0.98 (k near 20) is close to linear in amplitude: -6 dB near half way.
+    EXPECT_NEAR (skewedDbPosition (-6.0206f, -144.0f, 0.0f, 0.98f), 0.5f, 0.03f);
+    // Skew 0 is nearly linear in dB.
+    EXPECT_NEAR (skewedDbPosition (-40.0f, -80.0f, 0.0f, 0.0f), 0.5f, 0.03f);
+    // Monotonic over the range.
+    auto previous = -1.0f;
+    for (auto db = -80.0f; db <= 0.0f; db += 0.5f)
+    {
+        const auto p = skewedDbPosition (db, -80.0f, 0.0f, 0.96f);
+        EXPECT_GT (p, previous);
+        previous = p;
+    }
+    // Higher skew compresses the low end.
+    EXPECT_LT (skewedDbPosition (-40.0f, -80.0f, 0.0f, 0.96f), skewedDbPosition (-40.0f, -80.0f, 0.0f, 0.5f));
+}
+
+TEST (BandColumns, PositionsMapToEqualColumns)
+{
+    struct Case
+    {
+        float x, width;
+        int columns, expected;
+    };
+    const Case cases[] = {{0.0f, 260.0f, 26, 0},   {9.0f, 260.0f, 26, 0},   {10.0f, 260.0f, 26, 1},
+                          {15.0f, 260.0f, 26, 1},  {259.0f, 260.0f, 26, 25}, {400.0f, 260.0f, 26, 25},
+                          {-50.0f, 260.0f, 26, 0}, {50.0f, 100.0f, 1, 0},    {74.0f, 100.0f, 2, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ (bandColumnForPosition (c.x, c.width, c.columns), c.expected) << c.x;
+    EXPECT_EQ (bandColumnForPosition (10.0f, 100.0f, 0), -1);
+}
+
+TEST (BandColumns, MouseOutsideTheRowsOrDisabledGivesMinusOne)
+{
+    juce::Component root, top, bottom, columns;
+    root.setBounds (0, 0, 300, 300);
+    for (auto* c : {&top, &bottom, &columns})
+        root.addAndMakeVisible (c);
+    top.setBounds (20, 50, 260, 20);
+    columns.setBounds (20, 70, 260, 100);
+    bottom.setBounds (20, 170, 260, 30);
+    auto eventAt = [&] (float x, float y) {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {x, y}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &root, &root, juce::Time(), {x, y}, juce::Time(), 1, false);
+    };
+    EXPECT_EQ (bandIndexForMouseEvent (eventAt (35.0f, 100.0f), top, bottom, columns, 26, true), 1);
+    EXPECT_EQ (bandIndexForMouseEvent (eventAt (35.0f, 40.0f), top, bottom, columns, 26, true), -1);
+    EXPECT_EQ (bandIndexForMouseEvent (eventAt (35.0f, 210.0f), top, bottom, columns, 26, true), -1);
+    EXPECT_EQ (bandIndexForMouseEvent (eventAt (35.0f, 100.0f), top, bottom, columns, 26, false), -1);
+}
+
+// ---------------------------------------------------------------- managed tick
+
+namespace
+{
+struct Participant : ManagedTimer
+{
+    Participant (ManagedTimerSource* source, std::function<void (Participant&)> onTick = {})
+        : ManagedTimer (source), action (std::move (onTick))
+    {
+    }
+    void managedTimerCallback() override
+    {
+        ++calls;
+        if (action)
+            action (*this);
+    }
+    int calls = 0;
+    std::function<void (Participant&)> action;
+};
+} // namespace
+
+TEST (ManagedTimers, EveryParticipantOncePerTickAndNullSourcesNever)
+{
+    ManagedTimerSource source;
+    Participant a (&source), b (&source), loose (nullptr);
+    source.timerCallback();
+    source.timerCallback();
+    EXPECT_EQ (a.calls, 2);
+    EXPECT_EQ (b.calls, 2);
+    EXPECT_EQ (loose.calls, 0);
+    EXPECT_EQ (source.getNumTimers(), 2);
+}
+
+TEST (ManagedTimers, RemovalDuringATickIsSafe)
+{
+    ManagedTimerSource source;
+    std::unique_ptr<Participant> victim, self;
+    std::vector<std::unique_ptr<Participant>> born;
+    int victimCalls = 0;
+
+    // Whichever runs first destroys the other participant; it must not be called afterwards.
+    Participant killer (&source, [&] (Participant&) { victim.reset(); });
+    victim = std::make_unique<Participant> (&source, [&] (Participant&) { ++victimCalls; });
+    // One destroys itself inside its own callback.
+    self = std::make_unique<Participant> (&source, [&] (Participant&) { self.reset(); });
+    // One registers a new participant during the tick.
+    Participant parent (&source, [&] (Participant&) {
+        if (born.empty())
+            born.push_back (std::make_unique<Participant> (&source));
+    });
+
+    source.timerCallback();
+    EXPECT_EQ (victim, nullptr);
+    EXPECT_EQ (self, nullptr);
+    EXPECT_LE (victimCalls, 1);
+    ASSERT_EQ (born.size(), 1u);
+    EXPECT_EQ (born[0]->calls, 0); // registered during the tick: first called by the next one
+    EXPECT_EQ (source.getNumTimers(), 3);
+
+    source.timerCallback();
+    EXPECT_EQ (born[0]->calls, 1);
+    EXPECT_EQ (killer.calls, 2);
+}
+
+TEST (ManagedTimers, ATickFlushesDenormalsAndRestoresTheMode)
+{
+    ManagedTimerSource source;
+    volatile float tiny = 1.0e-30f;
+    float product = 1.0f;
+    Participant p (&source, [&] (Participant&) { product = tiny * 1.0e-10f; });
+    const auto before = _mm_getcsr();
+    source.timerCallback();
+    EXPECT_EQ (product, 0.0f);
+    EXPECT_EQ (_mm_getcsr(), before);
+}
+
+TEST (ManagedTimers, TheWalkAllocatesNothing)
+{
+    ManagedTimerSource source;
+    std::vector<std::unique_ptr<Participant>> participants;
+    for (int i = 0; i < 300; ++i)
+        participants.push_back (std::make_unique<Participant> (&source));
+    source.timerCallback();
+
+    AllocatorInterceptor::takeViolationCount();
+    {
+        ScopedAllocationDisabler noAllocation;
+        source.timerCallback();
+        source.timerCallback();
+    }
+    EXPECT_EQ (AllocatorInterceptor::takeViolationCount(), 0);
+    EXPECT_EQ (participants[299]->calls, 3);
+}
+
+// ------------------------------------------------------------------- launcher
+
+TEST (UrlLauncher, OnlyWebAddressesWithAHostAreOpened)
+{
+    juce::StringArray launched;
+    UrlLauncher::setOpenerForTesting ([&] (const juce::StringArray& args) { launched.add (args.joinIntoString ("|")); });
+
+    struct Case
+    {
+        const char* url;
+        bool mailto;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://orvane.audio/presets?id=1", false, true},
+        {"http://example.com:8080/a#b", false, true},
+        {"HTTPS://EXAMPLE.COM", false, true},
+        {"https://[::1]/x", false, true},
+        {"mailto:support@orvane.audio", true, true},
+        {"mailto:support@orvane.audio", false, false},
+        {"https://", false, false},
+        {"https:///path", false, false},
+        {"javascript:alert(1)", false, false},
+        {"file:///etc/passwd", false, false},
+        {"ftp://example.com", false, false},
+        {"https://example.com/$(touch /tmp/x)", false, false},
+        {"https://example.com/`id`", false, true}, // harmless: no shell ever sees it
+        {"https://exa mple.com", false, false},
+        {"https://example.com;rm -rf ~", false, false},
+        {"https://-oProxyCommand=x", false, false},
+        {"https://example.com:99999999/", false, false},
+        {"", false, false},
+        {"--help", false, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.url);
+        launched.clear();
+        EXPECT_EQ (UrlLauncher::openUrl (c.url, c.mailto), c.opened);
+        EXPECT_EQ (launched.size(), c.opened ? 1 : 0);
+        if (c.opened)
+        {
+            EXPECT_EQ (launched[0], "xdg-open|" + juce::String (c.url));
+        }
+    }
+
+    launched.clear();
+    EXPECT_TRUE (UrlLauncher::openFile (juce::File::getSpecialLocation (juce::File::tempDirectory)));
+    EXPECT_FALSE (UrlLauncher::openFile (juce::File ("/nonexistent/folder/for/sure")));
+    EXPECT_EQ (launched.size(), 1);
+    UrlLauncher::setOpenerForTesting ({});
+}
+
+// ---------------------------------------------------------------- title lines
+
+TEST (SliderMacros, TitleWordsFillLinesFromTheBottom)
+{
+    struct Case
+    {
+        const char* title;
+        int lines;
+        const char* expected;
+        int topLine;
+    };
+    const Case cases[] = {{"Adaptive Gain", 2, "Adaptive |Gain ", 0},
+                          {"Transient Emphasis Amount", 2, "Transient |Emphasis Amount ", 0},
+                          {"\"Band Gain\" Range", 2, "\"Band Gain\" |Range ", 0}, // a quoted group is one word
+                          {"Gain", 2, "|Gain ", 1},
+                          {"One Two", 1, "One Two ", 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        int top = -1;
+        EXPECT_EQ (SliderMacroActivity::titleLinesFor (c.title, c.lines, top).joinIntoString ("|"), juce::String (c.expected));
+        EXPECT_EQ (top, c.topLine);
+    }
+}

@@ -1,0 +1,32 @@
+/* What the two run-time hosts of the library share: the stand-in services started as a
+   child process with a seeded session, and a look into its request log. Plain C. */
+#pragma once
+
+#include <sys/types.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct RyStandIn
+{
+    pid_t pid;
+    char base[64];      /* "http://127.0.0.1:<port>" */
+    char logFile[1024];
+} RyStandIn;
+
+/* Points the library's data folder into `workDir`, seeds a signed-in session for
+   `stage` there and starts the stand-in. Returns 0 on success. */
+int ryStartStandIn (RyStandIn* standIn, const char* python, const char* script, const char* workDir, const char* stage);
+
+void ryStopStandIn (RyStandIn* standIn);
+
+/* 1 when a logged request line contains every one of the (up to three, null-ended)
+   texts, polled for up to `timeoutMs`. */
+int ryLogHas (const RyStandIn* standIn, const char* a, const char* b, const char* c, int timeoutMs);
+
+void rySleepMs (int ms);
+
+#ifdef __cplusplus
+}
+#endif
