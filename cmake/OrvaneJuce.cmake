@@ -142,7 +142,8 @@ function(orvane_add_plugin target)
         VERSION "${PROJECT_VERSION}"
         COMPANY_NAME "Orvane Audio"
         COMPANY_WEBSITE "https://orvane.audio"
-        COMPANY_EMAIL "support@orvane.audio"
+        # An LV2 host reads foaf:mbox as a URI: without the scheme it is a relative path.
+        COMPANY_EMAIL "mailto:support@orvane.audio"
         BUNDLE_ID "audio.orvane.${target}"
         PRODUCT_NAME "${ARG_PRODUCT_NAME}"
         DESCRIPTION "${ARG_DESCRIPTION}"
@@ -163,11 +164,14 @@ function(orvane_add_plugin target)
     orvane_warn_sources(${ARG_SOURCES} ${ARG_EDITOR_SOURCES})
     get_target_property(juce_module_path juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     target_include_directories(${target} SYSTEM PRIVATE "${juce_module_path}")
-    # Debian's JUCE ignores LV2URI unless the shared code sees it too.
+    # Debian's JUCE ignores LV2URI unless the shared code sees it too. The
+    # Standalone opens JACK or ALSA devices (JUCE loads libjack at run time).
     target_compile_definitions(${target} PUBLIC
         ${ORVANE_JUCE_DEFINITIONS}
         JucePlugin_LV2URI="${ARG_LV2URI}"
         JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_JACK=1
+        JUCE_ALSA=1
         ORVANE_PRODUCT_FOLDER_NAME="${ARG_PRODUCT_NAME}"
         ORVANE_PRODUCT_DISPLAY_NAME="${ARG_DISPLAY_NAME}"
         ORVANE_PRODUCT_CODE="${ARG_CODE}"

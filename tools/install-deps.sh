@@ -10,6 +10,8 @@ set -euo pipefail
 render_packages=(
   cmake g++ make pkg-config ninja-build ccache
   juce-modules-source libxxhash-dev libfftw3-dev
+  # the Standalone's audio back ends (JACK, ALSA)
+  libjack-jackd2-dev libasound2-dev
   libebur128-dev
   # the editors' embedded fonts, built from these at build time
   fonts-lato fonts-liberation python3-fonttools

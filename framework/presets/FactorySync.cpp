@@ -1,5 +1,6 @@
 #include "presets/FactorySync.h"
 
+#include "presets/NamedMutexes.h"
 #include "presets/PresetFileAccess.h"
 #include "presets/VarHelpers.h"
 
@@ -622,16 +623,7 @@ std::timed_mutex& getFactorySyncMutex (const juce::String& folderName)
     // Deliberately process-wide: juce::InterProcessLock does not exclude the
     // threads of one process on Linux, and two plug-in instances created together
     // must not sync the same product folder at once.
-    static std::mutex registryMutex;
-    static std::map<juce::String, std::unique_ptr<std::timed_mutex>> mutexes;
-
-    const std::lock_guard<std::mutex> lock (registryMutex);
-    auto& entry = mutexes[folderName];
-
-    if (entry == nullptr)
-        entry = std::make_unique<std::timed_mutex>();
-
-    return *entry;
+    return NamedMutexes<std::timed_mutex>::get (folderName);
 }
 
 juce::File getDefaultStagingFolder (const juce::String& folderName)

@@ -1,6 +1,6 @@
 #include "presets/OrvanePresetManager.h"
 
-#include "core/processor/OrvaneAudioProcessor.h"
+#include "presets/PresetHost.h"
 #include "presets/PresetLibraryAlgorithms.h"
 
 namespace
@@ -31,7 +31,7 @@ private:
 };
 
 //==============================================================================
-OrvanePresetManager::OrvanePresetManager (OrvaneAudioProcessor& owner, juce::File root, juce::String productCode)
+OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root, juce::String productCode)
     : OrvanePresetManager (owner, std::move (root),
                            std::make_unique<Preset::IdValidator> (productCode),
                            std::make_unique<Preset::IdValidator> (productCode),
@@ -39,11 +39,11 @@ OrvanePresetManager::OrvanePresetManager (OrvaneAudioProcessor& owner, juce::Fil
 {
 }
 
-OrvanePresetManager::OrvanePresetManager (OrvaneAudioProcessor& owner, juce::File root,
+OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root,
                                           std::unique_ptr<Preset::Validator> validator,
                                           std::unique_ptr<Preset::Validator> legacy,
                                           std::unique_ptr<Preset::Hasher> contentHasher)
-    : processor (owner),
+    : host (owner),
       presetRoot (std::move (root)),
       presetValidator (std::move (validator)),
       legacyValidator (std::move (legacy)),
@@ -59,13 +59,10 @@ OrvanePresetManager::~OrvanePresetManager()
 {
     alive->store (false);
     removeAllActionListeners();
-    processor.removeListener (this);
+    host.getPresetAudioProcessor().removeListener (this);
 
-    if (backgroundThread != nullptr)
-    {
-        cancelScan = true;
-        backgroundThread.reset();
-    }
+    cancelScan = true;
+    joinBackgroundThread();
 }
 
 void OrvanePresetManager::resetProcessWideState()
@@ -108,7 +105,7 @@ void OrvanePresetManager::initialise()
         cacheLoaded = true;
     }
 
-    if (backgroundThread == nullptr)
+    if (! isScanning())
     {
         cancelScan = false;
         scanProgress = 0.0f;
@@ -117,22 +114,39 @@ void OrvanePresetManager::initialise()
     }
 
     resetSlots();
-    processor.addListener (this);
+    host.getPresetAudioProcessor().addListener (this);
 }
 
 void OrvanePresetManager::startBackgroundThread (std::function<void()> body)
 {
-    auto thread = std::make_unique<BackgroundThread> (std::move (body));
+    // The thread is in place before it runs: its completion message may reach the
+    // message thread before this (host) thread returns from starting it.
+    const std::lock_guard<std::mutex> lock (threadMutex);
+    backgroundThread = std::make_unique<BackgroundThread> (std::move (body));
 
-    if (! thread->startThread())
+    if (! backgroundThread->startThread())
+    {
+        backgroundThread.reset();
         throw std::runtime_error ("the preset manager could not start its thread");
-
-    backgroundThread = std::move (thread);
+    }
 }
 
 void OrvanePresetManager::joinBackgroundThread()
 {
-    backgroundThread.reset();
+    std::unique_ptr<BackgroundThread> finished;
+
+    {
+        const std::lock_guard<std::mutex> lock (threadMutex);
+        finished = std::move (backgroundThread);
+    }
+
+    finished.reset();
+}
+
+bool OrvanePresetManager::isScanning() const
+{
+    const std::lock_guard<std::mutex> lock (threadMutex);
+    return backgroundThread != nullptr;
 }
 
 void OrvanePresetManager::backgroundTask (bool cacheLoaded)
@@ -144,8 +158,8 @@ void OrvanePresetManager::backgroundTask (bool cacheLoaded)
         FactorySyncContext context;
         context.presetRoot = presetRoot;
         context.productFolder = presetRoot.getParentDirectory();
-        context.folderName = processor.productFolderName;
-        context.stagingFolder = getDefaultStagingFolder (processor.productFolderName);
+        context.folderName = host.getProductFolderName();
+        context.stagingFolder = getDefaultStagingFolder (host.getProductFolderName());
 
         FactorySyncResult result;
         runFactorySync (result, context, cancelScan);
@@ -181,7 +195,7 @@ void OrvanePresetManager::backgroundTask (bool cacheLoaded)
 
 void OrvanePresetManager::rescan()
 {
-    if (backgroundThread != nullptr)
+    if (isScanning())
         return;
 
     cancelScan = false;
@@ -303,14 +317,14 @@ void OrvanePresetManager::notify (void (Listener::*callback) (OrvanePresetManage
 
 void OrvanePresetManager::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
 {
-    const auto& parameters = processor.getParameters();
+    const auto& parameters = host.getPresetAudioProcessor().getParameters();
 
     if (parameterIndex < 0 || parameterIndex >= parameters.size())
         return;
 
     auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[parameterIndex]);
 
-    if (withId == nullptr || processor.isParameterExcluded (withId->paramID))
+    if (withId == nullptr || host.isParameterExcluded (withId->paramID))
         return;
 
     if (! presetModified.load() || slotsIdentical.load())
@@ -368,7 +382,7 @@ void OrvanePresetManager::handleScanCompleted()
     setPresets (copy);
 
     {
-        const juce::ScopedLock lock (processor.stateLock);
+        const juce::ScopedLock lock (host.getStateLock());
         FavoriteSet kept;
 
         for (const auto& preset : presets)
@@ -389,7 +403,7 @@ bool OrvanePresetManager::writeCache()
     juce::String text;
 
     {
-        const juce::ScopedLock lock (processor.stateLock);
+        const juce::ScopedLock lock (host.getStateLock());
         text = PresetRootFiles::makeCacheText (presets, getRootHash(), presetRoot);
     }
 
@@ -408,7 +422,7 @@ bool OrvanePresetManager::writeFavoritesMerged (const PresetList* prunedTo)
     // from the file and replay only this instance's own toggles, so that neither
     // instance's choices are lost.
     const std::lock_guard<std::mutex> fileLock (PresetRootFiles::getRootMutex (presetRoot));
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
 
     auto merged = PresetRootFiles::readFavorites (presetRoot);
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-class OrvaneAudioProcessor;
+class PresetHost;
 
 /** The preset library of one plug-in instance.
 
@@ -61,9 +61,9 @@ public:
 
     /** The product's manager: presets of productCode are accepted, content is
         hashed with XXH3. Nothing is read or started until initialise(). */
-    OrvanePresetManager (OrvaneAudioProcessor& owner, juce::File presetRoot, juce::String productCode);
+    OrvanePresetManager (PresetHost& owner, juce::File presetRoot, juce::String productCode);
 
-    OrvanePresetManager (OrvaneAudioProcessor& owner, juce::File presetRoot,
+    OrvanePresetManager (PresetHost& owner, juce::File presetRoot,
                          std::unique_ptr<Preset::Validator> presetValidator,
                          std::unique_ptr<Preset::Validator> legacyValidator,
                          std::unique_ptr<Preset::Hasher> hasher);
@@ -73,8 +73,8 @@ public:
 
     /** Loads the default preset, the favourites and the cache, starts the
         background thread (factory sync, then a scan unless the cache is current),
-        resets the A/B slots and starts listening to the processor. Called once, on
-        the thread that constructs the processor. */
+        resets the A/B slots and starts listening to the host. Called once, on
+        the thread that constructs the host. */
     void initialise();
 
     /** Empties the library and scans the preset root again (no factory sync);
@@ -82,8 +82,8 @@ public:
     void rescan();
 
     /** True from the start of a background thread until the message thread has
-        joined it. */
-    bool isScanning() const noexcept { return backgroundThread != nullptr; }
+        joined it. Any thread. */
+    bool isScanning() const;
 
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
@@ -91,7 +91,7 @@ public:
     //==============================================================================
     // Current preset, A/B slots, navigation, default preset, favourites.
 
-    /** Makes preset current (or none) and applies its file to the processor. When
+    /** Makes preset current (or none) and applies its file to the host. When
         the file no longer reads as this product's preset nothing changes and
         false is returned. Takes the state lock. */
     bool setCurrentPreset (std::shared_ptr<Preset> preset, bool storeAuthor, bool skipExcluded);
@@ -253,7 +253,7 @@ private:
     void adoptMenuLists (PresetLibrary::MenuLists menus);
     bool writeFavoritesMerged (const PresetList* prunedTo);
 
-    OrvaneAudioProcessor& processor;
+    PresetHost& host;
     const juce::File presetRoot;
     std::unique_ptr<Preset::Validator> presetValidator;
     std::unique_ptr<Preset::Validator> legacyValidator;
@@ -269,6 +269,7 @@ private:
 
     juce::ListenerList<Listener> listeners;
     std::unique_ptr<BackgroundThread> backgroundThread;
+    mutable std::mutex threadMutex; // guards backgroundThread, started on the host's thread and joined on the message thread
 
     FactorySyncResult syncResult;
     mutable std::mutex syncResultMutex;

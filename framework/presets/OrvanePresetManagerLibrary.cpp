@@ -3,31 +3,31 @@
 // banks, filters, facets, menu lists and ordering.
 #include "presets/OrvanePresetManager.h"
 
-#include "core/processor/OrvaneAudioProcessor.h"
+#include "presets/PresetHost.h"
 #include "presets/PresetLibraryAlgorithms.h"
 #include "presets/VarHelpers.h"
 
 //==============================================================================
 bool OrvanePresetManager::setCurrentPreset (std::shared_ptr<Preset> preset, bool storeAuthor, bool skipExcluded)
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
 
     // The file is read again before anything changes: one that was rewritten as
     // something invalid or as another product's preset leaves everything as it was.
-    if (preset != nullptr && preset->file.exists() && ! preset->applyTo (processor, skipExcluded, presetValidator.get()))
+    if (preset != nullptr && preset->file.exists() && ! preset->applyTo (host, skipExcluded, presetValidator.get()))
         return false;
 
     currentPreset = preset;
 
     if (preset != nullptr && storeAuthor)
-        processor.instanceProperties.setValue ("last_loaded_preset_author", preset->author);
+        host.getInstanceProperties().setValue ("last_loaded_preset_author", preset->author);
 
     notify (&Listener::currentPresetChanged);
 
     if (presetModified.exchange (false))
         notify (&Listener::presetModifiedChanged);
 
-    slotStates[activeSlot] = processor.getStateAsVar();
+    slotStates[activeSlot] = host.getStateAsVar();
     slotsIdentical = false;
     notify (&Listener::slotsChanged);
     randomised = false;
@@ -36,7 +36,8 @@ bool OrvanePresetManager::setCurrentPreset (std::shared_ptr<Preset> preset, bool
 
 void OrvanePresetManager::resetSlots()
 {
-    const auto state = processor.getStateAsVar();
+    const juce::ScopedLock lock (host.getStateLock());
+    const auto state = host.getStateAsVar();
     slotStates[0] = state;
     slotStates[1] = state;
     slotsIdentical = true;
@@ -45,21 +46,24 @@ void OrvanePresetManager::resetSlots()
 
 void OrvanePresetManager::selectSlot (int slot)
 {
+    const juce::ScopedLock lock (host.getStateLock());
+
     if (slot == activeSlot)
         return;
 
-    slotStates[activeSlot] = processor.getStateAsVar();
+    slotStates[activeSlot] = host.getStateAsVar();
     activeSlot = activeSlot == 0 ? 1 : 0;
 
     if (! slotStates[activeSlot].isVoid() && ! slotsIdentical.load())
-        processor.setStateFromVar (slotStates[activeSlot], true, false);
+        host.setStateFromVar (slotStates[activeSlot], true, false);
 
     notify (&Listener::slotsChanged);
 }
 
 void OrvanePresetManager::copySlot()
 {
-    const auto state = processor.getStateAsVar();
+    const juce::ScopedLock lock (host.getStateLock());
+    const auto state = host.getStateAsVar();
     slotStates[activeSlot] = state;
     slotStates[activeSlot == 0 ? 1 : 0] = state;
     slotsIdentical = true;
@@ -69,6 +73,7 @@ void OrvanePresetManager::copySlot()
 void OrvanePresetManager::setNavigationList (const PresetList* list)
 {
     using Kind = NavigationTarget::Kind;
+    const juce::ScopedLock lock (host.getStateLock());
     NavigationTarget target;
 
     if (list == &menuAll)            target.kind = Kind::all;
@@ -95,6 +100,7 @@ void OrvanePresetManager::setNavigationList (const PresetList* list)
 const PresetList* OrvanePresetManager::getNavigationList() const
 {
     using Kind = NavigationTarget::Kind;
+    const juce::ScopedLock lock (host.getStateLock());
     const auto& target = navigationTarget;
 
     const auto findNested = [&target, this] (const std::vector<NestedPresetGroup>& groups) -> const PresetList*
@@ -165,6 +171,8 @@ void OrvanePresetManager::loadNextPreset (const PresetList& list, bool wrap)
 
 void OrvanePresetManager::loadNeighbourPreset (const PresetList& list, bool previous, bool wrap)
 {
+    const juce::ScopedLock lock (host.getStateLock());
+
     // With nothing current there is no neighbour: start the walk at the first preset.
     if (currentPreset == nullptr || list.empty())
     {
@@ -182,7 +190,7 @@ void OrvanePresetManager::loadNeighbourPreset (const PresetList& list, bool prev
 
 void OrvanePresetManager::loadAdjacentPreset (bool previous)
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
 
     if (getNavigationList() == nullptr)
         setNavigationList (&menuAll);
@@ -199,7 +207,7 @@ void OrvanePresetManager::loadAdjacentPreset (bool previous)
 
 juce::String OrvanePresetManager::getCurrentPresetName() const
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     return restoredPresetName.isNotEmpty() ? restoredPresetName : juce::String ("no preset selected");
 }
 
@@ -223,6 +231,8 @@ bool OrvanePresetManager::saveAsDefaultPreset (const juce::var& state, const juc
     if (! preset->save (state, midiMappings))
         return false;
 
+    const juce::ScopedLock lock (host.getStateLock());
+
     // Only now that the new default is safely on disk do the others go.
     for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*"))
         if (entry != target)
@@ -238,6 +248,7 @@ bool OrvanePresetManager::saveAsDefaultPreset (const juce::var& state, const juc
 
 juce::String OrvanePresetManager::getPresetListJson() const
 {
+    const juce::ScopedLock lock (host.getStateLock());
     juce::Array<juce::var> list;
 
     for (size_t i = 0; i < presets.size(); ++i)
@@ -268,6 +279,7 @@ bool OrvanePresetManager::loadPresetById (const juce::String& id)
         return false;
 
     const auto index = id.getLargeIntValue();
+    const juce::ScopedLock lock (host.getStateLock());
 
     if (index < 0 || index >= (juce::int64) presets.size())
         return false;
@@ -278,7 +290,7 @@ bool OrvanePresetManager::loadPresetById (const juce::String& id)
 void OrvanePresetManager::toggleFavorite (const juce::String& hash)
 {
     {
-        const juce::ScopedLock lock (processor.stateLock);
+        const juce::ScopedLock lock (host.getStateLock());
 
         if (favorites.erase (hash) != 0)
         {
@@ -299,7 +311,7 @@ void OrvanePresetManager::toggleFavorite (const juce::String& hash)
 
 bool OrvanePresetManager::isFavorite (const juce::String& hash) const
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     return favorites.count (hash) != 0;
 }
 
@@ -311,7 +323,7 @@ juce::String OrvanePresetManager::getBankName (const juce::File& presetFile) con
 
 void OrvanePresetManager::setPresets (PresetList newPresets)
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     presets = std::move (newPresets);
 
     // The current preset is carried over to the new list by path, without
@@ -368,7 +380,7 @@ void OrvanePresetManager::setPresets (PresetList newPresets)
 
 void OrvanePresetManager::applyFilters()
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     auto outcome = PresetLibrary::filterPresets (presets, filters, favorites, presetRoot);
 
     results = std::move (outcome.results);
@@ -383,14 +395,14 @@ void OrvanePresetManager::applyFilters()
 
 void OrvanePresetManager::sortResults()
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     PresetLibrary::sortResults (results, { sortField, favoritesFirst, sortDescending }, favorites, presetRoot);
     notify (&Listener::filteredPresetsChanged);
 }
 
 void OrvanePresetManager::updateMenuLists()
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     adoptMenuLists (PresetLibrary::buildMenuLists (presets, results, favorites, featuredAuthors, presetRoot));
 }
 
@@ -409,7 +421,7 @@ void OrvanePresetManager::adoptMenuLists (PresetLibrary::MenuLists menus)
 
 std::shared_ptr<OrvanePresetManager::Bank> OrvanePresetManager::getSelectedBank() const
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     const auto name = filters.prefix.upToFirstOccurrenceOf ("/", false, false);
 
     if (name.isEmpty())
@@ -424,13 +436,13 @@ std::shared_ptr<OrvanePresetManager::Bank> OrvanePresetManager::getSelectedBank(
 
 OrvanePresetManager::PresetFilters OrvanePresetManager::getFilters() const
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     return filters;
 }
 
 std::vector<OrvanePresetManager::FacetEntry> OrvanePresetManager::getCategories (bool addGeneric) const
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     auto entries = categoryFacet;
 
     if (addGeneric && std::none_of (entries.begin(), entries.end(), [] (const FacetEntry& e) { return e.name.equalsIgnoreCase ("Generic"); }))
@@ -441,19 +453,19 @@ std::vector<OrvanePresetManager::FacetEntry> OrvanePresetManager::getCategories 
 
 std::vector<OrvanePresetManager::FacetEntry> OrvanePresetManager::getTags() const
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     return tagFacet;
 }
 
 void OrvanePresetManager::saveFilters()
 {
-    const juce::ScopedLock lock (processor.stateLock);
-    processor.instanceProperties.setValue ("preset_filters", filters.toJson());
+    const juce::ScopedLock lock (host.getStateLock());
+    host.getInstanceProperties().setValue ("preset_filters", filters.toJson());
 }
 
 void OrvanePresetManager::clearFilters()
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
     filters.includeSubfolders = true;
     filters.category = {};
     filters.author = {};
@@ -465,12 +477,12 @@ void OrvanePresetManager::clearFilters()
 
 void OrvanePresetManager::restoreFiltersFromProperties()
 {
-    const juce::ScopedLock lock (processor.stateLock);
+    const juce::ScopedLock lock (host.getStateLock());
 
-    if (! processor.instanceProperties.containsKey ("preset_filters"))
+    if (! host.getInstanceProperties().containsKey ("preset_filters"))
         return;
 
-    filters = PresetFilters::fromJson (processor.instanceProperties.getValue ("preset_filters"));
+    filters = PresetFilters::fromJson (host.getInstanceProperties().getValue ("preset_filters"));
 
     if (getSelectedBank() == nullptr)
         filters.prefix = {};

@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-class OrvaneAudioProcessor;
+class PresetHost;
 
 /** One preset file of the library and what the library knows about it.
 
@@ -109,7 +109,7 @@ public:
         applied (and false returned) when the file has gone, or no longer reads as
         a preset of this kind with the same plug-in code, or fails the validator
         when one is given. The caller holds the processor's state lock. */
-    virtual bool applyTo (OrvaneAudioProcessor& processor, bool skipExcluded, const Validator* validator = nullptr);
+    virtual bool applyTo (PresetHost& processor, bool skipExcluded, const Validator* validator = nullptr);
 
     virtual juce::String getVersion() const { return "1.0.0"; }
 

@@ -2,10 +2,10 @@
 // used without the processor.
 #include "presets/Preset.h"
 
-#include "core/processor/OrvaneAudioProcessor.h"
+#include "presets/PresetHost.h"
 #include "presets/VarHelpers.h"
 
-bool Preset::applyTo (OrvaneAudioProcessor& processor, bool skipExcluded, const Validator* validator)
+bool Preset::applyTo (PresetHost& processor, bool skipExcluded, const Validator* validator)
 {
     const auto content = readVerifiedContent (validator);
 
@@ -23,8 +23,7 @@ bool Preset::applyTo (OrvaneAudioProcessor& processor, bool skipExcluded, const 
     }
 
     if (! quiet)
-        if (auto* assistant = processor.getAssistantServer())
-            assistant->settingsChanged (getName());
+        processor.presetApplied (getName());
 
     return true;
 }

@@ -1,5 +1,6 @@
 #include "presets/PresetRootFiles.h"
 
+#include "presets/NamedMutexes.h"
 #include "presets/VarHelpers.h"
 
 #include <map>
@@ -249,17 +250,7 @@ std::mutex& getRootMutex (const juce::File& root)
 {
     // Deliberately process-wide: every manager of the process that shares a
     // preset root must serialise its side-file updates with the others, and
-    // managers know nothing of each other. Entries are never removed, so the
-    // references stay valid; there is one per root ever used.
-    static std::mutex registryMutex;
-    static std::map<juce::String, std::unique_ptr<std::mutex>> mutexes;
-
-    const std::lock_guard<std::mutex> lock (registryMutex);
-    auto& entry = mutexes[root.getFullPathName()];
-
-    if (entry == nullptr)
-        entry = std::make_unique<std::mutex>();
-
-    return *entry;
+    // managers know nothing of each other.
+    return NamedMutexes<std::mutex>::get (root.getFullPathName());
 }
 }

@@ -24,6 +24,8 @@ AltivoProcessor::AltivoProcessor()
 
 AltivoProcessor::~AltivoProcessor()
 {
+    // The parameter tree's timer and ours must not run while the members go.
+    beginDestruction();
     stopTimer();
 }
 
@@ -37,6 +39,9 @@ int AltivoProcessor::rateFactorFor (double sampleRate) noexcept
 void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     juce::ignoreUnused (maximumExpectedSamplesPerBlock);
+
+    // The message thread's band hand-overs stage layouts too.
+    const juce::ScopedLock lock (stateLock);
 
     numChannels = std::max (getTotalNumInputChannels(), getTotalNumOutputChannels());
     rateFactor = rateFactorFor (sampleRate);
@@ -120,7 +125,10 @@ DisplayChannelMutableBase* AltivoProcessor::getDisplayChannel (int index)
 
 void AltivoProcessor::timerCallback()
 {
-    // While rendering offline the audio thread applies the changes itself.
+    // While rendering offline the audio thread applies the changes itself. A host
+    // preparing on its own thread redesigns the banks too.
+    const juce::ScopedLock lock (stateLock);
+
     if (! isNonRealtime())
         applyFilterBankChanges();
 }

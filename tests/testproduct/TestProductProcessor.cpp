@@ -11,6 +11,11 @@ TestProductProcessor::TestProductProcessor()
     createParameterTree();
 }
 
+TestProductProcessor::~TestProductProcessor()
+{
+    beginDestruction();
+}
+
 void TestProductProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
     OrvaneAudioProcessor::addParameters (layout);

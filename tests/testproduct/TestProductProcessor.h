@@ -8,6 +8,7 @@ class TestProductProcessor final : public FilterbankAudioProcessor
 {
 public:
     TestProductProcessor();
+    ~TestProductProcessor() override;
 
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
 

@@ -32,6 +32,11 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, co
 
         for (auto& uri : uris)
         {
+            // The list holds every plug-in on the system's LV2 path too; describing
+            // one reads all its files, so only likely candidates are described.
+            if (selection.isEmpty() && ! uri.containsIgnoreCase (bundle.getFileNameWithoutExtension()))
+                continue;
+
             juce::OwnedArray<juce::PluginDescription> found;
             format->findAllTypesForFile (found, uri);
 
@@ -86,9 +91,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& ur
     return prepareStereo (std::move (instance), sampleRate, blockSize);
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
-                                                       int blockSize, juce::String& error,
-                                                       const juce::String& selection)
+std::unique_ptr<PluginFactory> PluginFactory::open (const juce::File& bundle, juce::String& error,
+                                                   const juce::String& selection)
 {
     if (!bundle.exists())
     {
@@ -111,10 +115,26 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
         return {};
     }
 
-    auto instance = format->createInstanceFromDescription (*types.getFirst(), sampleRate, blockSize, error);
+    auto factory = std::make_unique<PluginFactory>();
+    factory->format = std::move (format);
+    factory->description = *types.getFirst();
+    return factory;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginFactory::create (double sampleRate, int blockSize, juce::String& error)
+{
+    auto instance = format->createInstanceFromDescription (description, sampleRate, blockSize, error);
     if (instance == nullptr)
         return {};
     return prepareStereo (std::move (instance), sampleRate, blockSize);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
+                                                       int blockSize, juce::String& error,
+                                                       const juce::String& selection)
+{
+    auto factory = PluginFactory::open (bundle, error, selection);
+    return factory != nullptr ? factory->create (sampleRate, blockSize, error) : nullptr;
 }
 
 std::vector<ParameterInfo> describeParameters (juce::AudioPluginInstance& plugin)

@@ -20,6 +20,25 @@ struct ParameterInfo
     juce::String valueText;
 };
 
+/** The plug-in of a ".vst3" bundle or a ".lv2" bundle folder, found once and
+    instantiated as often as wanted (finding an LV2 plug-in reads every description
+    in its folder). */
+class PluginFactory
+{
+public:
+    /** Null, with `error` filled, when the bundle holds no plug-in we can host. */
+    static std::unique_ptr<PluginFactory> open (const juce::File& bundle, juce::String& error,
+                                                const juce::String& selection = {});
+
+    /** A new instance, prepared for stereo at the given rate and block size; null
+        with `error` filled on failure. */
+    std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate, int blockSize, juce::String& error);
+
+private:
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
+};
+
 /** The plug-in in a ".vst3" bundle or a ".lv2" bundle folder, prepared for stereo
     at the given rate and block size. Returns null and fills `error` on failure.
     In a bundle of several plug-ins, `selection` picks the one whose name or LV2 URI

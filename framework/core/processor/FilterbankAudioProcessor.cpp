@@ -77,8 +77,12 @@ void FilterbankAudioProcessor::addParameters (juce::AudioProcessorValueTreeState
 
 void FilterbankAudioProcessor::actionListenerCallback (const juce::String& message)
 {
+    // A host preparing on its own thread stages band layouts as well.
     if (message == OrvaneIds::filterBankChangeMessage || message == OrvaneIds::numFiltersChangedMessage)
+    {
+        const juce::ScopedLock lock (stateLock);
         filterBankChanged();
+    }
 }
 
 float FilterbankAudioProcessor::getDefaultCentreFrequency (int bandIndex)

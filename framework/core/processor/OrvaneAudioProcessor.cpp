@@ -56,6 +56,7 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (const ProductInfo& product, const Bu
 
 OrvaneAudioProcessor::~OrvaneAudioProcessor()
 {
+    beginDestruction();
     removeAllActionListeners();
     removeListener (this);
 
@@ -67,6 +68,34 @@ OrvaneAudioProcessor::~OrvaneAudioProcessor()
                  colourSchemeParameter, uiScaleParameter})
             delete p;
     }
+}
+
+void OrvaneAudioProcessor::beginDestruction()
+{
+    if (isHoldingForDestruction())
+        return;
+
+    holdMessageThreadUntilDestroyed();
+    alive->store (false);
+}
+
+void OrvaneAudioProcessor::clearUndoHistory()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        undoManager.clearUndoHistory();
+        return;
+    }
+
+    // The parameter tree adds to the history from its timer on the message
+    // thread; the history is only ever touched there.
+    juce::MessageManager::callAsync ([this, token = alive]
+    {
+        if (token->load())
+            undoManager.clearUndoHistory();
+    });
 }
 
 juce::File OrvaneAudioProcessor::getUserDataFolder()
@@ -157,6 +186,12 @@ void OrvaneAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::Pa
                 std::unique_ptr<OrvaneParameterFloat> (meterBrightnessParameter),
                 std::unique_ptr<OrvaneParameterChoice> (colourSchemeParameter),
                 std::unique_ptr<OrvaneParameterFloat> (uiScaleParameter));
+}
+
+void OrvaneAudioProcessor::presetApplied (const juce::String& presetName)
+{
+    if (auto* assistant = getAssistantServer())
+        assistant->settingsChanged (presetName);
 }
 
 OrvaneAssistantHandle* OrvaneAudioProcessor::getAssistantServer()

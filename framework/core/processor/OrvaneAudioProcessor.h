@@ -2,12 +2,14 @@
 
 #include "core/processor/AudioThreadMessages.h"
 #include "core/processor/ManagedOpenGLProcessor.h"
+#include "core/processor/MessageThreadLockout.h"
 #include "core/processor/OrvaneAssistantHandle.h"
 #include "core/parameters/OrvaneParameterBool.h"
 #include "core/parameters/OrvaneParameterChoice.h"
 #include "core/parameters/OrvaneParameterFloat.h"
 #include "core/update/OrvaneVersionChecker.h"
 #include "core/processor/ProductInfo.h"
+#include "presets/PresetHost.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -23,16 +25,40 @@ class OrvanePresetManager;
     parameters.
 
     The processor is an action broadcaster (messages are delivered on the message
-    thread) and listens to its own parameters. Construct and destroy it on the thread
-    the host uses for that (normally the message thread). */
-class OrvaneAudioProcessor : public ManagedOpenGLProcessor,
+    thread) and listens to its own parameters.
+
+    Threads. A host may call every entry point (construction, state get and set,
+    program calls, parameter changes, prepare and release, destruction) from a
+    thread of its own while the plug-in's message thread runs the timers and
+    posted callbacks. One rule keeps them apart: host state, preset state, the
+    preset manager, MIDI mappings and band-layout hand-overs are changed only
+    under stateLock, by host calls and message-thread callbacks alike; the state
+    tree and its undo history are touched only on the message thread (a host call
+    hands its undo-history work there); and destruction holds the message thread
+    still from its first step (beginDestruction) to its last, after which nothing
+    the instance posted runs. */
+class OrvaneAudioProcessor : private MessageThreadLockoutHolder, // first: released after every other base
+                             public ManagedOpenGLProcessor,
                              public juce::ActionBroadcaster,
-                             public juce::AudioProcessorListener
+                             public juce::AudioProcessorListener,
+                             public PresetHost
 {
 public:
     /** For the product described: a product passes thisProduct() (ProductIdentity.h). */
     OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
     ~OrvaneAudioProcessor() override;
+
+    /** Holds the message thread still until this processor has been destroyed, and
+        stops every callback this processor posted from running later. The first
+        statement of every product processor's destructor, so that the product's
+        own members (its parameter tree and timers) go while nothing else runs;
+        the base destructor calls it too. Never called with stateLock held. */
+    void beginDestruction();
+
+    /** Clears the undo history on the message thread: at once when called there,
+        else as a posted call that does not run once destruction has begun. Any
+        thread but the audio thread. */
+    void clearUndoHistory();
 
     /** The maker's folder in the user's Music folder; not created here. */
     static juce::File getUserDataFolder();
@@ -67,8 +93,8 @@ public:
     virtual void setSchn (bool value);
     virtual juce::File getUserGuideFile();
     virtual void randomiseParameters();
-    virtual juce::var getStateAsVar();
-    virtual void setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat);
+    juce::var getStateAsVar() override;
+    void setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat) override;
     virtual bool shouldRestoreMidiMappings (bool fromPreset);
     /** The MIDI mapping table as states and presets store it ("midi_mappings"):
         void when the processor has no mapping holder. Caller holds stateLock. */
@@ -76,10 +102,10 @@ public:
     /** Restores the mapping table from such a value, under stateLock; nothing
         happens without a holder, when shouldRestoreMidiMappings refuses or when
         the value is not an object. */
-    void setMidiMappingsFromVar (const juce::var& value, bool fromPreset);
+    void setMidiMappingsFromVar (const juce::var& value, bool fromPreset) override;
     /** Always null here: no product is attached to an assistant. */
     virtual OrvaneAssistantHandle* getAssistantServer();
-    virtual bool isParameterExcluded (const juce::String& identifier);
+    bool isParameterExcluded (const juce::String& identifier) override;
     virtual bool isHostOnlyParameter (const juce::String& identifier);
     virtual juce::var parameterGroupToVar (const juce::AudioProcessorParameterGroup& group);
     virtual bool shouldSkipParameterInState (const juce::String& identifier);
@@ -102,6 +128,15 @@ public:
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
+
+    //==============================================================================
+    // What the preset engine needs of its processor.
+    juce::CriticalSection& getStateLock() noexcept override { return stateLock; }
+    juce::PropertySet& getInstanceProperties() noexcept override { return instanceProperties; }
+    juce::String getProductFolderName() const override { return productFolderName; }
+    juce::AudioProcessor& getPresetAudioProcessor() noexcept override { return *this; }
+    /** Tells an attached assistant that the settings changed with the preset. */
+    void presetApplied (const juce::String& presetName) override;
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -156,6 +191,8 @@ public:
 
 private:
     bool baseParametersHandedOver = false;
+    /** Cleared when destruction begins; posted calls check it first. */
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
     AudioThreadMessages audioThreadMessages { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)

@@ -7,12 +7,24 @@
 
 #include <cstdlib>
 
-// Presets are handled by the preset library: the host sees one nameless program.
+// Presets are handled by the preset library: the host sees one program.
 int OrvaneAudioProcessor::getNumPrograms() { return 1; }
 int OrvaneAudioProcessor::getCurrentProgram() { return 0; }
 void OrvaneAudioProcessor::setCurrentProgram (int) {}
-const juce::String OrvaneAudioProcessor::getProgramName (int) { return {}; }
 void OrvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+const juce::String OrvaneAudioProcessor::getProgramName (int)
+{
+    // Hosts and validators expect every program to have a name (an LV2 host shows
+    // it as the preset's label): the user's default preset, else the product.
+    const juce::ScopedLock lock (stateLock);
+
+    if (presetManager != nullptr && presetManager->defaultPreset != nullptr)
+        if (auto name = presetManager->defaultPreset->getName(); name.isNotEmpty())
+            return name;
+
+    return getName();
+}
 
 juce::File OrvaneAudioProcessor::getUserGuideFile()
 {
@@ -63,7 +75,7 @@ void OrvaneAudioProcessor::randomiseParameters()
         parameter->endChangeGesture();
     }
 
-    undoManager.clearUndoHistory();
+    clearUndoHistory();
     updateHostDisplay();
 }
 

@@ -175,7 +175,7 @@ void OrvaneAudioProcessor::setStateFromVar (const juce::var& state, bool skipExc
     }
 
     stateRestored();
-    undoManager.clearUndoHistory();
+    clearUndoHistory();
     updateHostDisplay();
     sendActionMessage (OrvaneIds::processorStateRestored);
 }

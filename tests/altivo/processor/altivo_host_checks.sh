@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks of the built Altivo bundles in real Linux hosts and tools.
 #   altivo_host_checks.sh <check> <build-dir-of-artefacts> <render-tool>
-# Checks: lv2info, jalv, standalone, render-formats.
+# Checks: lv2info, jalv, standalone, standalone-jack, render-formats.
 set -euo pipefail
 
 check=$1
@@ -100,6 +100,39 @@ standalone)
         # A clean exit on SIGTERM: 0, or the signal status itself.
         [ $status -eq 0 ] || [ $status -eq 143 ]' _ "$artefacts/Standalone/Altivo" "$work" \
         || { cat "$work/standalone.log" >&2; fail "the standalone did not start and stop cleanly"; }
+    ;;
+
+standalone-jack)
+    # The Standalone as a JACK client of a dummy server: its settings choose the
+    # JACK back end, and its ports must appear on the server.
+    export JACK_DEFAULT_SERVER="altivo-standalone-$$"
+    export JACK_NO_AUDIO_RESERVATION=1
+    timeout 60 jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
+    pids+=($!)
+    timeout 10 jack_wait -w >/dev/null || { cat "$work/jackd.log" >&2; fail "the dummy JACK server did not start"; }
+    mkdir -p "$HOME/.config"
+    cat >"$HOME/.config/Altivo.settings" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
+                 audioDeviceRate="48000" audioDeviceBufferSize="512"/>
+  </VALUE>
+</PROPERTIES>
+XML
+    timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+        "$1" >"$2/standalone.log" 2>&1 &
+        app=$!
+        for _ in $(seq 100); do
+            jack_lsp >"$2/ports.txt" 2>/dev/null || true
+            grep -q "^Altivo:" "$2/ports.txt" && break
+            kill -0 $app 2>/dev/null || exit 3
+            sleep 0.1
+        done
+        kill -TERM $app
+        wait $app || true' _ "$artefacts/Standalone/Altivo" "$work" \
+        || { cat "$work/standalone.log" >&2; fail "the standalone stopped early"; }
+    grep -q "^Altivo:" "$work/ports.txt" || { cat "$work/ports.txt" "$work/standalone.log" >&2; fail "no JACK ports of the standalone"; }
     ;;
 
 render-formats)

@@ -1,5 +1,7 @@
 #include "StateTestProcessor.h"
 
+#include "presets/OrvanePresetManager.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -16,16 +18,21 @@ protected:
 };
 } // namespace
 
-TEST_F (ProcessorPrograms, TheHostSeesOneNamelessProgramThatCannotChange)
+TEST_F (ProcessorPrograms, TheHostSeesOneNamedProgramThatCannotChange)
 {
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    // Without a default preset the program carries the product's name.
+    EXPECT_EQ (processor.getProgramName (0), "Orvane Statetest");
 
     processor.setCurrentProgram (3);
     processor.changeProgramName (0, "Renamed");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Orvane Statetest");
+
+    // With one, the program is the default preset.
+    ASSERT_TRUE (processor.presetManager->saveAsDefaultPreset (processor.getStateAsVar(), {}));
+    EXPECT_EQ (processor.getProgramName (0), "default");
 }
 
 TEST_F (ProcessorPrograms, TheUserGuideIsTheProductsOwnElseAnyGuideElseTheExpectedPath)

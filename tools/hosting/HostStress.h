@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** A stress run of one built plug-in, shaped like a validator's randomised,
+    repeated runs on a busy machine: the host's calls come from one thread (the
+    caller's, which must be the host's message thread) while the plug-in's own
+    message thread runs its timers and posted callbacks. Other instances run
+    their audio meanwhile. Races and use-after-free show up as sanitizer reports
+    or crashes; the run itself only fails when the plug-in cannot be loaded. */
+namespace hosting
+{
+struct StressOptions
+{
+    juce::File bundle;
+    double seconds = 10.0;
+    juce::uint32 seed = 1;
+    /** Instances that only run audio, for load. */
+    int backgroundInstances = 2;
+    /** The product's "plugin_id" code, written into the preset files. */
+    juce::String pluginId;
+    /** Preset files written into the product's preset root before the run, so
+        that every scan has work to do. */
+    int presetFiles = 30;
+};
+
+struct StressReport
+{
+    int operations = 0;
+    int instancesCreated = 0;
+    int stateRestores = 0;
+    juce::String error;
+};
+
+/** Runs until the time is up. The product's preset root is found under the
+    user's Music folder: point HOME at a scratch folder first. */
+StressReport runStress (const StressOptions& options);
+} // namespace hosting

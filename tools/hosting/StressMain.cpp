@@ -1,0 +1,75 @@
+// Stress run of a built plug-in: the host's calls from one thread against the
+// plug-in's own message thread, with other instances running audio.
+#include "hosting/HostStress.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace
+{
+const char* usage = R"(usage: orvane-host-stress --plugin <bundle> [--seconds <s>] [--seed <n>] [--instances <n>]
+                          [--plugin-id <code>]
+
+Loads the .vst3 or .lv2 bundle and, for the given time, calls it as a host
+would from this thread in random order: instances created and destroyed,
+parameters set, state saved and restored, prepare and release, program calls
+and preset files changing under the preset root, while <n> other instances
+(default 2) run audio. Preset files of the product with the given code are
+written under the preset root first. Point HOME at a scratch folder: the run writes presets
+into the product's preset root there.
+)";
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    hosting::StressOptions options;
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        const juce::String value = i + 1 < argc ? juce::String (argv[i + 1]) : juce::String();
+
+        if (arg == "--plugin")
+            options.bundle = cwd.getChildFile (value);
+        else if (arg == "--seconds")
+            options.seconds = juce::jlimit (0.1, 3600.0, value.getDoubleValue());
+        else if (arg == "--seed")
+            options.seed = (juce::uint32) value.getLargeIntValue();
+        else if (arg == "--plugin-id")
+            options.pluginId = value;
+        else if (arg == "--instances")
+            options.backgroundInstances = juce::jlimit (0, 32, value.getIntValue());
+        else
+        {
+            std::cerr << usage;
+            return 2;
+        }
+
+        ++i;
+    }
+
+    if (options.bundle == juce::File())
+    {
+        std::cerr << usage;
+        return 2;
+    }
+
+    // JUCE's LV2 host reads every bundle on the LV2 path; the run needs only ours.
+    if (options.bundle.hasFileExtension ("lv2"))
+        setenv ("LV2_PATH", options.bundle.getParentDirectory().getFullPathName().toRawUTF8(), 1);
+
+    const auto report = hosting::runStress (options);
+
+    if (report.error.isNotEmpty())
+    {
+        std::cerr << "orvane-host-stress: " << report.error << "\n";
+        return 1;
+    }
+
+    std::cout << "orvane-host-stress: " << report.operations << " host calls, " << report.instancesCreated
+              << " instances, " << report.stateRestores << " state restores in " << options.seconds << " s (seed "
+              << options.seed << ")\n";
+    return 0;
+}
