@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FadeInDelayLine.h"
+#include "dsp/filterbank/FadeInDelayLine.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "AltivoDither.h"
 #include "AltivoSharedState.h"
-#include "FadeInDelayLine.h"
+#include "dsp/filterbank/FadeInDelayLine.h"
 #include "PeakFollower.h"
 #include "SampleRing.h"
 #include "TruePeakDetector.h"
