@@ -255,8 +255,7 @@ private:
 
             victim.blockSize = blockSizes[random.nextInt (3)];
             const auto rate = sampleRates[random.nextInt (3)];
-            plugin.setRateAndBufferSizeDetails (rate, victim.blockSize);
-            plugin.prepareToPlay (rate, victim.blockSize);
+            prepareForPlayback (plugin, rate, victim.blockSize);
             victim.prepared = true;
             victim.audio.start (plugin, victim.blockSize, (juce::uint32) random.nextInt());
             break;

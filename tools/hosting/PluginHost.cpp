@@ -65,9 +65,18 @@ static std::unique_ptr<juce::AudioPluginInstance> prepareStereo (std::unique_ptr
         layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
     instance->setBusesLayout (layout);
 
-    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    instance->prepareToPlay (sampleRate, blockSize);
+    prepareForPlayback (*instance, sampleRate, blockSize);
     return instance;
+}
+
+void prepareForPlayback (juce::AudioPluginInstance& instance, double sampleRate, int blockSize)
+{
+    // Prepare first: JUCE's VST3 host skips the plug-in's setupProcessing when an
+    // active instance already reports the rate and block size asked for, so
+    // recording them first would leave the plug-in prepared for its old, possibly
+    // smaller, block size while the host then sends the larger one.
+    instance.prepareToPlay (sampleRate, blockSize);
+    instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& uri, double sampleRate,

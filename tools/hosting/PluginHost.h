@@ -52,6 +52,12 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
 std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& uri, double sampleRate,
                                                           int blockSize, juce::String& error);
 
+/** Prepares (or re-prepares) an instance for playback at the given rate and block
+    size (samples), the way a host must so that the plug-in's own preparation always
+    follows: every processBlock afterwards may hold up to blockSize samples. Host's
+    thread, audio stopped. */
+void prepareForPlayback (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
+
 /** Every parameter the host sees, in the plug-in's order. */
 std::vector<ParameterInfo> describeParameters (juce::AudioPluginInstance& plugin);
 
