@@ -113,11 +113,6 @@ void AltivoProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, bo
         algorithmManager);
 }
 
-juce::AudioProcessorEditor* AltivoProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 DisplayChannelMutableBase* AltivoProcessor::getDisplayChannel (int index)
 {
     return sharedState.getDisplayChannel (index);
@@ -145,21 +140,6 @@ void AltivoProcessor::applyFilterBankChanges()
 {
     for (auto* module : sharedState.filterBankModules)
         module->applyParameterChanges();
-}
-
-void AltivoProcessor::assistantVisibilityChanged()
-{
-    sendActionMessage (OrvaneIds::assistantVisibilityChanged);
-}
-
-std::string AltivoProcessor::getDatasetPresets()
-{
-    return presetManager->getPresetListJson().toStdString();
-}
-
-void AltivoProcessor::loadDatasetPreset (const std::string& presetId)
-{
-    presetManager->loadPresetById (juce::String::fromUTF8 (presetId.c_str()));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

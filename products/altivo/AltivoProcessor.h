@@ -6,8 +6,6 @@
 #include "core/processor/FilterbankAudioProcessor.h"
 #include "core/algorithm/OrvaneAlgorithmManager.h"
 
-#include <libry/AssistantDatasetSource.h>
-#include <libry/AssistantVisibilityObserver.h>
 
 #include <array>
 
@@ -21,9 +19,7 @@
     processBlock and processBlockBypassed on the audio thread, which never allocates:
     its band-layout and processing-state messages go through postMessageFromAudioThread. */
 class AltivoProcessor : public FilterbankAudioProcessor,
-                        public juce::Timer,
-                        public ry::AssistantVisibilityObserver,
-                        public ry::AssistantDatasetSource
+                        public juce::Timer
 {
 public:
     static constexpr int numEngines = 7;
@@ -35,18 +31,12 @@ public:
     //==============================================================================
     const juce::String getName() const override { return "Orvane Altivo"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override {}
     /** Audio thread. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     /** Audio thread: the engines keep running, with processing switched off. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using FilterbankAudioProcessor::processBlock;
     using FilterbankAudioProcessor::processBlockBypassed;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
 
     /** Meter channel by index; never null. Any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
@@ -58,7 +48,6 @@ public:
     void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
                             const juce::var& currentState, const juce::var& incomingState) override;
     void applyLegacyParameter (const juce::String& identifier, float value) override;
-    OrvaneAssistantHandle* getAssistantServer() override { return assistantServer; }
 
     //==============================================================================
     /** Stages the pending band count and the centre snapshot for the engines; they
@@ -70,9 +59,6 @@ public:
         (idle while rendering offline, where the audio thread does it). */
     void timerCallback() override;
 
-    void assistantVisibilityChanged() override;
-    std::string getDatasetPresets() override;
-    void loadDatasetPreset (const std::string& presetId) override;
 
     //==============================================================================
     /** Turns the parameters into the engines' per-block snapshot. Audio thread (and
@@ -184,7 +170,6 @@ private:
                                                                  &engine20, &engine24, &engine28 };
     OrvaneAlgorithmManager algorithmManager { { engineTable.begin(), engineTable.end() }, &engine24 };
 
-    OrvaneAssistantHandle* assistantServer = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AltivoProcessor)
 };

@@ -78,29 +78,9 @@ void FervidaProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, b
     engine.process (channels, 0, numSamples, usedChannels, nullptr, 0);
 }
 
-juce::AudioProcessorEditor* FervidaProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 DisplayChannelMutableBase* FervidaProcessor::getDisplayChannel (int index)
 {
     return sharedState.getDisplayChannel (index);
-}
-
-void FervidaProcessor::assistantVisibilityChanged()
-{
-    sendActionMessage (OrvaneIds::assistantVisibilityChanged);
-}
-
-std::string FervidaProcessor::getDatasetPresets()
-{
-    return presetManager->getPresetListJson().toStdString();
-}
-
-void FervidaProcessor::loadDatasetPreset (const std::string& presetId)
-{
-    presetManager->loadPresetById (juce::String::fromUTF8 (presetId.c_str()));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

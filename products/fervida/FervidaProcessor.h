@@ -5,8 +5,6 @@
 
 #include "core/processor/OrvaneAudioProcessor.h"
 
-#include <libry/AssistantDatasetSource.h>
-#include <libry/AssistantVisibilityObserver.h>
 
 /** The saturator plug-in's processor: 26 parameters, one clipper engine and the shared
     state it reads, and the per-block update that turns parameter values into the engine's
@@ -17,8 +15,6 @@
     processBlockBypassed on the audio thread, which allocates nothing, takes no lock and
     sends no message. */
 class FervidaProcessor : public OrvaneAudioProcessor,
-                         public ry::AssistantVisibilityObserver,
-                         public ry::AssistantDatasetSource,
                          public juce::Timer
 {
 public:
@@ -28,18 +24,12 @@ public:
     //==============================================================================
     const juce::String getName() const override { return "Orvane Fervida"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override {}
     /** Audio thread. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     /** Audio thread: the engine keeps running and fades to the latency-aligned dry input. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using OrvaneAudioProcessor::processBlock;
     using OrvaneAudioProcessor::processBlockBypassed;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
 
     /** Meter channel by index (0 … 12; others give the curve-output channel); never null. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
@@ -52,13 +42,9 @@ public:
                                   const juce::var& incomingState, bool skipExcluded) override;
     /** Maps values stored under older identifiers ("clipperdrive", "meters"). */
     void applyLegacyParameter (const juce::String& identifier, float value) override;
-    OrvaneAssistantHandle* getAssistantServer() override { return assistantServer; }
 
     /** Message thread. Nothing to poll: the engine's band splits redesign themselves. */
     void timerCallback() override {}
-    void assistantVisibilityChanged() override;
-    std::string getDatasetPresets() override;
-    void loadDatasetPreset (const std::string& presetId) override;
 
     //==============================================================================
     /** Turns the parameters into the engine's snapshot. Audio thread (and once, forced,
@@ -109,7 +95,6 @@ private:
     int numChannels = 0;
     FervidaSharedState sharedState;
     FervidaAlgorithm engine { sharedState };
-    OrvaneAssistantHandle* assistantServer = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FervidaProcessor)
 };

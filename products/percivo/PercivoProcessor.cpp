@@ -80,11 +80,6 @@ void PercivoProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, b
         algorithmManager);
 }
 
-juce::AudioProcessorEditor* PercivoProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 DisplayChannelMutableBase* PercivoProcessor::getDisplayChannel (int index)
 {
     return sharedState.getDisplayChannel (index);
@@ -121,21 +116,6 @@ void PercivoProcessor::applyFilterBankChanges()
 {
     for (auto* module : sharedState.filterBankModules)
         module->applyParameterChanges();
-}
-
-void PercivoProcessor::assistantVisibilityChanged()
-{
-    sendActionMessage (OrvaneIds::assistantVisibilityChanged);
-}
-
-std::string PercivoProcessor::getDatasetPresets()
-{
-    return presetManager->getPresetListJson().toStdString();
-}
-
-void PercivoProcessor::loadDatasetPreset (const std::string& presetId)
-{
-    presetManager->loadPresetById (juce::String::fromUTF8 (presetId.c_str()));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -6,8 +6,6 @@
 #include "core/processor/FilterbankAudioProcessor.h"
 #include "core/algorithm/OrvaneAlgorithmManager.h"
 
-#include <libry/AssistantDatasetSource.h>
-#include <libry/AssistantVisibilityObserver.h>
 
 #include <array>
 
@@ -21,8 +19,6 @@
     and processBlockBypassed on the audio thread, which allocates only to post
     band-layout and processing-state messages. */
 class PercivoProcessor : public FilterbankAudioProcessor,
-                         public ry::AssistantVisibilityObserver,
-                         public ry::AssistantDatasetSource,
                          public juce::Timer
 {
 public:
@@ -34,18 +30,12 @@ public:
     //==============================================================================
     const juce::String getName() const override { return "Orvane Percivo"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override {}
     /** Audio thread. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     /** Audio thread: the engines keep running, with processing switched off. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using FilterbankAudioProcessor::processBlock;
     using FilterbankAudioProcessor::processBlockBypassed;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
 
     /** Meter channel by index; never null. Any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
@@ -55,7 +45,6 @@ public:
     bool isParameterExcluded (const juce::String& identifier) override;
     /** Message thread: maps a value stored under an older identifier onto its parameter. */
     void applyLegacyParameter (const juce::String& identifier, float value) override;
-    OrvaneAssistantHandle* getAssistantServer() override { return assistantServer; }
 
     //==============================================================================
     /** Designs the new layout ahead in the engine that will run it, then publishes the
@@ -68,9 +57,6 @@ public:
         while rendering offline, where the audio thread does it). */
     void timerCallback() override;
 
-    void assistantVisibilityChanged() override;
-    std::string getDatasetPresets() override;
-    void loadDatasetPreset (const std::string& presetId) override;
 
     //==============================================================================
     /** Turns the parameters into the engines' per-block snapshot. Audio thread (and
@@ -140,7 +126,6 @@ private:
                                                                 &engine20, &engine24, &engine28 };
     OrvaneAlgorithmManager algorithmManager{ { engineTable.begin(), engineTable.end() }, &engine28 };
 
-    OrvaneAssistantHandle* assistantServer = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PercivoProcessor)
 };

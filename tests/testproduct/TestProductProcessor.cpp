@@ -46,11 +46,6 @@ void TestProductProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear (ch, 0, buffer.getNumSamples());
 }
 
-juce::AudioProcessorEditor* TestProductProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new TestProductProcessor();

@@ -14,15 +14,9 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    void releaseResources() override {}
     /** Audio thread: takes the band snapshot and passes the audio through. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     void filterBankChanged() override {}
 
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
 };

@@ -199,6 +199,26 @@ OrvaneAssistantHandle* OrvaneAudioProcessor::getAssistantServer()
     return nullptr;
 }
 
+juce::AudioProcessorEditor* OrvaneAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void OrvaneAudioProcessor::assistantVisibilityChanged()
+{
+    sendActionMessage (OrvaneIds::assistantVisibilityChanged);
+}
+
+std::string OrvaneAudioProcessor::getDatasetPresets()
+{
+    return presetManager->getPresetListJson().toStdString();
+}
+
+void OrvaneAudioProcessor::loadDatasetPreset (const std::string& presetId)
+{
+    presetManager->loadPresetById (juce::String::fromUTF8 (presetId.c_str()));
+}
+
 void OrvaneAudioProcessor::audioProcessorChanged (juce::AudioProcessor*,
                                                   const juce::AudioProcessorListener::ChangeDetails&)
 {

@@ -11,6 +11,9 @@
 #include "core/processor/ProductInfo.h"
 #include "presets/PresetHost.h"
 
+#include <libry/AssistantDatasetSource.h>
+#include <libry/AssistantVisibilityObserver.h>
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
@@ -41,7 +44,9 @@ class OrvaneAudioProcessor : private MessageThreadLockoutHolder, // first: relea
                              public ManagedOpenGLProcessor,
                              public juce::ActionBroadcaster,
                              public juce::AudioProcessorListener,
-                             public PresetHost
+                             public PresetHost,
+                             public ry::AssistantVisibilityObserver,
+                             public ry::AssistantDatasetSource
 {
 public:
     /** For the product described: a product passes thisProduct() (ProductIdentity.h). */
@@ -74,6 +79,26 @@ public:
 
     const ProductInfo& getProductInfo() const noexcept { return productInfo; }
     const juce::String getName() const override { return productInfo.displayName; }
+
+    // What every product answers alike: an effect with no tail and no MIDI, whose
+    // editor is JUCE's generic one until the product's own pages replace it.
+    void releaseResources() override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    //==============================================================================
+    // The host side of the assistant: the visibility change reaches the pages as
+    // "assistant_visibility_changed"; datasets are read and loaded through the preset manager.
+
+    /** Any thread; the message arrives on the message thread. */
+    void assistantVisibilityChanged() override;
+    /** Message thread: the preset list as JSON text. */
+    std::string getDatasetPresets() override;
+    /** Message thread: loads the preset with that whole decimal id, if there is one. */
+    void loadDatasetPreset (const std::string& presetId) override;
 
     //==============================================================================
     // Overridable operations, in the order products see them.
