@@ -3,8 +3,8 @@
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo and
 # Percivo processors' and libry's tests under those and (the Altivo and Percivo
 # many-instance tests, Percivo's band-layout hand-over, libry's callback server,
-# message-thread lifetime and assistant tests) ThreadSanitizer,
-# and the fuzz targets for a bounded time.
+# message-thread lifetime and assistant tests) ThreadSanitizer, the host stress run
+# of the Altivo VST3 and LV2 under the first, and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,9 +40,30 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 cmake -S . -B build-asan-altivo -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_LIBRY=OFF
 cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altivo_conformance_tests \
-      percivo_processor_tests Percivo_conformance_tests
+      percivo_processor_tests Percivo_conformance_tests Altivo_VST3 Altivo_LV2 orvane-host-stress
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo)'
+
+# The host stress run (the host's calls from one thread against the plug-in's own
+# message thread, other instances running audio) through the Altivo VST3 and LV2,
+# for a bounded time each, under the given sanitizer options.
+host_stress()
+{
+    local build=$1 config=$2
+    shift 2
+    local artefacts="$build/products/altivo/Altivo_artefacts/$config"
+    for bundle in "$artefacts/VST3/Altivo.vst3" "$artefacts/LV2/Altivo.lv2"; do
+        local home
+        home=$(mktemp -d)
+        HOME="$home" ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
+            ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
+            env "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds 20 --seed 7 --plugin-id atv8
+        rm -rf "$home"
+    done
+}
+# Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded.
+host_stress build-asan-altivo Debug ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
