@@ -105,6 +105,8 @@ void OrvanePresetManager::initialise()
         cacheLoaded = true;
     }
 
+    hostFolderName = host.getProductFolderName();
+
     if (! isScanning())
     {
         cancelScan = false;
@@ -158,8 +160,8 @@ void OrvanePresetManager::backgroundTask (bool cacheLoaded)
         FactorySyncContext context;
         context.presetRoot = presetRoot;
         context.productFolder = presetRoot.getParentDirectory();
-        context.folderName = host.getProductFolderName();
-        context.stagingFolder = getDefaultStagingFolder (host.getProductFolderName());
+        context.folderName = hostFolderName;
+        context.stagingFolder = getDefaultStagingFolder (hostFolderName);
 
         FactorySyncResult result;
         runFactorySync (result, context, cancelScan);

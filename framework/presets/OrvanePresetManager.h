@@ -255,6 +255,10 @@ private:
 
     PresetHost& host;
     const juce::File presetRoot;
+    // The host's product folder name, read on the constructing thread before the
+    // background thread starts: the host is still being constructed while that
+    // thread runs, so the thread never calls into it.
+    juce::String hostFolderName;
     std::unique_ptr<Preset::Validator> presetValidator;
     std::unique_ptr<Preset::Validator> legacyValidator;
     std::unique_ptr<Preset::Hasher> hasher;
