@@ -124,6 +124,14 @@ TEST (PresetFile, FilesThatAreNoPresetsFailWithoutHangingOrCrashing)
     const unsigned char broken[] = { 'a', 0xff, 'b', 0xe2, 0x82 };
     EXPECT_EQ (SafeText::decodeUtf8 (broken, sizeof (broken)), juce::String (juce::CharPointer_UTF8 ("a\xef\xbf\xbd" "b\xef\xbf\xbd\xef\xbf\xbd")));
 
+    // Well-formed sequences that are not the shortest form of a scalar value (an
+    // over-long NUL, a surrogate, a value past U+10FFFF) are broken too, byte by byte.
+    const unsigned char notScalar[] = { 0xc0, 0x80, 0xed, 0xa0, 0x80, 0xf4, 0x90, 0x80, 0x80, 'z' };
+    juce::String expected;
+    for (int i = 0; i < 9; ++i)
+        expected += juce::String (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+    EXPECT_EQ (SafeText::decodeUtf8 (notScalar, sizeof (notScalar)), expected + "z");
+
     // Brackets inside strings do not count as nesting.
     EXPECT_TRUE (SafeText::isNestingWithin (R"({"a": "[[[[[[[[[[\"[[[["})", 2));
     EXPECT_FALSE (SafeText::isNestingWithin ("[[[", 2));

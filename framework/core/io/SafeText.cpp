@@ -31,6 +31,20 @@ juce::String decodeUtf8 (const void* bytes, size_t numBytes)
         for (size_t k = 1; valid && k < length; ++k)
             valid = (data[i + k] & 0xc0) == 0x80;
 
+        // Only the shortest form of a scalar value passes: JUCE sizes a copy from
+        // the decoded characters but copies the bytes, so an over-long form, a
+        // surrogate or a value past U+10FFFF would overrun the copy.
+        if (valid && length > 1)
+        {
+            juce::uint32 value = lead & (0x7fu >> length);
+
+            for (size_t k = 1; k < length; ++k)
+                value = (value << 6) | (data[i + k] & 0x3fu);
+
+            static constexpr juce::uint32 smallestForLength[] = { 0, 0, 0x80, 0x800, 0x10000 };
+            valid = value >= smallestForLength[length] && value <= 0x10ffff && (value < 0xd800 || value > 0xdfff);
+        }
+
         if (valid)
         {
             clean.write (data + i, length);
