@@ -13,7 +13,7 @@ constexpr float pi = 3.14159265f;
 
 enum class Hit { kick, snare, hat };
 
-struct HitSpec
+struct HitCase
 {
     Hit hit;
     float octaveHz; // centre of the octave band the hit is judged in
@@ -93,10 +93,10 @@ struct Change
 
 /** Level change of the hit's attack (0–5 ms) and body (100–200 ms), in its octave band,
     between the input and the output aligned by the latency. */
-Change measure (const ShaperSettings& settings, const HitSpec& spec)
+Change measure (const ShaperSettings& settings, const HitCase& hitCase)
 {
     const size_t onset = 24000;
-    const auto hit = makeHit (spec.hit, 17);
+    const auto hit = makeHit (hitCase.hit, 17);
     Signal in (1, std::vector<float> (onset + hit.size() + (size_t) latency, 0.0f));
     std::copy (hit.begin(), hit.end(), in[0].begin() + (long) onset);
 
@@ -107,15 +107,15 @@ Change measure (const ShaperSettings& settings, const HitSpec& spec)
 
     std::vector<float> aligned (in[0].size() - (size_t) latency);
     std::copy (out[0].begin() + latency, out[0].end(), aligned.begin());
-    const auto before = octaveBand (in[0], spec.octaveHz);
-    const auto after = octaveBand (aligned, spec.octaveHz);
+    const auto before = octaveBand (in[0], hitCase.octaveHz);
+    const auto after = octaveBand (aligned, hitCase.octaveHz);
 
     const auto ms = [] (double v) { return (size_t) (v * 0.001 * rate); };
     return { rmsDb (after, onset, onset + ms (5)) - rmsDb (before, onset, onset + ms (5)),
              rmsDb (after, onset + ms (100), onset + ms (200)) - rmsDb (before, onset + ms (100), onset + ms (200)) };
 }
 
-const HitSpec hits[] = { { Hit::kick, 125.0f }, { Hit::snare, 2000.0f }, { Hit::hat, 8000.0f } };
+const HitCase hits[] = { { Hit::kick, 125.0f }, { Hit::snare, 2000.0f }, { Hit::hat, 8000.0f } };
 const char* names[] = { "kick", "snare", "hi-hat" };
 } // namespace
 
