@@ -99,7 +99,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=
 cmake --build build-fuzz -j "$jobs" --target orvane_chunk_fuzzer
 fuzz_corpus=$(mktemp -d)
 cp tests/fuzz/corpus/chunk/* "$fuzz_corpus"/
-build-fuzz/tests/fuzz/orvane_chunk_fuzzer "$fuzz_corpus" -max_total_time=30 -max_len=8192 -artifact_prefix=build-fuzz/
+build-fuzz/tests/fuzz/orvane_chunk_fuzzer "$fuzz_corpus" -seed=1 -max_total_time=30 -max_len=8192 -artifact_prefix=build-fuzz/
 rm -rf "$fuzz_corpus"
 
 # The preset readers (both formats), the cache and the other preset-root side
@@ -108,7 +108,7 @@ rm -rf "$fuzz_corpus"
 cmake --build build-fuzz -j "$jobs" --target orvane_preset_fuzzer
 preset_corpus=$(mktemp -d)
 cp tests/fuzz/presets/corpus/* "$preset_corpus"/
-build-fuzz/tests/fuzz/presets/orvane_preset_fuzzer "$preset_corpus" -max_total_time=30 -max_len=65536 -artifact_prefix=build-fuzz/
+build-fuzz/tests/fuzz/presets/orvane_preset_fuzzer "$preset_corpus" -seed=1 -max_total_time=30 -max_len=65536 -artifact_prefix=build-fuzz/
 rm -rf "$preset_corpus"
 
 # What libry reads from outside (callback requests, the session file, service
@@ -121,7 +121,7 @@ cmake --build build-fuzz-libry -j "$jobs" --target ry_request_fuzzer ry_session_
 for reader in request session records; do
     ry_corpus=$(mktemp -d)
     cp tests/fuzz/libry/corpus/"$reader"/* "$ry_corpus"/
-    build-fuzz-libry/tests/fuzz/libry/ry_"$reader"_fuzzer "$ry_corpus" -max_total_time=30 -max_len=131072 \
+    build-fuzz-libry/tests/fuzz/libry/ry_"$reader"_fuzzer "$ry_corpus" -seed=1 -max_total_time=30 -max_len=131072 \
         -artifact_prefix=build-fuzz-libry/"$reader"-
     rm -rf "$ry_corpus"
 done

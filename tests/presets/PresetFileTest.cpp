@@ -132,6 +132,24 @@ TEST (PresetFile, FilesThatAreNoPresetsFailWithoutHangingOrCrashing)
         expected += juce::String (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
     EXPECT_EQ (SafeText::decodeUtf8 (notScalar, sizeof (notScalar)), expected + "z");
 
+    // A minus sign must start a number: JUCE's reader takes the next character,
+    // even the terminator, as a digit and reads on past the end of the text.
+    const std::pair<const char*, bool> minusSigns[] = {
+        { "[-1, -0.5, 2e-3]", true }, { R"({"a": "-", "b": "x\"-"})", true },
+        { R"({"a": -)", false }, { "[- 1]", false }, { R"({"a": -"b"})", false },
+    };
+
+    for (const auto& [text, safe] : minusSigns)
+    {
+        SCOPED_TRACE (text);
+        EXPECT_EQ (SafeText::hasOnlyNumbersAfterMinus (text), safe);
+    }
+
+    // The shape a fuzzer found, with no spare bytes after the terminator: a
+    // trailing minus is refused before the parser can step past the text.
+    EXPECT_TRUE (SafeText::parseJson (juce::String (R"({"a": -)")).isVoid());
+    EXPECT_EQ (SafeText::parseJson (R"({"a": -12})").getProperty ("a", {}), juce::var (-12));
+
     // Brackets inside strings do not count as nesting.
     EXPECT_TRUE (SafeText::isNestingWithin (R"({"a": "[[[[[[[[[[\"[[[["})", 2));
     EXPECT_FALSE (SafeText::isNestingWithin ("[[[", 2));

@@ -2,6 +2,38 @@
 
 namespace SafeText
 {
+namespace
+{
+// Length of the well-formed UTF-8 sequence that starts at data[i], or 0 when
+// it is broken. Only the shortest form of a scalar value passes: JUCE sizes a
+// copy from the decoded characters but copies the bytes, so an over-long form,
+// a surrogate or a value past U+10FFFF would overrun the copy.
+size_t wellFormedSequenceLength (const juce::uint8* data, size_t i, size_t numBytes)
+{
+    const auto lead = data[i];
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+
+    if (length == 0 || i + length > numBytes)
+        return 0;
+
+    for (size_t k = 1; k < length; ++k)
+        if ((data[i + k] & 0xc0) != 0x80)
+            return 0;
+
+    if (length == 1)
+        return 1;
+
+    juce::uint32 value = lead & (0x7fu >> length);
+
+    for (size_t k = 1; k < length; ++k)
+        value = (value << 6) | (data[i + k] & 0x3fu);
+
+    static constexpr juce::uint32 smallestForLength[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    const bool valid = value >= smallestForLength[length] && value <= 0x10ffff && (value < 0xd800 || value > 0xdfff);
+    return valid ? length : 0;
+}
+} // namespace
+
 juce::String decodeUtf8 (const void* bytes, size_t numBytes)
 {
     const auto* data = static_cast<const juce::uint8*> (bytes);
@@ -18,34 +50,9 @@ juce::String decodeUtf8 (const void* bytes, size_t numBytes)
     juce::MemoryOutputStream clean (numBytes + 1);
     static const juce::uint8 replacement[] = { 0xef, 0xbf, 0xbd };
 
-    for (size_t i = 0; i < numBytes;)
+    for (size_t i = 0; i < numBytes && data[i] != 0;)
     {
-        const auto lead = data[i];
-
-        if (lead == 0)
-            break;
-
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
-        bool valid = length > 0 && i + length <= numBytes;
-
-        for (size_t k = 1; valid && k < length; ++k)
-            valid = (data[i + k] & 0xc0) == 0x80;
-
-        // Only the shortest form of a scalar value passes: JUCE sizes a copy from
-        // the decoded characters but copies the bytes, so an over-long form, a
-        // surrogate or a value past U+10FFFF would overrun the copy.
-        if (valid && length > 1)
-        {
-            juce::uint32 value = lead & (0x7fu >> length);
-
-            for (size_t k = 1; k < length; ++k)
-                value = (value << 6) | (data[i + k] & 0x3fu);
-
-            static constexpr juce::uint32 smallestForLength[] = { 0, 0, 0x80, 0x800, 0x10000 };
-            valid = value >= smallestForLength[length] && value <= 0x10ffff && (value < 0xd800 || value > 0xdfff);
-        }
-
-        if (valid)
+        if (const auto length = wellFormedSequenceLength (data, i, numBytes); length > 0)
         {
             clean.write (data + i, length);
             i += length;
@@ -150,12 +157,42 @@ bool hasOnlyShortIntegers (const juce::String& jsonText)
     return true;
 }
 
+bool hasOnlyNumbersAfterMinus (const juce::String& jsonText)
+{
+    bool inString = false;
+
+    for (auto p = jsonText.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (inString)
+        {
+            if (c == '\\' && ! p.isEmpty())
+                p.getAndAdvance();
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '-' && ! juce::CharacterFunctions::isDigit (*p))
+        {
+            return false;
+        }
+    }
+
+    return true;
+}
+
 juce::var parseJson (const juce::String& jsonText)
 {
-    // JUCE's parser recurses once per nesting level, and accumulates the whole
-    // part of a number in a 64-bit integer without an overflow check: text that
-    // would take it there is refused before it sees it.
-    if (! isNestingWithin (jsonText, maxNesting) || ! hasOnlyShortIntegers (jsonText))
+    // JUCE's parser recurses once per nesting level, accumulates the whole part
+    // of a number in a 64-bit integer without an overflow check, and reads a
+    // minus sign's next character as a digit even when it is the terminator:
+    // text that would take it there is refused before it sees it.
+    if (! isNestingWithin (jsonText, maxNesting) || ! hasOnlyShortIntegers (jsonText)
+        || ! hasOnlyNumbersAfterMinus (jsonText))
         return {};
 
     return juce::JSON::parse (jsonText);

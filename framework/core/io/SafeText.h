@@ -28,8 +28,14 @@ namespace SafeText
         digits (which would overflow JUCE's integer reader). */
     bool hasOnlyShortIntegers (const juce::String& jsonText);
 
+    /** True when every minus sign outside a string is directly followed by a
+        digit. JUCE's reader takes whatever follows a minus as the first digit of
+        a number, even the terminator, and then reads on past the end. */
+    bool hasOnlyNumbersAfterMinus (const juce::String& jsonText);
+
     /** juce::JSON::parse of text it can read safely: text nested deeper than
-        maxNesting, with an over-long integer, or that does not parse, gives void. */
+        maxNesting, with an over-long integer or a minus sign that starts no
+        number, or that does not parse, gives void. */
     juce::var parseJson (const juce::String& jsonText);
 
     /** Splits text into lines the way juce::InputStream::readNextLine reads them:
