@@ -3,7 +3,6 @@
 #include "AltivoIds.h"
 
 #include "core/processor/OrvaneIdentifiers.h"
-#include "core/processor/OrvaneProcessingEntry.h"
 #include "core/processor/ProductIdentity.h"
 #include "presets/OrvanePresetManager.h"
 
@@ -18,6 +17,7 @@ AltivoProcessor::AltivoProcessor()
     createParameters();
     setLegacyRanges();
     createParameterTree();
+    runEngines (algorithmManager);
 
     startTimer (50);
 }
@@ -27,13 +27,6 @@ AltivoProcessor::~AltivoProcessor()
     // The parameter tree's timer and ours must not run while the members go.
     beginDestruction();
     stopTimer();
-}
-
-int AltivoProcessor::rateFactorFor (double sampleRate) noexcept
-{
-    if (sampleRate < 50000.0)
-        return 1;
-    return sampleRate < 100000.0 ? 2 : 4;
 }
 
 void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -94,23 +87,6 @@ void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     const int latency = algorithmManager.getLatencySamples();
     if (latency != getLatencySamples())
         setLatencySamples (latency);
-}
-
-void AltivoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    processBlockInternal (buffer, false);
-}
-
-void AltivoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    processBlockInternal (buffer, true);
-}
-
-void AltivoProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, bool bypassed)
-{
-    OrvaneProcessingEntry::processBlock (
-        *this, buffer, bypassed, [this] (bool force, bool isBypassed) { updateParameters (force, isBypassed); },
-        algorithmManager);
 }
 
 DisplayChannelMutableBase* AltivoProcessor::getDisplayChannel (int index)

@@ -16,8 +16,9 @@
 
     Threads: construction, band edits, state and preset operations and the timer on
     the message thread; prepareToPlay on the host's thread with audio stopped;
-    processBlock and processBlockBypassed on the audio thread, which never allocates:
-    its band-layout and processing-state messages go through postMessageFromAudioThread. */
+    processBlock and processBlockBypassed (the filter-bank layer's block path) on the
+    audio thread, which never allocates: its band-layout and processing-state messages
+    go through postMessageFromAudioThread. */
 class AltivoProcessor : public FilterbankAudioProcessor,
                         public juce::Timer
 {
@@ -29,14 +30,7 @@ public:
     ~AltivoProcessor() override;
 
     //==============================================================================
-    const juce::String getName() const override { return "Orvane Altivo"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    /** Audio thread. */
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    /** Audio thread: the engines keep running, with processing switched off. */
-    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using FilterbankAudioProcessor::processBlock;
-    using FilterbankAudioProcessor::processBlockBypassed;
 
     /** Meter channel by index; never null. Any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
@@ -63,20 +57,13 @@ public:
     //==============================================================================
     /** Turns the parameters into the engines' per-block snapshot. Audio thread (and
         once, forced, from prepareToPlay). */
-    void updateParameters (bool forced, bool bypassed);
-
-    /** Audio thread: the block path behind processBlock and processBlockBypassed. */
-    void processBlockInternal (juce::AudioBuffer<float>& buffer, bool bypassed);
+    void updateParameters (bool forced, bool bypassed) override;
 
     AltivoSharedState& getSharedState() noexcept { return sharedState; }
     OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return algorithmManager; }
     OrvaneAlgorithm* getEngine (int index) noexcept { return engineTable[(size_t) index]; }
     int getRateFactor() const noexcept { return rateFactor; }
     int getMaxLookAheadSamples() const noexcept { return maxLookAheadSamples; }
-
-    /** 1 below 50 kHz, 2 below 100 kHz, 4 from there: the oversampling steps the
-        engines and meters scale with. */
-    static int rateFactorFor (double sampleRate) noexcept;
 
     //==============================================================================
     // Parameters, owned by the processor's parameter list once the tree is built.

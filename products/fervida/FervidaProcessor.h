@@ -22,7 +22,6 @@ public:
     ~FervidaProcessor() override;
 
     //==============================================================================
-    const juce::String getName() const override { return "Orvane Fervida"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     /** Audio thread. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;

@@ -1,7 +1,6 @@
 #include "PercivoProcessor.h"
 
 #include "core/processor/OrvaneIdentifiers.h"
-#include "core/processor/OrvaneProcessingEntry.h"
 #include "core/processor/ProductIdentity.h"
 #include "presets/OrvanePresetManager.h"
 
@@ -14,6 +13,7 @@ PercivoProcessor::PercivoProcessor()
     createParameters();
     setLegacyRanges();
     createParameterTree();
+    runEngines (algorithmManager);
 
     startTimer (50);
 }
@@ -21,13 +21,6 @@ PercivoProcessor::PercivoProcessor()
 PercivoProcessor::~PercivoProcessor()
 {
     stopTimer();
-}
-
-int PercivoProcessor::rateFactorFor (double sampleRate) noexcept
-{
-    if (sampleRate < 50000.0)
-        return 1;
-    return sampleRate < 100000.0 ? 2 : 4;
 }
 
 void PercivoProcessor::prepareToPlay (double sampleRate, int)
@@ -61,23 +54,6 @@ void PercivoProcessor::prepareToPlay (double sampleRate, int)
     algorithmManager.prepareAll (rate);
 
     setLatencySamples (algorithmManager.getLatencySamples());
-}
-
-void PercivoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    processBlockInternal (buffer, false);
-}
-
-void PercivoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    processBlockInternal (buffer, true);
-}
-
-void PercivoProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, bool bypassed)
-{
-    OrvaneProcessingEntry::processBlock (
-        *this, buffer, bypassed, [this] (bool force, bool isBypassed) { updateParameters (force, isBypassed); },
-        algorithmManager);
 }
 
 DisplayChannelMutableBase* PercivoProcessor::getDisplayChannel (int index)

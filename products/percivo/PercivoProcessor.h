@@ -16,8 +16,8 @@
 
     Threads: construction, band edits, state and preset operations and the timer on the
     message thread; prepareToPlay on the host's thread with audio stopped; processBlock
-    and processBlockBypassed on the audio thread, which allocates only to post
-    band-layout and processing-state messages. */
+    and processBlockBypassed (the filter-bank layer's block path) on the audio thread,
+    which never allocates: its band-layout messages go through postMessageFromAudioThread. */
 class PercivoProcessor : public FilterbankAudioProcessor,
                          public juce::Timer
 {
@@ -28,14 +28,7 @@ public:
     ~PercivoProcessor() override;
 
     //==============================================================================
-    const juce::String getName() const override { return "Orvane Percivo"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    /** Audio thread. */
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    /** Audio thread: the engines keep running, with processing switched off. */
-    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using FilterbankAudioProcessor::processBlock;
-    using FilterbankAudioProcessor::processBlockBypassed;
 
     /** Meter channel by index; never null. Any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
@@ -61,18 +54,12 @@ public:
     //==============================================================================
     /** Turns the parameters into the engines' per-block snapshot. Audio thread (and
         once, forced, from prepareToPlay). */
-    void updateParameters (bool forced, bool bypassed);
-
-    /** Audio thread: the block path behind processBlock and processBlockBypassed. */
-    void processBlockInternal (juce::AudioBuffer<float>& buffer, bool bypassed);
+    void updateParameters (bool forced, bool bypassed) override;
 
     PercivoSharedState& getSharedState() noexcept { return sharedState; }
     OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return algorithmManager; }
     OrvaneAlgorithm* getEngine (int index) noexcept { return engineTable[(size_t) index]; }
     int getRateFactor() const noexcept { return rateFactor; }
-
-    /** 1 below 50 kHz, 2 below 100 kHz, 4 from there: the steps the meters scale with. */
-    static int rateFactorFor (double sampleRate) noexcept;
 
     //==============================================================================
     // Parameters, owned by the parameter tree once it is built.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "core/allocation/AllocatorInterceptor.h"
+#include "core/algorithm/OrvaneAlgorithmManager.h"
 #include "core/processor/FastPow2.h"
 #include "core/MessagePump.h"
 #include "core/processor/OrvaneIdentifiers.h"
 #include "core/TestProcessors.h"
+#include "support/AllocationWatch.h"
+#include "core/processor/TestEngine.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -298,11 +301,9 @@ TEST_F (FilterbankLayer, TheAudioThreadPathAllocatesNothingUnlessItPostsAChange)
     // The preset manager posts once when the first change marks the preset modified;
     // that message is its own, so it goes before the watched part.
     processor->soloParameters[0]->setValueNotifyingHost (0.0f);
-    AllocatorInterceptor::takeViolationCount();
 
-    {
-        ScopedAllocationDisabler noAllocation;
-
+    AllocationWatch watch;
+    watch.run ([&] {
         // Host automation on the audio thread: a band pushed past its neighbours,
         // solo switches, small centre moves, then the block's band check.
         processor->centreParameters[1]->setValueNotifyingHost (0.4f);
@@ -315,17 +316,89 @@ TEST_F (FilterbankLayer, TheAudioThreadPathAllocatesNothingUnlessItPostsAChange)
 
         for (int block = 0; block < 100; ++block)
             processor->updateFilterBank (false);
-    }
-
-    EXPECT_EQ (AllocatorInterceptor::takeViolationCount(), 0);
+    });
+    EXPECT_EQ (watch.violations(), 0);
 
     // Offline, a change is handed over in the block without posting anything.
     processor->setNonRealtime (true);
     setBandCount (4);
-    {
-        ScopedAllocationDisabler noAllocation;
-        processor->updateFilterBank (false);
-    }
-    EXPECT_EQ (AllocatorInterceptor::takeViolationCount(), 0);
+    EXPECT_EQ (watch.run ([&] { processor->updateFilterBank (false); }), 0);
     EXPECT_EQ (processor->handedOverCount, 4);
+}
+
+namespace
+{
+/** A filter-bank product whose engines run on the layer's block path: a loud engine
+    while processing, a quiet one while bypassed, so the output shows which ran. */
+class EngineProduct final : public FilterbankAudioProcessor
+{
+public:
+    EngineProduct()
+        : FilterbankAudioProcessor (TestFilterbankProcessor::testProduct(),
+                                    BusesProperties()
+                                        .withInput ("Input", juce::AudioChannelSet::stereo())
+                                        .withOutput ("Output", juce::AudioChannelSet::stereo()))
+    {
+        createBandParameters (8, "Number of Bands", "Band Center ", "Band Solo ");
+        createParameterTree();
+        runEngines (manager);
+    }
+
+    ~EngineProduct() override { beginDestruction(); }
+
+    void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override
+    {
+        OrvaneAudioProcessor::addParameters (layout);
+        FilterbankAudioProcessor::addParameters (layout);
+    }
+
+    void prepareToPlay (double, int) override {}
+    void filterBankChanged() override {}
+
+    void updateParameters (bool forced, bool bypassed) override
+    {
+        FilterbankAudioProcessor::updateParameters (forced, bypassed);
+        manager.setAlgorithm (bypassed ? &engines[1] : &engines[0], true);
+    }
+
+    std::array<TestEngine, 2> engines { TestEngine (0.75f), TestEngine (0.25f) };
+    OrvaneAlgorithmManager manager { { &engines[0], &engines[1] }, &engines[0] };
+};
+} // namespace
+
+TEST (FilterbankBlockPath, RunsTheProductsUpdateThenItsEnginesInPlaceWithoutAllocating)
+{
+    ScopedTestHome home;
+    EngineProduct product;
+    product.setNonRealtime (true); // band changes are taken within the block
+    product.numFiltersParameter->setValue (3.0f / 25.0f);
+
+    struct Case
+    {
+        bool bypassed;
+        float expectedLevel;
+    };
+    for (const auto& c : { Case { false, 0.75f }, Case { true, 0.25f }, Case { false, 0.75f } })
+    {
+        SCOPED_TRACE (c.bypassed ? "bypassed" : "processing");
+        juce::AudioBuffer<float> buffer (2, 37);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        AllocationWatch watch;
+        watch.run ([&] {
+            if (c.bypassed)
+                product.processBlockBypassed (buffer, midi);
+            else
+                product.processBlock (buffer, midi);
+        });
+        EXPECT_EQ (watch.violations(), 0);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_EQ (buffer.getSample (ch, i), c.expectedLevel) << ch << " " << i;
+
+        const auto& engine = product.engines[c.bypassed ? 1 : 0];
+        EXPECT_EQ (engine.controlStateDuringProcess & 0x8040u, 0x8040u) << "subnormals flush during the block";
+        EXPECT_EQ (product.numBands, 4) << "the band check ran in the block";
+    }
 }

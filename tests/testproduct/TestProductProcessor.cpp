@@ -46,6 +46,11 @@ void TestProductProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear (ch, 0, buffer.getNumSamples());
 }
 
+void TestProductProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::AudioProcessor::processBlockBypassed (buffer, midi);
+}
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new TestProductProcessor();

@@ -16,6 +16,10 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     /** Audio thread: takes the band snapshot and passes the audio through. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    /** Audio thread: JUCE's own bypass, as the product has no engines to keep running. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using FilterbankAudioProcessor::processBlock;
+    using FilterbankAudioProcessor::processBlockBypassed;
 
     void filterBankChanged() override {}
 

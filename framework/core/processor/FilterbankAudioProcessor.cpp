@@ -2,6 +2,7 @@
 
 #include "core/processor/FastPow2.h"
 #include "core/processor/OrvaneIdentifiers.h"
+#include "core/processor/OrvaneProcessingEntry.h"
 
 #include <cmath>
 
@@ -73,6 +74,43 @@ void FilterbankAudioProcessor::addParameters (juce::AudioProcessorValueTreeState
     for (int i = 0; i < maxBands; ++i)
         layout.add (std::unique_ptr<OrvaneParameterOrderedListFloat> (centreParameters[(size_t)i]),
                     std::unique_ptr<OrvaneParameterBool> (soloParameters[(size_t)i]));
+}
+
+void FilterbankAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processHostBlock (buffer, false);
+}
+
+void FilterbankAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processHostBlock (buffer, true);
+}
+
+void FilterbankAudioProcessor::processHostBlock (juce::AudioBuffer<float>& buffer, bool bypassed)
+{
+    const auto update = [this] (bool forced, bool isBypassed) { updateParameters (forced, isBypassed); };
+
+    if (engines != nullptr)
+    {
+        OrvaneProcessingEntry::processBlock (*this, buffer, bypassed, update, *engines);
+        return;
+    }
+
+    jassertfalse; // the product's constructor should have called runEngines
+    const ScopedFlushDenormalsToZero floatingPointMode;
+    update (false, bypassed);
+}
+
+void FilterbankAudioProcessor::updateParameters (bool forced, bool)
+{
+    updateFilterBank (forced);
+}
+
+int FilterbankAudioProcessor::rateFactorFor (double sampleRate) noexcept
+{
+    if (sampleRate < 50000.0)
+        return 1;
+    return sampleRate < 100000.0 ? 2 : 4;
 }
 
 void FilterbankAudioProcessor::actionListenerCallback (const juce::String& message)

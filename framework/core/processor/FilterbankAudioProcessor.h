@@ -7,12 +7,17 @@
 #include <array>
 #include <vector>
 
+class OrvaneAlgorithmManager;
+
 /** The processor layer of the filter-bank products: the band count, one centre and
     one solo parameter per band, the per-block band snapshot and the hand-over of
     band changes from the audio thread to the message thread.
 
     The product creates the band parameters (createBandParameters does it the usual
-    way) and implements what a band change does to its engines. */
+    way) and implements what a band change does to its engines. A product whose
+    engines run under an OrvaneAlgorithmManager hands it over with runEngines and
+    gets the block path here: processBlock and processBlockBypassed run its
+    updateParameters and then the manager. */
 class FilterbankAudioProcessor : public OrvaneAudioProcessor, public juce::ActionListener
 {
 public:
@@ -21,6 +26,29 @@ public:
 
     FilterbankAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
     ~FilterbankAudioProcessor() override;
+
+    /** Audio thread: one host block. The floating-point mode flushes subnormals for
+        the block; updateParameters (not forced, not bypassed) runs, then the engines
+        named by runEngines process the main input bus's channels in place (see
+        OrvaneProcessingEntry::processBlock). Before runEngines the block only runs
+        the update and passes the audio through. Allocates nothing. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    /** Audio thread: the same path with processing switched off (updateParameters
+        is told the block is bypassed): the engines keep running, so a bypassed
+        plug-in keeps its latency and switches back without a gap. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using OrvaneAudioProcessor::processBlock;
+    using OrvaneAudioProcessor::processBlockBypassed;
+
+    /** Turns the parameters into the engines' per-block snapshot. This layer's own
+        part is the band check (updateFilterBank); a product whose engines read more
+        overrides it and calls updateFilterBank itself. Audio thread, at the start of
+        each block, and forced from the product's prepareToPlay. */
+    virtual void updateParameters (bool forced, bool bypassed);
+
+    /** 1 below 50 kHz, 2 below 100 kHz, 4 from there: the oversampling steps the
+        engines and meters scale with. */
+    static int rateFactorFor (double sampleRate) noexcept;
 
     /** Hands a band change posted by updateFilterBank to filterBankChanged.
         Message thread; other messages are ignored. */
@@ -99,6 +127,12 @@ public:
     std::array<bool, maxBands> soloFlags{};
     std::array<float, maxBands> soloGains{};
 
+protected:
+    /** Names the manager of the product's engines for the block path. The product
+        calls it once, in its constructor; the manager must outlive the processor's
+        last block. Message thread. */
+    void runEngines (OrvaneAlgorithmManager& manager) noexcept { engines = &manager; }
+
 private:
     struct BandColumn
     {
@@ -109,6 +143,9 @@ private:
     void initialiseBandState();
     int readBandCount() const noexcept;
 
+    void processHostBlock (juce::AudioBuffer<float>& buffer, bool bypassed);
+
+    OrvaneAlgorithmManager* engines = nullptr;
     bool bandParametersHandedOver = false;
     BandLayoutExchange<maxBands> publishedSnapshot;
     std::vector<BandColumn> bandColumns;
