@@ -106,11 +106,12 @@ TEST (PresetFile, FilesThatAreNoPresetsFailWithoutHangingOrCrashing)
     deep.replaceWithText (juce::String::repeatedString ("[", 200000));
     EXPECT_EQ (readError (deep, nullptr), "not a valid preset file");
 
-    // Whole numbers JUCE's reader would overflow on are refused; fractions,
-    // exponents and digits inside strings are fine.
+    // Whole numbers and exponents JUCE's reader would overflow on are refused;
+    // long fractions and digits inside strings are fine.
     const std::pair<const char*, bool> numbers[] = {
         { "[123456789012345678]", true }, { "[1234567890123456789]", false }, { "[-99999999999999999999]", false },
-        { "[0.1234567890123456789012]", true }, { "[1e-1234567890123456789012]", true },
+        { "[0.1234567890123456789012]", true }, { "[1e-123456789]", true }, { "[2E+999999999]", true },
+        { "[1e-2147483648]", false }, { "[1.5e1234567890]", false },
         { R"(["12345678901234567890123"])", true }, { R"({"a": "x\"", "b": 12345678901234567890})", false },
     };
 

@@ -137,7 +137,8 @@ bool hasOnlyShortIntegers (const juce::String& jsonText)
             const bool isExponent = beforeRun == 'e' || beforeRun == 'E'
                                  || ((beforeRun == '+' || beforeRun == '-') && (beforeSign == 'e' || beforeSign == 'E'));
 
-            if (run > 18 && beforeRun != '.' && ! isExponent)
+            // An exponent is read into an int: ten digits could overflow it.
+            if (isExponent ? run > 9 : (run > 18 && beforeRun != '.'))
                 return false;
         }
         else

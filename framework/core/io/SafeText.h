@@ -25,7 +25,8 @@ namespace SafeText
     bool isNestingWithin (const juce::String& jsonText, int maxDepth);
 
     /** True when no number in the JSON text has a whole part of more than 18
-        digits (which would overflow JUCE's integer reader). */
+        digits or an exponent of more than 9 (either would overflow the integer
+        JUCE's reader gathers it in). */
     bool hasOnlyShortIntegers (const juce::String& jsonText);
 
     /** True when every minus sign outside a string is directly followed by a
