@@ -311,15 +311,21 @@ TEST_F (EditorFixture, OpensAndClosesTwoHundredTimesWhileAudioRuns)
         }
     });
 
+    int drawnThroughOpenGL = 0;
     for (int i = 0; i < 200; ++i)
     {
-        setOpenGL (i % 2 == 1);
+        // Every other editor asks for OpenGL. Some close before the test answers, the
+        // others once their pages exist; a tenth of the OpenGL ones draw frames first
+        // (a first frame on llvmpipe costs several hundred milliseconds).
+        const auto openGL = i % 2 == 1;
+        setOpenGL (openGL);
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         editor->setVisible (true);
         editor->addToDesktop (0);
-        // Some close before the test answers, some after the pages exist.
-        pumpMessages (i % 4 == 0 ? 0 : 15);
+        pumpMessages (openGL ? (i % 10 == 1 ? 30 : 0) : (i % 4 == 0 ? 0 : 15));
+        if (dynamic_cast<TestEditor&> (*editor).getOpenGLContext() != nullptr)
+            ++drawnThroughOpenGL;
         setPlain (*processor->colourSchemeParameter, static_cast<float> (i % 3));
         editor.reset();
     }
@@ -327,5 +333,6 @@ TEST_F (EditorFixture, OpensAndClosesTwoHundredTimesWhileAudioRuns)
     running = false;
     audio.join();
     EXPECT_GT (processor->blocks.load(), 0);
+    EXPECT_GT (drawnThroughOpenGL, 0);
     EXPECT_EQ (processor->activeRenderer, nullptr);
 }
