@@ -14,7 +14,7 @@ jobs=$(nproc)
 
 # One virtual X display for the widget tests (tests/gui), stopped when the script ends.
 xvfb_display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xvfb_display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_display_file" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$xvfb_display_file"' EXIT
 for _ in $(seq 100); do [ -s "$xvfb_display_file" ] && break; sleep 0.1; done

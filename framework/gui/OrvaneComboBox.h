@@ -19,6 +19,9 @@ public:
     void comboBoxChanged (juce::ComboBox*) override;
     void paint (juce::Graphics&) override;
 
+    /** The parameter the box is bound to. */
+    OrvaneParameterChoice& getParameter() const noexcept { return *parameter; }
+
     float backgroundAlpha = 0.66f;
     /** Read by the look-and-feel, which multiplies it by the UI scale. */
     float baseFontHeight = 15.0f;

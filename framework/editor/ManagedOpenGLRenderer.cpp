@@ -1,0 +1,90 @@
+#include "ManagedOpenGLRenderer.h"
+
+#include <core/processor/ManagedOpenGLProcessor.h>
+
+#include <algorithm>
+
+ManagedOpenGLRenderer::ManagedOpenGLRenderer (juce::Component* targetComponent, ManagedOpenGLProcessor* owner, bool openGLRequested)
+    : processor (owner), target (targetComponent), useOpenGL (openGLRequested)
+{
+    tester = std::make_unique<OGLTester> ([this] (bool result) { testAnswered (result); }, useOpenGL);
+    tester->setVisible (true);
+    target->addChildComponent (*tester);
+    tester->setBounds (0, 0, 1, 1);
+}
+
+ManagedOpenGLRenderer::~ManagedOpenGLRenderer()
+{
+    detachOpenGL();
+    tester.reset();
+    context.reset();
+    const std::lock_guard<std::mutex> lock (drawListLock);
+    components.clear();
+}
+
+void ManagedOpenGLRenderer::detachOpenGL()
+{
+    if (processor != nullptr && processor->activeRenderer == this)
+        processor->activeRenderer = nullptr;
+    if (context != nullptr && context->isAttached())
+        context->detach();
+}
+
+void ManagedOpenGLRenderer::testAnswered (bool result)
+{
+    tester.reset();
+
+    if (result && useOpenGL)
+    {
+        context = std::make_unique<juce::OpenGLContext>();
+        context->setRenderer (this);
+        context->setContinuousRepainting (false);
+        context->setMultisamplingEnabled (false);
+        juce::OpenGLPixelFormat format (8, 8, 16, 0);
+        format.multisamplingLevel = 4;
+        context->setPixelFormat (format);
+        context->setComponentPaintingEnabled (true);
+        context->attachTo (*target);
+        if (processor != nullptr)
+            processor->activeRenderer = this;
+        initialiseUI (true);
+        return;
+    }
+
+    initialiseUI (false);
+}
+
+void ManagedOpenGLRenderer::renderOpenGL()
+{
+    using namespace juce::gl;
+    glClearColor (clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const std::lock_guard<std::mutex> lock (drawListLock);
+    for (auto* component : components)
+        component->renderOpenGL();
+}
+
+void ManagedOpenGLRenderer::triggerRepaint()
+{
+    if (context != nullptr)
+        context->triggerRepaint();
+}
+
+int ManagedOpenGLRenderer::getNumRegisteredComponents() const
+{
+    const std::lock_guard<std::mutex> lock (drawListLock);
+    return static_cast<int> (components.size());
+}
+
+void ManagedOpenGLRenderer::addComponent (ManagedOpenGLComponent* component)
+{
+    const std::lock_guard<std::mutex> lock (drawListLock);
+    components.push_back (component);
+}
+
+void ManagedOpenGLRenderer::removeComponent (ManagedOpenGLComponent* component)
+{
+    const std::lock_guard<std::mutex> lock (drawListLock);
+    components.erase (std::remove (components.begin(), components.end(), component), components.end());
+}

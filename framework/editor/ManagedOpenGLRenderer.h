@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ManagedOpenGLComponent.h"
+#include "OGLTester.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class ManagedOpenGLProcessor;
+
+/** The editor's rendering switch. On construction it puts an OGLTester on the target
+    (the editor); when the tester has answered it attaches an OpenGL context to the
+    target if OpenGL was requested and is usable, records itself as the processor's
+    active renderer, and calls initialiseUI once with the mode. In OpenGL mode each
+    frame clears the surface and draws every registered display; the editor's
+    ordinary components are painted over it. Frames are drawn on demand: a repaint
+    of any component, or triggerRepaint, asks for one.
+
+    The draw list is guarded by a lock of the renderer's, held by a frame while it
+    walks the list and by the message thread while it adds or removes a display, so
+    a frame never calls a display whose destruction has begun. Nothing on the audio
+    thread ever takes it.
+
+    Construction, the answer, initialiseUI, draw-list changes and destruction happen
+    on the message thread; renderOpenGL on the OpenGL thread. */
+class ManagedOpenGLRenderer : public juce::OpenGLRenderer
+{
+public:
+    /** target: the component the context attaches to (not owned, outlives this);
+        processor: not owned, outlives this; useOpenGL: the request. */
+    ManagedOpenGLRenderer (juce::Component* target, ManagedOpenGLProcessor* processor, bool useOpenGL);
+    /** Clears the processor's active renderer, drops a tester that has not answered
+        (initialiseUI then never runs) and detaches the context. */
+    ~ManagedOpenGLRenderer() override;
+
+    void newOpenGLContextCreated() override {}
+    /** One frame. OpenGL thread. */
+    void renderOpenGL() override;
+    void openGLContextClosing() override {}
+
+    /** Called once, when the mode is decided: true only with the context attached. */
+    virtual void initialiseUI (bool openGL) { juce::ignoreUnused (openGL); }
+
+    /** The attached context, or null in software mode and while testing. */
+    juce::OpenGLContext* getOpenGLContext() const noexcept { return context.get(); }
+    bool isTesting() const noexcept { return tester != nullptr; }
+
+    /** Asks for a frame; does nothing without a context. Any thread. */
+    void triggerRepaint();
+
+    /** Number of entries in the draw list. Message thread. */
+    int getNumRegisteredComponents() const;
+
+protected:
+    /** Stops drawing: the processor no longer names this renderer and the context is
+        detached (its thread has stopped when this returns). The editor calls it before
+        its pages go; the destructor calls it too. Message thread. */
+    void detachOpenGL();
+
+private:
+    friend class ManagedOpenGLComponent;
+    void addComponent (ManagedOpenGLComponent* component);
+    void removeComponent (ManagedOpenGLComponent* component);
+    void testAnswered (bool result);
+
+    mutable std::mutex drawListLock;
+    std::vector<ManagedOpenGLComponent*> components;
+    std::unique_ptr<juce::OpenGLContext> context;
+    std::unique_ptr<OGLTester> tester;
+    ManagedOpenGLProcessor* const processor;
+    juce::Component* const target;
+    const float clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const bool useOpenGL;
+
+    JUCE_DECLARE_NON_COPYABLE (ManagedOpenGLRenderer)
+};

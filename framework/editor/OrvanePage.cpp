@@ -1,0 +1,25 @@
+#include "OrvanePage.h"
+
+#include "ScalableMultiPageOpenGLEditor.h"
+
+void OrvanePage::goBack()
+{
+    if (navigator != nullptr)
+        navigator->showMainPage();
+}
+
+void OrvanePage::navigateTo (OrvanePage* other)
+{
+    if (navigator != nullptr)
+        navigator->showPage (other);
+}
+
+void OrvanePage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
+{
+    navigator = editor;
+}
+
+void OrvanePage::clearNavigator()
+{
+    navigator = nullptr;
+}

@@ -1,0 +1,319 @@
+#include "ScalableMultiPageOpenGLEditor.h"
+
+#include "PlainPresetBar.h"
+#include "SyncErrorOverlay.h"
+
+#include <core/processor/OrvaneAudioProcessor.h>
+#include <core/processor/OrvaneIdentifiers.h>
+#include <gui/OrvaneComboBox.h>
+#include <gui/OrvaneLookAndFeel.h>
+#include <gui/ParameterRadioButton.h>
+#include <gui/ParameterSlider.h>
+#include <gui/ParameterToggleButton.h>
+#include <presets/OrvanePresetManager.h>
+
+namespace
+{
+/** The one tooltip window all open editors of the process share. */
+std::shared_ptr<juce::TooltipWindow> acquireSharedTooltipWindow()
+{
+    static juce::SpinLock lock;
+    static std::weak_ptr<juce::TooltipWindow> shared;
+    const juce::SpinLock::ScopedLockType scope (lock);
+    if (auto existing = shared.lock())
+        return existing;
+    auto created = std::make_shared<juce::TooltipWindow> (nullptr);
+    shared = created;
+    return created;
+}
+
+juce::NormalisableRange<float> uiScaleRange (const OrvaneAudioProcessor& processor)
+{
+    if (processor.uiScaleParameter != nullptr)
+        return processor.uiScaleParameter->getNormalisableRange();
+    return {0.5f, 4.0f};
+}
+
+const OrvaneParameter* parameterOfControl (juce::Component& control)
+{
+    if (auto* slider = dynamic_cast<ParameterSlider*> (&control))
+        return &slider->getParameter();
+    if (auto* toggle = dynamic_cast<ParameterToggleButton*> (&control))
+        return &toggle->getParameter();
+    if (auto* radio = dynamic_cast<ParameterRadioButton*> (&control))
+        return &radio->getParameter();
+    if (auto* combo = dynamic_cast<OrvaneComboBox*> (&control))
+        return &combo->getParameter();
+    return nullptr;
+}
+} // namespace
+
+ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcessor& p, float width, float height)
+    : juce::AudioProcessorEditor (p), ManagedOpenGLRenderer (this, &p, p.isOpenGLEnabled()), ManagedTimer (this),
+      orvaneProcessor (p), openGLRequested (p.isOpenGLEnabled()), baseWidth (width), baseHeight (height)
+{
+    startTicking();
+    lookAndFeel = std::make_unique<OrvaneLookAndFeel> (p.uiScaleParameter);
+    tooltipWindow = acquireSharedTooltipWindow();
+    resizeCorner = std::make_unique<OrvaneResizableCornerComponent> (this, &constrainer);
+    orvaneProcessor.addActionListener (this);
+    applyColourScheme();
+    setLookAndFeel (lookAndFeel.get());
+
+    const auto range = uiScaleRange (orvaneProcessor);
+    const auto* display = findEditorDisplay();
+    const auto largest = largestScaleFor (display, baseWidth, baseHeight);
+    constrainer.setSizeLimits (static_cast<int> (baseWidth * range.start), static_cast<int> (baseHeight * range.start),
+                               static_cast<int> (baseWidth * largest), static_cast<int> (baseHeight * largest));
+    constrainer.setFixedAspectRatio (static_cast<double> (baseWidth) / static_cast<double> (baseHeight));
+    constructing = false;
+
+    addAndMakeVisible (*resizeCorner);
+    resizeCorner->sendLookAndFeelChange();
+
+    const auto uiScale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
+    const auto scale = juce::jmin (largest, uiScale);
+    setSize (static_cast<int> (baseWidth * scale), static_cast<int> (baseHeight * scale));
+}
+
+ScalableMultiPageOpenGLEditor::~ScalableMultiPageOpenGLEditor()
+{
+    // No frame may draw a display whose page is going: stop the OpenGL thread first.
+    detachOpenGL();
+    stopTimer();
+
+    orvaneProcessor.removeActionListener (this);
+    setLookAndFeel (nullptr);
+    shownSyncKey = {};
+    syncOverlay.reset();
+    resizeCorner.reset();
+    currentPage = nullptr;
+    mainPage.reset();
+    navBar.reset();
+    if (tooltipWindow != nullptr)
+        tooltipWindow->setLookAndFeel (nullptr);
+    tooltipWindow.reset();
+    lookAndFeel.reset();
+}
+
+std::unique_ptr<PresetBarSlot> ScalableMultiPageOpenGLEditor::createPresetBar (std::unique_ptr<OrvanePage> settingsPage,
+                                                                              std::unique_ptr<OrvanePage> libraryPreview,
+                                                                              std::unique_ptr<OrvanePage> savePreview)
+{
+    return std::make_unique<PlainPresetBar> (std::move (settingsPage), std::move (libraryPreview), std::move (savePreview));
+}
+
+const juce::Displays::Display* ScalableMultiPageOpenGLEditor::findDisplayFor (const juce::Array<juce::Displays::Display>& displays,
+                                                                              juce::Point<int> point)
+{
+    for (const auto& d : displays)
+        if (d.totalArea.contains (point))
+            return &d;
+
+    const juce::Displays::Display* nearest = nullptr;
+    double best = 0.0;
+    for (const auto& d : displays)
+    {
+        const auto distance = d.totalArea.getCentre().toDouble().getDistanceFrom (point.toDouble());
+        if (nearest == nullptr || distance <= best)
+        {
+            nearest = &d;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+float ScalableMultiPageOpenGLEditor::largestScaleFor (const juce::Displays::Display* display, float width, float height)
+{
+    if (display == nullptr)
+        return 1.0f;
+    const auto area = display->userArea;
+    return juce::jmin (0.85f * static_cast<float> (area.getHeight()) / height, static_cast<float> (area.getWidth()) / width);
+}
+
+const juce::Displays::Display* ScalableMultiPageOpenGLEditor::findEditorDisplay() const
+{
+    const auto centre = constructing || ! isShowing() ? juce::Point<int>() : getScreenBounds().getCentre();
+    return findDisplayFor (juce::Desktop::getInstance().getDisplays().displays, centre);
+}
+
+void ScalableMultiPageOpenGLEditor::resized()
+{
+    const auto w = getWidth(), h = getHeight();
+    if (resizeCorner != nullptr)
+        resizeCorner->setBounds (w - 26, h - 26, 26, 26);
+    if (syncOverlay != nullptr)
+        syncOverlay->setBounds (0, 0, w, h);
+
+    if (! constructing)
+    {
+        const auto* display = findEditorDisplay();
+        const auto range = uiScaleRange (orvaneProcessor);
+        auto maxWidth = baseWidth * range.end, maxHeight = baseHeight * range.end;
+        if (display != nullptr)
+        {
+            maxWidth = juce::jmin (maxWidth, static_cast<float> (display->userArea.getWidth()));
+            maxHeight = juce::jmin (0.85f * static_cast<float> (display->userArea.getHeight()), maxHeight);
+        }
+        constrainer.setSizeLimits (static_cast<int> (baseWidth * range.start), static_cast<int> (baseHeight * range.start),
+                                   static_cast<int> (maxWidth), static_cast<int> (maxHeight));
+        constrainer.setFixedAspectRatio (static_cast<double> (baseWidth) / static_cast<double> (baseHeight));
+
+        auto scale = static_cast<float> (w) / baseWidth;
+        scale = scale < range.start ? range.start : juce::jmin (range.end, scale);
+        if (orvaneProcessor.uiScaleParameter != nullptr)
+            orvaneProcessor.uiScaleParameter->setPlainValueNotifyingHost (scale);
+    }
+
+    const auto barHeight = static_cast<int> (juce::jmin (static_cast<float> (w) / baseWidth, static_cast<float> (h) / baseHeight) * 32.0f);
+    if (navBar != nullptr)
+        navBar->setBounds (0, 0, w, barHeight);
+    if (currentPage != nullptr)
+        currentPage->setBounds (0, barHeight, w, h - barHeight);
+}
+
+void ScalableMultiPageOpenGLEditor::initialiseUI (bool openGL)
+{
+    mainPage = createMainPage (openGL);
+    auto settingsPage = createSettingsPage();
+    auto libraryPreview = createMainPage (false);
+    auto savePreview = createMainPage (false);
+
+    if (navBar != nullptr)
+        navBar->removeListener (this);
+    navBar = std::make_unique<OrvaneNavBar> (&orvaneProcessor,
+                                             createPresetBar (std::move (settingsPage), std::move (libraryPreview),
+                                                              std::move (savePreview)));
+    addAndMakeVisible (*navBar);
+    navBar->sendLookAndFeelChange();
+    navBar->addListener (this);
+
+    showMainPage();
+    resized();
+
+    tooltipWindow->setMillisecondsBeforeTipAppears (1400);
+    tooltipWindow->setLookAndFeel (lookAndFeel.get());
+}
+
+void ScalableMultiPageOpenGLEditor::showPage (OrvanePage* page)
+{
+    if (page == nullptr)
+        return;
+    if (currentPage != nullptr)
+    {
+        removeChildComponent (currentPage);
+        currentPage->clearNavigator();
+    }
+    currentPage = page;
+    page->setVisible (true);
+    addChildComponent (page);
+    // Pages go behind the navigation bar's neighbours: the overlay and the corner stay in front.
+    page->toBack();
+    page->sendLookAndFeelChange();
+    resized();
+    if (navBar != nullptr)
+        navBar->setCurrentPage (page, page == mainPage.get());
+    page->setNavigator (this);
+}
+
+void ScalableMultiPageOpenGLEditor::showMainPage()
+{
+    if (mainPage != nullptr)
+        showPage (mainPage.get());
+}
+
+void ScalableMultiPageOpenGLEditor::setControlHighlight (juce::AudioProcessorEditor::ParameterControlHighlightInfo info)
+{
+    const auto& parameters = orvaneProcessor.getParameters();
+    if (! juce::isPositiveAndBelow (info.parameterIndex, parameters.size()))
+        return;
+    auto* parameter = dynamic_cast<OrvaneParameter*> (parameters[info.parameterIndex]);
+    if (parameter == nullptr)
+        return;
+    parameter->highlighted = info.isHighlighted;
+    parameter->highlightColour = info.suggestedColour;
+    if (currentPage != nullptr)
+        currentPage->repaint();
+    // Buffered controls keep a cached image until they themselves are repainted.
+    repaintControlsOf (*this, info.parameterIndex);
+}
+
+void ScalableMultiPageOpenGLEditor::repaintControlsOf (juce::Component& parent, int parameterIndex)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (const auto* parameter = parameterOfControl (*child); parameter != nullptr && parameter->getParameterIndex() == parameterIndex)
+            child->repaint();
+        repaintControlsOf (*child, parameterIndex);
+    }
+}
+
+int ScalableMultiPageOpenGLEditor::getControlParameterIndex (juce::Component& control)
+{
+    if (const auto* parameter = parameterOfControl (control))
+        return parameter->getParameterIndex();
+    return -1;
+}
+
+void ScalableMultiPageOpenGLEditor::applyColourScheme()
+{
+    if (orvaneProcessor.colourSchemeParameter != nullptr)
+        lookAndFeel->setColourScheme (orvaneProcessor.colourSchemeParameter->getIndex());
+}
+
+void ScalableMultiPageOpenGLEditor::applyScale()
+{
+    const auto scale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
+    setSize (static_cast<int> (baseWidth * scale), static_cast<int> (scale * baseHeight));
+}
+
+void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& message)
+{
+    if (message == OrvaneIds::colourSchemeChanged)
+    {
+        applyColourScheme();
+        sendLookAndFeelChange();
+    }
+    else if (message == OrvaneIds::uiScaleChanged)
+        applyScale();
+    else if (message == OrvaneIds::processorStateRestored)
+    {
+        applyColourScheme();
+        sendLookAndFeelChange();
+        applyScale();
+    }
+}
+
+void ScalableMultiPageOpenGLEditor::managedTimerCallback()
+{
+    checkSyncResult();
+}
+
+void ScalableMultiPageOpenGLEditor::checkSyncResult()
+{
+    if (orvaneProcessor.presetManager == nullptr)
+        return;
+    const auto result = orvaneProcessor.presetManager->getSyncResult();
+    if (result.kind != FactorySyncResult::failed)
+        return;
+    const auto key = SyncErrorOverlay::makeSyncKey (result.code, result.payloadVersion);
+    if (key == shownSyncKey)
+        return;
+    if (orvaneProcessor.settingsFile.getValue (SyncErrorOverlay::acknowledgedKey) == key)
+        return;
+    shownSyncKey = key;
+
+    if (syncOverlay == nullptr)
+    {
+        syncOverlay = std::make_unique<SyncErrorOverlay> (orvaneProcessor.uiScaleParameter);
+        syncOverlay->onAcknowledge = [this] { orvaneProcessor.settingsFile.setValue (SyncErrorOverlay::acknowledgedKey, shownSyncKey); };
+        addChildComponent (*syncOverlay);
+        syncOverlay->sendLookAndFeelChange();
+    }
+    syncOverlay->setBounds (getLocalBounds());
+    syncOverlay->setResult (result);
+    syncOverlay->setVisible (true);
+    syncOverlay->toFront (false);
+    syncOverlay->resized();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "ManagedOpenGLRenderer.h"
+#include "OrvaneNavBar.h"
+#include "OrvanePage.h"
+#include "OrvaneResizableCornerComponent.h"
+
+#include <gui/ManagedTimer.h>
+#include <gui/ManagedTimerSource.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class OrvaneAudioProcessor;
+class OrvaneLookAndFeel;
+class SyncErrorOverlay;
+
+/** The editor every product returns from createEditor: one page at a time under a
+    navigation bar, the whole interface scaled by "UI Scale" at a fixed aspect
+    ratio, OpenGL or software drawing decided once per editor, and one 50 ms tick
+    that drives every widget and display.
+
+    The constructor builds no page: initialiseUI builds the live main page, the
+    settings page, two preview main pages for the preset pages and the navigation
+    bar once the rendering test has answered.
+
+    Everything runs on the message thread. */
+class ScalableMultiPageOpenGLEditor : public juce::AudioProcessorEditor,
+                                      public ManagedOpenGLRenderer,
+                                      public ManagedTimerSource,
+                                      public ManagedTimer,
+                                      public OrvaneNavBar::Listener,
+                                      public juce::ActionListener,
+                                      public juce::ActionBroadcaster
+{
+public:
+    /** baseWidth, baseHeight: the design size in pixels at UI scale 1. */
+    ScalableMultiPageOpenGLEditor (OrvaneAudioProcessor& processor, float baseWidth, float baseHeight);
+    ~ScalableMultiPageOpenGLEditor() override;
+
+    /** A new main page the caller owns; useOpenGL is true only for the live page when
+        the editor draws through OpenGL. */
+    virtual std::unique_ptr<OrvanePage> createMainPage (bool useOpenGL) = 0;
+    /** A new settings page the caller owns. */
+    virtual std::unique_ptr<OrvanePage> createSettingsPage() = 0;
+    /** Shows the page (null: nothing). The current page is detached first. */
+    virtual void showPage (OrvanePage* page);
+    /** Shows the main page; nothing before initialiseUI. */
+    virtual void showMainPage();
+
+    /** The preset bar the navigation bar hosts, owning the settings page and the two
+        preview pages. The base returns a bar without buttons. */
+    virtual std::unique_ptr<PresetBarSlot> createPresetBar (std::unique_ptr<OrvanePage> settingsPage,
+                                                            std::unique_ptr<OrvanePage> libraryPreview,
+                                                            std::unique_ptr<OrvanePage> savePreview);
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    /** Records the host's highlight in the parameter and repaints the controls bound
+        to it. Indices outside the list and parameters of other kinds are ignored. */
+    void setControlHighlight (juce::AudioProcessorEditor::ParameterControlHighlightInfo info) override;
+    /** The host index of the parameter a parameter control is bound to, else -1. */
+    int getControlParameterIndex (juce::Component& control) override;
+
+    void initialiseUI (bool openGL) override;
+    /** Every tick: the preset-install problem check. */
+    void managedTimerCallback() override;
+    void actionListenerCallback (const juce::String& message) override;
+
+    void pageRequested (OrvaneNavBar*, OrvanePage* page) override { showPage (page); }
+    void mainPageRequested (OrvaneNavBar*) override { showMainPage(); }
+
+    OrvanePage* getMainPage() const noexcept { return mainPage.get(); }
+    OrvanePage* getCurrentPage() const noexcept { return currentPage; }
+    OrvaneNavBar* getNavBar() const noexcept { return navBar.get(); }
+    OrvaneLookAndFeel& getOrvaneLookAndFeel() const noexcept { return *lookAndFeel; }
+    SyncErrorOverlay* getSyncOverlay() const noexcept { return syncOverlay.get(); }
+    juce::ComponentBoundsConstrainer& getSizeConstrainer() noexcept { return constrainer; }
+
+    /** The display whose total area holds the point, else the one whose centre is
+        nearest (the later one on a tie); null without displays. Pure. */
+    static const juce::Displays::Display* findDisplayFor (const juce::Array<juce::Displays::Display>& displays,
+                                                          juce::Point<int> point);
+
+    /** The largest UI scale that fits a display: 85 % of its user-area height and all
+        of its width; 1 without a display (headless). Pure. */
+    static float largestScaleFor (const juce::Displays::Display* display, float baseWidth, float baseHeight);
+
+protected:
+    OrvaneAudioProcessor& orvaneProcessor;
+
+private:
+    void applyColourScheme();
+    void applyScale();
+    void checkSyncResult();
+    const juce::Displays::Display* findEditorDisplay() const;
+    void repaintControlsOf (juce::Component& parent, int parameterIndex);
+
+    const bool openGLRequested;
+    const float baseWidth, baseHeight;
+    std::unique_ptr<OrvaneLookAndFeel> lookAndFeel;
+    std::shared_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<OrvaneNavBar> navBar;
+    std::unique_ptr<OrvanePage> mainPage;
+    OrvanePage* currentPage = nullptr;
+    bool constructing = true;
+    juce::ComponentBoundsConstrainer constrainer;
+    std::unique_ptr<OrvaneResizableCornerComponent> resizeCorner;
+    std::unique_ptr<SyncErrorOverlay> syncOverlay;
+    juce::String shownSyncKey;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScalableMultiPageOpenGLEditor)
+};
