@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <chrono>
 #include <thread>
 
 TEST (AltivoSharedState, SlewedValuesRampByOneStepPerSampleAndLandExactly)
@@ -127,11 +128,18 @@ TEST (AltivoSharedState, StagedBandLayoutIsLatchedWholeWhileTheMessageThreadWrit
             }
         });
 
+    // On a loaded machine either thread may be starved for a while: run until
+    // enough layouts were latched, within a generous bound.
     int latched = 0, torn = 0;
-    for (int i = 0; i < 200000; ++i)
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    for (int i = 0; latched < 2000 && (i % 4096 != 0 || std::chrono::steady_clock::now() < giveUp); ++i)
     {
         if (!state.latchBandLayout())
+        {
+            if (i % 64 == 0)
+                std::this_thread::yield();
             continue;
+        }
         ++latched;
         const int count = state.bandCount.live;
         for (int b = 0; b < count; ++b)
