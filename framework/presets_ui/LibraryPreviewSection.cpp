@@ -1,6 +1,6 @@
 #include "LibraryPreviewSection.h"
-#include "PresetBrowserText.h"
 #include "PresetIcons.h"
+#include "PresetPageParts.h"
 #include "ScaledPreview.h"
 
 #include <gui/LabelTextWidth.h>
@@ -97,18 +97,7 @@ void LibraryPreviewSection::show (const Facts& facts)
 
 void LibraryPreviewSection::updateTagsText()
 {
-    ScaledPreview::styleEmpty (tagsLabel, tags.isEmpty());
-    if (tags.isEmpty())
-    {
-        tagsLabel.setText ("empty", juce::dontSendNotification);
-        tagsLabel.setTooltip ({});
-        return;
-    }
-    const auto font = tagsLabel.getLookAndFeel().getLabelFont (tagsLabel);
-    const auto summary = PresetBrowserText::summariseTags (tags, tagsLabel.getWidth(), [&font] (const juce::String& t)
-                                                           { return (int) std::ceil (font.getStringWidthFloat (t)); });
-    tagsLabel.setText (summary.shown, juce::dontSendNotification);
-    tagsLabel.setTooltip (summary.tooltip);
+    PresetPageParts::fitTagsIntoLabel (tagsLabel, tags);
 }
 
 void LibraryPreviewSection::paint (juce::Graphics& g)

@@ -1,6 +1,8 @@
 #include "PresetLibraryPage.h"
 #include "PresetBrowserText.h"
 
+#include "PresetPageParts.h"
+
 #include <core/processor/OrvaneAudioProcessor.h>
 #include <gui/WidgetDrawing.h>
 
@@ -15,15 +17,9 @@ PresetLibraryPage::NavComponent::NavComponent (OrvaneParameterFloat* scale, Orva
     addAndMakeVisible (importButton);
     addAndMakeVisible (rescanButton);
     addAndMakeVisible (progressLabel);
-    if (active != nullptr)
-    {
-        activeButton = std::make_unique<FilledToggleButton> (*active, &timers, scale);
-        activeButton->setName ("Active");
-        activeButton->setButtonText ("ACTIVE");
-        activeButton->setTooltip ("Bypasses All Plug-in Processing");
-        activeButton->backgroundAlpha = 0.0f;
+    activeButton = PresetPageParts::makeActiveSwitch (active, timers, scale);
+    if (activeButton != nullptr)
         addAndMakeVisible (*activeButton);
-    }
     addAndMakeVisible (exitButton);
 }
 

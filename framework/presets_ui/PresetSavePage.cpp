@@ -2,6 +2,8 @@
 #include "PresetFileNames.h"
 #include "PresetIcons.h"
 
+#include "PresetPageParts.h"
+
 #include <core/processor/OrvaneAudioProcessor.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/WidgetDrawing.h>
@@ -13,15 +15,9 @@ PresetSavePage::NavComponent::NavComponent (OrvaneParameterFloat* scale, OrvaneP
     title.setJustificationType (juce::Justification::centred);
     addAndMakeVisible (title);
     addAndMakeVisible (backButton);
-    if (active != nullptr)
-    {
-        activeButton = std::make_unique<FilledToggleButton> (*active, &timers, scale);
-        activeButton->setName ("Active");
-        activeButton->setButtonText ("ACTIVE");
-        activeButton->setTooltip ("Bypasses All Plug-in Processing");
-        activeButton->backgroundAlpha = 0.0f;
+    activeButton = PresetPageParts::makeActiveSwitch (active, timers, scale);
+    if (activeButton != nullptr)
         addAndMakeVisible (*activeButton);
-    }
 }
 
 void PresetSavePage::NavComponent::resized()

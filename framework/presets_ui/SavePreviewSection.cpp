@@ -1,6 +1,6 @@
 #include "SavePreviewSection.h"
-#include "PresetBrowserText.h"
 #include "PresetIcons.h"
+#include "PresetPageParts.h"
 #include "ScaledPreview.h"
 
 #include <gui/LabelTextWidth.h>
@@ -73,17 +73,7 @@ void SavePreviewSection::show (const Form& form)
 
 void SavePreviewSection::updateTagSummary()
 {
-    ScaledPreview::styleEmpty (tagsLabel, tags.isEmpty());
-    if (tags.isEmpty())
-    {
-        tagsLabel.setText ("empty", juce::dontSendNotification);
-        return;
-    }
-    const auto font = tagsLabel.getLookAndFeel().getLabelFont (tagsLabel);
-    const auto summary = PresetBrowserText::summariseTags (tags, tagsLabel.getWidth(), [&font] (const juce::String& t)
-                                                           { return (int) std::ceil (font.getStringWidthFloat (t)); });
-    tagsLabel.setText (summary.shown, juce::dontSendNotification);
-    tagsLabel.setTooltip (summary.tooltip);
+    PresetPageParts::fitTagsIntoLabel (tagsLabel, tags);
 }
 
 void SavePreviewSection::paint (juce::Graphics& g)
