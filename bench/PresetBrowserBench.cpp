@@ -6,6 +6,7 @@
 
 #include <presets_ui/OrvanePresetList.h>
 #include <presets_ui/PresetLibraryPage.h>
+#include <presets_ui/PresetSavePage.h>
 
 #include <gui/ManagedTimerSource.h>
 
@@ -72,6 +73,21 @@ static void SearchKeystrokeToResults (benchmark::State& state)
 }
 BENCHMARK (SearchKeystrokeToResults)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
 
+// The engine's share of a keystroke: filtering, sorting and rebuilding the menu lists.
+static void ManagerApplyFiltersBaseline (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library library ((int) state.range (0));
+    auto& manager = *library.processor->presetManager;
+    int i = 0;
+    for (auto _ : state)
+    {
+        manager.filters.phrase = ++i % 2 ? "Preset 1" : "Preset 12";
+        manager.applyFilters();
+    }
+}
+BENCHMARK (ManagerApplyFiltersBaseline)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+
 static void SortByEachColumn (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
@@ -92,3 +108,28 @@ static void BuildPresetMenu (benchmark::State& state)
         benchmark::DoNotOptimize (list.buildPresetMenu());
 }
 BENCHMARK (BuildPresetMenu)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+
+// One SAVE TO USER: writing the file, the root-hash walk over the library's files and
+// the manager's list update. The library's files exist on disk here (empty, as the
+// walk reads only paths).
+static void SaveToUser (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library library ((int) state.range (0));
+    auto& manager = *library.processor->presetManager;
+    for (const auto& preset : manager.presets)
+    {
+        preset->file.getParentDirectory().createDirectory();
+        preset->file.create();
+    }
+    PresetSavePage page (*library.processor, nullptr, library.timers, nullptr);
+    page.setSize (1000, 688);
+    int i = 0;
+    for (auto _ : state)
+    {
+        page.saveAs.nameField.setText ("Saved " + juce::String (++i), false);
+        page.updateSaveButtons();
+        page.saveToUserFolder();
+    }
+}
+BENCHMARK (SaveToUser)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);

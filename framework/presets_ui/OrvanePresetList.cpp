@@ -186,10 +186,10 @@ juce::PopupMenu OrvanePresetList::buildPresetMenu()
         {
             menuEntries.push_back ({ ref, preset });
             const auto isCurrent = navigation == &list && preset == current;
+            const auto name = preset->getName();
             sub.addCustomItem ((int) menuEntries.size(),
-                               std::make_unique<Item> (preset->getName(), isCurrent, manager.isFavorite (preset->hash),
-                                                       uiScale),
-                               nullptr, preset->getName());
+                               std::make_unique<Item> (name, isCurrent, manager.isFavorite (preset->hash), uiScale),
+                               nullptr, name);
         }
         return sub;
     };
@@ -273,13 +273,15 @@ void OrvanePresetList::menuItemChosen (int result)
 //==============================================================================
 OrvanePresetList::Item::Item (const juce::String& itemName, bool isCurrent, bool isFavorite, OrvaneParameterFloat* scale)
     : juce::PopupMenu::CustomComponent (true), name (itemName), current (isCurrent), favorite (isFavorite),
-      uiScale (scale), heartIcon (PresetIcons::makeHeartPath(), 5, scale)
+      uiScale (scale)
 {
-    heartIcon.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-    heartIcon.setActive (true);
-    heartIcon.setInterceptsMouseClicks (false, false);
-    if (favorite)
-        addAndMakeVisible (heartIcon);
+    if (! favorite)
+        return;
+    heartIcon = std::make_unique<OrvaneClosedPathButton> (PresetIcons::makeHeartPath(), 5, scale);
+    heartIcon->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    heartIcon->setActive (true);
+    heartIcon->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*heartIcon);
 }
 
 void OrvanePresetList::Item::getIdealSize (int& width, int& height)
@@ -291,9 +293,11 @@ void OrvanePresetList::Item::getIdealSize (int& width, int& height)
 
 void OrvanePresetList::Item::resized()
 {
+    if (heartIcon == nullptr)
+        return;
     const auto s = WidgetDrawing::scaleOf (uiScale);
     const int tw = (int) std::ceil (menuFont (*this, s).getStringWidthFloat (name));
-    heartIcon.setBounds ((int) std::floor (4.0f * s) + tw, 0, std::max (getHeight(), 0), getHeight());
+    heartIcon->setBounds ((int) std::floor (4.0f * s) + tw, 0, std::max (getHeight(), 0), getHeight());
 }
 
 void OrvanePresetList::Item::paint (juce::Graphics& g)

@@ -55,7 +55,8 @@ public:
 
     private:
         OrvaneParameterFloat* uiScale;
-        OrvaneClosedPathButton heartIcon;
+        // Built for favourites only: a menu of every preset holds thousands of rows.
+        std::unique_ptr<OrvaneClosedPathButton> heartIcon;
     };
 
     /** A row that opens a submenu: icon, title, count and an arrow. */
