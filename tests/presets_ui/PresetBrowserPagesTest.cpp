@@ -4,6 +4,12 @@
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
 
+/** Sets a parameter as a host does: normalised value, listeners told. */
+inline void setPlain (juce::RangedAudioParameter& parameter, float plain)
+{
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plain));
+}
+
 #include <presets_ui/OrvanePresetBar.h>
 #include <presets_ui/PresetLibraryPage.h>
 #include <presets_ui/PresetSavePage.h>
@@ -271,4 +277,85 @@ TEST_F (PresetBrowserPages, UnsafeNamesAndFailedSavesKeepThePageAndTheOldFiles)
     EXPECT_FALSE (root.getChildFile ("Unused Presets/Keep.halv").exists());
     EXPECT_TRUE (page.alert.isVisible());
     EXPECT_EQ (page.saveAs.nameField.getText(), "Keep");
+}
+
+TEST_F (PresetBrowserPages, ScanTextReplacesTheListWhileScanning)
+{
+    manager().rescan();
+    bar->updateScanState();
+    EXPECT_TRUE (bar->scanLabel.isVisible());
+    EXPECT_FALSE (bar->presetList.isVisible());
+    EXPECT_TRUE (bar->scanLabel.getText().startsWith ("Scanning: "));
+    EXPECT_TRUE (bar->scanLabel.getText().endsWith (" presets found"));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! manager().isScanning(); }));
+    pumpMessages (20);
+    EXPECT_FALSE (bar->scanLabel.isVisible());
+    EXPECT_TRUE (bar->presetList.isVisible() && bar->nextButton.isVisible());
+}
+
+TEST_F (PresetBrowserPages, SaveAsAsksBeforeReplacingTheOrvFileOfANameWithoutExtension)
+{
+    auto& page = save();
+    page.setNavigator (nullptr);
+    auto chooser = std::make_unique<FixedChooser>();
+    chooser->answer = home.getHome().getChildFile ("Mine/Lead");
+    home.getHome().getChildFile ("Mine").createDirectory();
+    const auto existing = home.getHome().getChildFile ("Mine/Lead.orv");
+    existing.replaceWithText ("old");
+    page.fileChooser = std::move (chooser);
+    page.saveAs.nameField.setText ("Lead", false);
+    page.updateSaveButtons();
+
+    click (page.saveAs.saveAsButton);
+    ASSERT_TRUE (page.alert.isVisible());
+    EXPECT_EQ (existing.loadFileAsString(), "old");
+    click (page.alert.confirmButton);
+    EXPECT_NE (existing.loadFileAsString(), "old");
+    EXPECT_EQ (current()->file, existing);
+    EXPECT_EQ (page.savingFolder, existing.getParentDirectory());
+}
+
+TEST_F (PresetBrowserPages, OwnCategoriesAndTagsAreCapitalisedOnceAndEmptyEntriesAddNothing)
+{
+    auto& details = save().details;
+    details.categoryEntry.setText ("deep house", false);
+    details.textEditorReturnKeyPressed (details.categoryEntry);
+    EXPECT_EQ (details.category, "Deep House");
+    details.categoryEntry.setText ("DEEP HOUSE", false);
+    details.textEditorReturnKeyPressed (details.categoryEntry);
+    EXPECT_EQ (details.ownCategories, juce::StringArray { "Deep House" });
+
+    details.tagEntry.setText ("  ", false);
+    details.textEditorReturnKeyPressed (details.tagEntry);
+    EXPECT_TRUE (details.ownTags.isEmpty());
+    EXPECT_TRUE (details.selectedTags.isEmpty());
+
+    // Removing the chosen own category leaves none chosen: saving is off.
+    save().saveAs.nameField.setText ("Name", false);
+    details.tagRemoveClicked (&details.categoryBag, "deep house");
+    save().updateSaveButtons();
+    EXPECT_EQ (details.category, "");
+    EXPECT_FALSE (save().saveAs.saveToUserButton.isEnabled());
+}
+
+TEST_F (PresetBrowserPages, SavePageUsesReturnAndLeavesOtherKeysToTheHost)
+{
+    auto& page = save();
+    page.setNavigator (nullptr);
+    page.saveAs.nameField.setText ("By Return", false);
+    page.updateSaveButtons();
+    EXPECT_FALSE (page.keyPressed (juce::KeyPress (' '), &page));
+    EXPECT_TRUE (page.keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &page));
+    EXPECT_TRUE (root.getChildFile ("User/By Return.orv").existsAsFile());
+}
+
+TEST_F (PresetBrowserPages, UndoFollowsTheUndoManager)
+{
+    EXPECT_FALSE (bar->undoButton.isEnabled());
+    processor->undoManager.beginNewTransaction();
+    setPlain (*processor->centreParameters[0], processor->centreParameters[0]->value.load() + 100.0f);
+    pumpMessagesUntil ([this] { return bar->undoButton.isEnabled(); }, 2000);
+    EXPECT_TRUE (bar->undoButton.isEnabled());
+    click (bar->undoButton);
+    EXPECT_TRUE (bar->redoButton.isEnabled());
 }
