@@ -1,4 +1,5 @@
 #include "LibraryPreviewSection.h"
+#include "PresetBrowserText.h"
 #include "PresetIcons.h"
 #include "PresetPageParts.h"
 #include "ScaledPreview.h"
@@ -77,8 +78,9 @@ void LibraryPreviewSection::show (const Facts& facts)
         description.setText (preset->description, false);
         setFact (categoryLabel, preset->category);
         setFact (authorLabel, preset->author);
-        authorLink.url = preset->authorUrl;
-        authorLink.setText (preset->authorUrl.toString (false), juce::dontSendNotification);
+        const auto address = PresetBrowserText::authorAddressText (preset->authorUrl);
+        authorLink.url = address.isEmpty() ? juce::URL() : preset->authorUrl;
+        authorLink.setText (address, juce::dontSendNotification);
         authorLink.repaint();
         tags = preset->tags;
         updateTagsText();

@@ -52,7 +52,7 @@ int LibraryResultsSection::rowPitch() const
 
 void LibraryResultsSection::lookAndFeelChanged()
 {
-    caption.setColour (juce::Label::backgroundColourId, getLookAndFeel().findColour (schemeHighlight));
+    caption.setColour (juce::Label::backgroundColourId, findColour (schemeHighlight));
 }
 
 void LibraryResultsSection::setResults (PresetList newResults, const juce::String& captionText)

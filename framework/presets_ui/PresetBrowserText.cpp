@@ -34,6 +34,11 @@ juce::String resultsCaption (int numResults, bool anyFilterActive)
     return juce::String (numResults) + " PRESETS MATCHING CRITERIA";
 }
 
+juce::String authorAddressText (const juce::URL& url)
+{
+    return url.getDomain().isEmpty() ? juce::String() : url.toString (true);
+}
+
 TagSummary summariseTags (const juce::StringArray& tags, int availableWidth,
                           const std::function<int (const juce::String&)>& measure)
 {

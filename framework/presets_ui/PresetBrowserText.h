@@ -19,6 +19,10 @@ juce::String formatPresetCount (int count);
     "n PRESETS MATCHING CRITERIA" ("1 PRESET MATCHING CRITERIA" for one). */
 juce::String resultsCaption (int numResults, bool anyFilterActive);
 
+/** The author's address as shown and edited: empty when it names no host (an empty
+    address reads back from a preset file as "http://"). */
+juce::String authorAddressText (const juce::URL& url);
+
 struct TagSummary
 {
     juce::String shown;   ///< what fits in the line (possibly empty)

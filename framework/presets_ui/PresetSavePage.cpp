@@ -1,4 +1,5 @@
 #include "PresetSavePage.h"
+#include "PresetBrowserText.h"
 #include "PresetFileNames.h"
 #include "PresetIcons.h"
 
@@ -165,7 +166,7 @@ void PresetSavePage::fillForm (const std::shared_ptr<Preset>& preset)
     details.selectedTags = preset->tags;
     saveAs.nameField.setText (preset->getName(), false);
     details.authorField.setText (preset->author, false);
-    details.addressField.setText (preset->authorUrl.toString (false), false);
+    details.addressField.setText (PresetBrowserText::authorAddressText (preset->authorUrl), false);
     details.descriptionField.setText (preset->description, false);
 }
 

@@ -63,7 +63,7 @@ void SavePreviewSection::show (const Form& form)
     descriptionView.setText (form.description, false);
     fill (categoryLabel, form.category);
     fill (authorLabel, form.author);
-    authorLink.url = juce::URL (form.address);
+    authorLink.url = form.address.isEmpty() ? juce::URL() : juce::URL (form.address);
     authorLink.setText (form.address, juce::dontSendNotification);
     authorLink.repaint();
     tags = form.tags;

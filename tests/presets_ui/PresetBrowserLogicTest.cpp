@@ -265,3 +265,10 @@ TEST (PresetSearchBar, ChipsShowTheFirstTenCharactersOrTheTagCount)
     EXPECT_NEAR (bar.bankChip->getAlpha(), 1.0f, 0.01f);
     EXPECT_NEAR (bar.searchField.getAlpha(), 0.5f, 0.01f);
 }
+
+TEST (PresetNames, AnAddressWithoutHostShowsAsEmpty)
+{
+    EXPECT_EQ (PresetBrowserText::authorAddressText (juce::URL()), "");
+    EXPECT_EQ (PresetBrowserText::authorAddressText (juce::URL ("http://")), "");
+    EXPECT_EQ (PresetBrowserText::authorAddressText (juce::URL ("https://example.org/me")), "https://example.org/me");
+}

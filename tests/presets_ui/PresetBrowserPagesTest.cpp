@@ -81,6 +81,7 @@ protected:
             window.addAndMakeVisible (page);
             page->setBounds (0, 32, 1000, 688);
         }
+        window.sendLookAndFeelChange();
     }
 
     void TearDown() override
@@ -358,4 +359,91 @@ TEST_F (PresetBrowserPages, UndoFollowsTheUndoManager)
     EXPECT_TRUE (bar->undoButton.isEnabled());
     click (bar->undoButton);
     EXPECT_TRUE (bar->redoButton.isEnabled());
+}
+
+namespace
+{
+void drag (juce::Component& c, int fromX, int toX, int y)
+{
+    auto& source = *juce::Desktop::getInstance().getMouseSource (0);
+    const auto now = juce::Time::getCurrentTime();
+    const auto event = [&] (int x, juce::ModifierKeys mods)
+    {
+        return juce::MouseEvent (source, { (float) x, (float) y }, mods, 1.0f, 0, 0, 0, 0, &c, &c, now,
+                                 { (float) fromX, (float) y }, now, 1, x != fromX);
+    };
+    c.mouseDown (event (fromX, juce::ModifierKeys::leftButtonModifier));
+    c.mouseDrag (event (toX, juce::ModifierKeys::leftButtonModifier));
+    c.mouseUp (event (toX, {}));
+}
+} // namespace
+
+TEST_F (PresetBrowserPages, DraggingABoundaryMovesWidthBetweenNeighboursAndNeverSorts)
+{
+    auto& results = library().results;
+    auto& header = results.header;
+    ASSERT_EQ (header.getWidth(), 1000);
+    const auto before = header.getColumnWidths();
+    ASSERT_EQ (before, (std::vector<int> { 30, 388, 194, 194, 194 }));
+    const auto sortBefore = manager().sortField;
+
+    drag (header, 418, 458, 10); // the NAME/CATEGORY boundary, 40 pixels right
+    EXPECT_EQ (header.getColumnWidths(), (std::vector<int> { 30, 428, 154, 194, 194 }));
+    EXPECT_TRUE (results.widthsFromUser);
+    EXPECT_EQ (manager().sortField, sortBefore);
+    auto* row = results.findRow (0);
+    ASSERT_NE (row, nullptr);
+    EXPECT_EQ (row->categoryLabel.getX(), 458 + 2);
+
+    // The favourites/NAME boundary does not move: the favourites column is fixed.
+    drag (header, 30, 80, 10);
+    EXPECT_EQ (header.getColumnWidths()[0], 30);
+}
+
+namespace
+{
+/** Fraction of pixels whose channels differ by more than a small amount. */
+double differingFraction (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return 1.0;
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                            std::abs (p.getBlue() - q.getBlue())) > 48)
+                ++differing;
+        }
+    return (double) differing / (double) (a.getWidth() * a.getHeight());
+}
+} // namespace
+
+// The bar and the library's banks panel drawn as they were when their references
+// were last looked at (tests/presets_ui/refresh-references.sh writes them anew).
+TEST_F (PresetBrowserPages, BarAndLibraryMatchTheirReferenceImages)
+{
+    manager().setCurrentPreset (manager().presets[3], true, true);
+    library().setPanelMode (PresetLibraryPage::banksPanel);
+    const juce::File references (ORVANE_PRESET_UI_REFERENCES);
+    const auto* refreshTo = std::getenv ("ORVANE_REFRESH_REFERENCES_TO");
+
+    for (auto [component, name] : { std::pair<juce::Component*, const char*> { bar.get(), "preset-bar.png" },
+                                     { &library(), "library-banks.png" } })
+    {
+        const auto image = component->createComponentSnapshot (component->getLocalBounds()).convertedToFormat (juce::Image::RGB);
+        if (refreshTo != nullptr)
+        {
+            const auto file = juce::File (refreshTo).getChildFile (name);
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (image, out);
+            continue;
+        }
+        const auto reference = juce::ImageFileFormat::loadFrom (references.getChildFile (name));
+        ASSERT_TRUE (reference.isValid()) << name;
+        // A few pixels may move with font rasterisation; a drawing change moves many.
+        EXPECT_LE (differingFraction (image, reference.convertedToFormat (juce::Image::RGB)), 0.002) << name;
+    }
 }
