@@ -82,8 +82,9 @@ static void ManagerApplyFiltersBaseline (benchmark::State& state)
     int i = 0;
     for (auto _ : state)
     {
-        manager.filters.phrase = ++i % 2 ? "Preset 1" : "Preset 12";
-        manager.applyFilters();
+        auto filters = manager.getFilters();
+        filters.phrase = ++i % 2 ? "Preset 1" : "Preset 12";
+        manager.getLibrary().setFilters (filters); // applies them
     }
 }
 BENCHMARK (ManagerApplyFiltersBaseline)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
@@ -117,7 +118,7 @@ static void SaveToUser (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI gui;
     Library library ((int) state.range (0));
     auto& manager = *library.processor->presetManager;
-    for (const auto& preset : manager.presets)
+    for (const auto& preset : manager.getLibrary().getPresets())
     {
         preset->file.getParentDirectory().createDirectory();
         preset->file.create();

@@ -60,7 +60,7 @@ OrvanePresetBar::OrvanePresetBar (OrvaneAudioProcessor& p, std::unique_ptr<Orvan
         button->addListener (this);
 
     updateUndoButtons();
-    slotButton.setShownSlot (processor.presetManager->activeSlot);
+    slotButton.setShownSlot (processor.presetManager->getNavigator().getActiveSlot());
     updateScanState();
     slotsChanged (*processor.presetManager);
     applySettingsColours();
@@ -168,12 +168,7 @@ void OrvanePresetBar::buttonClicked (juce::Button* button)
     }
     else if (button == &slotButton)
     {
-        int active;
-        {
-            const juce::ScopedLock sl (processor.stateLock);
-            active = manager.activeSlot;
-        }
-        manager.selectSlot (active == 0 ? 1 : 0);
+        manager.selectSlot (manager.getNavigator().getActiveSlot() == 0 ? 1 : 0);
     }
     else if (button == &copyButton)
         manager.copySlot();
@@ -181,13 +176,9 @@ void OrvanePresetBar::buttonClicked (juce::Button* button)
 
 void OrvanePresetBar::slotsChanged (OrvanePresetManager& manager)
 {
-    int active;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        active = manager.activeSlot;
-    }
+    const auto active = manager.getNavigator().getActiveSlot();
     slotButton.setShownSlot (active);
-    copyButton.setState (active, manager.slotsIdentical.load());
+    copyButton.setState (active, manager.getNavigator().areSlotsIdentical());
 }
 
 void OrvanePresetBar::scanStateChanged (OrvanePresetManager&)
@@ -203,6 +194,6 @@ void OrvanePresetBar::updateScanState()
     previousButton.setVisible (! scanning);
     nextButton.setVisible (! scanning);
     scanLabel.setVisible (scanning);
-    scanLabel.setText ("Scanning: " + juce::String (manager.scannedCount.load()) + " presets found",
+    scanLabel.setText ("Scanning: " + juce::String (manager.getScanner().getNumFound()) + " presets found",
                        juce::dontSendNotification);
 }

@@ -42,7 +42,7 @@ OrvanePresetList::OrvanePresetList (OrvanePresetManager& presetManager, juce::Cr
         std::shared_ptr<Preset> current;
         {
             const juce::ScopedLock sl (stateLock);
-            current = manager.currentPreset;
+            current = manager.getCurrentPreset();
         }
         if (current != nullptr)
             manager.toggleFavorite (current->hash);
@@ -104,9 +104,9 @@ void OrvanePresetList::updateText()
     std::shared_ptr<Preset> current;
     {
         const juce::ScopedLock sl (stateLock);
-        current = manager.currentPreset;
+        current = manager.getCurrentPreset();
     }
-    const bool modified = manager.presetModified.load();
+    const bool modified = manager.getNavigator().isPresetModified();
     auto labelFont = getFont();
     labelFont.setItalic (modified);
     setFont (labelFont);
@@ -131,10 +131,10 @@ void OrvanePresetList::updateButtons()
     std::shared_ptr<Preset> current, defaultPreset;
     {
         const juce::ScopedLock sl (stateLock);
-        current = manager.currentPreset;
-        defaultPreset = manager.defaultPreset;
+        current = manager.getCurrentPreset();
+        defaultPreset = manager.getDefaultPreset();
     }
-    const bool modified = manager.presetModified.load();
+    const bool modified = manager.getNavigator().isPresetModified();
     heart.setVisible (current != nullptr && ! modified && current != defaultPreset);
     asterisk.setVisible (modified);
     heart.setActive (current != nullptr && manager.isFavorite (current->hash));
@@ -145,18 +145,18 @@ const PresetList* OrvanePresetList::resolve (const ListRef& ref) const
     using Kind = ListRef::Kind;
     switch (ref.kind)
     {
-        case Kind::all: return &manager.menuAll;
-        case Kind::favorites: return &manager.menuFavorites;
-        case Kind::filtered: return &manager.menuFiltered;
-        case Kind::user: return &manager.menuUser;
+        case Kind::all: return &manager.getLibrary().getMenuLists().all;
+        case Kind::favorites: return &manager.getLibrary().getMenuLists().favorites;
+        case Kind::filtered: return &manager.getLibrary().getMenuLists().filtered;
+        case Kind::user: return &manager.getLibrary().getMenuLists().user;
         case Kind::category:
-            for (const auto& group : manager.menuByCategory)
+            for (const auto& group : manager.getLibrary().getMenuLists().byCategory)
                 if (group.name == ref.group)
                     return &group.presets;
             break;
         case Kind::bank:
         case Kind::author:
-            for (const auto& group : ref.kind == Kind::bank ? manager.menuByBank : manager.menuByAuthor)
+            for (const auto& group : ref.kind == Kind::bank ? manager.getLibrary().getMenuLists().byBank : manager.getLibrary().getMenuLists().byAuthor)
                 if (group.name == ref.group)
                     for (const auto& category : group.categories)
                         if (category.name == ref.category)
@@ -164,7 +164,7 @@ const PresetList* OrvanePresetList::resolve (const ListRef& ref) const
             break;
     }
     // The group went away with a rebuild while the menu was open.
-    return &manager.menuAll;
+    return &manager.getLibrary().getMenuLists().all;
 }
 
 juce::PopupMenu OrvanePresetList::buildPresetMenu()
@@ -176,7 +176,7 @@ juce::PopupMenu OrvanePresetList::buildPresetMenu()
 
     const juce::ScopedLock sl (stateLock);
     const auto* navigation = manager.getNavigationList();
-    const auto current = manager.currentPreset;
+    const auto current = manager.getCurrentPreset();
 
     const auto makeSubmenu = [&] (const PresetList& list, const ListRef& ref)
     {
@@ -204,13 +204,13 @@ juce::PopupMenu OrvanePresetList::buildPresetMenu()
     };
     const auto addSeparator = [&] { root.addCustomItem (0, std::make_unique<SeparatorItem> (uiScale), nullptr, {}); };
 
-    addSubmenu (root, "All", manager.menuAll, { Kind::all, {}, {} }, PresetIcons::makePresetIcon(), false);
-    addSubmenu (root, "Favorite", manager.menuFavorites, { Kind::favorites, {}, {} }, PresetIcons::makeHeartPath(), false);
-    addSubmenu (root, "Filtered", manager.menuFiltered, { Kind::filtered, {}, {} }, PresetIcons::makeFunnelPath(), false);
-    addSubmenu (root, "User", manager.menuUser, { Kind::user, {}, {} }, PresetIcons::makePresetIcon(), false);
+    addSubmenu (root, "All", manager.getLibrary().getMenuLists().all, { Kind::all, {}, {} }, PresetIcons::makePresetIcon(), false);
+    addSubmenu (root, "Favorite", manager.getLibrary().getMenuLists().favorites, { Kind::favorites, {}, {} }, PresetIcons::makeHeartPath(), false);
+    addSubmenu (root, "Filtered", manager.getLibrary().getMenuLists().filtered, { Kind::filtered, {}, {} }, PresetIcons::makeFunnelPath(), false);
+    addSubmenu (root, "User", manager.getLibrary().getMenuLists().user, { Kind::user, {}, {} }, PresetIcons::makePresetIcon(), false);
     addSeparator();
 
-    for (const auto& group : manager.menuByCategory)
+    for (const auto& group : manager.getLibrary().getMenuLists().byCategory)
         addSubmenu (root, group.name, group.presets, { Kind::category, group.name, {} }, PresetIcons::makeCategoryIcon(),
                     group.name.equalsIgnoreCase ("no category"));
 
@@ -239,8 +239,8 @@ juce::PopupMenu OrvanePresetList::buildPresetMenu()
                                 std::make_unique<juce::PopupMenu> (std::move (categories)), group.name);
         }
     };
-    addNested (manager.menuByBank, Kind::bank, PresetIcons::makeBankIcon(), "no bank");
-    addNested (manager.menuByAuthor, Kind::author, PresetIcons::makeAuthorIcon(), "unknown");
+    addNested (manager.getLibrary().getMenuLists().byBank, Kind::bank, PresetIcons::makeBankIcon(), "no bank");
+    addNested (manager.getLibrary().getMenuLists().byAuthor, Kind::author, PresetIcons::makeAuthorIcon(), "unknown");
     return root;
 }
 

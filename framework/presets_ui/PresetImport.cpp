@@ -64,12 +64,12 @@ void PresetLibraryPage::importChosenFile (const juce::File& chosen)
     PresetList list;
     {
         const juce::ScopedLock sl (processor.stateLock);
-        list = manager.presets;
+        list = manager.getLibrary().getPresets();
     }
     list.push_back (imported);
     manager.setPresets (std::move (list));
     manager.setCurrentPreset (imported, false, true);
-    manager.setNavigationList (&manager.menuUser);
+    manager.setNavigationList (&manager.getLibrary().getMenuLists().user);
     manager.writeCache();
     finish();
 }

@@ -127,7 +127,7 @@ PresetLibraryPage::PresetLibraryPage (OrvaneAudioProcessor& p, std::unique_ptr<O
         juce::String prefix;
         {
             const juce::ScopedLock sl (processor.stateLock);
-            for (const auto& known : manager.banks)
+            for (const auto& known : manager.getLibrary().getBanks())
                 if (bank != nullptr && known == bank)
                     prefix = bank->name;
         }
@@ -165,20 +165,21 @@ PresetLibraryPage::~PresetLibraryPage()
 std::shared_ptr<Preset> PresetLibraryPage::currentPreset() const
 {
     const juce::ScopedLock sl (processor.stateLock);
-    return manager.currentPreset;
+    return manager.getCurrentPreset();
 }
 
 void PresetLibraryPage::changeFilters (const std::function<bool (OrvanePresetManager::PresetFilters&)>& change)
 {
     {
-        // The filters are a manager field: written under the state lock like every
-        // other writer of the library view.
+        // Read, changed and written back under the state lock, so that no other
+        // writer of the library view slips in between.
         const juce::ScopedLock sl (processor.stateLock);
-        if (! change (manager.filters))
+        auto browseFilters = manager.getFilters();
+        if (! change (browseFilters))
             return;
+        manager.getLibrary().setFilters (browseFilters); // applies them
     }
     manager.saveFilters();
-    manager.applyFilters();
 }
 
 void PresetLibraryPage::lookAndFeelChanged()
@@ -240,7 +241,7 @@ bool PresetLibraryPage::keyPressed (const juce::KeyPress& key, juce::Component*)
         return false; // other keys stay with the host (its transport and shortcuts)
 
     const juce::ScopedLock sl (processor.stateLock);
-    const auto list = manager.results;
+    const auto list = manager.getLibrary().getResults();
     if (code == juce::KeyPress::upKey)
         manager.loadPreviousPreset (list, false);
     else
@@ -271,8 +272,8 @@ void PresetLibraryPage::currentPresetChanged (OrvanePresetManager&)
     int index = -1;
     {
         const juce::ScopedLock sl (processor.stateLock);
-        for (size_t i = 0; i < manager.results.size(); ++i)
-            if (manager.results[i] == current)
+        for (size_t i = 0; i < manager.getLibrary().getResults().size(); ++i)
+            if (manager.getLibrary().getResults()[i] == current)
                 index = (int) i;
     }
     results.scrollToShow (index);
@@ -323,10 +324,10 @@ void PresetLibraryPage::updateScanState()
     navigation.importButton.setVisible (! scanning);
     navigation.rescanButton.setVisible (! scanning);
     navigation.progressLabel.setVisible (scanning);
-    navigation.progressLabel.setText ("scanning " + juce::String ((int) (manager.scanProgress.load() * 100.0f)) + "%",
+    navigation.progressLabel.setText ("scanning " + juce::String ((int) (manager.getScanner().getProgress() * 100.0f)) + "%",
                                       juce::dontSendNotification);
     scanOverlay.setVisible (scanning);
-    scanOverlay.setText ("Preset scan in progress\n" + juce::String (manager.scannedCount.load())
+    scanOverlay.setText ("Preset scan in progress\n" + juce::String (manager.getScanner().getNumFound())
                              + " presets found so far",
                          juce::dontSendNotification);
 }
@@ -353,10 +354,10 @@ void PresetLibraryPage::updatePreview()
     LibraryPreviewSection::Facts facts;
     {
         const juce::ScopedLock sl (processor.stateLock);
-        facts.preset = manager.currentPreset;
-        facts.isDefault = facts.preset != nullptr && facts.preset == manager.defaultPreset;
+        facts.preset = manager.getCurrentPreset();
+        facts.isDefault = facts.preset != nullptr && facts.preset == manager.getDefaultPreset();
     }
-    facts.modified = manager.presetModified.load();
+    facts.modified = manager.getNavigator().isPresetModified();
     if (facts.preset != nullptr)
         facts.bankName = manager.getBankName (facts.preset->file);
     else
@@ -369,7 +370,7 @@ void PresetLibraryPage::updateResults()
     PresetList list;
     {
         const juce::ScopedLock sl (processor.stateLock);
-        list = manager.results;
+        list = manager.getLibrary().getResults();
     }
     const auto f = manager.getFilters();
     const bool anyFilter = f.prefix.isNotEmpty() || ! f.includeSubfolders || f.phrase.isNotEmpty()
@@ -386,17 +387,10 @@ void PresetLibraryPage::updateResults()
             title.repaint();
         }
     };
-    bool favoritesFirst, descending;
-    int key;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        favoritesFirst = manager.favoritesFirst;
-        descending = manager.sortDescending;
-        key = (int) manager.sortField;
-    }
-    setState (*titles[0], favoritesFirst ? 1 : 0);
+    const auto order = manager.getLibrary().getSortOrder();
+    setState (*titles[0], order.favoritesFirst ? 1 : 0);
     for (int k = 1; k <= 4; ++k)
-        setState (*titles[k], key == k - 1 ? (descending ? 2 : 1) : 0);
+        setState (*titles[k], (int) order.field == k - 1 ? (order.descending ? 2 : 1) : 0);
 }
 
 void PresetLibraryPage::updateFacets()
@@ -407,7 +401,7 @@ void PresetLibraryPage::updateFacets()
     std::vector<OrvanePresetManager::FacetEntry> authors;
     {
         const juce::ScopedLock sl (processor.stateLock);
-        authors = manager.authorFacet;
+        authors = manager.getLibrary().getAuthors();
     }
     LibraryFiltersSection::fillBag (filters.authorBag, authors,
                                     [&f] (const juce::String& v) { return v.equalsIgnoreCase (f.author); });
@@ -422,8 +416,8 @@ void PresetLibraryPage::updateBanks()
     int numPresets;
     {
         const juce::ScopedLock sl (processor.stateLock);
-        bankList = manager.banks;
-        numPresets = (int) manager.presets.size();
+        bankList = manager.getLibrary().getBanks();
+        numPresets = (int) manager.getLibrary().getPresets().size();
     }
     banks.setBanks (bankList, manager.getSelectedBank(), numPresets);
 }
@@ -505,7 +499,7 @@ void PresetLibraryPage::buttonClicked (juce::Button* button)
 void PresetLibraryPage::presetClicked (OrvanePresetComponent* row)
 {
     if (manager.setCurrentPreset (row->getPreset(), true, true))
-        manager.setNavigationList (&manager.menuFiltered);
+        manager.setNavigationList (&manager.getLibrary().getMenuLists().filtered);
 }
 
 void PresetLibraryPage::favoriteClicked (OrvanePresetComponent* row)
@@ -523,15 +517,17 @@ void PresetLibraryPage::tableHeaderColumnClicked (AdjustableTableHeader*, int co
 {
     {
         const juce::ScopedLock sl (processor.stateLock);
+        auto order = manager.getLibrary().getSortOrder();
         if (column == 0)
-            manager.favoritesFirst = ! manager.favoritesFirst;
+            order.favoritesFirst = ! order.favoritesFirst;
         else
         {
             const auto key = column >= 1 && column <= 4 ? (OrvanePresetManager::SortField) (column - 1)
                                                         : OrvanePresetManager::SortField::name;
-            manager.sortDescending = key == manager.sortField ? ! manager.sortDescending : false;
-            manager.sortField = key;
+            order.descending = key == order.field ? ! order.descending : false;
+            order.field = key;
         }
+        manager.getLibrary().setSortOrder (order);
     }
     manager.sortResults();
 }

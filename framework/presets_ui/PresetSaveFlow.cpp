@@ -113,10 +113,10 @@ bool PresetSavePage::savePreset (const juce::File& file)
     {
         // The library view is a manager field: written under the state lock.
         const juce::ScopedLock sl (processor.stateLock);
-        list = manager.presets;
-        hasPrevious = manager.currentPreset != nullptr;
+        list = manager.getLibrary().getPresets();
+        hasPrevious = manager.getCurrentPreset() != nullptr;
         if (hasPrevious)
-            previousAuthor = manager.currentPreset->author;
+            previousAuthor = manager.getCurrentPreset()->author;
     }
     const auto path = preset->file.getFullPathName();
     const auto same = std::find_if (list.begin(), list.end(), [&path] (const auto& p) { return p->file.getFullPathName() == path; });
@@ -127,15 +127,10 @@ bool PresetSavePage::savePreset (const juce::File& file)
         manager.toggleFavorite (preset->hash);
     if (hasPrevious)
         processor.settingsFile.setValue ("last_saved_preset_author", previousAuthor);
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        manager.presetModified = false;
-        manager.randomised = false;
-    }
     list.push_back (preset);
     manager.setPresets (std::move (list));
     manager.setCurrentPreset (preset, false, true);
-    manager.setNavigationList (&manager.menuUser);
+    manager.setNavigationList (&manager.getLibrary().getMenuLists().user);
     manager.writeCache();
 
     // Only a preset that now exists replaces its publisher-format namesake.

@@ -174,13 +174,8 @@ void PresetSavePage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
 {
     OrvanePage::setNavigator (editor);
     auto& manager = *processor.presetManager;
-    std::shared_ptr<Preset> current;
-    bool randomised;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        current = manager.currentPreset;
-        randomised = manager.randomised;
-    }
+    const auto current = manager.getCurrentPreset();
+    const auto randomised = manager.getNavigator().isRandomised();
     saveAs.heart.setActive (current != nullptr && manager.isFavorite (current->hash));
     saveAs.setAsDefaultButton.setEnabled (true);
     fillForm (randomised ? nullptr : current);

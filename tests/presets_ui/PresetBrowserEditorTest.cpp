@@ -47,7 +47,7 @@ TEST (PresetBrowserInAnEditor, FindLoadCompareSaveAndImport)
                          ->save (state, {}));
     pumpMessagesUntil ([&] { return ! manager.isScanning(); });
     manager.rescan();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! manager.isScanning() && manager.presets.size() == 4; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! manager.isScanning() && manager.getLibrary().getPresets().size() == 4; }));
 
     {
         BrowserEditor editor (*processor);
@@ -65,8 +65,8 @@ TEST (PresetBrowserInAnEditor, FindLoadCompareSaveAndImport)
         library.tagClicked (&library.filters.categoryBag, "Bass");
         ASSERT_EQ (library.results.getNumResults(), 1);
         library.presetClicked (library.results.findRow (0));
-        ASSERT_NE (manager.currentPreset, nullptr);
-        EXPECT_EQ (manager.currentPreset->getName(), "Deep Bass");
+        ASSERT_NE (manager.getCurrentPreset(), nullptr);
+        EXPECT_EQ (manager.getCurrentPreset()->getName(), "Deep Bass");
         EXPECT_EQ (bar.presetList.getText(), "Deep Bass");
 
         // A/B: copy A into B, change B, and switching back restores A's value.
@@ -94,7 +94,7 @@ TEST (PresetBrowserInAnEditor, FindLoadCompareSaveAndImport)
         save.saveAs.saveToUserButton.triggerClick();
         ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.getCurrentPage() == editor.getMainPage(); }));
         EXPECT_TRUE (root.getChildFile ("User/Deep Bass 2.orv").existsAsFile());
-        EXPECT_EQ (manager.currentPreset->getName(), "Deep Bass 2");
+        EXPECT_EQ (manager.getCurrentPreset()->getName(), "Deep Bass 2");
 
         // Import a file from outside the library.
         const auto outside = home.getHome().getChildFile ("Shared Pad.orv");
@@ -102,8 +102,8 @@ TEST (PresetBrowserInAnEditor, FindLoadCompareSaveAndImport)
         library.fileChooser = std::make_unique<AnsweringChooser> (outside);
         library.navigation.importButton.triggerClick();
         ASSERT_TRUE (pumpMessagesUntil ([&] { return root.getChildFile ("User/Shared Pad.orv").existsAsFile(); }));
-        EXPECT_EQ (manager.currentPreset->getName(), "Shared Pad");
-        EXPECT_EQ (manager.presets.size(), 6u);
+        EXPECT_EQ (manager.getCurrentPreset()->getName(), "Shared Pad");
+        EXPECT_EQ (manager.getLibrary().getPresets().size(), 6u);
     }
     pumpMessages (20);
     processor.reset();

@@ -66,7 +66,7 @@ protected:
         pumpMessagesUntil ([this] { return ! processor->presetManager->isScanning(); });
         processor->presetManager->rescan();
         ASSERT_TRUE (pumpMessagesUntil ([this] { return ! processor->presetManager->isScanning()
-                                                        && processor->presetManager->presets.size() == 50; }));
+                                                        && processor->presetManager->getLibrary().getPresets().size() == 50; }));
 
         bar = std::make_unique<OrvanePresetBar> (*processor, std::make_unique<Page>(), std::make_unique<Page>(),
                                                  std::make_unique<Page>(), timers);
@@ -103,7 +103,7 @@ protected:
     std::shared_ptr<Preset> current()
     {
         const juce::ScopedLock sl (processor->stateLock);
-        return manager().currentPreset;
+        return manager().getCurrentPreset();
     }
 
     ScopedTestHome home;
@@ -127,7 +127,7 @@ TEST_F (PresetBrowserPages, MenuPickLoadsThePresetAndNextWalksItsList)
     ASSERT_NE (current(), nullptr);
     const auto first = current();
     EXPECT_EQ (list.getText(), first->getName());
-    EXPECT_EQ (manager().getNavigationList(), &manager().menuAll);
+    EXPECT_EQ (manager().getNavigationList(), &manager().getLibrary().getMenuLists().all);
 
     click (bar->nextButton);
     ASSERT_NE (current(), first);
@@ -169,7 +169,7 @@ TEST_F (PresetBrowserPages, SearchFilterSortAndRowClick)
     EXPECT_EQ (manager().getFilters().category, "");
 
     page.tableHeaderColumnClicked (&page.results.header, 1); // already by name: the direction flips
-    EXPECT_TRUE (manager().sortDescending);
+    EXPECT_TRUE (manager().getLibrary().getSortOrder().descending);
     EXPECT_EQ (page.results.header.titles[1]->sortState, 2);
 
     auto* row = page.results.findRow (0);
@@ -214,7 +214,7 @@ TEST_F (PresetBrowserPages, ImportingTwiceKeepsBothCopiesAndAnUnreadableFileIsRe
     EXPECT_TRUE (root.getChildFile ("User/Bright.orv").existsAsFile());
     EXPECT_TRUE (root.getChildFile ("User/Bright-1.orv").existsAsFile());
     EXPECT_EQ (current()->file, root.getChildFile ("User/Bright-1.orv"));
-    EXPECT_EQ (manager().presets.size(), 52u);
+    EXPECT_EQ (manager().getLibrary().getPresets().size(), 52u);
 
     const auto junk = home.getHome().getChildFile ("Junk.orv");
     junk.replaceWithText ("not a preset");
@@ -249,7 +249,7 @@ TEST_F (PresetBrowserPages, SaveToUserAsksBeforeOverwritingAndRetiresTheHalvFile
     EXPECT_EQ (saved.getLastModificationTime(), before);
     click (page.saveAs.saveToUserButton);
     click (page.alert.confirmButton);
-    EXPECT_EQ (std::count_if (manager().presets.begin(), manager().presets.end(),
+    EXPECT_EQ (std::count_if (manager().getLibrary().getPresets().begin(), manager().getLibrary().getPresets().end(),
                               [&saved] (const auto& p) { return p->file == saved; }),
                1);
 }
@@ -385,12 +385,12 @@ TEST_F (PresetBrowserPages, DraggingABoundaryMovesWidthBetweenNeighboursAndNever
     ASSERT_EQ (header.getWidth(), 1000);
     const auto before = header.getColumnWidths();
     ASSERT_EQ (before, (std::vector<int> { 30, 388, 194, 194, 194 }));
-    const auto sortBefore = manager().sortField;
+    const auto sortBefore = manager().getLibrary().getSortOrder().field;
 
     drag (header, 418, 458, 10); // the NAME/CATEGORY boundary, 40 pixels right
     EXPECT_EQ (header.getColumnWidths(), (std::vector<int> { 30, 428, 154, 194, 194 }));
     EXPECT_TRUE (results.widthsFromUser);
-    EXPECT_EQ (manager().sortField, sortBefore);
+    EXPECT_EQ (manager().getLibrary().getSortOrder().field, sortBefore);
     auto* row = results.findRow (0);
     ASSERT_NE (row, nullptr);
     EXPECT_EQ (row->categoryLabel.getX(), 458 + 2);
@@ -424,7 +424,7 @@ double differingFraction (const juce::Image& a, const juce::Image& b)
 // were last looked at (tests/presets_ui/refresh-references.sh writes them anew).
 TEST_F (PresetBrowserPages, BarAndLibraryMatchTheirReferenceImages)
 {
-    manager().setCurrentPreset (manager().presets[3], true, true);
+    manager().setCurrentPreset (manager().getLibrary().getPresets()[3], true, true);
     library().setPanelMode (PresetLibraryPage::banksPanel);
     const juce::File references (ORVANE_PRESET_UI_REFERENCES);
     const auto* refreshTo = std::getenv ("ORVANE_REFRESH_REFERENCES_TO");
