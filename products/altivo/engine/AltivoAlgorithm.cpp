@@ -175,7 +175,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     {
         const int lookAhead = sharedState.bandLookAhead[(size_t)b];
         bandEnvelope.windowLength[(size_t)b] = std::max (lookAhead, -1) + 1;
-        bandEnvelope.windows[(size_t)b]->setWindowLength ((uint32_t)bandEnvelope.windowLength[(size_t)b]);
+        bandEnvelope.windows.setWindowLength (b, (uint32_t)bandEnvelope.windowLength[(size_t)b]);
         bandEnvelope.releaseTime[(size_t)b] = 0.01f;
         bandEnvelope.releaseCoefficient[(size_t)b] = 1.0f - c;
         bandEnvelope.windowDecay[(size_t)b] = integerPower (c, bandEnvelope.windowLength[(size_t)b] + 1);
@@ -321,7 +321,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::setUpBlock() noexcept
         {
             const int lookAhead = s.bandLookAhead[(size_t)b];
             bandEnvelope.windowLength[(size_t)b] = lookAhead < 0 ? 0 : lookAhead + 1;
-            bandEnvelope.windows[(size_t)b]->setWindowLength ((uint32_t)bandEnvelope.windowLength[(size_t)b]);
+            bandEnvelope.windows.setWindowLength (b, (uint32_t)bandEnvelope.windowLength[(size_t)b]);
         }
         s.lookAheadChanged = false;
     }
@@ -586,13 +586,7 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
 
     BandArray windowMax;
     windowMax.fill (1.0f);
-    const int active = std::clamp (env.activeBands, 0, N);
-    for (int b = 0; b < active; ++b)
-    {
-        auto& window = *env.windows[(size_t)b];
-        window.pushWindowMax ((double)compensated[(size_t)b]);
-        windowMax[(size_t)b] = (float)window.getWindowMax();
-    }
+    env.windows.push (compensated.data(), windowMax.data(), std::clamp (env.activeBands, 0, N));
 
     BandArray lookAheadGain;
     for (size_t b = 0; b < (size_t)N; ++b)
