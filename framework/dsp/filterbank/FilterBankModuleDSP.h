@@ -580,10 +580,8 @@ private:
                 {
                     for (int k = first; k < end; ++k)
                     {
-                        auto& product = bandSpectra[bandIndex (lane, k)];
-                        product.clear();
-                        RealFft::multiplyAccumulate (frameSpectra[spectrumIndex (lane, g)].get(), activeKernel (k),
-                                                     product.get(), floats, scale);
+                        RealFft::multiply (frameSpectra[spectrumIndex (lane, g)].get(), activeKernel (k),
+                                           bandSpectra[bandIndex (lane, k)].get(), floats, scale);
                     }
                 }
 
