@@ -79,6 +79,35 @@ public:
         runningMin = runningMax = x;
     }
 
+    /** pushValue for count values in turn. The values that only join the entry under
+        way run in one tight loop, so a caller that collects a meter's values over many
+        samples hands them over at a fraction of the per-value cost. */
+    void pushValues (const float* x, int count) noexcept
+    {
+        int i = 0;
+        while (i < count)
+        {
+            if (countdown > 1)
+            {
+                const int run = std::min (countdown - 1, count - i);
+                float low = runningMin, high = runningMax;
+                for (int j = i; j < i + run; ++j)
+                {
+                    low = std::min (low, x[j]);
+                    high = std::max (high, x[j]);
+                }
+                runningMin = low;
+                runningMax = high;
+                countdown -= run;
+                i += run;
+            }
+            else
+            {
+                pushValue (x[i++]);
+            }
+        }
+    }
+
 protected:
     DisplayChannelBase (int valuesPerEntry, float valueToResetTo) noexcept
         : DisplayChannelMutableBase (valuesPerEntry, valueToResetTo)
