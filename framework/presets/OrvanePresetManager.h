@@ -77,6 +77,13 @@ public:
         the thread that constructs the host. */
     void initialise();
 
+    /** Lets completed scans reach the library. Until the host calls it at the end
+        of its construction, a scan that completes on the message thread keeps its
+        results back (and isScanning() stays true), so that no message-thread
+        callback reaches a host still being built; they are handed over now. Any
+        thread. */
+    void hostConstructed();
+
     /** Empties the library and scans the preset root again (no factory sync);
         does nothing while the background thread runs. */
     void rescan();
@@ -247,6 +254,7 @@ private:
 
     void actionListenerCallback (const juce::String& message) override;
     void handleScanCompleted();
+    bool mayHandOverScan();
     void joinBackgroundThread();
     void startBackgroundThread (std::function<void()> body);
     void notify (void (Listener::*callback) (OrvanePresetManager&));
@@ -277,6 +285,10 @@ private:
 
     FactorySyncResult syncResult;
     mutable std::mutex syncResultMutex;
+
+    std::mutex handOverMutex; // guards the two flags below
+    bool hostIsConstructed = false;
+    bool scanCompletionWaiting = false;
 
     /** Cleared by the destructor; asynchronous listener calls check it first. */
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
