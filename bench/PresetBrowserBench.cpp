@@ -20,6 +20,7 @@ struct Library
     {
         OrvanePresetManager::resetProcessWideState();
         processor = std::make_unique<TestFilterbankProcessor>();
+        processor->presetManager->hostConstructed(); // what a product's createParameterTree ends with
         auto& manager = *processor->presetManager;
         pumpMessagesUntil ([&manager] { return ! manager.isScanning(); });
         const auto root = manager.getPresetRoot();

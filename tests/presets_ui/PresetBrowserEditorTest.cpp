@@ -37,6 +37,7 @@ TEST (PresetBrowserInAnEditor, FindLoadCompareSaveAndImport)
     ScopedTestHome home;
     OrvanePresetManager::resetProcessWideState();
     auto processor = std::make_unique<EditorTestProcessor>();
+    processor->presetManager->hostConstructed(); // what a product's createParameterTree ends with
     auto& manager = *processor->presetManager;
     const auto root = manager.getPresetRoot();
     const auto state = processor->getStateAsVar();

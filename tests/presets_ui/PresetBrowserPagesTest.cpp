@@ -51,6 +51,7 @@ protected:
     {
         OrvanePresetManager::resetProcessWideState();
         processor = std::make_unique<TestFilterbankProcessor>();
+        processor->presetManager->hostConstructed(); // what a product's createParameterTree ends with
         root = processor->presetManager->getPresetRoot();
         const auto state = processor->getStateAsVar();
         const char* categories[] = { "Bass", "Lead", "Pad", "Drums", "Keys" };
