@@ -74,8 +74,8 @@ TSAN_OPTIONS=halt_on_error=1 \
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
-# then the sign-in's callback server, the library's own message thread (started
-# and stopped, with requests in flight) and the assistant (its settings ring with
+# then the sign-in's callback server, the request pool's shutdown, the library's
+# own message thread (started and stopped, with requests in flight) and the assistant (its settings ring with
 # producers at full rate, whole servers with host threads against the message
 # thread) under ThreadSanitizer.
 cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -89,7 +89,7 @@ cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_assistant_logic_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
-          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
+          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in
