@@ -18,13 +18,17 @@ std::unique_ptr<StreamingFFTSRCBase> makeConverter (bool up, int factor)
 {
     switch (factor)
     {
-        case 2: return up ? std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<64, 128, 2>())
-                          : std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<128, 64, 2>());
-        case 4: return up ? std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<64, 256, 2>())
-                          : std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<256, 64, 2>());
-        case 8: return up ? std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<64, 512, 2>())
-                          : std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<512, 64, 2>());
-        default: return nullptr;
+    case 2:
+        return up ? std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<64, 128, 2>())
+                  : std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<128, 64, 2>());
+    case 4:
+        return up ? std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<64, 256, 2>())
+                  : std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<256, 64, 2>());
+    case 8:
+        return up ? std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<64, 512, 2>())
+                  : std::unique_ptr<StreamingFFTSRCBase> (new StreamingFFTSRC<512, 64, 2>());
+    default:
+        return nullptr;
     }
 }
 } // namespace
