@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a release build, then the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo and
-# Percivo processors' and libry's tests under those and (the Altivo and Percivo
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo, Percivo
+# and Fervida processors' and libry's tests under those and (the three products'
 # many-instance tests, Percivo's band-layout hand-over, libry's callback server,
 # message-thread lifetime and assistant tests) ThreadSanitizer, the host stress run
 # of the Altivo VST3 and LV2 under the first (the VST3's under the second too), and
@@ -33,7 +33,7 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
 
-# The Altivo and Percivo processors' tests link the plug-ins' own code (each with its
+# The Altivo, Percivo and Fervida processors' tests link the plug-ins' own code (each with its
 # own copy of JUCE), so they get builds of their own: everything under
 # AddressSanitizer, UndefinedBehaviorSanitizer and leak checks, and the many-instance
 # and band-hand-over tests under ThreadSanitizer. GCC cannot instrument the engines'
@@ -41,9 +41,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 cmake -S . -B build-asan-altivo -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_LIBRY=OFF
 cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altivo_conformance_tests \
-      percivo_processor_tests Percivo_conformance_tests Altivo_VST3 Altivo_LV2 orvane-host-stress
+      percivo_processor_tests Percivo_conformance_tests fervida_processor_tests Fervida_conformance_tests \
+      Altivo_VST3 Altivo_LV2 orvane-host-stress
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo)'
+    ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo|Fervida)'
 
 # The host stress run (the host's calls from one thread against the plug-in's own
 # message thread, other instances running audio) through the Altivo VST3 and LV2,
@@ -69,10 +70,10 @@ host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN_OPTIONS=detect_leaks=0:ab
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
-      Altivo_VST3 orvane-host-stress
+      fervida_processor_tests Altivo_VST3 orvane-host-stress
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 \
-          -R '^(AltivoAudio.SixteenInstancesRunInParallel|Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther|PercivoAudio.BandLayoutHandOverIsWholeInBothDirections)$'
+          -R '^(AltivoAudio.SixteenInstancesRunInParallel|Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther|PercivoAudio.BandLayoutHandOverIsWholeInBothDirections|FervidaProcessor.SixteenInstancesInParallelRenderWhatEachRendersAlone)$'
 # The VST3's host stress run once more, where the host's thread and the plug-in's
 # message thread meet: any race report ends it. The LV2 is left out here: JUCE's
 # LV2 host and client code race on their own port and flag values.
