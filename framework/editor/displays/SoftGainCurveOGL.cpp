@@ -237,7 +237,7 @@ juce::Point<float> SoftGainCurveOGL::readPoint (size_t index, float xScale, floa
 
 void SoftGainCurveOGL::paint (juce::Graphics& g)
 {
-    if (! openGLMode && isShowing())
+    if (! openGLMode)
     {
         const std::lock_guard<DisplayLock> lock (displayLock);
         const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());

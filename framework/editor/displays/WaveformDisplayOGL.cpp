@@ -9,6 +9,12 @@
 
 #include <mutex>
 
+namespace
+{
+/** Alpha of a filled trace's wash. */
+constexpr int fillAlpha = 0x1a;
+} // namespace
+
 WaveformDisplayOGL::WaveformDisplayOGL (ManagedTimerSource* timers, OrvaneParameterBool* showMeters, OrvaneParameterFloat* brightnessPercent,
                                         OrvaneParameterFloat* uiScale)
     : ManagedTimer (timers), showMetersParameter (showMeters), brightnessParameter (brightnessPercent), uiScaleParameter (uiScale)
@@ -167,7 +173,7 @@ void WaveformDisplayOGL::paint (juce::Graphics& g)
             g.setColour (trace.colour.withAlpha (alpha));
         else
         {
-            const auto faint = trace.colour.withAlpha (static_cast<juce::uint8> (0x1a));
+            const auto faint = trace.colour.withAlpha (static_cast<juce::uint8> (fillAlpha));
             g.setGradientFill (juce::ColourGradient (faint, width * 0.5f, height, faint, width * 0.5f, 0.0f, false));
         }
         g.fillPath (path);
@@ -196,7 +202,9 @@ void WaveformDisplayOGL::renderOpenGL()
         const auto offset = WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
         WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices);
         const auto& c = trace.colour;
-        glColor4f (c.getFloatRed() * b, c.getFloatGreen() * b, c.getFloatBlue() * b, c.getFloatAlpha());
+        // Filled traces are the same faint wash as in software, so both modes look alike.
+        const auto alpha = trace.fillMode == WaveformTrace::line ? c.getFloatAlpha() : fillAlpha / 255.0f;
+        glColor4f (c.getFloatRed() * b, c.getFloatGreen() * b, c.getFloatBlue() * b, alpha);
         glVertexPointer (2, GL_FLOAT, 0, trace.vertices.data());
         glDrawElements (GL_TRIANGLES, static_cast<GLsizei> (trace.indices.size()), GL_UNSIGNED_SHORT, trace.indices.data());
     }
