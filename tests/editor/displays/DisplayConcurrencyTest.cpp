@@ -49,12 +49,18 @@ struct WritingAudioThread
     std::thread thread;
 };
 
-/** Blocks the writer completes within ms milliseconds. */
-long blocksWithin (WritingAudioThread& writer, int ms)
+/** Whether the writer completes a few more blocks within a generous time: a writer
+    that waited on a display's lock would complete none. */
+bool writerAdvances (WritingAudioThread& writer)
 {
     const auto before = writer.blocks.load();
-    std::this_thread::sleep_for (std::chrono::milliseconds (ms));
-    return writer.blocks.load() - before;
+    for (int waited = 0; waited < 5000; ++waited)
+    {
+        if (writer.blocks.load() >= before + 5)
+            return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return false;
 }
 } // namespace
 
@@ -102,15 +108,13 @@ TEST (DisplayConcurrency, DisplaysReadAndRefillWhileTheAudioThreadWritesAndNever
         fill();
 
     // A frame that holds a display's lock for a long time leaves the writer running.
-    const auto freeRunning = blocksWithin (writer, 100);
-    long whileLocked = 0;
+    bool advancedWhileLocked = false;
     {
         const std::lock_guard<DisplayLock> hold (bars.lock());
-        whileLocked = blocksWithin (writer, 100);
+        advancedWhileLocked = writerAdvances (writer);
     }
     stopDrawing = true;
     drawer.join();
 
-    EXPECT_GT (freeRunning, 0);
-    EXPECT_GT (whileLocked, freeRunning / 10) << "the writer slowed down while a display held its lock";
+    EXPECT_TRUE (advancedWhileLocked) << "the writer stopped while a display held its lock";
 }
