@@ -256,11 +256,10 @@ void SoftGainCurveOGL::renderOpenGL()
 {
     using namespace juce::gl;
     const std::lock_guard<DisplayLock> lock (displayLock);
-    if (! showingOnSurface || records.empty())
+    if (! placement.showing || records.empty())
         return;
 
-    const auto rho = DisplaySurface::currentRenderingScale();
-    const auto area = (glArea.toFloat() * rho).toNearestInt();
+    const auto area = placement.physicalArea();
     glClearColor (clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     DisplaySurface::beginLegacyDrawing (area);
     glPushMatrix();
@@ -307,8 +306,7 @@ void SoftGainCurveOGL::managedTimerCallback()
     }
     {
         const std::lock_guard<DisplayLock> lock (displayLock);
-        glArea = DisplaySurface::openGLArea (*this, *this);
-        showingOnSurface = isShowing();
+        placement.update (*this, *this);
     }
     if (! openGLMode)
         repaint();
@@ -328,6 +326,5 @@ void SoftGainCurveOGL::resized()
 {
     updateCurveImage();
     const std::lock_guard<DisplayLock> lock (displayLock);
-    glArea = DisplaySurface::openGLArea (*this, *this);
-    showingOnSurface = isShowing();
+    placement.update (*this, *this);
 }

@@ -94,8 +94,7 @@ void WaveformDisplayOGL::resized()
 {
     overlay.setBounds (getLocalBounds());
     const std::lock_guard<DisplayLock> lock (displayLock);
-    glArea = DisplaySurface::openGLArea (*this, *this);
-    showingOnSurface = isShowing();
+    placement.update (*this, *this);
 }
 
 float WaveformDisplayOGL::uiScaleValue() const noexcept
@@ -184,11 +183,10 @@ void WaveformDisplayOGL::renderOpenGL()
 {
     using namespace juce::gl;
     const std::lock_guard<DisplayLock> lock (displayLock);
-    if (! showingOnSurface || ! tracesVisible() || traces.empty())
+    if (! placement.showing || ! tracesVisible() || traces.empty())
         return;
 
-    const auto rho = DisplaySurface::currentRenderingScale();
-    const auto area = (glArea.toFloat() * rho).toNearestInt();
+    const auto area = placement.physicalArea();
     glClearColor (clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     DisplaySurface::beginLegacyDrawing (area);
     glTranslatef (static_cast<float> (area.getX()), static_cast<float> (area.getY()), 0.0f);
@@ -224,8 +222,7 @@ void WaveformDisplayOGL::managedTimerCallback()
     }
     {
         const std::lock_guard<DisplayLock> lock (displayLock);
-        glArea = DisplaySurface::openGLArea (*this, *this);
-        showingOnSurface = isShowing();
+        placement.update (*this, *this);
     }
     if (! openGLMode)
         repaint();

@@ -6,6 +6,7 @@
 // them into the source tree; every run writes its renders to the build folder.
 #include "DisplayScenes.h"
 #include "OpenGLReadback.h"
+#include "support/ImageDifference.h"
 
 #include <gui/ManagedTimer.h>
 
@@ -42,23 +43,6 @@ void writePng (const juce::Image& image, const juce::File& file)
     juce::PNGImageFormat().writeImageToStream (image, stream);
 }
 
-/** Fraction of pixels whose colour channels differ by more than threshold. */
-double differingFraction (const juce::Image& a, const juce::Image& b, int threshold)
-{
-    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
-        return 1.0;
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            const auto d = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                       std::abs (p.getBlue() - q.getBlue()));
-            differing += d > threshold ? 1 : 0;
-        }
-    return static_cast<double> (differing) / static_cast<double> (a.getWidth() * a.getHeight());
-}
-
 /** Checks an image against its reference (or writes the reference when refreshing). */
 void expectMatchesReference (const juce::Image& image, const juce::String& name)
 {
@@ -72,7 +56,7 @@ void expectMatchesReference (const juce::Image& image, const juce::String& name)
     const auto stored = juce::ImageFileFormat::loadFrom (reference);
     ASSERT_TRUE (stored.isValid()) << "no reference " << name;
     // A few pixels may move with font rasterisation; a drawing change moves many.
-    EXPECT_LE (differingFraction (image, stored.convertedToFormat (juce::Image::RGB), 48), 0.003) << name;
+    EXPECT_LE (fractionOfDifferingPixels (image, stored.convertedToFormat (juce::Image::RGB), 48), 0.003) << name;
 }
 
 juce::Image softwareRender (DisplayScene& scene)
@@ -151,7 +135,7 @@ TEST_F (DisplayImages, OpenGLDrawsWhatSoftwareDrawsAndMatchesItsReferences)
             writePng (drawnInSoftware, renderFolder().getChildFile (name + "-software-for-opengl.png"));
             // Edges are antialiased in software and not in OpenGL: a band of edge pixels
             // may differ, the shapes and colours may not.
-            const auto fraction = differingFraction (drawnInSoftware, drawnByOpenGL, 64);
+            const auto fraction = fractionOfDifferingPixels (drawnInSoftware, drawnByOpenGL, 64);
             EXPECT_LE (fraction, 0.03) << name;
             expectMatchesReference (drawnByOpenGL, name + "-opengl.png");
         }
