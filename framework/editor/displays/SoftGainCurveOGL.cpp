@@ -2,6 +2,8 @@
 
 #include "DisplaySurface.h"
 
+#include <editor/ManagedOpenGLRenderer.h>
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <cmath>
@@ -308,8 +310,11 @@ void SoftGainCurveOGL::managedTimerCallback()
         const std::lock_guard<DisplayLock> lock (displayLock);
         placement.update (*this, *this);
     }
+    // OpenGL frames are drawn on demand: the display asks for one on every tick.
     if (! openGLMode)
         repaint();
+    else if (auto* frames = getRenderer())
+        frames->triggerRepaint();
 }
 
 void SoftGainCurveOGL::lookAndFeelChanged()

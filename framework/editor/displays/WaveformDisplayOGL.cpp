@@ -2,6 +2,8 @@
 
 #include "DisplaySurface.h"
 
+#include <editor/ManagedOpenGLRenderer.h>
+
 #include <core/parameters/OrvaneParameterBool.h>
 #include <core/parameters/OrvaneParameterFloat.h>
 
@@ -224,6 +226,9 @@ void WaveformDisplayOGL::managedTimerCallback()
         const std::lock_guard<DisplayLock> lock (displayLock);
         placement.update (*this, *this);
     }
+    // OpenGL frames are drawn on demand: the display asks for one on every tick.
     if (! openGLMode)
         repaint();
+    else if (auto* frames = getRenderer())
+        frames->triggerRepaint();
 }
