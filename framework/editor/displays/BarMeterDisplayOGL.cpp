@@ -17,7 +17,7 @@ BarMeterDisplayOGL::BarMeterDisplayOGL (void* ownerOfDisplay, ManagedTimerSource
 BarMeterDisplayOGL::~BarMeterDisplayOGL()
 {
     // Leave the renderer's draw list before the records go, so no frame can read them.
-    setRenderer (nullptr);
+    leaveRenderer();
 }
 
 void BarMeterDisplayOGL::addBandSource (DisplayChannelMutableBase* channel, juce::Colour colour, int style, int bandIndex,

@@ -37,7 +37,7 @@ SoftGainCurveOGL::SoftGainCurveOGL (const Parameters& p, ManagedTimerSource* tim
 
 SoftGainCurveOGL::~SoftGainCurveOGL()
 {
-    setRenderer (nullptr);
+    leaveRenderer();
 }
 
 int SoftGainCurveOGL::addSource (DisplayChannelMutableBase* channel, juce::Colour colour)

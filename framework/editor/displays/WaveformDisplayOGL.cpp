@@ -29,7 +29,7 @@ WaveformDisplayOGL::WaveformDisplayOGL (ManagedTimerSource* timers, OrvaneParame
 
 WaveformDisplayOGL::~WaveformDisplayOGL()
 {
-    setRenderer (nullptr);
+    leaveRenderer();
 }
 
 bool WaveformDisplayOGL::addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label, int fillMode)

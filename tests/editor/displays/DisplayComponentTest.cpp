@@ -3,11 +3,13 @@
 #include "core/TestProcessors.h"
 
 #include <core/meters/DisplayChannel.h>
+#include <editor/ManagedOpenGLRenderer.h>
 #include <editor/displays/BarMeterDisplayOGL.h>
 #include <editor/displays/DisplaySurface.h>
 #include <editor/displays/FilterbankDisplay.h>
 #include <editor/displays/FreqLabelComponent.h>
 #include <editor/displays/TickMeter.h>
+#include <editor/displays/WaveformDisplayOGL.h>
 #include <gui/ManagedTimerSource.h>
 
 #include <gtest/gtest.h>
@@ -183,4 +185,20 @@ TEST (FilterbankDisplayComponent, FollowsBandCountCentresAndSolosOnItsTick)
     display.setHoveredBand (40);
     EXPECT_EQ (display.getHoveredBand(), -1);
     EXPECT_TRUE (display.getSlider (0).isActive());
+}
+
+TEST (OpenGLDisplays, LeaveTheRenderersDrawListWhenDestroyed)
+{
+    juce::Component editor;
+    ManagedOpenGLRenderer renderer (&editor, nullptr, false);
+    DisplayChannel channel (8, 1, 0.0f);
+    {
+        BarMeterDisplayOGL bars (nullptr, nullptr);
+        WaveformDisplayOGL waveform (nullptr, nullptr, nullptr, nullptr);
+        bars.addBandSource (&channel, juce::Colours::red, 0, 0, false, 1.0f, 0.0f);
+        bars.setRenderer (&renderer);
+        waveform.setRenderer (&renderer);
+        EXPECT_EQ (renderer.getNumRegisteredComponents(), 2);
+    }
+    EXPECT_EQ (renderer.getNumRegisteredComponents(), 0);
 }
