@@ -43,10 +43,15 @@ public:
         bars.setRangeWithSkew (-80.0f, 0.0f, 0.96f);
         for (int band = 0; band < 26; ++band)
             for (int k = 0; k < 3; ++k)
-                bars.addBandSource (channel (3 * band + k), juce::Colours::orange, k == 2 ? 1 : 0, band, true, 0.45f, 0.05f + 0.225f * static_cast<float> (k));
+                bars.addBandSource (channel (3 * band + k), juce::Colours::orange, k == 2 ? 1 : 0, band, true, 0.45f,
+                                    0.05f + 0.225f * static_cast<float> (k));
         waveform.setRangeWithSkew (-60.0f, 0.0f, 0.5f);
         for (int k = 0; k < 3; ++k)
-            waveform.addLabelledSource (channel (78 + k), juce::Colours::cyan, k == 0 ? "In" : k == 1 ? "Out" : "GR", k);
+            waveform.addLabelledSource (channel (78 + k), juce::Colours::cyan,
+                                        k == 0   ? "In"
+                                        : k == 1 ? "Out"
+                                                 : "GR",
+                                        k);
         input.addChannel (channel (78), 0, false, false, 0);
         input.addChannel (channel (79), 0, true, false, 0);
         input.addChannel (channel (80), 1, false, false, 0);
@@ -56,7 +61,8 @@ public:
         output.addChannel (channel (78), 1, true, false, 0);
         curve.addSource (&clipIn, juce::Colours::red);
         curve.addSource (&clipOut, juce::Colours::red);
-        for (auto* gl : {static_cast<juce::Component*> (&bars), static_cast<juce::Component*> (&waveform), static_cast<juce::Component*> (&curve)})
+        for (auto* gl : { static_cast<juce::Component*> (&bars), static_cast<juce::Component*> (&waveform),
+                          static_cast<juce::Component*> (&curve) })
             addAndMakeVisible (gl);
         bars.setOpenGLMode (openGL);
         waveform.setOpenGLMode (openGL);
@@ -112,14 +118,14 @@ private:
     }
     DisplayChannelDB* channel (int i) { return channels[static_cast<size_t> (i)].get(); }
 
-    OrvaneLookAndFeel lookAndFeel{nullptr};
+    OrvaneLookAndFeel lookAndFeel{ nullptr };
     ScopedTestHome home;
     TestFilterbankProcessor processor;
-    juce::AudioParameterFloat drive{"drive", "Drive", 0.0f, 24.0f, 6.0f};
-    juce::AudioParameterFloat shape{"shape", "Shape", 0.0f, 100.0f, 30.0f};
-    juce::AudioParameterBool on{"on", "On", true};
+    juce::AudioParameterFloat drive{ "drive", "Drive", 0.0f, 24.0f, 6.0f };
+    juce::AudioParameterFloat shape{ "shape", "Shape", 0.0f, 100.0f, 30.0f };
+    juce::AudioParameterBool on{ "on", "On", true };
     std::vector<std::unique_ptr<DisplayChannelDB>> channels;
-    DisplayChannel clipIn{32, 1, 0.0f}, clipOut{32, 1, 0.0f};
+    DisplayChannel clipIn{ 32, 1, 0.0f }, clipOut{ 32, 1, 0.0f };
     float phase = 0.0f;
     BarMeterDisplayOGL bars;
     WaveformDisplayOGL waveform;
@@ -195,8 +201,8 @@ public:
     }
 
     MeterPanel& panel;
-    std::atomic<int> frames{0};
-    std::atomic<double> displaysSeconds{0.0};
+    std::atomic<int> frames{ 0 };
+    std::atomic<double> displaysSeconds{ 0.0 };
 };
 
 /** One OpenGL frame at a UI scale: the displays drawn by OpenGL, the rest of the panel
@@ -217,7 +223,13 @@ void openGLFrame (benchmark::State& state)
         context.setComponentPaintingEnabled (true);
         context.setContinuousRepainting (false);
         context.attachTo (panel);
-        if (! pumpMessagesUntil ([&] { context.triggerRepaint(); return timer.frames.load() > 2; }, 10000))
+        if (! pumpMessagesUntil (
+                [&]
+                {
+                    context.triggerRepaint();
+                    return timer.frames.load() > 2;
+                },
+                10000))
         {
             state.SkipWithError ("no OpenGL context");
         }
@@ -235,10 +247,12 @@ void openGLFrame (benchmark::State& state)
                 // The next frame can only start once this one is composed and swapped.
                 context.triggerRepaint();
                 pumpMessagesUntil ([&] { return timer.frames.load() > before + 1; }, 5000);
-                state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / 2.0);
+                state.SetIterationTime (
+                    std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / 2.0);
                 displaysTotal += timer.displaysSeconds.load();
             }
-            state.counters["displays_ms"] = benchmark::Counter (1000.0 * displaysTotal / static_cast<double> (state.iterations()));
+            state.counters["displays_ms"] =
+                benchmark::Counter (1000.0 * displaysTotal / static_cast<double> (state.iterations()));
         }
         context.detach();
         panel.removeFromDesktop();

@@ -22,7 +22,8 @@ std::unique_ptr<OrvaneLabel> makeLabel()
     return label;
 }
 
-std::unique_ptr<OrvaneLabel> makeLabel (const juce::String& text, int fontHeight, const OrvaneParameterFloat* uiScale, juce::Colour colour)
+std::unique_ptr<OrvaneLabel> makeLabel (const juce::String& text, int fontHeight, const OrvaneParameterFloat* uiScale,
+                                        juce::Colour colour)
 {
     auto label = makeLabel();
     label->setFont (fontFor (fontHeight, uiScale));

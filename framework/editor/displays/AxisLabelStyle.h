@@ -19,5 +19,6 @@ juce::Font fontFor (int fontHeight, const OrvaneParameterFloat* uiScale);
     font), not editable and transparent to the mouse; with text, the font of fontHeight
     and the axis's colour. */
 std::unique_ptr<OrvaneLabel> makeLabel();
-std::unique_ptr<OrvaneLabel> makeLabel (const juce::String& text, int fontHeight, const OrvaneParameterFloat* uiScale, juce::Colour colour);
+std::unique_ptr<OrvaneLabel> makeLabel (const juce::String& text, int fontHeight, const OrvaneParameterFloat* uiScale,
+                                        juce::Colour colour);
 } // namespace AxisLabelStyle

@@ -9,11 +9,11 @@ namespace BarGeometry
 {
 enum Style
 {
-    rising = 0,      ///< from the bottom up to the reading
-    hanging = 1,     ///< from the top down to the reading
-    spanning = 2,    ///< from the minimum to the maximum, always crossing the middle
-    leftward = 3,    ///< full height, from its right edge leftward by 1 − p
-    horizontal = 4   ///< full height, p of the width
+    rising = 0,    ///< from the bottom up to the reading
+    hanging = 1,   ///< from the top down to the reading
+    spanning = 2,  ///< from the minimum to the maximum, always crossing the middle
+    leftward = 3,  ///< full height, from its right edge leftward by 1 − p
+    horizontal = 4 ///< full height, p of the width
 };
 
 /** The bar's rectangle for positions p (and pLow, the minimum's position, for the
@@ -21,5 +21,6 @@ enum Style
     for an unknown style. horizontalFromLeft anchors style 4 at the slot's left edge
     (the OpenGL drawing) instead of its right edge (the software drawing). */
 juce::Rectangle<float> barRectangle (int style, float p, float pLow, float width, float height, int slotCount,
-                                     int bandIndex, float offset, float widthFactor, bool horizontalFromLeft = false) noexcept;
+                                     int bandIndex, float offset, float widthFactor,
+                                     bool horizontalFromLeft = false) noexcept;
 } // namespace BarGeometry

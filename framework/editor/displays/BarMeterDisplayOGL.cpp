@@ -20,22 +20,23 @@ BarMeterDisplayOGL::~BarMeterDisplayOGL()
     leaveRenderer();
 }
 
-void BarMeterDisplayOGL::addBandSource (DisplayChannelMutableBase* channel, juce::Colour colour, int style, int bandIndex,
-                                        bool useMean, float widthFactor, float offset)
+void BarMeterDisplayOGL::addBandSource (DisplayChannelMutableBase* channel, juce::Colour colour, int style,
+                                        int bandIndex, bool useMean, float widthFactor, float offset)
 {
     if (channel == nullptr)
         return;
     const std::lock_guard<DisplayLock> lock (displayLock);
     barCount = juce::jmax (barCount, bandIndex + 1);
     sources.push_back (channel);
-    records.push_back ({initialReaderIndex (*channel), style, widthFactor, offset, colour, bandIndex, useMean});
+    records.push_back ({ initialReaderIndex (*channel), style, widthFactor, offset, colour, bandIndex, useMean });
 }
 
 void BarMeterDisplayOGL::highlightBand (int band)
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
     for (auto& record : records)
-        record.colour = record.colour.withAlpha (static_cast<juce::uint8> (band < 0 || record.bandIndex == band ? 255 : 128));
+        record.colour =
+            record.colour.withAlpha (static_cast<juce::uint8> (band < 0 || record.bandIndex == band ? 255 : 128));
 }
 
 void BarMeterDisplayOGL::setActive (bool active)
@@ -112,28 +113,28 @@ std::pair<float, float> BarMeterDisplayOGL::readBar (size_t index)
     float high = 0.0f, low = 0.0f;
     switch (record.style)
     {
-        case BarGeometry::rising:
-        case BarGeometry::horizontal:
-            high = record.useMean ? getMean (channel, writeIndex, record.readerIndex)
-                                  : getMaximum (channel, writeIndex, record.readerIndex);
-            break;
-        case BarGeometry::hanging:
-        case BarGeometry::leftward:
-            high = record.useMean ? getMean (channel, writeIndex, record.readerIndex)
-                                  : getMinimum (channel, writeIndex, record.readerIndex);
-            break;
-        case BarGeometry::spanning:
-        {
-            auto reader = record.readerIndex;
-            high = getMaximum (channel, writeIndex, reader);
-            low = getMinimum (channel, writeIndex, record.readerIndex);
-            break;
-        }
-        default:
-            break;
+    case BarGeometry::rising:
+    case BarGeometry::horizontal:
+        high = record.useMean ? getMean (channel, writeIndex, record.readerIndex)
+                              : getMaximum (channel, writeIndex, record.readerIndex);
+        break;
+    case BarGeometry::hanging:
+    case BarGeometry::leftward:
+        high = record.useMean ? getMean (channel, writeIndex, record.readerIndex)
+                              : getMinimum (channel, writeIndex, record.readerIndex);
+        break;
+    case BarGeometry::spanning:
+    {
+        auto reader = record.readerIndex;
+        high = getMaximum (channel, writeIndex, reader);
+        low = getMinimum (channel, writeIndex, record.readerIndex);
+        break;
+    }
+    default:
+        break;
     }
     record.readerIndex = writeIndex;
-    return {scale.position (high), scale.position (low)};
+    return { scale.position (high), scale.position (low) };
 }
 
 void BarMeterDisplayOGL::paint (juce::Graphics& g)
@@ -147,7 +148,8 @@ void BarMeterDisplayOGL::paint (juce::Graphics& g)
         const auto [p, pLow] = readBar (i);
         const auto& r = records[i];
         g.setColour (r.colour);
-        g.fillRect (BarGeometry::barRectangle (r.style, p, pLow, width, height, barCount, r.bandIndex, r.offset, r.widthFactor));
+        g.fillRect (BarGeometry::barRectangle (r.style, p, pLow, width, height, barCount, r.bandIndex, r.offset,
+                                               r.widthFactor));
     }
 }
 

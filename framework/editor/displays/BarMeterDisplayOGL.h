@@ -80,10 +80,10 @@ protected:
     mutable DisplayLock displayLock;
 
 private:
-    TextOverlayComponent overlay{"BYPASSED"};
+    TextOverlayComponent overlay{ "BYPASSED" };
     bool openGLMode = true;
-    std::atomic<bool> barsDrawn{true};
-    float clearColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    std::atomic<bool> barsDrawn{ true };
+    float clearColour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     std::vector<BarRecord> records;
     int barCount = 0;
     SkewedLevelScale scale;

@@ -24,7 +24,8 @@ float FilterbankDisplay::melPosition (float hz) noexcept
 }
 
 FilterbankDisplay::FilterbankDisplay (FilterbankAudioProcessor& processor, ManagedTimerSource& timers)
-    : ManagedTimer (&timers), numFiltersParameter (processor.numFiltersParameter), uiScaleParameter (processor.uiScaleParameter)
+    : ManagedTimer (&timers), numFiltersParameter (processor.numFiltersParameter),
+      uiScaleParameter (processor.uiScaleParameter)
 {
     plotBottom = getHeight();
     addAndMakeVisible (axis);
@@ -36,7 +37,8 @@ FilterbankDisplay::FilterbankDisplay (FilterbankAudioProcessor& processor, Manag
         const auto index = static_cast<size_t> (i);
         centreParameters[index] = processor.centreParameters[index];
         centreValues[index] = centreParameters[index] != nullptr ? centreParameters[index]->getPlainValue() : 0.0f;
-        sliders[index] = std::make_unique<OrvaneLabelSlider> (*processor.centreParameters[index], &timers, uiScaleParameter);
+        sliders[index] =
+            std::make_unique<OrvaneLabelSlider> (*processor.centreParameters[index], &timers, uiScaleParameter);
         addAndMakeVisible (*sliders[index]);
         sliders[index]->numDecimals = 0;
         soloParameters[index] = processor.soloParameters[index];
@@ -47,9 +49,10 @@ FilterbankDisplay::FilterbankDisplay (FilterbankAudioProcessor& processor, Manag
     updateFilterPositions();
     setBufferedToImage (true);
 
-    static const std::pair<const char*, float> melLabels[] = {{"0 Hz", 0.0f},         {"200 Hz", 0.074204f},  {"500 Hz", 0.159146f},
-                                                              {"1000 Hz", 0.261988f}, {"2000 Hz", 0.398584f}, {"5000 Hz", 0.619209f},
-                                                              {"10 kHz", 0.805159f},  {"20 kHz", 1.0f}};
+    static const std::pair<const char*, float> melLabels[] = { { "0 Hz", 0.0f },         { "200 Hz", 0.074204f },
+                                                               { "500 Hz", 0.159146f },  { "1000 Hz", 0.261988f },
+                                                               { "2000 Hz", 0.398584f }, { "5000 Hz", 0.619209f },
+                                                               { "10 kHz", 0.805159f },  { "20 kHz", 1.0f } };
     for (const auto& [text, value] : melLabels)
         axis.addLabel (text, value);
 }
@@ -81,7 +84,8 @@ void FilterbankDisplay::updateFilterPositions()
         slider.setVisible (true);
         // More bands give finer dragging: 2500 pixels for a full-range drag with one band.
         slider.setMouseDragSensitivity (100 * numVisible + 2400);
-        peakX.push_back (usable * melPosition (centreValues[static_cast<size_t> (i)]) + static_cast<float> (leftMargin));
+        peakX.push_back (usable * melPosition (centreValues[static_cast<size_t> (i)]) +
+                         static_cast<float> (leftMargin));
     }
     for (int i = numVisible; i < maxBands; ++i)
         sliders[static_cast<size_t> (i)]->setVisible (false);
@@ -132,7 +136,8 @@ void FilterbankDisplay::resized()
     const auto g = static_cast<int> (static_cast<float> (e) - 8.0f * a);
     captionLabel.setBounds (0, 0, 0, g);
     const auto t = getLabelTextWidth (captionLabel);
-    captionLabel.setBounds ((w / 2) - (t / 2), static_cast<int> (7.0f * a - static_cast<float> (e) + static_cast<float> (h)), t, g);
+    captionLabel.setBounds ((w / 2) - (t / 2),
+                            static_cast<int> (7.0f * a - static_cast<float> (e) + static_cast<float> (h)), t, g);
     updateFilterPositions();
 }
 
@@ -153,14 +158,17 @@ void FilterbankDisplay::paint (juce::Graphics& g)
     {
         const bool hovered = i == hoveredBand;
         const auto thickness = hovered ? 2.0f : 1.25f;
-        const juce::Point<float> A = i == 0 ? juce::Point<float> (L, apexY) : juce::Point<float> (peakX[static_cast<size_t> (i - 1)], P + 5.0f);
-        const juce::Point<float> B = i == count - 1 ? juce::Point<float> (w - R, apexY) : juce::Point<float> (peakX[static_cast<size_t> (i + 1)], P + 5.0f);
+        const juce::Point<float> A =
+            i == 0 ? juce::Point<float> (L, apexY) : juce::Point<float> (peakX[static_cast<size_t> (i - 1)], P + 5.0f);
+        const juce::Point<float> B = i == count - 1 ? juce::Point<float> (w - R, apexY)
+                                                    : juce::Point<float> (peakX[static_cast<size_t> (i + 1)], P + 5.0f);
         const juce::Point<float> C (peakX[static_cast<size_t> (i)], apexY);
-        const auto whole = [] (juce::Point<float> p) { return juce::Point<float> (std::trunc (p.x), std::trunc (p.y)); };
+        const auto whole = [] (juce::Point<float> p)
+        { return juce::Point<float> (std::trunc (p.x), std::trunc (p.y)); };
 
         g.setColour (text.withAlpha (hovered ? 1.0f : baseOpacity));
-        g.drawLine ({whole (A), whole (C)}, thickness);
-        g.drawLine ({whole (C), whole (B)}, thickness);
+        g.drawLine ({ whole (A), whole (C) }, thickness);
+        g.drawLine ({ whole (C), whole (B) }, thickness);
 
         const bool soloed = isOn (soloParameters[static_cast<size_t> (i)]);
         if (soloed || hovered)
@@ -176,11 +184,12 @@ void FilterbankDisplay::paint (juce::Graphics& g)
             g.fillPath (fill);
         }
 
-        const auto columnX = static_cast<size_t> (i) < columnCentreX.size() ? columnCentreX[static_cast<size_t> (i)] : 0.0f;
+        const auto columnX =
+            static_cast<size_t> (i) < columnCentreX.size() ? columnCentreX[static_cast<size_t> (i)] : 0.0f;
         const juce::Line<float> connector (columnX, topRow, C.x, apexY);
         if (connector.getLength() >= 0.1f)
         {
-            const float dashes[] = {5.0f * a, 5.0f * a};
+            const float dashes[] = { 5.0f * a, 5.0f * a };
             g.setColour (text.withAlpha (hovered ? 1.0f : baseOpacity));
             g.drawDashedLine (connector, dashes, 2, hovered ? 2.0f : 0.625f);
         }
@@ -193,10 +202,10 @@ void FilterbankDisplay::paint (juce::Graphics& g)
 
     if (hoveredBand >= 0 && hoveredBand < count && hoveredA.x > 0.0f && hoveredB.x > 0.0f)
     {
-        const float dashes[] = {5.0f * a, 5.0f * a};
+        const float dashes[] = { 5.0f * a, 5.0f * a };
         g.setColour (text);
-        g.drawDashedLine ({hoveredA.x, 70.0f * a, hoveredA.x, P + 10.0f * a}, dashes, 2, 1.0f);
-        g.drawDashedLine ({hoveredB.x, 70.0f * a, hoveredB.x, P + 10.0f * a}, dashes, 2, 1.0f);
+        g.drawDashedLine ({ hoveredA.x, 70.0f * a, hoveredA.x, P + 10.0f * a }, dashes, 2, 1.0f);
+        g.drawDashedLine ({ hoveredB.x, 70.0f * a, hoveredB.x, P + 10.0f * a }, dashes, 2, 1.0f);
         g.setColour (text.withAlpha (0.25f));
         g.fillRect (hoveredA.x, 70.0f * a, hoveredB.x - hoveredA.x, P - 60.0f * a);
     }

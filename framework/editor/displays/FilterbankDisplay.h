@@ -61,8 +61,8 @@ private:
     float uiScaleValue() const noexcept;
 
     std::array<std::unique_ptr<OrvaneLabelSlider>, maxBands> sliders;
-    XAxisLabelComponent axis{5, 5, 12, 0.25f, nullptr};
-    OrvaneLabel captionLabel{"", "", nullptr};
+    XAxisLabelComponent axis{ 5, 5, 12, 0.25f, nullptr };
+    OrvaneLabel captionLabel{ "", "", nullptr };
     int hoveredBand = -1;
     int numVisible = maxBands;
     const int numSliders = maxBands;

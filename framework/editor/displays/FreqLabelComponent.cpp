@@ -13,7 +13,7 @@ FreqLabelComponent::FreqLabelComponent (OrvaneParameterFloat* uiScale) : uiScale
     {
         label = AxisLabelStyle::makeLabel();
         label->setJustificationType (juce::Justification::centred);
-        label->setBorderSize ({0, 1, 0, 1});
+        label->setBorderSize ({ 0, 1, 0, 1 });
         addAndMakeVisible (*label);
     }
 }
@@ -55,15 +55,16 @@ void FreqLabelComponent::resized()
         first.setBounds (0, 0, 0, h - tickLength - 1);
         columnWidth = static_cast<float> (w) / static_cast<float> (numShown);
         first.setFont (font);
-        const auto widestWidth = std::ceil (first.getLookAndFeel().getLabelFont (first).getStringWidthFloat (widestText));
+        const auto widestWidth =
+            std::ceil (first.getLookAndFeel().getLabelFont (first).getStringWidthFloat (widestText));
         const bool dropUnit = columnWidth < widestWidth;
         for (int i = 0; i < numShown; ++i)
         {
             auto& label = *labels[static_cast<size_t> (i)];
             const auto bare = label.getText().removeCharacters (unitSuffix);
             label.setText (dropUnit ? bare : bare + unitSuffix, juce::dontSendNotification);
-            label.setBounds (static_cast<int> (static_cast<float> (i) * columnWidth), tickLength + 1, static_cast<int> (columnWidth),
-                             h - tickLength - 1);
+            label.setBounds (static_cast<int> (static_cast<float> (i) * columnWidth), tickLength + 1,
+                             static_cast<int> (columnWidth), h - tickLength - 1);
             label.setFont (font);
         }
     }

@@ -5,7 +5,7 @@
 juce::Line<float> HorizontalLine::ruleFor (int width, int height) noexcept
 {
     const auto y = static_cast<float> (height / 2) + 0.5f;
-    return {0.5f, y, static_cast<float> (width) + 0.5f, y};
+    return { 0.5f, y, static_cast<float> (width) + 0.5f, y };
 }
 
 void HorizontalLine::paint (juce::Graphics& g)

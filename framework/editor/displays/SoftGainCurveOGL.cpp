@@ -24,15 +24,16 @@ bool isOn (const juce::RangedAudioParameter* p)
 
 bool SoftGainCurveOGL::Settings::operator== (const Settings& o) const noexcept
 {
-    return kind == o.kind && drive == o.drive && shape == o.shape && symmetry == o.symmetry && mix == o.mix && driveOn == o.driveOn
-           && shapeOn == o.shapeOn && symmetryOn == o.symmetryOn && mixOn == o.mixOn;
+    return kind == o.kind && drive == o.drive && shape == o.shape && symmetry == o.symmetry && mix == o.mix &&
+           driveOn == o.driveOn && shapeOn == o.shapeOn && symmetryOn == o.symmetryOn && mixOn == o.mixOn;
 }
 
-SoftGainCurveOGL::SoftGainCurveOGL (const Parameters& p, ManagedTimerSource* timers) : ManagedTimer (timers), parameters (p)
+SoftGainCurveOGL::SoftGainCurveOGL (const Parameters& p, ManagedTimerSource* timers)
+    : ManagedTimer (timers), parameters (p)
 {
     MeterDisplayBase::setRange (0.0f, 1.0f);
     cached = readSettings();
-    trail.assign (1, {0.0f, 0.0f, 0.0f, 0.0f});
+    trail.assign (1, { 0.0f, 0.0f, 0.0f, 0.0f });
 }
 
 SoftGainCurveOGL::~SoftGainCurveOGL()
@@ -46,7 +47,7 @@ int SoftGainCurveOGL::addSource (DisplayChannelMutableBase* channel, juce::Colou
         return -1;
     const std::lock_guard<DisplayLock> lock (displayLock);
     sources.push_back (channel);
-    records.push_back ({initialReaderIndex (*channel), colour});
+    records.push_back ({ initialReaderIndex (*channel), colour });
     return getNumSources() - 1;
 }
 
@@ -87,14 +88,15 @@ void SoftGainCurveOGL::setAlternateBackground (bool shouldUseAlternate)
 void SoftGainCurveOGL::setTrailLength (int powerOfTwo)
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
-    trail.assign (static_cast<size_t> (juce::nextPowerOfTwo (juce::jmax (1, powerOfTwo))), {0.0f, 0.0f, 0.0f, 0.0f});
+    trail.assign (static_cast<size_t> (juce::nextPowerOfTwo (juce::jmax (1, powerOfTwo))), { 0.0f, 0.0f, 0.0f, 0.0f });
     trailWriteIndex = 0;
 }
 
 SoftGainCurveOGL::Settings SoftGainCurveOGL::readSettings() const
 {
     Settings s;
-    s.kind = parameters.curveKind != nullptr ? juce::roundToInt (plainValue (parameters.curveKind)) : SoftClipCurve::quarticKnee;
+    s.kind = parameters.curveKind != nullptr ? juce::roundToInt (plainValue (parameters.curveKind))
+                                             : SoftClipCurve::quarticKnee;
     s.drive = plainValue (parameters.drive);
     s.driveOn = isOn (parameters.driveOn);
     s.shape = plainValue (parameters.shape);
@@ -111,8 +113,9 @@ juce::Colour SoftGainCurveOGL::backgroundColour() const
     return findColour (alternateBackground ? 0x20000018 : 0x20000000);
 }
 
-SoftGainCurveOGL::Samples SoftGainCurveOGL::sampleCurve (int width, float driveDb, float shape, float symmetry, float mix, int kind,
-                                                         SoftClipCurve& positiveCurve, SoftClipCurve& negativeCurve)
+SoftGainCurveOGL::Samples SoftGainCurveOGL::sampleCurve (int width, float driveDb, float shape, float symmetry,
+                                                         float mix, int kind, SoftClipCurve& positiveCurve,
+                                                         SoftClipCurve& negativeCurve)
 {
     const auto drive = std::exp2 (static_cast<double> (std::min (driveDb, 12.0f)) * 0.1660964);
     const auto dryDrive = std::exp2 (static_cast<double> (driveDb) * 0.1660964);
@@ -120,7 +123,7 @@ SoftGainCurveOGL::Samples SoftGainCurveOGL::sampleCurve (int width, float driveD
     const auto positiveShape = u >= 0.0 ? std::min (u + (1.0 - u) * s, 1.0) : std::min ((1.0 + u) * s, 1.0);
     const auto negativeShape = u >= 0.0 ? std::min ((1.0 - u) * s, 1.0) : std::min ((1.0 + u) * s - u, 1.0);
 
-    for (auto* curve : {&positiveCurve, &negativeCurve})
+    for (auto* curve : { &positiveCurve, &negativeCurve })
         if (curve->kind != kind)
         {
             curve->kind = kind;
@@ -137,8 +140,10 @@ SoftGainCurveOGL::Samples SoftGainCurveOGL::sampleCurve (int width, float driveD
         const auto x = q > 0.0f ? static_cast<float> (i) / q : 0.0f;
         const auto dry = (1.0 - e) * dryDrive;
         samples.x.push_back (x);
-        samples.positive.push_back (static_cast<float> ((positiveCurve.computeGain (x, drive, positiveShape) * e + dry) * x));
-        samples.negative.push_back (static_cast<float> ((negativeCurve.computeGain (x, drive, negativeShape) * e + dry) * x));
+        samples.positive.push_back (
+            static_cast<float> ((positiveCurve.computeGain (x, drive, positiveShape) * e + dry) * x));
+        samples.negative.push_back (
+            static_cast<float> ((negativeCurve.computeGain (x, drive, negativeShape) * e + dry) * x));
     }
     return samples;
 }
@@ -146,7 +151,8 @@ SoftGainCurveOGL::Samples SoftGainCurveOGL::sampleCurve (int width, float driveD
 void SoftGainCurveOGL::updateCurveImage()
 {
     const auto s = cached;
-    const auto symmetry = parameters.symmetry != nullptr && parameters.symmetryOn != nullptr && s.symmetryOn ? s.symmetry * 0.01f : 0.0f;
+    const auto symmetry =
+        parameters.symmetry != nullptr && parameters.symmetryOn != nullptr && s.symmetryOn ? s.symmetry * 0.01f : 0.0f;
     const auto mix = parameters.mix != nullptr && parameters.mixOn != nullptr && s.mixOn ? s.mix * 0.01f : 1.0f;
     const auto shape = s.shapeOn ? s.shape * 0.01f : 1.0f;
     const auto drive = s.driveOn ? s.drive : 0.0f;
@@ -162,10 +168,15 @@ void SoftGainCurveOGL::updateCurveImage()
         const auto n = static_cast<int> (samples.x.size());
         if (n > 0)
         {
-            const auto at = [&] (int i, bool positive) {
+            const auto at = [&] (int i, bool positive)
+            {
                 const auto x = samples.x[static_cast<size_t> (i)];
-                return positive ? juce::Point<float> (halfW + x * fw * 0.5f, halfH - samples.positive[static_cast<size_t> (i)] * fh / (2.0f * verticalScale))
-                                : juce::Point<float> (halfW - x * fw * 0.5f, halfH + samples.negative[static_cast<size_t> (i)] * fh / (2.0f * verticalScale));
+                return positive ? juce::Point<float> (halfW + x * fw * 0.5f,
+                                                      halfH - samples.positive[static_cast<size_t> (i)] * fh /
+                                                                  (2.0f * verticalScale))
+                                : juce::Point<float> (halfW - x * fw * 0.5f,
+                                                      halfH + samples.negative[static_cast<size_t> (i)] * fh /
+                                                                  (2.0f * verticalScale));
             };
             curvePath.startNewSubPath (at (n - 1, false));
             if (w > 5)
@@ -183,7 +194,8 @@ void SoftGainCurveOGL::updateCurveImage()
     const auto scaled = juce::AffineTransform::scale (sigma);
 
     g.setColour (findColour (0x20000001).withAlpha (1.0f));
-    g.strokePath (curvePath, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), scaled);
+    g.strokePath (curvePath, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
+                  scaled);
 
     g.setColour (backgroundColour());
     pointInset = sigma;
@@ -217,14 +229,17 @@ void SoftGainCurveOGL::updateCurveImage()
         const auto x = std::floor (static_cast<float> (i) * (wPrime - 1.0f) * 0.05f * sigma) + 0.5f;
         g.drawLine (x, halfH * sigma + 0.5f, x, (halfH + length) * sigma + 0.5f, 1.0f);
         const auto y = std::floor (static_cast<float> (i) * (fh - 1.0f) * 0.05f * sigma) + 0.5f;
-        g.drawLine ((static_cast<float> (imageW) * 0.5f - length) * sigma + 0.5f, y, static_cast<float> (imageW) * 0.5f * sigma + 0.5f, y, 1.0f);
+        g.drawLine ((static_cast<float> (imageW) * 0.5f - length) * sigma + 0.5f, y,
+                    static_cast<float> (imageW) * 0.5f * sigma + 0.5f, y, 1.0f);
     }
     repaint();
 }
 
-juce::Point<float> SoftGainCurveOGL::readPoint (size_t index, float xScale, float yScale, float drawnWidth, float drawnHeight)
+juce::Point<float> SoftGainCurveOGL::readPoint (size_t index, float xScale, float yScale, float drawnWidth,
+                                                float drawnHeight)
 {
-    const auto read = [this] (size_t i) {
+    const auto read = [this] (size_t i)
+    {
         auto& record = records[i];
         const auto& channel = *sources[i];
         const auto writeIndex = channel.getWriteIndex();
@@ -234,7 +249,7 @@ juce::Point<float> SoftGainCurveOGL::readPoint (size_t index, float xScale, floa
     };
     const auto x = read (index);
     const auto y = index + 1 < records.size() ? read (index + 1) : x;
-    return {juce::jlimit (0.0f, drawnWidth, x * xScale), juce::jlimit (0.0f, drawnHeight, y * yScale)};
+    return { juce::jlimit (0.0f, drawnWidth, x * xScale), juce::jlimit (0.0f, drawnHeight, y * yScale) };
 }
 
 void SoftGainCurveOGL::paint (juce::Graphics& g)
@@ -276,8 +291,8 @@ void SoftGainCurveOGL::renderOpenGL()
         const auto colour = records[i].colour;
         const auto point = span != 0.0f ? readPoint (i, w / span, h / span, w, h) : juce::Point<float>();
         trailWriteIndex = (trailWriteIndex + 1) & (length - 1);
-        trail[static_cast<size_t> (trailWriteIndex)] = {(w - point.x) * 0.5f, (w - point.x) * 0.5f + point.x, (h + point.y) * 0.5f,
-                                                        (h + point.y) * 0.5f - point.y};
+        trail[static_cast<size_t> (trailWriteIndex)] = { (w - point.x) * 0.5f, (w - point.x) * 0.5f + point.x,
+                                                         (h + point.y) * 0.5f, (h + point.y) * 0.5f - point.y };
         for (int j = 0; j < length; ++j)
         {
             const auto& e = trail[static_cast<size_t> ((length + trailWriteIndex - j) & (length - 1))];

@@ -99,7 +99,7 @@ private:
     std::vector<std::array<float, 4>> trail;
     int trailWriteIndex = 0;
     float pointInset = 0.0f;
-    float clearColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float clearColour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     juce::Image curveImage;
 
     struct Record
@@ -109,7 +109,7 @@ private:
     };
     std::vector<Record> records;
     mutable DisplayLock displayLock;
-    std::atomic<bool> openGLMode{true};
+    std::atomic<bool> openGLMode{ true };
     bool alternateBackground = false;
     DisplaySurface::Placement placement;
 };

@@ -14,8 +14,10 @@ constexpr int labelGapUnits = 6;
 constexpr int meanInsetUnits = 4;
 
 /** Scheme colour ID of each role. */
-constexpr int schemeColourIds[TickMeter::numColourRoles] = {0x20000000, 0x2000000a, 0x20000001, 0x20000009, 0x20000008,
-                                                            0x20000007, 0x20000006, 0x2000000d, 0x2000000b, 0x2000000c};
+constexpr int schemeColourIds[TickMeter::numColourRoles] = {
+    0x20000000, 0x2000000a, 0x20000001, 0x20000009, 0x20000008,
+    0x20000007, 0x20000006, 0x2000000d, 0x2000000b, 0x2000000c
+};
 
 float heldStart (bool gainReduction) noexcept
 {
@@ -26,9 +28,10 @@ float heldStart (bool gainReduction) noexcept
 TickMeter::TickMeter (int side, ManagedTimerSource* timers, OrvaneParameterFloat* uiScaleParameter)
     : ManagedTimer (timers), scaleSide (side), uiScale (uiScaleParameter)
 {
-    colours = {juce::Colour (0xffffffff), juce::Colour (0xfff5f5f5), juce::Colour (0xff000000), juce::Colour (0xff008000),
-               juce::Colour (0xffffff00), juce::Colour (0xffff0000), juce::Colour (0xffff0000), juce::Colour (0xff0000ff),
-               juce::Colour (0xff008000), juce::Colour (0xffff0000)};
+    colours = { juce::Colour (0xffffffff), juce::Colour (0xfff5f5f5), juce::Colour (0xff000000),
+                juce::Colour (0xff008000), juce::Colour (0xffffff00), juce::Colour (0xffff0000),
+                juce::Colour (0xffff0000), juce::Colour (0xff0000ff), juce::Colour (0xff008000),
+                juce::Colour (0xffff0000) };
     ticks = TickMeterScale::tickPositions (getHeight(), uiScaleValue());
     setOpaque (true);
 }
@@ -44,7 +47,8 @@ float TickMeter::uiScaleValue() const noexcept
     return uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
 }
 
-void TickMeter::addChannel (DisplayChannelMutableBase* channel, int columnIndex, bool useMean, bool gainReduction, int imageSelector)
+void TickMeter::addChannel (DisplayChannelMutableBase* channel, int columnIndex, bool useMean, bool gainReduction,
+                            int imageSelector)
 {
     if (addSource (channel) < 0)
         return;
@@ -100,13 +104,19 @@ void TickMeter::resized()
 {
     const auto u = uiScaleValue();
     const auto scaleWidth = static_cast<float> (scaleWidthUnits) * u;
-    columnWidth = columnCount > 0 ? juce::jmax (static_cast<int> ((static_cast<float> (getWidth()) - scaleWidth) / static_cast<float> (columnCount)), 0) : 0;
+    columnWidth = columnCount > 0 ? juce::jmax (static_cast<int> ((static_cast<float> (getWidth()) - scaleWidth) /
+                                                                  static_cast<float> (columnCount)),
+                                                0)
+                                  : 0;
     meanWidth = juce::jmax (columnWidth - static_cast<int> (11.0f * u), 0);
     for (auto& column : columns)
     {
-        const auto x = column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? static_cast<int> (scaleWidth) : 0);
-        const auto y = column.useMean ? static_cast<int> (static_cast<float> (labelGapUnits + labelHeightUnits) * u) : 0;
-        column.valueLabel->setBounds (x, y, columnWidth - 2, static_cast<int> (static_cast<float> (labelHeightUnits) * u));
+        const auto x =
+            column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? static_cast<int> (scaleWidth) : 0);
+        const auto y =
+            column.useMean ? static_cast<int> (static_cast<float> (labelGapUnits + labelHeightUnits) * u) : 0;
+        column.valueLabel->setBounds (x, y, columnWidth - 2,
+                                      static_cast<int> (static_cast<float> (labelHeightUnits) * u));
     }
     ticks = TickMeterScale::tickPositions (getHeight(), u);
     rebuildImages();
@@ -152,16 +162,19 @@ void TickMeter::paint (juce::Graphics& g)
         g.drawImage (scaleImage, scaleX, 0, scaleWidth, height, 0, 0, scaleImage.getWidth(), scaleImage.getHeight());
 
     const auto bottomLimit = height - ((height - ticks[7]) % 2);
-    const auto columnImageHeight = static_cast<float> (unlitImage.isValid() ? unlitImage.getHeight() : 0) / static_cast<float> (juce::jmax (height, 1));
+    const auto columnImageHeight = static_cast<float> (unlitImage.isValid() ? unlitImage.getHeight() : 0) /
+                                   static_cast<float> (juce::jmax (height, 1));
 
     // Part of a column image, from its y0 to y1 in component pixels.
-    const auto drawStrip = [&] (const juce::Image& image, int x, int stripWidth, int imageX, int y0, int y1) {
+    const auto drawStrip = [&] (const juce::Image& image, int x, int stripWidth, int imageX, int y0, int y1)
+    {
         if (! image.isValid() || y1 <= y0 || stripWidth <= 0)
             return;
         const auto sy0 = juce::roundToInt (static_cast<float> (y0) * columnImageHeight);
         const auto sy1 = juce::roundToInt (static_cast<float> (y1) * columnImageHeight);
         const auto sx = juce::roundToInt (static_cast<float> (imageX) * imageScale);
-        g.drawImage (image, x, y0, stripWidth, y1 - y0, sx, sy0, juce::roundToInt (static_cast<float> (stripWidth) * imageScale), sy1 - sy0);
+        g.drawImage (image, x, y0, stripWidth, y1 - y0, sx, sy0,
+                     juce::roundToInt (static_cast<float> (stripWidth) * imageScale), sy1 - sy0);
     };
 
     for (size_t i = 0; i < columns.size(); ++i)
@@ -178,7 +191,7 @@ void TickMeter::paint (juce::Graphics& g)
             const auto top = juce::jmax (barTop, ticks[0] - 2);
             drawStrip (litImages[3], meanX, meanWidth, meanX - x, top, bottomLimit);
             labelText = column.current <= -65.0f ? juce::String (juce::CharPointer_UTF8 (TickMeterScale::minusInfinity))
-                                            : juce::String (juce::roundToInt (column.current));
+                                                 : juce::String (juce::roundToInt (column.current));
         }
         else
         {
@@ -199,7 +212,7 @@ void TickMeter::paint (juce::Graphics& g)
                 g.fillRect (x, ticks[0] - 2, columnWidth, 1);
             }
             labelText = column.held <= -80.0f ? juce::String (juce::CharPointer_UTF8 (TickMeterScale::minusInfinity))
-                                         : juce::String (std::floor (column.held * 10.0f + 0.5f) * 0.1f, 1);
+                                              : juce::String (std::floor (column.held * 10.0f + 0.5f) * 0.1f, 1);
         }
 
         const auto shown = column.useMean ? column.current : column.held;
@@ -214,8 +227,10 @@ void TickMeter::rebuildImages()
     scaleImage = buildScaleImage();
     if (columnWidth >= 1 && columnWidth <= 1000 && getHeight() > 0)
     {
-        litImages[0] = buildColumnImage (colours[overColour], colours[gradientHigh], colours[gradientMiddle], colours[gradientLow]);
-        const auto second = [this] (juce::Colour c) { return buildColumnImage (c.brighter (0.4f), c.brighter (0.4f), c, c.darker (0.4f)); };
+        litImages[0] = buildColumnImage (colours[overColour], colours[gradientHigh], colours[gradientMiddle],
+                                         colours[gradientLow]);
+        const auto second = [this] (juce::Colour c)
+        { return buildColumnImage (c.brighter (0.4f), c.brighter (0.4f), c, c.darker (0.4f)); };
         litImages[1] = second (colours[secondGradientLow]);
         litImages[2] = second (colours[secondGradientHigh]);
         litImages[3] = second (colours[mean]);
@@ -223,12 +238,14 @@ void TickMeter::rebuildImages()
     }
 }
 
-juce::Image TickMeter::buildColumnImage (juce::Colour marks, juce::Colour top, juce::Colour middle, juce::Colour bottom) const
+juce::Image TickMeter::buildColumnImage (juce::Colour marks, juce::Colour top, juce::Colour middle,
+                                         juce::Colour bottom) const
 {
     const auto s = imageScale;
     const auto u = uiScaleValue();
     const auto w = columnWidth, h = getHeight();
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (w) * s), juce::roundToInt (static_cast<float> (h) * s), true);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (w) * s),
+                       juce::roundToInt (static_cast<float> (h) * s), true);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (s));
     g.fillAll (colours[background]);
@@ -240,7 +257,7 @@ juce::Image TickMeter::buildColumnImage (juce::Colour marks, juce::Colour top, j
 
     g.setGradientFill (juce::ColourGradient (top, 0.0f, t (0), middle, 0.0f, split, false));
     g.fillRect (litX, t (0), litWidth, split - t (0));
-    for (int i : {0, 1})
+    for (int i : { 0, 1 })
         g.fillRect (0.0f, t (i), static_cast<float> (w), 1.0f);
 
     g.setGradientFill (juce::ColourGradient (middle, 0.0f, split, bottom, 0.0f, static_cast<float> (h), false));
@@ -258,23 +275,32 @@ juce::Image TickMeter::buildScaleImage() const
 {
     const auto s = imageScale;
     const auto u = uiScaleValue();
-    const auto w = juce::jmax (1, static_cast<int> (static_cast<float> (scaleWidthUnits) * u)), h = juce::jmax (1, getHeight());
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (w) * s), juce::roundToInt (static_cast<float> (h) * s), true);
+    const auto w = juce::jmax (1, static_cast<int> (static_cast<float> (scaleWidthUnits) * u)),
+               h = juce::jmax (1, getHeight());
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (w) * s),
+                       juce::roundToInt (static_cast<float> (h) * s), true);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (s));
     g.fillAll (colours[background]);
 
     const auto scaleColour = colours[text].interpolatedWith (colours[background], 0.5f);
-    const auto justification = scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
+    const auto justification =
+        scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
     const auto labelHeight = static_cast<float> (labelHeightUnits) * u;
     g.setColour (scaleColour);
     g.setFont (juce::Font (labelHeight * 0.8f));
     // The scale is narrow: the row captions squeeze rather than lose letters.
-    g.drawFittedText ("Peak", juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (w), labelHeight).toNearestInt(), justification, 1, 0.5f);
-    g.drawFittedText ("RMS", juce::Rectangle<float> (0.0f, static_cast<float> (labelGapUnits + labelHeightUnits) * u, static_cast<float> (w), labelHeight).toNearestInt(),
+    g.drawFittedText ("Peak", juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (w), labelHeight).toNearestInt(),
+                      justification, 1, 0.5f);
+    g.drawFittedText ("RMS",
+                      juce::Rectangle<float> (0.0f, static_cast<float> (labelGapUnits + labelHeightUnits) * u,
+                                              static_cast<float> (w), labelHeight)
+                          .toNearestInt(),
                       justification, 1, 0.5f);
 
-    static const char* const tickTexts[TickMeterScale::numTicks] = {"0dB", "-1", "-3", "-6", "-12", "-24", "-40", "-60"};
+    static const char* const tickTexts[TickMeterScale::numTicks] = {
+        "0dB", "-1", "-3", "-6", "-12", "-24", "-40", "-60"
+    };
     const auto markLength = 3.0f * u;
     g.setFont (juce::Font (9.0f * u));
     for (int i = 0; i < TickMeterScale::numTicks; ++i)
@@ -282,8 +308,11 @@ juce::Image TickMeter::buildScaleImage() const
         const auto y = static_cast<float> (ticks[static_cast<size_t> (i)]);
         const auto markX = scaleSide == scaleOnLeft ? static_cast<float> (w) - markLength : 0.0f;
         g.fillRect (markX, y, markLength, 1.0f);
-        const auto textArea = scaleSide == scaleOnLeft ? juce::Rectangle<float> (0.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f, 10.0f * u)
-                                                       : juce::Rectangle<float> (markLength + 1.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f, 10.0f * u);
+        const auto textArea =
+            scaleSide == scaleOnLeft
+                ? juce::Rectangle<float> (0.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f, 10.0f * u)
+                : juce::Rectangle<float> (markLength + 1.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f,
+                                          10.0f * u);
         g.drawText (tickTexts[i], textArea, justification, false);
     }
     return image;

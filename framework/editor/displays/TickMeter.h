@@ -35,7 +35,8 @@ public:
     /** Adds a column reading channel. Peak columns hold their highest reading, mean
         columns show their current one, gain-reduction columns hang from the top and
         hold their lowest; imageSelector 0 … 3 picks a lit gradient. */
-    void addChannel (DisplayChannelMutableBase* channel, int columnIndex, bool useMean, bool gainReduction, int imageSelector);
+    void addChannel (DisplayChannelMutableBase* channel, int columnIndex, bool useMean, bool gainReduction,
+                     int imageSelector);
     /** Forgets held values and over marks; every reader jumps to its write index. */
     void resetPeaks();
 
@@ -67,8 +68,17 @@ public:
     /** Colours of the meter, in the order of its colour table. */
     enum ColourRole
     {
-        background, scale, text, gradientLow, gradientMiddle, gradientHigh, overColour, mean, secondGradientLow,
-        secondGradientHigh, numColourRoles
+        background,
+        scale,
+        text,
+        gradientLow,
+        gradientMiddle,
+        gradientHigh,
+        overColour,
+        mean,
+        secondGradientLow,
+        secondGradientHigh,
+        numColourRoles
     };
 
 private:

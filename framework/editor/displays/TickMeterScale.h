@@ -17,8 +17,8 @@ Ticks tickPositions (int height, float uiScale) noexcept;
 
 struct Level
 {
-    int y;      ///< y of the bar's top edge; may lie below height for very low levels
-    bool over;  ///< the level was above 0 dB
+    int y;     ///< y of the bar's top edge; may lie below height for very low levels
+    bool over; ///< the level was above 0 dB
 };
 
 /** The y of a level v (dB), piecewise linear between the ticks and reaching the bottom

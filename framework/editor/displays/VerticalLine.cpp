@@ -5,7 +5,7 @@
 juce::Line<float> VerticalLine::ruleFor (int width, int height) noexcept
 {
     const auto x = static_cast<float> (width / 2) + 0.5f;
-    return {x, 0.5f, x, static_cast<float> (height) + 0.5f};
+    return { x, 0.5f, x, static_cast<float> (height) + 0.5f };
 }
 
 void VerticalLine::paint (juce::Graphics& g)

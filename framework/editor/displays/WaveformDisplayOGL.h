@@ -73,7 +73,7 @@ private:
     bool tracesVisible() const noexcept { return metersShown && visibleEnough; }
     juce::uint8 brightnessAlpha() const noexcept;
 
-    TextOverlayComponent overlay{"BYPASSED"};
+    TextOverlayComponent overlay{ "BYPASSED" };
     OrvaneParameterBool* const showMetersParameter;
     OrvaneParameterFloat* const brightnessParameter;
     OrvaneParameterFloat* const uiScaleParameter;
@@ -81,11 +81,11 @@ private:
     std::vector<Trace> traces;
     SkewedLevelScale scale;
     bool spread = false;
-    std::atomic<bool> openGLMode{true};
-    std::atomic<bool> metersShown{true};
-    std::atomic<float> brightness{1.0f};
-    std::atomic<bool> visibleEnough{true};
+    std::atomic<bool> openGLMode{ true };
+    std::atomic<bool> metersShown{ true };
+    std::atomic<float> brightness{ 1.0f };
+    std::atomic<bool> visibleEnough{ true };
     float lastBrightnessPercent = 100.0f;
-    float clearColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float clearColour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     DisplaySurface::Placement placement;
 };

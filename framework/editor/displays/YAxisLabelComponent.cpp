@@ -5,14 +5,18 @@
 
 #include <gui/LabelTextWidth.h>
 
-YAxisLabelComponent::YAxisLabelComponent (float mix, OrvaneParameterFloat* uiScale) : colourMix (mix), uiScaleParameter (uiScale) {}
+YAxisLabelComponent::YAxisLabelComponent (float mix, OrvaneParameterFloat* uiScale)
+    : colourMix (mix), uiScaleParameter (uiScale)
+{
+}
 
 YAxisLabelComponent::~YAxisLabelComponent() = default;
 
 void YAxisLabelComponent::addLabel (int tickLength, const juce::String& text, float value)
 {
-    ticks.push_back ({value, tickLength, text, -1});
-    auto label = AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter, DisplaySurface::mixedTextColour (*this, colourMix));
+    ticks.push_back ({ value, tickLength, text, -1 });
+    auto label = AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter,
+                                            DisplaySurface::mixedTextColour (*this, colourMix));
     addAndMakeVisible (*label);
     labels.push_back (std::move (label));
     maxTickLength = juce::jmax (maxTickLength, tickLength);
@@ -34,7 +38,8 @@ void YAxisLabelComponent::resized()
     const auto usable = juce::jmin (juce::jmax (h - topMargin - bottomMargin, 1), h);
     for (auto& tick : ticks)
     {
-        const auto position = static_cast<int> (static_cast<float> (topMargin + usable) - tick.value * static_cast<float> (usable));
+        const auto position =
+            static_cast<int> (static_cast<float> (topMargin + usable) - tick.value * static_cast<float> (usable));
         if (position >= topMargin)
             tick.position = position;
     }
@@ -52,7 +57,8 @@ void YAxisLabelComponent::resized()
             y = h - g;
         label.setBounds (0, 0, 0, g);
         label.setFont (font);
-        const auto t = juce::jmin (getLabelTextWidth (label), static_cast<int> (static_cast<float> (w - maxTickLength) - 2.0f * a));
+        const auto t = juce::jmin (getLabelTextWidth (label),
+                                   static_cast<int> (static_cast<float> (w - maxTickLength) - 2.0f * a));
         int x;
         if (labelsLeft)
         {

@@ -64,10 +64,10 @@ TEST (TickMeterComponent, HoldsPeaksMarksOversAndResetsOnlyFromTheLabelRows)
         const char* label;
     };
     const Step steps[] = {
-        {-70.0f, -3.0f, -70.0f, -3.0f, false, "-70.0"},
-        {0.0f, -1.0f, 0.0f, -3.0f, false, "0.0"},
-        {0.5f, -6.0f, 0.5f, -6.0f, true, "0.5"},
-        {-20.0f, -2.0f, 0.5f, -6.0f, true, "0.5"},
+        { -70.0f, -3.0f, -70.0f, -3.0f, false, "-70.0" },
+        { 0.0f, -1.0f, 0.0f, -3.0f, false, "0.0" },
+        { 0.5f, -6.0f, 0.5f, -6.0f, true, "0.5" },
+        { -20.0f, -2.0f, 0.5f, -6.0f, true, "0.5" },
     };
     for (const auto& s : steps)
     {
@@ -81,8 +81,9 @@ TEST (TickMeterComponent, HoldsPeaksMarksOversAndResetsOnlyFromTheLabelRows)
         EXPECT_EQ (columns[0].valueLabel->getText(), s.label);
     }
 
-    const auto below = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {10.0f, 200.0f}, {}, 1.0f, 0, 0, 0, 0,
-                                         &meter, &meter, juce::Time(), {10.0f, 200.0f}, juce::Time(), 1, false);
+    const auto below =
+        juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 200.0f }, {}, 1.0f, 0, 0, 0, 0,
+                          &meter, &meter, juce::Time(), { 10.0f, 200.0f }, juce::Time(), 1, false);
     meter.mouseDown (below);
     EXPECT_NEAR (columns[0].held, 0.5f, 0.01f) << "a click on the meter leaves the held values";
     const auto onLabels = below.withNewPosition (juce::Point<float> (10.0f, 5.0f));
@@ -137,7 +138,7 @@ TEST (BarMeterComponent, SlotsFollowTheHighestBandAndHighlightingSetsAlpha)
 TEST (FreqLabels, ShowWholeHertzAndDropTheUnitWhenColumnsAreNarrow)
 {
     FreqLabelComponent labels (nullptr);
-    const float frequencies[] = {49.6f, 20000.0f};
+    const float frequencies[] = { 49.6f, 20000.0f };
     labels.setSize (400, 24);
     labels.setFrequencies (frequencies, 2);
     EXPECT_EQ (labels.getLabel (0).getText(), "50Hz");

@@ -31,12 +31,12 @@ TEST (MeterReducers, ReduceTheEntriesSinceTheReaderAndRepeatTheLastValueWithNoth
         int readerAfter;
     };
     const Case cases[] = {
-        {"nothing new: the entry before the reader", 5, 5, 4, 14, 9, 5},
-        {"reader and writer at 0: the last entry of the ring", 0, 0, 7, 17, 12, 0},
-        {"one new entry: its own midpoint", 5, 4, 3, 14, 9, 5},
-        {"three new entries", 6, 3, 2, 15, 9, 6},
-        {"writer wrapped: read to the end, restart at 0", 2, 6, 5, 17, 11.5f, 0},
-        {"write index beyond the ring: like a wrap", 9, 6, 5, 17, 11.5f, 0},
+        { "nothing new: the entry before the reader", 5, 5, 4, 14, 9, 5 },
+        { "reader and writer at 0: the last entry of the ring", 0, 0, 7, 17, 12, 0 },
+        { "one new entry: its own midpoint", 5, 4, 3, 14, 9, 5 },
+        { "three new entries", 6, 3, 2, 15, 9, 6 },
+        { "writer wrapped: read to the end, restart at 0", 2, 6, 5, 17, 11.5f, 0 },
+        { "write index beyond the ring: like a wrap", 9, 6, 5, 17, 11.5f, 0 },
     };
     // Entry e holds (e, e + 10): minima, maxima and midpoints (e + 5) are told apart.
     struct Ring : DisplayChannel
@@ -104,23 +104,26 @@ TEST (LevelScale, SkewedPositionsFollowTheClosedFormAndLinearIsExactInDb)
     {
         float minimum, maximum, skew, level, expected;
     };
-    const auto closedForm = [] (float v, float lo, float hi, float skew) {
+    const auto closedForm = [] (float v, float lo, float hi, float skew)
+    {
         const auto k = 1000.0 - 999.0 * skew;
-        return static_cast<float> ((std::pow (10.0, v / k) - std::pow (10.0, lo / k)) / (std::pow (10.0, hi / k) - std::pow (10.0, lo / k)));
+        return static_cast<float> ((std::pow (10.0, v / k) - std::pow (10.0, lo / k)) /
+                                   (std::pow (10.0, hi / k) - std::pow (10.0, lo / k)));
     };
     const Case cases[] = {
-        {-80, 0, 0.96f, -40, closedForm (-40, -80, 0, 0.96f)},
-        {-80, 0, 0.96f, -80, 0.0f},
-        {-80, 0, 0.96f, 0, 1.0f},
-        {-144, 0, 0.0f, -72, 0.5f},
-        {-144, 0, 0.0f, -144, 0.0f},
-        {-60, 6, 0.5f, -12, closedForm (-12, -60, 6, 0.5f)},
+        { -80, 0, 0.96f, -40, closedForm (-40, -80, 0, 0.96f) },
+        { -80, 0, 0.96f, -80, 0.0f },
+        { -80, 0, 0.96f, 0, 1.0f },
+        { -144, 0, 0.0f, -72, 0.5f },
+        { -144, 0, 0.0f, -144, 0.0f },
+        { -60, 6, 0.5f, -12, closedForm (-12, -60, 6, 0.5f) },
     };
     for (const auto& c : cases)
     {
         SkewedLevelScale scale;
         scale.setRange (c.minimum, c.maximum, c.skew);
-        EXPECT_NEAR (scale.position (c.level), c.expected, 2e-5f) << c.level << " dB on " << c.minimum << " … " << c.maximum;
+        EXPECT_NEAR (scale.position (c.level), c.expected, 2e-5f)
+            << c.level << " dB on " << c.minimum << " … " << c.maximum;
     }
     // The often-quoted 0.094 for −40 dB on the limiter's band bars is the formula's
     // 0.0955 rounded down: the formula holds.
@@ -141,14 +144,14 @@ TEST (BarGeometry, EachStyleFillsItsPartOfTheSlot)
     };
     // 4 slots of 25 px in a 100 x 200 area; band 1, offset 0.2, width 0.4 -> x 30, w 10.
     const Case cases[] = {
-        {"rising half", rising, 0.5f, 0, {30, 100, 10, 100}},
-        {"rising below the range is empty", rising, -0.2f, 0, {30, 200, 10, 0}},
-        {"rising above the range is full", rising, 1.5f, 0, {30, 0, 10, 200}},
-        {"hanging a quarter", hanging, 0.75f, 0, {30, 0, 10, 50}},
-        {"spanning keeps the middle", spanning, 0.3f, 0.8f, {30, 100, 10, 0}},
-        {"spanning wide", spanning, 0.9f, 0.1f, {30, 20, 10, 160}},
-        {"leftward", leftward, 0.75f, 0, {15, 0, 25, 200}},
-        {"unknown style", 9, 0.5f, 0, {}},
+        { "rising half", rising, 0.5f, 0, { 30, 100, 10, 100 } },
+        { "rising below the range is empty", rising, -0.2f, 0, { 30, 200, 10, 0 } },
+        { "rising above the range is full", rising, 1.5f, 0, { 30, 0, 10, 200 } },
+        { "hanging a quarter", hanging, 0.75f, 0, { 30, 0, 10, 50 } },
+        { "spanning keeps the middle", spanning, 0.3f, 0.8f, { 30, 100, 10, 0 } },
+        { "spanning wide", spanning, 0.9f, 0.1f, { 30, 20, 10, 160 } },
+        { "leftward", leftward, 0.75f, 0, { 15, 0, 25, 200 } },
+        { "unknown style", 9, 0.5f, 0, {} },
     };
     for (const auto& c : cases)
     {
@@ -164,8 +167,8 @@ TEST (BarGeometry, EachStyleFillsItsPartOfTheSlot)
 
 TEST (TickMeterScale, TicksLieAnEvenDistanceBelowTheTopAndLevelsLandBetweenThem)
 {
-    for (const auto scale : {0.5f, 1.0f, 1.5f, 2.0f})
-        for (const auto height : {200, 301, 517})
+    for (const auto scale : { 0.5f, 1.0f, 1.5f, 2.0f })
+        for (const auto height : { 200, 301, 517 })
         {
             const auto ticks = TickMeterScale::tickPositions (height, scale);
             EXPECT_EQ (ticks[0], std::lround (38.4f * scale)) << "the top margin grows linearly with the UI scale";
@@ -186,8 +189,12 @@ TEST (TickMeterScale, TicksLieAnEvenDistanceBelowTheTopAndLevelsLandBetweenThem)
         bool over;
     };
     const Case cases[] = {
-        {0.0f, ticks[0], false},   {-1.0f, ticks[1], false}, {-6.0f, ticks[3], false}, {-60.0f, ticks[7], false},
-        {-64.0f, 400 - (400 - ticks[7]) % 2, false},         {0.5f, ticks[0] - 2 * ((ticks[1] - ticks[0]) / 4), true},
+        { 0.0f, ticks[0], false },
+        { -1.0f, ticks[1], false },
+        { -6.0f, ticks[3], false },
+        { -60.0f, ticks[7], false },
+        { -64.0f, 400 - (400 - ticks[7]) % 2, false },
+        { 0.5f, ticks[0] - 2 * ((ticks[1] - ticks[0]) / 4), true },
     };
     for (const auto& c : cases)
     {
@@ -202,7 +209,8 @@ TEST (TickMeterScale, TicksLieAnEvenDistanceBelowTheTopAndLevelsLandBetweenThem)
 TEST (PolynomialClipRows, TheShapesMeetTheirDefiningConditions)
 {
     const PolynomialClipTable table;
-    const auto f = [] (const double* c, double x, int derivative) {
+    const auto f = [] (const double* c, double x, int derivative)
+    {
         double sum = 0.0;
         for (int j = 0; j < SoftClipShapes::numPowers; ++j)
         {
@@ -258,9 +266,9 @@ TEST (SoftClipCurve, EveryKindStartsAtTheDriveAndLevelsOffAtOne)
         int kind;
         double drive, shape;
     };
-    const Case cases[] = {{SoftClipCurve::polynomial, 2.0, 0.0},   {SoftClipCurve::quarticKnee, 2.0, 0.0},
-                          {SoftClipCurve::softMinimum, 2.0, 0.3},  {SoftClipCurve::rationalKnee, 2.0, 0.5},
-                          {SoftClipCurve::quarticKnee, 1.0, 0.0},  {SoftClipCurve::polynomial, 3.0, 1.0}};
+    const Case cases[] = { { SoftClipCurve::polynomial, 2.0, 0.0 },  { SoftClipCurve::quarticKnee, 2.0, 0.0 },
+                           { SoftClipCurve::softMinimum, 2.0, 0.3 }, { SoftClipCurve::rationalKnee, 2.0, 0.5 },
+                           { SoftClipCurve::quarticKnee, 1.0, 0.0 }, { SoftClipCurve::polynomial, 3.0, 1.0 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "kind " << c.kind << " drive " << c.drive << " shape " << c.shape);
@@ -284,9 +292,9 @@ TEST (SoftClipCurve, QuarticKneeAtUnityDriveIsTheIdentityThenAKneeThenFlat)
 {
     SoftClipCurve curve;
     curve.kind = SoftClipCurve::quarticKnee;
-    for (const auto x : {0.1, 0.25, 0.4})
+    for (const auto x : { 0.1, 0.25, 0.4 })
         EXPECT_NEAR (curve.computeGain (x, 1.0, 0.0) * x, x, 1e-6);
-    for (const auto x : {1.6, 2.0, 5.0})
+    for (const auto x : { 1.6, 2.0, 5.0 })
         EXPECT_NEAR (curve.computeGain (x, 1.0, 0.0) * x, 1.0, 1e-6);
     const auto y = curve.computeGain (1.0, 1.0, 0.0);
     EXPECT_GT (y, 0.4);
@@ -300,8 +308,9 @@ TEST (SoftClipCurve, QuarticKneeAtUnityDriveIsTheIdentityThenAKneeThenFlat)
 TEST (MelAxis, LabelsSitAtTheMelPositionsOfTheirFrequencies)
 {
     const auto mel = [] (double hz) { return 1127.0 * std::log (1.0 + hz / 700.0); };
-    const std::pair<double, double> labels[] = {{0, 0.0},          {200, 0.074204},  {500, 0.159146},  {1000, 0.261988},
-                                                {2000, 0.398584}, {5000, 0.619209}, {10000, 0.805159}, {20000, 1.0}};
+    const std::pair<double, double> labels[] = { { 0, 0.0 },          { 200, 0.074204 },  { 500, 0.159146 },
+                                                 { 1000, 0.261988 },  { 2000, 0.398584 }, { 5000, 0.619209 },
+                                                 { 10000, 0.805159 }, { 20000, 1.0 } };
     for (const auto& [hz, position] : labels)
     {
         EXPECT_NEAR (mel (hz) / mel (20000.0), position, 1e-6) << hz << " Hz";
@@ -316,7 +325,8 @@ TEST (WaveformTrace, SpreadTracesPutTheirZeroDbLinesAtEvenFractions)
     SkewedLevelScale scale;
     scale.setRange (-60.0f, 0.0f, 0.0f);
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR (scale.position (0.0f) + WaveformTrace::spreadOffset (i, 3, true, scale), 0.25f * static_cast<float> (i + 1), 1e-6f);
+        EXPECT_NEAR (scale.position (0.0f) + WaveformTrace::spreadOffset (i, 3, true, scale),
+                     0.25f * static_cast<float> (i + 1), 1e-6f);
     EXPECT_EQ (WaveformTrace::spreadOffset (1, 3, false, scale), 0.0f);
 }
 
@@ -326,7 +336,7 @@ TEST (WaveformTrace, ABandAtLeastAPixelThickJoinsConsecutiveEntries)
     // The value that completes an entry opens the next, so these five values leave
     // entries 1, 2, 3, 0 = −80, −50, −50, −10 dB (positions 0.2, 0.5, 0.5, 0.9 on
     // −100 … 0) with the writer at 1.
-    for (const auto v : {-80.0f, -50.0f, -50.0f, -10.0f, -5.0f})
+    for (const auto v : { -80.0f, -50.0f, -50.0f, -10.0f, -5.0f })
         channel.pushValue (v);
     SkewedLevelScale scale;
     scale.setRange (-100.0f, 0.0f, 0.0f);
@@ -334,8 +344,8 @@ TEST (WaveformTrace, ABandAtLeastAPixelThickJoinsConsecutiveEntries)
     std::vector<uint16_t> indices (6 * 4);
     WaveformTrace::build (channel, scale, 0.0f, WaveformTrace::line, 40.0f, 100.0f, vertices, indices);
     // Each entry's band runs from y + 1 to y + 2, widened to reach the previous one.
-    const float expectedLower[] = {21, 21, 51, 51, 51};
-    const float expectedUpper[] = {22, 52, 52, 92, 92};
+    const float expectedLower[] = { 21, 21, 51, 51, 51 };
+    const float expectedUpper[] = { 22, 52, 52, 92, 92 };
     for (int j = 0; j <= 4; ++j)
     {
         SCOPED_TRACE (j);
@@ -371,12 +381,12 @@ TEST (WaveformDisplay, RingsBeyondSixteenBitIndicesAreRefused)
 
 TEST (WaveformDisplay, TheLabelRowIsCentredWithGapsBetweenNonEmptyLabels)
 {
-    const auto boxes = WaveformDisplayOGL::labelBoxes ({30, 0, 50}, 200, 1.0f);
+    const auto boxes = WaveformDisplayOGL::labelBoxes ({ 30, 0, 50 }, 200, 1.0f);
     ASSERT_EQ (boxes.size(), 3u);
     EXPECT_EQ (boxes[0], juce::Rectangle<int> (55, 0, 30, 15));
     EXPECT_EQ (boxes[2], juce::Rectangle<int> (95, 0, 50, 15));
     EXPECT_TRUE (boxes[1].isEmpty());
-    EXPECT_EQ (WaveformDisplayOGL::labelBoxes ({40}, 200, 2.0f)[0], juce::Rectangle<int> (80, 0, 40, 30));
+    EXPECT_EQ (WaveformDisplayOGL::labelBoxes ({ 40 }, 200, 2.0f)[0], juce::Rectangle<int> (80, 0, 40, 30));
 }
 
 TEST (AxisLayout, TicksLandAtTheirFractionsOfTheUsableLength)
@@ -418,7 +428,7 @@ TEST (Decorations, LinesLieOnPixelCentres)
     EXPECT_TRUE (Bracket::linesFor (8, 20, 10).empty());
     for (int kind = 0; kind < 8; ++kind)
         for (const auto& line : Bracket::linesFor (kind, 21, 11))
-            for (const auto p : {line.getStart(), line.getEnd()})
+            for (const auto p : { line.getStart(), line.getEnd() })
             {
                 EXPECT_EQ (p.x - std::floor (p.x), 0.5f) << "kind " << kind;
                 EXPECT_TRUE (p.x >= 0.0f && p.x <= 21.0f && p.y >= 0.0f && p.y <= 11.0f) << "kind " << kind;

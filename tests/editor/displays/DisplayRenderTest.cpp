@@ -16,7 +16,7 @@
 
 namespace
 {
-const char* const schemeNames[] = {"orvane", "modern", "dualforge"};
+const char* const schemeNames[] = { "orvane", "modern", "dualforge" };
 
 juce::File referenceFolder()
 {
@@ -76,7 +76,8 @@ juce::Image openGLRender (DisplayScene& scene)
     // A tick takes the display's place on the surface, as the editor's timer would.
     if (auto* ticking = dynamic_cast<ManagedTimer*> (display))
         ticking->managedTimerCallback();
-    auto frame = readBackOpenGLFrame (root, *scene.openGLDisplay(), root.findColour (OrvaneLookAndFeel::backgroundColourId));
+    auto frame =
+        readBackOpenGLFrame (root, *scene.openGLDisplay(), root.findColour (OrvaneLookAndFeel::backgroundColourId));
     root.removeFromDesktop();
     if (! frame.isValid())
         return frame;
@@ -112,7 +113,8 @@ TEST_F (DisplayImages, EveryDisplayMatchesItsReferenceInEachScheme)
             // The filter-bank display takes the parameters on its tick.
             if (auto* ticking = dynamic_cast<ManagedTimer*> (scene->root().getChildComponent (0)))
                 ticking->managedTimerCallback();
-            expectMatchesReference (softwareRender (*scene), juce::String (kind.name) + "-" + schemeNames[scheme] + ".png");
+            expectMatchesReference (softwareRender (*scene),
+                                    juce::String (kind.name) + "-" + schemeNames[scheme] + ".png");
         }
 }
 

@@ -58,17 +58,15 @@ public:
 template <typename Display> class OneDisplayScene : public DisplayScene
 {
 public:
-    OneDisplayScene (int scheme, int width, int height, std::unique_ptr<Display> shown) : rootComponent (scheme), display (std::move (shown))
+    OneDisplayScene (int scheme, int width, int height, std::unique_ptr<Display> shown)
+        : rootComponent (scheme), display (std::move (shown))
     {
         rootComponent.setSize (width, height);
         rootComponent.addAndMakeVisible (*display);
         display->setBounds (rootComponent.getLocalBounds());
         display->sendLookAndFeelChange();
     }
-    ~OneDisplayScene() override
-    {
-        display.reset();
-    }
+    ~OneDisplayScene() override { display.reset(); }
     juce::Component& root() override { return rootComponent; }
     ManagedOpenGLComponent* openGLDisplay() override
     {
@@ -76,7 +74,10 @@ public:
             return display.get();
         return nullptr;
     }
-    juce::Component* openGLComponent() override { return std::is_base_of_v<ManagedOpenGLComponent, Display> ? display.get() : nullptr; }
+    juce::Component* openGLComponent() override
+    {
+        return std::is_base_of_v<ManagedOpenGLComponent, Display> ? display.get() : nullptr;
+    }
 
     SceneRoot rootComponent;
     std::unique_ptr<Display> display;
@@ -99,9 +100,12 @@ std::unique_ptr<DisplayScene> makeBarScene (RecordedChannels& channels, int sche
     const auto reduction = schemeColour (scheme, OrvaneLookAndFeel::trace3ColourId);
     for (int b = 0; b < RecordedChannels::numBands; ++b)
     {
-        bars->addBandSource (channels.input[static_cast<size_t> (b)].get(), in, BarGeometry::rising, b, true, 0.45f, 0.5f);
-        bars->addBandSource (channels.output[static_cast<size_t> (b)].get(), out, BarGeometry::rising, b, true, 0.45f, 0.05f);
-        bars->addBandSource (channels.reduction[static_cast<size_t> (b)].get(), reduction, BarGeometry::hanging, b, true, 0.45f, 0.225f);
+        bars->addBandSource (channels.input[static_cast<size_t> (b)].get(), in, BarGeometry::rising, b, true, 0.45f,
+                             0.5f);
+        bars->addBandSource (channels.output[static_cast<size_t> (b)].get(), out, BarGeometry::rising, b, true, 0.45f,
+                             0.05f);
+        bars->addBandSource (channels.reduction[static_cast<size_t> (b)].get(), reduction, BarGeometry::hanging, b,
+                             true, 0.45f, 0.225f);
     }
     bars->highlightBand (3);
     return std::make_unique<OneDisplayScene<BarMeterDisplayOGL>> (scheme, 240, 150, std::move (bars));
@@ -113,26 +117,30 @@ std::unique_ptr<DisplayScene> makeWaveformScene (RecordedChannels& channels, int
     waveform->setOpenGLMode (openGL);
     waveform->setRangeWithSkew (-60.0f, 0.0f, 0.5f);
     waveform->setSpread (false);
-    waveform->addLabelledSource (channels.broadband[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace1ColourId), "", WaveformTrace::fillFromBottom);
-    waveform->addLabelledSource (channels.output[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace2ColourId), "", WaveformTrace::line);
-    waveform->addLabelledSource (channels.reduction[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace3ColourId), "", WaveformTrace::fillToTop);
+    waveform->addLabelledSource (channels.broadband[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace1ColourId),
+                                 "", WaveformTrace::fillFromBottom);
+    waveform->addLabelledSource (channels.output[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace2ColourId), "",
+                                 WaveformTrace::line);
+    waveform->addLabelledSource (channels.reduction[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace3ColourId),
+                                 "", WaveformTrace::fillToTop);
     return std::make_unique<OneDisplayScene<WaveformDisplayOGL>> (scheme, 256, 120, std::move (waveform));
 }
 
 /** The clipper's settings, standing alone as a product's parameters would. */
 struct ClipperParameters
 {
-    juce::AudioParameterFloat drive{"drive", "Drive", 0.0f, 24.0f, 6.0f};
-    juce::AudioParameterBool driveOn{"driveon", "Drive On", true};
-    juce::AudioParameterFloat shape{"shape", "Shape", 0.0f, 100.0f, 30.0f};
-    juce::AudioParameterBool shapeOn{"shapeon", "Shape On", true};
-    juce::AudioParameterFloat symmetry{"symmetry", "Symmetry", -100.0f, 100.0f, 20.0f};
-    juce::AudioParameterBool symmetryOn{"symmetryon", "Symmetry On", true};
+    juce::AudioParameterFloat drive{ "drive", "Drive", 0.0f, 24.0f, 6.0f };
+    juce::AudioParameterBool driveOn{ "driveon", "Drive On", true };
+    juce::AudioParameterFloat shape{ "shape", "Shape", 0.0f, 100.0f, 30.0f };
+    juce::AudioParameterBool shapeOn{ "shapeon", "Shape On", true };
+    juce::AudioParameterFloat symmetry{ "symmetry", "Symmetry", -100.0f, 100.0f, 20.0f };
+    juce::AudioParameterBool symmetryOn{ "symmetryon", "Symmetry On", true };
 
     SoftGainCurveOGL::Parameters asDisplayParameters()
     {
         SoftGainCurveOGL::Parameters p;
-        p.drive = &drive, p.driveOn = &driveOn, p.shape = &shape, p.shapeOn = &shapeOn, p.symmetry = &symmetry, p.symmetryOn = &symmetryOn;
+        p.drive = &drive, p.driveOn = &driveOn, p.shape = &shape, p.shapeOn = &shapeOn, p.symmetry = &symmetry,
+        p.symmetryOn = &symmetryOn;
         return p;
     }
 };
@@ -172,7 +180,8 @@ std::unique_ptr<DisplayScene> makeTickScene (RecordedChannels& channels, int sch
 class FilterbankScene : public DisplayScene
 {
 public:
-    FilterbankScene (TestFilterbankProcessor& processor, int scheme) : rootComponent (scheme), display (processor, timers)
+    FilterbankScene (TestFilterbankProcessor& processor, int scheme)
+        : rootComponent (scheme), display (processor, timers)
     {
         rootComponent.setSize (810, 230);
         rootComponent.addAndMakeVisible (display);
@@ -194,19 +203,21 @@ public:
     explicit AxesScene (int scheme) : rootComponent (scheme)
     {
         rootComponent.setSize (300, 200);
-        const float frequencies[] = {60.0f, 180.0f, 520.0f, 1500.0f, 4400.0f, 12800.0f};
+        const float frequencies[] = { 60.0f, 180.0f, 520.0f, 1500.0f, 4400.0f, 12800.0f };
         freq.setBounds (0, 0, 300, 24);
         freq.setFrequencies (frequencies, 6);
         time.setBounds (0, 30, 300, 22);
         time.addSecondLabels();
         xAxis.setBounds (0, 58, 300, 22);
-        for (const auto& [text, value] : {std::pair<const char*, float> {"0 Hz", 0.0f}, {"1 kHz", 0.262f}, {"20 kHz", 1.0f}})
+        for (const auto& [text, value] :
+             { std::pair<const char*, float>{ "0 Hz", 0.0f }, { "1 kHz", 0.262f }, { "20 kHz", 1.0f } })
             xAxis.addLabel (text, value);
         yAxis.setBounds (0, 86, 60, 110);
         yLeft.setBounds (240, 86, 60, 110);
         yLeft.labelsLeft = true;
-        for (auto* axis : {&yAxis, &yLeft})
-            for (const auto& [text, value] : {std::pair<const char*, float> {"0", 1.0f}, {"-12", 0.6f}, {"-48", 0.2f}, {"-inf", 0.0f}})
+        for (auto* axis : { &yAxis, &yLeft })
+            for (const auto& [text, value] :
+                 { std::pair<const char*, float>{ "0", 1.0f }, { "-12", 0.6f }, { "-48", 0.2f }, { "-inf", 0.0f } })
                 axis->addLabel (5, text, value);
         horizontal.setBounds (70, 90, 160, 7);
         vertical.setBounds (145, 100, 7, 90);
@@ -219,7 +230,8 @@ public:
             brackets[static_cast<size_t> (i)].colourMix = 0.5f;
             brackets[static_cast<size_t> (i)].setBounds (160 + (i % 2) * 38, 110 + (i / 2) * 42, 32, 36);
         }
-        for (auto* c : std::initializer_list<juce::Component*> {&freq, &time, &xAxis, &yAxis, &yLeft, &horizontal, &vertical, &arrow, &up})
+        for (auto* c : std::initializer_list<juce::Component*>{ &freq, &time, &xAxis, &yAxis, &yLeft, &horizontal,
+                                                                &vertical, &arrow, &up })
             rootComponent.addAndMakeVisible (c);
         for (auto& b : brackets)
             rootComponent.addAndMakeVisible (b);
@@ -228,10 +240,10 @@ public:
     juce::Component& root() override { return rootComponent; }
 
     SceneRoot rootComponent;
-    FreqLabelComponent freq{nullptr};
-    TimeAxisLabelComponent time{nullptr};
-    XAxisLabelComponent xAxis{5, 5, 12, 0.25f, nullptr};
-    YAxisLabelComponent yAxis{0.25f, nullptr}, yLeft{0.5f, nullptr};
+    FreqLabelComponent freq{ nullptr };
+    TimeAxisLabelComponent time{ nullptr };
+    XAxisLabelComponent xAxis{ 5, 5, 12, 0.25f, nullptr };
+    YAxisLabelComponent yAxis{ 0.25f, nullptr }, yLeft{ 0.5f, nullptr };
     HorizontalLine horizontal;
     VerticalLine vertical;
     ArrowComponent arrow, up;
@@ -249,10 +261,12 @@ RecordedChannels::RecordedChannels()
         record (*in, recordedSamples, [b] (int n) { return programme (b, n, 1.0f); });
         // The output is the input held under −20 dB, and the reduction what that took.
         record (*out, recordedSamples, [b] (int n) { return juce::jlimit (-0.1f, 0.1f, programme (b, n, 1.0f)); });
-        record (*gr, recordedSamples, [b] (int n) {
-            const auto x = std::abs (programme (b, n, 1.0f));
-            return x > 0.1f ? 0.1f / x : 1.0f;
-        });
+        record (*gr, recordedSamples,
+                [b] (int n)
+                {
+                    const auto x = std::abs (programme (b, n, 1.0f));
+                    return x > 0.1f ? 0.1f / x : 1.0f;
+                });
         input.push_back (std::move (in));
         output.push_back (std::move (out));
         reduction.push_back (std::move (gr));
@@ -260,7 +274,8 @@ RecordedChannels::RecordedChannels()
     for (int c = 0; c < 2; ++c)
     {
         auto level = std::make_unique<DisplayChannelDB> (ringLength, samplesPerEntry, 0.0f);
-        record (*level, recordedSamples, [c] (int n) { return programme (0, n, 1.2f) + programme (3, n + 1000 * c, 1.0f); });
+        record (*level, recordedSamples,
+                [c] (int n) { return programme (0, n, 1.2f) + programme (3, n + 1000 * c, 1.0f); });
         broadband.push_back (std::move (level));
     }
     record (clipperInput, 64, [] (int n) { return 0.6f + 0.002f * static_cast<float> (n % 7); });
@@ -270,16 +285,20 @@ RecordedChannels::RecordedChannels()
 const std::vector<SceneKind>& displaySceneKinds()
 {
     static const std::vector<SceneKind> kinds = {
-        {"bar-meter", true, [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool gl) { return makeBarScene (c, s, gl); }},
-        {"waveform", true, [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool gl) { return makeWaveformScene (c, s, gl); }},
-        {"gain-curve", true, [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool gl) { return makeCurveScene (c, s, gl); }},
-        {"tick-meter", false, [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool) { return makeTickScene (c, s); }},
-        {"filter-bank", false, [] (RecordedChannels&, TestFilterbankProcessor& p, int s, bool) -> std::unique_ptr<DisplayScene> {
-             return std::make_unique<FilterbankScene> (p, s);
-         }},
-        {"axes-and-decorations", false, [] (RecordedChannels&, TestFilterbankProcessor&, int s, bool) -> std::unique_ptr<DisplayScene> {
-             return std::make_unique<AxesScene> (s);
-         }},
+        { "bar-meter", true,
+          [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool gl) { return makeBarScene (c, s, gl); } },
+        { "waveform", true,
+          [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool gl) { return makeWaveformScene (c, s, gl); } },
+        { "gain-curve", true,
+          [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool gl) { return makeCurveScene (c, s, gl); } },
+        { "tick-meter", false,
+          [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool) { return makeTickScene (c, s); } },
+        { "filter-bank", false,
+          [] (RecordedChannels&, TestFilterbankProcessor& p, int s, bool) -> std::unique_ptr<DisplayScene>
+          { return std::make_unique<FilterbankScene> (p, s); } },
+        { "axes-and-decorations", false,
+          [] (RecordedChannels&, TestFilterbankProcessor&, int s, bool) -> std::unique_ptr<DisplayScene>
+          { return std::make_unique<AxesScene> (s); } },
     };
     return kinds;
 }

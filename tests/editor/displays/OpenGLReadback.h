@@ -8,4 +8,5 @@
     the surface cleared to a background colour, the display's renderOpenGL, then
     glReadPixels. The display must be the window's only content, at its origin.
     Returns an invalid image when no frame came within the time-out. Message thread. */
-juce::Image readBackOpenGLFrame (juce::Component& window, ManagedOpenGLComponent& display, juce::Colour background, int timeoutMs = 10000);
+juce::Image readBackOpenGLFrame (juce::Component& window, ManagedOpenGLComponent& display, juce::Colour background,
+                                 int timeoutMs = 10000);
