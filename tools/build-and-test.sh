@@ -70,10 +70,16 @@ host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN_OPTIONS=detect_leaks=0:ab
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
-      fervida_processor_tests Altivo_VST3 orvane-host-stress
+      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 orvane-host-stress
+tsan_tests=(
+  AltivoAudio.SixteenInstancesRunInParallel
+  Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
+  PercivoAudio.BandLayoutHandOverIsWholeInBothDirections
+  FervidaProcessor.SixteenInstancesInParallelRenderWhatEachRendersAlone
+  DisplayConcurrency.DisplaysReadAndRefillWhileTheAudioThreadWritesAndNeverHoldItUp
+)
 TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan --output-on-failure --timeout 900 \
-          -R '^(AltivoAudio.SixteenInstancesRunInParallel|Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther|PercivoAudio.BandLayoutHandOverIsWholeInBothDirections|FervidaProcessor.SixteenInstancesInParallelRenderWhatEachRendersAlone)$'
+    ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
 # The VST3's host stress run once more, where the host's thread and the plug-in's
 # message thread meet: any race report ends it. The LV2 is left out here: JUCE's
 # LV2 host and client code race on their own port and flag values.
