@@ -3,6 +3,7 @@
 #include "ManualClock.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "support/ImageDifference.h"
 
 /** Sets a parameter as a host does: normalised value, listeners told. */
 inline void setPlain (juce::RangedAudioParameter& parameter, float plain)
@@ -401,26 +402,6 @@ TEST_F (PresetBrowserPages, DraggingABoundaryMovesWidthBetweenNeighboursAndNever
     EXPECT_EQ (header.getColumnWidths()[0], 30);
 }
 
-namespace
-{
-/** Fraction of pixels whose channels differ by more than a small amount. */
-double differingFraction (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return 1.0;
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            if (juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                            std::abs (p.getBlue() - q.getBlue())) > 48)
-                ++differing;
-        }
-    return (double) differing / (double) (a.getWidth() * a.getHeight());
-}
-} // namespace
-
 // The bar and the library's banks panel drawn as they were when their references
 // were last looked at (tests/presets_ui/refresh-references.sh writes them anew).
 TEST_F (PresetBrowserPages, BarAndLibraryMatchTheirReferenceImages)
@@ -445,6 +426,6 @@ TEST_F (PresetBrowserPages, BarAndLibraryMatchTheirReferenceImages)
         const auto reference = juce::ImageFileFormat::loadFrom (references.getChildFile (name));
         ASSERT_TRUE (reference.isValid()) << name;
         // A few pixels may move with font rasterisation; a drawing change moves many.
-        EXPECT_LE (differingFraction (image, reference.convertedToFormat (juce::Image::RGB)), 0.002) << name;
+        EXPECT_LE (fractionOfDifferingPixels (image, reference.convertedToFormat (juce::Image::RGB), 48), 0.002) << name;
     }
 }
