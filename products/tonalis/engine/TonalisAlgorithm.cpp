@@ -28,6 +28,8 @@ template <int N>
 TonalisAlgorithm<N>::TonalisAlgorithm (TonalisSharedState& state) : sharedState (state)
 {
     bandLaneMask.fill (1.0f);
+    sharedState.modules.push_back (&mainFilterBank);
+    sharedState.modules.push_back (&sidechainFilterBank);
     prepare (48000.0f);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/meters/DisplayChannel.h"
+#include "dsp/filterbank/ModuleDSPBaseClass.h"
 #include "dsp/filterbank/SlewedValue.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 /** What the equaliser processor and its seven band engines exchange at run time.
 
@@ -61,4 +63,9 @@ public:
     std::array<std::unique_ptr<DisplayChannelDB>, numLanes> inputPeakChannel, inputRmsChannel,
         outputPeakChannel, outputRmsChannel;
     std::array<std::unique_ptr<DisplayChannelDB>, usedBands> bandInputChannel, bandOutputChannel;
+
+    /** Every engine's filter banks, main then sidechain, in the order the engines were
+        built: whoever applies pending band redesigns walks this list. Filled while the
+        engines are constructed; the banks belong to the engines. */
+    std::vector<ModuleDSPBaseClass*> modules;
 };
