@@ -110,3 +110,25 @@ TEST (TonalisMatch, SilentOrAbsentReferenceGivesUnityAndStoppingFreezes)
     live.run (more, 512, &otherReference);
     EXPECT_EQ (live.state.matchRatio[7].load(), top);
 }
+
+TEST (TonalisMatch, LongAnalysesKeepTheirLevel)
+{
+    // Twelve minutes at 48 kHz of a square wave whose level is known exactly: a running
+    // sum of squares kept in single precision stops taking in new squares long before
+    // that and the level sags by about a decibel.
+    for (double sampleRate : { 48000.0 })
+    {
+        const float amplitude = 0.1f;
+        MatchAccumulator<2> levels;
+        levels.running = true;
+        const auto samples = (long long) (12 * 60 * sampleRate);
+        for (long long i = 0; i < samples; ++i)
+        {
+            const float v = (i & 1) != 0 ? amplitude : -amplitude;
+            const float lanes[2] = { v, 0.5f * v };
+            levels.update (lanes);
+        }
+        EXPECT_NEAR (20.0 * std::log10 (levels.result[0] / amplitude), 0.0, 0.01) << sampleRate;
+        EXPECT_NEAR (20.0 * std::log10 (levels.result[1] / (0.5f * amplitude)), 0.0, 0.01) << sampleRate;
+    }
+}
