@@ -19,9 +19,9 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
         algorithmManager.setAlgorithm (engineTable[(size_t) ((n - 1) / 4)], forced);
 
     const bool processing = activeParameter->isOn() && ! bypassed;
-    if (processing != s.processingActive || forced)
+    if (processing != s.active || forced)
     {
-        s.processingActive = processing;
+        s.active = processing;
         s.resetRequested = true;
         resetMeterChannels();
         postMessageFromAudioThread (TonalisIds::resetMetersMessage);
@@ -41,10 +41,10 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
     updateMatchSwitch (forced);
 
     s.deltaMix.target = deltaParameter->isOn() ? 1.0f : 0.0f;
-    s.wetMix.target = 1.0f - s.deltaMix.target;
+    s.directMix.target = 1.0f - s.deltaMix.target;
 
-    s.inputMetersEnabled = inputMeterEnableParameter->isOn();
-    s.outputMetersEnabled = outputMeterEnableParameter->isOn();
+    s.inputMetersOn = inputMeterEnableParameter->isOn();
+    s.outputMetersOn = outputMeterEnableParameter->isOn();
     s.showMeters = showMetersParameter->isOn();
 
     if (isNonRealtime() && ! forced)
@@ -81,7 +81,7 @@ void TonalisProcessor::updateBandGainTargets (bool) noexcept
             if (enableBandParameters[band]->isOn())
             {
                 const double decibels = range * (bandGainParameters[band]->getPlainValue() * 0.01);
-                sum += s.bandWeight[band].load (std::memory_order_relaxed) * decibels;
+                sum += s.bandWeights[band].load (std::memory_order_relaxed) * decibels;
                 target *= std::exp2 ((float) (decibels * 0.05) * 3.321928f);
             }
         }
@@ -125,7 +125,7 @@ void TonalisProcessor::updateMatchSwitch (bool forced) noexcept
     // on when the host prepares (automation at load) measures from the first block.
     if (forced)
     {
-        for (auto& ratio : s.matchRatio)
+        for (auto& ratio : s.matchRatios)
             ratio.store (1.0f, std::memory_order_relaxed);
     }
 
@@ -133,7 +133,7 @@ void TonalisProcessor::updateMatchSwitch (bool forced) noexcept
     {
         matchEnabled.store (on, std::memory_order_relaxed);
         s.matchActive = on;
-        s.matchAnalysisRunning = on;
+        s.matchChanged = on;
         matchTicks.store (0, std::memory_order_relaxed);
     }
 

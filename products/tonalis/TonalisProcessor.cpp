@@ -14,10 +14,6 @@ TonalisProcessor::TonalisProcessor()
                                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                                     .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true))
 {
-    sharedState.numBands = maxBands;
-    for (auto& weight : sharedState.bandWeight)
-        weight.store (1.0f / (float) maxBands);
-
     createParameters();
     legacyForwarding = true;
     setLegacyRanges();
@@ -36,7 +32,7 @@ TonalisProcessor::~TonalisProcessor()
 void TonalisProcessor::prepareToPlay (double sampleRate, int)
 {
     auto& s = sharedState;
-    s.processingActive = activeParameter->isOn();
+    s.active = activeParameter->isOn();
 
     const auto channelsOf = [this] (bool isInput) {
         const auto* bus = getBus (isInput, 0);
@@ -81,7 +77,7 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
     const float perSample = 1.0f / (float) sampleRate;
     s.inputGain.step = s.outputGain.step = perSample * 499.99997f;
     s.setBandGainStep (perSample * 499.99997f);
-    s.deltaMix.step = s.wetMix.step = perSample * 100.0f;
+    s.deltaMix.step = s.directMix.step = perSample * 100.0f;
 
     // The manager's own fade step stays at its construction value: engine switches
     // fade over 480 samples at every rate.
@@ -137,7 +133,7 @@ void TonalisProcessor::writeMatchResult()
 
     for (int b = 0; b < bands; ++b)
     {
-        const float ratio = sharedState.matchRatio[(size_t) b].load (std::memory_order_relaxed);
+        const float ratio = sharedState.matchRatios[(size_t) b].load (std::memory_order_relaxed);
         setBandGainQuietly (b, TonalisGainLaw::matchPercentage (ratio, gainRangeParameter->getPlainValue(), amount, fade));
     }
 

@@ -139,7 +139,7 @@ std::vector<float> tilted (const std::vector<float>& x)
 
 double ratioDb (TonalisProcessor& p, int band)
 {
-    return 20.0 * std::log10 (p.getSharedState().matchRatio[(size_t) band].load());
+    return 20.0 * std::log10 (p.getSharedState().matchRatios[(size_t) band].load());
 }
 } // namespace
 

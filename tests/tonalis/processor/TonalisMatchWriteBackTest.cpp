@@ -17,7 +17,7 @@ std::unique_ptr<TonalisProcessor> withMatchOn (float rangeDb, float amount, floa
     juce::MidiBuffer midi;
     buffer.clear();
     p->processBlock (buffer, midi);
-    for (auto& r : p->getSharedState().matchRatio)
+    for (auto& r : p->getSharedState().matchRatios)
         r.store (ratio);
     return p;
 }

@@ -58,7 +58,7 @@ TEST (TonalisParameters, NamesLabelsAndDefaults)
         EXPECT_NEAR (get (p, "bandcenterfreq" + juce::String (c.band)), c.hz, 0.05f + 1e-5f * c.hz) << c.band;
 
     float weightSum = 0.0f;
-    for (auto& w : p.getSharedState().bandWeight)
+    for (auto& w : p.getSharedState().bandWeights)
         weightSum += w.load();
     EXPECT_NEAR (weightSum, 1.0f, 1e-5f);
 }
