@@ -30,6 +30,24 @@ lv2_parameter_order()
                          | grep -v -E '^(audio_|input_group|output_group|sidechain|UI$)')
 }
 
+# The LV2 bundle <name> in <artefacts>/LV2 as lv2info sees the plug-in <uri>: a latency
+# port and <count> writable parameters, declared as <count> parameters in its dsp.ttl,
+# whose host order it leaves in `order` for expect_at and whose path it leaves in `ttl`.
+# Leaves LV2_PATH at the bundle's folder.
+lv2_check_bundle()
+{
+    local artefacts=$1 name=$2 uri=$3 count=$4
+    export LV2_PATH="$artefacts/LV2"
+    local info writable
+    info=$(lv2info "$uri")
+    grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
+    writable=$(lv2_writable_count "$uri")
+    [ "$writable" -eq "$count" ] || fail "lv2info lists $writable writable parameters, not $count"
+    ttl="$artefacts/LV2/$name.lv2/dsp.ttl"
+    lv2_parameter_order "$ttl"
+    [ "${#order[@]}" -eq "$count" ] || fail "${#order[@]} parameter definitions, not $count"
+}
+
 # Fails unless the host order has identifier $2 at index $1.
 expect_at() { [ "${order[$1]}" = "$2" ] || fail "index $1 is ${order[$1]}, not $2"; }
 

@@ -38,15 +38,7 @@ PY
 
 case "$check" in
 lv2info)
-    export LV2_PATH="$artefacts/LV2"
-    info=$(lv2info "$uri")
-    grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
-    writable=$(lv2_writable_count "$uri")
-    [ "$writable" -eq 100 ] || fail "lv2info lists $writable writable parameters, not 100"
-
-    ttl="$artefacts/LV2/Percivo.lv2/dsp.ttl"
-    lv2_parameter_order "$ttl"
-    [ "${#order[@]}" -eq 100 ] || fail "${#order[@]} parameter definitions, not 100"
+    lv2_check_bundle "$artefacts" Percivo "$uri" 100
     expect_at 0 active
     expect_at 6 mix
     expect_at 20 bandtransemph2-1

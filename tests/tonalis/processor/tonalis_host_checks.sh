@@ -38,15 +38,7 @@ PY
 
 case "$check" in
 lv2info)
-    export LV2_PATH="$artefacts/LV2"
-    info=$(lv2info "$uri")
-    grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
-    writable=$(lv2_writable_count "$uri")
-    [ "$writable" -eq 148 ] || fail "lv2info lists $writable writable parameters, not 148"
-
-    ttl="$artefacts/LV2/Tonalis.lv2/dsp.ttl"
-    lv2_parameter_order "$ttl"
-    [ "${#order[@]}" -eq 148 ] || fail "${#order[@]} parameter definitions, not 148"
+    lv2_check_bundle "$artefacts" Tonalis "$uri" 148
     expect_at 0 active
     expect_at 6 inputlevel
     expect_at 12 bandgain0
