@@ -15,7 +15,7 @@ void runEngine (benchmark::State& state, int bands)
 
     tonalistest::Rig<N> rig (bands, rate);
     rig.state.matchActive = match;
-    rig.state.matchAnalysisRunning = match;
+    rig.state.matchChanged = match;
     std::vector<float> gains;
     for (int k = 0; k < bands; ++k)
         gains.push_back (k % 2 == 0 ? 1.5f : 0.7f);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a release build, then the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo, Percivo
-# and Fervida processors' and libry's tests under those and (the three products'
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo, Percivo,
+# Fervida and Tonalis processors' and libry's tests under those and (the four products'
 # many-instance tests, Percivo's band-layout hand-over, libry's callback server,
 # message-thread lifetime and assistant tests) ThreadSanitizer, the host stress run
-# of the Altivo VST3 and LV2 under the first (the VST3's under the second too), and
+# of the Altivo and Tonalis VST3 and LV2 under the first (Altivo's VST3 under the second too), and
 # the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +33,7 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
 
-# The Altivo, Percivo and Fervida processors' tests link the plug-ins' own code (each with its
+# The Altivo, Percivo, Fervida and Tonalis processors' tests link the plug-ins' own code (each with its
 # own copy of JUCE), so they get builds of their own: everything under
 # AddressSanitizer, UndefinedBehaviorSanitizer and leak checks, and the many-instance
 # and band-hand-over tests under ThreadSanitizer. GCC cannot instrument the engines'
@@ -42,41 +42,44 @@ cmake -S . -B build-asan-altivo -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_LIBRY=OFF
 cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altivo_conformance_tests \
       percivo_processor_tests Percivo_conformance_tests fervida_processor_tests Fervida_conformance_tests \
-      Altivo_VST3 Altivo_LV2 orvane-host-stress
+      Altivo_VST3 Altivo_LV2 orvane-host-stress tonalis_processor_tests Tonalis_conformance_tests Tonalis_VST3 Tonalis_LV2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo|Fervida)'
+    ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo|Fervida|Tonalis)'
 
 # The host stress run (the host's calls from one thread against the plug-in's own
 # message thread, other instances running audio) through the Altivo VST3 and LV2,
 # for a bounded time each, under the given sanitizer options.
 host_stress()
 {
-    local build=$1 config=$2 seconds=$3 formats=$4
+    local build=$1 config=$2 seconds=$3 formats=$4 product=${PRODUCT:-Altivo} code=${CODE:-atv8}
     shift 4
-    local artefacts="$build/products/altivo/Altivo_artefacts/$config"
+    local artefacts="$build/products/${product,,}/${product}_artefacts/$config"
     for format in $formats; do
-        local bundle="$artefacts/$format/Altivo.${format,,}" home
+        local bundle="$artefacts/$format/$product.${format,,}" home
         home=$(mktemp -d)
         HOME="$home" ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
             ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
-            env "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed 7 --plugin-id atv8
+            env "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed 7 --plugin-id "$code"
         rm -rf "$home"
     done
 }
 # Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded.
 host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+PRODUCT=Tonalis CODE=tnl8 host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
-      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 orvane-host-stress
+      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 orvane-host-stress Tonalis_conformance_tests
 tsan_tests=(
   AltivoAudio.SixteenInstancesRunInParallel
   Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
   PercivoAudio.BandLayoutHandOverIsWholeInBothDirections
   FervidaProcessor.SixteenInstancesInParallelRenderWhatEachRendersAlone
   DisplayConcurrency.DisplaysReadAndRefillWhileTheAudioThreadWritesAndNeverHoldItUp
+  Tonalis.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
 )
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"

@@ -110,6 +110,47 @@ int chooseChannels (juce::AudioPluginInstance& plugin, int fileChannels, juce::S
     return 0;
 }
 
+/** Opens the --sidechain file and checks the plug-in can take it: the file's rate
+    must be the input's and the plug-in needs a second input bus with channels.
+    Returns the sidechain bus's channel count, 0 without a file, -1 on a refusal. */
+int openSidechain (juce::AudioPluginInstance& plugin, const RenderOptions& options, InputFile& file, double sampleRate,
+                   juce::String& error)
+{
+    if (options.sidechain == juce::File())
+        return 0;
+    if (! file.open (options.sidechain, error))
+        return -1;
+    if (file.getSampleRate() != sampleRate)
+    {
+        error = "the sidechain file runs at " + juce::String (file.getSampleRate(), 0) + " Hz, the input at "
+              + juce::String (sampleRate, 0) + " Hz; nothing was rendered";
+        return -1;
+    }
+    const auto* bus = plugin.getBusCount (true) >= 2 ? plugin.getBus (true, 1) : nullptr;
+    if (bus == nullptr || bus->getNumberOfChannels() == 0)
+    {
+        error = "the plug-in has no sidechain input; nothing was rendered";
+        return -1;
+    }
+    return bus->getNumberOfChannels();
+}
+
+/** Puts frames [start, start + n) of the sidechain file into the block's channels after
+    the main ones (a mono file feeds every sidechain channel); silence past its end. */
+bool readSidechain (InputFile& file, juce::AudioBuffer<float>& block, int mainChannels, int sidechainChannels,
+                    juce::int64 start, int n, juce::String& error)
+{
+    const int available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, file.getLengthInSamples() - start);
+    if (available <= 0)
+        return true;
+    juce::AudioBuffer<float> fromFile (file.getNumChannels(), n);
+    if (! file.read (fromFile, start, available, error))
+        return false;
+    for (int c = 0; c < sidechainChannels && mainChannels + c < block.getNumChannels(); ++c)
+        block.copyFrom (mainChannels + c, 0, fromFile, std::min (c, file.getNumChannels() - 1), 0, available);
+    return true;
+}
+
 juce::String db (double value, const char* unit)
 {
     if (! std::isfinite (value))
@@ -218,6 +259,10 @@ int render (RenderOptions options)
     const int channels = chooseChannels (*plugin, fileChannels, channelNote, error);
     if (channels == 0)
         return fail (refused, error);
+    InputFile sidechain;
+    const int sidechainChannels = openSidechain (*plugin, options, sidechain, sampleRate, error);
+    if (sidechainChannels < 0)
+        return fail (refused, error);
     plugin->prepareToPlay (sampleRate, options.blockSize);
 
     // Half a second of silence lets the plug-in settle wherever the host left it:
@@ -258,6 +303,8 @@ int render (RenderOptions options)
             for (int c = 0; c < channels; ++c)
                 block.copyFrom (c, 0, fromFile, std::min (c, fileChannels - 1), 0, available);
         }
+        if (sidechainChannels > 0 && ! readSidechain (sidechain, block, channels, sidechainChannels, start, n, error))
+            return fail (failed, error);
 
         plugin->processBlock (block, noMidi);
 

@@ -21,6 +21,8 @@ Renders a WAV or AIFF file through a plug-in and writes the result as a WAV file
   --set <id>=<value>  sets a parameter by identifier before rendering, as a plain
                       value ("ceiling2=-1"), a choice index or a choice text;
                       may be repeated; --list shows the identifiers
+  --sidechain <file>  a WAV or AIFF file at the input's rate, fed to the plug-in's
+                      sidechain input alongside the input (silence after its end)
   --list              prints every parameter of the plug-in: identifier, name,
                       range or choices, default and unit
   --demo <file.wav>   without an input: writes a 20 s demo mix there and renders it
@@ -53,7 +55,8 @@ juce::String RenderOptions::parse (int argc, const char* const* argv)
             return true;
         };
         const bool takesValue = arg == "--plugin" || arg == "--select" || arg == "--out" || arg == "--demo" || arg == "--block"
-                             || arg == "--bits" || arg == "--set" || arg == "--tolerance-db";
+                             || arg == "--bits" || arg == "--set" || arg == "--tolerance-db"
+                             || arg == "--sidechain";
         if (takesValue && ! takeValue())
             return arg + " needs a value";
 
@@ -68,6 +71,8 @@ juce::String RenderOptions::parse (int argc, const char* const* argv)
             selection = value;
         else if (arg == "--out")
             output = cwd.getChildFile (value);
+        else if (arg == "--sidechain")
+            sidechain = cwd.getChildFile (value);
         else if (arg == "--demo")
             demo = cwd.getChildFile (value);
         else if (arg == "--block")

@@ -99,6 +99,16 @@ juce::String OrvaneParameterFloat::getTextForValue (float normalisedValue, int m
     if (decimals < 0)
         return getLabel();
 
+    auto text = formatNumber (plain, maximumStringLength, decimals);
+
+    if (withLabel)
+        text << getLabel();
+
+    return text;
+}
+
+juce::String OrvaneParameterFloat::formatNumber (float plain, int maximumStringLength, int decimals)
+{
     juce::String text;
 
     if (decimals > 0)
@@ -114,9 +124,6 @@ juce::String OrvaneParameterFloat::getTextForValue (float normalisedValue, int m
 
     if (maximumStringLength >= 1)
         text = text.substring (0, maximumStringLength);
-
-    if (withLabel)
-        text << getLabel();
 
     return text;
 }

@@ -34,6 +34,11 @@ public:
     virtual juce::String getTextForValue (float normalisedValue, int maximumStringLength, int decimals,
                                           bool withLabel) const;
 
+    /** A number as getTextForValue prints it, without a label: `decimals` (0 or more)
+        digits after the point with halves rounded upward, cut to maximumStringLength
+        characters when that is 1 or more. */
+    static juce::String formatNumber (float plainValue, int maximumStringLength, int decimals);
+
     /** Sets a plain value and tells the host and listeners, without a change gesture.
         Does nothing when the value is unchanged. */
     void setPlainValueNotifyingHost (float newPlainValue);

@@ -46,9 +46,10 @@ constexpr int maxStackChannels = 31;
 
 /** Audio thread: one host block. Sets the floating-point mode for the block, runs
     perBlockUpdate (forced = false, bypassed) and then the manager over every
-    sample of the main input bus's channels (never more than the buffer holds),
-    with the given sidechain. Channels after the main ones (a sidechain, say) are
-    not processed. Allocates nothing for up to maxStackChannels channels. */
+    sample of the main input bus's channels (never more than the buffer holds).
+    The sidechain is the given one or, when none is given, the channels of the
+    second input bus, which follow the main ones in the buffer; it is read, never
+    written. Allocates nothing for up to maxStackChannels channels on each. */
 template <typename PerBlockUpdate>
 void processBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, bool bypassed,
                    PerBlockUpdate&& perBlockUpdate, OrvaneAlgorithmManager& manager,
@@ -74,6 +75,18 @@ void processBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& bu
         channels[ch] = buffer.getWritePointer (ch);
 
     channels[numChannels] = nullptr;
+
+    std::array<float*, maxStackChannels + 1> sidechainPointers;
+    if (sidechain == nullptr && processor.getBusCount (true) >= 2)
+    {
+        const auto* sidechainInput = processor.getBus (true, 1);
+        numSidechainChannels = juce::jlimit (0, juce::jmin (maxStackChannels, buffer.getNumChannels() - numChannels),
+                                             sidechainInput != nullptr ? sidechainInput->getNumberOfChannels() : 0);
+        for (int ch = 0; ch < numSidechainChannels; ++ch)
+            sidechainPointers[(size_t) ch] = buffer.getWritePointer (numChannels + ch);
+        sidechainPointers[(size_t) numSidechainChannels] = nullptr;
+        sidechain = numSidechainChannels > 0 ? sidechainPointers.data() : nullptr;
+    }
 
     perBlockUpdate (false, bypassed);
 

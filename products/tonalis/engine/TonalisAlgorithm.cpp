@@ -28,6 +28,8 @@ template <int N>
 TonalisAlgorithm<N>::TonalisAlgorithm (TonalisSharedState& state) : sharedState (state)
 {
     bandLaneMask.fill (1.0f);
+    sharedState.modules.push_back (&mainFilterBank);
+    sharedState.modules.push_back (&sidechainFilterBank);
     prepare (48000.0f);
 }
 
@@ -137,7 +139,7 @@ template <int N> void TonalisAlgorithm<N>::reset() noexcept
 
 template <int N> void TonalisAlgorithm<N>::startOrStopAnalysis() noexcept
 {
-    if (sharedState.matchAnalysisRunning && analysisIdle)
+    if (sharedState.matchChanged && analysisIdle)
     {
         mainLevel.clear();
         sidechainLevel.clear();
@@ -146,7 +148,7 @@ template <int N> void TonalisAlgorithm<N>::startOrStopAnalysis() noexcept
         mainLevel.running = sidechainLevel.running = mainBandLevels.running = sidechainBandLevels.running = true;
         analysisIdle = false;
     }
-    else if (! sharedState.matchAnalysisRunning && ! analysisIdle)
+    else if (! sharedState.matchChanged && ! analysisIdle)
     {
         mainLevel.running = sidechainLevel.running = mainBandLevels.running = sidechainBandLevels.running = false;
         analysisIdle = true;
@@ -167,7 +169,7 @@ template <int N> void TonalisAlgorithm<N>::writeBandWeights() noexcept
     std::array<float, (std::size_t) N> weights {};
     computeTonalisBandWeights (centres.data(), numBands, weights.data(), active);
     for (int k = 0; k < active; ++k)
-        sharedState.bandWeight[(std::size_t) k].store (weights[(std::size_t) k], std::memory_order_relaxed);
+        sharedState.bandWeights[(std::size_t) k].store (weights[(std::size_t) k], std::memory_order_relaxed);
 }
 
 template <int N> float TonalisAlgorithm<N>::runSidechain (float** sidechain, int numSidechainChannels, int i) noexcept
@@ -210,13 +212,13 @@ void TonalisAlgorithm<N>::writeMatchRatios (const float* laneMeans, const float*
             float ratio = (currentSidechainBandLevels[(std::size_t) k] / s) / (p / (r + 0.0001f) + 0.0001f);
             ratio = std::fmax (ratio, 0.06309573f);
             ratio = std::fmin (ratio, 15.848933f);
-            sharedState.matchRatio[(std::size_t) k].store (ratio, std::memory_order_relaxed);
+            sharedState.matchRatios[(std::size_t) k].store (ratio, std::memory_order_relaxed);
         }
     }
     else
     {
         for (int k = 0; k < N; ++k)
-            sharedState.matchRatio[(std::size_t) k].store (1.0f, std::memory_order_relaxed);
+            sharedState.matchRatios[(std::size_t) k].store (1.0f, std::memory_order_relaxed);
     }
 }
 
@@ -290,8 +292,8 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         {
             wet[(std::size_t) l] *= outGain;
             const float delta = outGain * inGain * d[(std::size_t) l] - wet[(std::size_t) l];
-            y[(std::size_t) l] = st.processingActive
-                                     ? st.wetMix.current * wet[(std::size_t) l] + st.deltaMix.current * delta
+            y[(std::size_t) l] = st.active
+                                     ? st.directMix.current * wet[(std::size_t) l] + st.deltaMix.current * delta
                                      : d[(std::size_t) l];
             dryMean += inGain * d[(std::size_t) l];
         }
@@ -304,7 +306,7 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         for (int l = 0; l < lanes; ++l)
         {
             const float u = std::abs (inGain * d[(std::size_t) l]);
-            const float v = std::abs (st.processingActive ? wet[(std::size_t) l] : d[(std::size_t) l]);
+            const float v = std::abs (st.active ? wet[(std::size_t) l] : d[(std::size_t) l]);
             inputLevel[(std::size_t) l] = u;
 
             inputPeak[(std::size_t) l] = std::max (inputPeak[(std::size_t) l] * inputPeakFollower.releaseCoefficient[l], u);
@@ -330,8 +332,8 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
             st.outputRmsChannel[lane]->pushValue (rootOf (outputPower[lane]));
         }
 
-        const bool showInput = st.inputMetersEnabled && st.showMeters;
-        const bool showOutput = st.outputMetersEnabled && st.showMeters;
+        const bool showInput = st.inputMetersOn && st.showMeters;
+        const bool showOutput = st.outputMetersOn && st.showMeters;
         for (int k = 0; k < N; ++k)
         {
             // Full-wave: a band whose waveform is lopsided would otherwise read low.
@@ -341,7 +343,7 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         for (int k = 0; k < std::min (numBands, (int) TonalisSharedState::usedBands); ++k)
         {
             const auto band = (std::size_t) k;
-            const float outputScale = st.processingActive ? st.bandGain[band].current : 1.0f;
+            const float outputScale = st.active ? st.bandGain[band].current : 1.0f;
             st.bandInputChannel[band]->pushValue (showInput ? bandPeak[band] : 0.0f);
             st.bandOutputChannel[band]->pushValue (showOutput ? bandPeak[band] * outputScale : 0.0f);
         }

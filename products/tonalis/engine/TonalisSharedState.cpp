@@ -11,9 +11,9 @@ TonalisSharedState::TonalisSharedState()
 {
     for (auto& g : bandGain)
         g = SlewedValue { 1.0f, 1.0f, 0.0f };
-    for (auto& w : bandWeight)
-        w.store (0.0f);
-    for (auto& r : matchRatio)
+    for (auto& w : bandWeights)
+        w.store (1.0f / (float) usedBands);
+    for (auto& r : matchRatios)
         r.store (1.0f);
 
     for (auto* channels : { &inputPeakChannel, &inputRmsChannel, &outputPeakChannel, &outputRmsChannel })
@@ -32,7 +32,7 @@ void TonalisSharedState::stepParameterRamps() noexcept
     inputGain.advance();
     outputGain.advance();
     deltaMix.advance();
-    wetMix.advance();
+    directMix.advance();
     for (auto& g : bandGain)
         g.advance();
 }

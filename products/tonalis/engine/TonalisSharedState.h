@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/meters/DisplayChannel.h"
+#include "dsp/filterbank/ModuleDSPBaseClass.h"
 #include "dsp/filterbank/SlewedValue.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 /** What the equaliser processor and its seven band engines exchange at run time.
 
@@ -14,6 +16,10 @@
     slewed values live here rather than in an engine, so a ramp carries on without a jump
     when the engines are swapped. Fields read on another thread (band weights, match
     ratios, display channels) are atomic or lock-free by construction. */
+/** A value the processor aims ({target}) and the engine moves ({current}) by {step}
+    per sample, stopping at the target. */
+using Ramp = SlewedValue;
+
 class TonalisSharedState
 {
 public:
@@ -33,32 +39,40 @@ public:
     /** Sets every band gain's step (linear gain per sample). Audio thread or before play. */
     void setBandGainStep (float step) noexcept;
 
-    SlewedValue inputGain { 1.0f, 1.0f, 0.0f };
-    SlewedValue outputGain { 1.0f, 1.0f, 0.0f };
-    SlewedValue deltaMix { 0.0f, 0.0f, 0.0f };
-    SlewedValue wetMix { 1.0f, 1.0f, 0.0f };
-    std::array<SlewedValue, maxBands> bandGain;
+    Ramp inputGain { 1.0f, 1.0f, 0.0f };
+    Ramp outputGain { 1.0f, 1.0f, 0.0f };
+    Ramp deltaMix { 0.0f, 0.0f, 0.0f };
+    Ramp directMix { 1.0f, 1.0f, 0.0f };
+    std::array<Ramp, maxBands> bandGain;
 
     bool matchActive = false;
-    bool processingActive = true;
-    bool inputMetersEnabled = true;
-    bool outputMetersEnabled = true;
+    bool active = true;
+    bool inputMetersOn = true;
+    bool outputMetersOn = true;
     bool showMeters = true;
     bool resetRequested = false;
-    bool matchAnalysisRunning = false;
+    /** The Match EQ switch as the engines see it: an engine starts a new analysis when it
+        finds this on after having seen it off, and stops measuring when it goes off. */
+    bool matchChanged = false;
 
     /** Band centres in Hz and the band count (1 … 26), written by the processor per block. */
     std::array<float, usedBands> bandCentre {};
-    int numBands = 8;
+    int numBands = usedBands;
     /** Main-bus channel count, read by the engines' prepare only. */
     int numChannels = 2;
 
-    /** Mel-width share of each band, for the automatic output level. Audio thread writes. */
-    std::array<std::atomic<float>, usedBands> bandWeight;
+    /** Mel-width share of each band, for the automatic output level (1/26 each until an
+        engine has run). Audio thread writes. */
+    std::array<std::atomic<float>, usedBands> bandWeights;
     /** Reference-to-main band ratio, written by the audio thread, read by the match timer. */
-    std::array<std::atomic<float>, maxBands> matchRatio;
+    std::array<std::atomic<float>, maxBands> matchRatios;
 
     std::array<std::unique_ptr<DisplayChannelDB>, numLanes> inputPeakChannel, inputRmsChannel,
         outputPeakChannel, outputRmsChannel;
     std::array<std::unique_ptr<DisplayChannelDB>, usedBands> bandInputChannel, bandOutputChannel;
+
+    /** Every engine's filter banks, main then sidechain, in the order the engines were
+        built: whoever applies pending band redesigns walks this list. Filled while the
+        engines are constructed; the banks belong to the engines. */
+    std::vector<ModuleDSPBaseClass*> modules;
 };

@@ -9,24 +9,14 @@ artefacts=$2
 render=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 uri="https://orvane.audio/plugins/Fervida"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# The update check must not reach the network from a test.
-export ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
-export ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php
-export HOME="$work/home"
-mkdir -p "$HOME"
+source "$here/../../support/host_checks.sh"
 
 case "$check" in
 lv2info)
     export LV2_PATH="$artefacts/LV2"
     info=$(lv2info "$uri")
     grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
-    lv2info -p "$work/desc.ttl" "$uri" >/dev/null
-    writable=$(sed -n '/patch#writable/,/;/p' "$work/desc.ttl" | grep -o "$uri:[A-Za-z0-9]*" | sort -u | wc -l)
+    writable=$(lv2_writable_count "$uri")
     [ "$writable" -eq 26 ] || fail "lv2info lists $writable writable parameters, not 26"
     ;;
 

@@ -9,16 +9,7 @@ artefacts=$2
 render=${3:-}
 uri="https://orvane.audio/plugins/Percivo"
 python=/usr/bin/python3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# The update check must not reach the network from a test.
-export ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
-export ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php
-export HOME="$work/home"
-mkdir -p "$HOME"
+source "$(dirname "$0")/../../support/host_checks.sh"
 
 # A 32-bit WAV: a lone click at 0.25 s, or (with "hits") a few decaying hits.
 write_wav()
@@ -45,34 +36,9 @@ with wave.open(path, "wb") as w:
 PY
 }
 
-# Sample index of the largest magnitude of channel 0 (the render tool writes float WAVs).
-peak_index()
-{
-    "$python" - "$1" <<'PY'
-import sys
-import numpy as np
-data = open(sys.argv[1], "rb").read()
-i = data.find(b"data")
-size = int.from_bytes(data[i + 4:i + 8], "little")
-x = np.frombuffer(data[i + 8:i + 8 + size], dtype="<f4")[0::2]
-print(int(np.argmax(np.abs(x))))
-PY
-}
-
 case "$check" in
 lv2info)
-    export LV2_PATH="$artefacts/LV2"
-    info=$(lv2info "$uri")
-    grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
-    lv2info -p "$work/desc.ttl" "$uri" >/dev/null
-    writable=$(sed -n '/patch#writable/,/;/p' "$work/desc.ttl" | grep -o "$uri:[A-Za-z0-9-]*" | sort -u | wc -l)
-    [ "$writable" -eq 100 ] || fail "lv2info lists $writable writable parameters, not 100"
-
-    ttl="$artefacts/LV2/Percivo.lv2/dsp.ttl"
-    mapfile -t order < <(grep -E '^plug:[A-Za-z0-9-]+$' "$ttl" | sed 's/^plug://' | awk '!seen[$0]++' \
-                         | grep -v -E '^(audio_|input_group|output_group|UI$)')
-    [ "${#order[@]}" -eq 100 ] || fail "${#order[@]} parameter definitions, not 100"
-    expect_at() { [ "${order[$1]}" = "$2" ] || fail "index $1 is ${order[$1]}, not $2"; }
+    lv2_check_bundle "$artefacts" Percivo "$uri" 100
     expect_at 0 active
     expect_at 6 mix
     expect_at 20 bandtransemph2-1

@@ -78,7 +78,7 @@ TEST (TonalisEngine, DeltaNullsAndBypassIsTheExactDelayedInput)
     const auto input = whiteNoise (3 * latency, 3);
 
     rig.state.deltaMix = SlewedValue { 1.0f, 1.0f, 0.0f };
-    rig.state.wetMix = SlewedValue { 0.0f, 0.0f, 0.0f };
+    rig.state.directMix = SlewedValue { 0.0f, 0.0f, 0.0f };
     std::vector<std::vector<float>> delta { input, input };
     rig.run (delta);
     float worst = 0.0f;
@@ -88,7 +88,7 @@ TEST (TonalisEngine, DeltaNullsAndBypassIsTheExactDelayedInput)
 
     // Off: the raw delayed input, bit for bit, whatever the gains.
     Rig<8> off (8, 48000.0f);
-    off.state.processingActive = false;
+    off.state.active = false;
     off.state.inputGain = SlewedValue { 2.0f, 2.0f, 0.0f };
     off.setGains (std::vector<float> (8, 0.25f));
     std::vector<std::vector<float>> io { input, input };
@@ -100,7 +100,7 @@ TEST (TonalisEngine, DeltaNullsAndBypassIsTheExactDelayedInput)
 TEST (TonalisEngine, ResetClearsTheDelayedDryPath)
 {
     Rig<8> rig (8, 48000.0f);
-    rig.state.processingActive = false;
+    rig.state.active = false;
     std::vector<std::vector<float>> io { whiteNoise (5000, 4), whiteNoise (5000, 5) };
     rig.run (io);
 
@@ -131,7 +131,7 @@ TEST (TonalisEngine, BandWeightsFollowTheMelAxis)
     rig.run (io);
     float sum = 0.0f;
     for (int k = 0; k < 10; ++k)
-        sum += rig.state.bandWeight[(std::size_t) k].load();
+        sum += rig.state.bandWeights[(std::size_t) k].load();
     EXPECT_NEAR (sum, 1.0f, 1e-5f);
 }
 
@@ -140,11 +140,11 @@ TEST (TonalisEngine, TheLargestEngineNeverWritesPastTheTwentySixWeights)
     // Before any layout in its window reaches it, the 28-band engine runs 28 kernels; the
     // match ratios that follow the weights in the record must stay untouched.
     Rig<28> rig (8, 48000.0f);
-    for (auto& ratio : rig.state.matchRatio)
+    for (auto& ratio : rig.state.matchRatios)
         ratio.store (7.0f);
     std::vector<std::vector<float>> io { whiteNoise (256, 6), whiteNoise (256, 7) };
     rig.run (io);
-    for (const auto& ratio : rig.state.matchRatio)
+    for (const auto& ratio : rig.state.matchRatios)
         EXPECT_EQ (ratio.load(), 7.0f);
 }
 
@@ -195,7 +195,7 @@ TEST (TonalisEngine, SteadyStateProcessingAllocatesNothing)
 {
     Rig<28> rig (26, 48000.0f);
     rig.state.matchActive = true;
-    rig.state.matchAnalysisRunning = true;
+    rig.state.matchChanged = true;
     std::vector<std::vector<float>> io { whiteNoise (4096, 8), whiteNoise (4096, 9) };
     std::vector<std::vector<float>> side { whiteNoise (4096, 10) };
     rig.run (io, 512, &side);

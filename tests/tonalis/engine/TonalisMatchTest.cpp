@@ -45,7 +45,7 @@ TEST (TonalisMatch, RatiosFollowTheBandEnergiesOfTheReference)
 
     Rig<12> rig (bands, rate, 1);
     rig.state.matchActive = true;
-    rig.state.matchAnalysisRunning = true;
+    rig.state.matchChanged = true;
     std::vector<std::vector<float>> io { fixture.main };
     std::vector<std::vector<float>> side { fixture.reference };
     rig.run (io, 512, &side);
@@ -55,7 +55,7 @@ TEST (TonalisMatch, RatiosFollowTheBandEnergiesOfTheReference)
     writeFloats (mainPath, fixture.main);
     std::vector<float> ratios;
     for (int k = 0; k < bands; ++k)
-        ratios.push_back (rig.state.matchRatio[(std::size_t) k].load());
+        ratios.push_back (rig.state.matchRatios[(std::size_t) k].load());
     writeFloats (ratioPath, ratios);
 
     // Within 0.5 dB of the ratio of normalised band energies.
@@ -85,28 +85,50 @@ TEST (TonalisMatch, SilentOrAbsentReferenceGivesUnityAndStoppingFreezes)
 {
     Rig<8> rig (8, rate, 1);
     rig.state.matchActive = true;
-    rig.state.matchAnalysisRunning = true;
+    rig.state.matchChanged = true;
     std::vector<std::vector<float>> io { whiteNoise (8192, 30) };
     std::vector<std::vector<float>> silent { std::vector<float> (8192, 0.0f) };
     rig.run (io, 512, &silent);
     for (int k = 0; k < 8; ++k)
-        EXPECT_EQ (rig.state.matchRatio[(std::size_t) k].load(), 1.0f);
+        EXPECT_EQ (rig.state.matchRatios[(std::size_t) k].load(), 1.0f);
 
     // A live reference moves the ratios; stopping the analysis freezes them.
     Rig<8> live (8, rate, 1);
     live.state.matchActive = true;
-    live.state.matchAnalysisRunning = true;
+    live.state.matchChanged = true;
     std::vector<std::vector<float>> reference { whiteNoise (16384, 31) };
     for (std::size_t i = 1; i < reference[0].size(); ++i)
         reference[0][i] = 0.5f * (reference[0][i] + reference[0][i - 1]); // darker than the main
     std::vector<std::vector<float>> main { whiteNoise (16384, 32) };
     live.run (main, 512, &reference);
-    const float top = live.state.matchRatio[7].load();
+    const float top = live.state.matchRatios[7].load();
     EXPECT_LT (top, 0.8f);
 
-    live.state.matchAnalysisRunning = false;
+    live.state.matchChanged = false;
     std::vector<std::vector<float>> more { whiteNoise (4096, 33) };
     std::vector<std::vector<float>> otherReference { whiteNoise (4096, 34) };
     live.run (more, 512, &otherReference);
-    EXPECT_EQ (live.state.matchRatio[7].load(), top);
+    EXPECT_EQ (live.state.matchRatios[7].load(), top);
+}
+
+TEST (TonalisMatch, LongAnalysesKeepTheirLevel)
+{
+    // Twelve minutes at 48 kHz of a square wave whose level is known exactly: a running
+    // sum of squares kept in single precision stops taking in new squares long before
+    // that and the level sags by about a decibel.
+    for (double sampleRate : { 48000.0 })
+    {
+        const float amplitude = 0.1f;
+        MatchAccumulator<2> levels;
+        levels.running = true;
+        const auto samples = (long long) (12 * 60 * sampleRate);
+        for (long long i = 0; i < samples; ++i)
+        {
+            const float v = (i & 1) != 0 ? amplitude : -amplitude;
+            const float lanes[2] = { v, 0.5f * v };
+            levels.update (lanes);
+        }
+        EXPECT_NEAR (20.0 * std::log10 (levels.result[0] / amplitude), 0.0, 0.01) << sampleRate;
+        EXPECT_NEAR (20.0 * std::log10 (levels.result[1] / (0.5f * amplitude)), 0.0, 0.01) << sampleRate;
+    }
 }

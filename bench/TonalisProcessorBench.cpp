@@ -1,0 +1,111 @@
+// The whole equaliser processor as a host runs it, in 512-sample blocks at 48 kHz.
+//   bandCountChange: blocks run across a band-count change (26 -> 12 -> 26 bands, each
+//     taken over on the message thread's hand-over and redesigned there, as the timer
+//     does); "worst_block_ms" is the slowest single block of the run and
+//     "steady_block_ms" the median, so the fade and engine swap show as their excess.
+//   steadyAllocations: the audio thread's allocations over one second of blocks with
+//     Match EQ running, counted by the allocation guard ("allocations", expected 0).
+#include "TonalisProcessor.h"
+
+#include "support/AllocationWatch.h"
+
+#include "core/processor/OrvaneIdentifiers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+
+juce::AudioBuffer<float> makeNoise (int channels, int numSamples)
+{
+    juce::AudioBuffer<float> noise (channels, numSamples);
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> uniform (-0.5f, 0.5f);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            noise.setSample (c, i, uniform (random));
+    return noise;
+}
+
+void setBandCount (TonalisProcessor& p, int bands)
+{
+    p.numFiltersParameter->setValueNotifyingHost (p.numFiltersParameter->convertTo0to1 ((float) (bands - 1)));
+}
+
+void bandCountChange (benchmark::State& state)
+{
+    TonalisProcessor processor;
+    processor.setRateAndBufferSizeDetails (rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+
+    const auto input = makeNoise (4, blockSize);
+    juce::AudioBuffer<float> block (4, blockSize);
+    juce::MidiBuffer midi;
+    std::vector<double> blockMs;
+
+    const auto runBlocks = [&] (int count) {
+        for (int b = 0; b < count; ++b)
+        {
+            block.makeCopyOf (input, true);
+            const auto start = std::chrono::steady_clock::now();
+            processor.processBlock (block, midi);
+            blockMs.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+        }
+    };
+    const auto changeTo = [&] (int bands) {
+        setBandCount (processor, bands);
+        runBlocks (1); // the band check posts the change
+        processor.actionListenerCallback (OrvaneIds::numFiltersChangedMessage);
+        processor.timerCallback();
+        runBlocks (10); // fade out, swap, fade in
+        processor.timerCallback();
+        runBlocks (10);
+    };
+
+    for (auto _ : state)
+    {
+        runBlocks (10);
+        changeTo (12);
+        changeTo (26);
+    }
+
+    std::sort (blockMs.begin(), blockMs.end());
+    state.counters["worst_block_ms"] = blockMs.back();
+    state.counters["steady_block_ms"] = blockMs[blockMs.size() / 2];
+    state.counters["block_budget_ms"] = 1000.0 * blockSize / rate;
+}
+
+void steadyAllocations (benchmark::State& state)
+{
+    TonalisProcessor processor;
+    processor.setRateAndBufferSizeDetails (rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+    processor.matchActiveParameter->setValueNotifyingHost (1.0f);
+
+    const auto input = makeNoise (4, blockSize);
+    juce::AudioBuffer<float> block (4, blockSize);
+    juce::MidiBuffer midi;
+    block.makeCopyOf (input, true);
+    processor.processBlock (block, midi); // takes the switch
+
+    AllocationWatch watch;
+    for (auto _ : state)
+        for (int b = 0; b < (int) rate / blockSize; ++b)
+        {
+            block.makeCopyOf (input, true);
+            watch.run ([&] { processor.processBlock (block, midi); });
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+        }
+    state.counters["allocations"] = watch.violations();
+}
+} // namespace
+
+BENCHMARK (bandCountChange)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (steadyAllocations)->Unit (benchmark::kMillisecond)->Iterations (5);

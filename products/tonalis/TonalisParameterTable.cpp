@@ -1,0 +1,98 @@
+// The equaliser's parameters: creation, host order and the ranges through which values
+// of the older state format are read.
+#include "TonalisProcessor.h"
+
+#include "TonalisIds.h"
+
+namespace
+{
+template <typename Parameter> std::unique_ptr<Parameter> handOver (Parameter* parameter)
+{
+    return std::unique_ptr<Parameter> (parameter);
+}
+
+void setLinearLegacyRange (OrvaneParameterFloat* p, float start, float end)
+{
+    p->legacyRange = juce::NormalisableRange<float> (start, end, 0.0f, 1.0f);
+}
+} // namespace
+
+void TonalisProcessor::createParameters()
+{
+    using namespace TonalisIds;
+    const juce::String dB (" dB");
+
+    inputLevelParameter = new OrvaneParameterFloat ({ inputLevel, 1 }, "Input Level", -12.0f, 12.0f, 0.0f, dB);
+    outputLevelParameter = new OrvaneParameterFloat ({ outputLevel, 1 }, "Output Level", -12.0f, 12.0f, 0.0f, dB);
+    outputCompensationParameter = new OrvaneParameterBool ({ outputCompensation, 1 }, "Output Level Compensation", true);
+    outputControlParameter = new OrvaneParameterChoice ({ outputControl, 1 }, "Output Level Control Select",
+                                                        { "Manual", "Automatic" }, 1);
+    gainRangeParameter = new OrvaneParameterFloat ({ gainRange, 1 }, "Range", -24.0f, 24.0f, 12.0f, dB);
+    inputMeterEnableParameter = new OrvaneParameterBool ({ inputMeterEnable, 1 }, "Input Meter Enable", true);
+    outputMeterEnableParameter = new OrvaneParameterBool ({ outputMeterEnable, 1 }, "Output Meter Enable", true);
+    drawCurveParameter = new OrvaneParameterBool ({ drawCurve, 1 }, "Draw Curve", true);
+    matchActiveParameter = new OrvaneParameterBool ({ matchActive, 1 }, "Match EQ Active", false);
+    matchAmountParameter = new OrvaneParameterFloat ({ TonalisIds::matchAmount, 1 }, "Match EQ Amount", -100.0f, 100.0f, 100.0f, "%");
+    deltaParameter = new OrvaneParameterBool ({ delta, 2 }, "Delta", false);
+
+    for (int b = 0; b < maxBands; ++b)
+    {
+        const auto index = juce::String (b);
+        const auto number = juce::String (b + 1);
+        legacyBandGainParameters[(size_t) b] = new OrvaneParameterFloat ({ legacyBandGainPrefix + index, 1 },
+                                                                         "Legacy Gain " + number, -12.0f, 12.0f, 0.0f, "dB");
+        enableBandParameters[(size_t) b] = new OrvaneParameterBool ({ enableBandPrefix + index, 1 },
+                                                                    "Enable Band " + number, true);
+        bandGainParameters[(size_t) b] = new OrvaneParameterScaledFloat ({ bandGainPrefix + index, 1 },
+                                                                         "Band Gain " + number, gainRangeParameter);
+    }
+
+    createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
+    for (int b = 0; b < maxBands; ++b)
+        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+
+    // A band opened on the filter-bank page starts flat.
+    addBandColumn (bandGainParameters, 0.0f);
+}
+
+void TonalisProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
+{
+    OrvaneAudioProcessor::addParameters (layout);
+
+    layout.add (handOver (inputLevelParameter), handOver (outputLevelParameter), handOver (outputCompensationParameter),
+                handOver (outputControlParameter), handOver (matchActiveParameter), handOver (matchAmountParameter));
+    for (auto* legacy : legacyBandGainParameters)
+        layout.add (handOver (legacy));
+
+    FilterbankAudioProcessor::addParameters (layout);
+
+    layout.add (handOver (drawCurveParameter), handOver (inputMeterEnableParameter),
+                handOver (outputMeterEnableParameter), handOver (gainRangeParameter));
+    for (int b = 0; b < maxBands; ++b)
+        layout.add (handOver (enableBandParameters[(size_t) b]), handOver (bandGainParameters[(size_t) b]));
+    layout.add (handOver (deltaParameter));
+}
+
+void TonalisProcessor::setLegacyRanges()
+{
+    setLinearLegacyRange (meterBrightnessParameter, 0.0f, 100.0f);
+    colourSchemeParameter->setLegacyNumChoices (3);
+    setLinearLegacyRange (uiScaleParameter, 0.5f, 4.0f);
+    numFiltersParameter->setLegacyNumChoices (26);
+    for (auto* centre : centreParameters)
+        setLinearLegacyRange (centre, 0.0f, maxCentreHz);
+    setLinearLegacyRange (inputLevelParameter, -12.0f, 12.0f);
+    setLinearLegacyRange (outputLevelParameter, -12.0f, 12.0f);
+    outputControlParameter->setLegacyNumChoices (2);
+    setLinearLegacyRange (gainRangeParameter, -24.0f, 24.0f);
+    setLinearLegacyRange (matchAmountParameter, -100.0f, 100.0f);
+
+    // The older dB band gains are read only through the legacy import, which turns
+    // them into percentages; they are never restored under their own identifiers.
+    for (int b = 0; b < maxBands; ++b)
+    {
+        setLinearLegacyRange (legacyBandGainParameters[(size_t) b], -12.0f, 12.0f);
+        legacyBandGainParameters[(size_t) b]->skipStateRestore = true;
+        setLinearLegacyRange (bandGainParameters[(size_t) b], -100.0f, 100.0f);
+    }
+}

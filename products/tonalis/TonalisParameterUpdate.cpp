@@ -1,0 +1,147 @@
+// The per-block update: parameters in, the engines' record out. Audio thread.
+#include "TonalisProcessor.h"
+
+#include "TonalisIds.h"
+#include "engine/TonalisGainLaw.h"
+
+#include <cmath>
+
+void TonalisProcessor::updateParameters (bool forced, bool bypassed)
+{
+    auto& s = sharedState;
+
+    // Band count, centres and solo states; posts (or, offline, applies) a changed layout.
+    updateFilterBank (forced);
+    takeBandLayout();
+
+    const int n = s.numBands;
+    if (n >= 1 && n <= TonalisSharedState::maxBands)
+        algorithmManager.setAlgorithm (engineTable[(size_t) ((n - 1) / 4)], forced);
+
+    const bool processing = activeParameter->isOn() && ! bypassed;
+    if (processing != s.active || forced)
+    {
+        s.active = processing;
+        s.resetRequested = true;
+        resetMeterChannels();
+        postMessageFromAudioThread (TonalisIds::resetMetersMessage);
+        postMessageFromAudioThread (TonalisIds::resetActiveMessage);
+    }
+
+    updateBandGainTargets (forced);
+
+    const float inputDb = inputLevelParameter->getPlainValue();
+    if (inputDb != lastInputLevel)
+    {
+        lastInputLevel = inputDb;
+        s.inputGain.target = TonalisGainLaw::decibelsToGain (inputDb);
+    }
+
+    updateOutputGain (forced);
+    updateMatchSwitch (forced);
+
+    s.deltaMix.target = deltaParameter->isOn() ? 1.0f : 0.0f;
+    s.directMix.target = 1.0f - s.deltaMix.target;
+
+    s.inputMetersOn = inputMeterEnableParameter->isOn();
+    s.outputMetersOn = outputMeterEnableParameter->isOn();
+    s.showMeters = showMetersParameter->isOn();
+
+    if (isNonRealtime() && ! forced)
+        applyFilterBankChanges();
+}
+
+void TonalisProcessor::takeBandLayout() noexcept
+{
+    // The layout accepted on the message thread reaches the engines here, whole; a
+    // hand-over caught mid-write is taken at the next block.
+    BandLayoutExchange<maxBands>::Layout layout;
+    if (! pendingLayout.tryRead (layout) || layout.count < 1 || layout.count > maxBands)
+        return;
+
+    sharedState.numBands = layout.count;
+    for (int b = 0; b < maxBands; ++b)
+        sharedState.bandCentre[(size_t) b] = layout.centres[(size_t) b];
+}
+
+void TonalisProcessor::updateBandGainTargets (bool) noexcept
+{
+    auto& s = sharedState;
+    const double range = gainRangeParameter->getPlainValue();
+    const int bands = juce::jlimit (0, maxBands, numBands);
+    double sum = 0.0;
+
+    for (int b = 0; b < TonalisSharedState::maxBands; ++b)
+    {
+        float target = 0.0f;
+        if (b < bands)
+        {
+            const auto band = (size_t) b;
+            target = soloGains[band];
+            if (enableBandParameters[band]->isOn())
+            {
+                const double decibels = range * (bandGainParameters[band]->getPlainValue() * 0.01);
+                sum += s.bandWeights[band].load (std::memory_order_relaxed) * decibels;
+                target *= std::exp2 ((float) (decibels * 0.05) * 3.321928f);
+            }
+        }
+        s.bandGain[(size_t) b].target = target;
+    }
+
+    bandGainSum = (float) sum;
+}
+
+void TonalisProcessor::updateOutputGain (bool forced) noexcept
+{
+    auto& s = sharedState;
+    const float outputDb = outputLevelParameter->getPlainValue();
+    const bool compensation = outputCompensationParameter->isOn();
+    const int control = outputControlParameter->getIndex();
+
+    if (outputDb == lastOutputLevel && compensation == lastCompensation && control == lastOutputControl
+        && bandGainSum == lastBandGainSum && ! forced)
+        return;
+
+    lastOutputLevel = outputDb;
+    lastCompensation = compensation;
+    lastOutputControl = control;
+    lastBandGainSum = bandGainSum;
+
+    // "Automatic" takes back the mean band gain on the mel axis, so the equaliser
+    // changes the tone, not the loudness.
+    const float levelDb = control == 0 ? outputDb : (compensation ? -bandGainSum : 0.0f);
+    s.outputGain.target = TonalisGainLaw::decibelsToGain (levelDb);
+
+    if (forced)
+        s.outputGain.current = s.outputGain.target;
+}
+
+void TonalisProcessor::updateMatchSwitch (bool forced) noexcept
+{
+    auto& s = sharedState;
+    const bool on = matchActiveParameter->isOn();
+
+    // A forced update (prepare) starts the analysis too, so a switch that is already
+    // on when the host prepares (automation at load) measures from the first block.
+    if (forced)
+    {
+        for (auto& ratio : s.matchRatios)
+            ratio.store (1.0f, std::memory_order_relaxed);
+    }
+
+    if (forced || on != matchEnabled.load (std::memory_order_relaxed))
+    {
+        matchEnabled.store (on, std::memory_order_relaxed);
+        s.matchActive = on;
+        s.matchChanged = on;
+        matchTicks.store (0, std::memory_order_relaxed);
+    }
+
+    matchAmount.store (matchAmountParameter->getPlainValue(), std::memory_order_relaxed);
+}
+
+void TonalisProcessor::resetMeterChannels() noexcept
+{
+    for (int index = 0; index < numDisplayChannels; ++index)
+        static_cast<DisplayChannelDB*> (getDisplayChannel (index))->restartEntry();
+}

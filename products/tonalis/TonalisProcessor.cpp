@@ -1,0 +1,159 @@
+#include "TonalisProcessor.h"
+
+#include "TonalisIds.h"
+#include "engine/TonalisGainLaw.h"
+
+#include "core/processor/ProductIdentity.h"
+
+#include <cmath>
+
+TonalisProcessor::TonalisProcessor()
+    : FilterbankAudioProcessor (thisProduct(),
+                                BusesProperties()
+                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+                                    .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true))
+{
+    createParameters();
+    legacyForwarding = true;
+    setLegacyRanges();
+    createParameterTree();
+    runEngines (algorithmManager);
+
+    startTimer (50);
+}
+
+TonalisProcessor::~TonalisProcessor()
+{
+    beginDestruction();
+    stopTimer();
+}
+
+void TonalisProcessor::prepareToPlay (double sampleRate, int)
+{
+    auto& s = sharedState;
+    s.active = activeParameter->isOn();
+
+    const auto channelsOf = [this] (bool isInput) {
+        const auto* bus = getBus (isInput, 0);
+        return bus != nullptr ? bus->getNumberOfChannels() : 0;
+    };
+    preparedChannels = std::max (channelsOf (true), channelsOf (false));
+
+    // Audio is stopped: the layout of the parameters is taken over at once.
+    numBands = pendingNumBands = numFiltersParameter->getIndex() + 1;
+    numBandsChanged = false;
+    for (int b = 0; b < maxBands; ++b)
+        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+    publishBandSnapshot();
+    updateFilterBank (true);
+
+    const float range = gainRangeParameter->getPlainValue();
+    for (int b = 0; b < maxBands; ++b)
+    {
+        auto& gain = s.bandGain[(size_t) b];
+        gain.target = gain.current = std::exp2 (range * bandGainParameters[(size_t) b]->getPlainValue() * 0.0005f
+                                                * 3.321928f)
+                                     * soloGains[(size_t) b];
+    }
+    for (int b = maxBands; b < TonalisSharedState::maxBands; ++b)
+        s.bandGain[(size_t) b].target = s.bandGain[(size_t) b].current = 0.0f;
+
+    lastInputLevel = inputLevelParameter->getPlainValue();
+    s.inputGain.target = s.inputGain.current = TonalisGainLaw::decibelsToGain (lastInputLevel);
+
+    updateParameters (true, false);
+    s.numChannels = preparedChannels;
+
+    const int samplesPerEntry = 256 * rateFactorFor (sampleRate);
+    for (int index = 0; index < numDisplayChannels; ++index)
+    {
+        auto* channel = static_cast<DisplayChannelDB*> (getDisplayChannel (index));
+        channel->reset();
+        channel->setSamplesPerEntry (samplesPerEntry);
+    }
+
+    // Gains cross their whole range in 2 ms, the delta and wet mixes in 10 ms.
+    const float perSample = 1.0f / (float) sampleRate;
+    s.inputGain.step = s.outputGain.step = perSample * 499.99997f;
+    s.setBandGainStep (perSample * 499.99997f);
+    s.deltaMix.step = s.directMix.step = perSample * 100.0f;
+
+    // The manager's own fade step stays at its construction value: engine switches
+    // fade over 480 samples at every rate.
+    algorithmManager.prepareAll ((float) sampleRate);
+
+    setLatencySamples (algorithmManager.getLatencySamples());
+}
+
+DisplayChannelMutableBase* TonalisProcessor::getDisplayChannel (int index)
+{
+    auto& s = sharedState;
+    if (index >= 0 && index < 8)
+    {
+        decltype (&s.inputPeakChannel) groups[] = { &s.inputPeakChannel, &s.outputPeakChannel, &s.inputRmsChannel,
+                                                    &s.outputRmsChannel };
+        return (*groups[index / 2])[(size_t) (index % 2)].get();
+    }
+    if (index >= 8 && index < 8 + maxBands)
+        return s.bandInputChannel[(size_t) (index - 8)].get();
+    if (index >= 8 + maxBands && index < numDisplayChannels)
+        return s.bandOutputChannel[(size_t) (index - 8 - maxBands)].get();
+
+    // Negative indices too: a page asking beyond the table gets a valid channel.
+    return s.bandOutputChannel[0].get();
+}
+
+void TonalisProcessor::filterBankChanged()
+{
+    // The band check's snapshot is taken whole, never while the audio thread writes it.
+    const auto layout = readBandSnapshot();
+    if (layout.count < 1)
+        return;
+    pendingLayout.publish (layout.count, layout.centres.data(), maxBands);
+}
+
+void TonalisProcessor::timerCallback()
+{
+    if (matchEnabled.load (std::memory_order_relaxed))
+        writeMatchResult();
+
+    // While rendering offline the audio thread applies the changes itself.
+    if (! isNonRealtime())
+        applyFilterBankChanges();
+}
+
+void TonalisProcessor::writeMatchResult()
+{
+    // The correction fades in over the first 100 ticks (5 s) after the switch.
+    const int ticks = matchTicks.load (std::memory_order_relaxed);
+    const float fade = std::min ((float) ticks * 0.01f, 1.0f);
+    const float amount = matchAmount.load (std::memory_order_relaxed);
+    const int bands = juce::jlimit (0, maxBands, numBands);
+
+    for (int b = 0; b < bands; ++b)
+    {
+        const float ratio = sharedState.matchRatios[(size_t) b].load (std::memory_order_relaxed);
+        setBandGainQuietly (b, TonalisGainLaw::matchPercentage (ratio, gainRangeParameter->getPlainValue(), amount, fade));
+    }
+
+    // A switch on the audio thread in the meantime restarts the count there; keep it.
+    auto expected = ticks;
+    matchTicks.compare_exchange_strong (expected, ticks + 1, std::memory_order_relaxed);
+}
+
+void TonalisProcessor::setBandGainQuietly (int band, float percentage)
+{
+    bandGainParameters[(size_t) band]->setPlainValueNotifyingHost (percentage);
+}
+
+void TonalisProcessor::applyFilterBankChanges()
+{
+    for (auto* module : sharedState.modules)
+        module->applyParameterChanges();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TonalisProcessor();
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "OrvaneParameterScaledFloat.h"
+#include "engine/TonalisAlgorithm.h"
+#include "engine/TonalisSharedState.h"
+
+#include "core/algorithm/BandLayoutExchange.h"
+#include "core/algorithm/OrvaneAlgorithmManager.h"
+#include "core/processor/FilterbankAudioProcessor.h"
+
+#include <array>
+#include <atomic>
+
+/** The equaliser plug-in's processor: 148 parameters, seven band engines (4 to 28 bands,
+    all built up front so a band-count change never allocates), the shared record they
+    read, the per-block parameter update, the band edits of the filter-bank page and the
+    Match EQ timer that turns the engines' band ratios into band gains.
+
+    Buses: "Input" and "Output" (stereo) and "Sidechain", the match reference.
+
+    Threads: construction, band edits, state and preset operations and the timer on the
+    message thread; prepareToPlay on the host's thread with audio stopped; processBlock
+    and processBlockBypassed (the filter-bank layer's block path) on the audio thread,
+    which never allocates: its messages go through postMessageFromAudioThread. */
+class TonalisProcessor : public FilterbankAudioProcessor,
+                         public juce::Timer
+{
+public:
+    static constexpr int numEngines = 7;
+    static constexpr int numDisplayChannels = 60;
+
+    TonalisProcessor();
+    ~TonalisProcessor() override;
+
+    //==============================================================================
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+
+    /** Meter channel by index: 0–7 the level pairs (input peak, output peak, input RMS,
+        output RMS), 8–33 the band inputs, 34–59 the band outputs. Any other index gives
+        band 1's output channel. Never null; any thread. */
+    DisplayChannelMutableBase* getDisplayChannel (int index) override;
+
+    /** The older index-based set: a normalised value for an older band gain (dB) also
+        moves that band's percentage, in hosts other than VST3. Any thread. */
+    void setParameter (int parameterIndex, float newValue) override;
+
+    //==============================================================================
+    void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
+    bool isParameterExcluded (const juce::String& identifier) override;
+    bool shouldSkipParameterInState (const juce::String& identifier) override;
+    void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
+                            const juce::var& currentState, const juce::var& incomingState) override;
+    void resetParameterToDefault (juce::RangedAudioParameter& parameter, const juce::var& currentState,
+                                  const juce::var& incomingState, bool skipExcluded) override;
+    void applyLegacyParameter (const juce::String& identifier, float value) override;
+
+    //==============================================================================
+    /** Publishes the band count and centres the band check last published, for the
+        engines to take at the start of the next block. Message thread, or the audio
+        thread while rendering offline or preparing. */
+    void filterBankChanged() override;
+    /** The band count the engines use. */
+    int getNumBands() override { return sharedState.numBands; }
+
+    /** Message thread, every 50 ms: writes the match result into the band gains while
+        Match EQ is on, then lets the filter banks redesign changed layouts (idle while
+        rendering offline, where the audio thread does it). */
+    void timerCallback() override;
+
+    /** Turns the parameters into the engines' per-block record and picks the engine for
+        the band count. Audio thread (and once, forced, from prepareToPlay). */
+    void updateParameters (bool forced, bool bypassed) override;
+
+    TonalisSharedState& getSharedState() noexcept { return sharedState; }
+    OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return algorithmManager; }
+    OrvaneAlgorithm* getEngine (int index) noexcept { return engineTable[(size_t) index]; }
+    /** Timer ticks since Match EQ was switched or the processor prepared: the match
+        correction fades in over the first 100. */
+    int getMatchTicks() const noexcept { return matchTicks.load (std::memory_order_relaxed); }
+
+    //==============================================================================
+    // Parameters, owned by the parameter tree once it is built.
+    OrvaneParameterFloat* inputLevelParameter = nullptr;
+    OrvaneParameterFloat* outputLevelParameter = nullptr;
+    OrvaneParameterBool* outputCompensationParameter = nullptr;
+    OrvaneParameterChoice* outputControlParameter = nullptr;
+    OrvaneParameterFloat* gainRangeParameter = nullptr;
+    OrvaneParameterBool* inputMeterEnableParameter = nullptr;
+    OrvaneParameterBool* outputMeterEnableParameter = nullptr;
+    OrvaneParameterBool* drawCurveParameter = nullptr;
+    OrvaneParameterBool* matchActiveParameter = nullptr;
+    OrvaneParameterFloat* matchAmountParameter = nullptr;
+    OrvaneParameterBool* deltaParameter = nullptr;
+    std::array<OrvaneParameterFloat*, maxBands> legacyBandGainParameters{};
+    std::array<OrvaneParameterBool*, maxBands> enableBandParameters{};
+    std::array<OrvaneParameterFloat*, maxBands> bandGainParameters{};
+
+private:
+    /** Creates every parameter; addParameters hands them over in host order. The band
+        gains move with their bands on the filter-bank page's edits. */
+    void createParameters();
+    void setLegacyRanges();
+
+    void updateBandGainTargets (bool forced) noexcept;
+    void updateOutputGain (bool forced) noexcept;
+    void updateMatchSwitch (bool forced) noexcept;
+    void takeBandLayout() noexcept;
+    void resetMeterChannels() noexcept;
+    void applyFilterBankChanges();
+    void writeMatchResult();
+    /** Sets a band's percentage without a gesture, as the program does it. */
+    void setBandGainQuietly (int band, float percentage);
+
+    int preparedChannels = 2;
+    float lastInputLevel = 0.0f;
+    float lastOutputLevel = 0.0f;
+    bool lastCompensation = true;
+    int lastOutputControl = 0;
+    float lastBandGainSum = 0.0f;
+    float bandGainSum = 0.0f;
+    // Kept by the block update, read (and the ticks advanced) by the timer.
+    std::atomic<bool> matchEnabled { false };
+    std::atomic<float> matchAmount { 100.0f };
+    std::atomic<int> matchTicks { 0 };
+    bool legacyForwarding = false;
+
+    /** The band layout accepted on the message thread, waiting for the next block. */
+    BandLayoutExchange<maxBands> pendingLayout;
+
+    TonalisSharedState sharedState;
+    TonalisAlgorithm<4> engine4{ sharedState };
+    TonalisAlgorithm<8> engine8{ sharedState };
+    TonalisAlgorithm<12> engine12{ sharedState };
+    TonalisAlgorithm<16> engine16{ sharedState };
+    TonalisAlgorithm<20> engine20{ sharedState };
+    TonalisAlgorithm<24> engine24{ sharedState };
+    TonalisAlgorithm<28> engine28{ sharedState };
+    const std::array<OrvaneAlgorithm*, numEngines> engineTable{ &engine4,  &engine8,  &engine12, &engine16,
+                                                                &engine20, &engine24, &engine28 };
+    OrvaneAlgorithmManager algorithmManager{ { engineTable.begin(), engineTable.end() }, &engine28 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonalisProcessor)
+};

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Checks of the built Tonalis bundles in real Linux hosts and tools.
+#   tonalis_host_checks.sh <check> <build-dir-of-artefacts> <render-tool>
+# Checks: lv2info, render-formats, latency, peer.
+set -euo pipefail
+
+check=$1
+artefacts=$2
+render=${3:-}
+uri="https://orvane.audio/plugins/Tonalis"
+python=/usr/bin/python3
+source "$(dirname "$0")/../../support/host_checks.sh"
+
+# Stereo 32-bit WAVs of 3 s at a rate: "click" (one sample at 0.25 s), "noise" (white),
+# or "tilted" (the same noise through y = (x[n] + x[n-1]) / 2, a reference for the match).
+write_wav()
+{
+    "$python" - "$@" <<'PY'
+import sys, wave
+import numpy as np
+path, rate, kind = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+n = rate * 3
+if kind == "click":
+    x = np.zeros(n)
+    x[rate // 4] = 0.5
+else:
+    x = np.random.default_rng(7).uniform(-0.25, 0.25, n)
+    if kind == "tilted":
+        x = 0.5 * (x + np.concatenate(([0.0], x[:-1])))
+pcm = np.round(np.clip(x, -1, 1) * 2147483647).astype("<i4")
+with wave.open(path, "wb") as w:
+    w.setnchannels(2)
+    w.setsampwidth(4)
+    w.setframerate(rate)
+    w.writeframes(np.repeat(pcm, 2).tobytes())
+PY
+}
+
+case "$check" in
+lv2info)
+    lv2_check_bundle "$artefacts" Tonalis "$uri" 148
+    expect_at 0 active
+    expect_at 6 inputlevel
+    expect_at 12 bandgain0
+    expect_at 38 numfilters
+    expect_at 94 gainRangeControl
+    expect_at 96 scaledbandgain0
+    expect_at 147 delta
+    # The sidechain reaches the plug-in as audio inputs of its own.
+    inputs=$(grep -c "lv2:AudioPort" <<<"$(sed -n '/lv2:InputPort/,/\]/p' "$ttl")" || true)
+    [ "$inputs" -ge 4 ] || fail "$inputs audio inputs, not main and sidechain"
+    ;;
+
+render-formats)
+    # Noise with the match analysing a tilted sidechain reference, a negative range and
+    # one band at half of it: the VST3 and the LV2 give the same audio. The match's
+    # write-back runs on the plug-in's message thread, which only the VST3 wrapper
+    # brings along here, so its amount is 0: the analysis runs, the gains stay. A VST3
+    # host shows band gains in dB of the range, the LV2 host in percent, so each gets
+    # its own text for the same -50 %.
+    write_wav "$work/noise.wav" 48000 noise
+    write_wav "$work/reference.wav" 48000 tilted
+    common=(--sidechain "$work/reference.wav" --set matcheqactive=On --set matcheqamount=0
+            --set gainRangeControl=-18 --set inputlevel=-3)
+    "$render" --plugin "$artefacts/VST3/Tonalis.vst3" "$work/noise.wav" --out "$work/vst3.wav" "${common[@]}" \
+              >"$work/vst3.txt"
+    "$render" --plugin "$artefacts/LV2/Tonalis.lv2" "$work/noise.wav" --out "$work/lv2.wav" "${common[@]}" \
+              >"$work/lv2.txt"
+    "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -120 || fail "VST3 and LV2 renders differ"
+    "$render" --compare "$work/noise.wav" "$work/vst3.wav" --tolerance-db -40 && fail "the render left the noise untouched"
+
+    # Band gains without the match: the same through both hosts' own texts.
+    "$render" --plugin "$artefacts/VST3/Tonalis.vst3" "$work/noise.wav" --out "$work/vst3.wav" \
+              --set gainRangeControl=-18 --set scaledbandgain5=9 >"$work/vst3.txt"
+    "$render" --plugin "$artefacts/LV2/Tonalis.lv2" "$work/noise.wav" --out "$work/lv2.wav" \
+              --set gainRangeControl=-18 --set scaledbandgain5=-50 >"$work/lv2.txt"
+    "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -120 || fail "VST3 and LV2 band gains differ"
+    "$render" --compare "$work/noise.wav" "$work/vst3.wav" --tolerance-db -40 && fail "the band gain left the noise untouched"
+    true
+    ;;
+
+latency)
+    # Reported latency equals the measured delay of a click, in both formats.
+    for rate in 44100 48000 96000 192000; do
+        write_wav "$work/click.wav" "$rate" click
+        for bundle in "$artefacts/VST3/Tonalis.vst3" "$artefacts/LV2/Tonalis.lv2"; do
+            "$render" --plugin "$bundle" "$work/click.wav" --out "$work/out.wav" --keep-latency >"$work/out.txt"
+            reported=$(sed -n 's/^Reported latency: \([0-9]*\) samples.*/\1/p' "$work/out.txt")
+            measured=$(( $(peak_index "$work/out.wav") - rate / 4 ))
+            echo "$rate Hz $(basename "$bundle"): reported $reported, measured $measured"
+            [ "$reported" = "$measured" ] || fail "latency $reported reported, $measured measured at $rate Hz"
+        done
+    done
+    ;;
+
+peer)
+    # Debian's LSP Graphic Equalizer x32 in FIR mode and Tonalis, each with a +6 dB plateau
+    # over the bands from 400 Hz to 5 kHz, agree inside the plateau.
+    lsp=/usr/lib/lv2/lsp-plugins.lv2
+    [ -d "$lsp" ] || { echo "SKIP: lsp-plugins-lv2 is not installed"; exit 77; }
+    write_wav "$work/noise.wav" 48000 noise
+    lsp_set=(--set mode=1)
+    for band in $(seq 14 25); do lsp_set+=(--set "g_$band=1.99526"); done
+    "$render" --plugin "$lsp" --select graph_equalizer_x32_stereo "$work/noise.wav" --out "$work/lsp.wav" \
+              "${lsp_set[@]}" >"$work/lsp.txt" || fail "the peer did not render"
+    tonalis_set=()
+    for band in $(seq 4 15); do tonalis_set+=(--set "scaledbandgain$band=50"); done
+    "$render" --plugin "$artefacts/LV2/Tonalis.lv2" "$work/noise.wav" --out "$work/tonalis.wav" \
+              --set outcontrolselector=Manual "${tonalis_set[@]}" >"$work/tonalis.txt"
+    "$python" - "$work" <<'PY' || fail "Tonalis and the peer disagree inside the plateau"
+import sys
+import numpy as np
+from scipy.signal import welch
+
+work, rate = sys.argv[1], 48000
+
+def samples(path, kind):
+    data = open(path, "rb").read()
+    i = data.find(b"data")
+    size = int.from_bytes(data[i + 4:i + 8], "little")
+    x = np.frombuffer(data[i + 8:i + 8 + size], dtype=kind)[0::2].astype(float)
+    return x / 2147483647.0 if kind == "<i4" else x
+
+x = samples(f"{work}/noise.wav", "<i4")[rate // 2:]
+f, pxx = welch(x, rate, nperseg=8192)
+inside = (f >= 1000) & (f <= 2500)
+worst = 0.0
+for name in ("lsp", "tonalis"):
+    y = samples(f"{work}/{name}.wav", "<f4")[rate // 2:]
+    _, pyy = welch(y, rate, nperseg=8192)
+    gain = 10 * np.log10(pyy[inside] / pxx[inside])
+    print(f"{name}: {gain.mean():+.2f} dB (from {gain.min():+.2f} to {gain.max():+.2f}) between 1 and 2.5 kHz")
+    if name == "lsp":
+        lsp = gain
+    else:
+        worst = np.max(np.abs(gain - lsp))
+print(f"largest difference {worst:.2f} dB")
+sys.exit(0 if worst <= 0.25 else 1)
+PY
+    ;;
+
+*)
+    fail "unknown check $check"
+    ;;
+esac
+echo "OK: $check"
