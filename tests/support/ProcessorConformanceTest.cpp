@@ -4,7 +4,7 @@
 // nothing on the audio thread, come back identical from its host state and run
 // as many independent instances at once. Built once per product by
 // orvane_add_conformance_test, against the product's own createPluginFilter().
-#include "core/allocation/AllocatorInterceptor.h"
+#include "support/AllocationWatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -60,8 +60,7 @@ Rendered render (juce::AudioProcessor& p, const std::vector<std::vector<float>>&
     juce::AudioBuffer<float> buffer (numChannels, maxBlockSize);
     juce::MidiBuffer midi;
     const int total = (int) input[0].size();
-    const int previousMode = AllocatorInterceptor::getMode();
-    AllocatorInterceptor::setMode (0);
+    AllocationWatch watch;
 
     size_t call = 0;
     for (int start = 0; start < total; ++call)
@@ -71,19 +70,13 @@ Rendered render (juce::AudioProcessor& p, const std::vector<std::vector<float>>&
         for (int c = 0; c < numChannels; ++c)
             std::copy_n (input[(size_t) c].data() + start, n, buffer.getWritePointer (c));
 
-        AllocatorInterceptor::takeViolationCount();
-        {
-            const ScopedAllocationDisabler noAllocation;
-            p.processBlock (buffer, midi);
-        }
-        result.allocations += AllocatorInterceptor::takeViolationCount();
+        result.allocations += watch.run ([&] { p.processBlock (buffer, midi); });
 
         for (int c = 0; c < numChannels; ++c)
             std::copy_n (buffer.getReadPointer (c), n, result.output[(size_t) c].data() + start);
         start += n;
     }
 
-    AllocatorInterceptor::setMode (previousMode);
     return result;
 }
 
