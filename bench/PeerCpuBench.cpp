@@ -1,8 +1,8 @@
-// CPU cost of the built Altivo LV2 next to two limiters of other makers, hosted the
-// same way through JUCE's LV2 host, on the same mix, block 512, 48 and 96 kHz. The
-// counter "audio" is seconds of audio processed per second of CPU: its inverse is
-// the CPU seconds each second of audio costs. Peers that are not installed (Debian's
-// calf-plugins and lsp-plugins-lv2) are skipped.
+// CPU cost of the built Altivo and Fervida LV2s next to limiters and a saturator of
+// other makers, hosted the same way through JUCE's LV2 host, on the same mix, block
+// 512, 48 and 96 kHz. The counter "audio" is seconds of audio processed per second of
+// CPU: its inverse is the CPU seconds each second of audio costs. Peers that are not
+// installed (Debian's calf-plugins and lsp-plugins-lv2) are skipped.
 #include "hosting/PluginHost.h"
 #include "render/DemoMix.h"
 
@@ -56,6 +56,11 @@ const Subject subjects[] = {
     { "Altivo_truepeak", altivoUri, "True Peak", "On" },
     { "Calf_MultibandLimiter", "http://calf.sourceforge.net/plugins/MultibandLimiter", {}, {} },
     { "LSP_limiter_stereo_x8", "http://lsp-plug.in/plugins/lv2/limiter_stereo", "Oversampling", "Full x8(2L)" },
+#ifdef FERVIDA_LV2_FOLDER
+    { "Fervida_antialiasing_off", "https://orvane.audio/plugins/Fervida", "Anti-Aliasing", "Off" },
+    { "Fervida_antialiasing_on", "https://orvane.audio/plugins/Fervida", "Anti-Aliasing", "On" },
+    { "Calf_Saturator", "http://calf.sourceforge.net/plugins/Saturator", {}, {} },
+#endif
 };
 } // namespace
 
@@ -63,7 +68,11 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     // Our bundle from the build tree first, then the system's.
-    const auto path = juce::String (ALTIVO_LV2_FOLDER) + ":" + juce::SystemStats::getEnvironmentVariable ("LV2_PATH", "/usr/lib/lv2:/usr/local/lib/lv2");
+    juce::String path (ALTIVO_LV2_FOLDER);
+#ifdef FERVIDA_LV2_FOLDER
+    path << ":" << FERVIDA_LV2_FOLDER;
+#endif
+    path << ":" << juce::SystemStats::getEnvironmentVariable ("LV2_PATH", "/usr/lib/lv2:/usr/local/lib/lv2");
     setenv ("LV2_PATH", path.toRawUTF8(), 1);
 
     for (double rate : { 48000.0, 96000.0 })

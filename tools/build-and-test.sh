@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a release build, then the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo and
-# Percivo processors' and libry's tests under those and (the Altivo and Percivo
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the Altivo, Percivo
+# and Fervida processors' and libry's tests under those and (the three products'
 # many-instance tests, Percivo's band-layout hand-over, libry's callback server,
 # message-thread lifetime and assistant tests) ThreadSanitizer, the host stress run
-# of the Altivo VST3 and LV2 under the first, and the fuzz targets for a bounded time.
+# of the Altivo VST3 and LV2 under the first (the VST3's under the second too), and
+# the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +33,7 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
 
-# The Altivo and Percivo processors' tests link the plug-ins' own code (each with its
+# The Altivo, Percivo and Fervida processors' tests link the plug-ins' own code (each with its
 # own copy of JUCE), so they get builds of their own: everything under
 # AddressSanitizer, UndefinedBehaviorSanitizer and leak checks, and the many-instance
 # and band-hand-over tests under ThreadSanitizer. GCC cannot instrument the engines'
@@ -40,42 +41,54 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 cmake -S . -B build-asan-altivo -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_LIBRY=OFF
 cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altivo_conformance_tests \
-      percivo_processor_tests Percivo_conformance_tests Altivo_VST3 Altivo_LV2 orvane-host-stress
+      percivo_processor_tests Percivo_conformance_tests fervida_processor_tests Fervida_conformance_tests \
+      Altivo_VST3 Altivo_LV2 orvane-host-stress
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo)'
+    ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo|Fervida)'
 
 # The host stress run (the host's calls from one thread against the plug-in's own
 # message thread, other instances running audio) through the Altivo VST3 and LV2,
 # for a bounded time each, under the given sanitizer options.
 host_stress()
 {
-    local build=$1 config=$2
-    shift 2
+    local build=$1 config=$2 seconds=$3 formats=$4
+    shift 4
     local artefacts="$build/products/altivo/Altivo_artefacts/$config"
-    for bundle in "$artefacts/VST3/Altivo.vst3" "$artefacts/LV2/Altivo.lv2"; do
-        local home
+    for format in $formats; do
+        local bundle="$artefacts/$format/Altivo.${format,,}" home
         home=$(mktemp -d)
         HOME="$home" ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
             ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
-            env "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds 20 --seed 7 --plugin-id atv8
+            env "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed 7 --plugin-id atv8
         rm -rf "$home"
     done
 }
 # Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded.
-host_stress build-asan-altivo Debug ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
-cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests
+cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
+      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 orvane-host-stress
+tsan_tests=(
+  AltivoAudio.SixteenInstancesRunInParallel
+  Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
+  PercivoAudio.BandLayoutHandOverIsWholeInBothDirections
+  FervidaProcessor.SixteenInstancesInParallelRenderWhatEachRendersAlone
+  DisplayConcurrency.DisplaysReadAndRefillWhileTheAudioThreadWritesAndNeverHoldItUp
+)
 TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan --output-on-failure --timeout 900 \
-          -R '^(AltivoAudio.SixteenInstancesRunInParallel|Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther|PercivoAudio.BandLayoutHandOverIsWholeInBothDirections)$'
+    ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
+# The VST3's host stress run once more, where the host's thread and the plug-in's
+# message thread meet: any race report ends it. The LV2 is left out here: JUCE's
+# LV2 host and client code race on their own port and flag values.
+host_stress build-tsan RelWithDebInfo 20 VST3 TSAN_OPTIONS=halt_on_error=1
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
-# then the sign-in's callback server, the library's own message thread (started
-# and stopped, with requests in flight) and the assistant (its settings ring with
+# then the sign-in's callback server, the request pool's shutdown, the library's
+# own message thread (started and stopped, with requests in flight) and the assistant (its settings ring with
 # producers at full rate, whole servers with host threads against the message
 # thread) under ThreadSanitizer.
 cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -89,7 +102,7 @@ cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_assistant_logic_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
-          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
+          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in

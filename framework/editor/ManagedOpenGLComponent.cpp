@@ -4,8 +4,14 @@
 
 ManagedOpenGLComponent::~ManagedOpenGLComponent()
 {
+    leaveRenderer();
+}
+
+void ManagedOpenGLComponent::leaveRenderer()
+{
     if (renderer != nullptr)
         renderer->removeComponent (this);
+    renderer = nullptr;
 }
 
 void ManagedOpenGLComponent::setRenderer (ManagedOpenGLRenderer* newRenderer)

@@ -21,6 +21,10 @@ public:
         its draw list. A display set twice is drawn twice per frame. Message thread. */
     void setRenderer (ManagedOpenGLRenderer* newRenderer);
 
+    /** Leaves the renderer's draw list at once; a display calls it first thing in its
+        destructor, so no frame draws it while its members go. Message thread. */
+    void leaveRenderer();
+
     ManagedOpenGLRenderer* getRenderer() const noexcept { return renderer; }
 
     /** Where the display's area starts in the OpenGL surface, in physical pixels with y

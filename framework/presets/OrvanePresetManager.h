@@ -220,6 +220,7 @@ public:
     const juce::File& getPresetRoot() const noexcept { return presetRoot; }
     const Preset::Hasher& getHasher() const noexcept { return *hasher; }
     const Preset::Validator& getPresetValidator() const noexcept { return *presetValidator; }
+    const Preset::Validator* getLegacyValidator() const noexcept { return legacyValidator.get(); }
 
     //==============================================================================
     void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;

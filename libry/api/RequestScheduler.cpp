@@ -38,15 +38,21 @@ public:
 
     ~RequestJob() override
     {
+        // What the body holds (callbacks, shared state) goes before the job leaves the
+        // list, so that a shutdown that saw the list empty has nothing left running.
+        body = nullptr;
+
         {
-            const juce::ScopedLock sl (owner->jobsLock);
-            auto& list = owner->jobs;
-            list.erase (std::remove (list.begin(), list.end(), this), list.end());
+            const juce::ScopedLock sl (streamLock);
+            stream.reset();
         }
 
-        body = nullptr;
-        const juce::ScopedLock sl (streamLock);
-        stream.reset();
+        const juce::ScopedLock sl (owner->jobsLock);
+        auto& list = owner->jobs;
+        list.erase (std::remove (list.begin(), list.end(), this), list.end());
+
+        if (list.empty())
+            owner->allJobsGone.signal();
     }
 
     JobStatus runJob() override
@@ -117,35 +123,55 @@ bool RequestScheduler::isOnPoolThread() const
 
 bool RequestScheduler::post (std::function<void (RequestContext&)> body)
 {
+    auto job = std::make_unique<RequestJob> (*this, std::move (body));
+
+    // Checked and queued under the jobs lock, which shutdown takes to begin: a job is
+    // either refused or in the list that shutdown cancels and waits for.
+    const juce::ScopedLock sl (jobsLock);
+
     if (shuttingDown.load() || pool == nullptr)
         return false;
 
-    auto* job = new RequestJob (*this, std::move (body));
-
-    {
-        const juce::ScopedLock sl (jobsLock);
-        jobs.push_back (job);
-    }
-
-    pool->addJob (job, true);
+    jobs.push_back (job.get());
+    allJobsGone.reset();
+    pool->addJob (job.release(), true);
     return true;
 }
 
 void RequestScheduler::shutdown (int timeoutMs)
 {
-    shuttingDown = true;
-
-    if (pool == nullptr || isOnPoolThread())
-        return;
-
     {
         const juce::ScopedLock sl (jobsLock);
+        shuttingDown = true;
+
+        if (pool == nullptr || isOnPoolThread())
+            return;
 
         for (auto* job : jobs)
             job->cancelStream();
     }
 
+    const auto start = juce::Time::getMillisecondCounter();
     pool->removeAllJobs (true, timeoutMs);
+
+    // The pool counts a job as done once it has returned, before deleting it: wait
+    // until every job and what its body held are gone too.
+    for (;;)
+    {
+        {
+            const juce::ScopedLock sl (jobsLock);
+
+            if (jobs.empty())
+                return;
+        }
+
+        const auto elapsed = (int) (juce::Time::getMillisecondCounter() - start);
+
+        if (elapsed >= timeoutMs)
+            return;
+
+        allJobsGone.wait (juce::jmin (20, timeoutMs - elapsed));
+    }
 }
 
 juce::WebInputStream* RequestScheduler::openFollowingSameOrigin (const juce::URL& url,

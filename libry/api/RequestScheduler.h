@@ -51,7 +51,8 @@ public:
     bool post (std::function<void (RequestContext&)> body);
 
     /** Refuses new work, cancels open streams, drops queued jobs and waits up to
-        `timeoutMs` for running ones. Returns at once on one of the pool's threads. */
+        `timeoutMs` for running ones to end and be destroyed with what their bodies
+        hold. Returns at once on one of the pool's threads. */
     void shutdown (int timeoutMs);
 
     bool isShuttingDown() const noexcept { return shuttingDown.load(); }
@@ -71,7 +72,8 @@ private:
     const int requestTimeoutMs;
     std::atomic<bool> shuttingDown { false };
     juce::CriticalSection jobsLock;
-    std::vector<RequestJob*> jobs;
+    std::vector<RequestJob*> jobs; // queued or running, until destroyed
+    juce::WaitableEvent allJobsGone { true };
     std::unique_ptr<juce::ThreadPool> pool;
 
     bool isOnPoolThread() const;

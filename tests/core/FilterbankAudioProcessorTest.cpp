@@ -290,6 +290,9 @@ TEST_F (FilterbankLayer, BandCountChangesReachTheLayerThroughTheMessageThread)
     processor->updateFilterBank (false);
     EXPECT_EQ (processor->bandChanges, 0); // not yet: the hand-over runs on the message thread
 
+    // The message thread drains the audio thread's posts on its timer: wait for it,
+    // however loaded the machine, then make sure nothing else follows.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->bandChanges > 0; }, 20000));
     deliverMessages();
     EXPECT_EQ (processor->bandChanges, 1);
     EXPECT_EQ (processor->handedOverCount, 20);

@@ -2,6 +2,10 @@
 
 #include <RequestScheduler.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace ry;
 
 TEST (RequestScheduler, RefusesWorkAfterShutdownWithoutRunningIt)
@@ -71,4 +75,73 @@ TEST (RequestScheduler, ShutdownFromInsideAJobReturnsAtOnce)
     ASSERT_TRUE (done.wait (10000));
     EXPECT_FALSE (openedAfterwards.load()) << "nothing connects once shutting down";
     EXPECT_TRUE (scheduler->isShuttingDown());
+}
+
+TEST (RequestScheduler, ShutdownReturnsOnlyOnceTheJobsAndWhatTheyHeldAreGone)
+{
+    // What a job's body holds (a callback's shared state) may be released only on
+    // the job's own thread once the pool has counted the job done: shutdown must
+    // not return before that, or its caller tears down what the release still uses.
+    struct SlowToRelease
+    {
+        explicit SlowToRelease (std::atomic<int>& r) : released (r) {}
+        ~SlowToRelease()
+        {
+            juce::Thread::sleep (200);
+            ++released;
+        }
+        std::atomic<int>& released;
+    };
+
+    std::atomic<int> started { 0 }, released { 0 };
+    RequestScheduler scheduler;
+
+    for (int i = 0; i < 3; ++i)
+    {
+        auto held = std::make_shared<SlowToRelease> (released);
+        ASSERT_TRUE (scheduler.post ([&started, held] (RequestScheduler::RequestContext& context)
+        {
+            ++started;
+
+            while (! context.isCancelled())
+                juce::Thread::sleep (1);
+        }));
+    }
+
+    ASSERT_TRUE (rytest::eventually ([&] { return started.load() == 3; }, 10000));
+    scheduler.shutdown (10000);
+    EXPECT_EQ (released.load(), 3);
+}
+
+TEST (RequestScheduler, WorkPostedDuringShutdownIsRefusedOrWaitedFor)
+{
+    // Posting from other threads while the scheduler shuts down: every job that was
+    // taken has ended by the time shutdown returns, and nothing runs afterwards.
+    for (int round = 0; round < 20; ++round)
+    {
+        RequestScheduler scheduler;
+        std::atomic<int> accepted { 0 }, ended { 0 };
+        std::atomic<bool> stop { false };
+        std::vector<std::thread> posters;
+
+        for (int t = 0; t < 3; ++t)
+            posters.emplace_back ([&]
+            {
+                while (! stop.load())
+                    if (scheduler.post ([&ended] (RequestScheduler::RequestContext&) { ++ended; }))
+                        ++accepted;
+            });
+
+        juce::Thread::sleep (2);
+        scheduler.shutdown (10000);
+        const auto endedAtShutdown = ended.load();
+        stop = true;
+
+        for (auto& p : posters)
+            p.join();
+
+        juce::Thread::sleep (20);
+        EXPECT_EQ (ended.load(), endedAtShutdown) << "a job ran after shutdown returned";
+        EXPECT_LE (ended.load(), accepted.load());
+    }
 }

@@ -1,8 +1,9 @@
 // What every product's processor must do whatever its signal processing: run at
 // every sample rate with any block size (none, one, odd, changing between calls),
 // put out finite values and no subnormals, report its latency truly, allocate
-// nothing on the audio thread, come back identical from its host state and run
-// as many independent instances at once. Built once per product by
+// nothing on the audio thread, come back identical from its host state, name every
+// parameter by an identifier of its own and run as many independent instances at
+// once. Built once per product by
 // orvane_add_conformance_test, against the product's own createPluginFilter().
 #include "support/AllocationWatch.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -183,6 +185,25 @@ TEST (ConformanceState, HostStateRestoredIntoAFreshInstanceRendersIdentically)
     for (size_t c = 0; c < first.output.size(); ++c)
         for (size_t i = 0; i < first.output[c].size(); ++i)
             ASSERT_EQ (first.output[c][i], second.output[c][i]) << "channel " << c << ", sample " << i;
+}
+
+TEST (ConformanceParameters, EveryParameterHasAnIdentifierOfItsOwnInEveryFormat)
+{
+    // Hosts store automation and state by these identifiers: two parameters sharing one
+    // (or sharing the 31-bit hash of one, which is what a VST3 host sees) would read
+    // and write each other's values.
+    std::unique_ptr<juce::AudioProcessor> p (createPluginFilter());
+    std::set<juce::String> identifiers;
+    std::set<juce::int32> vst3Identifiers;
+    for (auto* parameter : p->getParameters())
+    {
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter);
+        ASSERT_NE (hosted, nullptr) << parameter->getName (100);
+        const auto id = hosted->getParameterID();
+        EXPECT_TRUE (id.isNotEmpty()) << parameter->getName (100);
+        EXPECT_TRUE (identifiers.insert (id).second) << "identifier " << id << " used twice";
+        EXPECT_TRUE (vst3Identifiers.insert (id.hashCode() & 0x7fffffff).second) << "VST3 identifier of " << id << " used twice";
+    }
 }
 
 TEST (ConformanceInstances, ManyInstancesRunInParallelWithoutDisturbingEachOther)

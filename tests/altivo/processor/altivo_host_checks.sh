@@ -40,6 +40,8 @@ lv2info)
 
     # Host order, ranges and defaults as the bundle declares them.
     ttl="$artefacts/LV2/Altivo.lv2/dsp.ttl"
+    # Hosts read the maker's address as a URI: a bare address would be a relative path.
+    grep -q "foaf:mbox <mailto:support@orvane.audio>" "$ttl" || fail "the maker's address is no mailto: URI"
     mapfile -t order < <(grep -E '^plug:[A-Za-z0-9]+$' "$ttl" | sed 's/^plug://' | awk '!seen[$0]++' \
                          | grep -v -E '^(audio_|input_group|output_group|UI$)')
     [ "${#order[@]}" -eq 147 ] || fail "${#order[@]} parameter definitions, not 147"

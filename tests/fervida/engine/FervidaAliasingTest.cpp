@@ -99,18 +99,23 @@ SpectrumFigures hardClippedSine (int factor, bool antiAliasing)
 }
 } // namespace
 
-TEST (FervidaAliasing, HardClippedSineAtTheHighestSetAliasesBelowMinus60dBc)
+TEST (FervidaAliasing, HardClippedSineAliasesLessAtEveryHigherSetAndBelowMinus60dBcAtTheHighest)
 {
     // 7919 Hz at -0.9 dBFS driven 12 dB into the hard curve at 48 kHz; the hard limit is off
     // so that only the clipper's own aliasing is measured (a base-rate clamp of the
-    // down-converter's overshoot would alias by itself).
+    // down-converter's overshoot would alias by itself). The largest non-harmonic figure is
+    // printed beside it: it also holds the down-converter's frame-rate sidebands of the
+    // third harmonic, 243 Hz under half the rate, which no oversampling factor changes.
     const auto plain = hardClippedSine (1, false);
-    const auto twice = hardClippedSine (2, true);
-    const auto highest = hardClippedSine (8, true);
-    std::printf ("aliases / non-harmonic: x1 %.1f / %.1f dBc, x2 anti-aliased %.1f / %.1f dBc, "
-                 "x8 anti-aliased %.1f / %.1f dBc\n",
-                 plain.aliasDb, plain.nonHarmonicDb, twice.aliasDb, twice.nonHarmonicDb, highest.aliasDb,
-                 highest.nonHarmonicDb);
-    EXPECT_LT (highest.aliasDb, -60.0);
-    EXPECT_LT (twice.aliasDb, plain.aliasDb - 10.0);
+    std::printf ("x1: aliases %.1f dBc, largest non-harmonic %.1f dBc\n", plain.aliasDb, plain.nonHarmonicDb);
+    double previous = plain.aliasDb;
+    for (int factor : { 2, 4, 8 })
+    {
+        const auto antiAliased = hardClippedSine (factor, true);
+        std::printf ("x%d anti-aliased: aliases %.1f dBc, largest non-harmonic %.1f dBc\n", factor,
+                     antiAliased.aliasDb, antiAliased.nonHarmonicDb);
+        EXPECT_LT (antiAliased.aliasDb, previous - 10.0) << "x" << factor;
+        previous = antiAliased.aliasDb;
+    }
+    EXPECT_LT (previous, -60.0);
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
+#include <thread>
 
 namespace
 {
@@ -295,4 +297,61 @@ TEST (FervidaProcessor, AudioBlocksAllocateNothing)
             ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)));
     }
     EXPECT_EQ (watch.violations(), 0);
+}
+
+TEST (FervidaProcessor, SixteenInstancesInParallelRenderWhatEachRendersAlone)
+{
+    // Each instance has settings of its own (rate, drive, shape) and switches
+    // anti-aliasing half-way, on its own thread while the others run; each must give
+    // exactly what the same settings give in an instance running alone.
+    constexpr int numInstances = 16;
+    constexpr int blockSize = 256;
+    constexpr int numBlocks = 60;
+
+    const auto render = [] (FervidaProcessor& p, int instance)
+    {
+        const double rate = instance % 4 < 2 ? 48000.0 : 96000.0;
+        set (p, "clipperdrive2", 6.0f + (float) instance);
+        set (p, "softclip", 5.0f * (float) instance);
+        set (p, "antialiasing", instance % 2 == 0 ? 1.0f : 0.0f);
+        p.setPlayConfigDetails (2, 2, rate, blockSize);
+        p.prepareToPlay (rate, blockSize);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        std::mt19937 random ((unsigned) instance);
+        std::uniform_real_distribution<float> noise (-0.7f, 0.7f);
+        std::vector<float> output;
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            if (block == numBlocks / 2)
+                set (p, "antialiasing", instance % 2 == 0 ? 0.0f : 1.0f);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (c, i, noise (random));
+            p.processBlock (buffer, midi);
+            for (int c = 0; c < 2; ++c)
+                output.insert (output.end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + blockSize);
+        }
+        return output;
+    };
+
+    std::vector<std::unique_ptr<FervidaProcessor>> processors;
+    for (int i = 0; i < numInstances; ++i)
+        processors.push_back (std::make_unique<FervidaProcessor>());
+    std::vector<std::vector<float>> parallel ((size_t) numInstances);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < numInstances; ++i)
+        threads.emplace_back ([&, i] { parallel[(size_t) i] = render (*processors[(size_t) i], i); });
+    for (auto& t : threads)
+        t.join();
+    processors.clear();
+
+    for (int i = 0; i < numInstances; ++i)
+    {
+        FervidaProcessor alone;
+        const auto expected = render (alone, i);
+        EXPECT_TRUE (parallel[(size_t) i] == expected) << "instance " << i;
+        EXPECT_GT (std::abs (expected.back()), 0.0f) << "instance " << i;
+    }
 }

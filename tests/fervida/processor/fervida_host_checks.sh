@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks of the built Fervida bundles in real Linux tools.
 #   fervida_host_checks.sh <check> <build-dir-of-artefacts> <render-tool>
-# Checks: lv2info, render-formats, latency.
+# Checks: lv2info, render-formats, latency, aliasing.
 set -euo pipefail
 
 check=$1
@@ -62,6 +62,33 @@ latency)
             done
         done
     done
+    ;;
+
+aliasing)
+    # A 7919 Hz sine at -0.9 dBFS, 48 kHz, driven 12 dB into the hard curve with
+    # anti-aliasing on, and Debian's Calf Saturator given the same file in the same run
+    # with the same 12 dB of input gain at full saturation: the largest component that is
+    # not a harmonic must stay at least 10 dB lower in ours. Calf at its defaults is
+    # measured too, for the record. The hard limit is off: clamping the down-converted
+    # output at the host rate would add aliasing of its own.
+    spectrum() { /usr/bin/python3 "$here/sine_spectrum.py" "$@"; }
+    spectrum write "$work/sine.wav" 48000 7919 -0.9 120000
+    "$render" --plugin "$artefacts/LV2/Fervida.lv2" "$work/sine.wav" --out "$work/fervida.wav" \
+              --set clipperdrive2=12 --set clippershapeactive=Off --set clipperdetailactive=Off \
+              --set hardlimit=Off --set antialiasing=On >/dev/null
+    ours=$(spectrum non-harmonic "$work/fervida.wav" 7919 48000)
+    echo "Fervida, anti-aliasing on: largest non-harmonic component $ours dBc"
+    calf=/usr/lib/lv2/calf.lv2
+    [ -d "$calf" ] || { echo "Calf Saturator not installed: no comparison"; exit 0; }
+    "$render" --plugin "$calf" --select Saturator "$work/sine.wav" --out "$work/calf.wav" \
+              --set level_in=4 --set drive=10 >/dev/null 2>&1
+    peer=$(spectrum non-harmonic "$work/calf.wav" 7919 48000)
+    echo "Calf Saturator, +12 dB in, full saturation: largest non-harmonic component $peer dBc"
+    "$render" --plugin "$calf" --select Saturator "$work/sine.wav" --out "$work/calf-defaults.wav" >/dev/null 2>&1
+    echo "Calf Saturator, defaults: largest non-harmonic component" \
+         "$(spectrum non-harmonic "$work/calf-defaults.wav" 7919 48000) dBc"
+    awk -v a="$ours" -v b="$peer" 'BEGIN { exit !(a < b - 10) }' \
+        || fail "Fervida at $ours dBc is not 10 dB under Calf Saturator at $peer dBc"
     ;;
 
 *)

@@ -22,7 +22,7 @@ def write(path, rate, position, length):
 
 
 def read_chunks(path):
-    """The fmt fields (format tag, channels, bits) and the data bytes of a RIFF WAVE file."""
+    """The fmt fields (format tag, channels, bits, rate) and the data bytes of a RIFF WAVE file."""
     with open(path, "rb") as f:
         blob = f.read()
     if blob[:4] != b"RIFF" or blob[8:12] != b"WAVE":
@@ -33,11 +33,11 @@ def read_chunks(path):
         size = struct.unpack("<I", blob[position + 4:position + 8])[0]
         body = blob[position + 8:position + 8 + size]
         if name == b"fmt ":
-            tag, channels = struct.unpack("<HH", body[:4])
+            tag, channels, rate = struct.unpack("<HHI", body[:8])
             bits = struct.unpack("<H", body[14:16])[0]
             if tag == 0xFFFE:  # extensible: the real tag opens the sub-format
                 tag = struct.unpack("<H", body[24:26])[0]
-            fmt = (tag, channels, bits)
+            fmt = (tag, channels, bits, rate)
         elif name == b"data":
             data = body
         position += 8 + size + (size & 1)
@@ -45,7 +45,7 @@ def read_chunks(path):
 
 
 def peak(path):
-    (tag, channels, bits), data = read_chunks(path)
+    (tag, channels, bits, _), data = read_chunks(path)
     width = bits // 8
     step = width * channels
     best, best_index = 0.0, -1
@@ -60,7 +60,8 @@ def peak(path):
     print(best_index)
 
 
-if sys.argv[1] == "write":
-    write(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]))
-else:
-    peak(sys.argv[2])
+if __name__ == "__main__":
+    if sys.argv[1] == "write":
+        write(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]))
+    else:
+        peak(sys.argv[2])

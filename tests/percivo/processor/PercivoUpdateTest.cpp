@@ -142,6 +142,7 @@ TEST (PercivoUpdate, BandChangesPostOneMessageAndOfflineChangesPostNone)
 
     set (*p, "numfilters", 11.0f);
     processBlocks (*p, 1);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return messages.count ("numFiltersChangedAudioProcessor") > 0; }, 20000));
     pumpMessages (20);
     EXPECT_EQ (messages.count ("numFiltersChangedAudioProcessor"), 1);
     EXPECT_EQ (messages.count ("filterBankChangeAudioProcessor"), 0) << "not in the same block";

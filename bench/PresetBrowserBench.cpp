@@ -1,0 +1,137 @@
+// The preset browser's interactions at 1k, 5k and 10k presets: opening the library
+// page, one search keystroke to rebuilt results, sorting by each column and building
+// the drop-down menu. Presets live in memory; no dialog or display is needed.
+#include "core/MessagePump.h"
+#include "core/TestProcessors.h"
+
+#include <presets_ui/OrvanePresetList.h>
+#include <presets_ui/PresetLibraryPage.h>
+#include <presets_ui/PresetSavePage.h>
+
+#include <gui/ManagedTimerSource.h>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+struct Library
+{
+    explicit Library (int n)
+    {
+        OrvanePresetManager::resetProcessWideState();
+        processor = std::make_unique<TestFilterbankProcessor>();
+        processor->presetManager->hostConstructed(); // what a product's createParameterTree ends with
+        auto& manager = *processor->presetManager;
+        pumpMessagesUntil ([&manager] { return ! manager.isScanning(); });
+        const auto root = manager.getPresetRoot();
+        const char* categories[] = { "Bass", "Lead", "Pad", "Drums", "Keys", "FX" };
+        PresetList presets;
+        for (int i = 0; i < n; ++i)
+            presets.push_back (std::make_shared<Preset> (
+                root.getChildFile ("Bank " + juce::String (i % 20)).getChildFile ("Preset " + juce::String (i) + ".orv"),
+                "tst8", "Author " + juce::String (i % 50), juce::URL(), categories[i % 6], juce::String(),
+                juce::StringArray { "tag" + juce::String (i % 30) }, juce::String(), juce::String::toHexString (i),
+                false, true));
+        manager.setPresets (std::move (presets));
+    }
+
+    ~Library() { processor.reset(); }
+
+    ScopedTestHome home;
+    std::unique_ptr<TestFilterbankProcessor> processor;
+    ManagedTimerSource timers;
+};
+
+std::unique_ptr<PresetLibraryPage> openPage (Library& library)
+{
+    auto page = std::make_unique<PresetLibraryPage> (*library.processor, nullptr, nullptr, nullptr, library.timers);
+    page->setSize (1000, 688);
+    return page;
+}
+} // namespace
+
+static void OpenLibraryPage (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library library ((int) state.range (0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize (openPage (library));
+}
+BENCHMARK (OpenLibraryPage)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+
+static void SearchKeystrokeToResults (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library library ((int) state.range (0));
+    auto page = openPage (library);
+    int i = 0;
+    for (auto _ : state)
+    {
+        page->search.searchBar.searchField.setText (++i % 2 ? "Preset 1" : "Preset 12", false);
+        page->searchTextChanged (&page->search.searchBar);
+    }
+    state.counters["row components"] = page->results.getNumRowComponents();
+}
+BENCHMARK (SearchKeystrokeToResults)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+
+// The engine's share of a keystroke: filtering, sorting and rebuilding the menu lists.
+static void ManagerApplyFiltersBaseline (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library library ((int) state.range (0));
+    auto& manager = *library.processor->presetManager;
+    int i = 0;
+    for (auto _ : state)
+    {
+        auto filters = manager.getFilters();
+        filters.phrase = ++i % 2 ? "Preset 1" : "Preset 12";
+        manager.getLibrary().setFilters (filters); // applies them
+    }
+}
+BENCHMARK (ManagerApplyFiltersBaseline)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+
+static void SortByEachColumn (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library library ((int) state.range (0));
+    auto page = openPage (library);
+    for (auto _ : state)
+        for (int column = 1; column <= 4; ++column)
+            page->tableHeaderColumnClicked (&page->results.header, column);
+}
+BENCHMARK (SortByEachColumn)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+
+static void BuildPresetMenu (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library library ((int) state.range (0));
+    OrvanePresetList list (*library.processor->presetManager, library.processor->stateLock, nullptr);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (list.buildPresetMenu());
+}
+BENCHMARK (BuildPresetMenu)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+
+// One SAVE TO USER: writing the file, the root-hash walk over the library's files and
+// the manager's list update. The library's files exist on disk here (empty, as the
+// walk reads only paths).
+static void SaveToUser (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library library ((int) state.range (0));
+    auto& manager = *library.processor->presetManager;
+    for (const auto& preset : manager.getLibrary().getPresets())
+    {
+        preset->file.getParentDirectory().createDirectory();
+        preset->file.create();
+    }
+    PresetSavePage page (*library.processor, nullptr, library.timers, nullptr);
+    page.setSize (1000, 688);
+    int i = 0;
+    for (auto _ : state)
+    {
+        page.saveAs.nameField.setText ("Saved " + juce::String (++i), false);
+        page.updateSaveButtons();
+        page.saveToUserFolder();
+    }
+}
+BENCHMARK (SaveToUser)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <gui/OrvaneLabel.h>
+
+class OrvaneParameterFloat;
+
+/** What the axis and frequency labels share: label fonts of a base height times the
+    "UI Scale" value, and ticks and texts in the text colour mixed toward the
+    background. */
+namespace AxisLabelStyle
+{
+/** The "UI Scale" value, 1 without the parameter. */
+float scaleOf (const OrvaneParameterFloat* uiScale) noexcept;
+
+/** A plain font of fontHeight × scale, kept within 0.1 … 10000. */
+juce::Font fontFor (int fontHeight, const OrvaneParameterFloat* uiScale);
+
+/** A label as the axes make them: without a "UI Scale" of its own (the axis sets its
+    font), not editable and transparent to the mouse; with text, the font of fontHeight
+    and the axis's colour. */
+std::unique_ptr<OrvaneLabel> makeLabel();
+std::unique_ptr<OrvaneLabel> makeLabel (const juce::String& text, int fontHeight, const OrvaneParameterFloat* uiScale,
+                                        juce::Colour colour);
+} // namespace AxisLabelStyle

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ListenerSet.h"
+#include <gui/OrvaneSortLabel.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+class OrvaneParameterFloat;
+
+/** The results table's column header: titled columns whose boundaries can be
+    dragged (the column right of the boundary gives what the left one takes, each
+    kept above its title's width) and whose titles sort on a click, or open a
+    panel on a click on their icon square. The last column that is not fixed takes
+    whatever width remains. Widths are in unscaled units. Message thread. */
+class AdjustableTableHeader : public juce::Component
+{
+public:
+    struct ColumnSpec
+    {
+        juce::Path icon;
+        juce::String title;
+        int width = 0;
+        bool fixed = false;
+    };
+    struct Column
+    {
+        int width = 0;
+        bool fixed = false;
+    };
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void tableHeaderWidthsChanged (AdjustableTableHeader*) {}
+        virtual void tableHeaderColumnClicked (AdjustableTableHeader*, int column) { juce::ignoreUnused (column); }
+        virtual void tableHeaderIconClicked (AdjustableTableHeader*, int column) { juce::ignoreUnused (column); }
+    };
+
+    AdjustableTableHeader (const std::vector<ColumnSpec>& columns, OrvaneParameterFloat* uiScale);
+
+    void addListener (Listener* l) { listeners.add (l); }
+    void removeListener (Listener* l) { listeners.remove (l); }
+
+    std::vector<int> getColumnWidths() const;
+    /** Pixels: the title's text width plus three times its height. */
+    int getMinimumColumnWidth (OrvaneSortLabel& title) const;
+    void updateMouseCursor (int x);
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void resized() override;
+
+    juce::OwnedArray<OrvaneSortLabel> titles;
+    std::vector<Column> columns;
+
+private:
+    float getScale() const;
+    /** The first column whose right edge is within 5 units of x (units), or -1. */
+    int boundaryNear (int xUnits) const;
+
+    OrvaneParameterFloat* uiScale;
+    std::vector<Column> startWidths;
+    int pressedColumn = -1;
+    int draggedBoundary = -1;
+    ListenerSet<Listener> listeners;
+};
