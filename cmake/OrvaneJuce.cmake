@@ -1,11 +1,11 @@
 # How this project uses JUCE.
 #
-# Every juce_add_* target compiles all of JUCE again, so the framework, the tests
-# and the tools share one static library of JUCE modules (orvane::juce), while
-# each product's plug-in target compiles its own copy with its wrapper. Our own
-# framework libraries compile against JUCE's headers only (one of the tiers
-# orvane::juce_dsp_headers, orvane::juce_audio_headers, orvane::juce_gui_headers)
-# with the same configuration, so they link into either.
+# JUCE's modules are compiled once per build configuration and shared by every
+# product, test and tool; only JUCE's plug-in client code (and the audio device
+# module, whose JACK client takes the product's name) is compiled per product.
+# Our own framework libraries compile against JUCE's headers only (one of the
+# tiers orvane::juce_dsp_headers, orvane::juce_audio_headers,
+# orvane::juce_gui_headers) with the same configuration, so they link into either.
 
 set(ORVANE_JUCE_MODULES
     juce::juce_audio_utils
@@ -36,20 +36,6 @@ set(ORVANE_JUCE_DEFINITIONS
     JUCE_REPORT_APP_USAGE=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_MODAL_LOOPS_PERMITTED=0)
-
-add_library(orvane_juce STATIC)
-add_library(orvane::juce ALIAS orvane_juce)
-target_link_libraries(orvane_juce
-    PRIVATE ${ORVANE_JUCE_MODULES}
-    PUBLIC juce::juce_recommended_config_flags orvane_juce_gui_headers)
-target_compile_definitions(orvane_juce
-    PUBLIC ${ORVANE_JUCE_DEFINITIONS}
-    # Tests and tools host our built plug-ins through JUCE.
-    PRIVATE JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1 JUCE_STANDALONE_APPLICATION=1)
-set_target_properties(orvane_juce PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
-target_link_libraries(orvane_juce PUBLIC juce::pkgconfig_JUCE_CURL_LINUX_DEPS Threads::Threads ${CMAKE_DL_LIBS})
-# Debian builds juce_graphics against the system libpng and libjpeg.
-target_link_libraries(orvane_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 
 # JUCE's headers and configuration without its sources, in three tiers. Each
 # tier's include root holds only its own modules, so a library that includes a
@@ -90,6 +76,56 @@ foreach(tier dsp audio gui)
         ${orvane_module_flags}
         $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>)
 endforeach()
+
+# The compiled modules. Each group is an object library, so that a product's
+# shared code and the tests' static library take the same object files:
+#   orvane_juce_common         every module but the audio processors and devices
+#   orvane_juce_processors     the audio processors as a plug-in needs them
+#   orvane_juce_hosting        the audio processors able to host VST3 and LV2
+#                              (tests and tools load our built plug-ins); the VST3
+#                              client must not meet the hosting code's SDK sources
+#   orvane_juce_devices        the audio devices for tests and tools
+# Symbols stay hidden, as in a plug-in's own JUCE, so two plug-ins in one host
+# never bind to each other's copy.
+function(orvane_juce_object_library target)
+    cmake_parse_arguments(ARG "" "" "MODULES;SOURCES;DEFINITIONS;LINKS" ${ARGN})
+    set(sources ${ARG_SOURCES})
+    foreach(module IN LISTS ARG_MODULES)
+        get_target_property(module_sources juce::${module} INTERFACE_SOURCES)
+        list(APPEND sources ${module_sources})
+    endforeach()
+    add_library(${target} OBJECT ${sources})
+    target_link_libraries(${target} PUBLIC orvane_juce_gui_headers juce::juce_recommended_config_flags ${ARG_LINKS})
+    target_compile_definitions(${target} PRIVATE JUCE_STANDALONE_APPLICATION=1 ${ARG_DEFINITIONS})
+    set_target_properties(${target} PROPERTIES
+        POSITION_INDEPENDENT_CODE TRUE
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN TRUE)
+endfunction()
+
+orvane_juce_object_library(orvane_juce_common
+    MODULES juce_core juce_events juce_data_structures juce_cryptography juce_graphics juce_gui_basics
+            juce_gui_extra juce_opengl juce_audio_basics juce_audio_formats juce_dsp juce_audio_utils
+    LINKS juce::juce_atomic_wrapper juce::pkgconfig_JUCE_CURL_LINUX_DEPS
+          juce::pkgconfig_juce_graphics_LINUX_DEPS juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+          GL z rt Threads::Threads ${CMAKE_DL_LIBS})
+orvane_juce_object_library(orvane_juce_processors
+    MODULES juce_audio_processors
+    LINKS juce_vst3_headers juce_lilv_headers juce_ara_headers)
+orvane_juce_object_library(orvane_juce_hosting
+    MODULES juce_audio_processors
+    DEFINITIONS JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1
+    LINKS juce_vst3_headers juce_lilv_headers juce_ara_headers)
+orvane_juce_object_library(orvane_juce_devices
+    MODULES juce_audio_devices
+    LINKS juce::pkgconfig_juce_audio_devices_LINUX_DEPS)
+
+# The one static library of JUCE that the framework, the tests and the tools link.
+# Linking the object libraries directly puts their objects into the archive.
+add_library(orvane_juce STATIC)
+add_library(orvane::juce ALIAS orvane_juce)
+target_link_libraries(orvane_juce PUBLIC orvane_juce_common orvane_juce_devices orvane_juce_hosting)
 
 include(OrvaneInstall)
 include(OrvaneLv2ScalePoints)
@@ -178,8 +214,12 @@ function(orvane_add_plugin target)
         ORVANE_PRODUCT_VERSION="${PROJECT_VERSION}"
         ORVANE_PRODUCT_DESIGN_WIDTH=${design_width}
         ORVANE_PRODUCT_DESIGN_HEIGHT=${design_height})
+    # JUCE's modules come compiled (see orvane_juce_common); the audio devices are
+    # compiled here because the Standalone's JACK client is named after the product.
+    get_target_property(devices_sources juce::juce_audio_devices INTERFACE_SOURCES)
+    target_sources(${target} PRIVATE ${devices_sources})
     target_link_libraries(${target}
-        PRIVATE ${ORVANE_JUCE_MODULES} ${ARG_LINKS}
+        PRIVATE orvane_juce_common orvane_juce_processors juce::pkgconfig_juce_audio_devices_LINUX_DEPS ${ARG_LINKS}
         PUBLIC juce::juce_recommended_config_flags)
     # Every plug-in guards its own allocations; the guard's operators stay inside the binary.
     target_link_libraries(${target} PRIVATE orvane::allocation_guard_local)

@@ -62,9 +62,9 @@ juce::String Preset::XxHasher::hashBytes (const void* data, size_t numBytes)
     return formatHash (XXH3_64bits (data, numBytes));
 }
 
-juce::String Preset::XxHasher::hashFile (const juce::File& file) const
+juce::String Preset::XxHasher::hashFile (const juce::File& fileToHash) const
 {
-    if (! SafeFileAccess::isRegularFile (file))
+    if (! SafeFileAccess::isRegularFile (fileToHash))
         return hashBytes (nullptr, 0);
 
     std::unique_ptr<XXH3_state_t, decltype (&XXH3_freeState)> state (XXH3_createState(), &XXH3_freeState);
@@ -73,7 +73,7 @@ juce::String Preset::XxHasher::hashFile (const juce::File& file) const
         throw std::bad_alloc();
 
     XXH3_64bits_reset (state.get());
-    juce::FileInputStream in (file);
+    juce::FileInputStream in (fileToHash);
     char buffer[16384];
 
     while (in.openedOk() && ! in.isExhausted())

@@ -54,7 +54,7 @@ public:
     {
     public:
         virtual ~Hasher() = default;
-        virtual juce::String hashFile (const juce::File& file) const = 0;
+        virtual juce::String hashFile (const juce::File& fileToHash) const = 0;
         virtual juce::String hashObject (const juce::var& object) const = 0;
     };
 
@@ -63,7 +63,7 @@ public:
     {
     public:
         /** The whole byte content of a regular file; a missing file hashes as no bytes. */
-        juce::String hashFile (const juce::File& file) const override;
+        juce::String hashFile (const juce::File& fileToHash) const override;
 
         /** The hash of the object's canonical text (see canonicalText). */
         juce::String hashObject (const juce::var& object) const override;

@@ -29,8 +29,8 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
     {
         s.processingActive = processing;
         s.resetMeterChannels();
-        sendActionMessage (PercivoIds::resetMetersMessage);
-        sendActionMessage (PercivoIds::resetActiveMessage);
+        postMessageFromAudioThread (PercivoIds::resetMetersMessage);
+        postMessageFromAudioThread (PercivoIds::resetActiveMessage);
         s.resetMeterChannels();
     }
 

@@ -239,12 +239,6 @@ TEST_F (ProcessorBase, HearsChangesOfItsOwnParameters)
     EXPECT_GE (processor.parameterChanges, 2);
 }
 
-TEST_F (ProcessorBase, CanBeCreatedAndDestroyedAtOnce)
-{
-    for (int i = 0; i < 5; ++i)
-        TestFilterbankProcessor processor;
-}
-
 TEST (OrvaneIdentifiers, EveryConstantIsDistinct)
 {
     const char* all[] = {

@@ -175,12 +175,15 @@ TEST_F (RunningModule, LoweringTheLaneCountBetweenJobsNeverRunsPastTheEnd)
         module.numLanes = 2 - (t / 97) % 3;
         module.numLanesInUse = std::min (module.numLanes, 1 + (t / 51) % 2);
         step();
+        for (float v : out)
+            ASSERT_TRUE (std::isfinite (v)) << "step " << t;
     }
     module.numLanes = 2;
     module.numLanesInUse = 2;
     for (int t = 0; t < 2000; ++t)
         step();
-    SUCCEED();
+    for (float v : out)
+        EXPECT_TRUE (std::isfinite (v));
 }
 
 TEST_F (RunningModule, AfterABandCountIncreaseSilentInputGivesExactlySilentBands)

@@ -5,7 +5,7 @@
 // parameter by an identifier of its own and run as many independent instances at
 // once. Built once per product by
 // orvane_add_conformance_test, against the product's own createPluginFilter().
-#include "core/allocation/AllocatorInterceptor.h"
+#include "support/AllocationWatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -62,8 +62,7 @@ Rendered render (juce::AudioProcessor& p, const std::vector<std::vector<float>>&
     juce::AudioBuffer<float> buffer (numChannels, maxBlockSize);
     juce::MidiBuffer midi;
     const int total = (int) input[0].size();
-    const int previousMode = AllocatorInterceptor::getMode();
-    AllocatorInterceptor::setMode (0);
+    AllocationWatch watch;
 
     size_t call = 0;
     for (int start = 0; start < total; ++call)
@@ -73,19 +72,13 @@ Rendered render (juce::AudioProcessor& p, const std::vector<std::vector<float>>&
         for (int c = 0; c < numChannels; ++c)
             std::copy_n (input[(size_t) c].data() + start, n, buffer.getWritePointer (c));
 
-        AllocatorInterceptor::takeViolationCount();
-        {
-            const ScopedAllocationDisabler noAllocation;
-            p.processBlock (buffer, midi);
-        }
-        result.allocations += AllocatorInterceptor::takeViolationCount();
+        result.allocations += watch.run ([&] { p.processBlock (buffer, midi); });
 
         for (int c = 0; c < numChannels; ++c)
             std::copy_n (buffer.getReadPointer (c), n, result.output[(size_t) c].data() + start);
         start += n;
     }
 
-    AllocatorInterceptor::setMode (previousMode);
     return result;
 }
 

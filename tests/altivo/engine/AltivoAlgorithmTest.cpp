@@ -2,7 +2,7 @@
 
 #include "LimiterTestRig.h"
 
-#include "core/allocation/AllocatorInterceptor.h"
+#include "support/AllocationWatch.h"
 
 #include <cmath>
 #include <functional>
@@ -186,11 +186,7 @@ TEST (AltivoAlgorithm, ProcessAllocatesNothingAcrossBlockSizesResetsAndSettingCh
     std::vector<float> left (2048), right (2048);
     float* channels[] = {left.data(), right.data()};
 
-    const int previousMode = AllocatorInterceptor::getMode();
-    AllocatorInterceptor::setMode (0);
-    AllocatorInterceptor::takeViolationCount();
-
-    int violations = 0;
+    AllocationWatch watch;
     int round = 0;
     for (int blockSize : {512, 1, 7, 64, 0, 2048, 333})
     {
@@ -207,17 +203,15 @@ TEST (AltivoAlgorithm, ProcessAllocatesNothingAcrossBlockSizesResetsAndSettingCh
             writeSnapshot (state, 48000.0f, settings, false);
             state.transientResetPending = round % 5 == 0;
 
+            watch.run ([&]
             {
-                const ScopedAllocationDisabler noAllocation;
                 if (repeat == 6)
                     engine.reset();
                 engine.process (channels, 0, blockSize, 2, nullptr, 0);
-            }
-            violations += AllocatorInterceptor::takeViolationCount();
+            });
         }
     }
-    AllocatorInterceptor::setMode (previousMode);
-    EXPECT_EQ (violations, 0);
+    EXPECT_EQ (watch.violations(), 0);
 }
 
 TEST (AltivoAlgorithm, ResetSilencesTheOutputForOneLatencyThenFadesIn)

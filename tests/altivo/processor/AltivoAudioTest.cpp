@@ -2,7 +2,7 @@
 // the allocation guard and many instances at once.
 #include "AltivoTestHelpers.h"
 
-#include "core/allocation/AllocatorInterceptor.h"
+#include "support/AllocationWatch.h"
 #include "presets/OrvanePresetManager.h"
 
 #include <random>
@@ -129,11 +129,19 @@ TEST (AltivoAudio, ConstructsWithNoMakerFolderPresetsOrNetwork)
     for (int i = 0; i < 3; ++i)
     {
         auto p = std::make_unique<AltivoProcessor>();
+        EXPECT_TRUE (p->presetManager->getPresetRoot().isDirectory());
         p->setPlayConfigDetails (2, 2, 44100.0, 256);
         p->prepareToPlay (44100.0, 256);
-        processSilence (*p, 256);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        p->processBlock (buffer, midi);
+
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < 256; ++s)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, s)));
     }
-    SUCCEED();
 }
 
 TEST (AltivoAudio, MonoLayoutAndOddBlockSizesStayFinite)
@@ -166,7 +174,7 @@ TEST (AltivoAudio, MonoLayoutAndOddBlockSizesStayFinite)
 
 TEST (AltivoAudio, AudioThreadNeverAllocates)
 {
-    AllocatorInterceptor::setMode (0);
+    AllocationWatch watch;
     auto p = makePrepared (48000.0, 256);
 
 #if defined(NDEBUG) && ! defined(__SANITIZE_ADDRESS__)
@@ -182,7 +190,7 @@ TEST (AltivoAudio, AudioThreadNeverAllocates)
     std::mt19937 random (11);
     std::uniform_real_distribution<float> noise (-0.9f, 0.9f);
     const int bandCounts[] = { 26, 4, 13, 8, 20, 1, 26 };
-    int violations = 0, posted = 0;
+    int posted = 0;
 
     for (int block = 0; block < numBlocks; ++block)
     {
@@ -205,15 +213,13 @@ TEST (AltivoAudio, AudioThreadNeverAllocates)
             for (int i = 0; i < blockSize; ++i)
                 buffer.setSample (c, i, noise (random) * 0.5f);
 
-        AllocatorInterceptor::takeViolationCount();
+        watch.run ([&]
         {
-            const ScopedAllocationDisabler noAllocation;
             if (bypassed)
                 p->processBlockBypassed (buffer, midi);
             else
                 p->processBlock (buffer, midi);
-        }
-        violations += AllocatorInterceptor::takeViolationCount();
+        });
 
         if (expectsMessages)
         {
@@ -224,8 +230,7 @@ TEST (AltivoAudio, AudioThreadNeverAllocates)
         }
     }
 
-    AllocatorInterceptor::setMode (1);
-    EXPECT_EQ (violations, 0);
+    EXPECT_EQ (watch.violations(), 0);
     EXPECT_GT (posted, 0);
 }
 

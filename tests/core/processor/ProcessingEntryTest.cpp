@@ -1,6 +1,6 @@
 #include "TestEngine.h"
 
-#include <core/allocation/AllocatorInterceptor.h>
+#include "support/AllocationWatch.h"
 #include <core/processor/OrvaneProcessingEntry.h>
 
 #include <gtest/gtest.h>
@@ -192,16 +192,12 @@ TEST (ProcessingEntry, ManyBlocksWithFadedEngineSwitchesAllocateNothing)
         buffers.emplace_back (2, size);
 
     const int bandCounts[] = { 4, 9, 26, 3, 16, 16, 28, 5, 12, 20 };
-    const auto previousMode = AllocatorInterceptor::getMode();
-    AllocatorInterceptor::setMode (0); // count only: the proof is the count
-    AllocatorInterceptor::takeViolationCount();
-
+    AllocationWatch watch;
     int switches = 0;
     bool allFinite = true;
 
+    watch.run ([&]
     {
-        const ScopedAllocationDisabler audioThread;
-
         for (int block = 0; block < 2000; ++block)
         {
             if (block % 50 == 0)
@@ -221,12 +217,9 @@ TEST (ProcessingEntry, ManyBlocksWithFadedEngineSwitchesAllocateNothing)
                 for (int s = 0; s < buffer.getNumSamples(); ++s)
                     allFinite = allFinite && std::isfinite (buffer.getSample (ch, s));
         }
-    }
+    });
 
-    const auto violations = AllocatorInterceptor::takeViolationCount();
-    AllocatorInterceptor::setMode (previousMode);
-
-    EXPECT_EQ (violations, 0);
+    EXPECT_EQ (watch.violations(), 0);
     EXPECT_TRUE (allFinite);
     EXPECT_GT (switches, 30);
 

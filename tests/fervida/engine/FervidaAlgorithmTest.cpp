@@ -2,7 +2,7 @@
 
 #include "FervidaTestRig.h"
 
-#include "core/allocation/AllocatorInterceptor.h"
+#include "support/AllocationWatch.h"
 
 #include <cmath>
 #include <random>
@@ -237,10 +237,7 @@ TEST (FervidaAlgorithm, ProcessingAndSwitchingAllocateNothing)
     auto left = noiseSignal (2048, 1.0f, 5), right = noiseSignal (2048, 1.0f, 6);
     float* channels[] = { left.data(), right.data() };
 
-    const int previousMode = AllocatorInterceptor::getMode();
-    AllocatorInterceptor::setMode (0);
-    AllocatorInterceptor::takeViolationCount();
-    int violations = 0;
+    AllocationWatch watch;
     int round = 0;
     for (int blockSize : { 512, 1, 7, 64, 0, 2048, 333 })
     {
@@ -251,15 +248,10 @@ TEST (FervidaAlgorithm, ProcessingAndSwitchingAllocateNothing)
             rig.state->symmetryOn = round % 3 == 0;
             rig.state->symmetry.target = 0.4f;
             rig.state->detailOn = round % 5 != 0;
-            {
-                const ScopedAllocationDisabler noAllocation;
-                rig.engine->process (channels, 0, blockSize, 2, nullptr, 0);
-            }
-            violations += AllocatorInterceptor::takeViolationCount();
+            watch.run ([&] { rig.engine->process (channels, 0, blockSize, 2, nullptr, 0); });
         }
     }
-    AllocatorInterceptor::setMode (previousMode);
-    EXPECT_EQ (violations, 0);
+    EXPECT_EQ (watch.violations(), 0);
 }
 
 TEST (FervidaAlgorithm, UsesNoMoreChannelsThanTheBufferHolds)

@@ -1,6 +1,6 @@
 #include "FervidaProcessor.h"
 
-#include "core/allocation/AllocatorInterceptor.h"
+#include "support/AllocationWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -278,10 +278,7 @@ TEST (FervidaProcessor, AudioBlocksAllocateNothing)
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
 
-    const int previousMode = AllocatorInterceptor::getMode();
-    AllocatorInterceptor::setMode (0);
-    AllocatorInterceptor::takeViolationCount();
-    int violations = 0;
+    AllocationWatch watch;
     for (int round = 0; round < 200; ++round)
     {
         for (int c = 0; c < 2; ++c)
@@ -289,19 +286,17 @@ TEST (FervidaProcessor, AudioBlocksAllocateNothing)
                 buffer.setSample (c, i, 0.8f * (float) std::sin (0.05 * (round * 256 + i)));
         if (round % 20 == 0)
             set (*p, "antialiasing", (round / 20) % 2 == 0 ? 0.0f : 1.0f);
+        watch.run ([&]
         {
-            const ScopedAllocationDisabler noAllocation;
             if (round % 7 == 3)
                 p->processBlockBypassed (buffer, midi);
             else
                 p->processBlock (buffer, midi);
-        }
-        violations += AllocatorInterceptor::takeViolationCount();
+        });
         for (int i = 0; i < 256; ++i)
             ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)));
     }
-    AllocatorInterceptor::setMode (previousMode);
-    EXPECT_EQ (violations, 0);
+    EXPECT_EQ (watch.violations(), 0);
 }
 
 TEST (FervidaProcessor, SixteenInstancesInParallelRenderWhatEachRendersAlone)

@@ -1,6 +1,6 @@
 #include "TransientTestRig.h"
 
-#include "core/allocation/AllocatorInterceptor.h"
+#include "support/AllocationWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -229,9 +229,7 @@ TEST (PercivoAlgorithm, AnEngineAdoptsOnlyTheBandCountsItServes)
 
 TEST (PercivoAlgorithm, ProcessingNeverAllocatesAndStaysFinite)
 {
-    const int previousMode = AllocatorInterceptor::getMode();
-    AllocatorInterceptor::setMode (0);
-    AllocatorInterceptor::takeViolationCount();
+    AllocationWatch watch;
 
     for (float rate : { 44100.0f, 96000.0f, 192000.0f })
     {
@@ -249,22 +247,19 @@ TEST (PercivoAlgorithm, ProcessingNeverAllocatesAndStaysFinite)
         engine->process (first, 0, 1, 2, nullptr, 0);
 
         int position = 1;
+        int violations = 0;
         for (int blockSize : { 1, 7, 64, 333, 512, 4096 })
         {
             float* ch[] = { in[0].data() + position, in[1].data() + position };
             writeSnapshot (set.state, p, rate, false);
-            {
-                const ScopedAllocationDisabler noAllocation;
-                engine->process (ch, 0, blockSize, 2, nullptr, 0);
-            }
+            violations += watch.run ([&] { engine->process (ch, 0, blockSize, 2, nullptr, 0); });
             position += blockSize;
         }
-        EXPECT_EQ (AllocatorInterceptor::takeViolationCount(), 0) << rate;
+        EXPECT_EQ (violations, 0) << rate;
         for (auto& c : in)
             for (float v : c)
                 ASSERT_TRUE (std::isfinite (v));
     }
-    AllocatorInterceptor::setMode (previousMode);
 }
 
 TEST (PercivoAlgorithm, SwitchingEmphasisOnRestartsTheFollowersFromSilence)

@@ -3,7 +3,7 @@
 // Latency, host state and many instances at once are the conformance suite's.
 #include "PercivoTestHelpers.h"
 
-#include "core/allocation/AllocatorInterceptor.h"
+#include "support/AllocationWatch.h"
 
 #include <atomic>
 #include <random>
@@ -47,9 +47,9 @@ TEST (PercivoAudio, NeutralSettingsNullThroughTheWholeProcessor)
     EXPECT_LT (20.0f * std::log10 (worst), -90.0f);
 }
 
-TEST (PercivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
+TEST (PercivoAudio, AudioThreadNeverAllocates)
 {
-    AllocatorInterceptor::setMode (0);
+    AllocationWatch watch;
     auto p = makePrepared (48000.0, 256);
 
 #if defined(NDEBUG) && ! defined(__SANITIZE_ADDRESS__)
@@ -64,7 +64,7 @@ TEST (PercivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
     std::mt19937 random (11);
     std::uniform_real_distribution<float> noise (-0.9f, 0.9f);
     const int bandCounts[] = { 26, 4, 13, 8, 20, 1, 26 };
-    int unexpected = 0, announced = 0;
+    int posted = 0;
 
     for (int block = 0; block < numBlocks; ++block)
     {
@@ -85,28 +85,25 @@ TEST (PercivoAudio, AudioThreadAllocatesOnlyToPostItsMessages)
             for (int i = 0; i < blockSize; ++i)
                 buffer.setSample (c, i, noise (random) * 0.5f);
 
-        AllocatorInterceptor::takeViolationCount();
+        watch.run ([&]
         {
-            const ScopedAllocationDisabler noAllocation;
             if (bypassed)
                 p->processBlockBypassed (buffer, midi);
             else
                 p->processBlock (buffer, midi);
-        }
-        const int violations = AllocatorInterceptor::takeViolationCount();
-        (expectsMessages ? announced : unexpected) += violations;
+        });
 
         if (expectsMessages)
         {
+            ++posted;
             // What the message thread does with the posted band change and on its timer.
             p->filterBankChanged();
             p->timerCallback();
         }
     }
 
-    AllocatorInterceptor::setMode (1);
-    EXPECT_EQ (unexpected, 0) << "engine swaps take kernels designed ahead";
-    EXPECT_GT (announced, 0);
+    EXPECT_EQ (watch.violations(), 0) << "engine swaps take kernels designed ahead; messages go through the queue";
+    EXPECT_GT (posted, 0);
 }
 
 TEST (PercivoAudio, BandLayoutHandOverIsWholeInBothDirections)

@@ -196,6 +196,9 @@ TEST (PercivoUpdate, ActiveSwitchAndMetersSwitch)
     processBlocks (*p, 1);
     set (*p, "active", 0.0f);
     processBlocks (*p, 2);
+    // The audio thread's messages arrive on the processor's timer: wait for them,
+    // then a little longer for any that should not come.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return messages.count ("resetActive") >= 3; }));
     pumpMessages (20);
     EXPECT_EQ (messages.count ("resetMeters"), 3);
     EXPECT_EQ (messages.count ("resetActive"), 3);

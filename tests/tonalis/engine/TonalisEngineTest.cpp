@@ -3,7 +3,7 @@
 #include "TonalisBandWeights.h"
 #include "TonalisEngineRig.h"
 
-#include "core/allocation/AllocatorInterceptor.h"
+#include "support/AllocationWatch.h"
 
 using namespace tonalistest;
 
@@ -200,15 +200,12 @@ TEST (TonalisEngine, SteadyStateProcessingAllocatesNothing)
     std::vector<std::vector<float>> side { whiteNoise (4096, 10) };
     rig.run (io, 512, &side);
 
-    const int previousMode = AllocatorInterceptor::getMode();
-    AllocatorInterceptor::setMode (0);
-    AllocatorInterceptor::takeViolationCount();
+    AllocationWatch watch;
+    watch.run ([&]
     {
-        ScopedAllocationDisabler noAllocation;
         rig.run (io, 512, &side);
         rig.engine->reset(); // an engine swap: the banks redesign on the next sample
         rig.run (io, 64, &side);
-    }
-    EXPECT_EQ (AllocatorInterceptor::takeViolationCount(), 0);
-    AllocatorInterceptor::setMode (previousMode);
+    });
+    EXPECT_EQ (watch.violations(), 0);
 }
