@@ -1,0 +1,24 @@
+#include "AxisLabelStyle.h"
+
+#include <core/parameters/OrvaneParameterFloat.h>
+
+namespace AxisLabelStyle
+{
+float scaleOf (const OrvaneParameterFloat* uiScale) noexcept
+{
+    return uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+}
+
+juce::Font fontFor (int fontHeight, const OrvaneParameterFloat* uiScale)
+{
+    return juce::Font (juce::jlimit (0.1f, 10000.0f, static_cast<float> (fontHeight) * scaleOf (uiScale)));
+}
+
+std::unique_ptr<OrvaneLabel> makeLabel()
+{
+    auto label = std::make_unique<OrvaneLabel> ("", "", nullptr);
+    label->setEditable (false);
+    label->setInterceptsMouseClicks (false, false);
+    return label;
+}
+} // namespace AxisLabelStyle

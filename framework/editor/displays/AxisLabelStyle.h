@@ -1,0 +1,21 @@
+#pragma once
+
+#include <gui/OrvaneLabel.h>
+
+class OrvaneParameterFloat;
+
+/** What the axis and frequency labels share: label fonts of a base height times the
+    "UI Scale" value, and ticks and texts in the text colour mixed toward the
+    background. */
+namespace AxisLabelStyle
+{
+/** The "UI Scale" value, 1 without the parameter. */
+float scaleOf (const OrvaneParameterFloat* uiScale) noexcept;
+
+/** A plain font of fontHeight × scale, kept within 0.1 … 10000. */
+juce::Font fontFor (int fontHeight, const OrvaneParameterFloat* uiScale);
+
+/** A label as the axes make them: empty, without a "UI Scale" of its own (the axis
+    sets its font), not editable and transparent to the mouse. */
+std::unique_ptr<OrvaneLabel> makeLabel();
+} // namespace AxisLabelStyle

@@ -1,0 +1,289 @@
+#include "TickMeter.h"
+
+#include "DisplaySurface.h"
+
+#include <core/parameters/OrvaneParameterFloat.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int scaleWidthUnits = 20;
+constexpr int labelHeightUnits = 12;
+constexpr int labelGapUnits = 6;
+constexpr int meanInsetUnits = 4;
+
+/** Scheme colour ID of each role. */
+constexpr int schemeColourIds[TickMeter::numColourRoles] = {0x20000000, 0x2000000a, 0x20000001, 0x20000009, 0x20000008,
+                                                            0x20000007, 0x20000006, 0x2000000d, 0x2000000b, 0x2000000c};
+
+float heldStart (bool gainReduction) noexcept
+{
+    return gainReduction ? 0.0f : -144.0f;
+}
+} // namespace
+
+TickMeter::TickMeter (int side, ManagedTimerSource* timers, OrvaneParameterFloat* uiScaleParameter)
+    : ManagedTimer (timers), scaleSide (side), uiScale (uiScaleParameter)
+{
+    colours = {juce::Colour (0xffffffff), juce::Colour (0xfff5f5f5), juce::Colour (0xff000000), juce::Colour (0xff008000),
+               juce::Colour (0xffffff00), juce::Colour (0xffff0000), juce::Colour (0xffff0000), juce::Colour (0xff0000ff),
+               juce::Colour (0xff008000), juce::Colour (0xffff0000)};
+    ticks = TickMeterScale::tickPositions (getHeight(), uiScaleValue());
+    setOpaque (true);
+}
+
+TickMeter::~TickMeter()
+{
+    for (auto& column : columns)
+        column.valueLabel->setLookAndFeel (nullptr);
+}
+
+float TickMeter::uiScaleValue() const noexcept
+{
+    return uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+}
+
+void TickMeter::addChannel (DisplayChannelMutableBase* channel, int columnIndex, bool useMean, bool gainReduction, int imageSelector)
+{
+    if (addSource (channel) < 0)
+        return;
+    columnCount = juce::jmax (columnCount, columnIndex + 1);
+    Column column;
+    column.readerIndex = channel->getWriteIndex();
+    column.useMean = useMean;
+    column.columnIndex = columnIndex;
+    column.current = column.held = heldStart (gainReduction);
+    column.gainReduction = gainReduction;
+    column.imageSelector = imageSelector;
+    column.valueLabel = std::make_unique<OrvaneLabel> ("", "", uiScale);
+    column.valueLabel->setLookAndFeel (&valueLookAndFeel);
+    column.valueLabel->setEditable (false);
+    column.valueLabel->setInterceptsMouseClicks (false, false);
+    column.valueLabel->setJustificationType (juce::Justification::centred);
+    column.valueLabel->setFontHeight (static_cast<float> (labelHeightUnits));
+    column.valueLabel->setColour (juce::Label::textColourId, colours[text]);
+    addAndMakeVisible (*column.valueLabel);
+    columns.push_back (std::move (column));
+    resized();
+}
+
+void TickMeter::resetPeaks()
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+    {
+        auto& column = columns[i];
+        column.readerIndex = sources[i]->getWriteIndex();
+        column.over = false;
+        column.current = column.held = heldStart (column.gainReduction);
+    }
+    repaint();
+}
+
+void TickMeter::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.y < ticks[0] + 3)
+        resetPeaks();
+}
+
+void TickMeter::lookAndFeelChanged()
+{
+    for (int role = 0; role < numColourRoles; ++role)
+        colours[static_cast<size_t> (role)] = findColour (schemeColourIds[role]);
+    for (auto& column : columns)
+        column.valueLabel->setColour (juce::Label::textColourId, colours[text]);
+    rebuildImages();
+    repaint();
+}
+
+void TickMeter::resized()
+{
+    const auto u = uiScaleValue();
+    const auto scaleWidth = static_cast<float> (scaleWidthUnits) * u;
+    columnWidth = columnCount > 0 ? juce::jmax (static_cast<int> ((static_cast<float> (getWidth()) - scaleWidth) / static_cast<float> (columnCount)), 0) : 0;
+    meanWidth = juce::jmax (columnWidth - static_cast<int> (11.0f * u), 0);
+    for (auto& column : columns)
+    {
+        const auto x = column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? static_cast<int> (scaleWidth) : 0);
+        const auto y = column.useMean ? static_cast<int> (static_cast<float> (labelGapUnits + labelHeightUnits) * u) : 0;
+        column.valueLabel->setBounds (x, y, columnWidth - 2, static_cast<int> (static_cast<float> (labelHeightUnits) * u));
+    }
+    ticks = TickMeterScale::tickPositions (getHeight(), u);
+    rebuildImages();
+}
+
+void TickMeter::readColumn (Column& column, const DisplayChannelMutableBase& channel)
+{
+    const auto writeIndex = channel.getWriteIndex();
+    const auto reading = column.useMean         ? getMean (channel, writeIndex, column.readerIndex)
+                         : column.gainReduction ? getMinimum (channel, writeIndex, column.readerIndex)
+                                                : getMaximum (channel, writeIndex, column.readerIndex);
+    column.current = reading;
+    if (column.gainReduction)
+    {
+        column.held = juce::jmin (column.held, reading);
+        column.over = false;
+    }
+    else
+        column.held = juce::jmax (column.held, reading);
+
+    const auto level = TickMeterScale::levelToY (reading, ticks, getHeight());
+    column.barTop = level.y;
+    if (level.over && ! column.gainReduction)
+        column.over = true;
+}
+
+const juce::Image& TickMeter::imageFor (int selector) const noexcept
+{
+    return selector >= 0 && selector < 4 ? litImages[static_cast<size_t> (selector)] : unlitImage;
+}
+
+void TickMeter::paint (juce::Graphics& g)
+{
+    if (std::abs (DisplaySurface::desktopScaleFor (*this) - imageScale) > 0.01f)
+        resized();
+
+    const auto u = uiScaleValue();
+    const auto height = getHeight();
+    const auto scaleWidth = static_cast<int> (static_cast<float> (scaleWidthUnits) * u);
+    const auto scaleX = scaleSide == scaleOnLeft ? 0 : columnCount * columnWidth;
+    g.fillAll (colours[background]);
+    if (scaleImage.isValid())
+        g.drawImage (scaleImage, scaleX, 0, scaleWidth, height, 0, 0, scaleImage.getWidth(), scaleImage.getHeight());
+
+    const auto bottomLimit = height - ((height - ticks[7]) % 2);
+    const auto columnImageHeight = static_cast<float> (unlitImage.isValid() ? unlitImage.getHeight() : 0) / static_cast<float> (juce::jmax (height, 1));
+
+    // Part of a column image, from its y0 to y1 in component pixels.
+    const auto drawStrip = [&] (const juce::Image& image, int x, int stripWidth, int imageX, int y0, int y1) {
+        if (! image.isValid() || y1 <= y0 || stripWidth <= 0)
+            return;
+        const auto sy0 = juce::roundToInt (static_cast<float> (y0) * columnImageHeight);
+        const auto sy1 = juce::roundToInt (static_cast<float> (y1) * columnImageHeight);
+        const auto sx = juce::roundToInt (static_cast<float> (imageX) * imageScale);
+        g.drawImage (image, x, y0, stripWidth, y1 - y0, sx, sy0, juce::roundToInt (static_cast<float> (stripWidth) * imageScale), sy1 - sy0);
+    };
+
+    for (size_t i = 0; i < columns.size(); ++i)
+    {
+        auto& column = columns[i];
+        readColumn (column, *sources[i]);
+        const auto x = column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? scaleWidth : 0);
+        const auto barTop = juce::jlimit (0, juce::jmax (bottomLimit, 0), column.barTop);
+        juce::String labelText;
+
+        if (column.useMean)
+        {
+            const auto meanX = x + static_cast<int> (static_cast<float> (meanInsetUnits) * u);
+            const auto top = juce::jmax (barTop, ticks[0] - 2);
+            drawStrip (litImages[3], meanX, meanWidth, meanX - x, top, bottomLimit);
+            labelText = column.current <= -65.0f ? juce::String (juce::CharPointer_UTF8 (TickMeterScale::minusInfinity))
+                                            : juce::String (juce::roundToInt (column.current));
+        }
+        else
+        {
+            const auto& lit = imageFor (column.imageSelector);
+            if (column.gainReduction)
+            {
+                drawStrip (lit, x, columnWidth, 0, 0, barTop);
+                drawStrip (unlitImage, x, columnWidth, 0, barTop, height);
+            }
+            else
+            {
+                drawStrip (unlitImage, x, columnWidth, 0, 0, barTop);
+                drawStrip (lit, x, columnWidth, 0, barTop, height);
+            }
+            if (column.over)
+            {
+                g.setColour (colours[overColour]);
+                g.fillRect (x, ticks[0] - 2, columnWidth, 1);
+            }
+            labelText = column.held <= -80.0f ? juce::String (juce::CharPointer_UTF8 (TickMeterScale::minusInfinity))
+                                         : juce::String (std::floor (column.held * 10.0f + 0.5f) * 0.1f, 1);
+        }
+
+        const auto shown = column.useMean ? column.current : column.held;
+        column.valueLabel->setColour (juce::Label::textColourId, shown >= 0.0f ? colours[overColour] : colours[text]);
+        column.valueLabel->setText (labelText, juce::dontSendNotification);
+    }
+}
+
+void TickMeter::rebuildImages()
+{
+    imageScale = DisplaySurface::desktopScaleFor (*this);
+    scaleImage = buildScaleImage();
+    if (columnWidth >= 1 && columnWidth <= 1000 && getHeight() > 0)
+    {
+        litImages[0] = buildColumnImage (colours[overColour], colours[gradientHigh], colours[gradientMiddle], colours[gradientLow]);
+        const auto second = [this] (juce::Colour c) { return buildColumnImage (c.brighter (0.4f), c.brighter (0.4f), c, c.darker (0.4f)); };
+        litImages[1] = second (colours[secondGradientLow]);
+        litImages[2] = second (colours[secondGradientHigh]);
+        litImages[3] = second (colours[mean]);
+        unlitImage = buildColumnImage (colours[scale], colours[scale], colours[scale], colours[scale]);
+    }
+}
+
+juce::Image TickMeter::buildColumnImage (juce::Colour marks, juce::Colour top, juce::Colour middle, juce::Colour bottom) const
+{
+    const auto s = imageScale;
+    const auto u = uiScaleValue();
+    const auto w = columnWidth, h = getHeight();
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (w) * s), juce::roundToInt (static_cast<float> (h) * s), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (s));
+    g.fillAll (colours[background]);
+
+    const auto litX = scaleSide == scaleOnLeft ? static_cast<float> (static_cast<int> (3.0f * u)) : 0.0f;
+    const auto litWidth = juce::jmax (0.0f, static_cast<float> (w) - 3.0f * u);
+    const auto t = [this] (int i) { return static_cast<float> (ticks[static_cast<size_t> (i)]); };
+    const auto split = t (2) + 2.0f;
+
+    g.setGradientFill (juce::ColourGradient (top, 0.0f, t (0), middle, 0.0f, split, false));
+    g.fillRect (litX, t (0), litWidth, split - t (0));
+    for (int i : {0, 1})
+        g.fillRect (0.0f, t (i), static_cast<float> (w), 1.0f);
+
+    g.setGradientFill (juce::ColourGradient (middle, 0.0f, split, bottom, 0.0f, static_cast<float> (h), false));
+    g.fillRect (litX, split, litWidth, static_cast<float> (h) - split);
+    for (int i = 2; i < TickMeterScale::numTicks; ++i)
+        g.fillRect (0.0f, t (i), static_cast<float> (w), 1.0f);
+
+    g.setColour (marks);
+    g.drawLine (0.0f, t (0) + 0.5f, static_cast<float> (w), t (0) + 0.5f, 1.0f);
+    g.drawLine (0.0f, t (0) - 1.5f, static_cast<float> (w), t (0) - 1.5f, 1.0f);
+    return image;
+}
+
+juce::Image TickMeter::buildScaleImage() const
+{
+    const auto s = imageScale;
+    const auto u = uiScaleValue();
+    const auto w = juce::jmax (1, static_cast<int> (static_cast<float> (scaleWidthUnits) * u)), h = juce::jmax (1, getHeight());
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (w) * s), juce::roundToInt (static_cast<float> (h) * s), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (s));
+    g.fillAll (colours[background]);
+
+    const auto scaleColour = colours[text].interpolatedWith (colours[background], 0.5f);
+    const auto justification = scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
+    const auto labelHeight = static_cast<float> (labelHeightUnits) * u;
+    g.setColour (scaleColour);
+    g.setFont (juce::Font (labelHeight));
+    g.drawText ("Peak", juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (w), labelHeight), justification, false);
+    g.drawText ("RMS", juce::Rectangle<float> (0.0f, static_cast<float> (labelGapUnits + labelHeightUnits) * u, static_cast<float> (w), labelHeight),
+                justification, false);
+
+    static const char* const tickTexts[TickMeterScale::numTicks] = {"0dB", "-1", "-3", "-6", "-12", "-24", "-40", "-60"};
+    const auto markLength = 3.0f * u;
+    g.setFont (juce::Font (9.0f * u));
+    for (int i = 0; i < TickMeterScale::numTicks; ++i)
+    {
+        const auto y = static_cast<float> (ticks[static_cast<size_t> (i)]);
+        const auto markX = scaleSide == scaleOnLeft ? static_cast<float> (w) - markLength : 0.0f;
+        g.fillRect (markX, y, markLength, 1.0f);
+        const auto textArea = scaleSide == scaleOnLeft ? juce::Rectangle<float> (0.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f, 10.0f * u)
+                                                       : juce::Rectangle<float> (markLength + 1.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f, 10.0f * u);
+        g.drawText (tickTexts[i], textArea, justification, false);
+    }
+    return image;
+}

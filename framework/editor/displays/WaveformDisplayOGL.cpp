@@ -1,0 +1,224 @@
+#include "WaveformDisplayOGL.h"
+
+#include "DisplaySurface.h"
+
+#include <core/parameters/OrvaneParameterBool.h>
+#include <core/parameters/OrvaneParameterFloat.h>
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <mutex>
+
+WaveformDisplayOGL::WaveformDisplayOGL (ManagedTimerSource* timers, OrvaneParameterBool* showMeters, OrvaneParameterFloat* brightnessPercent,
+                                        OrvaneParameterFloat* uiScale)
+    : ManagedTimer (timers), showMetersParameter (showMeters), brightnessParameter (brightnessPercent), uiScaleParameter (uiScale)
+{
+    rangeMinimum = scale.minimum;
+    rangeMaximum = scale.maximum;
+    addChildComponent (overlay);
+    managedTimerCallback();
+}
+
+WaveformDisplayOGL::~WaveformDisplayOGL()
+{
+    setRenderer (nullptr);
+}
+
+bool WaveformDisplayOGL::addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label, int fillMode)
+{
+    if (channel == nullptr || channel->getLength() > WaveformTrace::maxEntries)
+        return false;
+    const auto n = static_cast<size_t> (channel->getLength());
+    Trace trace;
+    trace.colour = colour;
+    trace.fillMode = fillMode;
+    trace.label = label;
+    trace.vertices.assign (4 * (n + 1), 0.0f);
+    trace.indices.assign (6 * n, 0);
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    sources.push_back (channel);
+    traces.push_back (std::move (trace));
+    return true;
+}
+
+void WaveformDisplayOGL::setActive (bool active)
+{
+    overlay.setVisible (! active);
+    repaint();
+}
+
+void WaveformDisplayOGL::setRangeWithSkew (float minimum, float maximum, float skewAmount)
+{
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    MeterDisplayBase::setRange (minimum, maximum);
+    scale.setRange (minimum, maximum, skewAmount);
+}
+
+void WaveformDisplayOGL::setSpread (bool shouldSpread)
+{
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    spread = shouldSpread;
+}
+
+bool WaveformDisplayOGL::clearSources()
+{
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    sources.clear();
+    traces.clear();
+    return true;
+}
+
+bool WaveformDisplayOGL::removeSource (int index)
+{
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    if (index < 0 || index >= getNumSources())
+        return false;
+    sources.erase (sources.begin() + index);
+    traces.erase (traces.begin() + index);
+    return true;
+}
+
+void WaveformDisplayOGL::lookAndFeelChanged()
+{
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    DisplaySurface::toClearColour (findColour (0x20000000), clearColour);
+}
+
+void WaveformDisplayOGL::resized()
+{
+    overlay.setBounds (getLocalBounds());
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    glArea = DisplaySurface::openGLArea (*this, *this);
+    showingOnSurface = isShowing();
+}
+
+float WaveformDisplayOGL::uiScaleValue() const noexcept
+{
+    return uiScaleParameter != nullptr ? uiScaleParameter->getPlainValue() : 1.0f;
+}
+
+juce::uint8 WaveformDisplayOGL::brightnessAlpha() const noexcept
+{
+    const auto b = brightness.load();
+    return static_cast<juce::uint8> (b <= 0.0f ? 0 : b >= 1.0f ? 255 : juce::roundToInt (b * 255.0f));
+}
+
+std::vector<juce::Rectangle<int>> WaveformDisplayOGL::labelBoxes (const std::vector<int>& textWidths, int width, float uiScale)
+{
+    const auto gap = static_cast<int> (10.0f * uiScale);
+    const auto height = static_cast<int> (15.0f * uiScale);
+    int total = 0, shown = 0;
+    for (auto w : textWidths)
+        if (w > 0)
+            total += w, ++shown;
+    std::vector<juce::Rectangle<int>> boxes;
+    auto x = (width - (total + (shown - 1) * gap)) / 2;
+    for (auto w : textWidths)
+    {
+        boxes.push_back ({x, 0, juce::jmax (w, 0), w > 0 ? height : 0});
+        if (w > 0)
+            x += w + gap;
+    }
+    return boxes;
+}
+
+void WaveformDisplayOGL::paint (juce::Graphics& g)
+{
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    const auto u = uiScaleValue();
+    const auto alpha = brightnessAlpha();
+    const auto font = juce::Font (15.0f * u);
+
+    std::vector<int> widths;
+    for (const auto& trace : traces)
+        widths.push_back (trace.label.isEmpty() ? 0 : static_cast<int> (std::ceil (font.getStringWidthFloat (trace.label))));
+    const auto boxes = labelBoxes (widths, getWidth(), u);
+    g.setFont (font);
+    for (size_t i = 0; i < traces.size(); ++i)
+        if (widths[i] > 0)
+        {
+            g.setColour (traces[i].colour.withAlpha (alpha));
+            g.drawText (traces[i].label, boxes[i], juce::Justification::centredLeft, true);
+        }
+
+    if (openGLMode || ! tracesVisible())
+        return;
+
+    const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
+    for (size_t i = 0; i < traces.size(); ++i)
+    {
+        auto& trace = traces[i];
+        const auto offset = WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
+        WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices);
+
+        // The band as one outline: the lower edge left to right, the upper edge back.
+        const auto points = trace.vertices.size() / 4;
+        juce::Path path;
+        for (size_t j = 0; j < points; ++j)
+        {
+            const auto x = trace.vertices[4 * j], y = height - trace.vertices[4 * j + 1];
+            j == 0 ? path.startNewSubPath (x, y) : path.lineTo (x, y);
+        }
+        for (size_t j = points; j-- > 0;)
+            path.lineTo (trace.vertices[4 * j + 2], height - trace.vertices[4 * j + 3]);
+        path.closeSubPath();
+
+        if (trace.fillMode == WaveformTrace::line)
+            g.setColour (trace.colour.withAlpha (alpha));
+        else
+        {
+            const auto faint = trace.colour.withAlpha (static_cast<juce::uint8> (0x1a));
+            g.setGradientFill (juce::ColourGradient (faint, width * 0.5f, height, faint, width * 0.5f, 0.0f, false));
+        }
+        g.fillPath (path);
+    }
+}
+
+void WaveformDisplayOGL::renderOpenGL()
+{
+    using namespace juce::gl;
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    if (! showingOnSurface || ! tracesVisible() || traces.empty())
+        return;
+
+    const auto rho = DisplaySurface::currentRenderingScale();
+    const auto area = (glArea.toFloat() * rho).toNearestInt();
+    glClearColor (clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    DisplaySurface::beginLegacyDrawing (area);
+    glTranslatef (static_cast<float> (area.getX()), static_cast<float> (area.getY()), 0.0f);
+    glEnableClientState (GL_VERTEX_ARRAY);
+
+    const auto b = brightness.load();
+    const auto width = static_cast<float> (area.getWidth()), height = static_cast<float> (area.getHeight());
+    for (size_t i = 0; i < traces.size(); ++i)
+    {
+        auto& trace = traces[i];
+        const auto offset = WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
+        WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices);
+        const auto& c = trace.colour;
+        glColor4f (c.getFloatRed() * b, c.getFloatGreen() * b, c.getFloatBlue() * b, c.getFloatAlpha());
+        glVertexPointer (2, GL_FLOAT, 0, trace.vertices.data());
+        glDrawElements (GL_TRIANGLES, static_cast<GLsizei> (trace.indices.size()), GL_UNSIGNED_SHORT, trace.indices.data());
+    }
+
+    glDisableClientState (GL_VERTEX_ARRAY);
+    glFlush();
+}
+
+void WaveformDisplayOGL::managedTimerCallback()
+{
+    metersShown = showMetersParameter == nullptr || showMetersParameter->getValue() >= 0.5f;
+    if (brightnessParameter != nullptr && brightnessParameter->getPlainValue() != lastBrightnessPercent)
+    {
+        lastBrightnessPercent = brightnessParameter->getPlainValue();
+        brightness = lastBrightnessPercent * 0.01f;
+        visibleEnough = lastBrightnessPercent >= 1.0f;
+    }
+    {
+        const std::lock_guard<DisplayLock> lock (displayLock);
+        glArea = DisplaySurface::openGLArea (*this, *this);
+        showingOnSurface = isShowing();
+    }
+    if (! openGLMode)
+        repaint();
+}

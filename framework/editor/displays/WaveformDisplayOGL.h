@@ -1,0 +1,91 @@
+#pragma once
+
+#include "DisplayLock.h"
+#include "MeterDisplayBase.h"
+#include "SkewedLevelScale.h"
+#include "TextOverlayComponent.h"
+#include "WaveformTrace.h"
+
+#include <editor/ManagedOpenGLComponent.h>
+#include <gui/ManagedTimer.h>
+
+#include <atomic>
+#include <vector>
+
+class OrvaneParameterBool;
+class OrvaneParameterFloat;
+
+/** The recent history of several display channels as traces scrolling across the
+    width, each source's whole ring from its oldest entry at the left to its newest at
+    the right; overlaid, or spread one above another. Drawn by OpenGL on the OpenGL
+    thread in OpenGL mode, by paint otherwise; "BYPASSED" covers it while processing
+    is off.
+
+    Per-source lists are allocated when a source is added and rewritten in place each
+    frame, under the display lock; channels are read without locks and without reader
+    indices (every frame redraws the whole ring). */
+class WaveformDisplayOGL : public MeterDisplayBase, public ManagedOpenGLComponent, public ManagedTimer
+{
+public:
+    /** The "showmeters", "meterbrightness" and "UI Scale" parameters; any may be null
+        (meters shown, full brightness, scale 1). */
+    WaveformDisplayOGL (ManagedTimerSource* timers, OrvaneParameterBool* showMeters, OrvaneParameterFloat* brightness,
+                        OrvaneParameterFloat* uiScale);
+    ~WaveformDisplayOGL() override;
+
+    /** Adds a trace; false for a null channel or one longer than WaveformTrace::maxEntries.
+        Message thread. */
+    bool addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label,
+                            int fillMode);
+    void setActive (bool active);
+    void setRangeWithSkew (float minimum, float maximum, float skewAmount);
+    void setSpread (bool shouldSpread);
+
+    void setRange (float minimum, float maximum) override { setRangeWithSkew (minimum, maximum, 0.0f); }
+    bool clearSources() override;
+    bool removeSource (int index) override;
+
+    void lookAndFeelChanged() override;
+    void resized() override;
+    void paint (juce::Graphics&) override;
+    void renderOpenGL() override;
+    void managedTimerCallback() override;
+
+    void setOpenGLMode (bool shouldUseOpenGL) { openGLMode = shouldUseOpenGL; }
+    bool isShowingCaption() const noexcept { return overlay.isVisible(); }
+    const SkewedLevelScale& getScale() const noexcept { return scale; }
+
+    /** The label row: each non-empty label's box, side by side and centred. */
+    static std::vector<juce::Rectangle<int>> labelBoxes (const std::vector<int>& textWidths, int width, float uiScale);
+
+private:
+    struct Trace
+    {
+        juce::Colour colour;
+        int fillMode = WaveformTrace::line;
+        juce::String label;
+        std::vector<float> vertices;
+        std::vector<uint16_t> indices;
+    };
+
+    float uiScaleValue() const noexcept;
+    bool tracesVisible() const noexcept { return metersShown && visibleEnough; }
+    juce::uint8 brightnessAlpha() const noexcept;
+
+    TextOverlayComponent overlay{"BYPASSED"};
+    OrvaneParameterBool* const showMetersParameter;
+    OrvaneParameterFloat* const brightnessParameter;
+    OrvaneParameterFloat* const uiScaleParameter;
+    mutable DisplayLock displayLock;
+    std::vector<Trace> traces;
+    SkewedLevelScale scale;
+    bool spread = false;
+    std::atomic<bool> openGLMode{true};
+    std::atomic<bool> metersShown{true};
+    std::atomic<float> brightness{1.0f};
+    std::atomic<bool> visibleEnough{true};
+    float lastBrightnessPercent = 100.0f;
+    float clearColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    juce::Rectangle<int> glArea;
+    bool showingOnSurface = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "AxisTick.h"
+
+#include <gui/OrvaneLabel.h>
+
+#include <memory>
+#include <vector>
+
+class OrvaneParameterFloat;
+
+/** Labelled ticks along a vertical axis (0 at the bottom of the usable height, 1 at
+    the top): ticks on the right edge with labels to their left, or with labelsLeft
+    ticks on the left edge and labels to their right. The decibel scales beside the
+    meters use it. Message thread. */
+class YAxisLabelComponent : public juce::Component
+{
+public:
+    /** uiScale may be null (scale 1). */
+    YAxisLabelComponent (float colourMix, OrvaneParameterFloat* uiScale);
+    ~YAxisLabelComponent() override;
+
+    void addLabel (int tickLength, const juce::String& text, float value);
+    /** Deletes every tick and label (no relayout). */
+    void clearLabels();
+
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    const std::vector<AxisTick>& getTicks() const noexcept { return ticks; }
+    const OrvaneLabel& getLabel (int index) const { return *labels[static_cast<size_t> (index)]; }
+
+    int topMargin = 5;
+    int bottomMargin = 5;
+    int fontHeight = 12;
+    float colourMix;
+    bool labelsLeft = false;
+    bool showTicks = true;
+
+private:
+    std::vector<AxisTick> ticks;
+    std::vector<std::unique_ptr<OrvaneLabel>> labels;
+    int maxTickLength = 0;
+    OrvaneParameterFloat* const uiScaleParameter;
+};
