@@ -65,7 +65,9 @@ TEST (FilterbankPageMaths, GeometricCustomSetRunsFromZeroTo20kAndIsSkippedForOne
     const float expected[] = {0.0f, 157.5f, 472.4f, 1102.4f, 2362.2f, 4881.9f, 9921.3f, 20000.0f};
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR (custom[(size_t) i], expected[i], 0.05f) << i;
-    EXPECT_EQ (custom[8], 1234.0f);
+    // Bands past the count wait at the top, so the set stays ascending.
+    EXPECT_EQ (custom[8], 20000.0f);
+    EXPECT_EQ (custom[25], 20000.0f);
 
     // 26 bands: g = 1.2, still from 0 to 20 kHz and rising.
     ASSERT_TRUE (FilterbankPageMaths::writeGeometricSpacing (26, custom));

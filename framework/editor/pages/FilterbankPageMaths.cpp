@@ -62,6 +62,10 @@ bool writeGeometricSpacing (int n, Centres& custom)
     const auto span = std::pow (g, n - 1) - 1.0;
     for (int i = 0; i < n; ++i)
         custom[static_cast<size_t> (i)] = static_cast<float> (20000.0 * (std::pow (g, i) - 1.0) / span);
+    // The centres form an ordered list: a custom set that fell back below its last
+    // band would drag that band down when CUSTOM applies it.
+    for (int i = n; i < maxBands; ++i)
+        custom[static_cast<size_t> (i)] = 20000.0f;
     return true;
 }
 

@@ -21,7 +21,8 @@ Centres melReference (int n, float lowHz, float highHz, const Centres& previous)
 bool isMelSpaced (const Centres& reference, const Centres& centres, int n);
 
 /** Writes the geometric spacing 20000 (g^i − 1) / (g^(n−1) − 1), g = min(31.2 / n, 2),
-    into the first n entries. A single band has no such spacing (the formula is 0 / 0):
+    into the first n entries and 20000 into the rest, so the set stays ascending as
+    the ordered centre list needs. A single band has no such spacing (the formula is 0 / 0):
     with fewer than two bands nothing is written and false is returned. */
 bool writeGeometricSpacing (int n, Centres& custom);
 
