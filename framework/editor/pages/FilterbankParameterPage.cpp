@@ -1,5 +1,7 @@
 #include "FilterbankParameterPage.h"
 
+#include "ExclusiveSolo.h"
+
 #include <core/processor/FilterbankAudioProcessor.h>
 #include <gui/BandColumns.h>
 #include <gui/LabelTextWidth.h>
@@ -284,18 +286,7 @@ void FilterbankParameterPage::mouseExit (const juce::MouseEvent&)
 
 void FilterbankParameterPage::mouseDown (const juce::MouseEvent& event)
 {
-    if (event.mods.isShiftDown() || event.mods.isCommandDown())
-        return;
-    for (int k = 0; k < maxBands; ++k)
-    {
-        if (event.eventComponent != soloButtons[static_cast<size_t> (k)].get())
-            continue;
-        // Switched off quietly: the host hears only the pressed button's own change.
-        for (int i = 0; i < maxBands; ++i)
-            if (i != k)
-                processor.soloParameters[static_cast<size_t> (i)]->setValue (0.0f);
-        return;
-    }
+    switchOffOtherSolos (event, soloButtons, processor);
 }
 
 void FilterbankParameterPage::lookAndFeelChanged()

@@ -1,5 +1,7 @@
 #include "MultibandParameterPage.h"
 
+#include "ExclusiveSolo.h"
+
 #include <core/midi/MidiMappings.h>
 #include <core/parameters/OrvaneParameter.h>
 #include <core/processor/FilterbankAudioProcessor.h>
@@ -231,18 +233,7 @@ void MultibandParameterPage::mouseDown (const juce::MouseEvent& event)
         }
     }
 
-    if (event.mods.isShiftDown() || event.mods.isCommandDown())
-        return;
-    for (int k = 0; k < maxBands; ++k)
-    {
-        if (event.eventComponent != soloButtons[static_cast<size_t> (k)].get())
-            continue;
-        // Switched off quietly: the host hears only the pressed button's own change.
-        for (int i = 0; i < maxBands; ++i)
-            if (i != k)
-                processor.soloParameters[static_cast<size_t> (i)]->setValue (0.0f);
-        return;
-    }
+    switchOffOtherSolos (event, soloButtons, processor);
 }
 
 void MultibandParameterPage::mouseDrag (const juce::MouseEvent& event)
