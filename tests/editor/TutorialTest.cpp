@@ -23,6 +23,7 @@ struct TourPage : juce::Component
         setVisible (true);
     }
     ~TourPage() override { setLookAndFeel (nullptr); }
+    void paint (juce::Graphics& g) override { g.fillAll (findColour (OrvaneLookAndFeel::backgroundColourId)); }
 
     OrvaneLookAndFeel lookAndFeel{nullptr};
     juce::Component topTarget, lowTarget;
@@ -168,6 +169,40 @@ TEST (Tutorial, BubblesPointAtTheirTargetsAndClicksOutsideReachThePage)
     t.page.setSize (900, 700);
     t.tour.updateLayout();
     EXPECT_EQ (t.tour.getOverlay()->getBounds(), juce::Rectangle<int> (0, 0, 900, 700));
+}
+
+TEST (Tutorial, PointingBubbleMatchesItsReferenceImage)
+{
+    // The bubble below the top target, its pointer reaching up to the target's centre.
+    Tour t (3);
+    t.page.setSize (420, 180);
+    t.tour.startTutorial();
+    clickOn (t.bubble().nextButton);
+    const auto image = t.page.createComponentSnapshot (t.page.getLocalBounds(), true, 1.0f);
+
+    const juce::File reference (juce::String (ORVANE_EDITOR_REFERENCE_DIR) + "/tutorial-pointing-bubble.png");
+    if (juce::SystemStats::getEnvironmentVariable ("ORVANE_UPDATE_REFERENCES", {}).isNotEmpty())
+    {
+        reference.deleteFile();
+        juce::FileOutputStream out (reference);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        GTEST_SKIP() << "reference written";
+    }
+    const auto expected = juce::ImageFileFormat::loadFrom (reference);
+    ASSERT_TRUE (expected.isValid()) << reference.getFullPathName();
+    ASSERT_EQ (expected.getBounds(), image.getBounds());
+
+    // Font rasterising may differ by a few levels; the shapes may not.
+    int differing = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto a = image.getPixelAt (x, y), b = expected.getPixelAt (x, y);
+            const auto d = std::max ({std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                      std::abs (a.getBlue() - b.getBlue())});
+            differing += d > 24;
+        }
+    EXPECT_LT (differing, image.getWidth() * image.getHeight() / 200);
 }
 
 TEST (Tutorial, ExitReportsDoneAndStartsWaitForAReadyPageOrAreRefused)
