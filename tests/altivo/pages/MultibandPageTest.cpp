@@ -6,6 +6,7 @@
 #include "editor/PageEvents.h"
 
 #include <editor/pages/MultibandParameterPage.h>
+#include <editor/ManagedOpenGLRenderer.h>
 #include <gui/ManagedTimerSource.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -219,4 +220,55 @@ TEST_F (BandPageStage, TransientPageResetsTo100PercentAndReadsItsOwnChannels)
     altivo_test::set (*processor, "uiscale", 2.0f);
     page->resized();
     EXPECT_EQ (page->meterField->getX(), 28);
+}
+
+namespace
+{
+/** An editor stand-in on screen that decides on OpenGL as the editor does. */
+struct OpenGLStage : juce::Component, ManagedOpenGLRenderer
+{
+    explicit OpenGLStage (AltivoProcessor& p) : ManagedOpenGLRenderer (this, &p, true) {}
+    void initialiseUI (bool decidedOnOpenGL) override
+    {
+        decided = true;
+        openGL = decidedOnOpenGL;
+    }
+    bool decided = false, openGL = false;
+};
+} // namespace
+
+TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes)
+{
+    altivo_test::set (*processor, "useOGL", 1.0f);
+    auto gl = std::make_unique<OpenGLStage> (*processor);
+    gl->setLookAndFeel (&lookAndFeel);
+    gl->setBounds (0, 0, 1000, 400);
+    gl->setVisible (true);
+    gl->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return gl->decided; }, 3000));
+    if (! gl->openGL)
+        GTEST_SKIP() << "no OpenGL context on this display";
+
+    {
+        MultibandParameterPage live (*processor, AltivoBandPages::gainPage(), &timers, nullptr, false);
+        MultibandParameterPage preview (*processor, AltivoBandPages::gainPage(), &timers, nullptr, true);
+        EXPECT_TRUE (live.meterField->isOpenGLMode());
+        EXPECT_FALSE (preview.meterField->isOpenGLMode());
+        EXPECT_EQ (gl->getNumRegisteredComponents(), 1);
+
+        gl->addAndMakeVisible (live);
+        live.setBounds (gl->getLocalBounds());
+        live.setNumBands (26);
+        for (int frame = 0; frame < 10; ++frame)
+        {
+            live.setNumBands (1 + frame % 26);
+            gl->triggerRepaint();
+            pumpMessages (10);
+        }
+        gl->removeChildComponent (&live);
+    }
+    EXPECT_EQ (gl->getNumRegisteredComponents(), 0);
+    gl->setLookAndFeel (nullptr);
+    gl.reset();
+    EXPECT_EQ (processor->activeRenderer, nullptr);
 }
