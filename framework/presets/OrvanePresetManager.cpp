@@ -1,36 +1,8 @@
 #include "presets/OrvanePresetManager.h"
 
 #include "presets/PresetHost.h"
-#include "presets/PresetLibraryAlgorithms.h"
+#include "presets/VarHelpers.h"
 
-namespace
-{
-    // Deliberately process-wide: every instance of the product loaded by one host
-    // process shares them. Once a factory sync of the process has ended up to date
-    // or synced, later instances do not run it again; once an instance skipped its
-    // scan, later instances with a loaded cache skip the root-hash walk too.
-    std::atomic<bool> factorySyncDoneInProcess { false };
-    std::atomic<bool> scanSkippedInProcess { false };
-}
-
-/** Runs one body on its own thread; joined by the manager. */
-class OrvanePresetManager::BackgroundThread : public juce::Thread
-{
-public:
-    explicit BackgroundThread (std::function<void()> bodyToRun)
-        : juce::Thread ("OrvanePresetManager"), body (std::move (bodyToRun))
-    {
-    }
-
-    ~BackgroundThread() override { stopThread (-1); }
-
-    void run() override { body(); }
-
-private:
-    std::function<void()> body;
-};
-
-//==============================================================================
 OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root, juce::String productCode)
     : OrvanePresetManager (owner, std::move (root),
                            std::make_unique<Preset::IdValidator> (productCode),
@@ -47,7 +19,12 @@ OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root,
       presetRoot (std::move (root)),
       presetValidator (std::move (validator)),
       legacyValidator (std::move (legacy)),
-      hasher (std::move (contentHasher))
+      hasher (std::move (contentHasher)),
+      favorites (owner, presetRoot, [this] { library.updateMenuLists(); }),
+      library (owner, presetRoot, favorites, [this] (PresetChange change) { notify (change); }),
+      navigator (owner, *presetValidator, library, [this] (PresetChange change) { notify (change); }),
+      scanner (presetRoot, *hasher, *presetValidator, legacyValidator.get(),
+               [this] (const juce::String& message) { sendActionMessage (message); })
 {
     if (presetRoot.getFullPathName().isNotEmpty() && ! presetRoot.exists())
         presetRoot.createDirectory();
@@ -60,15 +37,7 @@ OrvanePresetManager::~OrvanePresetManager()
     alive->store (false);
     removeAllActionListeners();
     host.getPresetAudioProcessor().removeListener (this);
-
-    cancelScan = true;
-    joinBackgroundThread();
-}
-
-void OrvanePresetManager::resetProcessWideState()
-{
-    factorySyncDoneInProcess = false;
-    scanSkippedInProcess = false;
+    scanner.cancelAndJoin();
 }
 
 void OrvanePresetManager::initialise()
@@ -92,9 +61,7 @@ void OrvanePresetManager::initialise()
         defaultPreset = PresetRootFiles::readAnyPreset (defaultHalv, *hasher, presetValidator.get(), legacyValidator.get(), true);
     }
 
-    favorites = PresetRootFiles::readFavorites (presetRoot);
-    favoritesAdded.clear();
-    favoritesRemoved.clear();
+    favorites.load();
 
     bool cacheLoaded = false;
 
@@ -105,176 +72,38 @@ void OrvanePresetManager::initialise()
         cacheLoaded = true;
     }
 
-    hostFolderName = host.getProductFolderName();
-
-    if (! isScanning())
+    if (! scanner.isScanning())
     {
-        cancelScan = false;
-        scanProgress = 0.0f;
-        scannedCount = 0;
-        startBackgroundThread ([this, cacheLoaded] { backgroundTask (cacheLoaded); });
+        scanner.resetProgress (false);
+        // The host's folder name is read here, on the constructing thread: the
+        // host is still being constructed while the thread runs, so the thread
+        // never calls into it.
+        scanner.startSyncAndScan (cacheLoaded, host.getProductFolderName());
     }
 
     resetSlots();
     host.getPresetAudioProcessor().addListener (this);
 }
 
-void OrvanePresetManager::startBackgroundThread (std::function<void()> body)
-{
-    // The thread is in place before it runs: its completion message may reach the
-    // message thread before this (host) thread returns from starting it.
-    const std::lock_guard<std::mutex> lock (threadMutex);
-    backgroundThread = std::make_unique<BackgroundThread> (std::move (body));
-
-    if (! backgroundThread->startThread())
-    {
-        backgroundThread.reset();
-        throw std::runtime_error ("the preset manager could not start its thread");
-    }
-}
-
-void OrvanePresetManager::joinBackgroundThread()
-{
-    std::unique_ptr<BackgroundThread> finished;
-
-    {
-        const std::lock_guard<std::mutex> lock (threadMutex);
-        finished = std::move (backgroundThread);
-    }
-
-    finished.reset();
-}
-
 bool OrvanePresetManager::isScanning() const
 {
-    const std::lock_guard<std::mutex> lock (threadMutex);
-    return backgroundThread != nullptr;
-}
-
-void OrvanePresetManager::backgroundTask (bool cacheLoaded)
-{
-    bool changed = false;
-
-    if (! factorySyncDoneInProcess.load())
-    {
-        FactorySyncContext context;
-        context.presetRoot = presetRoot;
-        context.productFolder = presetRoot.getParentDirectory();
-        context.folderName = hostFolderName;
-        context.stagingFolder = getDefaultStagingFolder (hostFolderName);
-
-        FactorySyncResult result;
-        runFactorySync (result, context, cancelScan);
-
-        {
-            const std::lock_guard<std::mutex> lock (syncResultMutex);
-            syncResult = result;
-        }
-
-        if (result.kind == FactorySyncResult::upToDate || result.kind == FactorySyncResult::synced)
-            factorySyncDoneInProcess = true;
-
-        changed = result.changed;
-    }
-
-    if (cancelScan.load())
-        return;
-
-    if (changed || ! cacheLoaded)
-    {
-        scanPresets();
-        return;
-    }
-
-    if (scanSkippedInProcess.load() || computeRootHash (presetRoot) == getRootHash())
-    {
-        sendActionMessage ("scan_skipped");
-        return;
-    }
-
-    scanPresets();
+    return scanner.isScanning();
 }
 
 void OrvanePresetManager::rescan()
 {
-    if (isScanning())
+    if (scanner.isScanning())
         return;
 
-    cancelScan = false;
-    scanProgress = 0.0f;
-    scannedCount = 0;
-
-    {
-        const std::lock_guard<std::mutex> lock (scanMutex);
-        scannedPresets.clear();
-    }
-
+    scanner.resetProgress (true);
     setPresets ({});
-    notify (&Listener::scanStateChanged);
-    startBackgroundThread ([this] { scanPresets(); });
-}
-
-void OrvanePresetManager::scanPresets()
-{
-    const auto files = PresetRootFiles::listPresetFiles (presetRoot, [this] { return cancelScan.load(); });
-    PresetList found;
-    juce::StringArray paths;
-    int counter = 0;
-
-    for (const auto& entry : files)
-    {
-        if (cancelScan.load())
-            return;
-
-        paths.add (entry.relativePath);
-
-        if (auto preset = PresetRootFiles::readAnyPreset (entry.file, *hasher, presetValidator.get(), legacyValidator.get(), false))
-            found.push_back (std::move (preset));
-
-        if (++counter % 10 == 0)
-        {
-            {
-                const std::lock_guard<std::mutex> lock (scanMutex);
-                scannedPresets = found;
-                scannedCount = (int) found.size();
-            }
-
-            scanProgress = (float) counter / (float) files.size();
-            sendActionMessage ("scan_progress");
-        }
-    }
-
-    if (cancelScan.load())
-        return;
-
-    const auto hash = PresetRootFiles::computeRootHash (paths);
-    const std::lock_guard<std::mutex> lock (scanMutex);
-    scannedPresets = std::move (found);
-    scannedRootHash = hash;
-    sendActionMessage ("scan_completed");
+    notify (PresetChange::scanState);
+    scanner.startScan();
 }
 
 juce::String OrvanePresetManager::computeRootHash (const juce::File& folder)
 {
     return PresetRootFiles::computeRootHash (folder);
-}
-
-juce::String OrvanePresetManager::getRootHash() const
-{
-    const std::lock_guard<std::mutex> lock (scanMutex);
-    return rootHash;
-}
-
-void OrvanePresetManager::setRootHash (const juce::String& hash)
-{
-    const std::lock_guard<std::mutex> lock (scanMutex);
-    rootHash = hash;
-}
-
-FactorySyncResult OrvanePresetManager::getSyncResult() const
-{
-    const std::lock_guard<std::mutex> lock (syncResultMutex);
-    return syncResult;
 }
 
 //==============================================================================
@@ -288,14 +117,40 @@ void OrvanePresetManager::removeListener (Listener* listener)
     listeners.remove (listener);
 }
 
+namespace
+{
+    using ListenerCallback = void (OrvanePresetManager::Listener::*) (OrvanePresetManager&);
+
+    ListenerCallback callbackFor (PresetChange change)
+    {
+        using L = OrvanePresetManager::Listener;
+
+        switch (change)
+        {
+            case PresetChange::filteredPresets: return &L::filteredPresetsChanged;
+            case PresetChange::presets:         return &L::presetsChanged;
+            case PresetChange::featuredPresets: return &L::featuredPresetsChanged;
+            case PresetChange::currentPreset:   return &L::currentPresetChanged;
+            case PresetChange::navigationList:  return &L::navigationListChanged;
+            case PresetChange::presetModified:  return &L::presetModifiedChanged;
+            case PresetChange::slots:           return &L::slotsChanged;
+            case PresetChange::banks:           return &L::banksChanged;
+            case PresetChange::scanState:       return &L::scanStateChanged;
+        }
+
+        return &L::presetsChanged;
+    }
+}
+
 // GCC 12 misreads juce::ListenerList's iterator bookkeeping as a dangling pointer.
 #if defined(__GNUC__) && ! defined(__clang__) && __GNUC__ >= 12
  #pragma GCC diagnostic push
  #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
 
-void OrvanePresetManager::notify (void (Listener::*callback) (OrvanePresetManager&))
+void OrvanePresetManager::notify (PresetChange change)
 {
+    const auto callback = callbackFor (change);
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
     if (messageManager == nullptr || messageManager->isThisTheMessageThread())
@@ -329,20 +184,16 @@ void OrvanePresetManager::audioProcessorParameterChanged (juce::AudioProcessor*,
     if (withId == nullptr || host.isParameterExcluded (withId->paramID))
         return;
 
-    if (! presetModified.load() || slotsIdentical.load())
-    {
-        presetModified = true;
-        slotsIdentical = false;
+    if (navigator.noteParameterEdited())
         sendActionMessage ("parameter_changed");
-    }
 }
 
 void OrvanePresetManager::actionListenerCallback (const juce::String& message)
 {
     if (message == "parameter_changed")
     {
-        notify (&Listener::presetModifiedChanged);
-        notify (&Listener::slotsChanged);
+        notify (PresetChange::presetModified);
+        notify (PresetChange::slots);
     }
     else if (message == "scan_completed")
     {
@@ -350,13 +201,13 @@ void OrvanePresetManager::actionListenerCallback (const juce::String& message)
     }
     else if (message == "scan_skipped")
     {
-        scanSkippedInProcess = true;
-        joinBackgroundThread();
-        notify (&Listener::scanStateChanged);
+        scanner.noteScanSkipped();
+        scanner.join();
+        notify (PresetChange::scanState);
     }
     else if (message == "scan_progress")
     {
-        notify (&Listener::scanStateChanged);
+        notify (PresetChange::scanState);
     }
     else if (message == "refresh_preset")
     {
@@ -370,95 +221,132 @@ void OrvanePresetManager::actionListenerCallback (const juce::String& message)
 
 void OrvanePresetManager::handleScanCompleted()
 {
-    joinBackgroundThread();
-    notify (&Listener::scanStateChanged);
+    scanner.join();
+    notify (PresetChange::scanState);
 
-    PresetList copy;
+    const auto found = scanner.takeScanResult();
+    setPresets (found);
+    favorites.keepOnly (found);
 
-    {
-        const std::lock_guard<std::mutex> lock (scanMutex);
-        copy = scannedPresets;
-        rootHash = scannedRootHash;
-    }
-
-    setPresets (copy);
-
-    {
-        const juce::ScopedLock lock (host.getStateLock());
-        FavoriteSet kept;
-
-        for (const auto& preset : presets)
-            if (favorites.count (preset->hash) != 0)
-                kept.insert (preset->hash);
-
-        favorites = std::move (kept);
-    }
-
-    notify (&Listener::presetsChanged);
+    notify (PresetChange::presets);
     writeCache();
-    writeFavoritesMerged (&copy);
+    favorites.write (&found);
 }
 
 //==============================================================================
+bool OrvanePresetManager::setCurrentPreset (std::shared_ptr<Preset> preset, bool storeAuthor, bool skipExcluded)
+{
+    return navigator.setCurrentPreset (std::move (preset), storeAuthor, skipExcluded);
+}
+
+void OrvanePresetManager::setPresets (PresetList newPresets)
+{
+    const juce::ScopedLock lock (host.getStateLock());
+    library.replacePresets (std::move (newPresets));
+    navigator.followCurrentPresetInto (library.getPresets());
+    library.rebuild();
+}
+
+void OrvanePresetManager::toggleFavorite (const juce::String& hash)
+{
+    favorites.toggle (hash);
+    notify (PresetChange::presets);
+    library.updateMenuLists();
+}
+
 bool OrvanePresetManager::writeCache()
 {
-    juce::String text;
+    PresetList snapshot;
 
     {
         const juce::ScopedLock lock (host.getStateLock());
-        text = PresetRootFiles::makeCacheText (presets, getRootHash(), presetRoot);
+        snapshot = library.getPresets();
     }
 
-    const std::lock_guard<std::mutex> fileLock (PresetRootFiles::getRootMutex (presetRoot));
-    return SafeFileAccess::writeAtomically (presetRoot.getChildFile (".cache"), text);
+    return scanner.writeCache (snapshot);
 }
 
-bool OrvanePresetManager::writeFavorites()
+//==============================================================================
+std::shared_ptr<Preset> OrvanePresetManager::getDefaultPreset() const
 {
-    return writeFavoritesMerged (nullptr);
+    const juce::ScopedLock lock (host.getStateLock());
+    return defaultPreset;
 }
 
-bool OrvanePresetManager::writeFavoritesMerged (const PresetList* prunedTo)
+bool OrvanePresetManager::saveAsDefaultPreset (const juce::var& state, const juce::var& midiMappings)
 {
-    // Another instance may have written the file since this one read it: start
-    // from the file and replay only this instance's own toggles, so that neither
-    // instance's choices are lost.
-    const std::lock_guard<std::mutex> fileLock (PresetRootFiles::getRootMutex (presetRoot));
+    const auto folder = presetRoot.getChildFile (".default");
+    const auto target = folder.getChildFile ("default.orv");
+    const auto id = getVarProperty (state, "plugin_id", {});
+
+    if (state.getDynamicObject() == nullptr || id.isVoid())
+        return false;
+
+    auto preset = Preset::create (target, id.toString(), {}, {}, {}, {}, {}, {}, state, *hasher, true);
+
+    if (! presetValidator->isValid (*preset))
+        return false;
+
+    if (folder.existsAsFile() || ! folder.createDirectory().wasOk())
+        return false;
+
+    if (! preset->save (state, midiMappings))
+        return false;
+
     const juce::ScopedLock lock (host.getStateLock());
 
-    auto merged = PresetRootFiles::readFavorites (presetRoot);
+    // Only now that the new default is safely on disk do the others go.
+    for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*"))
+        if (entry != target)
+            entry.deleteRecursively (false);
 
-    for (const auto& hash : favoritesAdded)
-        merged.insert (hash);
+    for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, false, ".*"))
+        if (entry != target)
+            entry.deleteRecursively (false);
 
-    for (const auto& hash : favoritesRemoved)
-        merged.erase (hash);
+    defaultPreset = std::move (preset);
+    return true;
+}
 
-    if (prunedTo != nullptr)
+juce::String OrvanePresetManager::getPresetListJson() const
+{
+    const juce::ScopedLock lock (host.getStateLock());
+    const auto& presets = library.getPresets();
+    juce::Array<juce::var> list;
+
+    for (size_t i = 0; i < presets.size(); ++i)
     {
-        std::set<juce::String> existing;
+        const auto& preset = *presets[i];
+        juce::var object (new juce::DynamicObject());
+        juce::Array<juce::var> tagArray;
 
-        for (const auto& preset : *prunedTo)
-            existing.insert (preset->hash);
+        for (const auto& tag : preset.tags)
+            tagArray.add (tag);
 
-        for (auto it = merged.begin(); it != merged.end();)
-            it = existing.count (*it) != 0 ? std::next (it) : merged.erase (it);
+        setVarProperty (object, "id", juce::String ((juce::int64) i));
+        setVarProperty (object, "name", preset.getName());
+        setVarProperty (object, "author", preset.author);
+        setVarProperty (object, "category", preset.category);
+        setVarProperty (object, "tags", tagArray);
+        list.add (object);
     }
 
-    const bool written = SafeFileAccess::writeAtomically (presetRoot.getChildFile (".favorites"),
-                                                            PresetRootFiles::makeFavoritesText (merged));
+    return juce::JSON::toString (list, false);
+}
 
-    if (written)
-    {
-        favoritesAdded.clear();
-        favoritesRemoved.clear();
-    }
+bool OrvanePresetManager::loadPresetById (const juce::String& id)
+{
+    // Only a whole decimal index names a preset: "1x", " 1" or "" name none, so a
+    // malformed request never loads the first preset by accident.
+    if (id.isEmpty() || id.length() > 18 || ! id.containsOnly ("0123456789"))
+        return false;
 
-    if (merged != favorites)
-    {
-        favorites = std::move (merged);
-        updateMenuLists();
-    }
+    const auto index = id.getLargeIntValue();
+    const juce::ScopedLock lock (host.getStateLock());
+    const auto& presets = library.getPresets();
 
-    return written;
+    if (index < 0 || index >= (juce::int64) presets.size())
+        return false;
+
+    return setCurrentPreset (presets[(size_t) index], false, true);
 }

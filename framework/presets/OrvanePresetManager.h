@@ -2,13 +2,17 @@
 
 #include "presets/FactorySync.h"
 #include "presets/Preset.h"
+#include "presets/PresetChange.h"
+#include "presets/PresetFavorites.h"
 #include "presets/PresetLibraryTypes.h"
+#include "presets/PresetLibraryView.h"
+#include "presets/PresetNavigator.h"
+#include "presets/PresetScanner.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 class PresetHost;
 
@@ -16,20 +20,25 @@ class PresetHost;
 
     Owned by the processor, which creates it in its constructor, calls
     initialise() before adding any parameter and deletes it in its destructor.
-    The manager holds the preset list and everything the browser shows about it,
-    the current and default presets, the favourites, the browse filters and the
-    A/B slots. One background thread at a time installs factory content and scans
-    the preset root; its results reach the message thread as action messages the
-    manager sends to itself ("scan_progress", "scan_completed", "scan_skipped").
-    It also receives "parameter_changed" (from its parameter listener) and
+    The manager puts together four parts, each with one job, and wires them to
+    the host and the message thread:
+    - the scanner: factory sync, library scan, the cache and the background thread;
+    - the library view: preset list, banks, filters, facets, result order, menu lists;
+    - the navigator: current preset, modified mark, previous/next, A/B slots;
+    - the favourites and their side file.
+    The operations below forward to the part that does the work; the browser may
+    use the parts directly.
+
+    The scan's results reach the message thread as action messages the manager
+    sends to itself ("scan_progress", "scan_completed", "scan_skipped"). It also
+    receives "parameter_changed" (from its parameter listener) and
     "refresh_preset" / "reset_slots" (from the processor after a host restore).
 
     Unless stated otherwise, operations are called on the message thread. The
-    library view (lists, banks, filters, facets, menus) is read and written only
-    while the processor's stateLock is held; the operations that change it take
-    that lock themselves. Listener calls always arrive on the message thread: a
-    change made on another thread (a host restoring its state) is announced
-    asynchronously. */
+    library view and the navigator are guarded by the processor's state lock,
+    which the operations that change them take themselves. Listener calls always
+    arrive on the message thread: a change made on another thread (a host
+    restoring its state) is announced asynchronously. */
 class OrvanePresetManager : public juce::AudioProcessorListener,
                             public juce::ActionBroadcaster,
                             private juce::ActionListener
@@ -89,32 +98,46 @@ public:
     void removeListener (Listener* listener);
 
     //==============================================================================
+    // The parts.
+
+    PresetScanner& getScanner() noexcept { return scanner; }
+    PresetLibraryView& getLibrary() noexcept { return library; }
+    const PresetLibraryView& getLibrary() const noexcept { return library; }
+    PresetNavigator& getNavigator() noexcept { return navigator; }
+    const PresetNavigator& getNavigator() const noexcept { return navigator; }
+    PresetFavorites& getFavorites() noexcept { return favorites; }
+
+    //==============================================================================
     // Current preset, A/B slots, navigation, default preset, favourites.
 
     /** Makes preset current (or none) and applies its file to the host. When
         the file no longer reads as this product's preset nothing changes and
         false is returned. Takes the state lock. */
     bool setCurrentPreset (std::shared_ptr<Preset> preset, bool storeAuthor, bool skipExcluded);
+    std::shared_ptr<Preset> getCurrentPreset() const { return navigator.getCurrentPreset(); }
 
-    void resetSlots();
-    void selectSlot (int slot);
-    void copySlot();
+    void resetSlots() { navigator.resetSlots(); }
+    void selectSlot (int slot) { navigator.selectSlot (slot); }
+    void copySlot() { navigator.copySlot(); }
 
     /** Chooses the list that previous/next walk; it must be one of the manager's
         own lists (a flat menu list or a group's list). */
-    void setNavigationList (const PresetList* list);
+    void setNavigationList (const PresetList* list) { navigator.setNavigationList (list); }
 
     /** The list previous/next walk now, or null. A group list that a rebuild
-        removed falls back to menuAll. */
-    const PresetList* getNavigationList() const;
+        removed falls back to the full menu list. */
+    const PresetList* getNavigationList() const { return navigator.getNavigationList(); }
 
-    void loadPreviousPreset (const PresetList& list, bool wrap);
-    void loadNextPreset (const PresetList& list, bool wrap);
-    /** Previous or next in the navigation list (menuAll when none), wrapping. Takes the state lock. */
-    void loadAdjacentPreset (bool previous);
+    void loadPreviousPreset (const PresetList& list, bool wrap) { navigator.loadPreviousPreset (list, wrap); }
+    void loadNextPreset (const PresetList& list, bool wrap) { navigator.loadNextPreset (list, wrap); }
+    /** Previous or next in the navigation list (the full menu list when none), wrapping. Takes the state lock. */
+    void loadAdjacentPreset (bool previous) { navigator.loadAdjacentPreset (previous); }
 
     /** The restored preset name, else "no preset selected". Takes the state lock. */
-    juce::String getCurrentPresetName() const;
+    juce::String getCurrentPresetName() const { return navigator.getCurrentPresetName(); }
+
+    /** The default preset read at start-up or last saved, or null. Takes the state lock. */
+    std::shared_ptr<Preset> getDefaultPreset() const;
 
     /** Writes the state as the default preset ".default/default.orv": checked
         first (an object holding this product's "plugin_id"), written atomically,
@@ -130,7 +153,7 @@ public:
     bool loadPresetById (const juce::String& id);
 
     void toggleFavorite (const juce::String& hash);
-    bool isFavorite (const juce::String& hash) const;
+    bool isFavorite (const juce::String& hash) const { return favorites.contains (hash); }
 
     //==============================================================================
     // Library view: banks, filters, facets, menus, ordering.
@@ -141,26 +164,26 @@ public:
     void setPresets (PresetList newPresets);
 
     /** The first folder of a preset path relative to the root; empty in the root. */
-    juce::String getBankName (const juce::File& presetFile) const;
+    juce::String getBankName (const juce::File& presetFile) const { return library.getBankName (presetFile); }
 
-    void applyFilters();
-    void updateMenuLists();
-    void sortResults();
+    void applyFilters() { library.applyFilters(); }
+    void updateMenuLists() { library.updateMenuLists(); }
+    void sortResults() { library.sortResults(); }
 
-    std::shared_ptr<Bank> getSelectedBank() const;
-    PresetFilters getFilters() const;
-    std::vector<FacetEntry> getCategories (bool addGeneric) const;
-    std::vector<FacetEntry> getTags() const;
+    std::shared_ptr<Bank> getSelectedBank() const { return library.getSelectedBank(); }
+    PresetFilters getFilters() const { return library.getFilters(); }
+    std::vector<FacetEntry> getCategories (bool addGeneric) const { return library.getCategories (addGeneric); }
+    std::vector<FacetEntry> getTags() const { return library.getTags(); }
 
     /** Stores the filters as "preset_filters" in the processor's instance properties. */
-    void saveFilters();
+    void saveFilters() { library.saveFilters(); }
     /** Resets every filter but the folder prefix and the search phrase. */
-    void clearFilters();
+    void clearFilters() { library.clearFilters(); }
 
     /** Replaces the filters from "preset_filters" in the instance properties after
         a host restore (a prefix naming no bank is dropped) and applies them; does
         nothing when the key is absent. Takes the state lock; any thread. */
-    void restoreFiltersFromProperties();
+    void restoreFiltersFromProperties() { library.restoreFiltersFromProperties(); }
 
     //==============================================================================
     // Side files and scanning.
@@ -173,24 +196,18 @@ public:
 
     /** Writes ".favorites", merged with what other instances wrote since this one
         last read or wrote it: both instances' toggles survive. */
-    bool writeFavorites();
+    bool writeFavorites() { return favorites.write (nullptr); }
 
-    /** Reads every preset below the root and publishes the list (background thread). */
-    void scanPresets();
-
-    /** Factory sync, then a scan unless the cache is current (background thread). */
-    void backgroundTask (bool cacheLoaded);
-
-    juce::String getRootHash() const;
-    void setRootHash (const juce::String& hash);
+    juce::String getRootHash() const { return scanner.getRootHash(); }
+    void setRootHash (const juce::String& hash) { scanner.setRootHash (hash); }
 
     /** A copy of the last factory sync's outcome. Any thread. */
-    FactorySyncResult getSyncResult() const;
+    FactorySyncResult getSyncResult() const { return scanner.getSyncResult(); }
 
     /** Clears the process-wide marks that let later instances skip the factory
         sync and the root-hash walk; for tests and tools that create many
         managers in one process. */
-    static void resetProcessWideState();
+    static void resetProcessWideState() { PresetScanner::resetProcessWideState(); }
 
     const juce::File& getPresetRoot() const noexcept { return presetRoot; }
     const Preset::Hasher& getHasher() const noexcept { return *hasher; }
@@ -200,86 +217,28 @@ public:
     void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;
     void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
 
-    //==============================================================================
-    // State shared with the processor and the browser.
-
-    std::shared_ptr<Preset> currentPreset;
-    std::shared_ptr<Preset> defaultPreset;
-    juce::String restoredPresetName;
-    std::atomic<bool> presetModified { false };
-    bool randomised = false;
-    FavoriteSet favorites;
-
-    PresetList presets;
-    std::vector<std::shared_ptr<Bank>> banks;
-    PresetList results;
-    std::set<juce::String> featuredAuthors;
-    PresetFilters filters;
-    SortField sortField = SortField::name;
-    bool favoritesFirst = true;
-    bool sortDescending = false;
-    std::vector<FacetEntry> categoryFacet, authorFacet, tagFacet;
-
-    int activeSlot = 0;
-    juce::var slotStates[2];
-    std::atomic<bool> slotsIdentical { true };
-
-    PresetList menuAll, menuFavorites, menuFiltered, menuUser;
-    std::vector<PresetGroup> menuByCategory;
-    std::vector<NestedPresetGroup> menuByBank, menuByAuthor;
-
-    std::atomic<bool> cancelScan { false };
-    std::atomic<float> scanProgress { 0.0f };
-    std::atomic<int> scannedCount { 0 };
-
 private:
-    void loadNeighbourPreset (const PresetList& list, bool previous, bool wrap);
-
-    class BackgroundThread;
-
-    /** Which list previous/next walk, by identity for the flat lists and by
-        group names for the grouped ones, so a rebuild never leaves it dangling. */
-    struct NavigationTarget
-    {
-        enum class Kind { none, all, favorites, filtered, user, category, bank, author } kind = Kind::none;
-        juce::String group, category;
-    };
-
     void actionListenerCallback (const juce::String& message) override;
     void handleScanCompleted();
-    void joinBackgroundThread();
-    void startBackgroundThread (std::function<void()> body);
-    void notify (void (Listener::*callback) (OrvanePresetManager&));
-    void adoptMenuLists (PresetLibrary::MenuLists menus);
-    bool writeFavoritesMerged (const PresetList* prunedTo);
+    void notify (PresetChange change);
 
     PresetHost& host;
     const juce::File presetRoot;
-    // The host's product folder name, read on the constructing thread before the
-    // background thread starts: the host is still being constructed while that
-    // thread runs, so the thread never calls into it.
-    juce::String hostFolderName;
     std::unique_ptr<Preset::Validator> presetValidator;
     std::unique_ptr<Preset::Validator> legacyValidator;
     std::unique_ptr<Preset::Hasher> hasher;
 
-    PresetList scannedPresets;
-    juce::String rootHash, scannedRootHash;
-    mutable std::mutex scanMutex;
-
-    FavoriteSet favoritesAdded, favoritesRemoved; // toggles not yet written to ".favorites"
-
-    NavigationTarget navigationTarget;
+    std::shared_ptr<Preset> defaultPreset;
 
     juce::ListenerList<Listener> listeners;
-    std::unique_ptr<BackgroundThread> backgroundThread;
-    mutable std::mutex threadMutex; // guards backgroundThread, started on the host's thread and joined on the message thread
-
-    FactorySyncResult syncResult;
-    mutable std::mutex syncResultMutex;
 
     /** Cleared by the destructor; asynchronous listener calls check it first. */
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+
+    PresetFavorites favorites;
+    PresetLibraryView library;
+    PresetNavigator navigator;
+    PresetScanner scanner; // last: its thread, which posts to this manager, is joined first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanePresetManager)
 };

@@ -64,7 +64,7 @@ TEST_F (ManagerFixture, FreshInstanceScansPublishesProgressAndWritesTheCache)
     auto processor = makeProcessor();
     auto& manager = processor->manager();
 
-    EXPECT_EQ (manager.presets.size(), 23u);
+    EXPECT_EQ (manager.getLibrary().getPresets().size(), 23u);
     EXPECT_EQ (manager.getRootHash(), OrvanePresetManager::computeRootHash (root()));
     const auto cache = PresetRootFiles::readCache (root());
     ASSERT_TRUE (cache.has_value());
@@ -77,12 +77,12 @@ TEST_F (ManagerFixture, FreshInstanceScansPublishesProgressAndWritesTheCache)
     manager.addListener (&listener);
     manager.rescan();
     EXPECT_TRUE (manager.isScanning());
-    EXPECT_TRUE (manager.presets.empty());
+    EXPECT_TRUE (manager.getLibrary().getPresets().empty());
     ASSERT_TRUE (pumpUntil ([&] { return ! manager.isScanning(); }));
 
     EXPECT_EQ (recorder.count ("scan_progress"), 2);
     EXPECT_EQ (recorder.count ("scan_completed"), 1);
-    EXPECT_EQ (manager.presets.size(), 23u);
+    EXPECT_EQ (manager.getLibrary().getPresets().size(), 23u);
     EXPECT_GE (listener.count ("scan"), 4);
     EXPECT_FALSE (listener.offMessageThread);
     manager.removeListener (&listener);
@@ -96,7 +96,7 @@ TEST_F (ManagerFixture, LaterInstancesStartFromTheCacheAndRescanOnlyWhenPathsCha
 
     {
         auto second = makeProcessor (false);
-        EXPECT_EQ (second->manager().presets.size(), 5u); // from the cache, before any scan
+        EXPECT_EQ (second->manager().getLibrary().getPresets().size(), 5u); // from the cache, before any scan
         MessageRecorder recorder;
         second->manager().addActionListener (&recorder);
         ASSERT_TRUE (pumpUntil ([&] { return ! second->manager().isScanning(); }));
@@ -108,8 +108,8 @@ TEST_F (ManagerFixture, LaterInstancesStartFromTheCacheAndRescanOnlyWhenPathsCha
     writePreset (root().getChildFile ("User/New.orv"), stateFor ("atv8"));
 
     auto third = makeProcessor();
-    EXPECT_EQ (third->manager().presets.size(), 6u);
-    EXPECT_NE (byName (third->manager().presets, "New"), nullptr);
+    EXPECT_EQ (third->manager().getLibrary().getPresets().size(), 6u);
+    EXPECT_NE (byName (third->manager().getLibrary().getPresets(), "New"), nullptr);
 }
 
 TEST_F (ManagerFixture, FactoryContentChangesForceAFullScanDespiteTheCache)
@@ -126,8 +126,8 @@ TEST_F (ManagerFixture, FactoryContentChangesForceAFullScanDespiteTheCache)
     auto& manager = processor->manager();
 
     EXPECT_EQ (manager.getSyncResult().kind, FactorySyncResult::synced);
-    EXPECT_EQ (manager.presets.size(), 3u);
-    EXPECT_NE (byName (manager.presets, "Shipped"), nullptr);
+    EXPECT_EQ (manager.getLibrary().getPresets().size(), 3u);
+    EXPECT_NE (byName (manager.getLibrary().getPresets(), "Shipped"), nullptr);
     EXPECT_TRUE (root().getChildFile (".factory_synced-PresetTest").existsAsFile());
 }
 
@@ -144,8 +144,8 @@ TEST_F (ManagerFixture, SideFilesThatAreNoRegularFilesNeitherHangNorCrashTheCons
     ASSERT_EQ (::mkfifo (root().getChildFile (".default/default.orv").getFullPathName().toRawUTF8(), 0600), 0);
 
     auto processor = makeProcessor();
-    EXPECT_EQ (processor->manager().presets.size(), 2u);
-    EXPECT_EQ (processor->manager().defaultPreset, nullptr);
+    EXPECT_EQ (processor->manager().getLibrary().getPresets().size(), 2u);
+    EXPECT_EQ (processor->manager().getDefaultPreset(), nullptr);
 }
 
 TEST_F (ManagerFixture, LoadingMarksModifiedOnlyAfterTheFirstRealChange)
@@ -156,21 +156,21 @@ TEST_F (ManagerFixture, LoadingMarksModifiedOnlyAfterTheFirstRealChange)
     MessageRecorder recorder;
     manager.addActionListener (&recorder);
 
-    ASSERT_TRUE (manager.setCurrentPreset (byName (manager.presets, "Loud"), true, true));
+    ASSERT_TRUE (manager.setCurrentPreset (byName (manager.getLibrary().getPresets(), "Loud"), true, true));
     EXPECT_FLOAT_EQ (processor->plain ("gain"), 0.8f);
-    EXPECT_FALSE (manager.presetModified.load());
-    EXPECT_FALSE (manager.slotsIdentical.load());
+    EXPECT_FALSE (manager.getNavigator().isPresetModified());
+    EXPECT_FALSE (manager.getNavigator().areSlotsIdentical());
     pump();
     recorder.messages.clear();
 
     processor->setPlain ("uiscale", 2.0f); // a UI setting never counts
     pump();
-    EXPECT_FALSE (manager.presetModified.load());
+    EXPECT_FALSE (manager.getNavigator().isPresetModified());
 
     processor->setPlain ("mix", 0.3f);
     processor->setPlain ("mix", 0.4f);
     pump();
-    EXPECT_TRUE (manager.presetModified.load());
+    EXPECT_TRUE (manager.getNavigator().isPresetModified());
     EXPECT_EQ (recorder.count ("parameter_changed"), 1);
 
     manager.copySlot();
@@ -191,13 +191,13 @@ TEST_F (ManagerFixture, SlotsSwitchStatesAndKeepUiSettings)
     // While the slots are identical a switch only changes the active slot.
     const auto appliedBefore = processor->statesApplied;
     manager.selectSlot (1);
-    EXPECT_EQ (manager.activeSlot, 1);
+    EXPECT_EQ (manager.getNavigator().getActiveSlot(), 1);
     EXPECT_EQ (processor->statesApplied, appliedBefore);
     manager.selectSlot (1);
     EXPECT_EQ (listener.count ("slots"), 1);
     manager.selectSlot (0);
 
-    ASSERT_TRUE (manager.setCurrentPreset (byName (manager.presets, "A"), true, true)); // slot A holds gain 0.6
+    ASSERT_TRUE (manager.setCurrentPreset (byName (manager.getLibrary().getPresets(), "A"), true, true)); // slot A holds gain 0.6
     processor->setPlain ("gain", 0.9f);
     processor->setPlain ("uiscale", 3.0f);
 
@@ -218,23 +218,23 @@ TEST_F (ManagerFixture, PresetRewrittenAsSomethingElseIsNotMadeCurrent)
     writePreset (root().getChildFile ("Factory/B.orv"), stateFor ("atv8", 0.7));
     auto processor = makeProcessor();
     auto& manager = processor->manager();
-    const auto a = byName (manager.presets, "A");
-    const auto b = byName (manager.presets, "B");
+    const auto a = byName (manager.getLibrary().getPresets(), "A");
+    const auto b = byName (manager.getLibrary().getPresets(), "B");
     ASSERT_TRUE (manager.setCurrentPreset (a, true, true));
 
     writePreset (b->file, stateFor ("tnl8", 0.1));
     EXPECT_FALSE (manager.setCurrentPreset (b, true, true));
-    EXPECT_EQ (manager.currentPreset, a);
+    EXPECT_EQ (manager.getCurrentPreset(), a);
     EXPECT_FLOAT_EQ (processor->plain ("gain"), 0.6f);
 
     b->file.replaceWithText ("[]");
     EXPECT_FALSE (manager.setCurrentPreset (b, true, true));
-    EXPECT_EQ (manager.currentPreset, a);
+    EXPECT_EQ (manager.getCurrentPreset(), a);
 
     // A file that has gone still becomes current; only the apply does nothing.
     b->file.deleteFile();
     EXPECT_TRUE (manager.setCurrentPreset (b, true, true));
-    EXPECT_EQ (manager.currentPreset, b);
+    EXPECT_EQ (manager.getCurrentPreset(), b);
     EXPECT_FLOAT_EQ (processor->plain ("gain"), 0.6f);
 }
 
@@ -243,18 +243,18 @@ TEST_F (ManagerFixture, AdoptingANewListKeepsUnsavedEdits)
     writePreset (root().getChildFile ("Factory/A.orv"), stateFor ("atv8", 0.6));
     auto processor = makeProcessor();
     auto& manager = processor->manager();
-    ASSERT_TRUE (manager.setCurrentPreset (byName (manager.presets, "A"), true, true));
+    ASSERT_TRUE (manager.setCurrentPreset (byName (manager.getLibrary().getPresets(), "A"), true, true));
     processor->setPlain ("gain", 0.95f);
     pump();
-    ASSERT_TRUE (manager.presetModified.load());
+    ASSERT_TRUE (manager.getNavigator().isPresetModified());
 
     manager.rescan();
     ASSERT_TRUE (pumpUntil ([&] { return ! manager.isScanning(); }));
 
     EXPECT_FLOAT_EQ (processor->plain ("gain"), 0.95f);
-    EXPECT_TRUE (manager.presetModified.load());
-    ASSERT_NE (manager.currentPreset, nullptr);
-    EXPECT_EQ (manager.currentPreset, byName (manager.presets, "A")); // the new list's object
+    EXPECT_TRUE (manager.getNavigator().isPresetModified());
+    ASSERT_NE (manager.getCurrentPreset(), nullptr);
+    EXPECT_EQ (manager.getCurrentPreset(), byName (manager.getLibrary().getPresets(), "A")); // the new list's object
 }
 
 TEST_F (ManagerFixture, PreviousAndNextWalkTheChosenList)
@@ -262,7 +262,7 @@ TEST_F (ManagerFixture, PreviousAndNextWalkTheChosenList)
     writePresets (3);
     auto processor = makeProcessor();
     auto& manager = processor->manager();
-    const auto& list = manager.menuAll;
+    const auto& list = manager.getLibrary().getMenuLists().all;
     ASSERT_EQ (list.size(), 3u);
     const auto p0 = list[0], p1 = list[1], p2 = list[2];
 
@@ -283,22 +283,22 @@ TEST_F (ManagerFixture, PreviousAndNextWalkTheChosenList)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.from->getName() + (c.next ? " next" : " previous") + (c.wrap ? " wrapping" : ""));
-        manager.currentPreset = c.from;
+        manager.setCurrentPreset (c.from, false, true);
 
         if (c.next)
             manager.loadNextPreset (list, c.wrap);
         else
             manager.loadPreviousPreset (list, c.wrap);
 
-        EXPECT_EQ (manager.currentPreset, c.expected);
+        EXPECT_EQ (manager.getCurrentPreset(), c.expected);
     }
 
     // No current preset: the first of menuAll, which becomes the navigation list.
-    manager.currentPreset = nullptr;
+    manager.setCurrentPreset (nullptr, false, true);
     const PresetList other { p2 };
     manager.loadNextPreset (other, true);
-    EXPECT_EQ (manager.currentPreset, p0);
-    EXPECT_EQ (manager.getNavigationList(), &manager.menuAll);
+    EXPECT_EQ (manager.getCurrentPreset(), p0);
+    EXPECT_EQ (manager.getNavigationList(), &manager.getLibrary().getMenuLists().all);
 }
 
 TEST_F (ManagerFixture, AdjacentPresetFallsBackToAllWhenTheGroupListIsGone)
@@ -311,15 +311,15 @@ TEST_F (ManagerFixture, AdjacentPresetFallsBackToAllWhenTheGroupListIsGone)
 
     manager.loadAdjacentPreset (false); // no list yet, no current preset: menuAll twice over
     EXPECT_EQ (listener.count ("navigation"), 2);
-    EXPECT_EQ (manager.currentPreset, manager.menuAll[0]);
-    EXPECT_EQ (manager.getNavigationList(), &manager.menuAll);
+    EXPECT_EQ (manager.getCurrentPreset(), manager.getLibrary().getMenuLists().all[0]);
+    EXPECT_EQ (manager.getNavigationList(), &manager.getLibrary().getMenuLists().all);
 
-    ASSERT_FALSE (manager.menuByBank.empty());
-    manager.setNavigationList (&manager.menuByBank[0].categories[0].presets);
-    EXPECT_EQ (manager.getNavigationList(), &manager.menuByBank[0].categories[0].presets);
+    ASSERT_FALSE (manager.getLibrary().getMenuLists().byBank.empty());
+    manager.setNavigationList (&manager.getLibrary().getMenuLists().byBank[0].categories[0].presets);
+    EXPECT_EQ (manager.getNavigationList(), &manager.getLibrary().getMenuLists().byBank[0].categories[0].presets);
 
     manager.setPresets ({}); // the group disappears with the rebuild
-    EXPECT_EQ (manager.getNavigationList(), &manager.menuAll);
+    EXPECT_EQ (manager.getNavigationList(), &manager.getLibrary().getMenuLists().all);
     manager.loadAdjacentPreset (true); // an empty list: nothing happens, nothing breaks
     manager.removeListener (&listener);
 }
@@ -336,8 +336,8 @@ TEST_F (ManagerFixture, DefaultPresetIsWrittenSafelyAndLoadedAtStart)
     ASSERT_TRUE (manager.saveAsDefaultPreset (processor->getStateAsVar(), {}));
     EXPECT_TRUE (folder.getChildFile ("default.orv").existsAsFile());
     EXPECT_FALSE (folder.getChildFile ("default.halv").exists());
-    ASSERT_NE (manager.defaultPreset, nullptr);
-    EXPECT_TRUE (manager.defaultPreset->quiet);
+    ASSERT_NE (manager.getDefaultPreset(), nullptr);
+    EXPECT_TRUE (manager.getDefaultPreset()->quiet);
     const auto saved = folder.getChildFile ("default.orv").loadFileAsString();
 
     // Refused states leave the earlier default in place.
@@ -347,8 +347,8 @@ TEST_F (ManagerFixture, DefaultPresetIsWrittenSafelyAndLoadedAtStart)
 
     processor.reset();
     auto next = makeProcessor();
-    ASSERT_NE (next->manager().defaultPreset, nullptr);
-    EXPECT_TRUE (next->manager().setCurrentPreset (next->manager().defaultPreset, false, false));
+    ASSERT_NE (next->manager().getDefaultPreset(), nullptr);
+    EXPECT_TRUE (next->manager().setCurrentPreset (next->manager().getDefaultPreset(), false, false));
     EXPECT_FLOAT_EQ (next->plain ("gain"), 0.7f);
 }
 
@@ -357,13 +357,13 @@ TEST_F (ManagerFixture, DefaultThatFailsValidationIsNotReplacedByTheOlderFile)
     const auto folder = root().getChildFile (".default");
     writePreset (folder.getChildFile ("default.orv"), stateFor ("tnl8"));
     folder.getChildFile ("default.halv").replaceWithText (R"({"pluginID": "atv8"})");
-    EXPECT_EQ (makeProcessor()->manager().defaultPreset, nullptr);
+    EXPECT_EQ (makeProcessor()->manager().getDefaultPreset(), nullptr);
 
     folder.getChildFile ("default.orv").deleteFile();
     folder.getChildFile ("default.orv").createDirectory();
     auto processor = makeProcessor();
-    ASSERT_NE (processor->manager().defaultPreset, nullptr);
-    EXPECT_TRUE (processor->manager().defaultPreset->legacy);
+    ASSERT_NE (processor->manager().getDefaultPreset(), nullptr);
+    EXPECT_TRUE (processor->manager().getDefaultPreset()->legacy);
 }
 
 TEST_F (ManagerFixture, PresetsAreListedAndLoadedByWholeDecimalIds)
@@ -379,7 +379,7 @@ TEST_F (ManagerFixture, PresetsAreListedAndLoadedByWholeDecimalIds)
     for (int i = 0; i < 2; ++i)
     {
         EXPECT_EQ (list[i]["id"], juce::var (juce::String (i)));
-        EXPECT_EQ (list[i]["name"].toString(), manager.presets[(size_t) i]->getName());
+        EXPECT_EQ (list[i]["name"].toString(), manager.getLibrary().getPresets()[(size_t) i]->getName());
     }
 
     const std::pair<const char*, bool> ids[] = { { "2", false }, { "-1", false }, { "x", false }, { " 1", false },
@@ -388,9 +388,9 @@ TEST_F (ManagerFixture, PresetsAreListedAndLoadedByWholeDecimalIds)
     for (const auto& [id, loads] : ids)
     {
         SCOPED_TRACE (id);
-        manager.currentPreset = nullptr;
+        manager.setCurrentPreset (nullptr, false, true);
         EXPECT_EQ (manager.loadPresetById (id), loads);
-        EXPECT_EQ (manager.currentPreset, loads ? manager.presets[1] : nullptr);
+        EXPECT_EQ (manager.getCurrentPreset(), loads ? manager.getLibrary().getPresets()[1] : nullptr);
     }
 }
 
@@ -399,7 +399,7 @@ TEST_F (ManagerFixture, FavouritesOfTwoInstancesAreBothKept)
     writePresets (4);
     auto a = makeProcessor();
     auto b = makeProcessor();
-    const auto h = [&] (int i) { return a->manager().presets[(size_t) i]->hash; };
+    const auto h = [&] (int i) { return a->manager().getLibrary().getPresets()[(size_t) i]->hash; };
 
     a->manager().toggleFavorite (h (0));
     b->manager().toggleFavorite (h (1));
@@ -426,12 +426,12 @@ TEST_F (ManagerFixture, CompletedScanDropsFavouritesOfVanishedPresets)
     auto processor = makeProcessor();
     auto& manager = processor->manager();
 
-    EXPECT_TRUE (manager.favorites.empty());
+    EXPECT_TRUE (manager.getFavorites().getAll().empty());
     EXPECT_EQ (root().getChildFile (".favorites").loadFileAsString(), "");
 
-    manager.toggleFavorite (manager.presets[0]->hash);
-    EXPECT_EQ (manager.menuFavorites.size(), 1u);
-    EXPECT_TRUE (manager.results.empty() == false);
+    manager.toggleFavorite (manager.getLibrary().getPresets()[0]->hash);
+    EXPECT_EQ (manager.getLibrary().getMenuLists().favorites.size(), 1u);
+    EXPECT_TRUE (manager.getLibrary().getResults().empty() == false);
 }
 
 TEST_F (ManagerFixture, FiltersTravelThroughTheInstanceProperties)
@@ -443,8 +443,10 @@ TEST_F (ManagerFixture, FiltersTravelThroughTheInstanceProperties)
 
     {
         const juce::ScopedLock lock (a->stateLock);
-        a->manager().filters.prefix = "Bank";
-        a->manager().filters.tags = { "Warm" };
+        auto filters = a->manager().getFilters();
+        filters.prefix = "Bank";
+        filters.tags = { "Warm" };
+        a->manager().getLibrary().setFilters (filters);
         a->manager().saveFilters();
     }
 
@@ -453,14 +455,14 @@ TEST_F (ManagerFixture, FiltersTravelThroughTheInstanceProperties)
     a->getStateInformation (chunk);
     b->setStateInformation (chunk.getData(), (int) chunk.getSize());
     EXPECT_TRUE (b->manager().getFilters() == a->manager().getFilters());
-    EXPECT_EQ (b->manager().results.size(), 0u); // no preset of Bank carries the tag
+    EXPECT_EQ (b->manager().getLibrary().getResults().size(), 0u); // no preset of Bank carries the tag
     EXPECT_EQ (b->manager().getSelectedBank()->name, "Bank");
 
     // A prefix naming no bank is dropped.
     b->instanceProperties.setValue ("preset_filters", R"({"prefix": "Nowhere/deeper"})");
     b->manager().restoreFiltersFromProperties();
     EXPECT_TRUE (b->manager().getFilters().prefix.isEmpty());
-    EXPECT_EQ (b->manager().results.size(), 3u);
+    EXPECT_EQ (b->manager().getLibrary().getResults().size(), 3u);
 }
 
 TEST_F (ManagerFixture, BanksFeaturedAuthorsCategoriesAndClearedFilters)
@@ -482,25 +484,27 @@ TEST_F (ManagerFixture, BanksFeaturedAuthorsCategoriesAndClearedFilters)
 
     std::map<juce::String, std::shared_ptr<OrvanePresetManager::Bank>> banks;
 
-    for (const auto& bank : manager.banks)
+    for (const auto& bank : manager.getLibrary().getBanks())
         banks[bank->name] = bank;
 
     ASSERT_EQ (banks.size(), 3u);
     EXPECT_TRUE (banks["Drums"]->artwork.isValid());
     EXPECT_FALSE (banks["Factory"]->artwork.isValid()); // never looked up for Factory and User
     EXPECT_EQ (banks["User"]->numPresets, 0);
-    EXPECT_EQ (manager.featuredAuthors, (std::set<juce::String> { "zed", " amy" }));
-    EXPECT_EQ (manager.menuByAuthor[0].name, "Zed"); // " amy" never matches Amy
+    EXPECT_EQ (manager.getLibrary().getFeaturedAuthors(), (std::set<juce::String> { "zed", " amy" }));
+    EXPECT_EQ (manager.getLibrary().getMenuLists().byAuthor[0].name, "Zed"); // " amy" never matches Amy
 
     // "Generic" is offered once, whatever its case in the library.
     EXPECT_EQ (manager.getCategories (true).size(), 2u);
     EXPECT_EQ (manager.getCategories (false).size(), 2u);
 
-    manager.filters.prefix = "Drums";
-    manager.filters.phrase = "k";
-    manager.filters.includeSubfolders = false;
-    manager.filters.author = "zed";
-    manager.filters.favoritesOnly = true;
+    auto filters = manager.getFilters();
+    filters.prefix = "Drums";
+    filters.phrase = "k";
+    filters.includeSubfolders = false;
+    filters.author = "zed";
+    filters.favoritesOnly = true;
+    manager.getLibrary().setFilters (filters);
     manager.clearFilters();
     const auto cleared = manager.getFilters();
     EXPECT_EQ (cleared.prefix, "Drums");
@@ -509,7 +513,7 @@ TEST_F (ManagerFixture, BanksFeaturedAuthorsCategoriesAndClearedFilters)
     EXPECT_TRUE (cleared.author.isEmpty());
     EXPECT_FALSE (cleared.favoritesOnly);
     EXPECT_EQ (processor->instanceProperties.getValue ("preset_filters"), cleared.toJson());
-    EXPECT_EQ (manager.results.size(), 1u);
+    EXPECT_EQ (manager.getLibrary().getResults().size(), 1u);
 }
 
 TEST_F (ManagerFixture, ListenersHearRestoresFromOtherThreadsOnTheMessageThread)
@@ -528,7 +532,7 @@ TEST_F (ManagerFixture, ListenersHearRestoresFromOtherThreadsOnTheMessageThread)
 
     EXPECT_GE (listener.count ("filtered"), 1);
     EXPECT_FALSE (listener.offMessageThread);
-    EXPECT_EQ (manager.results.size(), 1u);
+    EXPECT_EQ (manager.getLibrary().getResults().size(), 1u);
     manager.removeListener (&listener);
 }
 
@@ -568,7 +572,7 @@ TEST_F (ManagerFixture, TwoInstancesSharingARootLoseNothing)
         saving = false;
     });
 
-    const auto hashOf = [&] (int i) { return a->manager().presets[(size_t) i]->hash; };
+    const auto hashOf = [&] (int i) { return a->manager().getLibrary().getPresets()[(size_t) i]->hash; };
     const auto favA = hashOf (0), favB = hashOf (1);
     a->manager().toggleFavorite (favA);
     b->manager().toggleFavorite (favB);
@@ -587,8 +591,8 @@ TEST_F (ManagerFixture, TwoInstancesSharingARootLoseNothing)
     a->manager().writeFavorites();
     b->manager().writeFavorites();
 
-    EXPECT_EQ (a->manager().presets.size(), 40u);
-    EXPECT_EQ (b->manager().presets.size(), 40u);
+    EXPECT_EQ (a->manager().getLibrary().getPresets().size(), 40u);
+    EXPECT_EQ (b->manager().getLibrary().getPresets().size(), 40u);
     EXPECT_EQ (PresetRootFiles::readFavorites (root()), (FavoriteSet { favA, favB }));
     const auto cache = PresetRootFiles::readCache (root());
     ASSERT_TRUE (cache.has_value());

@@ -168,9 +168,12 @@ void OrvaneAudioProcessor::createParameterTree()
     parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS",
                                                                           std::move (layout));
 
-    if (presetManager != nullptr && presetManager->defaultPreset != nullptr)
+    if (presetManager == nullptr)
+        return;
+
+    if (auto defaultPreset = presetManager->getDefaultPreset())
     {
-        presetManager->setCurrentPreset (presetManager->defaultPreset, false, false);
+        presetManager->setCurrentPreset (std::move (defaultPreset), false, false);
         presetManager->resetSlots();
     }
 }

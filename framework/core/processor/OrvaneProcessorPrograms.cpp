@@ -19,9 +19,10 @@ const juce::String OrvaneAudioProcessor::getProgramName (int)
     // it as the preset's label): the user's default preset, else the product.
     const juce::ScopedLock lock (stateLock);
 
-    if (presetManager != nullptr && presetManager->defaultPreset != nullptr)
-        if (auto name = presetManager->defaultPreset->getName(); name.isNotEmpty())
-            return name;
+    if (presetManager != nullptr)
+        if (auto defaultPreset = presetManager->getDefaultPreset())
+            if (auto name = defaultPreset->getName(); name.isNotEmpty())
+                return name;
 
     return getName();
 }
@@ -49,13 +50,7 @@ bool OrvaneAudioProcessor::shouldRandomiseToDefault (const juce::String&) { retu
 
 void OrvaneAudioProcessor::randomiseParameters()
 {
-    {
-        // The preset manager's fields are guarded by the state lock.
-        const juce::ScopedLock lock (stateLock);
-
-        if (presetManager->currentPreset != nullptr)
-            presetManager->randomised = true;
-    }
+    presetManager->getNavigator().markRandomisedIfCurrent();
 
     for (auto* parameter : getParameters())
     {

@@ -29,10 +29,12 @@ void OrvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     object->setProperty (OrvaneIds::processorState, getStateAsVar());
     object->setProperty (OrvaneIds::midiMappings, getMidiMappingsAsVar());
 
-    if (presetManager->currentPreset != nullptr)
-        object->setProperty (OrvaneIds::presetName, presetManager->currentPreset->getFile().getFileNameWithoutExtension());
-    else if (presetManager->restoredPresetName.isNotEmpty())
-        object->setProperty (OrvaneIds::presetName, presetManager->restoredPresetName);
+    const auto& navigator = presetManager->getNavigator();
+
+    if (const auto current = navigator.getCurrentPreset())
+        object->setProperty (OrvaneIds::presetName, current->getFile().getFileNameWithoutExtension());
+    else if (const auto restoredName = navigator.getRestoredPresetName(); restoredName.isNotEmpty())
+        object->setProperty (OrvaneIds::presetName, restoredName);
 
     if (shouldStoreSchn())
         object->setProperty (schnKey, getSchn());
@@ -104,7 +106,7 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
         setMidiMappingsFromVar (object->getProperty (OrvaneIds::midiMappings), false);
 
     if (object->hasProperty (OrvaneIds::presetName))
-        presetManager->restoredPresetName = object->getProperty (OrvaneIds::presetName).toString();
+        presetManager->getNavigator().setRestoredPresetName (object->getProperty (OrvaneIds::presetName).toString());
 
     if (object->hasProperty (schnKey))
         setSchn (static_cast<bool> (object->getProperty (schnKey)));

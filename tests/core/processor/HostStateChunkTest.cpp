@@ -95,17 +95,19 @@ TEST_F (HostStateChunk, ALongChunkFillsItsBlockExactly)
 
 TEST_F (HostStateChunk, TheChunkNamesTheCurrentOrRestoredPresetAndListsDawmParameters)
 {
-    processor.presetManager->restoredPresetName = "Restored Name";
+    processor.presetManager->getNavigator().setRestoredPresetName ("Restored Name");
     EXPECT_EQ (juce::JSON::parse (juce::String (chunkText (save())))["preset_name"], juce::var ("Restored Name"));
 
-    processor.presetManager->currentPreset = std::make_shared<Preset> (presetRoot().getChildFile ("Bank/Warm Master.orv"), "tst8", "Someone", juce::URL(),
-                                                                      "", "", juce::StringArray(), "", "hash", false, true);
+    // A preset whose file is gone is made current without being applied.
+    auto warmMaster = std::make_shared<Preset> (presetRoot().getChildFile ("Bank/Warm Master.orv"), "tst8", "Someone", juce::URL(),
+                                                "", "", juce::StringArray(), "", "hash", false, true);
+    processor.presetManager->setCurrentPreset (std::move (warmMaster), false, true);
     processor.gain->listedUnderDawm = true;
     const auto chunk = juce::JSON::parse (juce::String (chunkText (save())));
 
     EXPECT_EQ (chunk["preset_name"], juce::var ("Warm Master"));
     EXPECT_EQ (juce::JSON::toString (chunk["dawm"], true), R"(["gain"])");
-    processor.presetManager->currentPreset = nullptr;
+    processor.presetManager->setCurrentPreset (nullptr, false, true);
 }
 
 TEST_F (HostStateChunk, ARestoreIntoAFreshInstanceReproducesParametersPropertiesAndPresetName)
@@ -116,7 +118,7 @@ TEST_F (HostStateChunk, ARestoreIntoAFreshInstanceReproducesParametersProperties
     processor.meterBrightnessParameter->setValueWithGesture (0.37f);
     processor.instanceProperties.setValue ("library_column_widths", "120,80,\"quoted\" & <tagged>");
     processor.instanceProperties.setValue ("preset_saving_folder", "Bank/Sub");
-    processor.presetManager->restoredPresetName = "Night Drive";
+    processor.presetManager->getNavigator().setRestoredPresetName ("Night Drive");
     const auto block = save();
 
     StateTestProcessor fresh;
@@ -138,7 +140,7 @@ TEST_F (HostStateChunk, ARestoreIntoAFreshInstanceReproducesParametersProperties
 
     EXPECT_EQ (fresh.instanceProperties.getValue ("library_column_widths"), "120,80,\"quoted\" & <tagged>");
     EXPECT_EQ (fresh.instanceProperties.getValue ("preset_saving_folder"), "Bank/Sub");
-    EXPECT_EQ (fresh.presetManager->restoredPresetName, "Night Drive");
+    EXPECT_EQ (fresh.presetManager->getNavigator().getRestoredPresetName(), "Night Drive");
 
     // A restore that saves again gives the same chunk.
     juce::MemoryBlock again;
@@ -167,13 +169,13 @@ TEST_F (HostStateChunk, OlderChunksAreReadOnlyWithTheExactProductCode)
     {
         SCOPED_TRACE (c.pluginId);
         processor.gain->setValueWithGesture (0.5f);
-        processor.presetManager->restoredPresetName = "before";
+        processor.presetManager->getNavigator().setRestoredPresetName ("before");
 
         const auto text = juce::String (R"({"pluginID": ")") + c.pluginId + R"(", "gain": 0.25, "colorscheme": 0.5, "preset_name": "after"})";
         restore (text.toStdString());
 
         EXPECT_FLOAT_EQ (processor.plain ("gain"), c.read ? 0.25f : 0.5f);
-        EXPECT_EQ (processor.presetManager->restoredPresetName, c.read ? "after" : "before");
+        EXPECT_EQ (processor.presetManager->getNavigator().getRestoredPresetName(), c.read ? "after" : "before");
 
         if (c.read)
         {
@@ -186,7 +188,7 @@ TEST_F (HostStateChunk, BlocksThatCannotBeReadLeaveTheInstanceAsItWas)
 {
     processor.gain->setValueWithGesture (0.7f);
     processor.instanceProperties.setValue ("kept", "yes");
-    processor.presetManager->restoredPresetName = "kept name";
+    processor.presetManager->getNavigator().setRestoredPresetName ("kept name");
     pumpMessages (20);
     processorMessages.messages.clear();
     presetManagerMessages.messages.clear();
@@ -209,7 +211,7 @@ TEST_F (HostStateChunk, BlocksThatCannotBeReadLeaveTheInstanceAsItWas)
         restore (text);
         EXPECT_FLOAT_EQ (processor.plain ("gain"), 0.7f);
         EXPECT_EQ (processor.instanceProperties.getValue ("kept"), "yes");
-        EXPECT_EQ (processor.presetManager->restoredPresetName, "kept name");
+        EXPECT_EQ (processor.presetManager->getNavigator().getRestoredPresetName(), "kept name");
     }
 
     // Sizes a host should never pass.

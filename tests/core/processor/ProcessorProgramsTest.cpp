@@ -73,7 +73,7 @@ TEST_F (ProcessorPrograms, RandomisingLeavesTheInterfaceSettingsAndClearsTheUndo
 
     EXPECT_TRUE (gainMoved);
     EXPECT_FALSE (processor.undoManager.canUndo());
-    EXPECT_FALSE (processor.presetManager->randomised); // no preset was current
+    EXPECT_FALSE (processor.presetManager->getNavigator().isRandomised()); // no preset was current
 }
 
 TEST_F (ProcessorPrograms, SchemeAndScaleChangesPostTheirMessages)

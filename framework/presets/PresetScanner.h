@@ -1,0 +1,101 @@
+#pragma once
+
+#include "presets/FactorySync.h"
+#include "presets/PresetRootFiles.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+/** The background work of one preset manager: at start-up the factory sync and,
+    unless the cache is current, a scan of the preset root; later a rescan on
+    request. One thread at a time. What the thread finds waits here until the
+    message thread takes it; the thread announces its progress by posting
+    "scan_progress", "scan_completed" and "scan_skipped".
+
+    Also keeps the root hash that decides whether the cache ".cache" is current,
+    and writes that cache. */
+class PresetScanner
+{
+public:
+    /** Posts one of the scan messages; called on the scanning thread. */
+    using MessagePoster = std::function<void (const juce::String&)>;
+
+    PresetScanner (juce::File presetRoot, const Preset::Hasher& hasher, const Preset::Validator& presetValidator,
+                   const Preset::Validator* legacyValidator, MessagePoster post);
+
+    /** Cancels and joins the thread. */
+    ~PresetScanner();
+
+    /** Clears the cancel mark and the progress; with forgetFound also what the
+        last scan found. Call while no thread runs. */
+    void resetProgress (bool forgetFound);
+
+    /** Starts the thread with the factory sync of productFolderName, then a scan
+        unless cacheLoaded and the root is unchanged. Throws when no thread can
+        be started. */
+    void startSyncAndScan (bool cacheLoaded, const juce::String& productFolderName);
+
+    /** Starts the thread with a scan of the preset root alone. Throws when no
+        thread can be started. */
+    void startScan();
+
+    /** Asks a running thread to stop and joins it. */
+    void cancelAndJoin();
+
+    /** Joins a thread that has ended or is about to; message thread. */
+    void join();
+
+    /** True from a thread's start until it has been joined. Any thread. */
+    bool isScanning() const;
+
+    float getProgress() const noexcept { return progress.load(); }
+    int getNumFound() const noexcept { return numFound.load(); }
+
+    /** What the last completed scan found; its root hash becomes current. */
+    PresetList takeScanResult();
+
+    /** Marks, for every later instance of this process, that a cache was found current. */
+    void noteScanSkipped();
+
+    juce::String getRootHash() const;
+    void setRootHash (const juce::String& hash);
+
+    /** Writes ".cache" from presets and the root hash. */
+    bool writeCache (const PresetList& presets) const;
+
+    /** A copy of the last factory sync's outcome. Any thread. */
+    FactorySyncResult getSyncResult() const;
+
+    /** Clears the process-wide marks that let later instances skip the factory
+        sync and the root-hash walk. */
+    static void resetProcessWideState();
+
+private:
+    class Thread;
+
+    void syncAndScan (bool cacheLoaded, const juce::String& productFolderName);
+    void scan();
+    void start (std::function<void()> body);
+
+    const juce::File presetRoot;
+    const Preset::Hasher& hasher;
+    const Preset::Validator& presetValidator;
+    const Preset::Validator* legacyValidator;
+    MessagePoster post;
+
+    std::atomic<bool> cancelled { false };
+    std::atomic<float> progress { 0.0f };
+    std::atomic<int> numFound { 0 };
+
+    PresetList found;
+    juce::String rootHash, foundRootHash;
+    mutable std::mutex resultMutex;
+
+    FactorySyncResult syncResult;
+    mutable std::mutex syncResultMutex;
+
+    std::unique_ptr<Thread> thread;
+    mutable std::mutex threadMutex; // guards thread, started on the host's thread and joined on the message thread
+};
