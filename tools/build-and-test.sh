@@ -67,10 +67,11 @@ host_stress build-asan-altivo Debug ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
-cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests
+cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
+    orvane_display_logic_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 \
-          -R '^(AltivoAudio.SixteenInstancesRunInParallel|Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther|PercivoAudio.BandLayoutHandOverIsWholeInBothDirections)$'
+          -R '^(AltivoAudio.SixteenInstancesRunInParallel|Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther|PercivoAudio.BandLayoutHandOverIsWholeInBothDirections|DisplayConcurrency.DisplaysReadAndRefillWhileTheAudioThreadWritesAndNeverHoldItUp)$'
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,

@@ -2,6 +2,7 @@
 // to PNG files, and optionally compares them with reference images.
 //   orvane_widget_gallery <output folder> [<reference folder>]
 #include "WidgetGallery.h"
+#include "support/ImageDifference.h"
 
 #include <cstdio>
 
@@ -9,23 +10,6 @@ namespace
 {
 const char* const schemeNames[] = {"orvane", "modern", "dualforge"};
 
-/** Fraction of pixels whose channels differ by more than a small amount. */
-double differingFraction (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return 1.0;
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            const auto d = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                       std::abs (p.getBlue() - q.getBlue()));
-            if (d > 48)
-                ++differing;
-        }
-    return static_cast<double> (differing) / static_cast<double> (a.getWidth() * a.getHeight());
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -57,7 +41,7 @@ int main (int argc, char** argv)
             if (references != juce::File())
             {
                 const auto reference = juce::ImageFileFormat::loadFrom (references.getChildFile (name));
-                const auto fraction = reference.isValid() ? differingFraction (image, reference.convertedToFormat (juce::Image::RGB)) : 1.0;
+                const auto fraction = reference.isValid() ? fractionOfDifferingPixels (image, reference.convertedToFormat (juce::Image::RGB), 48) : 1.0;
                 // A few pixels may move with font rasterisation; a drawing change moves many.
                 const auto ok = fraction <= 0.002;
                 std::printf ("%s: %.4f %% of pixels differ%s\n", name.toRawUTF8(), fraction * 100.0, ok ? "" : "  FAILED");

@@ -21,4 +21,13 @@ std::unique_ptr<OrvaneLabel> makeLabel()
     label->setInterceptsMouseClicks (false, false);
     return label;
 }
+
+std::unique_ptr<OrvaneLabel> makeLabel (const juce::String& text, int fontHeight, const OrvaneParameterFloat* uiScale, juce::Colour colour)
+{
+    auto label = makeLabel();
+    label->setFont (fontFor (fontHeight, uiScale));
+    label->setColour (juce::Label::textColourId, colour);
+    label->setText (text, juce::dontSendNotification);
+    return label;
+}
 } // namespace AxisLabelStyle

@@ -15,7 +15,9 @@ float scaleOf (const OrvaneParameterFloat* uiScale) noexcept;
 /** A plain font of fontHeight × scale, kept within 0.1 … 10000. */
 juce::Font fontFor (int fontHeight, const OrvaneParameterFloat* uiScale);
 
-/** A label as the axes make them: empty, without a "UI Scale" of its own (the axis
-    sets its font), not editable and transparent to the mouse. */
+/** A label as the axes make them: without a "UI Scale" of its own (the axis sets its
+    font), not editable and transparent to the mouse; with text, the font of fontHeight
+    and the axis's colour. */
 std::unique_ptr<OrvaneLabel> makeLabel();
+std::unique_ptr<OrvaneLabel> makeLabel (const juce::String& text, int fontHeight, const OrvaneParameterFloat* uiScale, juce::Colour colour);
 } // namespace AxisLabelStyle

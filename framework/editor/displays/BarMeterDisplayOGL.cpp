@@ -101,8 +101,7 @@ void BarMeterDisplayOGL::resized()
 {
     overlay.setBounds (getLocalBounds());
     const std::lock_guard<DisplayLock> lock (displayLock);
-    glArea = DisplaySurface::openGLArea (*this, *this);
-    showingOnSurface = isShowing();
+    placement.update (*this, *this);
 }
 
 std::pair<float, float> BarMeterDisplayOGL::readBar (size_t index)
@@ -156,11 +155,10 @@ void BarMeterDisplayOGL::renderOpenGL()
 {
     using namespace juce::gl;
     const std::lock_guard<DisplayLock> lock (displayLock);
-    if (! barsDrawn || ! showingOnSurface || records.empty())
+    if (! barsDrawn || ! placement.showing || records.empty())
         return;
 
-    const auto rho = DisplaySurface::currentRenderingScale();
-    const auto area = (glArea.toFloat() * rho).toNearestInt();
+    const auto area = placement.physicalArea();
     glClearColor (clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     DisplaySurface::beginLegacyDrawing (area);
 
@@ -191,8 +189,7 @@ void BarMeterDisplayOGL::managedTimerCallback()
 {
     {
         const std::lock_guard<DisplayLock> lock (displayLock);
-        glArea = DisplaySurface::openGLArea (*this, *this);
-        showingOnSurface = isShowing();
+        placement.update (*this, *this);
     }
     repaint();
 }

@@ -2,6 +2,7 @@
 
 #include "BarGeometry.h"
 #include "DisplayLock.h"
+#include "DisplaySurface.h"
 #include "MeterDisplayBase.h"
 #include "SkewedLevelScale.h"
 #include "TextOverlayComponent.h"
@@ -86,7 +87,5 @@ private:
     std::vector<BarRecord> records;
     int barCount = 0;
     SkewedLevelScale scale;
-    // Where and whether frames draw: taken on the message thread, read by frames.
-    juce::Rectangle<int> glArea;
-    bool showingOnSurface = false;
+    DisplaySurface::Placement placement;
 };

@@ -69,4 +69,14 @@ void beginLegacyDrawing (juce::Rectangle<int> area)
     glLoadIdentity();
     glViewport (area.getX(), area.getY(), area.getWidth(), area.getHeight());
 }
+void Placement::update (const juce::Component& component, const ManagedOpenGLComponent& display)
+{
+    area = openGLArea (component, display);
+    showing = component.isShowing();
+}
+
+juce::Rectangle<int> Placement::physicalArea() const
+{
+    return (area.toFloat() * currentRenderingScale()).toNearestInt();
+}
 } // namespace DisplaySurface

@@ -33,4 +33,16 @@ float currentRenderingScale();
     blending, an orthographic projection and a viewport over area (physical pixels,
     y from the bottom). OpenGL thread. */
 void beginLegacyDrawing (juce::Rectangle<int> area);
+/** Where and whether an OpenGL display's frames draw: taken on the message thread
+    (each tick and on resize), read by the frames. The owner guards it with its lock. */
+struct Placement
+{
+    juce::Rectangle<int> area;
+    bool showing = false;
+
+    /** Message thread. */
+    void update (const juce::Component& component, const ManagedOpenGLComponent& display);
+    /** The area in physical pixels of the current context. OpenGL thread. */
+    juce::Rectangle<int> physicalArea() const;
+};
 } // namespace DisplaySurface

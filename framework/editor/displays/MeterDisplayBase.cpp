@@ -23,6 +23,21 @@ ReadingWindow windowFor (const DisplayChannelMutableBase& channel, int writeInde
     const auto begin = std::clamp (readerIndex, 0, length);
     return {begin, inOrder ? writeIndex : length, inOrder ? writeIndex : 0, previous};
 }
+
+/** The extreme of one field of the entries in the reading window, starting from the
+    entry before the reader. */
+template <typename Pick>
+float reduceExtreme (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex, float MinMaxEntry::*field, Pick pick) noexcept
+{
+    if (channel.getLength() <= 0)
+        return 0.0f;
+    const auto w = windowFor (channel, writeIndex, readerIndex);
+    auto result = channel.readEntry (w.previous).*field;
+    for (int i = w.begin; i < w.end; ++i)
+        result = pick (result, channel.readEntry (i).*field);
+    readerIndex = w.nextReader;
+    return result;
+}
 } // namespace
 
 MeterDisplayBase::~MeterDisplayBase() = default;
@@ -88,26 +103,12 @@ float MeterDisplayBase::getMean (const DisplayChannelMutableBase& channel, int w
 
 float MeterDisplayBase::reduceMinimum (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) noexcept
 {
-    if (channel.getLength() <= 0)
-        return 0.0f;
-    const auto w = windowFor (channel, writeIndex, readerIndex);
-    auto result = channel.readEntry (w.previous).minimum;
-    for (int i = w.begin; i < w.end; ++i)
-        result = std::min (result, channel.readEntry (i).minimum);
-    readerIndex = w.nextReader;
-    return result;
+    return reduceExtreme (channel, writeIndex, readerIndex, &MinMaxEntry::minimum, [] (float a, float b) { return std::min (a, b); });
 }
 
 float MeterDisplayBase::reduceMaximum (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) noexcept
 {
-    if (channel.getLength() <= 0)
-        return 0.0f;
-    const auto w = windowFor (channel, writeIndex, readerIndex);
-    auto result = channel.readEntry (w.previous).maximum;
-    for (int i = w.begin; i < w.end; ++i)
-        result = std::max (result, channel.readEntry (i).maximum);
-    readerIndex = w.nextReader;
-    return result;
+    return reduceExtreme (channel, writeIndex, readerIndex, &MinMaxEntry::maximum, [] (float a, float b) { return std::max (a, b); });
 }
 
 float MeterDisplayBase::reduceMean (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) noexcept

@@ -2,6 +2,8 @@
 
 #include "DisplaySurface.h"
 
+#include <editor/ManagedOpenGLRenderer.h>
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <cmath>
@@ -237,7 +239,7 @@ juce::Point<float> SoftGainCurveOGL::readPoint (size_t index, float xScale, floa
 
 void SoftGainCurveOGL::paint (juce::Graphics& g)
 {
-    if (! openGLMode && isShowing())
+    if (! openGLMode)
     {
         const std::lock_guard<DisplayLock> lock (displayLock);
         const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
@@ -256,11 +258,10 @@ void SoftGainCurveOGL::renderOpenGL()
 {
     using namespace juce::gl;
     const std::lock_guard<DisplayLock> lock (displayLock);
-    if (! showingOnSurface || records.empty())
+    if (! placement.showing || records.empty())
         return;
 
-    const auto rho = DisplaySurface::currentRenderingScale();
-    const auto area = (glArea.toFloat() * rho).toNearestInt();
+    const auto area = placement.physicalArea();
     glClearColor (clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     DisplaySurface::beginLegacyDrawing (area);
     glPushMatrix();
@@ -307,11 +308,13 @@ void SoftGainCurveOGL::managedTimerCallback()
     }
     {
         const std::lock_guard<DisplayLock> lock (displayLock);
-        glArea = DisplaySurface::openGLArea (*this, *this);
-        showingOnSurface = isShowing();
+        placement.update (*this, *this);
     }
+    // OpenGL frames are drawn on demand: the display asks for one on every tick.
     if (! openGLMode)
         repaint();
+    else if (auto* frames = getRenderer())
+        frames->triggerRepaint();
 }
 
 void SoftGainCurveOGL::lookAndFeelChanged()
@@ -328,6 +331,5 @@ void SoftGainCurveOGL::resized()
 {
     updateCurveImage();
     const std::lock_guard<DisplayLock> lock (displayLock);
-    glArea = DisplaySurface::openGLArea (*this, *this);
-    showingOnSurface = isShowing();
+    placement.update (*this, *this);
 }

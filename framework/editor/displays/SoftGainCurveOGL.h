@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayLock.h"
+#include "DisplaySurface.h"
 #include "MeterDisplayBase.h"
 #include "SoftClipCurve.h"
 
@@ -110,6 +111,5 @@ private:
     mutable DisplayLock displayLock;
     std::atomic<bool> openGLMode{true};
     bool alternateBackground = false;
-    juce::Rectangle<int> glArea;
-    bool showingOnSurface = false;
+    DisplaySurface::Placement placement;
 };

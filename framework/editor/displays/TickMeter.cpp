@@ -268,10 +268,11 @@ juce::Image TickMeter::buildScaleImage() const
     const auto justification = scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
     const auto labelHeight = static_cast<float> (labelHeightUnits) * u;
     g.setColour (scaleColour);
-    g.setFont (juce::Font (labelHeight));
-    g.drawText ("Peak", juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (w), labelHeight), justification, false);
-    g.drawText ("RMS", juce::Rectangle<float> (0.0f, static_cast<float> (labelGapUnits + labelHeightUnits) * u, static_cast<float> (w), labelHeight),
-                justification, false);
+    g.setFont (juce::Font (labelHeight * 0.8f));
+    // The scale is narrow: the row captions squeeze rather than lose letters.
+    g.drawFittedText ("Peak", juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (w), labelHeight).toNearestInt(), justification, 1, 0.5f);
+    g.drawFittedText ("RMS", juce::Rectangle<float> (0.0f, static_cast<float> (labelGapUnits + labelHeightUnits) * u, static_cast<float> (w), labelHeight).toNearestInt(),
+                      justification, 1, 0.5f);
 
     static const char* const tickTexts[TickMeterScale::numTicks] = {"0dB", "-1", "-3", "-6", "-12", "-24", "-40", "-60"};
     const auto markLength = 3.0f * u;

@@ -13,10 +13,8 @@ void TimeAxisLabelComponent::addSecondLabels()
 {
     for (int k = 0; k <= lastTick / 2; ++k)
     {
-        auto label = AxisLabelStyle::makeLabel();
-        label->setFont (AxisLabelStyle::fontFor (fontHeight, uiScaleParameter));
-        label->setText (juce::String (k) + "s", juce::dontSendNotification);
-        label->setColour (juce::Label::textColourId, DisplaySurface::mixedTextColour (*this, colourMix));
+        auto label = AxisLabelStyle::makeLabel (juce::String (k) + "s", fontHeight, uiScaleParameter,
+                                                DisplaySurface::mixedTextColour (*this, colourMix));
         addAndMakeVisible (*label);
         labels.push_back (std::move (label));
     }

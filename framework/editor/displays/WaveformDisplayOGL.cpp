@@ -2,12 +2,20 @@
 
 #include "DisplaySurface.h"
 
+#include <editor/ManagedOpenGLRenderer.h>
+
 #include <core/parameters/OrvaneParameterBool.h>
 #include <core/parameters/OrvaneParameterFloat.h>
 
 #include <juce_opengl/juce_opengl.h>
 
 #include <mutex>
+
+namespace
+{
+/** Alpha of a filled trace's wash. */
+constexpr int fillAlpha = 0x1a;
+} // namespace
 
 WaveformDisplayOGL::WaveformDisplayOGL (ManagedTimerSource* timers, OrvaneParameterBool* showMeters, OrvaneParameterFloat* brightnessPercent,
                                         OrvaneParameterFloat* uiScale)
@@ -88,8 +96,7 @@ void WaveformDisplayOGL::resized()
 {
     overlay.setBounds (getLocalBounds());
     const std::lock_guard<DisplayLock> lock (displayLock);
-    glArea = DisplaySurface::openGLArea (*this, *this);
-    showingOnSurface = isShowing();
+    placement.update (*this, *this);
 }
 
 float WaveformDisplayOGL::uiScaleValue() const noexcept
@@ -167,7 +174,7 @@ void WaveformDisplayOGL::paint (juce::Graphics& g)
             g.setColour (trace.colour.withAlpha (alpha));
         else
         {
-            const auto faint = trace.colour.withAlpha (static_cast<juce::uint8> (0x1a));
+            const auto faint = trace.colour.withAlpha (static_cast<juce::uint8> (fillAlpha));
             g.setGradientFill (juce::ColourGradient (faint, width * 0.5f, height, faint, width * 0.5f, 0.0f, false));
         }
         g.fillPath (path);
@@ -178,11 +185,10 @@ void WaveformDisplayOGL::renderOpenGL()
 {
     using namespace juce::gl;
     const std::lock_guard<DisplayLock> lock (displayLock);
-    if (! showingOnSurface || ! tracesVisible() || traces.empty())
+    if (! placement.showing || ! tracesVisible() || traces.empty())
         return;
 
-    const auto rho = DisplaySurface::currentRenderingScale();
-    const auto area = (glArea.toFloat() * rho).toNearestInt();
+    const auto area = placement.physicalArea();
     glClearColor (clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     DisplaySurface::beginLegacyDrawing (area);
     glTranslatef (static_cast<float> (area.getX()), static_cast<float> (area.getY()), 0.0f);
@@ -196,7 +202,9 @@ void WaveformDisplayOGL::renderOpenGL()
         const auto offset = WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
         WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices);
         const auto& c = trace.colour;
-        glColor4f (c.getFloatRed() * b, c.getFloatGreen() * b, c.getFloatBlue() * b, c.getFloatAlpha());
+        // Filled traces are the same faint wash as in software, so both modes look alike.
+        const auto alpha = trace.fillMode == WaveformTrace::line ? c.getFloatAlpha() : fillAlpha / 255.0f;
+        glColor4f (c.getFloatRed() * b, c.getFloatGreen() * b, c.getFloatBlue() * b, alpha);
         glVertexPointer (2, GL_FLOAT, 0, trace.vertices.data());
         glDrawElements (GL_TRIANGLES, static_cast<GLsizei> (trace.indices.size()), GL_UNSIGNED_SHORT, trace.indices.data());
     }
@@ -216,9 +224,11 @@ void WaveformDisplayOGL::managedTimerCallback()
     }
     {
         const std::lock_guard<DisplayLock> lock (displayLock);
-        glArea = DisplaySurface::openGLArea (*this, *this);
-        showingOnSurface = isShowing();
+        placement.update (*this, *this);
     }
+    // OpenGL frames are drawn on demand: the display asks for one on every tick.
     if (! openGLMode)
         repaint();
+    else if (auto* frames = getRenderer())
+        frames->triggerRepaint();
 }

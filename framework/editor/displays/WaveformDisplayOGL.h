@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayLock.h"
+#include "DisplaySurface.h"
 #include "MeterDisplayBase.h"
 #include "SkewedLevelScale.h"
 #include "TextOverlayComponent.h"
@@ -86,6 +87,5 @@ private:
     std::atomic<bool> visibleEnough{true};
     float lastBrightnessPercent = 100.0f;
     float clearColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    juce::Rectangle<int> glArea;
-    bool showingOnSurface = false;
+    DisplaySurface::Placement placement;
 };

@@ -12,10 +12,7 @@ YAxisLabelComponent::~YAxisLabelComponent() = default;
 void YAxisLabelComponent::addLabel (int tickLength, const juce::String& text, float value)
 {
     ticks.push_back ({value, tickLength, text, -1});
-    auto label = AxisLabelStyle::makeLabel();
-    label->setFont (AxisLabelStyle::fontFor (fontHeight, uiScaleParameter));
-    label->setColour (juce::Label::textColourId, DisplaySurface::mixedTextColour (*this, colourMix));
-    label->setText (text, juce::dontSendNotification);
+    auto label = AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter, DisplaySurface::mixedTextColour (*this, colourMix));
     addAndMakeVisible (*label);
     labels.push_back (std::move (label));
     maxTickLength = juce::jmax (maxTickLength, tickLength);

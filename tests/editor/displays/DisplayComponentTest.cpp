@@ -1,0 +1,186 @@
+// The displays as components, without a screen: what they hold after readings,
+// clicks, source changes and parameter polls.
+#include "core/TestProcessors.h"
+
+#include <core/meters/DisplayChannel.h>
+#include <editor/displays/BarMeterDisplayOGL.h>
+#include <editor/displays/DisplaySurface.h>
+#include <editor/displays/FilterbankDisplay.h>
+#include <editor/displays/FreqLabelComponent.h>
+#include <editor/displays/TickMeter.h>
+#include <gui/ManagedTimerSource.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+/** Pushes one entry of a level in dB into a decibel channel of one value per entry. */
+void pushDb (DisplayChannelDB& channel, float db)
+{
+    // The value that completes an entry opens the next, so a level shows up in the ring
+    // one push later: push it twice.
+    const auto amplitude = std::pow (10.0f, db / 20.0f);
+    channel.pushValue (amplitude);
+    channel.pushValue (amplitude);
+}
+
+void paintOnce (juce::Component& c)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
+    juce::Graphics g (image);
+    c.paintEntireComponent (g, false);
+}
+} // namespace
+
+TEST (DisplaySurface, WithoutAScreenTheDisplayScaleIsOne)
+{
+    juce::Component component;
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        EXPECT_EQ (DisplaySurface::desktopScaleFor (component), 1.0f);
+    else
+        EXPECT_GE (DisplaySurface::desktopScaleFor (component), 1.0f);
+}
+
+TEST (TickMeterComponent, HoldsPeaksMarksOversAndResetsOnlyFromTheLabelRows)
+{
+    // A gain-reduction channel rests at a gain of 1 (0 dB).
+    DisplayChannelDB level (64, 1, 0.0f), reduction (64, 1, 1.0f);
+    TickMeter meter (TickMeter::scaleOnLeft, nullptr, nullptr);
+    meter.addChannel (&level, 0, false, false, 0);
+    meter.addChannel (&reduction, 1, false, true, 3);
+    meter.setSize (80, 300);
+    const auto& columns = meter.getColumns();
+    EXPECT_EQ (columns[1].held, 0.0f) << "gain reduction starts held at 0 dB";
+
+    struct Step
+    {
+        float levelDb, reductionDb;
+        float heldLevel, heldReduction;
+        bool over;
+        const char* label;
+    };
+    const Step steps[] = {
+        {-70.0f, -3.0f, -70.0f, -3.0f, false, "-70.0"},
+        {0.0f, -1.0f, 0.0f, -3.0f, false, "0.0"},
+        {0.5f, -6.0f, 0.5f, -6.0f, true, "0.5"},
+        {-20.0f, -2.0f, 0.5f, -6.0f, true, "0.5"},
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.levelDb);
+        pushDb (level, s.levelDb);
+        pushDb (reduction, s.reductionDb);
+        paintOnce (meter);
+        EXPECT_NEAR (columns[0].held, s.heldLevel, 0.01f);
+        EXPECT_NEAR (columns[1].held, s.heldReduction, 0.01f);
+        EXPECT_EQ (columns[0].over, s.over);
+        EXPECT_EQ (columns[0].valueLabel->getText(), s.label);
+    }
+
+    const auto below = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {10.0f, 200.0f}, {}, 1.0f, 0, 0, 0, 0,
+                                         &meter, &meter, juce::Time(), {10.0f, 200.0f}, juce::Time(), 1, false);
+    meter.mouseDown (below);
+    EXPECT_NEAR (columns[0].held, 0.5f, 0.01f) << "a click on the meter leaves the held values";
+    const auto onLabels = below.withNewPosition (juce::Point<float> (10.0f, 5.0f));
+    meter.mouseDown (onLabels);
+    EXPECT_EQ (columns[0].held, -144.0f);
+    EXPECT_EQ (columns[1].held, 0.0f);
+    EXPECT_FALSE (columns[0].over);
+
+    // A reading repeats the entry before the reader, so let quiet entries pass first.
+    for (int i = 0; i < 3; ++i)
+        pushDb (level, -90.0f);
+    meter.resetPeaks();
+    pushDb (level, -90.0f);
+    paintOnce (meter);
+    EXPECT_EQ (columns[0].valueLabel->getText(), juce::String (juce::CharPointer_UTF8 (TickMeterScale::minusInfinity)));
+    EXPECT_GE (columns[0].barTop, meter.getHeight()) << "below -64 dB the column is empty";
+}
+
+TEST (BarMeterComponent, SlotsFollowTheHighestBandAndHighlightingSetsAlpha)
+{
+    BarMeterDisplayOGL bars (nullptr, nullptr);
+    DisplayChannelDB a (8, 1, 0.0f), b (8, 1, 0.0f), c (8, 1, 0.0f);
+    EXPECT_EQ (bars.getBarCount(), 0);
+    bars.addBandSource (nullptr, juce::Colours::red, 0, 9, false, 1.0f, 0.0f);
+    EXPECT_EQ (bars.getBarCount(), 0) << "a null channel is ignored";
+    bars.addBandSource (&a, juce::Colours::red.withAlpha (0.3f), 0, 0, false, 1.0f, 0.0f);
+    bars.addBandSource (&b, juce::Colours::green, 1, 2, false, 1.0f, 0.0f);
+    bars.addBandSource (&c, juce::Colours::blue, 0, 5, false, 1.0f, 0.0f);
+    EXPECT_EQ (bars.getBarCount(), 6);
+
+    bars.highlightBand (2);
+    auto records = bars.getRecords();
+    EXPECT_EQ (records[0].colour.getAlpha(), 128);
+    EXPECT_EQ (records[1].colour.getAlpha(), 255);
+    EXPECT_EQ (records[2].colour.getAlpha(), 128);
+    bars.highlightBand (-1);
+    for (const auto& r : bars.getRecords())
+        EXPECT_EQ (r.colour.getAlpha(), 255) << "restores full alpha, whatever the colour had";
+
+    EXPECT_TRUE (bars.removeSource (2));
+    EXPECT_EQ (bars.getBarCount(), 3) << "the highest remaining band sets the slots";
+    EXPECT_FALSE (bars.removeSource (5));
+    bars.clearSources();
+    EXPECT_EQ (bars.getBarCount(), 0);
+
+    bars.setActive (false);
+    EXPECT_TRUE (bars.isShowingCaption());
+    bars.setActive (true);
+    EXPECT_FALSE (bars.isShowingCaption());
+}
+
+TEST (FreqLabels, ShowWholeHertzAndDropTheUnitWhenColumnsAreNarrow)
+{
+    FreqLabelComponent labels (nullptr);
+    const float frequencies[] = {49.6f, 20000.0f};
+    labels.setSize (400, 24);
+    labels.setFrequencies (frequencies, 2);
+    EXPECT_EQ (labels.getLabel (0).getText(), "50Hz");
+    EXPECT_EQ (labels.getLabel (1).getText(), "20000Hz");
+    labels.setSize (50, 24);
+    EXPECT_EQ (labels.getLabel (0).getText(), "50");
+    EXPECT_EQ (labels.getLabel (1).getText(), "20000");
+
+    const float many[27] = {};
+    labels.setFrequencies (many, 27);
+    labels.setFrequencies (nullptr, 2);
+    labels.setFrequencies (frequencies, 0);
+    EXPECT_EQ (labels.getNumShown(), 2) << "27 values, none or a missing list change nothing";
+}
+
+TEST (FilterbankDisplayComponent, FollowsBandCountCentresAndSolosOnItsTick)
+{
+    ScopedTestHome home;
+    TestFilterbankProcessor processor;
+    ManagedTimerSource timers;
+    FilterbankDisplay display (processor, timers);
+    display.setSize (810, 200);
+    processor.numFiltersParameter->setValueNotifyingHost (0.0f);
+    display.managedTimerCallback();
+    ASSERT_EQ (display.getNumVisible(), 1);
+    EXPECT_EQ (display.getPeakX().size(), 1u);
+    EXPECT_EQ (display.getSlider (0).getWidth(), 810 - 2) << "one band's slider spans the width";
+    EXPECT_FALSE (display.getSlider (1).isVisible());
+
+    processor.numFiltersParameter->setValueNotifyingHost (processor.numFiltersParameter->convertTo0to1 (7.0f));
+    display.managedTimerCallback();
+    ASSERT_EQ (display.getNumVisible(), 8);
+    const auto sliderBounds = display.getSlider (3).getBounds();
+    processor.soloParameters[3]->setValueNotifyingHost (1.0f);
+    display.managedTimerCallback();
+    EXPECT_EQ (display.getSlider (3).getBounds(), sliderBounds) << "a solo change leaves the layout";
+
+    processor.centreParameters[0]->setPlainValueNotifyingHost (1000.0f);
+    display.managedTimerCallback();
+    EXPECT_NEAR (display.getPeakX()[0], 5.0f + 800.0f * 0.261988f, 0.05f);
+
+    display.setHoveredBand (4);
+    EXPECT_FALSE (display.getSlider (0).isActive());
+    EXPECT_TRUE (display.getSlider (4).isActive());
+    display.setHoveredBand (40);
+    EXPECT_EQ (display.getHoveredBand(), -1);
+    EXPECT_TRUE (display.getSlider (0).isActive());
+}
