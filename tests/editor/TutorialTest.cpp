@@ -1,5 +1,6 @@
 #include "PageEvents.h"
 #include "core/MessagePump.h"
+#include "support/ImageDifference.h"
 
 #include <editor/tutorial/TutorialLayout.h>
 #include <editor/tutorial/TutorialManager.h>
@@ -190,19 +191,8 @@ TEST (Tutorial, PointingBubbleMatchesItsReferenceImage)
     }
     const auto expected = juce::ImageFileFormat::loadFrom (reference);
     ASSERT_TRUE (expected.isValid()) << reference.getFullPathName();
-    ASSERT_EQ (expected.getBounds(), image.getBounds());
-
-    // Font rasterising may differ by a few levels; the shapes may not.
-    int differing = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto a = image.getPixelAt (x, y), b = expected.getPixelAt (x, y);
-            const auto d = std::max ({std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                      std::abs (a.getBlue() - b.getBlue())});
-            differing += d > 24;
-        }
-    EXPECT_LT (differing, image.getWidth() * image.getHeight() / 200);
+    // Font rasterising may move a few pixels; the shapes may not.
+    EXPECT_LT (fractionOfDifferingPixels (image, expected, 24), 0.005);
 }
 
 TEST (Tutorial, ExitReportsDoneAndStartsWaitForAReadyPageOrAreRefused)
