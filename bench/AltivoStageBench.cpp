@@ -1,7 +1,8 @@
 // The limiter's per-band stages with their scalar form beside the lane-wise form the
 // engine uses, and the whole engine both ways: band-stage gain delays (one
 // delay line per band against one ring of all bands), the per-band knee (one
-// polynomial per call against all bands' polynomials in one lane loop), and the
+// polynomial per call against all bands' polynomials in one lane loop), the
+// look-ahead window maxima (a deque object per band against one record of all bands), and the
 // engine against the scalar reference engine of the tests. 26 bands in the
 // 28-band engine, 48 kHz, block 512.
 
@@ -9,6 +10,8 @@
 
 #include "BandGainDelay.h"
 #include "KneeGain.h"
+#include "dsp/filterbank/BandLookAheadWindows.h"
+#include "dsp/filterbank/LookAheadWindow.h"
 #include "LimiterTestRig.h"
 #include "reference/ScalarAltivoAlgorithm.h"
 
@@ -121,6 +124,67 @@ void kneeVector (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 
+// Look-ahead window maxima of every band: one deque object per band, pushed band by
+// band, against all bands' deques side by side in one record.
+std::vector<std::array<float, N>> windowInput (int length)
+{
+    auto values = bandGains (length);
+    for (size_t i = 0; i < values.size(); ++i)
+        for (auto& v : values[i])
+            v = 1.0f / v + 0.3f * (float)((i / 37) % 5);
+    return values;
+}
+
+std::array<uint32_t, N> windowLengths()
+{
+    std::array<uint32_t, N> lengths{};
+    for (int b = 0; b < N; ++b)
+        lengths[(size_t)b] = 480u - 16u * (uint32_t)(b % 20);
+    return lengths;
+}
+
+void windowScalar (benchmark::State& state)
+{
+    std::array<std::unique_ptr<LookAheadWindow>, N> windows;
+    const auto lengths = windowLengths();
+    for (int b = 0; b < N; ++b)
+    {
+        windows[(size_t)b] = std::make_unique<LookAheadWindow> (8192, 16384);
+        windows[(size_t)b]->setWindowLength (lengths[(size_t)b]);
+    }
+    const auto input = windowInput (4096);
+    size_t i = 0;
+    std::array<float, N> out{};
+    for (auto _ : state)
+    {
+        const auto& x = input[i++ & 4095];
+        for (int b = 0; b < N; ++b)
+        {
+            windows[(size_t)b]->pushWindowMax ((double)x[(size_t)b]);
+            out[(size_t)b] = (float)windows[(size_t)b]->getWindowMax();
+        }
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
+void windowLanes (benchmark::State& state)
+{
+    BandLookAheadWindows<N> windows (8192, 16384);
+    const auto lengths = windowLengths();
+    for (int b = 0; b < N; ++b)
+        windows.setWindowLength (b, lengths[(size_t)b]);
+    const auto input = windowInput (4096);
+    size_t i = 0;
+    std::array<float, N> out{};
+    for (auto _ : state)
+    {
+        windows.push (input[i++ & 4095].data(), out.data(), N);
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
 template <typename Engine> void wholeEngine (benchmark::State& state)
 {
     const float rate = 48000.0f;
@@ -159,5 +223,7 @@ BENCHMARK (gainDelayScalar);
 BENCHMARK (gainDelayVector);
 BENCHMARK (kneeScalar);
 BENCHMARK (kneeVector);
+BENCHMARK (windowScalar);
+BENCHMARK (windowLanes);
 BENCHMARK_TEMPLATE (wholeEngine, ScalarAltivoAlgorithm<2, 28>)->ArgName ("truepeak")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_TEMPLATE (wholeEngine, AltivoAlgorithm<2, 28>)->ArgName ("truepeak")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

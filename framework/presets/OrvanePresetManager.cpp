@@ -3,6 +3,8 @@
 #include "presets/PresetHost.h"
 #include "presets/VarHelpers.h"
 
+#include <utility>
+
 OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root, juce::String productCode)
     : OrvanePresetManager (owner, std::move (root),
                            std::make_unique<Preset::IdValidator> (productCode),
@@ -197,7 +199,8 @@ void OrvanePresetManager::actionListenerCallback (const juce::String& message)
     }
     else if (message == "scan_completed")
     {
-        handleScanCompleted();
+        if (mayHandOverScan())
+            handleScanCompleted();
     }
     else if (message == "scan_skipped")
     {
@@ -217,6 +220,29 @@ void OrvanePresetManager::actionListenerCallback (const juce::String& message)
     {
         resetSlots();
     }
+}
+
+void OrvanePresetManager::hostConstructed()
+{
+    bool completionWaiting = false;
+
+    {
+        const std::lock_guard<std::mutex> lock (handOverMutex);
+        hostIsConstructed = true;
+        completionWaiting = std::exchange (scanCompletionWaiting, false);
+    }
+
+    if (completionWaiting)
+        sendActionMessage ("scan_completed");
+}
+
+bool OrvanePresetManager::mayHandOverScan()
+{
+    // On Linux the message thread may be the plug-in's own while the host builds
+    // the processor on its thread: the completion then waits for hostConstructed().
+    const std::lock_guard<std::mutex> lock (handOverMutex);
+    scanCompletionWaiting = ! hostIsConstructed;
+    return hostIsConstructed;
 }
 
 void OrvanePresetManager::handleScanCompleted()

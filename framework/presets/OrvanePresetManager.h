@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class PresetHost;
 
@@ -85,6 +86,13 @@ public:
         resets the A/B slots and starts listening to the host. Called once, on
         the thread that constructs the host. */
     void initialise();
+
+    /** Lets completed scans reach the library. Until the host calls it at the end
+        of its construction, a scan that completes on the message thread keeps its
+        results back (and isScanning() stays true), so that no message-thread
+        callback reaches a host still being built; they are handed over now. Any
+        thread. */
+    void hostConstructed();
 
     /** Empties the library and scans the preset root again (no factory sync);
         does nothing while the background thread runs. */
@@ -220,6 +228,7 @@ public:
 private:
     void actionListenerCallback (const juce::String& message) override;
     void handleScanCompleted();
+    bool mayHandOverScan();
     void notify (PresetChange change);
 
     PresetHost& host;
@@ -231,6 +240,10 @@ private:
     std::shared_ptr<Preset> defaultPreset;
 
     juce::ListenerList<Listener> listeners;
+
+    std::mutex handOverMutex; // guards the two flags below
+    bool hostIsConstructed = false;
+    bool scanCompletionWaiting = false;
 
     /** Cleared by the destructor; asynchronous listener calls check it first. */
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);

@@ -90,8 +90,8 @@ TEST (LaneHelpers, LookAheadEnvelopeBandsTakeTheirWindowLengthAndDecay)
 {
     BandLookAheadEnvelope<8> envelope;
     EXPECT_EQ (envelope.activeBands, 8);
-    EXPECT_EQ (envelope.windows[0]->getCapacity(), 8192u);
-    EXPECT_EQ (envelope.windows[0]->getNumEntries(), 16384u);
+    EXPECT_EQ (envelope.windows.getCapacity(), 8192u);
+    EXPECT_EQ (envelope.windows.getNumEntries(), 16384u);
     EXPECT_EQ (envelope.smoothed[3], 0.0f);
 
     envelope.setSampleRate (48000.0f);
@@ -108,11 +108,11 @@ TEST (LaneHelpers, LookAheadEnvelopeBandsTakeTheirWindowLengthAndDecay)
     EXPECT_NEAR (envelope.windowDecay[2], c * c, 1e-6f);
     EXPECT_EQ (envelope.windowLength[7], 6);
     EXPECT_NEAR (envelope.windowDecay[7], std::pow (c, 7.0f), 1e-6f);
-    EXPECT_EQ (envelope.windows[7]->getWindowLength(), 6u);
+    EXPECT_EQ (envelope.windows.getWindowLength (7), 6u);
 
     envelope.setLookAhead (1, 100000);
     EXPECT_EQ (envelope.windowLength[1], 100001);
-    EXPECT_EQ (envelope.windows[1]->getWindowLength(), 8192u) << "the window itself stops at its capacity";
+    EXPECT_EQ (envelope.windows.getWindowLength (1), 8192u) << "the window itself stops at its capacity";
 }
 
 TEST (SlewedValue, MovesByAtMostOneStepAndLandsExactlyOnTheTarget)

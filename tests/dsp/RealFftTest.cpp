@@ -59,8 +59,9 @@ TEST (RealFft, InternalLayoutProductIsCircularConvolution)
     }
     fft.forward (a.get(), sa.get());
     fft.forward (b.get(), sb.get());
-    RealFft::multiplyAccumulate (sa.get(), sb.get(), acc.get(), n + 2, 1.0f / n);
-    RealFft::multiplyAccumulate (sa.get(), sb.get(), acc.get(), n + 2, 1.0f / n);
+    for (std::size_t i = 0; i < n + 2; ++i)
+        acc[i] = 7.0f; // whatever the product buffer held before is overwritten
+    RealFft::multiply (sa.get(), sb.get(), acc.get(), n + 2, 2.0f / n);
     fft.backward (acc.get(), out.get());
 
     for (int t = 0; t < n; ++t)

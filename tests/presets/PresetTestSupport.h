@@ -9,6 +9,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 namespace juce
@@ -145,7 +146,9 @@ class TestPresetProcessor : public WithoutAudio<OrvaneAudioProcessor>
 public:
     static ProductInfo product() { return { "PresetTest", "Orvane PresetTest", "atv8", "1.15.6" }; }
 
-    TestPresetProcessor()
+    /** lastConstructionStep runs just before the construction ends, as a product's
+        slower last steps would. */
+    explicit TestPresetProcessor (std::function<void (TestPresetProcessor&)> lastConstructionStep = {})
         : WithoutAudio<OrvaneAudioProcessor> (product(), BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo()))
     {
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
@@ -153,6 +156,11 @@ public:
         layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain", 0.0f, 1.0f, 0.25f));
         layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mix", 1 }, "Mix", 0.0f, 1.0f, 1.0f));
         parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
+
+        if (lastConstructionStep)
+            lastConstructionStep (*this);
+
+        presetManager->hostConstructed();
     }
 
     juce::var getStateAsVar() override

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+    #include <emmintrin.h>
+#endif
+
 /** The operations of a meter display channel, over the concrete class T that
     supplies convertValue (resolved statically: no virtual call per value).
 
@@ -77,6 +81,67 @@ public:
         writeIndex.store ((index + 1) & (length - 1), std::memory_order_release);
         countdown = std::max (samplesPerEntry, 1);
         runningMin = runningMax = x;
+    }
+
+    /** pushValue for count values in turn. The values that only join the entry under
+        way run in one tight loop, so a caller that collects a meter's values over many
+        samples hands them over at a fraction of the per-value cost. */
+    void pushValues (const float* x, int count) noexcept
+    {
+        int i = 0;
+        while (i < count)
+        {
+            if (countdown > 1)
+            {
+                const int run = std::min (countdown - 1, count - i);
+                joinRun (x + i, run);
+                countdown -= run;
+                i += run;
+            }
+            else
+            {
+                pushValue (x[i++]);
+            }
+        }
+    }
+
+private:
+    /** Folds n values into the running minimum and maximum. Every lane starts from the
+        running values and takes a value only when it is strictly smaller (larger), as
+        std::min (std::max) with the value second does, so a NaN never enters and the
+        result is that of the one-by-one fold (up to the sign of a zero, which the
+        displays' conversions ignore). */
+    void joinRun (const float* x, int n) noexcept
+    {
+        float low = runningMin, high = runningMax;
+        int j = 0;
+#if defined(__SSE2__)
+        if (n >= 8)
+        {
+            __m128 lows = _mm_set1_ps (low), highs = _mm_set1_ps (high);
+            for (; j + 4 <= n; j += 4)
+            {
+                const __m128 v = _mm_loadu_ps (x + j);
+                lows = _mm_min_ps (v, lows);
+                highs = _mm_max_ps (v, highs);
+            }
+            alignas (16) float l[4], h[4];
+            _mm_store_ps (l, lows);
+            _mm_store_ps (h, highs);
+            for (int k = 0; k < 4; ++k)
+            {
+                low = std::min (low, l[k]);
+                high = std::max (high, h[k]);
+            }
+        }
+#endif
+        for (; j < n; ++j)
+        {
+            low = std::min (low, x[j]);
+            high = std::max (high, x[j]);
+        }
+        runningMin = low;
+        runningMax = high;
     }
 
 protected:

@@ -176,6 +176,10 @@ void OrvaneAudioProcessor::createParameterTree()
         presetManager->setCurrentPreset (std::move (defaultPreset), false, false);
         presetManager->resetSlots();
     }
+
+    // The product is built up to its last steps: scan results may reach it now.
+    if (presetManager != nullptr)
+        presetManager->hostConstructed();
 }
 
 void OrvaneAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)

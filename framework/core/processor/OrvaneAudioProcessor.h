@@ -111,7 +111,8 @@ public:
         default preset, makes it current and starts both A/B slots from it (excluded
         parameters included: this is the instance's start). A product calls it once,
         at the end of its constructor, when its parameters exist: addParameters is
-        virtual, so the base's own constructor cannot. Message thread. */
+        virtual, so the base's own constructor cannot. From here on the preset
+        manager hands completed scans over to the processor. Message thread. */
     void createParameterTree();
     virtual bool shouldStoreSchn();
     virtual bool getSchn();

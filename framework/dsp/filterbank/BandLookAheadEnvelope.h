@@ -1,13 +1,13 @@
 #pragma once
 
-#include "LookAheadWindow.h"
+#include "BandLookAheadWindows.h"
 
 #include <array>
 #include <cmath>
 #include <memory>
 
 /** Per-band state of the limiter's look-ahead gain smoother, one lane per band: a
-    sliding-window maximum per band (owned) and the release coefficients that go with each
+    sliding-window maximum per band (all bands in one owned record) and the release coefficients that go with each
     band's time and look-ahead. Set up in the engine's prepare and at block starts; the
     engine's per-sample stage reads the coefficients and pushes the windows. Nothing here
     allocates after construction. The engine's reset leaves this record alone. */
@@ -19,8 +19,6 @@ struct BandLookAheadEnvelope
 
     BandLookAheadEnvelope()
     {
-        for (auto& window : windows)
-            window = std::make_unique<LookAheadWindow> (windowCapacity, windowEntries);
         releaseTime.fill (0.001f);
         windowLength.fill (0);
         smoothed.fill (0.0f);
@@ -42,7 +40,7 @@ struct BandLookAheadEnvelope
     {
         const int length = samples >= 0 ? samples + 1 : 0;
         windowLength[(std::size_t) band] = length;
-        windows[(std::size_t) band]->setWindowLength ((std::uint32_t) length);
+        windows.setWindowLength (band, (std::uint32_t) length);
         windowDecay[(std::size_t) band] =
             integerPower (1.0f - releaseCoefficient[(std::size_t) band], length + 1);
     }
@@ -67,7 +65,7 @@ struct BandLookAheadEnvelope
         return result;
     }
 
-    std::array<std::unique_ptr<LookAheadWindow>, (std::size_t) N> windows;
+    BandLookAheadWindows<N> windows { windowCapacity, windowEntries };
     alignas (16) std::array<float, (std::size_t) N> releaseTime {};
     float sampleRate = 48000.0f;
     alignas (16) std::array<float, (std::size_t) N> releaseCoefficient {};

@@ -337,12 +337,18 @@ public:
             const int slot = frameBlockSlot[j];
             const int limit = std::min (bands, slotValidBands[(std::size_t) slot]);
             const auto readPosition = (std::size_t) ((position[j] + 1) & mask);
-            for (int k = 0; k < limit; ++k)
-                for (int c = 0; c < lanesInUse; ++c)
-                    output[k * C + c] += bandBlocks[blockIndex (c, slot, k)][readPosition];
+            // A lane's blocks of one slot lie side by side, band after band.
+            for (int c = 0; c < lanesInUse; ++c)
+            {
+                const AlignedBuffer* blocks = &bandBlocks[blockIndex (c, slot, 0)];
+                for (int k = 0; k < limit; ++k)
+                    output[k * C + c] += blocks[k][readPosition];
+            }
         }
-        for (int i = 0; i < bands * C; ++i)
-            output[i] *= outputGain;
+        // Outside fades the gain is exactly 1, which would change nothing.
+        if (outputGain != 1.0f)
+            for (int i = 0; i < bands * C; ++i)
+                output[i] *= outputGain;
     }
 
     /** Silences the signal path without touching the kernels: clears every signal buffer and
@@ -580,10 +586,8 @@ private:
                 {
                     for (int k = first; k < end; ++k)
                     {
-                        auto& product = bandSpectra[bandIndex (lane, k)];
-                        product.clear();
-                        RealFft::multiplyAccumulate (frameSpectra[spectrumIndex (lane, g)].get(), activeKernel (k),
-                                                     product.get(), floats, scale);
+                        RealFft::multiply (frameSpectra[spectrumIndex (lane, g)].get(), activeKernel (k),
+                                           bandSpectra[bandIndex (lane, k)].get(), floats, scale);
                     }
                 }
 

@@ -100,14 +100,13 @@ void RealFft::backwardOrdered (const float* input, float* output, float* work) c
     backward (work, output);
 }
 
-void RealFft::multiplyAccumulate (const float* a, const float* b, float* accumulator, int numFloats,
-                                  float scale) noexcept
+void RealFft::multiply (const float* a, const float* b, float* product, int numFloats, float scale) noexcept
 {
     for (int i = 0; i + 1 < numFloats; i += 2)
     {
         const float ar = a[i], ai = a[i + 1];
         const float br = b[i], bi = b[i + 1];
-        accumulator[i] += (ar * br - ai * bi) * scale;
-        accumulator[i + 1] += (ar * bi + ai * br) * scale;
+        product[i] = 0.0f + (ar * br - ai * bi) * scale;
+        product[i + 1] = 0.0f + (ar * bi + ai * br) * scale;
     }
 }

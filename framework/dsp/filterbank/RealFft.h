@@ -8,7 +8,7 @@
     - the ordered packed layout of size floats: element 0 the DC term, element 1 the real
       Nyquist term, then the real and imaginary parts of bins 1 … size/2 − 1;
     - the internal layout of getInternalSize() floats (size/2 + 1 complex bins, interleaved),
-      the layout that multiplyAccumulate() works in. Streaming code keeps its spectra in it
+      the layout that multiply() works in. Streaming code keeps its spectra in it
       so no reordering pass is ever made.
 
     Neither direction normalises: backward (forward (x)) = size × x.
@@ -51,11 +51,11 @@ public:
         work: getWorkSize() floats; input and output may be the same buffer. */
     void backwardOrdered (const float* input, float* output, float* work) const noexcept;
 
-    /** accumulator += a × b × scale, bin by bin, for spectra of numFloats floats in the
+    /** product = a × b × scale, bin by bin, for spectra of numFloats floats in the
         internal layout (complex products; DC and Nyquist are complex bins with zero
-        imaginary parts, so they multiply as reals). */
-    static void multiplyAccumulate (const float* a, const float* b, float* accumulator, int numFloats,
-                                    float scale) noexcept;
+        imaginary parts, so they multiply as reals). Every value is the sum of +0 and the
+        scaled product, so a bin is exactly what adding into a cleared spectrum gives. */
+    static void multiply (const float* a, const float* b, float* product, int numFloats, float scale) noexcept;
 
 private:
     void destroyPlans() noexcept;

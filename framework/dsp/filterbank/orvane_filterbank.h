@@ -9,6 +9,7 @@
 #include "AlignedBuffer.h"
 #include "BandBallistics.h"
 #include "BandLookAheadEnvelope.h"
+#include "BandLookAheadWindows.h"
 #include "BandWeightDesign.h"
 #include "ClipperShapeTable.h"
 #include "CrossoverDesign.h"

@@ -175,7 +175,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     {
         const int lookAhead = sharedState.bandLookAhead[(size_t)b];
         bandEnvelope.windowLength[(size_t)b] = std::max (lookAhead, -1) + 1;
-        bandEnvelope.windows[(size_t)b]->setWindowLength ((uint32_t)bandEnvelope.windowLength[(size_t)b]);
+        bandEnvelope.windows.setWindowLength (b, (uint32_t)bandEnvelope.windowLength[(size_t)b]);
         bandEnvelope.releaseTime[(size_t)b] = 0.01f;
         bandEnvelope.releaseCoefficient[(size_t)b] = 1.0f - c;
         bandEnvelope.windowDecay[(size_t)b] = integerPower (c, bandEnvelope.windowLength[(size_t)b] + 1);
@@ -321,7 +321,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::setUpBlock() noexcept
         {
             const int lookAhead = s.bandLookAhead[(size_t)b];
             bandEnvelope.windowLength[(size_t)b] = lookAhead < 0 ? 0 : lookAhead + 1;
-            bandEnvelope.windows[(size_t)b]->setWindowLength ((uint32_t)bandEnvelope.windowLength[(size_t)b]);
+            bandEnvelope.windows.setWindowLength (b, (uint32_t)bandEnvelope.windowLength[(size_t)b]);
         }
         s.lookAheadChanged = false;
     }
@@ -359,6 +359,14 @@ void AltivoAlgorithm<C, N>::process (float** channels, int start, int numSamples
     const int numIo = std::clamp (numChannelsIn, 0, numChannels);
     for (int i = std::max (start, 0); i < numSamples; ++i)
         processSample (channels, numIo, i);
+    handOverBandMeters();
+}
+
+template <int C, int N> void AltivoAlgorithm<C, N>::handOverBandMeters() noexcept
+{
+    auto& s = sharedState;
+    bandMeters.handOver (numBands, s.bandTransientMeters, s.bandGainMeters, s.bandReductionMeters,
+                         s.bandInputMeters, s.bandOutputMeters);
 }
 
 template <int C, int N>
@@ -374,6 +382,8 @@ void AltivoAlgorithm<C, N>::processSample (float** channels, int numIo, int i) n
     const float noise = sharedState.ditherActive ? dither.next() : 0.0f;
     const Frame clipped = clipperStage (sum);
     outputStage (clipped, noise, channels, numIo, i);
+    if (bandMeters.endSample())
+        handOverBandMeters();
 }
 
 //==============================================================================
@@ -475,7 +485,7 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
     if (!s.transientEmphasisActive)
     {
         for (int b = 0; b < numBands; ++b)
-            s.bandTransientMeters[(size_t)b].pushValue (0.0f);
+            bandMeters.set (transientMeterValues, b, 0.0f);
         return;
     }
 
@@ -535,7 +545,7 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
         held = std::max (factor, held * bandPeakHold.releaseCoefficient[b]);
     }
     for (int b = 0; b < numBands; ++b)
-        s.bandTransientMeters[(size_t)b].pushValue (bandPeakHold.peak[b] * block.solo[(size_t)b] * meterGate);
+        bandMeters.set (transientMeterValues, b, bandPeakHold.peak[b] * block.solo[(size_t)b] * meterGate);
 }
 
 template <int C, int N>
@@ -586,13 +596,7 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
 
     BandArray windowMax;
     windowMax.fill (1.0f);
-    const int active = std::clamp (env.activeBands, 0, N);
-    for (int b = 0; b < active; ++b)
-    {
-        auto& window = *env.windows[(size_t)b];
-        window.pushWindowMax ((double)compensated[(size_t)b]);
-        windowMax[(size_t)b] = (float)window.getWindowMax();
-    }
+    env.windows.push (compensated.data(), windowMax.data(), std::clamp (env.activeBands, 0, N));
 
     BandArray lookAheadGain;
     for (size_t b = 0; b < (size_t)N; ++b)
@@ -633,13 +637,12 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
     {
         const float solo = block.solo[(size_t)b];
         const float eq = block.eq[(size_t)b];
-        s.bandGainMeters[(size_t)b].pushValue (std::min (lookAheadGain[(size_t)b], 16.0f) * showGate * solo /
-                                               eq);
+        bandMeters.set (gainMeterValues, b, std::min (lookAheadGain[(size_t)b], 16.0f) * showGate * solo / eq);
         if (solo > 0.5f)
             smallest = std::min (smallest, lookAheadGain[(size_t)b] / eq);
-        s.bandReductionMeters[(size_t)b].pushValue (reduction[(size_t)b]);
-        s.bandInputMeters[(size_t)b].pushValue (input[(size_t)b]);
-        s.bandOutputMeters[(size_t)b].pushValue (output[(size_t)b]);
+        bandMeters.set (reductionMeterValues, b, reduction[(size_t)b]);
+        bandMeters.set (inputMeterValues, b, input[(size_t)b]);
+        bandMeters.set (outputMeterValues, b, output[(size_t)b]);
     }
     s.gainReductionMeter.pushValue (smallest);
 

@@ -8,6 +8,7 @@
 #include "TruePeakDetector.h"
 
 #include "core/algorithm/OrvaneAlgorithm.h"
+#include "core/meters/BandMeterBatch.h"
 #include "dsp/filterbank/BandLookAheadEnvelope.h"
 #include "dsp/filterbank/ClipperShapeTable.h"
 #include "dsp/filterbank/FadeInDelayLine.h"
@@ -123,6 +124,7 @@ private:
     void outputStage (const Frame& y, float ditherNoise, float** channels, int numIo, int i) noexcept;
 
     void bandInputMeter (BandArray& levels, BandArray& inputMeter) noexcept;
+    void handOverBandMeters() noexcept;
 
     AltivoSharedState& sharedState;
     int latencySamples = 0;
@@ -173,6 +175,10 @@ private:
     // Set by prepareToSwapIn when the main bank's layout changed and a design of it
     // is awaited.
     bool awaitingDesign = false;
+
+    // The band meters' values, handed to the shared state's channels in runs.
+    enum BandMeter { transientMeterValues, gainMeterValues, reductionMeterValues, inputMeterValues, outputMeterValues, numBandMeters };
+    BandMeterBatch<numBandMeters, N> bandMeters;
 
     // Per-sample scratch shared between stages.
     BandSignals bands{};

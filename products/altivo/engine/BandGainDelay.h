@@ -28,6 +28,7 @@ public:
         ring.assign ((size_t)std::max (powerOfTwoLength, 1), filled);
         mask = (int)ring.size() - 1;
         writeIndex &= mask;
+        settled = false;
     }
 
     void fillWith (float value) noexcept
@@ -41,6 +42,7 @@ public:
     {
         count = 0;
         fade.fill (0.0f);
+        settled = false;
     }
 
     /** Pushes one gain per band, then reads band b's gain delays[b] entries behind the
@@ -50,6 +52,15 @@ public:
         writeIndex = (writeIndex - 1) & mask;
         ring[(size_t)writeIndex] = gains;
         ++count;
+
+        // Once every gate is fully open it stays open (every delay lies within the ring,
+        // which the count has passed): the gate steps would multiply by exactly 1.
+        if (settled)
+        {
+            for (size_t b = 0; b < (size_t)N; ++b)
+                out[b] = ring[(size_t)((writeIndex + delays[b]) & mask)][b];
+            return;
+        }
 
         Lanes delayed;
         for (size_t b = 0; b < (size_t)N; ++b)
@@ -66,6 +77,11 @@ public:
             fade[b] = f;
             out[b] = f * delayed[b];
         }
+
+        bool open = count > (uint64_t)mask;
+        for (size_t b = 0; b < (size_t)N; ++b)
+            open = open && fade[b] == 1.0f;
+        settled = open;
     }
 
     int getLength() const noexcept { return (int)ring.size(); }
@@ -77,4 +93,5 @@ private:
     int mask = 0;
     uint64_t count = 0;
     Lanes fade{};
+    bool settled = false;
 };

@@ -68,6 +68,22 @@ template <int N> void compareWithScalar (float rate, int bands, bool everyFeatur
         for (size_t i = 0; i < out[c].size(); ++i)
             worst = std::max (worst, std::abs (out[c][i] - expected[c][i]));
     EXPECT_LE (worst, 1.0e-6f);
+
+    // The band meters, which the engine hands over in runs, hold what one value per
+    // sample gives.
+    for (int b = 0; b < bands; ++b)
+        for (auto meters : {&AltivoSharedState::bandGainMeters, &AltivoSharedState::bandTransientMeters,
+                            &AltivoSharedState::bandOutputMeters})
+        {
+            const auto& channel = (vectorState.*meters)[(size_t)b];
+            const auto& reference = (scalarState.*meters)[(size_t)b];
+            ASSERT_EQ (channel.getWriteIndex(), reference.getWriteIndex()) << "band " << b;
+            for (int e = 0; e < channel.getLength(); ++e)
+            {
+                EXPECT_NEAR (channel.readEntry (e).minimum, reference.readEntry (e).minimum, 1e-3f);
+                EXPECT_NEAR (channel.readEntry (e).maximum, reference.readEntry (e).maximum, 1e-3f);
+            }
+        }
 }
 } // namespace
 

@@ -139,3 +139,35 @@ TEST (DisplayChannel, ValuesPerEntryBelowOneActAsOne)
     EXPECT_EQ (channel.getWriteIndex(), 3);
     EXPECT_EQ (channel.readEntry (2).maximum, 0.2f);
 }
+
+TEST (DisplayChannel, RunsHandedOverTogetherLeaveWhatOneValueAtATimeLeaves)
+{
+    std::vector<float> values;
+    for (int i = 0; i < 300; ++i)
+        values.push_back (0.5f + 0.45f * (float)std::sin (0.37 * i) * (i % 7 == 0 ? -1.0f : 1.0f));
+
+    struct Case
+    {
+        int valuesPerEntry;
+        int run;
+    };
+    for (const Case c : {Case{1, 64}, Case{4, 3}, Case{4, 64}, Case{16, 5}, Case{16, 16}, Case{256, 64}, Case{7, 300}})
+    {
+        SCOPED_TRACE (testing::Message() << c.valuesPerEntry << " per entry, runs of " << c.run);
+        DisplayChannelDB single (64, c.valuesPerEntry, 0.0f), runs (64, c.valuesPerEntry, 0.0f);
+        for (float v : values)
+            single.pushValue (v);
+        for (size_t i = 0; i < values.size(); i += (size_t)c.run)
+            runs.pushValues (values.data() + i, (int)std::min ((size_t)c.run, values.size() - i));
+
+        EXPECT_EQ (runs.getWriteIndex(), single.getWriteIndex());
+        EXPECT_EQ (runs.getRunningMin(), single.getRunningMin());
+        EXPECT_EQ (runs.getRunningMax(), single.getRunningMax());
+        const auto a = entries (runs), b = entries (single);
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            EXPECT_EQ (a[i].minimum, b[i].minimum) << "entry " << i;
+            EXPECT_EQ (a[i].maximum, b[i].maximum) << "entry " << i;
+        }
+    }
+}

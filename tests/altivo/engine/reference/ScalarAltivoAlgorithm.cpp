@@ -66,6 +66,9 @@ void ScalarAltivoAlgorithm<C, N>::ChannelBallistics::set (float attackSeconds, f
 template <int C, int N>
 ScalarAltivoAlgorithm<C, N>::ScalarAltivoAlgorithm (AltivoSharedState& state) : sharedState (state)
 {
+    for (auto& window : bandWindows)
+        window = std::make_unique<LookAheadWindow> (BandLookAheadEnvelope<N>::windowCapacity,
+                                                    BandLookAheadEnvelope<N>::windowEntries);
     for (auto& row : bandWeights)
         row.fill (1.0f);
 
@@ -182,7 +185,7 @@ template <int C, int N> void ScalarAltivoAlgorithm<C, N>::prepare (float newSamp
     {
         const int lookAhead = sharedState.bandLookAhead[(size_t)b];
         bandEnvelope.windowLength[(size_t)b] = std::max (lookAhead, -1) + 1;
-        bandEnvelope.windows[(size_t)b]->setWindowLength ((uint32_t)bandEnvelope.windowLength[(size_t)b]);
+        bandWindows[(size_t)b]->setWindowLength ((uint32_t)bandEnvelope.windowLength[(size_t)b]);
         bandEnvelope.releaseTime[(size_t)b] = 0.01f;
         bandEnvelope.releaseCoefficient[(size_t)b] = 1.0f - c;
         bandEnvelope.windowDecay[(size_t)b] = integerPower (c, bandEnvelope.windowLength[(size_t)b] + 1);
@@ -331,7 +334,7 @@ template <int C, int N> void ScalarAltivoAlgorithm<C, N>::setUpBlock() noexcept
         {
             const int lookAhead = s.bandLookAhead[(size_t)b];
             bandEnvelope.windowLength[(size_t)b] = lookAhead < 0 ? 0 : lookAhead + 1;
-            bandEnvelope.windows[(size_t)b]->setWindowLength ((uint32_t)bandEnvelope.windowLength[(size_t)b]);
+            bandWindows[(size_t)b]->setWindowLength ((uint32_t)bandEnvelope.windowLength[(size_t)b]);
         }
         s.lookAheadChanged = false;
     }
@@ -594,7 +597,7 @@ typename ScalarAltivoAlgorithm<C, N>::Frame ScalarAltivoAlgorithm<C, N>::gainCom
     const int active = std::clamp (env.activeBands, 0, N);
     for (int b = 0; b < active; ++b)
     {
-        auto& window = *env.windows[(size_t)b];
+        auto& window = *bandWindows[(size_t)b];
         window.pushWindowMax ((double)compensated[(size_t)b]);
         windowMax[(size_t)b] = (float)window.getWindowMax();
     }

@@ -12,6 +12,7 @@
 #include "dsp/filterbank/ClipperShapeTable.h"
 #include "dsp/filterbank/FilterBankModuleDSP.h"
 #include "dsp/filterbank/LaneHelpers.h"
+#include "dsp/filterbank/LookAheadWindow.h"
 
 #include <array>
 #include <memory>
@@ -146,6 +147,9 @@ private:
     PeakFollower inputLevelFollower, outputLevelFollower;
 
     BandLookAheadEnvelope<N> bandEnvelope;
+    // One deque object per band, pushed band by band: the form the engine's
+    // side-by-side windows must match.
+    std::array<std::unique_ptr<LookAheadWindow>, (size_t)N> bandWindows;
     BandBallistics<N> adaptiveFastBallistics, adaptiveSlowBallistics;
     BandBallistics<N> bandInputHold, bandOutputHold, bandReductionHold, bandPeakHold;
 
