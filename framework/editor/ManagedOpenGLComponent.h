@@ -17,8 +17,9 @@ public:
     /** Draws the display into the current frame. OpenGL thread. */
     virtual void renderOpenGL() = 0;
 
-    /** Stores the renderer (may be null) and, when not null, appends this display to
-        its draw list. A display set twice is drawn twice per frame. Message thread. */
+    /** Takes this display out of the draw list of the renderer it had, stores the new
+        one (may be null) and, when not null, appends this display to its draw list:
+        a display is in one draw list at most, once. Message thread. */
     void setRenderer (ManagedOpenGLRenderer* newRenderer);
 
     /** Leaves the renderer's draw list at once; a display calls it first thing in its

@@ -264,3 +264,38 @@ TEST (OrvaneVersionChecker, EndpointsAreSettings)
     EXPECT_EQ (endpoints.primary.toString (false), "http://127.0.0.1:9/pluginVersion.php");
     EXPECT_EQ (endpoints.fallback.toString (false), "http://127.0.0.1:9/pluginVersion.php");
 }
+
+TEST (OrvaneVersionChecker, ReportsAreWholeWhileTheCheckerThreadWritesThem)
+{
+    // A reader on another thread must never see a finished status with the texts of
+    // the check before it, nor a new check's status with the old results.
+    LoopbackHttpServer primary;
+    primary.replyWith (updateReply ("There is an update available: v1.16.0. Click to download"));
+    auto checker = makeChecker (primary.getURL(), closedPort());
+
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE (round);
+        checker->startThread();
+        int torn = 0, seenDone = 0;
+        while (checker->isThreadRunning() || seenDone == 0)
+        {
+            const auto report = checker->getReport();
+            if (report.status == OrvaneVersionChecker::done)
+            {
+                ++seenDone;
+                torn += report.latestVersion != "1.16.0" || ! report.updateAvailable
+                        || report.followupURL.toString (false) != "https://orvane.audio/download";
+            }
+            else if (report.status == OrvaneVersionChecker::checking)
+                torn += report.latestVersion.isNotEmpty() || report.updateAvailable || ! report.followupURL.isEmpty();
+            else
+                ++torn;
+            if (! checker->isThreadRunning() && seenDone == 0)
+                break;
+        }
+        ASSERT_TRUE (checker->waitForThreadToExit (15000));
+        EXPECT_EQ (torn, 0);
+        EXPECT_EQ (checker->getReport().status, OrvaneVersionChecker::done);
+    }
+}

@@ -336,3 +336,23 @@ TEST_F (EditorFixture, OpensAndClosesTwoHundredTimesWhileAudioRuns)
     EXPECT_GT (drawnThroughOpenGL, 0);
     EXPECT_EQ (processor->activeRenderer, nullptr);
 }
+
+TEST_F (EditorFixture, ADisplayIsInOneDrawListAtMostAndLeavesItWhenItsRendererIsCleared)
+{
+    // The renderer's list is what frames walk: an entry left behind would be drawn after its display is gone.
+    juce::Component target;
+    ManagedOpenGLRenderer first (&target, processor.get(), false), second (&target, processor.get(), false);
+    {
+        CountingDisplay display;
+        display.setRenderer (&first);
+        display.setRenderer (&first);
+        EXPECT_EQ (first.getNumRegisteredComponents(), 1);
+        display.setRenderer (&second);
+        EXPECT_EQ (first.getNumRegisteredComponents(), 0);
+        EXPECT_EQ (second.getNumRegisteredComponents(), 1);
+        display.setRenderer (nullptr);
+        EXPECT_EQ (second.getNumRegisteredComponents(), 0);
+        display.setRenderer (&second);
+    }
+    EXPECT_EQ (second.getNumRegisteredComponents(), 0);
+}

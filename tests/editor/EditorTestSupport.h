@@ -26,6 +26,14 @@ public:
         blocks.fetch_add (1, std::memory_order_relaxed);
     }
 
+    // Band edits as a product makes them (the core tests' stand-in leaves them out).
+    void insertBand (int index) override { FilterbankAudioProcessor::insertBand (index); }
+    void removeBand (int index) override { FilterbankAudioProcessor::removeBand (index); }
+    void remapBandParameters (std::vector<float>& oldCentres, std::vector<float>& newCentres) override
+    {
+        FilterbankAudioProcessor::remapBandParameters (oldCentres, newCentres);
+    }
+
     std::atomic<int> blocks{0};
 };
 

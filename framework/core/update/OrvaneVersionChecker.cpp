@@ -63,6 +63,12 @@ juce::String OrvaneVersionChecker::getLatestVersion() const
     return latestVersion;
 }
 
+OrvaneVersionChecker::Report OrvaneVersionChecker::getReport() const
+{
+    const juce::ScopedLock sl (resultLock);
+    return {status.load(), updateAvailable.load(), latestVersion, message, followupURL};
+}
+
 juce::URL OrvaneVersionChecker::getFollowupURL() const
 {
     const juce::ScopedLock sl (resultLock);
@@ -76,9 +82,9 @@ void OrvaneVersionChecker::run()
         message = {};
         latestVersion = {};
         followupURL = juce::URL();
+        updateAvailable = false;
+        status = checking;
     }
-    updateAvailable = false;
-    status = checking;
     sendChangeMessage();
 
     juce::String body;
@@ -135,8 +141,8 @@ void OrvaneVersionChecker::setFailure (const juce::String& text)
     {
         const juce::ScopedLock sl (resultLock);
         message = text;
+        status = failed;
     }
-    status = failed;
 }
 
 void OrvaneVersionChecker::interpretReply (const juce::String& body)
@@ -178,10 +184,9 @@ void OrvaneVersionChecker::interpretReply (const juce::String& body)
         latestVersion = latest;
         // The link is opened in a browser, so only web addresses are kept.
         followupURL = isWebAddress (link) ? juce::URL (link) : juce::URL();
+        updateAvailable = latest != runningVersion;
+        status = done;
     }
-
-    updateAvailable = latest != runningVersion;
-    status = done;
 }
 
 juce::String OrvaneVersionChecker::pickLatestVersion (const juce::String& offered,

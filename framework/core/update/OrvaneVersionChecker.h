@@ -40,6 +40,20 @@ public:
     /** Performs the one check. Checker thread. */
     void run() override;
 
+    /** One check's outcome, taken whole: the status always belongs to the texts. */
+    struct Report
+    {
+        int status = checking;
+        bool updateAvailable = false;
+        juce::String latestVersion;
+        juce::String message;
+        juce::URL followupURL;
+    };
+
+    /** The status, flag and texts as one record, copied under the lock the checker
+        thread writes them under. Any thread. */
+    Report getReport() const;
+
     int getStatus() const noexcept { return status.load(); }
     juce::String getMessage() const;
     juce::String getLatestVersion() const;

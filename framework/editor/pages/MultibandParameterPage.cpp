@@ -1,0 +1,277 @@
+#include "MultibandParameterPage.h"
+
+#include "ExclusiveSolo.h"
+
+#include <core/midi/MidiMappings.h>
+#include <core/parameters/OrvaneParameter.h>
+#include <core/processor/FilterbankAudioProcessor.h>
+#include <editor/ManagedOpenGLRenderer.h>
+#include <gui/BandColumns.h>
+#include <gui/LabelTextWidth.h>
+#include <gui/OrvaneLookAndFeel.h>
+
+namespace
+{
+OrvaneParameter& parameterOf (juce::AudioProcessor& processor, const juce::String& id)
+{
+    auto* parameter = findParameterById (processor.getParameters(), id);
+    jassert (parameter != nullptr);
+    return *parameter;
+}
+
+void describeMacro (HorizontalSliderMacroComponent& macro, const MultibandPageDescription::Macro& d)
+{
+    macro.titleLabel.setText (d.title, juce::dontSendNotification);
+    macro.titleButton.getFaceLabel().setText (d.title, juce::dontSendNotification);
+    macro.minLabel.setText (d.leftText, juce::dontSendNotification);
+    macro.maxLabel.setText (d.rightText, juce::dontSendNotification);
+    macro.onOffButton.setTooltip (d.toggleTooltip);
+    macro.slider.setTooltip (d.sliderTooltip);
+    macro.slider.numDecimals = d.decimals;
+    macro.slider.updateValueLabel();
+}
+} // namespace
+
+MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, const MultibandPageDescription& d,
+                                                ManagedTimerSource* timerSource, void* displayOwner, bool softwareOnly)
+    : firstMacro (parameterOf (p, d.firstMacro.sliderId), timerSource, parameterOf (p, d.firstMacro.onOffId), p.uiScaleParameter),
+      secondMacro (parameterOf (p, d.secondMacro.sliderId), timerSource, parameterOf (p, d.secondMacro.onOffId),
+                   p.uiScaleParameter),
+      processor (p), description (d), bandControlsButton (parameterOf (p, d.bandControlsId), timerSource),
+      drawCurveButton (parameterOf (p, d.drawCurveId), timerSource, p.uiScaleParameter),
+      resetButton (d.resetText, p.uiScaleParameter), titleLabel ({}, {}, p.uiScaleParameter),
+      yAxis (d.axisColourMix, p.uiScaleParameter), unitLabel ({}, {}, p.uiScaleParameter),
+      hzLabel ({}, {}, p.uiScaleParameter), drawCurveParameter (&parameterOf (p, d.drawCurveId))
+{
+    // The bars go through OpenGL only when the editor has a context and this page may use it.
+    const auto openGL = p.activeRenderer != nullptr && ! softwareOnly;
+    meterField = std::make_unique<MultibandMeterSliderField> (p, d, displayOwner, timerSource,
+                                                              openGL ? nullptr : timerSource);
+    meterField->setOpenGLMode (openGL);
+    addAndMakeVisible (*meterField);
+    meterField->setRenderer (openGL ? p.activeRenderer : nullptr);
+
+    addAndMakeVisible (yAxis);
+    meterField->setRangeWithSkew (d.barMinimum, d.barMaximum, d.barSkew);
+    for (const auto& mark : d.axisMarks)
+        yAxis.addLabel (mark.tickLength, mark.text,
+                        meterField->getScale().position (juce::jlimit (d.barMinimum, d.barMaximum, mark.value)));
+
+    unitLabel.setText (d.unitText, juce::dontSendNotification);
+    hzLabel.setText ("Hz", juce::dontSendNotification);
+    addAndMakeVisible (unitLabel);
+    addAndMakeVisible (hzLabel);
+
+    bandControlsButton.setName (d.bandControlsName);
+    bandControlsButton.setTooltip (d.bandControlsTooltip);
+    bandControlsButton.addListener (meterField.get());
+    addAndMakeVisible (bandControlsButton);
+
+    describeMacro (firstMacro, d.firstMacro);
+    describeMacro (secondMacro, d.secondMacro);
+    addAndMakeVisible (firstMacro);
+    addAndMakeVisible (secondMacro);
+
+    for (int i = 0; i < maxBands; ++i)
+    {
+        auto& solo = soloButtons[static_cast<size_t> (i)];
+        solo = std::make_unique<FilledToggleButton> (*p.soloParameters[static_cast<size_t> (i)], timerSource,
+                                                     p.uiScaleParameter);
+        addAndMakeVisible (*solo);
+        solo->setName ("Solo " + juce::String (i));
+        solo->setButtonText ("S");
+        solo->font = juce::Font (12.0f);
+        solo->setTooltip ("Solo for Band " + juce::String (i + 1) + d.soloTooltipSuffix);
+    }
+    addAndMakeVisible (freqLabels);
+
+    titleLabel.setText (d.title, juce::dontSendNotification);
+    titleLabel.setFont (titleLabel.getFont().withTypefaceStyle ("Bold"));
+    titleLabel.setJustificationType (juce::Justification::centred);
+    titleLabel.setEditable (false);
+    addAndMakeVisible (titleLabel);
+
+    addAndMakeVisible (leftRule);
+    addAndMakeVisible (rightRule);
+
+    drawCurveButton.setName ("Draw Curve");
+    drawCurveButton.setButtonText ("DRAW CURVE");
+    drawCurveButton.setTooltip ("Toggles Draw EQ Curve With Mouse");
+    addAndMakeVisible (drawCurveButton);
+
+    resetButton.setName (d.resetTooltip);
+    resetButton.setTooltip (d.resetTooltip);
+    resetButton.setClickingTogglesState (false);
+    resetButton.addListener (this);
+    addAndMakeVisible (resetButton);
+
+    addMouseListener (this, true);
+}
+
+MultibandParameterPage::~MultibandParameterPage()
+{
+    bandControlsButton.removeListener (meterField.get());
+    // The row leaves the renderer's draw list before anything it draws goes.
+    meterField.reset();
+    removeMouseListener (this);
+    resetButton.removeListener (this);
+}
+
+float MultibandParameterPage::uiScale() const noexcept
+{
+    return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+}
+
+void MultibandParameterPage::setNumBands (int n)
+{
+    if (n < 1 || n > maxBands)
+        return;
+    numBands = n;
+    secondMacro.setActive (n >= 2);
+    float centres[maxBands];
+    for (int i = 0; i < n; ++i)
+        centres[i] = processor.centreParameters[static_cast<size_t> (i)]->getPlainValue();
+    freqLabels.setFrequencies (centres, n);
+    meterField->setNumBands (n);
+    resized();
+}
+
+void MultibandParameterPage::resized()
+{
+    const auto s = uiScale();
+    titleLabel.setBounds (0, 0, 0, static_cast<int> (15.0f * s));
+    const auto l = MultibandPageMaths::layout (getWidth(), getHeight(), s, numBands, getLabelTextWidth (titleLabel),
+                                               description.scaledSideMargins);
+    firstMacro.setBounds (l.firstMacro);
+    secondMacro.setBounds (l.secondMacro);
+    leftRule.setBounds (l.leftRule);
+    bandControlsButton.setBounds (l.bandControls);
+    titleLabel.setBounds (l.title);
+    rightRule.setBounds (l.rightRule);
+    resetButton.setBounds (l.reset);
+    drawCurveButton.setBounds (l.drawCurve);
+    meterField->setBounds (l.meterField);
+    yAxis.setBounds (l.yAxis);
+    unitLabel.setBounds (l.unitLabel);
+    for (size_t i = 0; i < static_cast<size_t> (maxBands); ++i)
+        soloButtons[i]->setBounds (l.solo[i]);
+    freqLabels.setBounds (l.freqLabels);
+    hzLabel.setBounds (l.hzLabel);
+}
+
+void MultibandParameterPage::setHighlightedBand (int band)
+{
+    const auto controlsOn = meterField->areBandControlsActive();
+    for (int i = 0; i < maxBands; ++i)
+    {
+        auto& solo = *soloButtons[static_cast<size_t> (i)];
+        solo.setActive (band < 0 || band == i);
+        solo.repaint();
+        meterField->faders[static_cast<size_t> (i)]->setActive (band >= 0 ? (i == band && controlsOn) : controlsOn);
+    }
+    meterField->highlightBand (controlsOn ? band : -1);
+}
+
+void MultibandParameterPage::mouseMove (const juce::MouseEvent& event)
+{
+    setHighlightedBand (bandIndexForMouseEvent (event, *meterField, freqLabels, *meterField, numBands,
+                                                ! event.mods.isShiftDown()));
+}
+
+void MultibandParameterPage::mouseEnter (const juce::MouseEvent& event)
+{
+    mouseMove (event);
+}
+
+void MultibandParameterPage::mouseExit (const juce::MouseEvent&)
+{
+    setHighlightedBand (-1);
+}
+
+void MultibandParameterPage::mouseUp (const juce::MouseEvent&)
+{
+    setHighlightedBand (-1);
+}
+
+bool MultibandParameterPage::isDrawingMode (const juce::MouseEvent& event) const
+{
+    return event.mods.isShiftDown() != (drawCurveParameter->getValue() >= 0.5f);
+}
+
+juce::Point<int> MultibandParameterPage::strokePoint (const juce::MouseEvent& event) const
+{
+    // x in the row (the pressed fader's x plus its place in the row), y in the fader.
+    const auto* component = event.eventComponent;
+    const auto x = event.x + (component != nullptr ? component->getX() : 0);
+    return {x, event.y};
+}
+
+void MultibandParameterPage::setFaderFromHeight (int band, float y, bool useDefault)
+{
+    auto& fader = *meterField->faders[static_cast<size_t> (band)];
+    const auto value = useDefault ? fader.getParameter().getDefaultValue()
+                                  : MultibandPageMaths::valueForHeight (y, meterField->faders[0]->getHeight());
+    fader.setValue (value, juce::sendNotificationAsync);
+}
+
+void MultibandParameterPage::mouseDown (const juce::MouseEvent& event)
+{
+    if (isDrawingMode (event))
+    {
+        drawing = false;
+        const auto press = event.getScreenPosition();
+        if (meterField->getScreenBounds().contains (press))
+        {
+            drawing = true;
+            drawPoints.clear();
+            const auto band = bandIndexForMouseEvent (event, *meterField, freqLabels, *meterField, numBands, true);
+            if (band < 0 || band >= numBands)
+                return;
+            const auto point = strokePoint (event);
+            drawPoints[band] = {point.x, point.y};
+            setFaderFromHeight (band, static_cast<float> (point.y), event.mods.isAltDown());
+        }
+    }
+
+    switchOffOtherSolos (event, soloButtons, processor);
+}
+
+void MultibandParameterPage::mouseDrag (const juce::MouseEvent& event)
+{
+    if (! isDrawingMode (event) || ! drawing)
+        return;
+    setHighlightedBand (-1);
+    const auto band = bandIndexForMouseEvent (event, *meterField, freqLabels, *meterField, numBands, true);
+    if (band < 0 || band >= numBands)
+        return;
+    const auto point = strokePoint (event);
+    drawPoints[band] = {point.x, point.y};
+    for (const auto& [i, y] : MultibandPageMaths::strokeHeights (drawPoints, meterField->getWidth(), numBands))
+        setFaderFromHeight (i, y, event.mods.isAltDown());
+}
+
+void MultibandParameterPage::buttonClicked (juce::Button* button)
+{
+    if (button != &resetButton)
+        return;
+    for (int i = 0; i < maxBands; ++i)
+    {
+        auto* parameter = dynamic_cast<OrvaneParameterFloat*> (
+            findParameterById (processor.getParameters(), description.bandParameterPrefix + juce::String (i)));
+        if (parameter != nullptr)
+            parameter->setPlainValueNotifyingHost (description.resetPlainValue);
+    }
+}
+
+void MultibandParameterPage::lookAndFeelChanged()
+{
+    for (auto& solo : soloButtons)
+        solo->font = juce::Font (12.0f);
+    const auto dim = findColour (OrvaneLookAndFeel::textColourId).interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f);
+    for (auto* label : {&unitLabel, &hzLabel})
+    {
+        label->setColour (juce::Label::textColourId, dim);
+        label->setFont (juce::Font (12.0f));
+    }
+    setHighlightedBand (-1);
+}

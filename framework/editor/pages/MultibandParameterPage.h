@@ -1,0 +1,90 @@
+#pragma once
+
+#include "MultibandMeterSliderField.h"
+#include "MultibandPageMaths.h"
+
+#include "../displays/FreqLabelComponent.h"
+#include "../displays/HorizontalLine.h"
+#include "../displays/YAxisLabelComponent.h"
+
+#include <gui/FilledButton.h>
+#include <gui/FilledToggleButton.h>
+#include <gui/HorizontalSliderMacroComponent.h>
+#include <gui/OrvaneLabel.h>
+#include <gui/ParameterToggleButton.h>
+
+class FilterbankAudioProcessor;
+
+/** A filter-bank product's per-band page: a row of faders (one per band, bound to the
+    description's band parameters) in front of band meter bars, with a solo button and
+    the centre frequency under each band, two macro sliders, the band-controls switch,
+    DRAW CURVE and a reset button above. The per-band gain and per-band transient pages
+    are this class with different descriptions.
+
+    - Draw curve: with DRAW CURVE on a plain drag across the row (off: a shift-drag)
+      sets every band the pointer passes, bands between recorded points following the
+      straight line between them; with option held they take their default.
+    - Hover highlights the band under the pointer (not with shift held).
+    - A plain click on a solo button leaves only that band soloed.
+
+    The owning page keeps the band count in step with setNumBands. Message thread. */
+class MultibandParameterPage : public juce::Component, public juce::Button::Listener
+{
+public:
+    static constexpr int maxBands = 26;
+
+    /** description: must outlive the page. displayOwner: handed to the bar display.
+        softwareOnly: never draw through OpenGL (preview pages). */
+    MultibandParameterPage (FilterbankAudioProcessor& processor, const MultibandPageDescription& description,
+                            ManagedTimerSource* timerSource, void* displayOwner, bool softwareOnly);
+    ~MultibandParameterPage() override;
+
+    /** The band-count update of the owning page: n bands (1 ... 26, else nothing), the
+        second macro active only with two or more, frequencies and faders follow. */
+    void setNumBands (int n);
+    /** Band shown at full strength (-1: none); the others dim. */
+    void setHighlightedBand (int band);
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+    int getNumBands() const noexcept { return numBands; }
+    bool isDrawing() const noexcept { return drawing; }
+
+    HorizontalSliderMacroComponent firstMacro, secondMacro;
+
+private:
+    FilterbankAudioProcessor& processor;
+    const MultibandPageDescription& description;
+
+public:
+    ParameterToggleButton bandControlsButton;
+    std::array<std::unique_ptr<FilledToggleButton>, maxBands> soloButtons;
+    FreqLabelComponent freqLabels{nullptr};
+    FilledToggleButton drawCurveButton;
+    FilledButton resetButton;
+    OrvaneLabel titleLabel;
+    HorizontalLine leftRule, rightRule;
+    std::unique_ptr<MultibandMeterSliderField> meterField;
+    YAxisLabelComponent yAxis;
+    OrvaneLabel unitLabel, hzLabel;
+
+private:
+    bool isDrawingMode (const juce::MouseEvent&) const;
+    juce::Point<int> strokePoint (const juce::MouseEvent&) const;
+    void setFaderFromHeight (int band, float y, bool useDefault);
+    float uiScale() const noexcept;
+
+    bool drawing = false;
+    MultibandPageMaths::Stroke drawPoints;
+    int numBands = 1;
+    OrvaneParameter* drawCurveParameter;
+};

@@ -1,0 +1,63 @@
+#include "SettingsGraphicsSection.h"
+
+#include "SettingsLayout.h"
+
+#include <core/processor/OrvaneAudioProcessor.h>
+
+namespace
+{
+void onOffTexts (FilledToggleButton& button)
+{
+    button.setButtonText ("ON");
+    button.offText = "OFF";
+}
+} // namespace
+
+SettingsGraphicsSection::SettingsGraphicsSection (OrvaneAudioProcessor& p, ManagedTimerSource& timers)
+    : title ({}, "Graphics", p.uiScaleParameter), metersLabel ({}, "Show meters", p.uiScaleParameter),
+      metersButton (*p.showMetersParameter, &timers, p.uiScaleParameter),
+      brightnessLabel ({}, "Brightness", p.uiScaleParameter),
+      brightnessKnob (*p.meterBrightnessParameter, &timers, p.uiScaleParameter),
+      openGLLabel ({}, "OpenGL graphics rendering*", p.uiScaleParameter),
+      openGLButton (*p.useOpenGLParameter, &timers, p.uiScaleParameter),
+      openGLNote ("OpenGL Info", "*after changing this setting you must close and re-open the UI before it will take effect",
+                  p.uiScaleParameter),
+      schemeLabel ({}, "Color scheme", p.uiScaleParameter), schemeBox (*p.colourSchemeParameter, &timers),
+      uiScale (p.uiScaleParameter)
+{
+    title.setAlpha (0.85f);
+    onOffTexts (metersButton);
+    onOffTexts (openGLButton);
+    metersButton.setTooltip ("Render Plug-in Using OpenGL and add Meters (UI MUST BE CLOSED AND OPENED AGAIN TO "
+                             "CHANGE RENDERING ENGINE)");
+    brightnessKnob.numDecimals = 0;
+    brightnessKnob.updateValueLabel();
+    openGLNote.setJustificationType (juce::Justification::centred);
+    openGLNote.setAlpha (0.7f);
+    openGLNote.setFontHeight (13.0f);
+    schemeBox.setJustificationType (juce::Justification::centred);
+    for (auto* label : {&metersLabel, &brightnessLabel, &openGLLabel, &schemeLabel})
+        label->setJustificationType (juce::Justification::centredLeft);
+    for (juce::Component* child : std::initializer_list<juce::Component*>{
+             &title, &metersLabel, &metersButton, &brightnessLabel, &brightnessKnob, &openGLLabel, &openGLButton,
+             &openGLNote, &schemeLabel, &schemeBox})
+        addAndMakeVisible (child);
+}
+
+SettingsGraphicsSection::~SettingsGraphicsSection() = default;
+
+void SettingsGraphicsSection::resized()
+{
+    const auto scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    const auto layout = SettingsLayout::graphics (getWidth(), getHeight(), scale);
+    title.setBounds (layout.title);
+    metersLabel.setBounds (layout.rows[0]);
+    metersButton.setBounds (layout.controls[0]);
+    brightnessLabel.setBounds (layout.rows[1]);
+    brightnessKnob.setBounds (layout.controls[1]);
+    openGLLabel.setBounds (layout.rows[2]);
+    openGLButton.setBounds (layout.controls[2]);
+    schemeLabel.setBounds (layout.rows[3]);
+    schemeBox.setBounds (layout.controls[3]);
+    openGLNote.setBounds (layout.note);
+}

@@ -1,0 +1,30 @@
+#include "SettingsPresetsSection.h"
+
+#include "SettingsLayout.h"
+
+#include <core/parameters/OrvaneParameterFloat.h>
+
+SettingsPresetsSection::SettingsPresetsSection (OrvaneParameterFloat* scale)
+    : title ({}, "Presets", scale), folderLabel ({}, "Presets folder", scale), revealButton ("REVEAL", scale),
+      defaultLabel ({}, "Default settings", scale), saveButton ("SAVE", scale), uiScale (scale)
+{
+    title.setAlpha (0.85f);
+    folderLabel.setJustificationType (juce::Justification::centredLeft);
+    defaultLabel.setJustificationType (juce::Justification::centredLeft);
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*>{&title, &folderLabel, &revealButton, &defaultLabel, &saveButton})
+        addAndMakeVisible (child);
+}
+
+SettingsPresetsSection::~SettingsPresetsSection() = default;
+
+void SettingsPresetsSection::resized()
+{
+    const auto scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    const auto layout = SettingsLayout::presets (getWidth(), getHeight(), scale);
+    title.setBounds (layout.title);
+    folderLabel.setBounds (layout.rows[0]);
+    revealButton.setBounds (layout.controls[0]);
+    defaultLabel.setBounds (layout.rows[1]);
+    saveButton.setBounds (layout.controls[1]);
+}

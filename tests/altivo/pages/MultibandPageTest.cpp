@@ -1,0 +1,274 @@
+#include "AltivoBandPages.h"
+#include "AltivoProcessor.h"
+#include "altivo/processor/AltivoTestHelpers.h"
+#include "core/MessagePump.h"
+#include "core/TestProcessors.h"
+#include "editor/PageEvents.h"
+
+#include <editor/pages/MultibandParameterPage.h>
+#include <editor/ManagedOpenGLRenderer.h>
+#include <gui/ManagedTimerSource.h>
+#include <gui/OrvaneLookAndFeel.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** A band page of the limiter on a stage with the maker's look-and-feel, drawing in software. */
+struct BandPageStage : ::testing::Test
+{
+    ScopedTestHome home;
+    std::unique_ptr<AltivoProcessor> processor = std::make_unique<AltivoProcessor>();
+    ManagedTimerSource timers;
+    OrvaneLookAndFeel lookAndFeel{nullptr};
+    juce::Component stage;
+    std::unique_ptr<MultibandParameterPage> page;
+
+    void open (const MultibandPageDescription& description, int bands)
+    {
+        stage.setLookAndFeel (&lookAndFeel);
+        stage.setBounds (0, 0, 1000, 400);
+        stage.setVisible (true);
+        page = std::make_unique<MultibandParameterPage> (*processor, description, &timers, nullptr, true);
+        stage.addAndMakeVisible (*page);
+        page->setBounds (stage.getLocalBounds());
+        page->setNumBands (bands);
+    }
+
+    ~BandPageStage() override
+    {
+        page.reset();
+        stage.setLookAndFeel (nullptr);
+        pumpMessages (10);
+        processor.reset();
+    }
+
+    float normalised (const juce::String& id) { return altivo_test::parameter (*processor, id)->getValue(); }
+    float plain (const juce::String& id) { return altivo_test::get (*processor, id); }
+    VerticalOrvaneSlider& fader (int band) { return *page->meterField->faders[(size_t) band]; }
+
+    /** Press on fader `band` at height y (fader coordinates), as JUCE hands it to the page. */
+    juce::MouseEvent onFader (int band, float y, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        return mouseEventFor (fader (band), {fader (band).getWidth() / 2.0f, y}, mods);
+    }
+    int rowWidth() { return page->meterField->getWidth(); }
+    float height() { return (float) fader (0).getHeight(); }
+    float centreX (int band) { return (float) (int) ((float) (rowWidth() / page->getNumBands()) * (band + 0.5f)); }
+};
+} // namespace
+
+TEST_F (BandPageStage, BandCountUpdatesShowFadersSoloButtonsAndThreeBarsPerBand)
+{
+    open (AltivoBandPages::gainPage(), 8);
+    auto& row = *page->meterField;
+    EXPECT_EQ (row.getBarCount(), 8);
+    EXPECT_EQ (row.getRecords().size(), 24u);
+    EXPECT_TRUE (fader (7).isVisible());
+    EXPECT_FALSE (fader (8).isVisible());
+    EXPECT_TRUE (page->soloButtons[8]->getBounds().isEmpty());
+
+    // Out-of-range counts change nothing.
+    page->setNumBands (0);
+    page->setNumBands (27);
+    EXPECT_EQ (page->getNumBands(), 8);
+    EXPECT_EQ (row.getNumBands(), 8);
+
+    // The middle band's bars keep the scheme's trace colours; the lowest band's are darker.
+    const auto records = row.getRecords();
+    const auto& middle = records[3 * 4];
+    EXPECT_EQ (middle.colour, lookAndFeel.findColour (OrvaneLookAndFeel::trace1ColourId));
+    EXPECT_LE (records[0].colour.getBrightness(), middle.colour.getBrightness());
+    EXPECT_EQ (records[2].style, 1);
+
+    page->setNumBands (26);
+    for (int i = 0; i < 26; ++i)
+    {
+        EXPECT_TRUE (fader (i).isVisible()) << i;
+        EXPECT_FALSE (page->soloButtons[(size_t) i]->getBounds().isEmpty()) << i;
+    }
+
+    // One band: the single fader fills the row.
+    page->setNumBands (1);
+    EXPECT_EQ (fader (0).getWidth(), (int) (rowWidth() - 1.5f));
+    EXPECT_EQ (row.getBarCount(), 1);
+}
+
+TEST_F (BandPageStage, DrawnStrokeSetsTheBandsBetweenItsPointsOnAStraightLine)
+{
+    open (AltivoBandPages::gainPage(), 26);
+    ASSERT_GE (plain ("drawcurve"), 0.5f);
+    const auto h = height();
+
+    // A fast stroke whose events land only in bands 2 and 7.
+    page->mouseDown (onFader (2, h * 0.8f));
+    EXPECT_TRUE (page->isDrawing());
+    page->mouseDrag (onFader (7, h * 0.2f));
+    pumpMessages (50);
+
+    const auto x2 = fader (2).getX() + fader (2).getWidth() / 2, x7 = fader (7).getX() + fader (7).getWidth() / 2;
+    for (int band = 2; band <= 7; ++band)
+    {
+        const auto t = juce::jlimit (0.0f, 1.0f, (centreX (band) - x2) / ((float) (x7 - x2) + 0.01f));
+        const auto y = h * 0.8f + t * (h * 0.2f - h * 0.8f);
+        EXPECT_NEAR (normalised ("bandgain" + juce::String (band)), 1.0f - y / h, 0.01f) << band;
+    }
+    EXPECT_FLOAT_EQ (plain ("bandgain1"), 0.0f);
+    EXPECT_FLOAT_EQ (plain ("bandgain8"), 0.0f);
+
+    // Option held: every band touched or passed takes its default, 0 dB.
+    page->mouseDown (onFader (3, h * 0.1f, juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier)));
+    page->mouseDrag (onFader (6, h * 0.9f, juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier)));
+    pumpMessages (50);
+    for (int band = 3; band <= 6; ++band)
+        EXPECT_NEAR (plain ("bandgain" + juce::String (band)), 0.0f, 0.01f) << band;
+
+    // With DRAW CURVE on, a shift-drag is the fader's own drag: no stroke.
+    const auto before = normalised ("bandgain10");
+    const juce::ModifierKeys shift (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier);
+    page->mouseDown (onFader (9, h * 0.5f, shift));
+    page->mouseDrag (onFader (11, h * 0.1f, shift));
+    pumpMessages (30);
+    EXPECT_EQ (normalised ("bandgain10"), before);
+
+    // A press outside the row (on a solo button) starts no stroke; the drag that follows draws nothing.
+    auto& solo = *page->soloButtons[12];
+    page->mouseDown (mouseEventFor (solo, {3.0f, 3.0f}));
+    EXPECT_FALSE (page->isDrawing());
+    page->mouseDrag (onFader (13, h * 0.1f));
+    pumpMessages (30);
+    EXPECT_FLOAT_EQ (plain ("bandgain13"), 0.0f);
+}
+
+TEST_F (BandPageStage, SoloIsExclusiveResetCoversHiddenBandsAndHoverDims)
+{
+    open (AltivoBandPages::gainPage(), 8);
+    altivo_test::set (*processor, "bandsolo0", 1.0f);
+    altivo_test::set (*processor, "bandsolo4", 1.0f);
+    auto& solo3 = *page->soloButtons[2];
+    page->mouseDown (mouseEventFor (solo3, {3.0f, 3.0f}));
+    clickOn (solo3);
+    EXPECT_EQ (plain ("bandsolo0"), 0.0f);
+    EXPECT_EQ (plain ("bandsolo4"), 0.0f);
+    EXPECT_EQ (plain ("bandsolo2"), 1.0f);
+
+    const juce::ModifierKeys command (juce::ModifierKeys::commandModifier | juce::ModifierKeys::leftButtonModifier);
+    page->mouseDown (mouseEventFor (*page->soloButtons[5], {3.0f, 3.0f}, command));
+    clickOn (*page->soloButtons[5], command);
+    EXPECT_EQ (plain ("bandsolo2"), 1.0f);
+    EXPECT_EQ (plain ("bandsolo5"), 1.0f);
+
+    // RESET GAINS: all 26, the hidden ones too.
+    altivo_test::set (*processor, "bandgain3", 4.0f);
+    altivo_test::set (*processor, "bandgain20", -5.0f);
+    clickOn (page->resetButton);
+    for (int i = 0; i < 26; ++i)
+        EXPECT_EQ (plain ("bandgain" + juce::String (i)), 0.0f) << i;
+
+    // Hovering band 4 with "EQ Active" off: only its solo button at full strength, every fader dimmed,
+    // every bar at full opacity.
+    altivo_test::set (*processor, "eqactive", 0.0f);
+    page->meterField->buttonStateChanged (&page->bandControlsButton);
+    const auto over4 = fader (3).getBounds().getCentre().toFloat();
+    page->mouseMove (mouseEventFor (*page->meterField, over4));
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (page->soloButtons[(size_t) i]->isActive(), i == 3) << i;
+        EXPECT_FALSE (fader (i).isActive()) << i;
+    }
+    for (const auto& record : page->meterField->getRecords())
+        EXPECT_EQ (record.colour.getAlpha(), 255);
+
+    // With the controls on, the hovered band's bars stay full and the others dim; shift hides the highlight.
+    altivo_test::set (*processor, "eqactive", 1.0f);
+    page->meterField->buttonStateChanged (&page->bandControlsButton);
+    page->mouseMove (mouseEventFor (*page->meterField, over4));
+    EXPECT_TRUE (fader (3).isActive());
+    EXPECT_FALSE (fader (2).isActive());
+    for (const auto& record : page->meterField->getRecords())
+        EXPECT_EQ (record.colour.getAlpha(), record.bandIndex == 3 ? 255 : 128);
+    page->mouseMove (mouseEventFor (*page->meterField, over4, juce::ModifierKeys::shiftModifier));
+    EXPECT_TRUE (page->soloButtons[0]->isActive());
+    EXPECT_TRUE (fader (0).isActive());
+}
+
+TEST_F (BandPageStage, TransientPageResetsTo100PercentAndReadsItsOwnChannels)
+{
+    open (AltivoBandPages::transientPage(), 6);
+    EXPECT_EQ (page->titleLabel.getText(), "TRANSIENT EMPHASIS PER BAND");
+    EXPECT_EQ (page->unitLabel.getText(), "%");
+    const auto records = page->meterField->getRecords();
+    ASSERT_EQ (records.size(), 6u);
+    EXPECT_FALSE (records[0].useMean);
+    EXPECT_FLOAT_EQ (records[0].offset, 0.375f);
+
+    altivo_test::set (*processor, "bandtransemph2", 150.0f);
+    altivo_test::set (*processor, "bandtransemph25", 20.0f);
+    clickOn (page->resetButton);
+    for (int i = 0; i < 26; ++i)
+        EXPECT_EQ (plain ("bandtransemph" + juce::String (i)), 100.0f) << i;
+
+    // Option stroke: the default, 100 %.
+    altivo_test::set (*processor, "bandtransemph1", 10.0f);
+    timers.timerCallback();
+    const juce::ModifierKeys alt (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
+    page->mouseDown (onFader (1, 2.0f, alt));
+    pumpMessages (50);
+    EXPECT_NEAR (plain ("bandtransemph1"), 100.0f, 0.5f);
+
+    // Fixed 28-pixel side margins at any scale.
+    altivo_test::set (*processor, "uiscale", 2.0f);
+    page->resized();
+    EXPECT_EQ (page->meterField->getX(), 28);
+}
+
+namespace
+{
+/** An editor stand-in on screen that decides on OpenGL as the editor does. */
+struct OpenGLStage : juce::Component, ManagedOpenGLRenderer
+{
+    explicit OpenGLStage (AltivoProcessor& p) : ManagedOpenGLRenderer (this, &p, true) {}
+    void initialiseUI (bool decidedOnOpenGL) override
+    {
+        decided = true;
+        openGL = decidedOnOpenGL;
+    }
+    bool decided = false, openGL = false;
+};
+} // namespace
+
+TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes)
+{
+    altivo_test::set (*processor, "useOGL", 1.0f);
+    auto gl = std::make_unique<OpenGLStage> (*processor);
+    gl->setLookAndFeel (&lookAndFeel);
+    gl->setBounds (0, 0, 1000, 400);
+    gl->setVisible (true);
+    gl->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return gl->decided; }, 3000));
+    if (! gl->openGL)
+        GTEST_SKIP() << "no OpenGL context on this display";
+
+    {
+        MultibandParameterPage live (*processor, AltivoBandPages::gainPage(), &timers, nullptr, false);
+        MultibandParameterPage preview (*processor, AltivoBandPages::gainPage(), &timers, nullptr, true);
+        EXPECT_TRUE (live.meterField->isOpenGLMode());
+        EXPECT_FALSE (preview.meterField->isOpenGLMode());
+        EXPECT_EQ (gl->getNumRegisteredComponents(), 1);
+
+        gl->addAndMakeVisible (live);
+        live.setBounds (gl->getLocalBounds());
+        live.setNumBands (26);
+        for (int frame = 0; frame < 10; ++frame)
+        {
+            live.setNumBands (1 + frame % 26);
+            gl->triggerRepaint();
+            pumpMessages (10);
+        }
+        gl->removeChildComponent (&live);
+    }
+    EXPECT_EQ (gl->getNumRegisteredComponents(), 0);
+    gl->setLookAndFeel (nullptr);
+    gl.reset();
+    EXPECT_EQ (processor->activeRenderer, nullptr);
+}

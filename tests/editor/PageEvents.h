@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Synthesised mouse events for driving pages without a pointer: the event is built
+    as JUCE builds it for the component that received it. */
+inline juce::MouseEvent mouseEventFor (juce::Component& c, juce::Point<float> p,
+                                       juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
+                                       juce::Point<float> downAt = {}, bool dragged = false)
+{
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &c, &c, juce::Time::getCurrentTime(), downAt, juce::Time::getCurrentTime(), 1, dragged);
+}
+
+/** Press and release at the component's centre, as a button sees a click. */
+inline void clickOn (juce::Component& c, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    const auto centre = c.getLocalBounds().getCentre().toFloat();
+    c.mouseDown (mouseEventFor (c, centre, mods, centre));
+    c.mouseUp (mouseEventFor (c, centre, mods, centre));
+}
