@@ -18,8 +18,7 @@ void ManagedOpenGLComponent::setRenderer (ManagedOpenGLRenderer* newRenderer)
 {
     // Leave the old draw list first: a display that forgot its renderer while still
     // listed would be drawn after it is gone.
-    if (renderer != nullptr)
-        renderer->removeComponent (this);
+    leaveRenderer();
     renderer = newRenderer;
     if (renderer != nullptr)
         renderer->addComponent (this);
