@@ -50,8 +50,4 @@ inline constexpr const char* legacyCeiling = "ceiling";
 inline constexpr const char* legacyInputLevel = "inputlevel";
 inline constexpr const char* legacyOutputLevel = "outputlevel";
 inline constexpr const char* legacyMeters = "meters";
-
-// Sent from the audio thread when processing is switched on or off.
-inline constexpr const char* resetMetersMessage = "resetMeters";
-inline constexpr const char* resetActiveMessage = "resetActive";
 } // namespace AltivoIds

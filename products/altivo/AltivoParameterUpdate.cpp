@@ -51,8 +51,7 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
     {
         s.processingActive = processingOn;
         resetProcessingMeters();
-        postMessageFromAudioThread (AltivoIds::resetMetersMessage);
-        postMessageFromAudioThread (AltivoIds::resetActiveMessage);
+        postProcessingSwitched();
     }
 
     const int ditherChoice = ditherParameter->getIndex();

@@ -28,8 +28,4 @@ inline constexpr const char* legacyEmphasis = "transientemphasis";
 /** Followed by the band index counted from 0. */
 inline constexpr const char* legacyBandTransientPrefix = "bandtransemph";
 inline constexpr const char* legacyAdaptiveLength = "adaptivelength";
-
-// Messages the audio thread posts when processing is switched on or off.
-inline constexpr const char* resetMetersMessage = "resetMeters";
-inline constexpr const char* resetActiveMessage = "resetActive";
 } // namespace PercivoIds

@@ -29,8 +29,7 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
     {
         s.processingActive = processing;
         s.resetMeterChannels();
-        postMessageFromAudioThread (PercivoIds::resetMetersMessage);
-        postMessageFromAudioThread (PercivoIds::resetActiveMessage);
+        postProcessingSwitched();
         s.resetMeterChannels();
     }
 

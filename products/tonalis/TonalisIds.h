@@ -21,8 +21,4 @@ inline constexpr const char* bandGainPrefix = "scaledbandgain";
 
 /** The older band gains in dB: never saved, only read from older states and hosts. */
 inline constexpr const char* legacyBandGainPrefix = "bandgain";
-
-// Messages the audio thread posts when processing is switched on or off.
-inline constexpr const char* resetMetersMessage = "resetMeters";
-inline constexpr const char* resetActiveMessage = "resetActive";
 } // namespace TonalisIds

@@ -24,8 +24,7 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
         s.active = processing;
         s.resetRequested = true;
         resetMeterChannels();
-        postMessageFromAudioThread (TonalisIds::resetMetersMessage);
-        postMessageFromAudioThread (TonalisIds::resetActiveMessage);
+        postProcessingSwitched();
     }
 
     updateBandGainTargets (forced);

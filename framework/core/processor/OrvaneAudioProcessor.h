@@ -4,6 +4,7 @@
 #include "core/processor/ManagedOpenGLProcessor.h"
 #include "core/processor/MessageThreadLockout.h"
 #include "core/processor/OrvaneAssistantHandle.h"
+#include "core/processor/OrvaneIdentifiers.h"
 #include "core/parameters/OrvaneParameterBool.h"
 #include "core/parameters/OrvaneParameterChoice.h"
 #include "core/parameters/OrvaneParameterFloat.h"
@@ -172,6 +173,14 @@ public:
         The text must be a string constant. Audio thread (or the host's thread while
         audio is stopped). */
     void postMessageFromAudioThread (const char* message) noexcept { audioThreadMessages.post (message); }
+
+    /** Tells the message thread that processing was switched on or off, so meters and
+        the activity display start again: "resetMeters", then "resetActive". Audio thread. */
+    void postProcessingSwitched() noexcept
+    {
+        postMessageFromAudioThread (OrvaneIds::resetMetersMessage);
+        postMessageFromAudioThread (OrvaneIds::resetActiveMessage);
+    }
 
     int getNumPrograms() override;
     int getCurrentProgram() override;
