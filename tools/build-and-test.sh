@@ -31,7 +31,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF -DORVANE_BUILD_LIBRY=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE opengl
+# Tests that open OpenGL contexts run without leak checks: Mesa's software driver, unloaded
+# when the display closes, leaves per-context allocations LeakSanitizer cannot name, and
+# JUCE 7.0.5's GLX set-up never frees its visual query.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -L opengl
 
 # The Altivo, Percivo, Fervida and Tonalis processors' tests link the plug-ins' own code (each with its
 # own copy of JUCE), so they get builds of their own: everything under
