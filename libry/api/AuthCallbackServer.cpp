@@ -24,8 +24,6 @@ namespace ry
 {
 namespace
 {
-    constexpr int maxRequestBytes = 16384;
-
     /** True when something already answers on the IPv6 loopback at `port`. */
     bool ipv6LoopbackAnswers (int port)
     {

@@ -25,7 +25,16 @@ extern "C" CURLcode __wrap_curl_easy_setopt (CURL* handle, CURLoption option, ..
     using FunctionPointer = void (*)();
 
     va_list args;
+    // The wrapper keeps curl's own signature, whose last named parameter is an enum;
+    // CURLoption is int-sized, so its promotion changes nothing.
+#if defined(__clang__)
+    #pragma clang diagnostic push
+    #pragma clang diagnostic ignored "-Wvarargs"
+#endif
     va_start (args, option);
+#if defined(__clang__)
+    #pragma clang diagnostic pop
+#endif
     CURLcode result;
     const char* url = nullptr;
 
