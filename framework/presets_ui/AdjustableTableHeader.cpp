@@ -2,15 +2,15 @@
 
 #include <gui/WidgetDrawing.h>
 
-AdjustableTableHeader::AdjustableTableHeader (const std::vector<ColumnSpec>& specs, OrvaneParameterFloat* scale)
+AdjustableTableHeader::AdjustableTableHeader (const std::vector<ColumnLayout>& layouts, OrvaneParameterFloat* scale)
     : uiScale (scale)
 {
-    for (const auto& spec : specs)
+    for (const auto& layout : layouts)
     {
-        auto* title = titles.add (new OrvaneSortLabel (spec.title, spec.title, scale, spec.icon));
+        auto* title = titles.add (new OrvaneSortLabel (layout.title, layout.title, scale, layout.icon));
         title->setInterceptsMouseClicks (false, false);
         addAndMakeVisible (title);
-        columns.push_back ({ spec.width, spec.fixed });
+        columns.push_back ({ layout.width, layout.fixed });
     }
     setInterceptsMouseClicks (true, false);
 }

@@ -17,7 +17,7 @@ class OrvaneParameterFloat;
 class AdjustableTableHeader : public juce::Component
 {
 public:
-    struct ColumnSpec
+    struct ColumnLayout
     {
         juce::Path icon;
         juce::String title;
@@ -38,7 +38,7 @@ public:
         virtual void tableHeaderIconClicked (AdjustableTableHeader*, int column) { juce::ignoreUnused (column); }
     };
 
-    AdjustableTableHeader (const std::vector<ColumnSpec>& columns, OrvaneParameterFloat* uiScale);
+    AdjustableTableHeader (const std::vector<ColumnLayout>& columns, OrvaneParameterFloat* uiScale);
 
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }

@@ -7,7 +7,7 @@ namespace
 {
 constexpr int schemeHighlight = 0x20000016;
 
-std::vector<AdjustableTableHeader::ColumnSpec> librarySpecs (const OrvanePresetComponent::ColumnWidths& widths)
+std::vector<AdjustableTableHeader::ColumnLayout> libraryColumnLayouts (const OrvanePresetComponent::ColumnWidths& widths)
 {
     return { { PresetIcons::makeHeartPath(), {}, widths[0], true },
              { PresetIcons::makePresetIcon(), "NAME", widths[1], false },
@@ -25,7 +25,7 @@ OrvanePresetComponent::ColumnWidths LibraryResultsSection::proportionalWidths (i
 
 LibraryResultsSection::LibraryResultsSection (OrvaneParameterFloat* scale,
                                               const OrvanePresetComponent::ColumnWidths& initialWidths, bool fromUser)
-    : uiScale (scale), caption ("RESULTS", "RESULTS", scale), header (librarySpecs (initialWidths), scale),
+    : uiScale (scale), caption ("RESULTS", "RESULTS", scale), header (libraryColumnLayouts (initialWidths), scale),
       emptyLabel ("No presets matching criteria", "No presets matching criteria", scale), widthsFromUser (fromUser)
 {
     caption.setJustificationType (juce::Justification::centred);

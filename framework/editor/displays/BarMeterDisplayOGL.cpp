@@ -55,7 +55,7 @@ void BarMeterDisplayOGL::setRangeWithSkew (float minimum, float maximum, float s
 bool BarMeterDisplayOGL::clearSources()
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
-    sources.clear();
+    MeterDisplayBase::clearSources();
     records.clear();
     barCount = 0;
     return true;
@@ -64,10 +64,9 @@ bool BarMeterDisplayOGL::clearSources()
 bool BarMeterDisplayOGL::removeSource (int index)
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
-    if (index < 0 || index >= getNumSources())
+    if (! MeterDisplayBase::removeSource (index))
         return false;
     const auto removedBand = records[static_cast<size_t> (index)].bandIndex;
-    sources.erase (sources.begin() + index);
     records.erase (records.begin() + index);
     int highest = -1;
     for (const auto& record : records)

@@ -64,9 +64,8 @@ void SoftGainCurveOGL::setDisplayColour (int which, juce::Colour colour)
 bool SoftGainCurveOGL::removeSource (int index)
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
-    if (index < 0 || index >= getNumSources())
+    if (! MeterDisplayBase::removeSource (index))
         return false;
-    sources.erase (sources.begin() + index);
     records.erase (records.begin() + index);
     return true;
 }
@@ -74,7 +73,7 @@ bool SoftGainCurveOGL::removeSource (int index)
 bool SoftGainCurveOGL::clearSources()
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
-    sources.clear();
+    MeterDisplayBase::clearSources();
     records.clear();
     return true;
 }

@@ -73,7 +73,7 @@ void WaveformDisplayOGL::setSpread (bool shouldSpread)
 bool WaveformDisplayOGL::clearSources()
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
-    sources.clear();
+    MeterDisplayBase::clearSources();
     traces.clear();
     return true;
 }
@@ -81,9 +81,8 @@ bool WaveformDisplayOGL::clearSources()
 bool WaveformDisplayOGL::removeSource (int index)
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
-    if (index < 0 || index >= getNumSources())
+    if (! MeterDisplayBase::removeSource (index))
         return false;
-    sources.erase (sources.begin() + index);
     traces.erase (traces.begin() + index);
     return true;
 }
