@@ -53,22 +53,22 @@ std::vector<std::vector<float>> programme (int length)
 {
     std::minstd_rand random (9);
     std::normal_distribution<float> noise (0.0f, 0.3f);
-    std::vector<std::vector<float>> audio (2, std::vector<float> ((size_t)length));
+    std::vector<std::vector<float>> audio (2, std::vector<float> ((size_t) length));
     for (int i = 0; i < length; ++i)
     {
         const float beat = (i % 11025) < 400 ? 2.0f : 0.5f;
-        audio[0][(size_t)i] = noise (random) * beat;
-        audio[1][(size_t)i] = noise (random) * beat;
+        audio[0][(size_t) i] = noise (random) * beat;
+        audio[1][(size_t) i] = noise (random) * beat;
     }
     return audio;
 }
 
 void engineCost (benchmark::State& state)
 {
-    const int bands = (int)state.range (0);
-    const float rate = (float)state.range (1);
+    const int bands = (int) state.range (0);
+    const float rate = (float) state.range (1);
     const bool everyFeature = state.range (2) != 0;
-    const int blockSize = (int)state.range (3);
+    const int blockSize = (int) state.range (3);
 
     AltivoSharedState shared;
     auto engine = engineForBands (bands, shared);
@@ -76,7 +76,7 @@ void engineCost (benchmark::State& state)
     prepareLimiter (shared, *engine, rate, settings);
 
     // A quarter of a second per iteration, past the start-up fades.
-    const int length = (int)rate / 4;
+    const int length = (int) rate / 4;
     auto input = programme (length);
     auto work = input;
     runLimiter (shared, *engine, rate, settings, programme (engine->getLatencySamples() + 4096), blockSize);
@@ -87,7 +87,7 @@ void engineCost (benchmark::State& state)
         {
             const int n = std::min (blockSize, length - start);
             writeSnapshot (shared, rate, settings, false);
-            float* channels[] = {work[0].data() + start, work[1].data() + start};
+            float* channels[] = { work[0].data() + start, work[1].data() + start };
             engine->process (channels, 0, n, 2, nullptr, 0);
         }
         benchmark::DoNotOptimize (work[0].data());
@@ -95,14 +95,14 @@ void engineCost (benchmark::State& state)
         work = input;
         state.ResumeTiming();
     }
-    state.counters["cpu_s_per_audio_s"] = benchmark::Counter (
-        (double)state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_s_per_audio_s"] =
+        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void worstBlockAfterSwap (benchmark::State& state)
 {
-    const int bands = (int)state.range (0);
-    const float rate = (float)state.range (1);
+    const int bands = (int) state.range (0);
+    const float rate = (float) state.range (1);
     const int blockSize = 512;
 
     AltivoSharedState shared;
@@ -116,11 +116,10 @@ void worstBlockAfterSwap (benchmark::State& state)
     {
         engine->reset();
         writeSnapshot (shared, rate, settings, false);
-        float* channels[] = {audio[0].data(), audio[1].data()};
+        float* channels[] = { audio[0].data(), audio[1].data() };
         const auto start = std::chrono::steady_clock::now();
         engine->process (channels, 0, blockSize, 2, nullptr, 0);
-        const double seconds =
-            std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime (seconds);
         worst = std::max (worst, seconds);
     }
@@ -130,14 +129,14 @@ void worstBlockAfterSwap (benchmark::State& state)
 } // namespace
 
 BENCHMARK (engineCost)
-    ->ArgNames ({"bands", "rate", "features", "block"})
-    ->ArgsProduct ({{4, 8, 12, 16, 20, 24, 28}, {44100, 48000, 96000, 192000}, {0, 1}, {64, 512}})
+    ->ArgNames ({ "bands", "rate", "features", "block" })
+    ->ArgsProduct ({ { 4, 8, 12, 16, 20, 24, 28 }, { 44100, 48000, 96000, 192000 }, { 0, 1 }, { 64, 512 } })
     ->Unit (benchmark::kMillisecond)
     ->MinTime (0.2);
 
 BENCHMARK (worstBlockAfterSwap)
-    ->ArgNames ({"bands", "rate"})
-    ->ArgsProduct ({{4, 8, 12, 16, 20, 24, 28}, {48000, 192000}})
+    ->ArgNames ({ "bands", "rate" })
+    ->ArgsProduct ({ { 4, 8, 12, 16, 20, 24, 28 }, { 48000, 192000 } })
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond)
     ->Iterations (20);

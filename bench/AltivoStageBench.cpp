@@ -24,9 +24,9 @@ constexpr int lineLength = 8192;
 
 std::array<int, N> bandDelays()
 {
-    std::array<int, N> d{};
+    std::array<int, N> d {};
     for (int b = 0; b < N; ++b)
-        d[(size_t)b] = 431 - 16 * (b % 20);
+        d[(size_t) b] = 431 - 16 * (b % 20);
     return d;
 }
 
@@ -34,7 +34,7 @@ std::vector<std::array<float, N>> bandGains (int length)
 {
     std::minstd_rand random (5);
     std::uniform_real_distribution<float> gain (0.2f, 1.0f);
-    std::vector<std::array<float, N>> g ((size_t)length);
+    std::vector<std::array<float, N>> g ((size_t) length);
     for (auto& lanes : g)
         for (auto& v : lanes)
             v = gain (random);
@@ -49,14 +49,14 @@ void gainDelayScalar (benchmark::State& state)
     const auto delays = bandDelays();
     const auto gains = bandGains (4096);
     size_t i = 0;
-    std::array<float, N> out{};
+    std::array<float, N> out {};
     for (auto _ : state)
     {
         const auto& g = gains[i++ & 4095];
         for (int b = 0; b < N; ++b)
         {
-            lines[(size_t)b].push (g[(size_t)b]);
-            out[(size_t)b] = lines[(size_t)b].read (delays[(size_t)b]);
+            lines[(size_t) b].push (g[(size_t) b]);
+            out[(size_t) b] = lines[(size_t) b].read (delays[(size_t) b]);
         }
         benchmark::DoNotOptimize (out.data());
     }
@@ -70,7 +70,7 @@ void gainDelayVector (benchmark::State& state)
     const auto delays = bandDelays();
     const auto gains = bandGains (4096);
     size_t i = 0;
-    std::array<float, N> out{};
+    std::array<float, N> out {};
     for (auto _ : state)
     {
         delay.pushAndRead (gains[i++ & 4095], delays, out);
@@ -100,12 +100,12 @@ void kneeScalar (benchmark::State& state)
 {
     KneeInput in;
     size_t i = 0;
-    std::array<double, N> out{};
+    std::array<double, N> out {};
     for (auto _ : state)
     {
         const auto& p = in.peaks[i++ & 4095];
         for (int b = 0; b < N; ++b)
-            out[(size_t)b] = in.curve.gain (p[(size_t)b]);
+            out[(size_t) b] = in.curve.gain (p[(size_t) b]);
         benchmark::DoNotOptimize (out.data());
     }
     state.SetItemsProcessed (state.iterations());
@@ -115,7 +115,7 @@ void kneeVector (benchmark::State& state)
 {
     KneeInput in;
     size_t i = 0;
-    std::array<double, N> out{};
+    std::array<double, N> out {};
     for (auto _ : state)
     {
         in.curve.gains<N> (in.peaks[i++ & 4095].data(), out.data());
@@ -131,15 +131,15 @@ std::vector<std::array<float, N>> windowInput (int length)
     auto values = bandGains (length);
     for (size_t i = 0; i < values.size(); ++i)
         for (auto& v : values[i])
-            v = 1.0f / v + 0.3f * (float)((i / 37) % 5);
+            v = 1.0f / v + 0.3f * (float) ((i / 37) % 5);
     return values;
 }
 
 std::array<uint32_t, N> windowLengths()
 {
-    std::array<uint32_t, N> lengths{};
+    std::array<uint32_t, N> lengths {};
     for (int b = 0; b < N; ++b)
-        lengths[(size_t)b] = 480u - 16u * (uint32_t)(b % 20);
+        lengths[(size_t) b] = 480u - 16u * (uint32_t) (b % 20);
     return lengths;
 }
 
@@ -149,19 +149,19 @@ void windowScalar (benchmark::State& state)
     const auto lengths = windowLengths();
     for (int b = 0; b < N; ++b)
     {
-        windows[(size_t)b] = std::make_unique<LookAheadWindow> (8192, 16384);
-        windows[(size_t)b]->setWindowLength (lengths[(size_t)b]);
+        windows[(size_t) b] = std::make_unique<LookAheadWindow> (8192, 16384);
+        windows[(size_t) b]->setWindowLength (lengths[(size_t) b]);
     }
     const auto input = windowInput (4096);
     size_t i = 0;
-    std::array<float, N> out{};
+    std::array<float, N> out {};
     for (auto _ : state)
     {
         const auto& x = input[i++ & 4095];
         for (int b = 0; b < N; ++b)
         {
-            windows[(size_t)b]->pushWindowMax ((double)x[(size_t)b]);
-            out[(size_t)b] = (float)windows[(size_t)b]->getWindowMax();
+            windows[(size_t) b]->pushWindowMax ((double) x[(size_t) b]);
+            out[(size_t) b] = (float) windows[(size_t) b]->getWindowMax();
         }
         benchmark::DoNotOptimize (out.data());
     }
@@ -173,10 +173,10 @@ void windowLanes (benchmark::State& state)
     BandLookAheadWindows<N> windows (8192, 16384);
     const auto lengths = windowLengths();
     for (int b = 0; b < N; ++b)
-        windows.setWindowLength (b, lengths[(size_t)b]);
+        windows.setWindowLength (b, lengths[(size_t) b]);
     const auto input = windowInput (4096);
     size_t i = 0;
-    std::array<float, N> out{};
+    std::array<float, N> out {};
     for (auto _ : state)
     {
         windows.push (input[i++ & 4095].data(), out.data(), N);
@@ -201,7 +201,7 @@ template <typename Engine> void wholeEngine (benchmark::State& state)
     Engine engine (shared);
     prepareLimiter (shared, engine, rate, settings);
 
-    const int length = (int)rate / 4;
+    const int length = (int) rate / 4;
     const auto input = popMix (length, rate);
     auto work = input;
     for (auto _ : state)
@@ -209,13 +209,13 @@ template <typename Engine> void wholeEngine (benchmark::State& state)
         for (int start = 0; start < length; start += 512)
         {
             writeSnapshot (shared, rate, settings, false);
-            float* channels[] = {work[0].data() + start, work[1].data() + start};
+            float* channels[] = { work[0].data() + start, work[1].data() + start };
             engine.process (channels, 0, std::min (512, length - start), 2, nullptr, 0);
         }
         benchmark::DoNotOptimize (work[0].data());
     }
     state.counters["cpu_s_per_audio_s"] =
-        benchmark::Counter ((double)state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 } // namespace
 
@@ -225,5 +225,9 @@ BENCHMARK (kneeScalar);
 BENCHMARK (kneeVector);
 BENCHMARK (windowScalar);
 BENCHMARK (windowLanes);
-BENCHMARK_TEMPLATE (wholeEngine, ScalarAltivoAlgorithm<2, 28>)->ArgName ("truepeak")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (wholeEngine, ScalarAltivoAlgorithm<2, 28>)
+    ->ArgName ("truepeak")
+    ->Arg (0)
+    ->Arg (1)
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK_TEMPLATE (wholeEngine, AltivoAlgorithm<2, 28>)->ArgName ("truepeak")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

@@ -32,9 +32,8 @@ class MeterPanel : public juce::Component
 {
 public:
     explicit MeterPanel (bool openGL)
-        : bars (nullptr, &ticks), waveform (&ticks, nullptr, nullptr, nullptr),
-          input (TickMeter::scaleOnLeft, &ticks, nullptr), output (TickMeter::scaleOnRight, &ticks, nullptr),
-          curve (curveParameters(), &ticks), filterbank (processor, ticks)
+        : bars (nullptr, &ticks), waveform (&ticks, nullptr, nullptr, nullptr), input (TickMeter::scaleOnLeft, &ticks, nullptr),
+          output (TickMeter::scaleOnRight, &ticks, nullptr), curve (curveParameters(), &ticks), filterbank (processor, ticks)
     {
         setLookAndFeel (&lookAndFeel);
         lookAndFeel.setColourScheme (1);
@@ -47,11 +46,7 @@ public:
                                     0.05f + 0.225f * static_cast<float> (k));
         waveform.setRangeWithSkew (-60.0f, 0.0f, 0.5f);
         for (int k = 0; k < 3; ++k)
-            waveform.addLabelledSource (channel (78 + k), juce::Colours::cyan,
-                                        k == 0   ? "In"
-                                        : k == 1 ? "Out"
-                                                 : "GR",
-                                        k);
+            waveform.addLabelledSource (channel (78 + k), juce::Colours::cyan, k == 0 ? "In" : k == 1 ? "Out" : "GR", k);
         input.addChannel (channel (78), 0, false, false, 0);
         input.addChannel (channel (79), 0, true, false, 0);
         input.addChannel (channel (80), 1, false, false, 0);
@@ -118,14 +113,14 @@ private:
     }
     DisplayChannelDB* channel (int i) { return channels[static_cast<size_t> (i)].get(); }
 
-    OrvaneLookAndFeel lookAndFeel{ nullptr };
+    OrvaneLookAndFeel lookAndFeel { nullptr };
     ScopedTestHome home;
     TestFilterbankProcessor processor;
-    juce::AudioParameterFloat drive{ "drive", "Drive", 0.0f, 24.0f, 6.0f };
-    juce::AudioParameterFloat shape{ "shape", "Shape", 0.0f, 100.0f, 30.0f };
-    juce::AudioParameterBool on{ "on", "On", true };
+    juce::AudioParameterFloat drive { "drive", "Drive", 0.0f, 24.0f, 6.0f };
+    juce::AudioParameterFloat shape { "shape", "Shape", 0.0f, 100.0f, 30.0f };
+    juce::AudioParameterBool on { "on", "On", true };
     std::vector<std::unique_ptr<DisplayChannelDB>> channels;
-    DisplayChannel clipIn{ 32, 1, 0.0f }, clipOut{ 32, 1, 0.0f };
+    DisplayChannel clipIn { 32, 1, 0.0f }, clipOut { 32, 1, 0.0f };
     float phase = 0.0f;
     BarMeterDisplayOGL bars;
     WaveformDisplayOGL waveform;
@@ -201,8 +196,8 @@ public:
     }
 
     MeterPanel& panel;
-    std::atomic<int> frames{ 0 };
-    std::atomic<double> displaysSeconds{ 0.0 };
+    std::atomic<int> frames { 0 };
+    std::atomic<double> displaysSeconds { 0.0 };
 };
 
 /** One OpenGL frame at a UI scale: the displays drawn by OpenGL, the rest of the panel
@@ -224,8 +219,7 @@ void openGLFrame (benchmark::State& state)
         context.setContinuousRepainting (false);
         context.attachTo (panel);
         if (! pumpMessagesUntil (
-                [&]
-                {
+                [&] {
                     context.triggerRepaint();
                     return timer.frames.load() > 2;
                 },
@@ -247,8 +241,7 @@ void openGLFrame (benchmark::State& state)
                 // The next frame can only start once this one is composed and swapped.
                 context.triggerRepaint();
                 pumpMessagesUntil ([&] { return timer.frames.load() > before + 1; }, 5000);
-                state.SetIterationTime (
-                    std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / 2.0);
+                state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / 2.0);
                 displaysTotal += timer.displaysSeconds.load();
             }
             state.counters["displays_ms"] =

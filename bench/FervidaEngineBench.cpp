@@ -76,8 +76,8 @@ void engineCost (benchmark::State& state)
         runBlocks (rig, left, right, blockSize);
         benchmark::DoNotOptimize (left.data());
     }
-    state.counters["cpu_s_per_audio_s"] = benchmark::Counter (
-        (double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_s_per_audio_s"] =
+        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 /** One 512-sample block at 48 kHz in which the set changes (factor 1 and 2 in turn): the

@@ -26,8 +26,7 @@ std::vector<float> noise (int length)
     return x;
 }
 
-template <typename Body>
-void runSecondInBlocks (benchmark::State& state, int sampleRate, Body&& processBlock)
+template <typename Body> void runSecondInBlocks (benchmark::State& state, int sampleRate, Body&& processBlock)
 {
     const int blockSize = (int) state.range (0);
     double worst = 0.0, total = 0.0;
@@ -47,16 +46,14 @@ void runSecondInBlocks (benchmark::State& state, int sampleRate, Body&& processB
     state.counters["cpuPerAudioSecond"] = total * 1e-6 / (double) state.iterations();
 }
 
-template <int C, int N>
-void filterBank (benchmark::State& state, int fftSize, int sampleRate)
+template <int C, int N> void filterBank (benchmark::State& state, int fftSize, int sampleRate)
 {
     FilterBankModuleDSP<C, N> module (fftSize);
     module.prepare (fftSize, (float) sampleRate);
     const auto input = noise (sampleRate);
     float out[N * C];
     float checksum = 0.0f;
-    runSecondInBlocks (state, sampleRate, [&] (int start, int length)
-    {
+    runSecondInBlocks (state, sampleRate, [&] (int start, int length) {
         for (int i = start; i < start + length; ++i)
         {
             float in[C];
@@ -69,9 +66,18 @@ void filterBank (benchmark::State& state, int fftSize, int sampleRate)
     benchmark::DoNotOptimize (checksum);
 }
 
-void filterBank28At2048 (benchmark::State& state) { filterBank<2, 28> (state, 2048, 48000); }
-void filterBank28At8192 (benchmark::State& state) { filterBank<2, 28> (state, 8192, 192000); }
-void filterBank8At512 (benchmark::State& state) { filterBank<2, 8> (state, 512, 48000); }
+void filterBank28At2048 (benchmark::State& state)
+{
+    filterBank<2, 28> (state, 2048, 48000);
+}
+void filterBank28At8192 (benchmark::State& state)
+{
+    filterBank<2, 28> (state, 8192, 192000);
+}
+void filterBank8At512 (benchmark::State& state)
+{
+    filterBank<2, 8> (state, 512, 48000);
+}
 
 // The detector's up-converter: one stereo sample in, eight out.
 void upsampleBy8Stereo (benchmark::State& state)
@@ -79,8 +85,7 @@ void upsampleBy8Stereo (benchmark::State& state)
     StreamingFFTSRC<32, 256, 2> src;
     const auto input = noise (48000);
     std::vector<float> left (2048 * 8), right (2048 * 8);
-    runSecondInBlocks (state, 48000, [&] (int start, int length)
-    {
+    runSecondInBlocks (state, 48000, [&] (int start, int length) {
         const float* in[2] { input.data() + start, input.data() + start };
         float* out[2] { left.data(), right.data() };
         src.processBlock (in, out, (std::uint32_t) length);
@@ -95,8 +100,7 @@ void roundTripBy8Stereo (benchmark::State& state)
     StreamingFFTSRC<512, 64, 2> down;
     const auto input = noise (48000);
     std::vector<float> highLeft (2048 * 8), highRight (2048 * 8), left (2048), right (2048);
-    runSecondInBlocks (state, 48000, [&] (int start, int length)
-    {
+    runSecondInBlocks (state, 48000, [&] (int start, int length) {
         const float* in[2] { input.data() + start, input.data() + start };
         float* high[2] { highLeft.data(), highRight.data() };
         up.processBlock (in, high, (std::uint32_t) length);
@@ -107,8 +111,7 @@ void roundTripBy8Stereo (benchmark::State& state)
     benchmark::DoNotOptimize (left.data());
 }
 
-template <int C, int N>
-void redesign (benchmark::State& state)
+template <int C, int N> void redesign (benchmark::State& state)
 {
     const int fftSize = (int) state.range (0);
     FilterBankModuleDSP<C, N> module (fftSize);

@@ -61,7 +61,7 @@ struct TickRig
     }
 
     GalleryParameterHost host;
-    OrvaneLookAndFeel lookAndFeel{host.uiScale};
+    OrvaneLookAndFeel lookAndFeel { host.uiScale };
     ManagedTimerSource ticks;
     juce::Component parent;
     std::vector<std::unique_ptr<juce::Component>> widgets;

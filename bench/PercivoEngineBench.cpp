@@ -83,8 +83,14 @@ void cost (benchmark::State& state, bool tail)
         benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void engineCost (benchmark::State& state) { cost (state, false); }
-void decayingTailCost (benchmark::State& state) { cost (state, true); }
+void engineCost (benchmark::State& state)
+{
+    cost (state, false);
+}
+void decayingTailCost (benchmark::State& state)
+{
+    cost (state, true);
+}
 
 void worstBlockAfterSwap (benchmark::State& state)
 {

@@ -58,7 +58,10 @@ void hostedCost (benchmark::State& state, const juce::File& bundle, const juce::
         benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void percivo26Bands (benchmark::State& state) { hostedCost (state, juce::File (PERCIVO_LV2_BUNDLE), {}); }
+void percivo26Bands (benchmark::State& state)
+{
+    hostedCost (state, juce::File (PERCIVO_LV2_BUNDLE), {});
+}
 
 void lspMultibandDynamics (benchmark::State& state)
 {

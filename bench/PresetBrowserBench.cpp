@@ -28,10 +28,9 @@ struct Library
         PresetList presets;
         for (int i = 0; i < n; ++i)
             presets.push_back (std::make_shared<Preset> (
-                root.getChildFile ("Bank " + juce::String (i % 20)).getChildFile ("Preset " + juce::String (i) + ".orv"),
-                "tst8", "Author " + juce::String (i % 50), juce::URL(), categories[i % 6], juce::String(),
-                juce::StringArray { "tag" + juce::String (i % 30) }, juce::String(), juce::String::toHexString (i),
-                false, true));
+                root.getChildFile ("Bank " + juce::String (i % 20)).getChildFile ("Preset " + juce::String (i) + ".orv"), "tst8",
+                "Author " + juce::String (i % 50), juce::URL(), categories[i % 6], juce::String(),
+                juce::StringArray { "tag" + juce::String (i % 30) }, juce::String(), juce::String::toHexString (i), false, true));
         manager.setPresets (std::move (presets));
     }
 

@@ -17,7 +17,8 @@ struct BenchLibrary
     static constexpr int numPresets = 5000;
 
     BenchLibrary()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-preset-bench", {}, false))
+        : root (
+            juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-preset-bench", {}, false))
     {
         const juce::StringArray categories { "Bass", "Lead", "Pad", "Drums", "Master", "Vocal", "FX" };
         const juce::StringArray authors { "Anna", "Bob", "Chen", "Dora", "Emil", "" };
@@ -45,7 +46,8 @@ struct BenchLibrary
             setVarProperty (content, "midi_mappings", juce::var());
             setVarProperty (content, "creator", creator);
 
-            const auto file = root.getChildFile ("Bank " + juce::String (i % 20)).getChildFile ("Preset " + juce::String (i) + ".orv");
+            const auto file =
+                root.getChildFile ("Bank " + juce::String (i % 20)).getChildFile ("Preset " + juce::String (i) + ".orv");
             file.getParentDirectory().createDirectory();
             file.replaceWithText (juce::JSON::toString (content));
         }
@@ -56,7 +58,8 @@ struct BenchLibrary
         for (const auto& f : PresetRootFiles::listPresetFiles (root))
             presets.push_back (PresetRootFiles::readAnyPreset (f.file, hasher, nullptr, nullptr, false));
 
-        root.getChildFile (".cache").replaceWithText (PresetRootFiles::makeCacheText (presets, PresetRootFiles::computeRootHash (root), root));
+        root.getChildFile (".cache").replaceWithText (
+            PresetRootFiles::makeCacheText (presets, PresetRootFiles::computeRootHash (root), root));
     }
 
     ~BenchLibrary() { root.deleteRecursively(); }
@@ -135,10 +138,11 @@ PresetList makeLibrary (const juce::File& root)
     PresetList presets;
 
     for (int i = 0; i < 10000; ++i)
-        presets.push_back (std::make_shared<Preset> (root.getChildFile ("Bank " + juce::String (i % 20)).getChildFile ("Preset " + juce::String (i) + ".orv"),
-                                                     "atv8", authors[i % authors.size()], juce::URL(), categories[i % categories.size()], "",
-                                                     juce::StringArray { "warm", i % 3 == 0 ? "wide" : "narrow" }, "Preset number " + juce::String (i),
-                                                     juce::String::toHexString (i * 7919), false, false));
+        presets.push_back (std::make_shared<Preset> (
+            root.getChildFile ("Bank " + juce::String (i % 20)).getChildFile ("Preset " + juce::String (i) + ".orv"), "atv8",
+            authors[i % authors.size()], juce::URL(), categories[i % categories.size()], "",
+            juce::StringArray { "warm", i % 3 == 0 ? "wide" : "narrow" }, "Preset number " + juce::String (i),
+            juce::String::toHexString (i * 7919), false, false));
 
     return presets;
 }
@@ -160,7 +164,8 @@ void filterAndSort (benchmark::State& state)
         PresetLibrary::PresetFilters filters;
         filters.phrase = phrases[step++ % phrases.size()];
         auto outcome = PresetLibrary::filterPresets (presets, filters, favorites, root);
-        PresetLibrary::sortResults (outcome.results, { (PresetLibrary::SortField) state.range (0), true, false }, favorites, root);
+        PresetLibrary::sortResults (outcome.results, { (PresetLibrary::SortField) state.range (0), true, false }, favorites,
+                                    root);
         benchmark::DoNotOptimize (outcome.results.data());
     }
 

@@ -6,8 +6,7 @@
 
 namespace
 {
-template <int N>
-void runEngine (benchmark::State& state, int bands)
+template <int N> void runEngine (benchmark::State& state, int bands)
 {
     const float rate = (float) state.range (0);
     const bool match = state.range (1) != 0;
@@ -46,9 +45,18 @@ void argumentsFor (benchmark::internal::Benchmark* b)
     b->ArgNames ({ "rate", "match", "block" })->Unit (benchmark::kMillisecond);
 }
 
-void bands8 (benchmark::State& state) { runEngine<8> (state, 8); }
-void bands16 (benchmark::State& state) { runEngine<16> (state, 16); }
-void bands26 (benchmark::State& state) { runEngine<28> (state, 26); }
+void bands8 (benchmark::State& state)
+{
+    runEngine<8> (state, 8);
+}
+void bands16 (benchmark::State& state)
+{
+    runEngine<16> (state, 16);
+}
+void bands26 (benchmark::State& state)
+{
+    runEngine<28> (state, 26);
+}
 } // namespace
 
 BENCHMARK (bands8)->Apply (argumentsFor);

@@ -11,6 +11,9 @@ cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 
+# The layout check comes first: it takes seconds and names the files to format.
+bash tools/check-format.sh
+
 jobs=$(nproc)
 
 # One virtual X display for the widget tests (tests/gui), stopped when the script ends.

@@ -4,17 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mode=check
-[ "${1:-}" = "--fix" ] && mode=fix
+if [ "${1:-}" = "--fix" ]; then
+    git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 -P "$(nproc)" -n 20 clang-format -i
+    exit 0
+fi
 
-mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.c')
-status=0
-for f in "${files[@]}"; do
-    if [ "$mode" = fix ]; then
-        clang-format -i "$f"
-    elif ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
-        echo "not formatted: $f"
-        status=1
-    fi
-done
-exit $status
+unformatted=$(git ls-files -z '*.cpp' '*.h' '*.c' \
+    | xargs -0 -P "$(nproc)" -I{} sh -c 'clang-format --dry-run --Werror "$1" >/dev/null 2>&1 || echo "not formatted: $1"' _ {})
+if [ -n "$unformatted" ]; then
+    echo "$unformatted"
+    echo "run: bash tools/check-format.sh --fix"
+    exit 1
+fi

@@ -19,7 +19,7 @@ render_packages=(
 
 # The tests and benchmarks, the real hosts and reference tools they run.
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   xvfb lilv-utils jalv jackd2 libsndfile1-dev xxhash sox
   python3 python3-numpy python3-scipy chromium xauth
   # peers the tests and benchmarks compare with, run as black boxes

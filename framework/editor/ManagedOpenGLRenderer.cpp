@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-ManagedOpenGLRenderer::ManagedOpenGLRenderer (juce::Component* targetComponent, ManagedOpenGLProcessor* owner, bool openGLRequested)
+ManagedOpenGLRenderer::ManagedOpenGLRenderer (juce::Component* targetComponent, ManagedOpenGLProcessor* owner,
+                                              bool openGLRequested)
     : processor (owner), target (targetComponent), useOpenGL (openGLRequested)
 {
     tester = std::make_unique<OGLTester> ([this] (bool result) { testAnswered (result); }, useOpenGL);

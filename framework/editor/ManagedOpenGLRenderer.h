@@ -72,7 +72,7 @@ private:
     std::unique_ptr<OGLTester> tester;
     ManagedOpenGLProcessor* const processor;
     juce::Component* const target;
-    const float clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const float clearColour[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
     const bool useOpenGL;
 
     JUCE_DECLARE_NON_COPYABLE (ManagedOpenGLRenderer)

@@ -46,7 +46,7 @@ public:
 
 private:
     std::unique_ptr<juce::OpenGLContext> context;
-    std::atomic<int> versionState{undecided};
+    std::atomic<int> versionState { undecided };
     int ticks = 0;
     std::function<void (bool)> onResult;
     const bool useOpenGL;

@@ -31,7 +31,7 @@ juce::NormalisableRange<float> uiScaleRange (const OrvaneAudioProcessor& process
 {
     if (processor.uiScaleParameter != nullptr)
         return processor.uiScaleParameter->getNormalisableRange();
-    return {0.5f, 4.0f};
+    return { 0.5f, 4.0f };
 }
 
 const OrvaneParameter* parameterOfControl (juce::Component& control)
@@ -97,14 +97,14 @@ ScalableMultiPageOpenGLEditor::~ScalableMultiPageOpenGLEditor()
 }
 
 std::unique_ptr<PresetBarSlot> ScalableMultiPageOpenGLEditor::createPresetBar (std::unique_ptr<OrvanePage> settingsPage,
-                                                                              std::unique_ptr<OrvanePage> libraryPreview,
-                                                                              std::unique_ptr<OrvanePage> savePreview)
+                                                                               std::unique_ptr<OrvanePage> libraryPreview,
+                                                                               std::unique_ptr<OrvanePage> savePreview)
 {
     return std::make_unique<PlainPresetBar> (std::move (settingsPage), std::move (libraryPreview), std::move (savePreview));
 }
 
-const juce::Displays::Display* ScalableMultiPageOpenGLEditor::findDisplayFor (const juce::Array<juce::Displays::Display>& displays,
-                                                                              juce::Point<int> point)
+const juce::Displays::Display*
+ScalableMultiPageOpenGLEditor::findDisplayFor (const juce::Array<juce::Displays::Display>& displays, juce::Point<int> point)
 {
     for (const auto& d : displays)
         if (d.totalArea.contains (point))
@@ -166,7 +166,8 @@ void ScalableMultiPageOpenGLEditor::resized()
             orvaneProcessor.uiScaleParameter->setPlainValueNotifyingHost (scale);
     }
 
-    const auto barHeight = static_cast<int> (juce::jmin (static_cast<float> (w) / baseWidth, static_cast<float> (h) / baseHeight) * 32.0f);
+    const auto barHeight =
+        static_cast<int> (juce::jmin (static_cast<float> (w) / baseWidth, static_cast<float> (h) / baseHeight) * 32.0f);
     if (navBar != nullptr)
         navBar->setBounds (0, 0, w, barHeight);
     if (currentPage != nullptr)
@@ -182,9 +183,8 @@ void ScalableMultiPageOpenGLEditor::initialiseUI (bool openGL)
 
     if (navBar != nullptr)
         navBar->removeListener (this);
-    navBar = std::make_unique<OrvaneNavBar> (&orvaneProcessor,
-                                             createPresetBar (std::move (settingsPage), std::move (libraryPreview),
-                                                              std::move (savePreview)));
+    navBar = std::make_unique<OrvaneNavBar> (
+        &orvaneProcessor, createPresetBar (std::move (settingsPage), std::move (libraryPreview), std::move (savePreview)));
     addAndMakeVisible (*navBar);
     navBar->sendLookAndFeelChange();
     navBar->addListener (this);
@@ -243,7 +243,8 @@ void ScalableMultiPageOpenGLEditor::repaintControlsOf (juce::Component& parent, 
 {
     for (auto* child : parent.getChildren())
     {
-        if (const auto* parameter = parameterOfControl (*child); parameter != nullptr && parameter->getParameterIndex() == parameterIndex)
+        if (const auto* parameter = parameterOfControl (*child);
+            parameter != nullptr && parameter->getParameterIndex() == parameterIndex)
             child->repaint();
         repaintControlsOf (*child, parameterIndex);
     }
@@ -307,7 +308,9 @@ void ScalableMultiPageOpenGLEditor::checkSyncResult()
     if (syncOverlay == nullptr)
     {
         syncOverlay = std::make_unique<SyncErrorOverlay> (orvaneProcessor.uiScaleParameter);
-        syncOverlay->onAcknowledge = [this] { orvaneProcessor.settingsFile.setValue (SyncErrorOverlay::acknowledgedKey, shownSyncKey); };
+        syncOverlay->onAcknowledge = [this] {
+            orvaneProcessor.settingsFile.setValue (SyncErrorOverlay::acknowledgedKey, shownSyncKey);
+        };
         addChildComponent (*syncOverlay);
         syncOverlay->sendLookAndFeelChange();
     }

@@ -3,7 +3,8 @@
 #include <core/parameters/OrvaneParameterFloat.h>
 #include <gui/OrvaneLookAndFeel.h>
 
-SimpleButton::SimpleButton (const juce::String& buttonText, OrvaneParameterFloat* scale, int buttonStyle, bool isFilled, float fontHeight)
+SimpleButton::SimpleButton (const juce::String& buttonText, OrvaneParameterFloat* scale, int buttonStyle, bool isFilled,
+                            float fontHeight)
     : juce::Button (buttonText), uiScale (scale), style (buttonStyle), filled (isFilled), baseFontHeight (fontHeight)
 {
     setButtonText (buttonText);
@@ -17,7 +18,8 @@ void SimpleButton::paintButton (juce::Graphics& g, bool, bool)
 
     const auto bounds = getLocalBounds();
     if (filled)
-        g.fillAll (findColour (OrvaneLookAndFeel::accentColourId).interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.25f));
+        g.fillAll (findColour (OrvaneLookAndFeel::accentColourId)
+                       .interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.25f));
     g.setColour (findColour (OrvaneLookAndFeel::textColourId));
     g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
     if (filled)

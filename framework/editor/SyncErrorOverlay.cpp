@@ -9,16 +9,22 @@ juce::String failureText (int code)
 {
     switch (code)
     {
-        case 1: return "Windows did not report a Documents folder for this account.";
-        case 2:
-            return "The preset folder is not writable. Ransomware protection (Controlled Folder Access) or folder "
-                   "permissions may be blocking your audio application; allowing it usually fixes this.";
-        case 3:
-        case 4: return "The installed factory content is unreadable. Reinstalling the plug-in should repair it.";
-        case 5: return "Your older presets could not be backed up, so they were left untouched.";
-        case 6: return "A file could not be copied. Another program may have it open.";
-        case 7: return "Presets were installed, but the update marker could not be saved.";
-        default: return {};
+    case 1:
+        return "Windows did not report a Documents folder for this account.";
+    case 2:
+        return "The preset folder is not writable. Ransomware protection (Controlled Folder Access) or folder "
+               "permissions may be blocking your audio application; allowing it usually fixes this.";
+    case 3:
+    case 4:
+        return "The installed factory content is unreadable. Reinstalling the plug-in should repair it.";
+    case 5:
+        return "Your older presets could not be backed up, so they were left untouched.";
+    case 6:
+        return "A file could not be copied. Another program may have it open.";
+    case 7:
+        return "Presets were installed, but the update marker could not be saved.";
+    default:
+        return {};
     }
 }
 
@@ -106,12 +112,13 @@ void SyncErrorOverlay::resized()
     const auto s = getScale();
     const auto W = getWidth(), H = getHeight();
     const auto pw = static_cast<int> (480.0f * s), ph = static_cast<int> (300.0f * s);
-    panel = {W / 2 - pw / 2, H / 2 - ph / 2, pw, ph};
+    panel = { W / 2 - pw / 2, H / 2 - ph / 2, pw, ph };
     titleArea = panel.withHeight (static_cast<int> (24.0f * s));
     title.setBounds (titleArea);
-    textArea = {panel.getX() + static_cast<int> (24.0f * s), panel.getY() + static_cast<int> (24.0f * s + 18.0f * s),
-                juce::jmax (0, static_cast<int> (static_cast<float> (pw) - 48.0f * s)),
-                juce::jmax (0, static_cast<int> (juce::jmax (0.0f, static_cast<float> (ph) - 48.0f * s - 18.0f * s) - 30.0f * s))};
+    textArea = { panel.getX() + static_cast<int> (24.0f * s), panel.getY() + static_cast<int> (24.0f * s + 18.0f * s),
+                 juce::jmax (0, static_cast<int> (static_cast<float> (pw) - 48.0f * s)),
+                 juce::jmax (0,
+                             static_cast<int> (juce::jmax (0.0f, static_cast<float> (ph) - 48.0f * s - 18.0f * s) - 30.0f * s)) };
     const auto bw = static_cast<int> (110.0f * s), bh = static_cast<int> (20.0f * s);
     const auto top = panel.getY() + ph - static_cast<int> (32.0f * s);
     const auto centre = panel.getX() + pw / 2, gap = static_cast<int> (6.0f * s);

@@ -21,12 +21,12 @@ int bandIndexForMouseEvent (const juce::MouseEvent& event, const juce::Component
     };
 
     const auto mouse = event.eventComponent != nullptr ? toTopLevel (*event.eventComponent, event.position) : event.position;
-    const auto topEdge = toTopLevel (top, {0.0f, 0.0f}).y;
-    const auto bottomEdge = toTopLevel (bottom, {0.0f, static_cast<float> (bottom.getHeight())}).y;
+    const auto topEdge = toTopLevel (top, { 0.0f, 0.0f }).y;
+    const auto bottomEdge = toTopLevel (bottom, { 0.0f, static_cast<float> (bottom.getHeight()) }).y;
 
     if (mouse.y < topEdge || mouse.y > bottomEdge)
         return -1;
 
-    const auto left = toTopLevel (columns, {0.0f, 0.0f}).x;
+    const auto left = toTopLevel (columns, { 0.0f, 0.0f }).x;
     return bandColumnForPosition (mouse.x - left, static_cast<float> (columns.getWidth()), numColumns);
 }

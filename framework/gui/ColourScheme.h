@@ -8,7 +8,7 @@
 struct ColourScheme
 {
     static constexpr int numEntries = 31;
-    std::array<juce::Colour, numEntries> colours{};
+    std::array<juce::Colour, numEntries> colours {};
 
     juce::Colour& operator[] (int entry) noexcept { return colours[static_cast<size_t> (entry)]; }
     juce::Colour operator[] (int entry) const noexcept { return colours[static_cast<size_t> (entry)]; }

@@ -6,8 +6,8 @@ FilledButton::FilledButton (const juce::String& name, OrvaneParameterFloat* uiSc
 {
 }
 
-FilledButton::FilledButton (const juce::String& name, std::unique_ptr<juce::Drawable> iconDrawable,
-                            juce::Colour authoredColour, OrvaneParameterFloat* uiScaleParameter, bool brackets)
+FilledButton::FilledButton (const juce::String& name, std::unique_ptr<juce::Drawable> iconDrawable, juce::Colour authoredColour,
+                            OrvaneParameterFloat* uiScaleParameter, bool brackets)
     : juce::Button (name), uiScale (uiScaleParameter), icon (std::move (iconDrawable)), iconColour (authoredColour),
       drawBrackets (brackets)
 {
@@ -41,7 +41,7 @@ void FilledButton::drawIcon (juce::Graphics& g, juce::Colour colour)
     const auto iconBounds = icon->getDrawableBounds();
     const auto wider = iconBounds.getHeight() > 0 && h > 0 && iconBounds.getWidth() / iconBounds.getHeight() > w / h;
     const auto inset = iconInsetRatio * (wider ? w : h);
-    icon->drawWithin (g, {inset, inset, w - 2.0f * inset, h - 2.0f * inset}, juce::RectanglePlacement::centred, 1.0f);
+    icon->drawWithin (g, { inset, inset, w - 2.0f * inset, h - 2.0f * inset }, juce::RectanglePlacement::centred, 1.0f);
 }
 
 void FilledButton::paintButton (juce::Graphics& g, bool, bool down)

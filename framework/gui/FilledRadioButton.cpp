@@ -4,8 +4,8 @@
 
 #include "core/parameters/OrvaneParameter.h"
 
-FilledRadioButton::FilledRadioButton (OrvaneParameter& p, int groupId, int index, int count,
-                                      ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScaleParameter)
+FilledRadioButton::FilledRadioButton (OrvaneParameter& p, int groupId, int index, int count, ManagedTimerSource* timerSource,
+                                      OrvaneParameterFloat* uiScaleParameter)
     : ParameterRadioButton (p, groupId, index, count, timerSource), uiScale (uiScaleParameter)
 {
     setBufferedToImage (true);

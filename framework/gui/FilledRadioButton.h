@@ -8,8 +8,8 @@ class OrvaneParameterFloat;
 class FilledRadioButton : public ParameterRadioButton
 {
 public:
-    FilledRadioButton (OrvaneParameter& parameter, int groupId, int index, int count,
-                       ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale);
+    FilledRadioButton (OrvaneParameter& parameter, int groupId, int index, int count, ManagedTimerSource* timerSource,
+                       OrvaneParameterFloat* uiScale);
     ~FilledRadioButton() override;
 
     /** The outline colour: the host-highlight colour while highlighted and active,

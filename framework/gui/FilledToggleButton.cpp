@@ -20,9 +20,7 @@ void FilledToggleButton::setActive (bool shouldBeActive)
     repaint();
 }
 
-void FilledToggleButton::lookAndFeelChanged()
-{
-}
+void FilledToggleButton::lookAndFeelChanged() {}
 
 void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
 {
@@ -46,8 +44,8 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
     {
         g.setColour (timesAlpha (findColour (juce::ToggleButton::tickColourId), a));
         g.fillAll();
-        g.setColour (timesAlpha (highlighted ? parameter->highlightColour
-                                             : findColour (juce::ToggleButton::tickDisabledColourId), a));
+        g.setColour (
+            timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickDisabledColourId), a));
         g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
         g.setColour (timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::textColourId), a));
         g.drawRect (bounds);

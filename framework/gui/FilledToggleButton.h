@@ -20,7 +20,7 @@ public:
     void lookAndFeelChanged() override;
 
     /** A font given by the owner; the initial value (height 0.1) means none. */
-    juce::Font font{0.1f};
+    juce::Font font { 0.1f };
     float baseFontHeight = 12.0f;
     float backgroundAlpha = 0.66f;
     /** Shown instead of the button text while off, when not empty. */

@@ -7,7 +7,10 @@ using WidgetDrawing::snap;
 
 namespace
 {
-int rnd (float x) { return static_cast<int> (x + 0.5f); }
+int rnd (float x)
+{
+    return static_cast<int> (x + 0.5f);
+}
 } // namespace
 
 HorizontalOrvaneSlider::HorizontalOrvaneSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* scale)

@@ -5,13 +5,8 @@
 
 HorizontalSliderMacroComponent::HorizontalSliderMacroComponent (OrvaneParameter& sliderParameter, ManagedTimerSource* timers,
                                                                 OrvaneParameter& onOffParameter, OrvaneParameterFloat* scale)
-    : titleLabel ({}, {}, scale),
-      titleButton (onOffParameter, timers, {}, {}, scale),
-      onOffButton (onOffParameter, timers),
-      slider (sliderParameter, timers, scale),
-      minLabel ({}, {}, scale),
-      maxLabel ({}, {}, scale),
-      uiScale (scale)
+    : titleLabel ({}, {}, scale), titleButton (onOffParameter, timers, {}, {}, scale), onOffButton (onOffParameter, timers),
+      slider (sliderParameter, timers, scale), minLabel ({}, {}, scale), maxLabel ({}, {}, scale), uiScale (scale)
 {
     addChildComponent (titleLabel);
     addAndMakeVisible (titleButton);
@@ -33,7 +28,7 @@ HorizontalSliderMacroComponent::~HorizontalSliderMacroComponent()
 void HorizontalSliderMacroComponent::applyActivity()
 {
     SliderMacroActivity::apply (*this, active, hasOnOff ? &onOffButton : nullptr, slider,
-                                {&titleLabel, &titleButton.getFaceLabel()}, {&minLabel, &maxLabel}, minMaxAlpha);
+                                { &titleLabel, &titleButton.getFaceLabel() }, { &minLabel, &maxLabel }, minMaxAlpha);
 }
 
 void HorizontalSliderMacroComponent::setActive (bool shouldBeActive)
@@ -42,9 +37,18 @@ void HorizontalSliderMacroComponent::setActive (bool shouldBeActive)
     applyActivity();
 }
 
-void HorizontalSliderMacroComponent::lookAndFeelChanged() { applyActivity(); }
-void HorizontalSliderMacroComponent::buttonStateChanged (juce::Button*) { applyActivity(); }
-void HorizontalSliderMacroComponent::buttonClicked (juce::Button*) { applyActivity(); }
+void HorizontalSliderMacroComponent::lookAndFeelChanged()
+{
+    applyActivity();
+}
+void HorizontalSliderMacroComponent::buttonStateChanged (juce::Button*)
+{
+    applyActivity();
+}
+void HorizontalSliderMacroComponent::buttonClicked (juce::Button*)
+{
+    applyActivity();
+}
 
 void HorizontalSliderMacroComponent::resized()
 {
@@ -56,7 +60,8 @@ void HorizontalSliderMacroComponent::resized()
     titleButton.setBounds (0, 0, 0, i (15.0f * s));
     minLabel.setBounds (0, 0, 0, i (12.0f * s));
     maxLabel.setBounds (0, 0, 0, i (12.0f * s));
-    const auto tw = static_cast<float> (getLabelTextWidth (titleLabel.getText().isNotEmpty() ? titleLabel : titleButton.getFaceLabel()));
+    const auto tw =
+        static_cast<float> (getLabelTextWidth (titleLabel.getText().isNotEmpty() ? titleLabel : titleButton.getFaceLabel()));
     const auto minW = getLabelTextWidth (minLabel);
     const auto maxW = getLabelTextWidth (maxLabel);
 

@@ -58,7 +58,7 @@ LChColour colourToLCh (juce::Colour colour) noexcept
     if (hue < 0.0f)
         hue += 360.0f;
 
-    return {lightness, std::sqrt (a * a + bb * bb), hue};
+    return { lightness, std::sqrt (a * a + bb * bb), hue };
 }
 
 juce::Colour colourFromLCh (float lightness, float chroma, float hueDegrees) noexcept

@@ -62,7 +62,7 @@ void ManagedTimerSource::timerCallback()
             if (source.walk.capacity() < source.timers.capacity())
                 source.walk.reserve (source.timers.capacity());
         }
-    } endOfTick{*this};
+    } endOfTick { *this };
 
     for (size_t i = 0; i < walk.size(); ++i)
         if (auto* timer = walk[i])

@@ -25,7 +25,8 @@ void MiniLabelKnob::updateValueLabel()
 {
     const auto charW = getCharWidth();
     const auto n = ValueTextFitter::capacityFor (getWidth(), horizontalBorders(), charW);
-    const auto text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n, false);
+    const auto text =
+        ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n, false);
     valueTextWidth = text.length() * charW;
     const auto h = static_cast<float> (getHeight());
     valueLabel->setBounds (margin, static_cast<int> (0.1f * h + static_cast<float> (margin) + 1.0f), getWidth() - 2 * margin,
@@ -55,7 +56,7 @@ void MiniLabelKnob::paint (juce::Graphics& g)
     frame.lineTo (xb, yB);
 
     // The value path follows the frame from its start to the value's share of its length.
-    const juce::Point<float> corners[] = {{xa, yB}, {xL, yB}, {xL, yT}, {xR, yT}, {xR, yB}, {xb, yB}};
+    const juce::Point<float> corners[] = { { xa, yB }, { xL, yB }, { xL, yT }, { xR, yT }, { xR, yB }, { xb, yB } };
     auto remaining = static_cast<float> (getValue()) * frame.getLength();
     juce::Path value;
     value.startNewSubPath (corners[0]);
@@ -69,14 +70,17 @@ void MiniLabelKnob::paint (juce::Graphics& g)
         remaining -= segment;
     }
 
-    const auto boxColour = valueLabel->isBeingEdited()
-                               ? colourTimesAlpha (juce::Slider::textBoxTextColourId)
-                               : WidgetDrawing::timesAlpha (WidgetDrawing::timesAlpha (findColour (juce::Slider::textBoxBackgroundColourId), boxAlpha), alpha);
+    const auto boxColour =
+        valueLabel->isBeingEdited()
+            ? colourTimesAlpha (juce::Slider::textBoxTextColourId)
+            : WidgetDrawing::timesAlpha (
+                WidgetDrawing::timesAlpha (findColour (juce::Slider::textBoxBackgroundColourId), boxAlpha), alpha);
     g.setColour (boxColour);
     g.fillRect (juce::Rectangle<float> (xL, 0.5f, bw, H));
 
     const auto highlighted = WidgetDrawing::isHostHighlighted (parameter);
-    g.setColour (highlighted ? WidgetDrawing::timesAlpha (parameter->highlightColour.interpolatedWith (findColour (juce::Slider::backgroundColourId), 0.75f), alpha)
+    g.setColour (highlighted ? WidgetDrawing::timesAlpha (
+                     parameter->highlightColour.interpolatedWith (findColour (juce::Slider::backgroundColourId), 0.75f), alpha)
                              : getDimColour());
     WidgetDrawing::strokeThin (g, frame);
 

@@ -30,9 +30,18 @@ void MiniLabelKnobMacroComponent::setActive (bool shouldBeActive)
     applyActivity();
 }
 
-void MiniLabelKnobMacroComponent::lookAndFeelChanged() { applyActivity(); }
-void MiniLabelKnobMacroComponent::buttonStateChanged (juce::Button*) { applyActivity(); }
-void MiniLabelKnobMacroComponent::buttonClicked (juce::Button*) { applyActivity(); }
+void MiniLabelKnobMacroComponent::lookAndFeelChanged()
+{
+    applyActivity();
+}
+void MiniLabelKnobMacroComponent::buttonStateChanged (juce::Button*)
+{
+    applyActivity();
+}
+void MiniLabelKnobMacroComponent::buttonClicked (juce::Button*)
+{
+    applyActivity();
+}
 
 void MiniLabelKnobMacroComponent::rebuildTitleLabels()
 {
@@ -53,7 +62,8 @@ void MiniLabelKnobMacroComponent::resized()
 
     knob.setBounds (getWidth() / 2 - i (25.0f * s), i (n * c + 2.0f * s), i (50.0f * s), i (h - n * c));
     const auto side = 0.2025f * h;
-    onOffButton.setBounds (i ((w - twf) * 0.5f - (2.0f * s + side)), i (0.25f * c + static_cast<float> (title.buttonLine) * c), i (side), i (side));
+    onOffButton.setBounds (i ((w - twf) * 0.5f - (2.0f * s + side)), i (0.25f * c + static_cast<float> (title.buttonLine) * c),
+                           i (side), i (side));
 
     for (int line = 0; line < title.labels.size(); ++line)
     {

@@ -7,8 +7,8 @@
 class MiniLabelKnobMacroComponent : public juce::Component, public juce::Button::Listener
 {
 public:
-    MiniLabelKnobMacroComponent (OrvaneParameter& knobParameter, ManagedTimerSource* timerSource,
-                                 OrvaneParameter& onOffParameter, OrvaneParameterFloat* uiScale);
+    MiniLabelKnobMacroComponent (OrvaneParameter& knobParameter, ManagedTimerSource* timerSource, OrvaneParameter& onOffParameter,
+                                 OrvaneParameterFloat* uiScale);
     ~MiniLabelKnobMacroComponent() override;
 
     void setActive (bool shouldBeActive);
@@ -29,7 +29,7 @@ public:
 private:
     void applyActivity();
 
-    SliderMacroTitle title{*this, *this};
+    SliderMacroTitle title { *this, *this };
     OrvaneParameter* onOffParameter;
     bool active = true;
     ManagedTimerSource* timerSource;

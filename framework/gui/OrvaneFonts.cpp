@@ -57,9 +57,18 @@ juce::Font fill (std::optional<juce::Font>& slot, const unsigned char* data, int
 
 namespace OrvaneFonts
 {
-juce::Font getTextRegular() { return fill (slots().regular, latoRegular, latoRegularSize); }
-juce::Font getTextBold() { return fill (slots().bold, latoBold, latoBoldSize); }
-juce::Font getTextHairline() { return fill (slots().hairline, latoHairline, latoHairlineSize); }
+juce::Font getTextRegular()
+{
+    return fill (slots().regular, latoRegular, latoRegularSize);
+}
+juce::Font getTextBold()
+{
+    return fill (slots().bold, latoBold, latoBoldSize);
+}
+juce::Font getTextHairline()
+{
+    return fill (slots().hairline, latoHairline, latoHairlineSize);
+}
 
 juce::Font getDisplay()
 {
@@ -72,7 +81,10 @@ juce::Font getDisplay()
     return *slot;
 }
 
-juce::Font getValueDisplay() { return fill (slots().valueDisplay, displayCompact, glyphoraRegularSize); }
+juce::Font getValueDisplay()
+{
+    return fill (slots().valueDisplay, displayCompact, glyphoraRegularSize);
+}
 
 double getPrimaryDisplayScale()
 {
@@ -88,10 +100,10 @@ double getPrimaryDisplayScale()
 juce::Array<EmbeddedFont> getEmbeddedFonts()
 {
     juce::Array<EmbeddedFont> fonts;
-    fonts.add ({"Lato-Regular.ttf", latoRegular, latoRegularSize});
-    fonts.add ({"Lato-Bold.ttf", latoBold, latoBoldSize});
-    fonts.add ({"Lato-Hairline.ttf", latoHairline, latoHairlineSize});
-    fonts.add ({"Glyphora-Regular.ttf", glyphoraRegular, glyphoraRegularSize});
+    fonts.add ({ "Lato-Regular.ttf", latoRegular, latoRegularSize });
+    fonts.add ({ "Lato-Bold.ttf", latoBold, latoBoldSize });
+    fonts.add ({ "Lato-Hairline.ttf", latoHairline, latoHairlineSize });
+    fonts.add ({ "Glyphora-Regular.ttf", glyphoraRegular, glyphoraRegularSize });
     return fonts;
 }
 } // namespace OrvaneFonts

@@ -3,14 +3,13 @@
 
 #include "core/parameters/OrvaneParameterFloat.h"
 
-OrvaneLabel::OrvaneLabel (const juce::String& nameOfComponent, const juce::String& text,
-                          OrvaneParameterFloat* uiScaleParameter)
+OrvaneLabel::OrvaneLabel (const juce::String& nameOfComponent, const juce::String& text, OrvaneParameterFloat* uiScaleParameter)
     : juce::Label (nameOfComponent, text), uiScale (uiScaleParameter)
 {
     setJustificationType (juce::Justification::centred);
     setEditable (false, false, false);
     setInterceptsMouseClicks (false, false);
-    setBorderSize ({0, 0, 0, 0});
+    setBorderSize ({ 0, 0, 0, 0 });
     setBufferedToImage (true);
 }
 
@@ -70,9 +69,7 @@ void OrvaneLabel::paint (juce::Graphics& g)
     paintText (g, getText(), getLookAndFeel().getLabelFont (*this), findColour (juce::Label::textColourId));
 }
 
-OrvaneComboBoxLabel::OrvaneComboBoxLabel (OrvaneParameterFloat* uiScaleParameter) : OrvaneLabel ({}, {}, uiScaleParameter)
-{
-}
+OrvaneComboBoxLabel::OrvaneComboBoxLabel (OrvaneParameterFloat* uiScaleParameter) : OrvaneLabel ({}, {}, uiScaleParameter) {}
 
 OrvaneComboBoxLabel::~OrvaneComboBoxLabel()
 {

@@ -13,7 +13,7 @@ OrvaneLabelSlider::OrvaneLabelSlider (OrvaneParameter& p, ManagedTimerSource* ti
     valueLabel->setLookAndFeel (&valueLookAndFeel);
     valueLabel->setInterceptsMouseClicks (false, false);
     valueLabel->setJustificationType (juce::Justification::centred);
-    valueLabel->setBorderSize ({0, 2, 0, 2});
+    valueLabel->setBorderSize ({ 0, 2, 0, 2 });
     valueLabel->addListener (this);
     valueLabel->setEnabled (true);
 
@@ -122,8 +122,8 @@ void OrvaneLabelSlider::paint (juce::Graphics& g)
     g.fillRect (juce::Rectangle<float> (snap (w / 2.0f - lw / 2.0f), snap (top), lw, lh));
 
     const auto xL = snap (w / 2.0f - lw / 2.0f), xR = snap (w / 2.0f + lw / 2.0f - 1.0f);
-    const auto brackets = WidgetDrawing::makeBoxBrackets (xL, xR, snap (top), snap (top + lh / 4.0f), snap (bottom),
-                                                          snap (bottom - lh / 4.0f));
+    const auto brackets =
+        WidgetDrawing::makeBoxBrackets (xL, xR, snap (top), snap (top + lh / 4.0f), snap (bottom), snap (bottom - lh / 4.0f));
     g.setColour (WidgetDrawing::isHostHighlighted (parameter) ? parameter->highlightColour
                                                               : findColour (juce::Slider::thumbColourId));
     WidgetDrawing::strokeThin (g, brackets);

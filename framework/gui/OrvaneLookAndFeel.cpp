@@ -34,7 +34,7 @@ void OrvaneLookAndFeel::deriveAccentColours (ColourScheme& scheme)
     for (int entry = 2; entry <= 4; ++entry)
     {
         const auto lch = colourToLCh (scheme[entry]);
-        stops.push_back ({lch.hueDegrees, lch.lightness, lch.chroma});
+        stops.push_back ({ lch.hueDegrees, lch.lightness, lch.chroma });
     }
 
     // Stable, so stops of equal hue keep the order of their entries.
@@ -46,7 +46,9 @@ void OrvaneLookAndFeel::deriveAccentColours (ColourScheme& scheme)
         float position, hue;
         int entry;
     };
-    constexpr Target targets[] = {{140.0f / 360.0f, 140.0f, 28}, {70.0f / 360.0f, 70.0f, 29}, {40.0f / 360.0f, 40.0f, 30}};
+    constexpr Target targets[] = { { 140.0f / 360.0f, 140.0f, 28 },
+                                   { 70.0f / 360.0f, 70.0f, 29 },
+                                   { 40.0f / 360.0f, 40.0f, 30 } };
 
     for (const auto& target : targets)
     {
@@ -81,42 +83,42 @@ void OrvaneLookAndFeel::setColourScheme (int index)
     };
 
     const Binding bindings[] = {
-        {juce::ToggleButton::textColourId, e[5], false, {}},
-        {juce::ToggleButton::tickColourId, e[2], false, {}},
-        {juce::ToggleButton::tickDisabledColourId, e[0], false, {}},
-        {juce::Slider::backgroundColourId, e[0], false, {}},
-        {juce::Slider::thumbColourId, e[2], false, {}},
-        {juce::Slider::trackColourId, e[2], false, {}},
-        {juce::Slider::textBoxTextColourId, e[5], false, {}},
-        {juce::Slider::textBoxBackgroundColourId, e[0], false, {}},
-        {juce::Label::backgroundColourId, transparentWhite, true, transparentWhite},
-        {juce::Label::textColourId, e[5], true, e[5]},
-        {juce::Label::backgroundWhenEditingColourId, e[1], true, e[1]},
-        {juce::Label::textWhenEditingColourId, e[0], true, e[0]},
-        {juce::Label::outlineWhenEditingColourId, e[5], true, e[5]},
-        {juce::TextEditor::backgroundColourId, e[23], true, e[23]},
-        {juce::TextEditor::textColourId, e[1], true, e[1]},
-        {juce::TextEditor::highlightColourId, e[1], true, e[1]},
-        {juce::TextEditor::highlightedTextColourId, e[0], true, e[0]},
-        {juce::TextEditor::outlineColourId, e[1], true, e[1]},
-        {juce::TextEditor::focusedOutlineColourId, e[2], true, e[2]},
-        {juce::CaretComponent::caretColourId, e[2], true, e[2]},
-        {juce::PopupMenu::backgroundColourId, e[15], true, e[15]},
-        {juce::PopupMenu::textColourId, e[5], true, e[5]},
-        {juce::PopupMenu::headerTextColourId, e[5], true, e[5]},
-        {juce::PopupMenu::highlightedBackgroundColourId, e[1], true, e[1]},
-        {juce::PopupMenu::highlightedTextColourId, e[0], true, e[0]},
-        {juce::TooltipWindow::backgroundColourId, mix, true, e[0]},
-        {juce::TooltipWindow::textColourId, e[1], true, e[5]},
-        {juce::TooltipWindow::outlineColourId, e[1], false, {}},
-        {juce::ComboBox::backgroundColourId, e[0], false, {}},
-        {juce::ComboBox::textColourId, e[5], false, {}},
-        {juce::ComboBox::outlineColourId, e[2], false, {}},
-        {juce::ComboBox::buttonColourId, e[1], false, {}},
-        {juce::ComboBox::arrowColourId, e[1], false, {}},
-        {OrvaneLabel::highlightedTextColourId, e[0], false, {}},
-        {OrvaneLabel::highlightedBackgroundColourId, e[2], false, {}},
-        {OrvaneLabel::highlightedOutlineColourId, e[3], false, {}},
+        { juce::ToggleButton::textColourId, e[5], false, {} },
+        { juce::ToggleButton::tickColourId, e[2], false, {} },
+        { juce::ToggleButton::tickDisabledColourId, e[0], false, {} },
+        { juce::Slider::backgroundColourId, e[0], false, {} },
+        { juce::Slider::thumbColourId, e[2], false, {} },
+        { juce::Slider::trackColourId, e[2], false, {} },
+        { juce::Slider::textBoxTextColourId, e[5], false, {} },
+        { juce::Slider::textBoxBackgroundColourId, e[0], false, {} },
+        { juce::Label::backgroundColourId, transparentWhite, true, transparentWhite },
+        { juce::Label::textColourId, e[5], true, e[5] },
+        { juce::Label::backgroundWhenEditingColourId, e[1], true, e[1] },
+        { juce::Label::textWhenEditingColourId, e[0], true, e[0] },
+        { juce::Label::outlineWhenEditingColourId, e[5], true, e[5] },
+        { juce::TextEditor::backgroundColourId, e[23], true, e[23] },
+        { juce::TextEditor::textColourId, e[1], true, e[1] },
+        { juce::TextEditor::highlightColourId, e[1], true, e[1] },
+        { juce::TextEditor::highlightedTextColourId, e[0], true, e[0] },
+        { juce::TextEditor::outlineColourId, e[1], true, e[1] },
+        { juce::TextEditor::focusedOutlineColourId, e[2], true, e[2] },
+        { juce::CaretComponent::caretColourId, e[2], true, e[2] },
+        { juce::PopupMenu::backgroundColourId, e[15], true, e[15] },
+        { juce::PopupMenu::textColourId, e[5], true, e[5] },
+        { juce::PopupMenu::headerTextColourId, e[5], true, e[5] },
+        { juce::PopupMenu::highlightedBackgroundColourId, e[1], true, e[1] },
+        { juce::PopupMenu::highlightedTextColourId, e[0], true, e[0] },
+        { juce::TooltipWindow::backgroundColourId, mix, true, e[0] },
+        { juce::TooltipWindow::textColourId, e[1], true, e[5] },
+        { juce::TooltipWindow::outlineColourId, e[1], false, {} },
+        { juce::ComboBox::backgroundColourId, e[0], false, {} },
+        { juce::ComboBox::textColourId, e[5], false, {} },
+        { juce::ComboBox::outlineColourId, e[2], false, {} },
+        { juce::ComboBox::buttonColourId, e[1], false, {} },
+        { juce::ComboBox::arrowColourId, e[1], false, {} },
+        { OrvaneLabel::highlightedTextColourId, e[0], false, {} },
+        { OrvaneLabel::highlightedBackgroundColourId, e[2], false, {} },
+        { OrvaneLabel::highlightedOutlineColourId, e[3], false, {} },
     };
 
     for (const auto& binding : bindings)

@@ -75,30 +75,28 @@ public:
     float getUiScale() const noexcept;
 
     // Drawing overrides.
-    void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isVertical,
-                        int thumbStart, int thumbSize, bool isMouseOver, bool isMouseDown) override;
+    void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isVertical, int thumbStart,
+                        int thumbSize, bool isMouseOver, bool isMouseDown) override;
     juce::Path getTickShape (float height) override;
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
     juce::Font getAlertWindowFont() override;
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     juce::Font getPopupMenuFont() override;
-    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
-                                    int& idealWidth, int& idealHeight) override;
-    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
-                       int buttonW, int buttonH, juce::ComboBox&) override;
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth,
+                                    int& idealHeight) override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
+                       int buttonH, juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
     juce::Font getLabelFont (juce::Label&) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                            float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
-    void drawLinearSliderBackground (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
-                                     float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
-                                     juce::Slider&) override;
-    void drawLinearSliderThumb (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
-                                float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
-                                juce::Slider&) override;
+    void drawLinearSliderBackground (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                                     float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
+    void drawLinearSliderThumb (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                                float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
     juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
@@ -110,8 +108,8 @@ private:
 
     OrvaneParameterFloat* uiScale;
     ValueLookAndFeel valueLookAndFeel;
-    std::array<ColourScheme, 3> storedSchemes{};
-    ColourScheme currentScheme{};
+    std::array<ColourScheme, 3> storedSchemes {};
+    ColourScheme currentScheme {};
     float tooltipMaxWidth = 400.0f;
     float tooltipMaxHeight = 56.0f;
     juce::Font textRegular, textBold, textHairline;

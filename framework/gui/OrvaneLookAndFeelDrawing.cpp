@@ -78,24 +78,22 @@ void OrvaneLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, 
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, juce::jmin (w / 2.0f, h / 2.0f, 5.0f));
 }
 
-void OrvaneLookAndFeel::drawTextEditorOutline (juce::Graphics&, int, int, juce::TextEditor&)
-{
-}
+void OrvaneLookAndFeel::drawTextEditorOutline (juce::Graphics&, int, int, juce::TextEditor&) {}
 
 juce::Font OrvaneLookAndFeel::getPopupMenuFont()
 {
     return textBold.withHeight (14.0f * getUiScale());
 }
 
-void OrvaneLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
-                                                   int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+void OrvaneLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                                   int& idealWidth, int& idealHeight)
 {
-    ValueLookAndFeel::idealPopupMenuItemSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight,
-                                              idealWidth, idealHeight);
+    ValueLookAndFeel::idealPopupMenuItemSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth,
+                                              idealHeight);
 }
 
-void OrvaneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int buttonX, int buttonY,
-                                      int buttonW, int buttonH, juce::ComboBox& box)
+void OrvaneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int buttonX, int buttonY, int buttonW,
+                                      int buttonH, juce::ComboBox& box)
 {
     g.setColour (box.findColour (juce::ComboBox::outlineColourId));
     WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (static_cast<float> (width), static_cast<float> (height)));
@@ -148,8 +146,8 @@ void OrvaneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
     drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
 }
 
-void OrvaneLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, int, int, int height, float sliderPos,
-                                                    float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
+void OrvaneLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, int, int, int height, float sliderPos, float, float,
+                                                    juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     const auto horizontal = isHorizontalStyle (style);
     if (! horizontal && ! isVerticalStyle (style))
@@ -165,9 +163,8 @@ void OrvaneLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, int,
     {
         bool isParameterSlider = false;
         const auto name = nameOfParameterSlider (slider, isParameterSlider);
-        const auto L = isParameterSlider
-                           ? std::ceil (textRegular.withHeight (H - 2.0f).getStringWidthFloat (name)) + 2.0f
-                           : 24.0f;
+        const auto L =
+            isParameterSlider ? std::ceil (textRegular.withHeight (H - 2.0f).getStringWidthFloat (name)) + 2.0f : 24.0f;
         const auto cy = snap (static_cast<float> (height) / 2.0f);
         const auto x0 = snap (L / 2.0f);
         g.setColour (dim);
@@ -206,18 +203,17 @@ void OrvaneLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int,
     if (horizontal)
     {
         const auto d = juce::jmin (H, 24.0f);
-        const auto L = isParameterSlider
-                           ? std::ceil (textRegular.withHeight (d - 2.0f).getStringWidthFloat (name)) + 2.0f
-                           : 36.0f;
+        const auto L =
+            isParameterSlider ? std::ceil (textRegular.withHeight (d - 2.0f).getStringWidthFloat (name)) + 2.0f : 36.0f;
         const auto p = (W - L) * sliderPos / W;
         const auto xl = snap (p + 1.0f);
         const auto xr = snap (p + L - 1.0f);
         const auto top = H / 2.0f - d / 2.0f + 1.0f;
         const auto bottom = H / 2.0f + d / 2.0f - 1.0f;
-        brackets = WidgetDrawing::makeBoxBrackets (xl, xr, snap (top), snap (top + d / 4.0f), snap (bottom),
-                                                   snap (bottom - d / 4.0f));
-        box = {std::floor (p + 1.0f) - 0.5f, 0.0f, L, d};
-        nameArea = {static_cast<int> (xl - 1.0f), static_cast<int> (top - 1.0f), static_cast<int> (L), static_cast<int> (d)};
+        brackets =
+            WidgetDrawing::makeBoxBrackets (xl, xr, snap (top), snap (top + d / 4.0f), snap (bottom), snap (bottom - d / 4.0f));
+        box = { std::floor (p + 1.0f) - 0.5f, 0.0f, L, d };
+        nameArea = { static_cast<int> (xl - 1.0f), static_cast<int> (top - 1.0f), static_cast<int> (L), static_cast<int> (d) };
     }
     else
     {
@@ -238,8 +234,8 @@ void OrvaneLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int,
         brackets.lineTo (xr, yt);
         brackets.lineTo (xr, yb);
         brackets.lineTo (xr - 8.0f, yb);
-        box = {std::floor (W / 2.0f - q + 1.0f) - 0.5f, std::floor (p + 1.0f) - 0.5f, B, 24.0f};
-        nameArea = {static_cast<int> (xl - 1.0f), static_cast<int> (yt - 1.0f), static_cast<int> (B), 24};
+        box = { std::floor (W / 2.0f - q + 1.0f) - 0.5f, std::floor (p + 1.0f) - 0.5f, B, 24.0f };
+        nameArea = { static_cast<int> (xl - 1.0f), static_cast<int> (yt - 1.0f), static_cast<int> (B), 24 };
     }
 
     g.setColour (slider.findColour (juce::Slider::backgroundColourId));
@@ -336,8 +332,8 @@ juce::Rectangle<int> OrvaneLookAndFeel::getTooltipBounds (const juce::String& ti
     const auto y = screenPos.y <= cy ? screenPos.y + 6 : screenPos.y - (h + 6);
     const auto px = parentArea.getX(), py = parentArea.getY();
     const auto pw = parentArea.getWidth(), ph = parentArea.getHeight();
-    return {juce::jlimit (px, px + juce::jmax (0, pw - w), x), juce::jlimit (py, py + juce::jmax (0, ph - h), y),
-            juce::jmin (w, pw), juce::jmin (h, ph)};
+    return { juce::jlimit (px, px + juce::jmax (0, pw - w), x), juce::jlimit (py, py + juce::jmax (0, ph - h), y),
+             juce::jmin (w, pw), juce::jmin (h, ph) };
 }
 
 void OrvaneLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)

@@ -17,7 +17,7 @@ OrvaneSliderBase::OrvaneSliderBase (OrvaneParameter& p, ManagedTimerSource* time
     addAndMakeVisible (*valueLabel);
     valueLabel->setInterceptsMouseClicks (false, false);
     valueLabel->setJustificationType (juce::Justification::centred);
-    valueLabel->setBorderSize ({0, 2, 0, 2});
+    valueLabel->setBorderSize ({ 0, 2, 0, 2 });
     valueLabel->addListener (this);
     valueLabel->setEnabled (true);
     valueLabel->setVisible (! showNameWhenIdle);
@@ -27,7 +27,7 @@ OrvaneSliderBase::OrvaneSliderBase (OrvaneParameter& p, ManagedTimerSource* time
     addChildComponent (*nameLabel);
     nameLabel->setInterceptsMouseClicks (false, false);
     nameLabel->setJustificationType (juce::Justification::centred);
-    nameLabel->setBorderSize ({0, 2, 0, 2});
+    nameLabel->setBorderSize ({ 0, 2, 0, 2 });
     nameLabel->setVisible (showNameWhenIdle);
 
     setSliderSnapsToMousePosition (false);
@@ -66,9 +66,9 @@ juce::Colour OrvaneSliderBase::colourTimesAlpha (int colourId) const
 
 juce::Colour OrvaneSliderBase::getDimColour() const
 {
-    return WidgetDrawing::timesAlpha (findColour (juce::Slider::textBoxTextColourId)
-                                          .interpolatedWith (findColour (juce::Slider::backgroundColourId), 0.75f),
-                                      alpha);
+    return WidgetDrawing::timesAlpha (
+        findColour (juce::Slider::textBoxTextColourId).interpolatedWith (findColour (juce::Slider::backgroundColourId), 0.75f),
+        alpha);
 }
 
 juce::Colour OrvaneSliderBase::getGlowColour() const

@@ -35,9 +35,7 @@ void OrvaneTextEditor::parameterValueChanged (int, float)
     triggerAsyncUpdate();
 }
 
-void OrvaneTextEditor::parameterGestureChanged (int, bool)
-{
-}
+void OrvaneTextEditor::parameterGestureChanged (int, bool) {}
 
 void OrvaneTextEditor::handleAsyncUpdate()
 {

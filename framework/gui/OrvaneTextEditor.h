@@ -7,9 +7,7 @@ class OrvaneParameterFloat;
 /** A single-line text entry whose font height follows the "UI Scale" parameter by
     itself. The parameter may change on any thread; the font is updated
     asynchronously on the message thread. */
-class OrvaneTextEditor : public juce::TextEditor,
-                         public juce::AudioProcessorParameter::Listener,
-                         public juce::AsyncUpdater
+class OrvaneTextEditor : public juce::TextEditor, public juce::AudioProcessorParameter::Listener, public juce::AsyncUpdater
 {
 public:
     /** uiScale may be null: the text then stays 15 pixels high. */

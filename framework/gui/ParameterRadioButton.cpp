@@ -5,9 +5,7 @@
 
 ParameterRadioButton::ParameterRadioButton (OrvaneParameter& p, int groupId, int index, int count,
                                             ManagedTimerSource* timerSource)
-    : juce::ToggleButton (p.getName (256)),
-      ManagedTimer (timerSource),
-      parameter (&p),
+    : juce::ToggleButton (p.getName (256)), ManagedTimer (timerSource), parameter (&p),
       lowerBound (static_cast<float> (index) / static_cast<float> (count)),
       upperBound (static_cast<float> (index + 1) / static_cast<float> (count)),
       clickValue ((static_cast<float> (index) + 0.5f) / static_cast<float> (count))

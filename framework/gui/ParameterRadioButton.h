@@ -12,8 +12,7 @@ class OrvaneParameter;
 class ParameterRadioButton : public juce::ToggleButton, public juce::Button::Listener, public ManagedTimer
 {
 public:
-    ParameterRadioButton (OrvaneParameter& parameter, int groupId, int index, int count,
-                          ManagedTimerSource* timerSource);
+    ParameterRadioButton (OrvaneParameter& parameter, int groupId, int index, int count, ManagedTimerSource* timerSource);
     ~ParameterRadioButton() override;
 
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;

@@ -9,10 +9,7 @@ class OrvaneParameter;
 /** An on/off switch bound to a parameter (on at a normalised value of 0.5 or
     more), drawn as a check box. Follows the parameter on every managed tick and
     writes a click inside one change gesture. Message thread. */
-class ParameterToggleButton : public juce::ToggleButton,
-                              public juce::Button::Listener,
-                              public ManagedTimer,
-                              public juce::Timer
+class ParameterToggleButton : public juce::ToggleButton, public juce::Button::Listener, public ManagedTimer, public juce::Timer
 {
 public:
     ParameterToggleButton (OrvaneParameter& parameter, ManagedTimerSource* timerSource);

@@ -7,7 +7,8 @@ namespace SliderMacroActivity
 void apply (juce::Component& owner, bool active, const ParameterToggleButton* onOffButton, OrvaneSliderBase& slider,
             const juce::Array<OrvaneLabel*>& titleLabels, const juce::Array<OrvaneLabel*>& captions, float minMaxAlpha)
 {
-    const auto on = onOffButton == nullptr || onOffButton->getParameter().getValue() > 0.0f || onOffButton->getParameter().getValue() < 0.0f;
+    const auto on =
+        onOffButton == nullptr || onOffButton->getParameter().getValue() > 0.0f || onOffButton->getParameter().getValue() < 0.0f;
     slider.setActive (active && on);
 
     const auto titleColour = owner.getLookAndFeel().findColour (juce::Label::textColourId).withAlpha (1.0f);
@@ -16,8 +17,8 @@ void apply (juce::Component& owner, bool active, const ParameterToggleButton* on
 
     const auto f = active && on ? 1.0f : 0.5f;
     const auto alpha = juce::jlimit (0.0f, 1.0f, minMaxAlpha * f);
-    const auto captionColour = owner.findColour (juce::Label::textColourId)
-                                   .withAlpha (static_cast<juce::uint8> (juce::roundToInt (alpha * 255.0f)));
+    const auto captionColour =
+        owner.findColour (juce::Label::textColourId).withAlpha (static_cast<juce::uint8> (juce::roundToInt (alpha * 255.0f)));
     for (auto* label : captions)
         label->setColour (juce::Label::textColourId, captionColour);
 

@@ -26,7 +26,8 @@ void SliderMacroTitle::rebuild (int numLines, const juce::String& text, OrvanePa
         if (onOff != nullptr)
         {
             label->setVisible (false);
-            auto* button = buttons.add (std::make_unique<OrvaneLabelButton> (*onOff, timerSource, juce::String(), juce::String(), nullptr));
+            auto* button =
+                buttons.add (std::make_unique<OrvaneLabelButton> (*onOff, timerSource, juce::String(), juce::String(), nullptr));
             owner.addAndMakeVisible (button);
             button->addListener (&listener);
         }

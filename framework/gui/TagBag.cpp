@@ -37,8 +37,14 @@ void TagBag::TagComponent::updateHover (juce::Point<float> p)
     }
 }
 
-void TagBag::TagComponent::mouseMove (const juce::MouseEvent& e) { updateHover (e.position); }
-void TagBag::TagComponent::mouseEnter (const juce::MouseEvent& e) { updateHover (e.position); }
+void TagBag::TagComponent::mouseMove (const juce::MouseEvent& e)
+{
+    updateHover (e.position);
+}
+void TagBag::TagComponent::mouseEnter (const juce::MouseEvent& e)
+{
+    updateHover (e.position);
+}
 
 void TagBag::TagComponent::mouseExit (const juce::MouseEvent&)
 {
@@ -131,7 +137,7 @@ TagBag::TagBag (OrvaneParameterFloat* scale, bool withAddChip) : uiScale (scale)
 
     if (withAddChip)
     {
-        addChip = std::make_unique<TagComponent> (*this, Tag{"+", Tag::enabled | Tag::addChip, 0x7fffffff, -1}, uiScale);
+        addChip = std::make_unique<TagComponent> (*this, Tag { "+", Tag::enabled | Tag::addChip, 0x7fffffff, -1 }, uiScale);
         content.addAndMakeVisible (*addChip);
     }
 }
@@ -223,7 +229,7 @@ void TagBag::layoutWrapped()
             justify (rows.back());
             rows.emplace_back();
         }
-        rows.back().push_back ({chip, width});
+        rows.back().push_back ({ chip, width });
     }
 
     auto y = 0.0f;

@@ -1,11 +1,11 @@
 #include "gui/UrlLauncher.h"
 
 #if JUCE_LINUX || JUCE_BSD
- #include <fcntl.h>
- #include <sys/wait.h>
- #include <unistd.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #else
- #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #endif
 
 namespace
@@ -34,8 +34,8 @@ bool isValidHost (const juce::String& host)
         return host.endsWithChar (']') && host.length() > 2
                && host.substring (1, host.length() - 1).containsOnly ("0123456789abcdefABCDEF:.");
 
-    return host.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-")
-           && ! host.startsWithChar ('-') && ! host.startsWithChar ('.');
+    return host.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") && ! host.startsWithChar ('-')
+           && ! host.startsWithChar ('.');
 }
 
 void startDetached (const juce::StringArray& arguments)
@@ -144,7 +144,7 @@ bool openUrl (const juce::String& url, bool allowMailto)
     if (! isAllowedUrl (url, allowMailto))
         return false;
 
-    startDetached ({"xdg-open", url});
+    startDetached ({ "xdg-open", url });
     return true;
 }
 
@@ -154,7 +154,7 @@ bool openFile (const juce::File& fileOrFolder)
     if (! juce::File::isAbsolutePath (path) || ! fileOrFolder.exists() || path.containsChar ('\n'))
         return false;
 
-    startDetached ({"xdg-open", path});
+    startDetached ({ "xdg-open", path });
     return true;
 }
 

@@ -4,9 +4,7 @@
 
 using WidgetDrawing::snap;
 
-ValueLookAndFeel::ValueLookAndFeel() : valueDisplayTypeface (OrvaneFonts::getValueDisplay())
-{
-}
+ValueLookAndFeel::ValueLookAndFeel() : valueDisplayTypeface (OrvaneFonts::getValueDisplay()) {}
 
 juce::Path ValueLookAndFeel::makeDotTickShape (float height)
 {
@@ -54,14 +52,14 @@ void ValueLookAndFeel::idealPopupMenuItemSize (juce::Font font, const juce::Stri
     idealWidth = static_cast<int> (std::ceil (font.getStringWidthFloat (text))) + 2 * idealHeight;
 }
 
-void ValueLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
-                                                  int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+void ValueLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                                  int& idealWidth, int& idealHeight)
 {
     idealPopupMenuItemSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
 }
 
-void ValueLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int buttonX, int buttonY,
-                                     int buttonW, int buttonH, juce::ComboBox& box)
+void ValueLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int buttonX, int buttonY, int buttonW,
+                                     int buttonH, juce::ComboBox& box)
 {
     const auto w = static_cast<float> (width);
     const auto h = static_cast<float> (height);

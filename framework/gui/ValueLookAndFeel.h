@@ -12,10 +12,10 @@ public:
 
     juce::Path getTickShape (float height) override;
     juce::Font getPopupMenuFont() override;
-    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
-                                    int& idealWidth, int& idealHeight) override;
-    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
-                       int buttonW, int buttonH, juce::ComboBox&) override;
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth,
+                                    int& idealHeight) override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
+                       int buttonH, juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     juce::Font getLabelFont (juce::Label&) override;
 
@@ -24,8 +24,8 @@ public:
 
     /** The size of a popup-menu item in a given font: separators 50 x half the
         standard height (10 without one), items 1.5 x the standard height. */
-    static void idealPopupMenuItemSize (juce::Font font, const juce::String& text, bool isSeparator,
-                                        int standardMenuItemHeight, int& idealWidth, int& idealHeight);
+    static void idealPopupMenuItemSize (juce::Font font, const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                        int& idealWidth, int& idealHeight);
 
 private:
     juce::Font valueDisplayTypeface;

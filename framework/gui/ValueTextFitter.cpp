@@ -34,8 +34,8 @@ int capacityFor (int width, int horizontalBorders, int charWidth) noexcept
 {
     if (charWidth <= 0)
         return 0;
-    return static_cast<int> (std::floor (static_cast<float> (juce::jmax (width, 1) - horizontalBorders)
-                                         / (0.7f * static_cast<float> (charWidth))));
+    return static_cast<int> (
+        std::floor (static_cast<float> (juce::jmax (width, 1) - horizontalBorders) / (0.7f * static_cast<float> (charWidth))));
 }
 
 juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, bool showUnit, int n, bool withThousands)
@@ -43,9 +43,8 @@ juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, boo
     const auto full = valueText (parameter, v, d, showUnit);
     const auto intText = strip (valueText (parameter, v, 0, false));
     const auto decText = strip (valueText (parameter, v, d, false));
-    const auto unitText = dynamic_cast<const OrvaneParameterFloat*> (&parameter) != nullptr
-                              ? valueText (parameter, v, -1, false)
-                              : juce::String();
+    const auto unitText =
+        dynamic_cast<const OrvaneParameterFloat*> (&parameter) != nullptr ? valueText (parameter, v, -1, false) : juce::String();
     const auto plain = parameter.convertFrom0to1 (v);
 
     const auto neg = full.getDoubleValue() < 0.0 ? 1 : 0;

@@ -24,7 +24,7 @@ juce::Rectangle<float> VerticalOrvaneSlider::getThumbBounds (float y) const
     const auto w = static_cast<float> (getWidth());
     const auto a = std::floor (w / 2.0f - thumbWidth / 2.0f), b = std::floor (w / 2.0f + thumbWidth / 2.0f);
     const auto f = std::floor (y - thumbHeight / 2.0f), g = std::floor (y + thumbHeight / 2.0f);
-    return {a + 1.5f, f + 1.5f, juce::jmax (b - a - 2.0f, 0.0f), juce::jmax (g - f - 2.0f, 0.0f)};
+    return { a + 1.5f, f + 1.5f, juce::jmax (b - a - 2.0f, 0.0f), juce::jmax (g - f - 2.0f, 0.0f) };
 }
 
 void VerticalOrvaneSlider::updateValueLabel()
@@ -33,8 +33,9 @@ void VerticalOrvaneSlider::updateValueLabel()
     const auto n = ValueTextFitter::capacityFor (getWidth(), horizontalBorders(), charW);
     const auto text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n);
     valueTextWidth = showNameWhenIdle ? getLabelTextWidth (*nameLabel) : text.length() * charW;
-    thumbWidth = fixedThumbWidth != -1 ? static_cast<float> (fixedThumbWidth)
-                                       : static_cast<float> (juce::jmin (valueTextWidth + horizontalBorders(), juce::jmax (getWidth(), 1)));
+    thumbWidth = fixedThumbWidth != -1
+                     ? static_cast<float> (fixedThumbWidth)
+                     : static_cast<float> (juce::jmin (valueTextWidth + horizontalBorders(), juce::jmax (getWidth(), 1)));
     const auto r = getThumbBounds (getThumbCentre (getValue())).toNearestInt();
     valueLabel->setBounds (r.getX(), r.getY() + 1, juce::jmax (r.getWidth(), 0), juce::jmax (r.getHeight() - 2, 0));
     nameLabel->setBounds (r);
@@ -55,10 +56,12 @@ void VerticalOrvaneSlider::resized()
 void VerticalOrvaneSlider::drawThumb (juce::Graphics& g, float centreY)
 {
     auto b = getThumbBounds (centreY);
-    b = {b.getX() + 1.0f, b.getY() + 1.0f, juce::jmax (b.getWidth() - 2.0f, 0.0f), juce::jmax (b.getHeight() - 2.0f, 0.0f)};
-    const auto boxColour = valueLabel->isBeingEdited()
-                               ? colourTimesAlpha (juce::Slider::textBoxTextColourId)
-                               : WidgetDrawing::timesAlpha (WidgetDrawing::timesAlpha (findColour (juce::Slider::textBoxBackgroundColourId), boxAlpha), alpha);
+    b = { b.getX() + 1.0f, b.getY() + 1.0f, juce::jmax (b.getWidth() - 2.0f, 0.0f), juce::jmax (b.getHeight() - 2.0f, 0.0f) };
+    const auto boxColour =
+        valueLabel->isBeingEdited()
+            ? colourTimesAlpha (juce::Slider::textBoxTextColourId)
+            : WidgetDrawing::timesAlpha (
+                WidgetDrawing::timesAlpha (findColour (juce::Slider::textBoxBackgroundColourId), boxAlpha), alpha);
     g.setColour (boxColour);
     g.fillRect (b);
 

@@ -6,8 +6,8 @@
 VerticalSliderMacroComponent::VerticalSliderMacroComponent (OrvaneParameter& sliderParameter, ManagedTimerSource* timers,
                                                             bool withOnOff, OrvaneParameter* onOff, bool reversed,
                                                             OrvaneParameterFloat* scale)
-    : bottomLabel ({}, {}, scale), topLabel ({}, {}, scale), onOffParameter (onOff),
-      hasOnOff (withOnOff && onOff != nullptr), timerSource (timers), uiScale (scale)
+    : bottomLabel ({}, {}, scale), topLabel ({}, {}, scale), onOffParameter (onOff), hasOnOff (withOnOff && onOff != nullptr),
+      timerSource (timers), uiScale (scale)
 {
     if (hasOnOff)
     {
@@ -22,7 +22,7 @@ VerticalSliderMacroComponent::VerticalSliderMacroComponent (OrvaneParameter& sli
         slider = std::make_unique<VerticalOrvaneSlider> (sliderParameter, timers, scale);
     addAndMakeVisible (*slider);
 
-    for (auto* caption : {&bottomLabel, &topLabel})
+    for (auto* caption : { &bottomLabel, &topLabel })
     {
         addAndMakeVisible (*caption);
         caption->setJustificationType (juce::Justification::centredLeft);
@@ -41,7 +41,7 @@ VerticalSliderMacroComponent::~VerticalSliderMacroComponent()
 
 void VerticalSliderMacroComponent::applyActivity()
 {
-    SliderMacroActivity::apply (*this, active, onOffButton.get(), *slider, title.getAllLabels(), {&bottomLabel, &topLabel},
+    SliderMacroActivity::apply (*this, active, onOffButton.get(), *slider, title.getAllLabels(), { &bottomLabel, &topLabel },
                                 minMaxAlpha);
 }
 
@@ -51,9 +51,18 @@ void VerticalSliderMacroComponent::setActive (bool shouldBeActive)
     applyActivity();
 }
 
-void VerticalSliderMacroComponent::lookAndFeelChanged() { applyActivity(); }
-void VerticalSliderMacroComponent::buttonStateChanged (juce::Button*) { applyActivity(); }
-void VerticalSliderMacroComponent::buttonClicked (juce::Button*) { applyActivity(); }
+void VerticalSliderMacroComponent::lookAndFeelChanged()
+{
+    applyActivity();
+}
+void VerticalSliderMacroComponent::buttonStateChanged (juce::Button*)
+{
+    applyActivity();
+}
+void VerticalSliderMacroComponent::buttonClicked (juce::Button*)
+{
+    applyActivity();
+}
 
 void VerticalSliderMacroComponent::rebuildTitleLabels()
 {

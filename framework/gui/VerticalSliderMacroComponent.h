@@ -36,7 +36,7 @@ public:
 private:
     void applyActivity();
 
-    SliderMacroTitle title{*this, *this};
+    SliderMacroTitle title { *this, *this };
     std::unique_ptr<ParameterToggleButton> onOffButton;
     std::unique_ptr<VerticalOrvaneSlider> slider;
     OrvaneParameter* onOffParameter;

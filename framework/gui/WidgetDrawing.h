@@ -10,7 +10,10 @@ class OrvaneParameterFloat;
 namespace WidgetDrawing
 {
 /** The centre of the pixel that holds v: floor (v) + 0.5. */
-inline float snap (float v) noexcept { return std::floor (v) + 0.5f; }
+inline float snap (float v) noexcept
+{
+    return std::floor (v) + 0.5f;
+}
 
 /** The current "UI Scale" value, or 1 without a parameter. */
 float scaleOf (const OrvaneParameterFloat* uiScale) noexcept;

@@ -18,14 +18,14 @@ struct FactorySyncResult
     };
 
     juce::int32 kind = idle;
-    juce::int32 code = 0;      // 1 to 7 when failed, else 0
-    juce::String step;         // "payload", "probe", "migrate", "copy", "stamp" or "unexpected"
-    juce::String location;     // full path the first failure concerns
-    juce::String osError;      // errno and its text at the first failure, or empty
-    juce::String detail;       // message of the first failure
+    juce::int32 code = 0;  // 1 to 7 when failed, else 0
+    juce::String step;     // "payload", "probe", "migrate", "copy", "stamp" or "unexpected"
+    juce::String location; // full path the first failure concerns
+    juce::String osError;  // errno and its text at the first failure, or empty
+    juce::String detail;   // message of the first failure
     juce::String payloadVersion;
-    juce::String logFile;      // the log file this run wrote to, or empty
-    bool changed = false;      // something in the user's folders was created, replaced or removed
+    juce::String logFile; // the log file this run wrote to, or empty
+    bool changed = false; // something in the user's folders was created, replaced or removed
 
     /** The word the log uses for a kind: "idle", "skipped", "up to date", "synced", "failed". */
     static juce::String kindName (juce::int32 kind);
@@ -78,8 +78,8 @@ juce::String formatSyncErrorCode (juce::int32 code);
 
 /** Records the first failure of a run with a snapshot of the folders involved;
     later failures of the same run change nothing. */
-void recordSyncFailure (FactorySyncContext& context, juce::int32 code, const juce::String& step,
-                        const juce::File& location, const juce::String& detail);
+void recordSyncFailure (FactorySyncContext& context, juce::int32 code, const juce::String& step, const juce::File& location,
+                        const juce::String& detail);
 
 /** Adds a time-stamped line to the run's log. */
 void appendSyncLogLine (FactorySyncContext& context, const juce::String& text);

@@ -13,28 +13,34 @@ using namespace FactorySyncPaths;
 
 namespace
 {
-    juce::String osErrorText (int error)
-    {
-        if (error == 0)
-            return {};
+juce::String osErrorText (int error)
+{
+    if (error == 0)
+        return {};
 
-        char buffer[128] = {};
-        // GNU strerror_r returns the text, which may or may not be in buffer.
-        const char* text = ::strerror_r (error, buffer, sizeof (buffer));
-        return juce::String (error) + " " + juce::String::fromUTF8 (text, (int) std::min<size_t> (std::strlen (text), 127));
-    }
+    char buffer[128] = {};
+    // GNU strerror_r returns the text, which may or may not be in buffer.
+    const char* text = ::strerror_r (error, buffer, sizeof (buffer));
+    return juce::String (error) + " " + juce::String::fromUTF8 (text, (int) std::min<size_t> (std::strlen (text), 127));
+}
 }
 
 juce::String FactorySyncResult::kindName (juce::int32 kind)
 {
     switch (kind)
     {
-        case idle:     return "idle";
-        case skipped:  return "skipped";
-        case upToDate: return "up to date";
-        case synced:   return "synced";
-        case failed:   return "failed";
-        default:       break;
+    case idle:
+        return "idle";
+    case skipped:
+        return "skipped";
+    case upToDate:
+        return "up to date";
+    case synced:
+        return "synced";
+    case failed:
+        return "failed";
+    default:
+        break;
     }
 
     return juce::String (kind);
@@ -53,8 +59,8 @@ void appendSyncLogLine (FactorySyncContext& context, const juce::String& text)
     context.logLines.add (juce::Time::getCurrentTime().toISO8601 (true) + " " + text);
 }
 
-void recordSyncFailure (FactorySyncContext& context, juce::int32 code, const juce::String& step,
-                        const juce::File& location, const juce::String& detail)
+void recordSyncFailure (FactorySyncContext& context, juce::int32 code, const juce::String& step, const juce::File& location,
+                        const juce::String& detail)
 {
     const int error = errno;
     auto& result = context.result;
@@ -89,15 +95,15 @@ void recordSyncFailure (FactorySyncContext& context, juce::int32 code, const juc
 
 void writeSyncLog (FactorySyncContext& context)
 {
-    auto chooseLogFile = [&context]
-    {
+    auto chooseLogFile = [&context] {
         if (context.presetRoot.getFullPathName().isNotEmpty() && context.presetRoot.isDirectory())
         {
             const auto file = context.presetRoot.getChildFile ("sync.log");
 
             // Only ever append to a regular file: a FIFO or device of that name
             // would block or swallow the section.
-            if (file.existsAsFile() ? SafeFileAccess::isRegularFile (file) : (! somethingExistsAt (file) && file.create().wasOk()))
+            if (file.existsAsFile() ? SafeFileAccess::isRegularFile (file)
+                                    : (! somethingExistsAt (file) && file.create().wasOk()))
                 return file;
         }
 
@@ -118,8 +124,8 @@ void writeSyncLog (FactorySyncContext& context)
         file.create();
     }
 
-    auto header = "==== " + context.folderName + " sync " + juce::Time::getCurrentTime().toISO8601 (true)
-                + " result " + FactorySyncResult::kindName (context.result.kind);
+    auto header = "==== " + context.folderName + " sync " + juce::Time::getCurrentTime().toISO8601 (true) + " result "
+                  + FactorySyncResult::kindName (context.result.kind);
     const auto supportCode = formatSyncErrorCode (context.result.code);
 
     if (supportCode.isNotEmpty())

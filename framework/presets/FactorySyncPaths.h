@@ -9,36 +9,36 @@
     sync log. Any thread. */
 namespace FactorySyncPaths
 {
-    /** The path with every link resolved, or nothing when it does not exist. */
-    std::optional<juce::String> realPathOf (const juce::String& path);
+/** The path with every link resolved, or nothing when it does not exist. */
+std::optional<juce::String> realPathOf (const juce::String& path);
 
-    /** True when something, a dangling link included, is at the path. */
-    bool somethingExistsAt (const juce::File& file);
+/** True when something, a dangling link included, is at the path. */
+bool somethingExistsAt (const juce::File& file);
 
-    /** file itself when nothing is there, else the first free "<name> 2", "<name> 3", ... */
-    juce::File unusedSibling (const juce::File& file);
+/** file itself when nothing is there, else the first free "<name> 2", "<name> 3", ... */
+juce::File unusedSibling (const juce::File& file);
 
-    /** The number of entries in folder; 0 when it cannot be read. */
-    int countEntries (const juce::File& folder);
+/** The number of entries in folder; 0 when it cannot be read. */
+int countEntries (const juce::File& folder);
 
-    /** True when the path, with every link on the way resolved, stays inside
-        folder. A path that does not exist yet is judged by its nearest existing
-        ancestor, so a link planted in the user's folders cannot redirect a copy
-        or a removal elsewhere. The final component itself is not resolved:
-        removals and renames act on a link, never on its target. */
-    bool staysInside (const juce::File& path, const juce::File& folder);
+/** True when the path, with every link on the way resolved, stays inside
+    folder. A path that does not exist yet is judged by its nearest existing
+    ancestor, so a link planted in the user's folders cannot redirect a copy
+    or a removal elsewhere. The final component itself is not resolved:
+    removals and renames act on a link, never on its target. */
+bool staysInside (const juce::File& path, const juce::File& folder);
 
-    /** Writable only by root or by the user running the plug-in. */
-    bool isTrustedByOwnerAndMode (const juce::File& file);
+/** Writable only by root or by the user running the plug-in. */
+bool isTrustedByOwnerAndMode (const juce::File& file);
 
-    /** Segments of a payload path, or nothing when the path may not be used. */
-    std::optional<juce::StringArray> safeSegments (juce::String path);
+/** Segments of a payload path, or nothing when the path may not be used. */
+std::optional<juce::StringArray> safeSegments (juce::String path);
 
-    /** folder joined with the segments from start on as plain names: a segment is
-        never read as an absolute or home-relative path, whatever characters it
-        starts with. */
-    juce::File childOf (const juce::File& folder, const juce::StringArray& segments, int start);
+/** folder joined with the segments from start on as plain names: a segment is
+    never read as an absolute or home-relative path, whatever characters it
+    starts with. */
+juce::File childOf (const juce::File& folder, const juce::StringArray& segments, int start);
 
-    /** folder joined with a "/"-separated relative path, as childOf does. */
-    juce::File childOfRelative (const juce::File& folder, const juce::String& relativePath);
+/** folder joined with a "/"-separated relative path, as childOf does. */
+juce::File childOfRelative (const juce::File& folder, const juce::String& relativePath);
 }

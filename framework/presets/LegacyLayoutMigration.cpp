@@ -15,13 +15,13 @@ using namespace FactorySyncPaths;
 
 namespace
 {
-    bool matchesUserGlob (const juce::String& name, const juce::String& glob)
-    {
-        if (glob.startsWithChar ('*'))
-            return name.endsWithIgnoreCase (glob.substring (1));
+bool matchesUserGlob (const juce::String& name, const juce::String& glob)
+{
+    if (glob.startsWithChar ('*'))
+        return name.endsWithIgnoreCase (glob.substring (1));
 
-        return name.equalsIgnoreCase (glob);
-    }
+    return name.equalsIgnoreCase (glob);
+}
 }
 
 void migrateLegacyLayout (FactorySyncContext& context, const std::atomic<bool>& shouldStop)
@@ -96,10 +96,12 @@ void migrateLegacyLayout (FactorySyncContext& context, const std::atomic<bool>& 
         {
             const auto name = juce::String::fromUTF8 (entry->d_name);
             const auto file = root.getChildFile (name);
-            struct stat info {};
+            struct stat info
+            {
+            };
 
-            if (name == "." || name == ".." || ::lstat (file.getFullPathName().toRawUTF8(), &info) != 0
-                || S_ISDIR (info.st_mode) || ! matchesUserGlob (name, userGlob))
+            if (name == "." || name == ".." || ::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || S_ISDIR (info.st_mode)
+                || ! matchesUserGlob (name, userGlob))
                 continue;
 
             const auto target = userFolder.getChildFile (name);

@@ -6,23 +6,16 @@
 #include <utility>
 
 OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root, juce::String productCode)
-    : OrvanePresetManager (owner, std::move (root),
-                           std::make_unique<Preset::IdValidator> (productCode),
-                           std::make_unique<Preset::IdValidator> (productCode),
-                           std::make_unique<Preset::XxHasher>())
+    : OrvanePresetManager (owner, std::move (root), std::make_unique<Preset::IdValidator> (productCode),
+                           std::make_unique<Preset::IdValidator> (productCode), std::make_unique<Preset::XxHasher>())
 {
 }
 
-OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root,
-                                          std::unique_ptr<Preset::Validator> validator,
+OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root, std::unique_ptr<Preset::Validator> validator,
                                           std::unique_ptr<Preset::Validator> legacy,
                                           std::unique_ptr<Preset::Hasher> contentHasher)
-    : host (owner),
-      presetRoot (std::move (root)),
-      presetValidator (std::move (validator)),
-      legacyValidator (std::move (legacy)),
-      hasher (std::move (contentHasher)),
-      favorites (owner, presetRoot, [this] { library.updateMenuLists(); }),
+    : host (owner), presetRoot (std::move (root)), presetValidator (std::move (validator)), legacyValidator (std::move (legacy)),
+      hasher (std::move (contentHasher)), favorites (owner, presetRoot, [this] { library.updateMenuLists(); }),
       library (owner, presetRoot, favorites, [this] (PresetChange change) { notify (change); }),
       navigator (owner, *presetValidator, library, [this] (PresetChange change) { notify (change); }),
       scanner (presetRoot, *hasher, *presetValidator, legacyValidator.get(),
@@ -121,33 +114,42 @@ void OrvanePresetManager::removeListener (Listener* listener)
 
 namespace
 {
-    using ListenerCallback = void (OrvanePresetManager::Listener::*) (OrvanePresetManager&);
+using ListenerCallback = void (OrvanePresetManager::Listener::*) (OrvanePresetManager&);
 
-    ListenerCallback callbackFor (PresetChange change)
+ListenerCallback callbackFor (PresetChange change)
+{
+    using L = OrvanePresetManager::Listener;
+
+    switch (change)
     {
-        using L = OrvanePresetManager::Listener;
-
-        switch (change)
-        {
-            case PresetChange::filteredPresets: return &L::filteredPresetsChanged;
-            case PresetChange::presets:         return &L::presetsChanged;
-            case PresetChange::featuredPresets: return &L::featuredPresetsChanged;
-            case PresetChange::currentPreset:   return &L::currentPresetChanged;
-            case PresetChange::navigationList:  return &L::navigationListChanged;
-            case PresetChange::presetModified:  return &L::presetModifiedChanged;
-            case PresetChange::slots:           return &L::slotsChanged;
-            case PresetChange::banks:           return &L::banksChanged;
-            case PresetChange::scanState:       return &L::scanStateChanged;
-        }
-
+    case PresetChange::filteredPresets:
+        return &L::filteredPresetsChanged;
+    case PresetChange::presets:
         return &L::presetsChanged;
+    case PresetChange::featuredPresets:
+        return &L::featuredPresetsChanged;
+    case PresetChange::currentPreset:
+        return &L::currentPresetChanged;
+    case PresetChange::navigationList:
+        return &L::navigationListChanged;
+    case PresetChange::presetModified:
+        return &L::presetModifiedChanged;
+    case PresetChange::slots:
+        return &L::slotsChanged;
+    case PresetChange::banks:
+        return &L::banksChanged;
+    case PresetChange::scanState:
+        return &L::scanStateChanged;
     }
+
+    return &L::presetsChanged;
+}
 }
 
 // GCC 12 misreads juce::ListenerList's iterator bookkeeping as a dangling pointer.
 #if defined(__GNUC__) && ! defined(__clang__) && __GNUC__ >= 12
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wdangling-pointer"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
 
 void OrvanePresetManager::notify (PresetChange change)
@@ -163,15 +165,14 @@ void OrvanePresetManager::notify (PresetChange change)
 
     // A host may restore its state on its own thread; the user interface hears
     // about it on the message thread, and never after the manager has gone.
-    juce::MessageManager::callAsync ([this, callback, token = alive]
-    {
+    juce::MessageManager::callAsync ([this, callback, token = alive] {
         if (token->load())
             listeners.call ([this, callback] (Listener& l) { (l.*callback) (*this); });
     });
 }
 
 #if defined(__GNUC__) && ! defined(__clang__) && __GNUC__ >= 12
- #pragma GCC diagnostic pop
+#pragma GCC diagnostic pop
 #endif
 
 void OrvanePresetManager::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
@@ -322,7 +323,8 @@ bool OrvanePresetManager::saveAsDefaultPreset (const juce::var& state, const juc
     const juce::ScopedLock lock (host.getStateLock());
 
     // Only now that the new default is safely on disk do the others go.
-    for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*"))
+    for (const auto& entry :
+         folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*"))
         if (entry != target)
             entry.deleteRecursively (false);
 

@@ -40,9 +40,7 @@ class PresetHost;
     which the operations that change them take themselves. Listener calls always
     arrive on the message thread: a change made on another thread (a host
     restoring its state) is announced asynchronously. */
-class OrvanePresetManager : public juce::AudioProcessorListener,
-                            public juce::ActionBroadcaster,
-                            private juce::ActionListener
+class OrvanePresetManager : public juce::AudioProcessorListener, public juce::ActionBroadcaster, private juce::ActionListener
 {
 public:
     using Bank = PresetLibrary::Bank;
@@ -73,10 +71,8 @@ public:
         hashed with XXH3. Nothing is read or started until initialise(). */
     OrvanePresetManager (PresetHost& owner, juce::File presetRoot, juce::String productCode);
 
-    OrvanePresetManager (PresetHost& owner, juce::File presetRoot,
-                         std::unique_ptr<Preset::Validator> presetValidator,
-                         std::unique_ptr<Preset::Validator> legacyValidator,
-                         std::unique_ptr<Preset::Hasher> hasher);
+    OrvanePresetManager (PresetHost& owner, juce::File presetRoot, std::unique_ptr<Preset::Validator> presetValidator,
+                         std::unique_ptr<Preset::Validator> legacyValidator, std::unique_ptr<Preset::Hasher> hasher);
 
     /** Stops and joins the background thread; no listener is called afterwards. */
     ~OrvanePresetManager() override;

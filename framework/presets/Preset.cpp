@@ -7,53 +7,53 @@
 
 namespace
 {
-    juce::var readPresetJson (const juce::File& file)
-    {
-        // A file that cannot be read as a regular file of sensible size reads as
-        // empty text, which then fails as "not a valid preset file".
-        const auto text = SafeFileAccess::readRegularFileText (file, PresetFileAccess::maxPresetFileBytes);
-        return SafeText::parseJson (text.value_or (juce::String()));
-    }
+juce::var readPresetJson (const juce::File& file)
+{
+    // A file that cannot be read as a regular file of sensible size reads as
+    // empty text, which then fails as "not a valid preset file".
+    const auto text = SafeFileAccess::readRegularFileText (file, PresetFileAccess::maxPresetFileBytes);
+    return SafeText::parseJson (text.value_or (juce::String()));
+}
 
-    bool hasProperty (const juce::var& value, const char* name)
-    {
-        auto* object = value.getDynamicObject();
-        return object != nullptr && object->hasProperty (name);
-    }
+bool hasProperty (const juce::var& value, const char* name)
+{
+    auto* object = value.getDynamicObject();
+    return object != nullptr && object->hasProperty (name);
+}
 
-    juce::String formatHash (XXH64_hash_t value)
-    {
-        return juce::String::toHexString ((juce::int64) value);
-    }
+juce::String formatHash (XXH64_hash_t value)
+{
+    return juce::String::toHexString ((juce::int64) value);
+}
 
-    /** The reader's checks of the current format; returns the "processor_state". */
-    const juce::var& checkCurrentFormat (const juce::var& content)
-    {
-        if (content.getDynamicObject() == nullptr || ! hasProperty (content, "preset_version"))
-            throw Preset::ReadError ("not a valid preset file");
+/** The reader's checks of the current format; returns the "processor_state". */
+const juce::var& checkCurrentFormat (const juce::var& content)
+{
+    if (content.getDynamicObject() == nullptr || ! hasProperty (content, "preset_version"))
+        throw Preset::ReadError ("not a valid preset file");
 
-        if (getVarProperty (content, "preset_version", "unknown").toString() != "1.0.0")
-            throw Preset::ReadError ("unsupported preset version");
+    if (getVarProperty (content, "preset_version", "unknown").toString() != "1.0.0")
+        throw Preset::ReadError ("unsupported preset version");
 
-        if (! hasProperty (content, "processor_state"))
-            throw Preset::ReadError ("missing processor state");
+    if (! hasProperty (content, "processor_state"))
+        throw Preset::ReadError ("missing processor state");
 
-        const auto& state = content.getDynamicObject()->getProperty ("processor_state");
+    const auto& state = content.getDynamicObject()->getProperty ("processor_state");
 
-        if (state.getDynamicObject() == nullptr || ! hasProperty (state, "plugin_id"))
-            throw Preset::ReadError ("missing plug-in id field");
+    if (state.getDynamicObject() == nullptr || ! hasProperty (state, "plugin_id"))
+        throw Preset::ReadError ("missing plug-in id field");
 
-        return state;
-    }
+    return state;
+}
 
-    void checkLegacyFormat (const juce::var& content)
-    {
-        if (content.getDynamicObject() == nullptr)
-            throw Preset::ReadError ("not a valid preset file");
+void checkLegacyFormat (const juce::var& content)
+{
+    if (content.getDynamicObject() == nullptr)
+        throw Preset::ReadError ("not a valid preset file");
 
-        if (! hasProperty (content, "pluginID"))
-            throw Preset::ReadError ("missing plug-in id field");
-    }
+    if (! hasProperty (content, "pluginID"))
+        throw Preset::ReadError ("missing plug-in id field");
+}
 }
 
 //==============================================================================
@@ -102,10 +102,8 @@ juce::String Preset::XxHasher::canonicalText (const juce::var& object)
         for (const auto& property : source->getProperties())
             properties.push_back (&property);
 
-        std::sort (properties.begin(), properties.end(), [] (const auto* a, const auto* b)
-        {
-            return a->name.getCharPointer().compare (b->name.getCharPointer()) < 0;
-        });
+        std::sort (properties.begin(), properties.end(),
+                   [] (const auto* a, const auto* b) { return a->name.getCharPointer().compare (b->name.getCharPointer()) < 0; });
 
         for (const auto* property : properties)
             sorted->setProperty (property->name, property->value);
@@ -121,19 +119,12 @@ juce::String Preset::XxHasher::hashObject (const juce::var& object) const
 }
 
 //==============================================================================
-Preset::Preset (juce::File presetFile, juce::String id, juce::String authorName, juce::URL url,
-                const juce::String& categoryText, const juce::String& subcategoryText, const juce::StringArray& tagTexts,
-                juce::String descriptionText, juce::String contentHash, bool isLegacy, bool isQuiet)
-    : file (std::move (presetFile)),
-      pluginId (std::move (id)),
-      author (std::move (authorName)),
-      authorUrl (std::move (url)),
-      category (capitaliseWords (categoryText)),
-      subcategory (capitaliseWords (subcategoryText)),
-      description (std::move (descriptionText)),
-      hash (std::move (contentHash)),
-      legacy (isLegacy),
-      quiet (isQuiet)
+Preset::Preset (juce::File presetFile, juce::String id, juce::String authorName, juce::URL url, const juce::String& categoryText,
+                const juce::String& subcategoryText, const juce::StringArray& tagTexts, juce::String descriptionText,
+                juce::String contentHash, bool isLegacy, bool isQuiet)
+    : file (std::move (presetFile)), pluginId (std::move (id)), author (std::move (authorName)), authorUrl (std::move (url)),
+      category (capitaliseWords (categoryText)), subcategory (capitaliseWords (subcategoryText)),
+      description (std::move (descriptionText)), hash (std::move (contentHash)), legacy (isLegacy), quiet (isQuiet)
 {
     for (const auto& tag : tagTexts)
         tags.add (capitaliseWords (tag));
@@ -159,8 +150,8 @@ std::shared_ptr<Preset> Preset::create (juce::File presetFile, juce::String id, 
                                      hasher.hashObject (processorState), false, isQuiet);
 }
 
-std::shared_ptr<Preset> Preset::readFromFile (const juce::File& presetFile, const Hasher& hasher,
-                                              const Validator* validator, bool isQuiet)
+std::shared_ptr<Preset> Preset::readFromFile (const juce::File& presetFile, const Hasher& hasher, const Validator* validator,
+                                              bool isQuiet)
 {
     const auto content = readPresetJson (presetFile);
     const auto& state = checkCurrentFormat (content);
@@ -200,8 +191,8 @@ std::shared_ptr<Preset> Preset::readFromLegacyFile (const juce::File& presetFile
     checkLegacyFormat (content);
 
     auto preset = std::make_shared<Preset> (presetFile, content.getDynamicObject()->getProperty ("pluginID").toString(),
-                                            juce::String(), juce::URL(), juce::String(), juce::String(),
-                                            juce::StringArray(), juce::String(), hasher.hashObject (content), true, isQuiet);
+                                            juce::String(), juce::URL(), juce::String(), juce::String(), juce::StringArray(),
+                                            juce::String(), hasher.hashObject (content), true, isQuiet);
 
     if (validator != nullptr && ! validator->isValid (*preset))
         throw ReadError ("preset validation failed");

@@ -76,9 +76,9 @@ public:
         static juce::String hashBytes (const void* data, size_t numBytes);
     };
 
-    Preset (juce::File file, juce::String pluginId, juce::String author, juce::URL authorUrl,
-            const juce::String& category, const juce::String& subcategory, const juce::StringArray& tags,
-            juce::String description, juce::String hash, bool legacy, bool quiet);
+    Preset (juce::File file, juce::String pluginId, juce::String author, juce::URL authorUrl, const juce::String& category,
+            const juce::String& subcategory, const juce::StringArray& tags, juce::String description, juce::String hash,
+            bool legacy, bool quiet);
 
     virtual ~Preset() = default;
 
@@ -90,12 +90,12 @@ public:
                                            const juce::var& processorState, const Hasher& hasher, bool quiet);
 
     /** Reads a current-format preset file. Throws ReadError. Any thread. */
-    static std::shared_ptr<Preset> readFromFile (const juce::File& file, const Hasher& hasher,
-                                                 const Validator* validator, bool quiet);
+    static std::shared_ptr<Preset> readFromFile (const juce::File& file, const Hasher& hasher, const Validator* validator,
+                                                 bool quiet);
 
     /** Reads an older-format preset file. Throws ReadError. Any thread. */
-    static std::shared_ptr<Preset> readFromLegacyFile (const juce::File& file, const Hasher& hasher,
-                                                       const Validator* validator, bool quiet);
+    static std::shared_ptr<Preset> readFromLegacyFile (const juce::File& file, const Hasher& hasher, const Validator* validator,
+                                                       bool quiet);
 
     /** Writes the preset file with the given state and MIDI mappings: to a
         temporary sibling first, then renamed over the target, so an existing

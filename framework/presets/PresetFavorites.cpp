@@ -76,8 +76,8 @@ bool PresetFavorites::write (const PresetList* prunedTo)
             it = existing.count (*it) != 0 ? std::next (it) : merged.erase (it);
     }
 
-    const bool written = SafeFileAccess::writeAtomically (presetRoot.getChildFile (".favorites"),
-                                                            PresetRootFiles::makeFavoritesText (merged));
+    const bool written =
+        SafeFileAccess::writeAtomically (presetRoot.getChildFile (".favorites"), PresetRootFiles::makeFavoritesText (merged));
 
     if (written)
     {

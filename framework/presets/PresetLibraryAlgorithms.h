@@ -6,28 +6,28 @@
     functions of their inputs; the caller holds whatever lock guards them. */
 namespace PresetLibrary
 {
-    /** The preset's path relative to root, "/" separators. */
-    juce::String relativePathOf (const Preset& preset, const juce::File& root);
+/** The preset's path relative to root, "/" separators. */
+juce::String relativePathOf (const Preset& preset, const juce::File& root);
 
-    /** The first folder of the preset's relative path; empty for a preset lying in root. */
-    juce::String bankNameOf (const juce::File& presetFile, const juce::File& root);
+/** The first folder of the preset's relative path; empty for a preset lying in root. */
+juce::String bankNameOf (const juce::File& presetFile, const juce::File& root);
 
-    /** Bank names and their preset counts: "Factory" and "User" always, "no bank"
-        for presets lying in root. Ordered by name (case-sensitive). */
-    std::vector<std::pair<juce::String, int>> countBanks (const PresetList& presets, const juce::File& root);
+/** Bank names and their preset counts: "Factory" and "User" always, "no bank"
+    for presets lying in root. Ordered by name (case-sensitive). */
+std::vector<std::pair<juce::String, int>> countBanks (const PresetList& presets, const juce::File& root);
 
-    /** The presets passing every filter, and the three facet lists. The results
-        are not sorted. */
-    FilterOutcome filterPresets (const PresetList& presets, const PresetFilters& filters,
-                                 const FavoriteSet& favorites, const juce::File& root);
+/** The presets passing every filter, and the three facet lists. The results
+    are not sorted. */
+FilterOutcome filterPresets (const PresetList& presets, const PresetFilters& filters, const FavoriteSet& favorites,
+                             const juce::File& root);
 
-    /** Sorts results into the chosen result order. */
-    void sortResults (PresetList& results, const SortOrder& order, const FavoriteSet& favorites, const juce::File& root);
+/** Sorts results into the chosen result order. */
+void sortResults (PresetList& results, const SortOrder& order, const FavoriteSet& favorites, const juce::File& root);
 
-    /** Builds the seven menu lists in their fixed orders. */
-    MenuLists buildMenuLists (const PresetList& presets, const PresetList& results, const FavoriteSet& favorites,
-                              const std::set<juce::String>& featuredAuthors, const juce::File& root);
+/** Builds the seven menu lists in their fixed orders. */
+MenuLists buildMenuLists (const PresetList& presets, const PresetList& results, const FavoriteSet& favorites,
+                          const std::set<juce::String>& featuredAuthors, const juce::File& root);
 
-    /** compareNatural ignoring case; only the sign matters. */
-    int compareNames (const juce::String& a, const juce::String& b);
+/** compareNatural ignoring case; only the sign matters. */
+int compareNames (const juce::String& a, const juce::String& b);
 }

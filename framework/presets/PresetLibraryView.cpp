@@ -4,7 +4,8 @@
 #include "presets/PresetHost.h"
 #include "presets/PresetLibraryAlgorithms.h"
 
-PresetLibraryView::PresetLibraryView (PresetHost& owner, juce::File root, const PresetFavorites& favoriteSet, PresetChangeSink sink)
+PresetLibraryView::PresetLibraryView (PresetHost& owner, juce::File root, const PresetFavorites& favoriteSet,
+                                      PresetChangeSink sink)
     : host (owner), presetRoot (std::move (root)), favorites (favoriteSet), changed (std::move (sink))
 {
 }
@@ -172,7 +173,9 @@ std::vector<PresetLibraryView::FacetEntry> PresetLibraryView::getCategories (boo
     const juce::ScopedLock lock (host.getStateLock());
     auto entries = categoryFacet;
 
-    if (addGeneric && std::none_of (entries.begin(), entries.end(), [] (const FacetEntry& e) { return e.name.equalsIgnoreCase ("Generic"); }))
+    if (addGeneric && std::none_of (entries.begin(), entries.end(), [] (const FacetEntry& e) {
+            return e.name.equalsIgnoreCase ("Generic");
+        }))
         entries.push_back ({ "Generic", 0, 0 });
 
     return entries;

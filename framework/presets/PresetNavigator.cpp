@@ -156,10 +156,14 @@ void PresetNavigator::setNavigationList (const PresetList* list)
     const auto& menus = library.getMenuLists();
     NavigationTarget target;
 
-    if (list == &menus.all)            target.kind = Kind::all;
-    else if (list == &menus.favorites) target.kind = Kind::favorites;
-    else if (list == &menus.filtered)  target.kind = Kind::filtered;
-    else if (list == &menus.user)      target.kind = Kind::user;
+    if (list == &menus.all)
+        target.kind = Kind::all;
+    else if (list == &menus.favorites)
+        target.kind = Kind::favorites;
+    else if (list == &menus.filtered)
+        target.kind = Kind::filtered;
+    else if (list == &menus.user)
+        target.kind = Kind::user;
     else if (list != nullptr)
     {
         for (const auto& group : menus.byCategory)
@@ -184,8 +188,7 @@ const PresetList* PresetNavigator::getNavigationList() const
     const auto& target = navigationTarget;
     const auto& menus = library.getMenuLists();
 
-    const auto findNested = [&target, &menus] (const std::vector<PresetLibrary::NestedPresetGroup>& groups) -> const PresetList*
-    {
+    const auto findNested = [&target, &menus] (const std::vector<PresetLibrary::NestedPresetGroup>& groups) -> const PresetList* {
         for (const auto& group : groups)
             if (group.name.equalsIgnoreCase (target.group))
                 for (const auto& category : group.categories)
@@ -197,19 +200,26 @@ const PresetList* PresetNavigator::getNavigationList() const
 
     switch (target.kind)
     {
-        case Kind::none:      return nullptr;
-        case Kind::all:       return &menus.all;
-        case Kind::favorites: return &menus.favorites;
-        case Kind::filtered:  return &menus.filtered;
-        case Kind::user:      return &menus.user;
-        case Kind::bank:      return findNested (menus.byBank);
-        case Kind::author:    return findNested (menus.byAuthor);
-        case Kind::category:
-            for (const auto& group : menus.byCategory)
-                if (group.name.equalsIgnoreCase (target.group))
-                    return &group.presets;
+    case Kind::none:
+        return nullptr;
+    case Kind::all:
+        return &menus.all;
+    case Kind::favorites:
+        return &menus.favorites;
+    case Kind::filtered:
+        return &menus.filtered;
+    case Kind::user:
+        return &menus.user;
+    case Kind::bank:
+        return findNested (menus.byBank);
+    case Kind::author:
+        return findNested (menus.byAuthor);
+    case Kind::category:
+        for (const auto& group : menus.byCategory)
+            if (group.name.equalsIgnoreCase (target.group))
+                return &group.presets;
 
-            return &menus.all;
+        return &menus.all;
     }
 
     return nullptr;
@@ -217,27 +227,27 @@ const PresetList* PresetNavigator::getNavigationList() const
 
 namespace
 {
-    /** The preset previous/next should make current, or null for none. */
-    std::shared_ptr<Preset> adjacentPreset (const PresetList& list, const std::shared_ptr<Preset>& current, bool previous, bool wrap)
+/** The preset previous/next should make current, or null for none. */
+std::shared_ptr<Preset> adjacentPreset (const PresetList& list, const std::shared_ptr<Preset>& current, bool previous, bool wrap)
+{
+    const auto it = std::find (list.begin(), list.end(), current);
+
+    if (it == list.end())
+        return list.front();
+
+    if (previous)
     {
-        const auto it = std::find (list.begin(), list.end(), current);
+        if (it == list.begin())
+            return wrap ? list.back() : nullptr;
 
-        if (it == list.end())
-            return list.front();
-
-        if (previous)
-        {
-            if (it == list.begin())
-                return wrap ? list.back() : nullptr;
-
-            return *std::prev (it);
-        }
-
-        if (std::next (it) == list.end())
-            return wrap ? list.front() : nullptr;
-
-        return *std::next (it);
+        return *std::prev (it);
     }
+
+    if (std::next (it) == list.end())
+        return wrap ? list.front() : nullptr;
+
+    return *std::next (it);
+}
 }
 
 void PresetNavigator::loadPreviousPreset (const PresetList& list, bool wrap)

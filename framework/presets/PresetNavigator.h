@@ -16,7 +16,8 @@ class PresetLibraryView;
 class PresetNavigator
 {
 public:
-    PresetNavigator (PresetHost& host, const Preset::Validator& validator, const PresetLibraryView& library, PresetChangeSink changed);
+    PresetNavigator (PresetHost& host, const Preset::Validator& validator, const PresetLibraryView& library,
+                     PresetChangeSink changed);
 
     /** Makes preset current (or none) and applies its file to the host. When
         the file no longer reads as this product's preset nothing changes and
@@ -75,7 +76,17 @@ private:
         group names for the grouped ones, so a rebuild never leaves it dangling. */
     struct NavigationTarget
     {
-        enum class Kind { none, all, favorites, filtered, user, category, bank, author } kind = Kind::none;
+        enum class Kind
+        {
+            none,
+            all,
+            favorites,
+            filtered,
+            user,
+            category,
+            bank,
+            author
+        } kind = Kind::none;
         juce::String group, category;
     };
 

@@ -23,8 +23,8 @@ std::vector<SafeFileAccess::TreeFile> listPresetFiles (const juce::File& root, c
 }
 
 std::shared_ptr<Preset> readAnyPreset (const juce::File& file, const Preset::Hasher& hasher,
-                                       const Preset::Validator* presetValidator,
-                                       const Preset::Validator* legacyValidator, bool quiet)
+                                       const Preset::Validator* presetValidator, const Preset::Validator* legacyValidator,
+                                       bool quiet)
 {
     try
     {
@@ -72,12 +72,11 @@ juce::String computeRootHash (juce::StringArray paths)
         juce::String groupFolder, groupText;
         bool groupOpen = false;
 
-        const auto closeGroup = [&]
-        {
+        const auto closeGroup = [&] {
             const auto text = groupText;
             const auto hashText = Preset::XxHasher::hashBytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-            const auto parent = groupFolder.containsChar ('/') ? groupFolder.upToLastOccurrenceOf ("/", false, false)
-                                                               : juce::String();
+            const auto parent =
+                groupFolder.containsChar ('/') ? groupFolder.upToLastOccurrenceOf ("/", false, false) : juce::String();
             next.add (parent.isNotEmpty() ? parent + "/" + hashText : hashText);
         };
 
@@ -142,20 +141,20 @@ juce::String makeCacheText (const PresetList& presets, const juce::String& rootH
 
 namespace
 {
-    bool isSafeRelativePath (const juce::String& path)
-    {
-        if (path.isEmpty() || path.startsWithChar ('/') || path.startsWithChar ('~') || path.containsChar ('\\'))
+bool isSafeRelativePath (const juce::String& path)
+{
+    if (path.isEmpty() || path.startsWithChar ('/') || path.startsWithChar ('~') || path.containsChar ('\\'))
+        return false;
+
+    juce::StringArray segments;
+    segments.addTokens (path, "/", {});
+
+    for (const auto& segment : segments)
+        if (segment.isEmpty() || segment == "." || segment == "..")
             return false;
 
-        juce::StringArray segments;
-        segments.addTokens (path, "/", {});
-
-        for (const auto& segment : segments)
-            if (segment.isEmpty() || segment == "." || segment == "..")
-                return false;
-
-        return true;
-    }
+    return true;
+}
 }
 
 std::optional<CacheContent> parseCacheText (const juce::String& text, const juce::File& root)
@@ -187,17 +186,12 @@ std::optional<CacheContent> parseCacheText (const juce::String& text, const juce
                 tagTexts.add (tag.toString());
 
         content.presets.push_back (std::make_shared<Preset> (
-            root.getChildFile (path),
-            getVarProperty (record, "plugin_id", {}).toString(),
+            root.getChildFile (path), getVarProperty (record, "plugin_id", {}).toString(),
             getVarProperty (record, "author", {}).toString(),
             Preset::normaliseAuthorUrl (getVarProperty (record, "author_url", {}).toString()),
-            getVarProperty (record, "category", {}).toString(),
-            getVarProperty (record, "subcategory", {}).toString(),
-            tagTexts,
-            getVarProperty (record, "description", {}).toString(),
-            getVarProperty (record, "hash", {}).toString(),
-            (bool) getVarProperty (record, "_legacy_", false),
-            false));
+            getVarProperty (record, "category", {}).toString(), getVarProperty (record, "subcategory", {}).toString(), tagTexts,
+            getVarProperty (record, "description", {}).toString(), getVarProperty (record, "hash", {}).toString(),
+            (bool) getVarProperty (record, "_legacy_", false), false));
     }
 
     return content;
@@ -227,7 +221,8 @@ FavoriteSet readFavorites (const juce::File& root)
 {
     FavoriteSet favorites;
 
-    if (const auto text = SafeFileAccess::readRegularFileText (root.getChildFile (".favorites"), PresetFileAccess::maxSideFileBytes))
+    if (const auto text =
+            SafeFileAccess::readRegularFileText (root.getChildFile (".favorites"), PresetFileAccess::maxSideFileBytes))
         for (const auto& line : SafeText::splitLines (*text))
             favorites.insert (line);
 
@@ -238,7 +233,8 @@ std::set<juce::String> readFeaturedAuthors (const juce::File& root)
 {
     std::set<juce::String> authors;
 
-    if (const auto text = SafeFileAccess::readRegularFileText (root.getChildFile (".featured"), PresetFileAccess::maxSideFileBytes))
+    if (const auto text =
+            SafeFileAccess::readRegularFileText (root.getChildFile (".featured"), PresetFileAccess::maxSideFileBytes))
         for (const auto& line : SafeText::splitLines (*text))
             if (line.isNotEmpty())
                 authors.insert (line.toLowerCase());

@@ -2,22 +2,19 @@
 
 namespace
 {
-    // Deliberately process-wide: every instance of the product loaded by one host
-    // process shares them. Once a factory sync of the process has ended up to date
-    // or synced, later instances do not run it again; once an instance skipped its
-    // scan, later instances with a loaded cache skip the root-hash walk too.
-    std::atomic<bool> factorySyncDoneInProcess { false };
-    std::atomic<bool> scanSkippedInProcess { false };
+// Deliberately process-wide: every instance of the product loaded by one host
+// process shares them. Once a factory sync of the process has ended up to date
+// or synced, later instances do not run it again; once an instance skipped its
+// scan, later instances with a loaded cache skip the root-hash walk too.
+std::atomic<bool> factorySyncDoneInProcess { false };
+std::atomic<bool> scanSkippedInProcess { false };
 }
 
 /** Runs one body on its own thread; joined by the scanner. */
 class PresetScanner::Thread : public juce::Thread
 {
 public:
-    explicit Thread (std::function<void()> bodyToRun)
-        : juce::Thread ("OrvanePresetManager"), body (std::move (bodyToRun))
-    {
-    }
+    explicit Thread (std::function<void()> bodyToRun) : juce::Thread ("OrvanePresetManager"), body (std::move (bodyToRun)) {}
 
     ~Thread() override { stopThread (-1); }
 
@@ -30,10 +27,7 @@ private:
 //==============================================================================
 PresetScanner::PresetScanner (juce::File root, const Preset::Hasher& contentHasher, const Preset::Validator& validator,
                               const Preset::Validator* legacy, MessagePoster poster)
-    : presetRoot (std::move (root)),
-      hasher (contentHasher),
-      presetValidator (validator),
-      legacyValidator (legacy),
+    : presetRoot (std::move (root)), hasher (contentHasher), presetValidator (validator), legacyValidator (legacy),
       post (std::move (poster))
 {
 }

@@ -17,25 +17,25 @@ void setVarProperty (juce::var& value, const juce::String& name, const juce::var
 
 namespace
 {
-    void flattenInto (juce::DynamicObject& result, juce::DynamicObject& object, const juce::String& prefix, int depth)
+void flattenInto (juce::DynamicObject& result, juce::DynamicObject& object, const juce::String& prefix, int depth)
+{
+    for (const auto& property : object.getProperties())
     {
-        for (const auto& property : object.getProperties())
-        {
-            const auto name = property.name.toString();
+        const auto name = property.name.toString();
 
-            if (auto* nested = property.value.getDynamicObject())
-            {
-                // Bounded: a state is at most a few groups deep, and a file that
-                // nests deeper than the JSON reader allows never gets this far.
-                if (depth < 256)
-                    flattenInto (result, *nested, name, depth + 1);
-            }
-            else
-            {
-                result.setProperty (prefix + name, property.value);
-            }
+        if (auto* nested = property.value.getDynamicObject())
+        {
+            // Bounded: a state is at most a few groups deep, and a file that
+            // nests deeper than the JSON reader allows never gets this far.
+            if (depth < 256)
+                flattenInto (result, *nested, name, depth + 1);
+        }
+        else
+        {
+            result.setProperty (prefix + name, property.value);
         }
     }
+}
 }
 
 juce::var flattenObject (const juce::var& value)

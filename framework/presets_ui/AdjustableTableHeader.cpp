@@ -50,14 +50,23 @@ void AdjustableTableHeader::updateMouseCursor (int x)
 {
     const auto candidate = draggedBoundary >= 0 ? draggedBoundary : boundaryNear ((int) ((float) x / getScale()));
     const auto last = (int) columns.size() - 1;
-    const bool resizable = candidate >= 0 && candidate < last && ! columns[(size_t) candidate].fixed
-                           && ! columns[(size_t) candidate + 1].fixed;
+    const bool resizable =
+        candidate >= 0 && candidate < last && ! columns[(size_t) candidate].fixed && ! columns[(size_t) candidate + 1].fixed;
     setMouseCursor (resizable ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::NormalCursor);
 }
 
-void AdjustableTableHeader::mouseMove (const juce::MouseEvent& e) { updateMouseCursor (e.x); }
-void AdjustableTableHeader::mouseEnter (const juce::MouseEvent& e) { updateMouseCursor (e.x); }
-void AdjustableTableHeader::mouseExit (const juce::MouseEvent& e) { updateMouseCursor (e.x); }
+void AdjustableTableHeader::mouseMove (const juce::MouseEvent& e)
+{
+    updateMouseCursor (e.x);
+}
+void AdjustableTableHeader::mouseEnter (const juce::MouseEvent& e)
+{
+    updateMouseCursor (e.x);
+}
+void AdjustableTableHeader::mouseExit (const juce::MouseEvent& e)
+{
+    updateMouseCursor (e.x);
+}
 
 void AdjustableTableHeader::mouseDown (const juce::MouseEvent& e)
 {

@@ -86,8 +86,7 @@ void LibraryBanksSection::BankComponent::paint (juce::Graphics& g)
     g.setColour (findColour (schemeAccent));
     const auto strip = nameLabel.getBounds().toFloat();
     juce::Path p;
-    p.addRoundedRectangle (strip.getX(), strip.getY(), strip.getWidth(), strip.getHeight(), 2.0f, 2.0f, false, false,
-                           true, true);
+    p.addRoundedRectangle (strip.getX(), strip.getY(), strip.getWidth(), strip.getHeight(), 2.0f, 2.0f, false, false, true, true);
     g.fillPath (p);
 }
 
@@ -125,8 +124,8 @@ LibraryBanksSection::TileGrid LibraryBanksSection::layoutTiles (int innerW, int 
     const int r = std::min (grid.columns, n);
     const int left = ((1 - r) * grid.gap + innerW - r * grid.tileW) / 2;
     for (int i = 0; i < n; ++i)
-        grid.tiles.push_back ({ left + (i % grid.columns) * step, (i / grid.columns + 1) * (grid.tileH + grid.rowGap),
-                                grid.tileW, grid.tileH });
+        grid.tiles.push_back (
+            { left + (i % grid.columns) * step, (i / grid.columns + 1) * (grid.tileH + grid.rowGap), grid.tileW, grid.tileH });
     grid.contentHeight = (n / grid.columns + 2) * grid.tileH + (n / grid.columns + 1) * grid.rowGap;
     return grid;
 }
@@ -144,8 +143,7 @@ void LibraryBanksSection::setBanks (const std::vector<std::shared_ptr<OrvanePres
                                     const std::shared_ptr<OrvanePresetManager::Bank>& selectedBank, int numPresets)
 {
     tiles.clear();
-    const auto addTile = [this] (BankComponent* tile)
-    {
+    const auto addTile = [this] (BankComponent* tile) {
         content.addAndMakeVisible (tile);
         tile->sendLookAndFeelChange();
         tiles.add (tile);

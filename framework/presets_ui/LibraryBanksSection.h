@@ -14,8 +14,8 @@ public:
     class BankComponent : public juce::Component
     {
     public:
-        BankComponent (LibraryBanksSection& owner, std::shared_ptr<OrvanePresetManager::Bank> bank, bool selected,
-                       int count, OrvaneParameterFloat* uiScale);
+        BankComponent (LibraryBanksSection& owner, std::shared_ptr<OrvanePresetManager::Bank> bank, bool selected, int count,
+                       OrvaneParameterFloat* uiScale);
 
         void mouseUp (const juce::MouseEvent&) override;
         void lookAndFeelChanged() override;

@@ -7,17 +7,17 @@
 LibraryFiltersSection::LibraryFiltersSection (OrvaneParameterFloat* scale)
     : uiScale (scale), categoryIcon (PresetIcons::makeCategoryIcon(), 3, scale),
       authorIcon (PresetIcons::makeAuthorIcon(), 3, scale), tagIcon (PresetIcons::makeTagIcon(), 3, scale),
-      categoryTitle ("CATEGORY", "CATEGORY", scale), authorTitle ("AUTHOR", "AUTHOR", scale),
-      tagTitle ("TAGS", "TAGS", scale), categoryBag (scale, false), authorBag (scale, false), tagBag (scale, false)
+      categoryTitle ("CATEGORY", "CATEGORY", scale), authorTitle ("AUTHOR", "AUTHOR", scale), tagTitle ("TAGS", "TAGS", scale),
+      categoryBag (scale, false), authorBag (scale, false), tagBag (scale, false)
 {
     addAndMakeVisible (viewport);
     viewport.setViewedComponent (&content, false);
     viewport.setScrollBarsShown (true, false);
     viewport.setScrollBarThickness (4);
     viewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::all);
-    for (auto [icon, title, bag] : { std::tuple { &categoryIcon, &categoryTitle, &categoryBag },
-                                     std::tuple { &authorIcon, &authorTitle, &authorBag },
-                                     std::tuple { &tagIcon, &tagTitle, &tagBag } })
+    for (auto [icon, title, bag] :
+         { std::tuple { &categoryIcon, &categoryTitle, &categoryBag }, std::tuple { &authorIcon, &authorTitle, &authorBag },
+           std::tuple { &tagIcon, &tagTitle, &tagBag } })
     {
         title->setJustificationType (juce::Justification::left);
         content.addAndMakeVisible (icon);
@@ -35,8 +35,7 @@ void LibraryFiltersSection::fillBag (TagBag& bag, const std::vector<OrvanePreset
         TagBag::Tag tag;
         tag.text = entry.name;
         const bool selected = isSelected (entry.name);
-        tag.flags = (selected ? TagBag::Tag::selected : 0)
-                    | ((entry.numMatching > 0 || selected) ? TagBag::Tag::enabled : 0);
+        tag.flags = (selected ? TagBag::Tag::selected : 0) | ((entry.numMatching > 0 || selected) ? TagBag::Tag::enabled : 0);
         tag.sortKey = entry.numPresets;
         tag.count = entry.numMatching;
         bag.addTag (tag, false);
@@ -57,9 +56,9 @@ void LibraryFiltersSection::resized()
     viewport.setBounds (m, m, innerW, innerH);
 
     int y = 0;
-    for (auto [icon, title, bag] : { std::tuple { &categoryIcon, &categoryTitle, &categoryBag },
-                                     std::tuple { &authorIcon, &authorTitle, &authorBag },
-                                     std::tuple { &tagIcon, &tagTitle, &tagBag } })
+    for (auto [icon, title, bag] :
+         { std::tuple { &categoryIcon, &categoryTitle, &categoryBag }, std::tuple { &authorIcon, &authorTitle, &authorBag },
+           std::tuple { &tagIcon, &tagTitle, &tagBag } })
     {
         if (bag->getNumChips() == 0)
         {

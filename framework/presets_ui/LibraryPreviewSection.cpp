@@ -9,11 +9,11 @@
 
 LibraryPreviewSection::LibraryPreviewSection (std::unique_ptr<OrvanePage> page, OrvaneParameterFloat* scale)
     : previewPage (std::move (page)), uiScale (scale), presetIcon (PresetIcons::makePresetIcon(), 4, scale),
-      titleLabel ("PRESET", "PRESET", scale), description (scale),
-      categoryIcon (PresetIcons::makeCategoryIcon(), 4, scale), categoryLabel ("CATEGORY", "CATEGORY", scale),
-      authorIcon (PresetIcons::makeAuthorIcon(), 4, scale), authorLabel ("AUTHOR", "AUTHOR", scale),
-      authorLink (juce::URL(), {}, {}, scale), tagIcon (PresetIcons::makeTagIcon(), 3, scale), tagsLabel ({}, {}, scale),
-      bankIcon (PresetIcons::makeBankIcon(), 4, scale), bankLabel ("BANK", "BANK", scale)
+      titleLabel ("PRESET", "PRESET", scale), description (scale), categoryIcon (PresetIcons::makeCategoryIcon(), 4, scale),
+      categoryLabel ("CATEGORY", "CATEGORY", scale), authorIcon (PresetIcons::makeAuthorIcon(), 4, scale),
+      authorLabel ("AUTHOR", "AUTHOR", scale), authorLink (juce::URL(), {}, {}, scale),
+      tagIcon (PresetIcons::makeTagIcon(), 3, scale), tagsLabel ({}, {}, scale), bankIcon (PresetIcons::makeBankIcon(), 4, scale),
+      bankLabel ("BANK", "BANK", scale)
 {
     if (previewPage != nullptr)
     {
@@ -47,8 +47,8 @@ LibraryPreviewSection::LibraryPreviewSection (std::unique_ptr<OrvanePage> page, 
     for (auto* icon : { &presetIcon, &categoryIcon, &authorIcon, &tagIcon, &bankIcon })
         icon->setInterceptsMouseClicks (false, false);
 
-    juce::Component* children[] = { &presetIcon, &titleLabel, &description, &categoryIcon, &categoryLabel,
-                                     &authorIcon, &authorLabel, &authorLink, &tagIcon, &tagsLabel, &bankIcon, &bankLabel };
+    juce::Component* children[] = { &presetIcon,  &titleLabel, &description, &categoryIcon, &categoryLabel, &authorIcon,
+                                    &authorLabel, &authorLink, &tagIcon,     &tagsLabel,    &bankIcon,      &bankLabel };
     for (auto* child : children)
         column.addAndMakeVisible (child);
 }
@@ -56,13 +56,12 @@ LibraryPreviewSection::LibraryPreviewSection (std::unique_ptr<OrvanePage> page, 
 void LibraryPreviewSection::show (const Facts& facts)
 {
     const bool details = facts.preset != nullptr && ! facts.isDefault;
-    for (auto* c : std::initializer_list<juce::Component*> { &description, &categoryIcon, &categoryLabel, &authorIcon,
-                                                             &authorLabel, &authorLink, &tagIcon, &tagsLabel,
-                                                             &bankIcon, &bankLabel })
+    for (auto* c :
+         std::initializer_list<juce::Component*> { &description, &categoryIcon, &categoryLabel, &authorIcon, &authorLabel,
+                                                   &authorLink, &tagIcon, &tagsLabel, &bankIcon, &bankLabel })
         c->setVisible (details);
 
-    const auto setFact = [] (juce::Label& label, const juce::String& value)
-    {
+    const auto setFact = [] (juce::Label& label, const juce::String& value) {
         label.setText (value.isEmpty() ? juce::String ("empty") : value, juce::dontSendNotification);
         ScaledPreview::styleEmpty (label, value.isEmpty());
     };
@@ -129,8 +128,7 @@ void LibraryPreviewSection::resized()
     const int right = (int) ((float) referenceWidth * fit->scale + fit->x);
     const int infoX = right + m, infoW = std::max (0, W - (right + 2 * m));
 
-    const auto placeRow = [&] (juce::Component& iconButton, juce::Label& label, int y)
-    {
+    const auto placeRow = [&] (juce::Component& iconButton, juce::Label& label, int y) {
         label.setBounds (infoX, top, infoW, std::max (icon, 0));
         const int t = getLabelTextWidth (label);
         const int c = t + icon + gap;

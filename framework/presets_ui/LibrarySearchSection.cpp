@@ -5,8 +5,8 @@
 LibrarySearchSection::LibrarySearchSection (OrvaneParameterFloat* scale, DelayedCallScheduler& scheduler)
     : uiScale (scale), banksButton ("BANKS", scale), searchBar (scale, scheduler), filtersButton ("FILTERS", scale)
 {
-    for (auto* child : std::initializer_list<juce::Component*> { &banksButton, &leftConnector, &searchBar,
-                                                                 &rightConnector, &filtersButton })
+    for (auto* child :
+         std::initializer_list<juce::Component*> { &banksButton, &leftConnector, &searchBar, &rightConnector, &filtersButton })
         addAndMakeVisible (child);
 }
 

@@ -9,16 +9,14 @@
 
 namespace
 {
-constexpr int schemeBackground = 0x20000000, schemeAccent = 0x20000002, schemeWarning = 0x20000003,
-              schemeForeground = 0x20000005;
+constexpr int schemeBackground = 0x20000000, schemeAccent = 0x20000002, schemeWarning = 0x20000003, schemeForeground = 0x20000005;
 const juce::Colour authoredIconColour (0xff000000);
 } // namespace
 
 OrvanePresetBar::OrvanePresetBar (OrvaneAudioProcessor& p, std::unique_ptr<OrvanePage> settings,
                                   std::unique_ptr<OrvanePage> libraryPreview, std::unique_ptr<OrvanePage> savePreview,
                                   ManagedTimerSource& timerSource)
-    : processor (p), settingsPage (std::move (settings)),
-      presetList (*p.presetManager, p.stateLock, p.uiScaleParameter),
+    : processor (p), settingsPage (std::move (settings)), presetList (*p.presetManager, p.stateLock, p.uiScaleParameter),
       scanLabel ("Preset scan in progress", "Preset scan in progress", p.uiScaleParameter),
       previousButton (PresetIcons::makeLeftTriangle(), 5, p.uiScaleParameter),
       nextButton (PresetIcons::makeRightTriangle(), 5, p.uiScaleParameter),
@@ -28,8 +26,8 @@ OrvanePresetBar::OrvanePresetBar (OrvaneAudioProcessor& p, std::unique_ptr<Orvan
       saveButton ("Save", PresetIcons::makeSaveDrawable(), authoredIconColour, p.uiScaleParameter, false),
       settingsButton ("Settings", PresetIcons::makeSettingsDrawable(), authoredIconColour, p.uiScaleParameter, false),
       slotButton (p.uiScaleParameter), copyButton (p.uiScaleParameter),
-      libraryPage (std::make_unique<PresetLibraryPage> (p, std::move (libraryPreview), p.activeParameter,
-                                                        p.uiScaleParameter, timerSource)),
+      libraryPage (std::make_unique<PresetLibraryPage> (p, std::move (libraryPreview), p.activeParameter, p.uiScaleParameter,
+                                                        timerSource)),
       savePage (std::make_unique<PresetSavePage> (p, std::move (savePreview), timerSource, p.activeParameter))
 {
     processor.presetManager->addListener (this);
@@ -42,9 +40,8 @@ OrvanePresetBar::OrvanePresetBar (OrvaneAudioProcessor& p, std::unique_ptr<Orvan
         button->setActive (true);
     }
 
-    juce::Component* children[] = { &presetList, &scanLabel, &previousButton, &nextButton, &undoButton,
-                                     &redoButton, &libraryButton, &saveButton, &settingsButton, &slotButton,
-                                     &copyButton };
+    juce::Component* children[] = { &presetList,    &scanLabel,  &previousButton, &nextButton, &undoButton, &redoButton,
+                                    &libraryButton, &saveButton, &settingsButton, &slotButton, &copyButton };
     for (auto* child : children)
         addAndMakeVisible (child);
 
@@ -54,9 +51,9 @@ OrvanePresetBar::OrvanePresetBar (OrvaneAudioProcessor& p, std::unique_ptr<Orvan
         button->backgroundAlpha = 0.0f;
         button->setClickingTogglesState (false);
     }
-    for (auto* button : std::initializer_list<juce::Button*> { &previousButton, &nextButton, &undoButton, &redoButton,
-                                                               &libraryButton, &saveButton, &settingsButton,
-                                                               &slotButton, &copyButton })
+    for (auto* button :
+         std::initializer_list<juce::Button*> { &previousButton, &nextButton, &undoButton, &redoButton, &libraryButton,
+                                                &saveButton, &settingsButton, &slotButton, &copyButton })
         button->addListener (this);
 
     updateUndoButtons();
@@ -100,8 +97,7 @@ void OrvanePresetBar::updateUndoButtons()
 void OrvanePresetBar::applySettingsColours()
 {
     const bool update = processor.versionChecker.isUpdateAvailable();
-    settingsButton.setColour (juce::ToggleButton::tickDisabledColourId,
-                              findColour (update ? schemeWarning : schemeBackground));
+    settingsButton.setColour (juce::ToggleButton::tickDisabledColourId, findColour (update ? schemeWarning : schemeBackground));
     settingsButton.setColour (juce::ToggleButton::textColourId, findColour (update ? schemeBackground : schemeForeground));
     settingsButton.backgroundAlpha = update ? 1.0f : 0.0f;
     settingsButton.repaint();

@@ -42,8 +42,7 @@ OrvanePresetComponent::OrvanePresetComponent (std::shared_ptr<Preset> p, const j
     addAndMakeVisible (heart);
     heart.addListener (this);
 
-    const auto fill = [] (PresetLabel& label, const juce::String& value, const juce::String& placeholder)
-    {
+    const auto fill = [] (PresetLabel& label, const juce::String& value, const juce::String& placeholder) {
         label.isPlaceholder = value.isEmpty();
         label.setText (value.isEmpty() ? placeholder : value, juce::dontSendNotification);
     };

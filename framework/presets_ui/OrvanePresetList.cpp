@@ -5,8 +5,8 @@
 
 namespace
 {
-constexpr int schemeBackground = 0x20000000, schemeText = 0x20000001, schemeAccent = 0x20000002,
-              schemeForeground = 0x20000005, schemeHighlight = 0x20000016;
+constexpr int schemeBackground = 0x20000000, schemeText = 0x20000001, schemeAccent = 0x20000002, schemeForeground = 0x20000005,
+              schemeHighlight = 0x20000016;
 
 juce::Font menuFont (juce::Component& c, float scale)
 {
@@ -15,16 +15,14 @@ juce::Font menuFont (juce::Component& c, float scale)
 
 void paintRowBackground (juce::Graphics& g, juce::Component& row, bool highlighted)
 {
-    g.fillAll (highlighted ? row.findColour (schemeHighlight).withAlpha ((juce::uint8) 0x1a)
-                           : row.findColour (schemeBackground));
+    g.fillAll (highlighted ? row.findColour (schemeHighlight).withAlpha ((juce::uint8) 0x1a) : row.findColour (schemeBackground));
 }
 } // namespace
 
 OrvanePresetList::OrvanePresetList (OrvanePresetManager& presetManager, juce::CriticalSection& lock,
                                     OrvaneParameterFloat* uiScaleParameter)
-    : heart (PresetIcons::makeHeartPath(), 2, uiScaleParameter),
-      asterisk (PresetIcons::makeAsteriskPath(), 6, uiScaleParameter), manager (presetManager), stateLock (lock),
-      uiScale (uiScaleParameter)
+    : heart (PresetIcons::makeHeartPath(), 2, uiScaleParameter), asterisk (PresetIcons::makeAsteriskPath(), 6, uiScaleParameter),
+      manager (presetManager), stateLock (lock), uiScale (uiScaleParameter)
 {
     setJustificationType (juce::Justification::centred);
     setMinimumHorizontalScale (1.0f);
@@ -37,8 +35,7 @@ OrvanePresetList::OrvanePresetList (OrvanePresetManager& presetManager, juce::Cr
     asterisk.setActive (true);
     updateButtons();
 
-    heart.onClick = [this]
-    {
+    heart.onClick = [this] {
         std::shared_ptr<Preset> current;
         {
             const juce::ScopedLock sl (stateLock);
@@ -145,23 +142,28 @@ const PresetList* OrvanePresetList::resolve (const ListRef& ref) const
     using Kind = ListRef::Kind;
     switch (ref.kind)
     {
-        case Kind::all: return &manager.getLibrary().getMenuLists().all;
-        case Kind::favorites: return &manager.getLibrary().getMenuLists().favorites;
-        case Kind::filtered: return &manager.getLibrary().getMenuLists().filtered;
-        case Kind::user: return &manager.getLibrary().getMenuLists().user;
-        case Kind::category:
-            for (const auto& group : manager.getLibrary().getMenuLists().byCategory)
-                if (group.name == ref.group)
-                    return &group.presets;
-            break;
-        case Kind::bank:
-        case Kind::author:
-            for (const auto& group : ref.kind == Kind::bank ? manager.getLibrary().getMenuLists().byBank : manager.getLibrary().getMenuLists().byAuthor)
-                if (group.name == ref.group)
-                    for (const auto& category : group.categories)
-                        if (category.name == ref.category)
-                            return &category.presets;
-            break;
+    case Kind::all:
+        return &manager.getLibrary().getMenuLists().all;
+    case Kind::favorites:
+        return &manager.getLibrary().getMenuLists().favorites;
+    case Kind::filtered:
+        return &manager.getLibrary().getMenuLists().filtered;
+    case Kind::user:
+        return &manager.getLibrary().getMenuLists().user;
+    case Kind::category:
+        for (const auto& group : manager.getLibrary().getMenuLists().byCategory)
+            if (group.name == ref.group)
+                return &group.presets;
+        break;
+    case Kind::bank:
+    case Kind::author:
+        for (const auto& group :
+             ref.kind == Kind::bank ? manager.getLibrary().getMenuLists().byBank : manager.getLibrary().getMenuLists().byAuthor)
+            if (group.name == ref.group)
+                for (const auto& category : group.categories)
+                    if (category.name == ref.category)
+                        return &category.presets;
+        break;
     }
     // The group went away with a rebuild while the menu was open.
     return &manager.getLibrary().getMenuLists().all;
@@ -178,8 +180,7 @@ juce::PopupMenu OrvanePresetList::buildPresetMenu()
     const auto* navigation = manager.getNavigationList();
     const auto current = manager.getCurrentPreset();
 
-    const auto makeSubmenu = [&] (const PresetList& list, const ListRef& ref)
-    {
+    const auto makeSubmenu = [&] (const PresetList& list, const ListRef& ref) {
         juce::PopupMenu sub;
         sub.setLookAndFeel (&getLookAndFeel());
         for (const auto& preset : list)
@@ -188,26 +189,28 @@ juce::PopupMenu OrvanePresetList::buildPresetMenu()
             const auto isCurrent = navigation == &list && preset == current;
             const auto name = preset->getName();
             sub.addCustomItem ((int) menuEntries.size(),
-                               std::make_unique<Item> (name, isCurrent, manager.isFavorite (preset->hash), uiScale),
-                               nullptr, name);
+                               std::make_unique<Item> (name, isCurrent, manager.isFavorite (preset->hash), uiScale), nullptr,
+                               name);
         }
         return sub;
     };
-    const auto addSubmenu = [&] (juce::PopupMenu& menu, const juce::String& title, const PresetList& list,
-                                 const ListRef& ref, const juce::Path& icon, bool placeholder)
-    {
+    const auto addSubmenu = [&] (juce::PopupMenu& menu, const juce::String& title, const PresetList& list, const ListRef& ref,
+                                 const juce::Path& icon, bool placeholder) {
         auto sub = makeSubmenu (list, ref);
-        menu.addCustomItem (0,
-                            std::make_unique<SubmenuItem> (title, (int) list.size(), navigation == &list, placeholder,
-                                                           icon, uiScale),
-                            std::make_unique<juce::PopupMenu> (std::move (sub)), title);
+        menu.addCustomItem (
+            0, std::make_unique<SubmenuItem> (title, (int) list.size(), navigation == &list, placeholder, icon, uiScale),
+            std::make_unique<juce::PopupMenu> (std::move (sub)), title);
     };
     const auto addSeparator = [&] { root.addCustomItem (0, std::make_unique<SeparatorItem> (uiScale), nullptr, {}); };
 
-    addSubmenu (root, "All", manager.getLibrary().getMenuLists().all, { Kind::all, {}, {} }, PresetIcons::makePresetIcon(), false);
-    addSubmenu (root, "Favorite", manager.getLibrary().getMenuLists().favorites, { Kind::favorites, {}, {} }, PresetIcons::makeHeartPath(), false);
-    addSubmenu (root, "Filtered", manager.getLibrary().getMenuLists().filtered, { Kind::filtered, {}, {} }, PresetIcons::makeFunnelPath(), false);
-    addSubmenu (root, "User", manager.getLibrary().getMenuLists().user, { Kind::user, {}, {} }, PresetIcons::makePresetIcon(), false);
+    addSubmenu (root, "All", manager.getLibrary().getMenuLists().all, { Kind::all, {}, {} }, PresetIcons::makePresetIcon(),
+                false);
+    addSubmenu (root, "Favorite", manager.getLibrary().getMenuLists().favorites, { Kind::favorites, {}, {} },
+                PresetIcons::makeHeartPath(), false);
+    addSubmenu (root, "Filtered", manager.getLibrary().getMenuLists().filtered, { Kind::filtered, {}, {} },
+                PresetIcons::makeFunnelPath(), false);
+    addSubmenu (root, "User", manager.getLibrary().getMenuLists().user, { Kind::user, {}, {} }, PresetIcons::makePresetIcon(),
+                false);
     addSeparator();
 
     for (const auto& group : manager.getLibrary().getMenuLists().byCategory)
@@ -215,8 +218,7 @@ juce::PopupMenu OrvanePresetList::buildPresetMenu()
                     group.name.equalsIgnoreCase ("no category"));
 
     const auto addNested = [&] (const std::vector<OrvanePresetManager::NestedPresetGroup>& groups, Kind kind,
-                                const juce::Path& icon, const juce::String& placeholderTitle)
-    {
+                                const juce::Path& icon, const juce::String& placeholderTitle) {
         if (groups.empty())
             return;
         addSeparator();
@@ -248,12 +250,10 @@ void OrvanePresetList::showPresetMenu()
 {
     auto menu = buildPresetMenu();
     juce::Component::SafePointer<OrvanePresetList> safeThis (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
-                        [safeThis] (int result)
-                        {
-                            if (safeThis != nullptr)
-                                safeThis->menuItemChosen (result);
-                        });
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), [safeThis] (int result) {
+        if (safeThis != nullptr)
+            safeThis->menuItemChosen (result);
+    });
 }
 
 void OrvanePresetList::menuItemChosen (int result)
@@ -272,8 +272,7 @@ void OrvanePresetList::menuItemChosen (int result)
 
 //==============================================================================
 OrvanePresetList::Item::Item (const juce::String& itemName, bool isCurrent, bool isFavorite, OrvaneParameterFloat* scale)
-    : juce::PopupMenu::CustomComponent (true), name (itemName), current (isCurrent), favorite (isFavorite),
-      uiScale (scale)
+    : juce::PopupMenu::CustomComponent (true), name (itemName), current (isCurrent), favorite (isFavorite), uiScale (scale)
 {
     if (! favorite)
         return;
@@ -310,8 +309,8 @@ void OrvanePresetList::Item::paint (juce::Graphics& g)
     g.drawText (name, pad, 0, std::max (0, std::max (0, w - h) - 2 * pad), h, juce::Justification::centredLeft, true);
 }
 
-OrvanePresetList::SubmenuItem::SubmenuItem (const juce::String& itemName, int presetCount, bool isCurrentList,
-                                            bool isPlaceholder, const juce::Path& iconPath, OrvaneParameterFloat* scale)
+OrvanePresetList::SubmenuItem::SubmenuItem (const juce::String& itemName, int presetCount, bool isCurrentList, bool isPlaceholder,
+                                            const juce::Path& iconPath, OrvaneParameterFloat* scale)
     : juce::PopupMenu::CustomComponent (true), name (itemName), count (presetCount), currentList (isCurrentList),
       placeholder (isPlaceholder), uiScale (scale), icon (iconPath, 4, scale)
 {
@@ -349,8 +348,7 @@ void OrvanePresetList::SubmenuItem::paint (juce::Graphics& g)
     g.drawText ("(" + juce::String (count) + ")", x, 0, std::max (0, w - x), h, juce::Justification::centredLeft, true);
     const auto mid = (float) (h / 2);
     juce::Path arrow;
-    arrow.addTriangle ((float) w - 3.0f * s, mid, (float) w - 11.0f * s, mid - 5.0f * s, (float) w - 11.0f * s,
-                       mid + 5.0f * s);
+    arrow.addTriangle ((float) w - 3.0f * s, mid, (float) w - 11.0f * s, mid - 5.0f * s, (float) w - 11.0f * s, mid + 5.0f * s);
     g.setColour (c);
     g.fillPath (arrow);
 }

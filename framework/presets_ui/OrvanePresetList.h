@@ -63,8 +63,8 @@ public:
     class SubmenuItem : public juce::PopupMenu::CustomComponent
     {
     public:
-        SubmenuItem (const juce::String& name, int count, bool isCurrentList, bool isPlaceholder,
-                     const juce::Path& iconPath, OrvaneParameterFloat* uiScale);
+        SubmenuItem (const juce::String& name, int count, bool isCurrentList, bool isPlaceholder, const juce::Path& iconPath,
+                     OrvaneParameterFloat* uiScale);
         void paint (juce::Graphics&) override;
         void resized() override;
         void getIdealSize (int& width, int& height) override;
@@ -94,7 +94,16 @@ private:
         rebuild of the lists while the menu is open cannot leave it dangling. */
     struct ListRef
     {
-        enum class Kind { all, favorites, filtered, user, category, bank, author } kind = Kind::all;
+        enum class Kind
+        {
+            all,
+            favorites,
+            filtered,
+            user,
+            category,
+            bank,
+            author
+        } kind = Kind::all;
         juce::String group, category;
     };
     struct Entry

@@ -16,8 +16,7 @@ PageAlert::PageAlert (OrvaneParameterFloat* scale)
     for (auto* child : std::initializer_list<juce::Component*> { &titleLabel, &messageLabel, &dismissButton, &confirmButton })
         addAndMakeVisible (child);
     dismissButton.onClick = [this] { hide(); };
-    confirmButton.onClick = [this]
-    {
+    confirmButton.onClick = [this] {
         hide();
         if (auto action = std::move (confirmAction))
             action();

@@ -30,8 +30,7 @@ struct SlotCursor
 PresetBarLayout PresetBarLayout::compute (int W, int H, float s)
 {
     const auto scaled = [s] (float k) { return (int) (k * s); };
-    const int m = scaled (6), listW = scaled (240), hC = scaled (20), w16 = scaled (16), w24 = scaled (24),
-              w36 = scaled (36);
+    const int m = scaled (6), listW = scaled (240), hC = scaled (20), w16 = scaled (16), w24 = scaled (24), w36 = scaled (36);
 
     PresetBarLayout layout;
     const int y = (std::max (H, 0) - hC) / 2;

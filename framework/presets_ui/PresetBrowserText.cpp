@@ -51,8 +51,7 @@ TagSummary summariseTags (const juce::StringArray& tags, int availableWidth,
             summary.tooltip << ", ";
         summary.tooltip << tags[i];
 
-        const auto candidate = i == n - 1 ? summary.tooltip
-                                          : summary.tooltip + " + " + juce::String (n - 1 - i) + " more";
+        const auto candidate = i == n - 1 ? summary.tooltip : summary.tooltip + " + " + juce::String (n - 1 - i) + " more";
         if (availableWidth >= measure (candidate))
             summary.shown = candidate;
     }

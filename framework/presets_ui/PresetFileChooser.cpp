@@ -8,8 +8,7 @@ public:
     void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& patterns,
                            Callback callback) override
     {
-        launch (title, start, patterns,
-                juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        launch (title, start, patterns, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                 std::move (callback));
     }
 
@@ -23,12 +22,12 @@ public:
     }
 
 private:
-    void launch (const juce::String& title, const juce::File& start, const juce::String& patterns, int flags,
-                 Callback callback)
+    void launch (const juce::String& title, const juce::File& start, const juce::String& patterns, int flags, Callback callback)
     {
         chooser = std::make_unique<juce::FileChooser> (title, start, patterns, true);
-        chooser->launchAsync (flags, [callback = std::move (callback)] (const juce::FileChooser& fc)
-                              { callback (fc.getResults().isEmpty() ? juce::File() : fc.getResult()); });
+        chooser->launchAsync (flags, [callback = std::move (callback)] (const juce::FileChooser& fc) {
+            callback (fc.getResults().isEmpty() ? juce::File() : fc.getResult());
+        });
     }
 
     std::unique_ptr<juce::FileChooser> chooser;

@@ -18,8 +18,8 @@ public:
     virtual void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& patterns,
                                    Callback callback) = 0;
     /** The system warns before an existing file of the chosen name is replaced. */
-    virtual void chooseFileToSave (const juce::String& title, const juce::File& initialFile,
-                                   const juce::String& patterns, Callback callback) = 0;
+    virtual void chooseFileToSave (const juce::String& title, const juce::File& initialFile, const juce::String& patterns,
+                                   Callback callback) = 0;
 
     static std::unique_ptr<PresetFileChooser> createSystemChooser();
 };

@@ -181,8 +181,14 @@ juce::Path makeRightTriangle()
     return p;
 }
 
-std::unique_ptr<juce::Drawable> makeUndoDrawable() { return filled (makeRing (false)); }
-std::unique_ptr<juce::Drawable> makeRedoDrawable() { return filled (makeRing (true)); }
+std::unique_ptr<juce::Drawable> makeUndoDrawable()
+{
+    return filled (makeRing (false));
+}
+std::unique_ptr<juce::Drawable> makeRedoDrawable()
+{
+    return filled (makeRing (true));
+}
 
 std::unique_ptr<juce::Drawable> makeLibraryDrawable()
 {
@@ -268,8 +274,15 @@ std::unique_ptr<juce::Drawable> makeFactoryArtwork()
 {
     juce::Path p;
     p.startNewSubPath (200, 1336);
-    for (auto [x, y] : { std::pair { 200, 700 }, { 500, 900 }, { 500, 700 }, { 800, 900 }, { 800, 700 }, { 1100, 900 },
-                         { 1100, 300 }, { 1300, 300 }, { 1300, 1336 } })
+    for (auto [x, y] : { std::pair { 200, 700 },
+                         { 500, 900 },
+                         { 500, 700 },
+                         { 800, 900 },
+                         { 800, 700 },
+                         { 1100, 900 },
+                         { 1100, 300 },
+                         { 1300, 300 },
+                         { 1300, 1336 } })
         p.lineTo ((float) x, (float) y);
     p.closeSubPath();
     return squareArtwork (p, false);

@@ -7,8 +7,7 @@ void PresetLibraryPage::importPreset()
 {
     juce::Component::SafePointer<PresetLibraryPage> safeThis (this);
     fileChooser->chooseFileToOpen ("Select preset to import...", importFolder, "*.orv;*.halv",
-                                   [safeThis] (const juce::File& chosen)
-                                   {
+                                   [safeThis] (const juce::File& chosen) {
                                        if (safeThis != nullptr && chosen != juce::File())
                                            safeThis->importChosenFile (chosen);
                                    });

@@ -31,8 +31,7 @@ void PresetLibraryPage::NavComponent::resized()
     const int y = std::min (H, margin);
     const int height = H - y - std::min (H - y, margin);
     int x = W - std::min (W, (int) (4.0f * s));
-    const auto takeLeft = [&x, y, height] (juce::Component& c, int w)
-    {
+    const auto takeLeft = [&x, y, height] (juce::Component& c, int w) {
         w = std::min (w, std::max (0, x));
         x -= w;
         c.setBounds (x, y, w, height);
@@ -83,16 +82,15 @@ PresetLibraryPage::PresetLibraryPage (OrvaneAudioProcessor& p, std::unique_ptr<O
                                       ManagedTimerSource& timerSource, DelayedCallScheduler& scheduler)
     : processor (p), manager (*p.presetManager), uiScale (scale), navigation (scale, activeParameter, timerSource),
       search (scale, scheduler), preview (std::move (previewPage), scale),
-      results (scale,
-               [&p]
-               {
-                   bool stored = false;
-                   return storedOrDefaultWidths (p.instanceProperties, stored);
-               }(),
-               storedWidthsPresent (p.instanceProperties)),
-      filters (scale), banks (scale), scanOverlay ("Preset scan in progress", "Preset scan in progress", scale),
-      alert (scale), importFolder (p.presetManager->getPresetRoot()),
-      fileChooser (PresetFileChooser::createSystemChooser())
+      results (
+          scale,
+          [&p] {
+              bool stored = false;
+              return storedOrDefaultWidths (p.instanceProperties, stored);
+          }(),
+          storedWidthsPresent (p.instanceProperties)),
+      filters (scale), banks (scale), scanOverlay ("Preset scan in progress", "Preset scan in progress", scale), alert (scale),
+      importFolder (p.presetManager->getPresetRoot()), fileChooser (PresetFileChooser::createSystemChooser())
 {
     addKeyListener (this);
     setWantsKeyboardFocus (true);
@@ -114,16 +112,14 @@ PresetLibraryPage::PresetLibraryPage (OrvaneAudioProcessor& p, std::unique_ptr<O
     for (auto* bag : { &filters.categoryBag, &filters.authorBag, &filters.tagBag })
         bag->addListener (this);
     results.header.addListener (this);
-    results.makeRow = [this] (const std::shared_ptr<Preset>& preset)
-    {
+    results.makeRow = [this] (const std::shared_ptr<Preset>& preset) {
         auto row = std::make_unique<OrvanePresetComponent> (preset, manager.getBankName (preset->file), uiScale);
         row->addListener (this);
         row->setSelected (preset == currentPreset());
         row->setFavorite (manager.isFavorite (preset->hash));
         return row;
     };
-    banks.onBankClicked = [this] (std::shared_ptr<OrvanePresetManager::Bank> bank)
-    {
+    banks.onBankClicked = [this] (std::shared_ptr<OrvanePresetManager::Bank> bank) {
         juce::String prefix;
         {
             const juce::ScopedLock sl (processor.stateLock);
@@ -131,14 +127,13 @@ PresetLibraryPage::PresetLibraryPage (OrvaneAudioProcessor& p, std::unique_ptr<O
                 if (bank != nullptr && known == bank)
                     prefix = bank->name;
         }
-        changeFilters ([&prefix] (OrvanePresetManager::PresetFilters& f)
-                       {
-                           if (f.prefix == prefix && f.includeSubfolders)
-                               return false;
-                           f.prefix = prefix;
-                           f.includeSubfolders = true;
-                           return true;
-                       });
+        changeFilters ([&prefix] (OrvanePresetManager::PresetFilters& f) {
+            if (f.prefix == prefix && f.includeSubfolders)
+                return false;
+            f.prefix = prefix;
+            f.includeSubfolders = true;
+            return true;
+        });
     };
 
     updateScanState();
@@ -251,8 +246,9 @@ bool PresetLibraryPage::keyPressed (const juce::KeyPress& key, juce::Component*)
 
 void PresetLibraryPage::presetsChanged (OrvanePresetManager&)
 {
-    results.forEachRow ([this] (OrvanePresetComponent& row)
-                        { row.setFavorite (row.getPreset() != nullptr && manager.isFavorite (row.getPreset()->hash)); });
+    results.forEachRow ([this] (OrvanePresetComponent& row) {
+        row.setFavorite (row.getPreset() != nullptr && manager.isFavorite (row.getPreset()->hash));
+    });
 }
 
 void PresetLibraryPage::filteredPresetsChanged (OrvanePresetManager&)
@@ -373,14 +369,13 @@ void PresetLibraryPage::updateResults()
         list = manager.getLibrary().getResults();
     }
     const auto f = manager.getFilters();
-    const bool anyFilter = f.prefix.isNotEmpty() || ! f.includeSubfolders || f.phrase.isNotEmpty()
-                           || f.category.isNotEmpty() || f.author.isNotEmpty() || ! f.tags.isEmpty() || f.favoritesOnly;
+    const bool anyFilter = f.prefix.isNotEmpty() || ! f.includeSubfolders || f.phrase.isNotEmpty() || f.category.isNotEmpty()
+                           || f.author.isNotEmpty() || ! f.tags.isEmpty() || f.favoritesOnly;
     const auto caption = PresetBrowserText::resultsCaption ((int) list.size(), anyFilter);
     results.setResults (std::move (list), caption);
 
     auto& titles = results.header.titles;
-    const auto setState = [] (OrvaneSortLabel& title, int state)
-    {
+    const auto setState = [] (OrvaneSortLabel& title, int state) {
         if (title.sortState != state)
         {
             title.sortState = state;
@@ -435,13 +430,12 @@ void PresetLibraryPage::filtersButtonClicked (PresetSearchBar*)
 void PresetLibraryPage::searchTextChanged (PresetSearchBar* bar)
 {
     const auto text = bar->searchField.getText();
-    changeFilters ([&text] (OrvanePresetManager::PresetFilters& f)
-                   {
-                       if (f.phrase == text)
-                           return false;
-                       f.phrase = text;
-                       return true;
-                   });
+    changeFilters ([&text] (OrvanePresetManager::PresetFilters& f) {
+        if (f.phrase == text)
+            return false;
+        f.phrase = text;
+        return true;
+    });
 }
 
 void PresetLibraryPage::clearFiltersClicked (PresetSearchBar*)
@@ -453,33 +447,31 @@ void PresetLibraryPage::tagClicked (TagBag* bag, const juce::String& text)
 {
     if (bag == &filters.tagBag)
     {
-        changeFilters ([&text] (OrvanePresetManager::PresetFilters& f)
-                       {
-                           if (f.tags.contains (text, true))
-                           {
-                               for (int i = f.tags.size(); --i >= 0;)
-                                   if (f.tags[i] == text)
-                                       f.tags.remove (i);
-                           }
-                           else
-                               f.tags.add (text);
-                           return true;
-                       });
+        changeFilters ([&text] (OrvanePresetManager::PresetFilters& f) {
+            if (f.tags.contains (text, true))
+            {
+                for (int i = f.tags.size(); --i >= 0;)
+                    if (f.tags[i] == text)
+                        f.tags.remove (i);
+            }
+            else
+                f.tags.add (text);
+            return true;
+        });
         return;
     }
 
     const bool isCategory = bag == &filters.categoryBag;
     if (! isCategory && bag != &filters.authorBag)
         return;
-    changeFilters ([&text, isCategory] (OrvanePresetManager::PresetFilters& f)
-                   {
-                       auto& field = isCategory ? f.category : f.author;
-                       const auto next = field.equalsIgnoreCase (text) ? juce::String() : text;
-                       if (next.equalsIgnoreCase (field))
-                           return false;
-                       field = next;
-                       return true;
-                   });
+    changeFilters ([&text, isCategory] (OrvanePresetManager::PresetFilters& f) {
+        auto& field = isCategory ? f.category : f.author;
+        const auto next = field.equalsIgnoreCase (text) ? juce::String() : text;
+        if (next.equalsIgnoreCase (field))
+            return false;
+        field = next;
+        return true;
+    });
 }
 
 void PresetLibraryPage::buttonClicked (juce::Button* button)
@@ -522,8 +514,8 @@ void PresetLibraryPage::tableHeaderColumnClicked (AdjustableTableHeader*, int co
             order.favoritesFirst = ! order.favoritesFirst;
         else
         {
-            const auto key = column >= 1 && column <= 4 ? (OrvanePresetManager::SortField) (column - 1)
-                                                        : OrvanePresetManager::SortField::name;
+            const auto key =
+                column >= 1 && column <= 4 ? (OrvanePresetManager::SortField) (column - 1) : OrvanePresetManager::SortField::name;
             order.descending = key == order.field ? ! order.descending : false;
             order.field = key;
         }

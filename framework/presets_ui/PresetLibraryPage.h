@@ -32,7 +32,12 @@ class PresetLibraryPage : public OrvanePage,
                           public juce::KeyListener
 {
 public:
-    enum PanelMode { previewPanel = 0, banksPanel = 1, filtersPanel = 2 };
+    enum PanelMode
+    {
+        previewPanel = 0,
+        banksPanel = 1,
+        filtersPanel = 2
+    };
 
     class NavComponent : public OrvanePage::NavigationComponent
     {
@@ -50,8 +55,7 @@ public:
 
     /** scheduler: where the search debounce waits (a test clock in tests). */
     PresetLibraryPage (OrvaneAudioProcessor& processor, std::unique_ptr<OrvanePage> previewPage,
-                       OrvaneParameterBool* activeParameter, OrvaneParameterFloat* uiScale,
-                       ManagedTimerSource& timerSource,
+                       OrvaneParameterBool* activeParameter, OrvaneParameterFloat* uiScale, ManagedTimerSource& timerSource,
                        DelayedCallScheduler& scheduler = DelayedCallScheduler::messageThreadTimers());
     ~PresetLibraryPage() override;
 

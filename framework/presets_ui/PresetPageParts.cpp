@@ -27,8 +27,8 @@ void fitTagsIntoLabel (juce::Label& label, const juce::StringArray& tags)
         return;
     }
     const auto font = label.getLookAndFeel().getLabelFont (label);
-    const auto summary = PresetBrowserText::summariseTags (tags, label.getWidth(), [&font] (const juce::String& t)
-                                                           { return (int) std::ceil (font.getStringWidthFloat (t)); });
+    const auto summary = PresetBrowserText::summariseTags (
+        tags, label.getWidth(), [&font] (const juce::String& t) { return (int) std::ceil (font.getStringWidthFloat (t)); });
     label.setText (summary.shown, juce::dontSendNotification);
     label.setTooltip (summary.tooltip);
 }

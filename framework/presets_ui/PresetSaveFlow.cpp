@@ -9,8 +9,8 @@ void PresetSavePage::saveToUserFolder()
     const auto target = PresetFileNames::userSaveTarget (userFolder, name);
     if (! target)
     {
-        alert.show ("INVALID NAME", "A preset name cannot contain \"/\", \"\\\" or \"..\", nor start with \".\".", "OK",
-                    {}, nullptr);
+        alert.show ("INVALID NAME", "A preset name cannot contain \"/\", \"\\\" or \"..\", nor start with \".\".", "OK", {},
+                    nullptr);
         return;
     }
 
@@ -43,12 +43,10 @@ void PresetSavePage::saveToChosenFile()
 {
     const auto initial = savingFolder.getChildFile (PresetFileNames::saveFileName (saveAs.nameField.getText()));
     juce::Component::SafePointer<PresetSavePage> safeThis (this);
-    fileChooser->chooseFileToSave ("Select file location...", initial, "*.orv",
-                                   [safeThis] (const juce::File& chosen)
-                                   {
-                                       if (safeThis != nullptr && chosen != juce::File())
-                                           safeThis->saveToFileAsked (chosen);
-                                   });
+    fileChooser->chooseFileToSave ("Select file location...", initial, "*.orv", [safeThis] (const juce::File& chosen) {
+        if (safeThis != nullptr && chosen != juce::File())
+            safeThis->saveToFileAsked (chosen);
+    });
 }
 
 void PresetSavePage::saveToFileAsked (const juce::File& chosen)
@@ -59,8 +57,7 @@ void PresetSavePage::saveToFileAsked (const juce::File& chosen)
     if (written != chosen && written.exists())
     {
         pendingTarget = written;
-        alert.show ("OVERWRITE?",
-                    "A file with this name already exists and will be overwritten.\nAre you sure you want to save?",
+        alert.show ("OVERWRITE?", "A file with this name already exists and will be overwritten.\nAre you sure you want to save?",
                     "CANCEL", "SAVE", [this] { confirmOverwrite(); });
         return;
     }
@@ -93,8 +90,7 @@ bool PresetSavePage::savePreset (const juce::File& file)
         state = processor.getStateAsVar();
         mappings = processor.getMidiMappingsAsVar();
     }
-    const auto failed = [this] (const juce::String& why)
-    {
+    const auto failed = [this] (const juce::String& why) {
         alert.show ("SAVE FAILED", why, "OK", {}, nullptr);
         return false;
     };
@@ -119,7 +115,8 @@ bool PresetSavePage::savePreset (const juce::File& file)
             previousAuthor = manager.getCurrentPreset()->author;
     }
     const auto path = preset->file.getFullPathName();
-    const auto same = std::find_if (list.begin(), list.end(), [&path] (const auto& p) { return p->file.getFullPathName() == path; });
+    const auto same =
+        std::find_if (list.begin(), list.end(), [&path] (const auto& p) { return p->file.getFullPathName() == path; });
     if (same != list.end())
         list.erase (same);
 

@@ -9,8 +9,7 @@
 #include <gui/LabelTextWidth.h>
 #include <gui/WidgetDrawing.h>
 
-PresetSavePage::NavComponent::NavComponent (OrvaneParameterFloat* scale, OrvaneParameterBool* active,
-                                            ManagedTimerSource& timers)
+PresetSavePage::NavComponent::NavComponent (OrvaneParameterFloat* scale, OrvaneParameterBool* active, ManagedTimerSource& timers)
     : uiScale (scale), title ("SAVE PRESET", "SAVE PRESET", scale), backButton (2, scale)
 {
     title.setJustificationType (juce::Justification::centred);
@@ -35,18 +34,18 @@ void PresetSavePage::NavComponent::resized()
 }
 
 PresetSavePage::SaveAsSection::SaveAsSection (PresetSavePage& owner, OrvaneParameterFloat* scale)
-    : page (owner), uiScale (scale), presetIcon (PresetIcons::makePresetIcon(), 2, scale),
-      title ("SAVE AS", "SAVE AS", scale), setAsDefaultButton ("SET AS DEFAULT", scale), nameField (scale),
-      heart (PresetIcons::makeHeartPath(), 2, scale), saveToUserButton ("SAVE TO USER", scale),
-      saveAsButton ("SAVE AS ...", scale)
+    : page (owner), uiScale (scale), presetIcon (PresetIcons::makePresetIcon(), 2, scale), title ("SAVE AS", "SAVE AS", scale),
+      setAsDefaultButton ("SET AS DEFAULT", scale), nameField (scale), heart (PresetIcons::makeHeartPath(), 2, scale),
+      saveToUserButton ("SAVE TO USER", scale), saveAsButton ("SAVE AS ...", scale)
 {
     title.setJustificationType (juce::Justification::centred);
     presetIcon.setInterceptsMouseClicks (false, false);
     heart.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
     heart.onClick = [this] { heart.setActive (! heart.isActive()); };
     nameField.addListener (this);
-    juce::Component* children[] = { &presetIcon, &title, &setAsDefaultButton, &nameField, &heart, &saveToUserButton,
-                                    &saveAsButton };
+    juce::Component* children[] = {
+        &presetIcon, &title, &setAsDefaultButton, &nameField, &heart, &saveToUserButton, &saveAsButton
+    };
     for (auto* c : children)
         addAndMakeVisible (c);
 }
@@ -89,8 +88,8 @@ void PresetSavePage::SaveAsSection::textEditorReturnKeyPressed (juce::TextEditor
     page.saveIfValid();
 }
 
-PresetSavePage::PresetSavePage (OrvaneAudioProcessor& p, std::unique_ptr<OrvanePage> previewPage,
-                                ManagedTimerSource& timerSource, OrvaneParameterBool* activeParameter)
+PresetSavePage::PresetSavePage (OrvaneAudioProcessor& p, std::unique_ptr<OrvanePage> previewPage, ManagedTimerSource& timerSource,
+                                OrvaneParameterBool* activeParameter)
     : processor (p), presetRoot (p.presetManager->getPresetRoot()), userFolder (presetRoot.getChildFile ("User")),
       navigation (p.uiScaleParameter, activeParameter, timerSource), saveAs (*this, p.uiScaleParameter),
       preview (p.uiScaleParameter, std::move (previewPage)), details (p.uiScaleParameter), alert (p.uiScaleParameter),
@@ -98,9 +97,8 @@ PresetSavePage::PresetSavePage (OrvaneAudioProcessor& p, std::unique_ptr<OrvaneP
 {
     const juce::File stored (processor.instanceProperties.getValue ("preset_saving_folder"));
     const auto storedPath = processor.instanceProperties.getValue ("preset_saving_folder");
-    savingFolder = storedPath.isNotEmpty() && juce::File::isAbsolutePath (storedPath) && stored.isDirectory()
-                       ? stored
-                       : presetRoot;
+    savingFolder =
+        storedPath.isNotEmpty() && juce::File::isAbsolutePath (storedPath) && stored.isDirectory() ? stored : presetRoot;
 
     addAndMakeVisible (saveAs);
     addAndMakeVisible (preview);
@@ -112,8 +110,7 @@ PresetSavePage::PresetSavePage (OrvaneAudioProcessor& p, std::unique_ptr<OrvaneP
     navigation.backButton.addListener (this);
     for (auto* button : { &saveAs.setAsDefaultButton, &saveAs.saveToUserButton, &saveAs.saveAsButton })
         button->addListener (this);
-    details.onChanged = [this] (bool needsSaveCheck)
-    {
+    details.onChanged = [this] (bool needsSaveCheck) {
         if (needsSaveCheck)
             updateSaveButtons();
         updatePreview();

@@ -53,8 +53,8 @@ public:
         FilledButton saveToUserButton, saveAsButton;
     };
 
-    PresetSavePage (OrvaneAudioProcessor& processor, std::unique_ptr<OrvanePage> previewPage,
-                    ManagedTimerSource& timerSource, OrvaneParameterBool* activeParameter);
+    PresetSavePage (OrvaneAudioProcessor& processor, std::unique_ptr<OrvanePage> previewPage, ManagedTimerSource& timerSource,
+                    OrvaneParameterBool* activeParameter);
     ~PresetSavePage() override;
 
     bool showsPresetBar() override { return false; }

@@ -9,8 +9,8 @@ namespace
 constexpr int schemeBackground = 0x20000000, schemeAccent = 0x20000002;
 }
 
-PresetSearchBar::Filter::Filter (PresetSearchBar& bar, const juce::Path& iconPath, const juce::String& text,
-                                 bool bank, OrvaneParameterFloat* scale)
+PresetSearchBar::Filter::Filter (PresetSearchBar& bar, const juce::Path& iconPath, const juce::String& text, bool bank,
+                                 OrvaneParameterFloat* scale)
     : owner (bar), isBankChip (bank), uiScale (scale), icon (iconPath, 2, scale), label (text, text, scale)
 {
     icon.setInterceptsMouseClicks (false, false);
@@ -61,8 +61,7 @@ PresetSearchBar::PresetSearchBar (OrvaneParameterFloat* scale, DelayedCallSchedu
 
     addChildComponent (clearSearchButton);
     addChildComponent (clearFiltersButton);
-    clearSearchButton.onClick = [this]
-    {
+    clearSearchButton.onClick = [this] {
         searchField.setText ({}, true);
         listeners.call ([this] (Listener& l) { l.searchTextChanged (this); });
         clearSearchButton.setVisible (false);
@@ -85,13 +84,11 @@ float PresetSearchBar::getScale() const
 void PresetSearchBar::textEditorTextChanged (juce::TextEditor&)
 {
     pendingSearch.reset();
-    pendingSearch = scheduler.schedule (searchDelayMs,
-                                        [this]
-                                        {
-                                            // Keeps the caller alive until the call is over.
-                                            const auto finished = std::move (pendingSearch);
-                                            listeners.call ([this] (Listener& l) { l.searchTextChanged (this); });
-                                        });
+    pendingSearch = scheduler.schedule (searchDelayMs, [this] {
+        // Keeps the caller alive until the call is over.
+        const auto finished = std::move (pendingSearch);
+        listeners.call ([this] (Listener& l) { l.searchTextChanged (this); });
+    });
 }
 
 void PresetSearchBar::updateFilters()
@@ -99,8 +96,7 @@ void PresetSearchBar::updateFilters()
     bankChip.reset();
     filterChips.clear();
 
-    const auto chip = [this] (const juce::Path& icon, const juce::String& text, bool bank)
-    {
+    const auto chip = [this] (const juce::Path& icon, const juce::String& text, bool bank) {
         auto* filter = new Filter (*this, icon, text.substring (0, 10), bank, uiScale);
         addAndMakeVisible (filter);
         return filter;

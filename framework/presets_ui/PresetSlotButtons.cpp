@@ -15,14 +15,15 @@ void PresetSlotButton::drawButtonText (juce::Graphics& g)
 {
     const auto c = findColour (juce::ToggleButton::textColourId);
     const auto currentFont = g.getCurrentFont();
-    const auto widthOf = [&currentFont] (const juce::String& piece) { return (int) std::ceil (currentFont.getStringWidthFloat (piece)); };
+    const auto widthOf = [&currentFont] (const juce::String& piece) {
+        return (int) std::ceil (currentFont.getStringWidthFloat (piece));
+    };
 
     const int total = widthOf ("A / B");
     int x = (getWidth() - total) / 2;
     int left = total;
 
-    const auto drawPiece = [&] (const juce::String& piece, juce::Colour colour, bool limitToTotal)
-    {
+    const auto drawPiece = [&] (const juce::String& piece, juce::Colour colour, bool limitToTotal) {
         const auto w = limitToTotal ? std::min (widthOf (piece), std::max (0, left)) : widthOf (piece);
         g.setColour (colour);
         g.drawText (piece, x, 0, w, getHeight(), juce::Justification::centredLeft, true);

@@ -25,13 +25,12 @@ void removeIgnoringCase (juce::StringArray& list, const juce::String& text)
 } // namespace
 
 SaveDetailsSection::SaveDetailsSection (OrvaneParameterFloat* scale)
-    : uiScale (scale), categoryIcon (PresetIcons::makeCategoryIcon(), 2, scale),
-      categoryTitle ("CATEGORY", "CATEGORY", scale), categoryBag (scale, true), categoryEntry (scale),
-      categoryAdd ("ADD", scale), categoryCancel ("CANCEL", scale), authorIcon (PresetIcons::makeAuthorIcon(), 2, scale),
-      authorTitle ("AUTHOR", "AUTHOR", scale), authorField (scale), addressField (scale),
-      tagsIcon (PresetIcons::makeTagIcon(), 2, scale), tagsTitle ("TAGS", "TAGS", scale),
-      clearTags ("CLEAR TAGS", scale), tagBag (scale, true), tagEntry (scale), tagAdd ("ADD", scale),
-      tagCancel ("CANCEL", scale), descriptionTitle ("DESCRIPTION", "DESCRIPTION", scale), descriptionField (scale)
+    : uiScale (scale), categoryIcon (PresetIcons::makeCategoryIcon(), 2, scale), categoryTitle ("CATEGORY", "CATEGORY", scale),
+      categoryBag (scale, true), categoryEntry (scale), categoryAdd ("ADD", scale), categoryCancel ("CANCEL", scale),
+      authorIcon (PresetIcons::makeAuthorIcon(), 2, scale), authorTitle ("AUTHOR", "AUTHOR", scale), authorField (scale),
+      addressField (scale), tagsIcon (PresetIcons::makeTagIcon(), 2, scale), tagsTitle ("TAGS", "TAGS", scale),
+      clearTags ("CLEAR TAGS", scale), tagBag (scale, true), tagEntry (scale), tagAdd ("ADD", scale), tagCancel ("CANCEL", scale),
+      descriptionTitle ("DESCRIPTION", "DESCRIPTION", scale), descriptionField (scale)
 {
     addAndMakeVisible (viewport);
     viewport.setViewedComponent (&content, false);
@@ -45,12 +44,13 @@ SaveDetailsSection::SaveDetailsSection (OrvaneParameterFloat* scale)
         field->setJustification (juce::Justification::centred);
         field->setIndents (0, 0);
     }
-    juce::Component* visible[] = { &categoryIcon, &categoryTitle, &categoryBag, &authorIcon, &authorTitle, &authorField,
-                                   &addressField, &tagsIcon, &tagsTitle, &tagBag, &descriptionTitle, &descriptionField };
+    juce::Component* visible[] = {
+        &categoryIcon, &categoryTitle, &categoryBag, &authorIcon, &authorTitle,      &authorField,
+        &addressField, &tagsIcon,      &tagsTitle,   &tagBag,     &descriptionTitle, &descriptionField
+    };
     for (auto* c : visible)
         content.addAndMakeVisible (c);
-    juce::Component* hidden[] = { &categoryEntry, &categoryAdd, &categoryCancel, &clearTags, &tagEntry, &tagAdd,
-                                  &tagCancel };
+    juce::Component* hidden[] = { &categoryEntry, &categoryAdd, &categoryCancel, &clearTags, &tagEntry, &tagAdd, &tagCancel };
     for (auto* c : hidden)
         content.addChildComponent (c);
 
@@ -256,22 +256,19 @@ void SaveDetailsSection::resized()
     const int cw = std::max (0, getWidth() - 2 * px (10)), ch = std::max (0, getHeight() - 2 * px (16));
     viewport.setBounds (px (10), px (16), cw, ch);
 
-    const auto placeTitle = [&] (OrvaneLabel& title, juce::Component& icon, int y)
-    {
+    const auto placeTitle = [&] (OrvaneLabel& title, juce::Component& icon, int y) {
         title.setBounds (0, y, cw, px (20));
         const int t = getLabelTextWidth (title);
         icon.setBounds ((cw - t) / 2 - (px (8) + px (20)), y, px (20), px (20));
     };
     const int ew = std::min (cw - 2 * (px (60) + px (40) + 2 * px (8)), px (300));
-    const auto placeEntry = [&] (juce::Component& entry, juce::Component& add, juce::Component& cancel, int y)
-    {
+    const auto placeEntry = [&] (juce::Component& entry, juce::Component& add, juce::Component& cancel, int y) {
         entry.setBounds ((int) ((float) cw / 2.0f - (float) ew / 2.0f), y, std::max (0, ew), px (28));
         const int cy = y + px (28) / 2;
         add.setBounds (entry.getRight() + px (8), cy - px (20) / 2, px (40), px (20));
         cancel.setBounds (add.getRight() + px (8), cy - px (20) / 2, px (60), px (20));
     };
-    const auto placeBag = [&] (TagBag& bag, int x, int width, int y)
-    {
+    const auto placeBag = [&] (TagBag& bag, int x, int width, int y) {
         bag.setBounds (x, 0, width, ch);
         bag.layoutWrapped();
         const int b = bag.getContent().getHeight();

@@ -8,10 +8,10 @@
 
 SavePreviewSection::SavePreviewSection (OrvaneParameterFloat* scale, std::unique_ptr<juce::Component> page)
     : previewPage (std::move (page)), uiScale (scale), nameIcon (PresetIcons::makePresetIcon(), 4, scale),
-      nameLabel ("PRESET", "PRESET", scale), descriptionView (scale),
-      categoryIcon (PresetIcons::makeCategoryIcon(), 4, scale), categoryLabel ("CATEGORY", "CATEGORY", scale),
-      authorIcon (PresetIcons::makeAuthorIcon(), 4, scale), authorLabel ("AUTHOR", "AUTHOR", scale),
-      authorLink (juce::URL(), {}, {}, scale), tagsIcon (PresetIcons::makeTagIcon(), 3, scale), tagsLabel ({}, {}, scale)
+      nameLabel ("PRESET", "PRESET", scale), descriptionView (scale), categoryIcon (PresetIcons::makeCategoryIcon(), 4, scale),
+      categoryLabel ("CATEGORY", "CATEGORY", scale), authorIcon (PresetIcons::makeAuthorIcon(), 4, scale),
+      authorLabel ("AUTHOR", "AUTHOR", scale), authorLink (juce::URL(), {}, {}, scale),
+      tagsIcon (PresetIcons::makeTagIcon(), 3, scale), tagsLabel ({}, {}, scale)
 {
     if (previewPage != nullptr)
     {
@@ -46,16 +46,15 @@ SavePreviewSection::SavePreviewSection (OrvaneParameterFloat* scale, std::unique
         if (icon != &nameIcon)
             icon->setAlpha (0.75f);
     }
-    juce::Component* children[] = { &nameIcon, &nameLabel, &descriptionView, &categoryIcon, &categoryLabel,
-                                     &authorIcon, &authorLabel, &authorLink, &tagsIcon, &tagsLabel };
+    juce::Component* children[] = { &nameIcon,   &nameLabel,   &descriptionView, &categoryIcon, &categoryLabel,
+                                    &authorIcon, &authorLabel, &authorLink,      &tagsIcon,     &tagsLabel };
     for (auto* c : children)
         content.addAndMakeVisible (c);
 }
 
 void SavePreviewSection::show (const Form& form)
 {
-    const auto fill = [] (juce::Label& label, const juce::String& value)
-    {
+    const auto fill = [] (juce::Label& label, const juce::String& value) {
         label.setText (value.isEmpty() ? juce::String ("empty") : value, juce::dontSendNotification);
         ScaledPreview::styleEmpty (label, value.isEmpty());
     };
@@ -103,8 +102,7 @@ void SavePreviewSection::resized()
     const int cw = std::max (0, W - pageRight - 2 * px (32));
     const int icon = px (24), gap = px (4);
 
-    const auto placeRow = [&] (juce::Component& iconButton, juce::Label& label, int y)
-    {
+    const auto placeRow = [&] (juce::Component& iconButton, juce::Label& label, int y) {
         label.setBounds (0, y, cw, icon);
         const int tw = getLabelTextWidth (label);
         const int g = (int) ((float) ((cw - (tw + icon + gap)) / 2) - 4.0f * s);

@@ -8,8 +8,7 @@
     OrvanePresetBar (menu, A/B, undo, library and save pages) instead of the plain
     bar. A product editor derives from WithPresetBrowser<OrvaneAudioProcessorEditor<P>>.
     Message thread. */
-template <typename Editor>
-class WithPresetBrowser : public Editor
+template <typename Editor> class WithPresetBrowser : public Editor
 {
 public:
     using Editor::Editor;
@@ -18,7 +17,7 @@ public:
                                                     std::unique_ptr<OrvanePage> libraryPreview,
                                                     std::unique_ptr<OrvanePage> savePreview) override
     {
-        return std::make_unique<OrvanePresetBar> (this->orvaneProcessor, std::move (settingsPage),
-                                                  std::move (libraryPreview), std::move (savePreview), *this);
+        return std::make_unique<OrvanePresetBar> (this->orvaneProcessor, std::move (settingsPage), std::move (libraryPreview),
+                                                  std::move (savePreview), *this);
     }
 };

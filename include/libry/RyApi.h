@@ -8,9 +8,9 @@
     these functions. */
 
 #if defined(__GNUC__)
- #define RY_EXPORT __attribute__ ((visibility ("default")))
+#define RY_EXPORT __attribute__ ((visibility ("default")))
 #else
- #define RY_EXPORT
+#define RY_EXPORT
 #endif
 
 #ifdef __cplusplus

@@ -7,8 +7,8 @@
 #include "RyApi.h"
 
 #ifdef __cplusplus
- #include "AssistantClient.h"
- #include "AssistantServer.h"
+#include "AssistantClient.h"
+#include "AssistantServer.h"
 typedef ry::AssistantServer RyAssistantServerHandle;
 typedef ry::AssistantClient RyAssistantClientHandle;
 extern "C" {
@@ -25,13 +25,9 @@ typedef struct RyAssistantClientOpaque RyAssistantClientHandle;
     setSettings before this returns. `freeString` releases the texts the client
     returns. `client` may be null (no host calls are made then).
     Returns null when `api` or `freeString` is null or the server could not be built. */
-RY_EXPORT RyAssistantServerHandle* CreateAssistantServer (RyApiHandle* api,
-                                                          const char* productId,
-                                                          const char* datasetOwnerUserId,
-                                                          const char* schemaJson,
-                                                          const char* systemMessage,
-                                                          const char* defaultSettingsJson,
-                                                          void (*freeString) (void*),
+RY_EXPORT RyAssistantServerHandle* CreateAssistantServer (RyApiHandle* api, const char* productId, const char* datasetOwnerUserId,
+                                                          const char* schemaJson, const char* systemMessage,
+                                                          const char* defaultSettingsJson, void (*freeString) (void*),
                                                           RyAssistantClientHandle* client);
 
 /** Ends the host's use of a server; null is ignored; at most once per server. Any

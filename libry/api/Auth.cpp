@@ -15,22 +15,22 @@ namespace ry
 {
 namespace
 {
-    juce::String unsafeFolderText (const juce::File& folder, const juce::String& problem)
-    {
-        return "Your sign-in folder " + folder.getFullPathName() + " " + problem
-               + ", so your sign-in is neither read from it nor saved there. Please contact support.";
-    }
+juce::String unsafeFolderText (const juce::File& folder, const juce::String& problem)
+{
+    return "Your sign-in folder " + folder.getFullPathName() + " " + problem
+           + ", so your sign-in is neither read from it nor saved there. Please contact support.";
+}
 
-    bool makeOwnerOnlyFolder (const juce::File& folder)
-    {
-        if (folder.isDirectory())
-            return true;
+bool makeOwnerOnlyFolder (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return true;
 
-        if (! makeOwnerOnlyFolder (folder.getParentDirectory()))
-            return false;
+    if (! makeOwnerOnlyFolder (folder.getParentDirectory()))
+        return false;
 
-        return ::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0 || errno == EEXIST;
-    }
+    return ::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0 || errno == EEXIST;
+}
 } // namespace
 
 bool writeOwnerOnlyFile (const juce::File& target, const juce::String& text)
@@ -42,7 +42,8 @@ bool writeOwnerOnlyFile (const juce::File& target, const juce::String& text)
 
     ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
 
-    const auto temp = folder.getChildFile (target.getFileName() + ".tmp-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    const auto temp = folder.getChildFile (target.getFileName() + ".tmp-"
+                                           + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
     const int fd = ::open (temp.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
 
     if (fd < 0)
@@ -79,15 +80,9 @@ bool writeOwnerOnlyFile (const juce::File& target, const juce::String& text)
     return false;
 }
 
-Auth::Auth (std::shared_ptr<RequestScheduler> s,
-            const juce::String& login,
-            const juce::String& client,
-            const juce::String& stageName,
-            const juce::File& dataFolder)
-    : scheduler (std::move (s)),
-      loginUrl (login),
-      clientId (client),
-      stage (stageName),
+Auth::Auth (std::shared_ptr<RequestScheduler> s, const juce::String& login, const juce::String& client,
+            const juce::String& stageName, const juce::File& dataFolder)
+    : scheduler (std::move (s)), loginUrl (login), clientId (client), stage (stageName),
       sessionFile (dataFolder.getChildFile ("." + stageName + ".session"))
 {
     const auto folder = sessionFile.getParentDirectory();
@@ -158,8 +153,10 @@ std::shared_ptr<Session> Auth::getSession() const
 juce::String Auth::tokenEndpoint() const
 {
     const auto o = Origin::of (loginUrl);
-    const auto authority = loginUrl.fromFirstOccurrenceOf ("://", false, false).upToFirstOccurrenceOf ("/", false, false)
-                                   .upToFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
+    const auto authority = loginUrl.fromFirstOccurrenceOf ("://", false, false)
+                               .upToFirstOccurrenceOf ("/", false, false)
+                               .upToFirstOccurrenceOf ("?", false, false)
+                               .upToFirstOccurrenceOf ("#", false, false);
     return o.scheme + "://" + authority + "/oauth2/token";
 }
 
@@ -207,11 +204,11 @@ void Auth::signIn()
     std::weak_ptr<Auth> weakThis = shared_from_this();
     signInServer.reset();
     const auto timeoutMs = scheduler != nullptr ? scheduler->getRequestTimeoutMs() : RequestScheduler::defaultRequestTimeoutMs;
-    signInServer = std::make_unique<AuthCallbackServer> (loginUrl, clientId, timeoutMs, [weakThis] (const SignInOutcome& outcome)
-    {
-        if (auto self = weakThis.lock())
-            self->handleSignInOutcome (outcome);
-    });
+    signInServer =
+        std::make_unique<AuthCallbackServer> (loginUrl, clientId, timeoutMs, [weakThis] (const SignInOutcome& outcome) {
+            if (auto self = weakThis.lock())
+                self->handleSignInOutcome (outcome);
+        });
     signInServer->startThread();
     sendSessionChanged();
 }
@@ -253,8 +250,7 @@ void Auth::signOutInternal (bool showProgress, const juce::String& onlyIfFileHol
 {
     ++sessionEpoch;
 
-    auto forget = [this, onlyIfFileHoldsRefreshToken]
-    {
+    auto forget = [this, onlyIfFileHoldsRefreshToken] {
         setSession (nullptr);
         sendSessionChanged();
 
@@ -276,8 +272,7 @@ void Auth::signOutInternal (bool showProgress, const juce::String& onlyIfFileHol
     sendSessionChanged();
 
     std::weak_ptr<Auth> weakThis = shared_from_this();
-    juce::MessageManager::callAsync ([weakThis, forget]
-    {
+    juce::MessageManager::callAsync ([weakThis, forget] {
         if (auto self = weakThis.lock())
         {
             self->signOutPending = false;
@@ -297,10 +292,12 @@ void Auth::storeSession()
             setError ("Your sign-in could not be saved: the folder " + folder.getFullPathName() + " " + problem
                       + ". You will have to sign in again next time. Please contact support.");
         else if (! writeOwnerOnlyFile (sessionFile, current->toJson()))
-            setError ("Your sign-in could not be saved: the disk permissions needed to keep your sign-in on this computer are missing. "
-                      "You will have to sign in again next time. Please contact support.");
+            setError (
+                "Your sign-in could not be saved: the disk permissions needed to keep your sign-in on this computer are missing. "
+                "You will have to sign in again next time. Please contact support.");
     }
-    else if (SessionFileAccess::folderProblem (folder).isEmpty() && SessionFileAccess::entryExists (sessionFile) && ! sessionFile.isDirectory())
+    else if (SessionFileAccess::folderProblem (folder).isEmpty() && SessionFileAccess::entryExists (sessionFile)
+             && ! sessionFile.isDirectory())
     {
         ::unlink (sessionFile.getFullPathName().toRawUTF8());
     }
@@ -313,8 +310,8 @@ void Auth::deleteSessionFileIfItHolds (const juce::String& refreshToken)
     // Another process may already have put a newer session there; only the rejected
     // one is removed.
     if (auto inFile = readSessionFile(); inFile == nullptr || inFile->refreshToken == refreshToken)
-        if (SessionFileAccess::folderProblem (sessionFile.getParentDirectory()).isEmpty() && SessionFileAccess::entryExists (sessionFile)
-            && ! sessionFile.isDirectory())
+        if (SessionFileAccess::folderProblem (sessionFile.getParentDirectory()).isEmpty()
+            && SessionFileAccess::entryExists (sessionFile) && ! sessionFile.isDirectory())
             ::unlink (sessionFile.getFullPathName().toRawUTF8());
 
     knownFile = currentFileSignature();
@@ -332,7 +329,9 @@ Auth::FileSignature Auth::currentFileSignature() const
 {
     // The entry itself, never what a link points to: a link, a FIFO or a device in the
     // file's place counts as a changed file, which the watch then sets aside.
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (SessionFileAccess::folderProblem (sessionFile.getParentDirectory()).isNotEmpty()
         || ::lstat (sessionFile.getFullPathName().toRawUTF8(), &info) != 0)

@@ -23,8 +23,7 @@ struct SignInOutcome;
     sign-in and the token renewals, and tells its listeners about every change. All
     operations run on the message thread except getSessionState and getCurrentUserId.
     Always owned by a std::shared_ptr; it must also be destroyed on the message thread. */
-class Auth : private juce::Timer,
-             public std::enable_shared_from_this<Auth>
+class Auth : private juce::Timer, public std::enable_shared_from_this<Auth>
 {
 public:
     enum class SessionState
@@ -47,11 +46,8 @@ public:
 
     /** Reads the session file of `stage` in `dataFolder` and starts watching it.
         `stage` must already have passed isValidStageName. */
-    Auth (std::shared_ptr<RequestScheduler> scheduler,
-          const juce::String& loginUrl,
-          const juce::String& clientId,
-          const juce::String& stage,
-          const juce::File& dataFolder);
+    Auth (std::shared_ptr<RequestScheduler> scheduler, const juce::String& loginUrl, const juce::String& clientId,
+          const juce::String& stage, const juce::File& dataFolder);
     ~Auth() override;
 
     /** Any thread. */
@@ -72,8 +68,7 @@ public:
     /** Hands the authorisation line ("Authorization: Bearer …\r\n") to onReady, renewing
         the session first when it expires within 120 s; or an error text to onError.
         Exactly one is called, on a later message-loop turn. */
-    void onceAuthenticated (std::function<void (const juce::String&)> onReady,
-                            std::function<void (const juce::String&)> onError);
+    void onceAuthenticated (std::function<void (const juce::String&)> onReady, std::function<void (const juce::String&)> onError);
 
     /** Forces a renewal; onError gets "signed out" at once when no one is signed in. */
     void reauthenticate (std::function<void()> onDone, std::function<void (const juce::String&)> onError);

@@ -24,70 +24,69 @@ namespace ry
 {
 namespace
 {
-    /** True when something already answers on the IPv6 loopback at `port`. */
-    bool ipv6LoopbackAnswers (int port)
+/** True when something already answers on the IPv6 loopback at `port`. */
+bool ipv6LoopbackAnswers (int port)
+{
+    const int fd = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+
+    if (fd < 0)
+        return false; // no IPv6 here: nothing to check
+
+    sockaddr_in6 address {};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons (static_cast<uint16_t> (port));
+    address.sin6_addr = in6addr_loopback;
+    const bool connected = ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+    ::close (fd);
+    return connected;
+}
+
+// Answered connections may finish sending their request for this long before
+// they are closed, so that the browser reads the page instead of a reset.
+constexpr juce::uint32 drainDeadlineMs = 2000;
+
+// Longest time one reply may take to leave, however slowly the peer reads.
+constexpr juce::uint32 sendDeadlineMs = 2000;
+
+juce::uint32 elapsedSince (juce::uint32 start)
+{
+    return juce::Time::getMillisecondCounter() - start;
+}
+
+/** Waits up to `timeoutMs` for `events` on `fd`: 1 ready, 0 not yet, -1 failed. */
+int waitFor (int fd, short events, int timeoutMs)
+{
+    pollfd p { fd, events, 0 };
+    const auto n = ::poll (&p, 1, timeoutMs);
+
+    if (n < 0)
+        return errno == EINTR ? 0 : -1;
+
+    if (n == 0)
+        return 0;
+
+    return (p.revents & (events | POLLHUP)) != 0 ? 1 : -1;
+}
+
+/** Reads and discards what has arrived; false once the peer closed or failed. */
+bool discardAvailable (int fd, std::vector<char>& buffer)
+{
+    for (;;)
     {
-        const int fd = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const auto got = ::recv (fd, buffer.data(), buffer.size(), 0);
 
-        if (fd < 0)
-            return false; // no IPv6 here: nothing to check
+        if (got > 0)
+            continue;
 
-        sockaddr_in6 address {};
-        address.sin6_family = AF_INET6;
-        address.sin6_port = htons (static_cast<uint16_t> (port));
-        address.sin6_addr = in6addr_loopback;
-        const bool connected = ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
-        ::close (fd);
-        return connected;
+        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
     }
-
-    // Answered connections may finish sending their request for this long before
-    // they are closed, so that the browser reads the page instead of a reset.
-    constexpr juce::uint32 drainDeadlineMs = 2000;
-
-    // Longest time one reply may take to leave, however slowly the peer reads.
-    constexpr juce::uint32 sendDeadlineMs = 2000;
-
-    juce::uint32 elapsedSince (juce::uint32 start)
-    {
-        return juce::Time::getMillisecondCounter() - start;
-    }
-
-    /** Waits up to `timeoutMs` for `events` on `fd`: 1 ready, 0 not yet, -1 failed. */
-    int waitFor (int fd, short events, int timeoutMs)
-    {
-        pollfd p { fd, events, 0 };
-        const auto n = ::poll (&p, 1, timeoutMs);
-
-        if (n < 0)
-            return errno == EINTR ? 0 : -1;
-
-        if (n == 0)
-            return 0;
-
-        return (p.revents & (events | POLLHUP)) != 0 ? 1 : -1;
-    }
-
-    /** Reads and discards what has arrived; false once the peer closed or failed. */
-    bool discardAvailable (int fd, std::vector<char>& buffer)
-    {
-        for (;;)
-        {
-            const auto got = ::recv (fd, buffer.data(), buffer.size(), 0);
-
-            if (got > 0)
-                continue;
-
-            return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
-        }
-    }
+}
 } // namespace
 
-AuthCallbackServer::AuthCallbackServer (const juce::String& login,
-                                        const juce::String& client,
-                                        int timeoutMs,
+AuthCallbackServer::AuthCallbackServer (const juce::String& login, const juce::String& client, int timeoutMs,
                                         std::function<void (const SignInOutcome&)> outcome)
-    : juce::Thread ("AuthCallbackServer"), loginUrl (login), clientId (client), requestTimeoutMs (timeoutMs), onOutcome (std::move (outcome))
+    : juce::Thread ("AuthCallbackServer"), loginUrl (login), clientId (client), requestTimeoutMs (timeoutMs),
+      onOutcome (std::move (outcome))
 {
 }
 
@@ -117,12 +116,13 @@ juce::String AuthCallbackServer::redirectUri() const
 juce::String AuthCallbackServer::loginAddress (const juce::String& challenge, const juce::String& state) const
 {
     const auto o = Origin::of (loginUrl);
-    const auto authority = loginUrl.fromFirstOccurrenceOf ("://", false, false).upToFirstOccurrenceOf ("/", false, false)
-                                   .upToFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
-    return o.scheme + "://" + authority + "/login?client_id=" + percentEncode (clientId)
-           + "&response_type=code&code_challenge=" + percentEncode (challenge)
-           + "&code_challenge_method=S256&scope=email+openid&redirect_uri=" + percentEncode (redirectUri())
-           + "&state=" + percentEncode (state);
+    const auto authority = loginUrl.fromFirstOccurrenceOf ("://", false, false)
+                               .upToFirstOccurrenceOf ("/", false, false)
+                               .upToFirstOccurrenceOf ("?", false, false)
+                               .upToFirstOccurrenceOf ("#", false, false);
+    return o.scheme + "://" + authority + "/login?client_id=" + percentEncode (clientId) + "&response_type=code&code_challenge="
+           + percentEncode (challenge) + "&code_challenge_method=S256&scope=email+openid&redirect_uri="
+           + percentEncode (redirectUri()) + "&state=" + percentEncode (state);
 }
 
 juce::String AuthCallbackServer::escapeHtml (const juce::String& text)
@@ -135,11 +135,21 @@ juce::String AuthCallbackServer::escapeHtml (const juce::String& text)
 
         switch (c)
         {
-            case '&': out << "&amp;"; break;
-            case '<': out << "&lt;"; break;
-            case '>': out << "&gt;"; break;
-            case '"': out << "&quot;"; break;
-            default: out.appendUTF8Char (c); break;
+        case '&':
+            out << "&amp;";
+            break;
+        case '<':
+            out << "&lt;";
+            break;
+        case '>':
+            out << "&gt;";
+            break;
+        case '"':
+            out << "&quot;";
+            break;
+        default:
+            out.appendUTF8Char (c);
+            break;
         }
     }
 
@@ -152,13 +162,18 @@ juce::String AuthCallbackServer::page (const juce::String& message)
     return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>R.Y. sign-in</title>\n"
            "<link rel=\"icon\" type=\"image/x-icon\" href=\"" RY_SIGNIN_ICON_URL "\">\n</head>\n"
            "<body style=\"background-color: rgb(26, 26, 26); margin: 0;\">\n"
-           "<div style=\"display: flex; flex-direction: column; width: 100vw; height: 100vh; justify-content: center; align-items: center; gap: 0px;\">\n"
+           "<div style=\"display: flex; flex-direction: column; width: 100vw; height: 100vh; justify-content: center; "
+           "align-items: center; gap: 0px;\">\n"
            "<div style=\"display: flex; flex-direction: row; align-items: center;\">\n"
            "<img src=\"" RY_SIGNIN_LOGO_URL "\" width=\"350\" height=\"350\" alt=\"\">\n"
-           "<p style=\"color: rgb(24,160,175); font-size: 16px; " + font + " text-align: center;\">" + escapeHtml (message) + "</p>\n"
-           "</div>\n"
-           "<p style=\"margin-left: 50px; color: rgb(100, 100, 100); font-size: 14px; " + font + " text-align: center;\">This tab can be closed</p>\n"
-           "</div>\n</body>\n</html>\n";
+           "<p style=\"color: rgb(24,160,175); font-size: 16px; "
+           + font + " text-align: center;\">" + escapeHtml (message)
+           + "</p>\n"
+             "</div>\n"
+             "<p style=\"margin-left: 50px; color: rgb(100, 100, 100); font-size: 14px; "
+           + font
+           + " text-align: center;\">This tab can be closed</p>\n"
+             "</div>\n</body>\n</html>\n";
 }
 
 bool AuthCallbackServer::portIsFree (int candidate)
@@ -179,7 +194,8 @@ bool AuthCallbackServer::portIsFree (int candidate)
     if (! client.connect ("127.0.0.1", candidate, 1000))
         return false;
 
-    if (::send (client.getRawSocketHandle(), probeBytes.data(), probeBytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t> (probeBytes.size()))
+    if (::send (client.getRawSocketHandle(), probeBytes.data(), probeBytes.size(), MSG_NOSIGNAL)
+        != static_cast<ssize_t> (probeBytes.size()))
         return false;
 
     if (listener.waitUntilReady (true, 1000) != 1)
@@ -198,7 +214,8 @@ bool AuthCallbackServer::portIsFree (int candidate)
             continue;
 
         char chunk[128];
-        const auto got = accepted->read (chunk, static_cast<int> (juce::jmin (sizeof (chunk), probeBytes.size() - received.size())), false);
+        const auto got =
+            accepted->read (chunk, static_cast<int> (juce::jmin (sizeof (chunk), probeBytes.size() - received.size())), false);
 
         if (got <= 0)
             break;
@@ -250,7 +267,8 @@ void AuthCallbackServer::run()
     if (! found)
     {
         finishWithError (-1, "Sign-in could not start: local ports " + juce::String (firstPort) + "-" + juce::String (lastPort)
-                                      + " are all taken by other programs (or by several plug-ins signing in at once). Close other sign-in windows and try again.");
+                                 + " are all taken by other programs (or by several plug-ins signing in at once). Close other "
+                                   "sign-in windows and try again.");
         return;
     }
 
@@ -265,14 +283,15 @@ void AuthCallbackServer::run()
 
     if (! isSecureOrLoopback (loginUrl))
     {
-        finishWithError (-1, "Sign-in could not start: the sign-in address " + hostOf (loginUrl) + " is not a secure https address.");
+        finishWithError (-1,
+                         "Sign-in could not start: the sign-in address " + hostOf (loginUrl) + " is not a secure https address.");
         return;
     }
 
     if (! openInBrowser (loginAddress (Pkce::challengeFor (verifier), state)))
     {
         finishWithError (-1, "Could not open your web browser to " + hostOf (loginUrl)
-                                      + ". Set a default browser, or open the sign-in page manually and try again.");
+                                 + ". Set a default browser, or open the sign-in page manually and try again.");
         return;
     }
 
@@ -283,8 +302,7 @@ void AuthCallbackServer::serveConnections (const juce::String& verifier, const j
 {
     std::vector<Connection> open;
 
-    auto closeAll = [&open]
-    {
+    auto closeAll = [&open] {
         for (auto& c : open)
             ::close (c.fd);
 
@@ -352,26 +370,26 @@ void AuthCallbackServer::serveConnections (const juce::String& verifier, const j
 
             switch (request.status)
             {
-                case CallbackRequest::Status::incomplete:
-                    if (! stillOpen)
-                        c.fd = (::close (c.fd), -1); // closed without a complete request
-                    continue;
+            case CallbackRequest::Status::incomplete:
+                if (! stillOpen)
+                    c.fd = (::close (c.fd), -1); // closed without a complete request
+                continue;
 
-                case CallbackRequest::Status::tooLarge:
-                    refusal = "The browser sent a request that could not be read";
-                    break;
+            case CallbackRequest::Status::tooLarge:
+                refusal = "The browser sent a request that could not be read";
+                break;
 
-                case CallbackRequest::Status::notHttp:
-                    refusal = "The browser sent something that is not an HTTP request (\"" + request.lineForMessage() + "\")";
-                    break;
+            case CallbackRequest::Status::notHttp:
+                refusal = "The browser sent something that is not an HTTP request (\"" + request.lineForMessage() + "\")";
+                break;
 
-                case CallbackRequest::Status::complete:
-                    if (handleRequest (c.fd, request, verifier, state) == Served::finished)
-                    {
-                        closeAll();
-                        return;
-                    }
-                    break;
+            case CallbackRequest::Status::complete:
+                if (handleRequest (c.fd, request, verifier, state) == Served::finished)
+                {
+                    closeAll();
+                    return;
+                }
+                break;
             }
 
             if (refusal.isNotEmpty())
@@ -438,17 +456,16 @@ bool AuthCallbackServer::readAvailable (Connection& c)
     }
 }
 
-AuthCallbackServer::Served AuthCallbackServer::handleRequest (int connection,
-                                                              const CallbackRequest& request,
-                                                              const juce::String& verifier,
-                                                              const juce::String& state)
+AuthCallbackServer::Served AuthCallbackServer::handleRequest (int connection, const CallbackRequest& request,
+                                                              const juce::String& verifier, const juce::String& state)
 {
     try
     {
         // Only the browser returning from this very sign-in may end it: a GET of the
         // redirect path carrying our state. Anything else (another local program, a
         // stale tab, a forged link) is answered and ignored.
-        if (request.method != "GET" || request.path != "/" || ! Pkce::constantTimeEquals (queryParameterOf (request.query, "state"), state))
+        if (request.method != "GET" || request.path != "/"
+            || ! Pkce::constantTimeEquals (queryParameterOf (request.query, "state"), state))
         {
             sendAll (connection, "HTTP/1.1 400 Bad Request", page ("This request does not belong to the sign-in in progress."));
             return Served::keepWaiting;
@@ -545,7 +562,8 @@ AuthCallbackServer::Served AuthCallbackServer::handleRequest (int connection,
 
         const auto reply = SafeText::parseJson (body);
         const auto errorText = reply.getDynamicObject() != nullptr ? reply.getProperty ("error", {}).toString() : juce::String();
-        const auto description = reply.getDynamicObject() != nullptr ? reply.getProperty ("error_description", {}).toString() : juce::String();
+        const auto description =
+            reply.getDynamicObject() != nullptr ? reply.getProperty ("error_description", {}).toString() : juce::String();
         auto message = "The login server refused to complete the sign-in (HTTP " + juce::String (status);
 
         if (errorText.isNotEmpty())
@@ -595,8 +613,9 @@ void AuthCallbackServer::finishWithCancel (int connection)
 bool AuthCallbackServer::sendAll (int connection, const juce::String& statusLine, const juce::String& body)
 {
     const auto bodyBytes = body.toStdString();
-    const auto reply = (statusLine + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + juce::String ((juce::int64) bodyBytes.size())
-                        + "\r\nConnection: close\r\n\r\n").toStdString()
+    const auto reply = (statusLine + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+                        + juce::String ((juce::int64) bodyBytes.size()) + "\r\nConnection: close\r\n\r\n")
+                           .toStdString()
                        + bodyBytes;
 
     // A peer that hung up must never raise SIGPIPE in the host: MSG_NOSIGNAL on every

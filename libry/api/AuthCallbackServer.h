@@ -46,9 +46,7 @@ public:
     static constexpr int maxOpenConnections = 16;
 
     /** `requestTimeoutMs` bounds the token request of the code exchange. */
-    AuthCallbackServer (const juce::String& loginUrl,
-                        const juce::String& clientId,
-                        int requestTimeoutMs,
+    AuthCallbackServer (const juce::String& loginUrl, const juce::String& clientId, int requestTimeoutMs,
                         std::function<void (const SignInOutcome&)> onOutcome);
 
     /** Cancels and waits up to 5000 ms for the thread. */

@@ -12,63 +12,63 @@ namespace ry
 {
 namespace
 {
-    juce::String authorisationLine (const Session& s)
+juce::String authorisationLine (const Session& s)
+{
+    return "Authorization: Bearer " + s.accessToken + "\r\n";
+}
+
+bool isFresh (const Session& s)
+{
+    const auto elapsed = std::difftime (std::time (nullptr), static_cast<std::time_t> (s.issuedOn));
+    return ! (elapsed > s.expiresIn - 120);
+}
+
+void post (std::function<void()> fn)
+{
+    juce::MessageManager::callAsync (std::move (fn));
+}
+
+struct RenewalResult
+{
+    std::shared_ptr<Session> session;
+    juce::String error;
+    bool reject = false;
+};
+
+RenewalResult interpretTokenReply (int status, const juce::String& body, const juce::String& sentRefreshToken)
+{
+    const auto parsed = SafeText::parseJson (body);
+
+    if (status == 200)
     {
-        return "Authorization: Bearer " + s.accessToken + "\r\n";
+        auto* object = parsed.getDynamicObject();
+
+        if (object == nullptr || parsed.isArray())
+            return { nullptr, "the login server returned a malformed response", false };
+
+        // A reply without a new refresh token keeps the one that was sent.
+        if (! object->hasProperty ("refresh_token"))
+            object->setProperty ("refresh_token", sentRefreshToken);
+
+        juce::String whyNot;
+        auto renewed = Session::tryParse (juce::JSON::toString (parsed, true), whyNot);
+
+        if (renewed == nullptr)
+            return { nullptr, "the login server returned a session that could not be read (" + whyNot + ")", false };
+
+        return { renewed, {}, false };
     }
 
-    bool isFresh (const Session& s)
-    {
-        const auto elapsed = std::difftime (std::time (nullptr), static_cast<std::time_t> (s.issuedOn));
-        return ! (elapsed > s.expiresIn - 120);
-    }
+    const auto errorCode = parsed.getDynamicObject() != nullptr ? parsed.getProperty ("error", {}).toString() : juce::String();
+    auto message = "the login server answered " + juce::String (status);
 
-    void post (std::function<void()> fn)
-    {
-        juce::MessageManager::callAsync (std::move (fn));
-    }
+    if (errorCode.isNotEmpty())
+        message << " " << errorCode;
 
-    struct RenewalResult
-    {
-        std::shared_ptr<Session> session;
-        juce::String error;
-        bool reject = false;
-    };
-
-    RenewalResult interpretTokenReply (int status, const juce::String& body, const juce::String& sentRefreshToken)
-    {
-        const auto parsed = SafeText::parseJson (body);
-
-        if (status == 200)
-        {
-            auto* object = parsed.getDynamicObject();
-
-            if (object == nullptr || parsed.isArray())
-                return { nullptr, "the login server returned a malformed response", false };
-
-            // A reply without a new refresh token keeps the one that was sent.
-            if (! object->hasProperty ("refresh_token"))
-                object->setProperty ("refresh_token", sentRefreshToken);
-
-            juce::String whyNot;
-            auto renewed = Session::tryParse (juce::JSON::toString (parsed, true), whyNot);
-
-            if (renewed == nullptr)
-                return { nullptr, "the login server returned a session that could not be read (" + whyNot + ")", false };
-
-            return { renewed, {}, false };
-        }
-
-        const auto errorCode = parsed.getDynamicObject() != nullptr ? parsed.getProperty ("error", {}).toString() : juce::String();
-        auto message = "the login server answered " + juce::String (status);
-
-        if (errorCode.isNotEmpty())
-            message << " " << errorCode;
-
-        const bool reject = (status == 400 || status == 401)
-                            && (errorCode == "invalid_grant" || errorCode == "invalid_client" || errorCode == "unauthorized_client");
-        return { nullptr, message, reject };
-    }
+    const bool reject = (status == 400 || status == 401)
+                        && (errorCode == "invalid_grant" || errorCode == "invalid_client" || errorCode == "unauthorized_client");
+    return { nullptr, message, reject };
+}
 } // namespace
 
 void Auth::onceAuthenticated (std::function<void (const juce::String&)> onReady,
@@ -89,8 +89,11 @@ void Auth::onceAuthenticated (std::function<void (const juce::String&)> onReady,
         return;
     }
 
-    refreshSession ([onReady] (std::shared_ptr<Session> renewed) { post ([onReady, line = authorisationLine (*renewed)] { onReady (line); }); },
-                    [onError] (const juce::String& text, bool) { onError (text); });
+    refreshSession (
+        [onReady] (std::shared_ptr<Session> renewed) {
+            post ([onReady, line = authorisationLine (*renewed)] { onReady (line); });
+        },
+        [onError] (const juce::String& text, bool) { onError (text); });
 }
 
 void Auth::reauthenticate (std::function<void()> onDone, std::function<void (const juce::String&)> onError)
@@ -160,43 +163,42 @@ void Auth::refreshSession (SuccessFn onSuccess, FailureFn onFailure)
         return;
     }
 
-    const auto form = formBody ({ { "grant_type", "refresh_token" },
-                                  { "refresh_token", current->refreshToken },
-                                  { "client_id", clientId } });
+    const auto form =
+        formBody ({ { "grant_type", "refresh_token" }, { "refresh_token", current->refreshToken }, { "client_id", clientId } });
     std::weak_ptr<Auth> weakThis = shared_from_this();
     const auto sentToken = current->refreshToken;
 
-    const auto posted = scheduler != nullptr && scheduler->post ([weakThis, address, host, form, sentToken] (RequestScheduler::RequestContext& context)
-    {
-        const auto url = withBody (juce::URL::createWithoutParsing (address), form);
-        const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                 .withHttpRequestCmd ("POST")
-                                 .withExtraHeaders ("Content-Type: application/x-www-form-urlencoded\r\nExpect:\r\n")
-                                 .withConnectionTimeoutMs (context.getRequestTimeoutMs())
-                                 .withNumRedirectsToFollow (maxRedirects);
+    const auto posted =
+        scheduler != nullptr
+        && scheduler->post ([weakThis, address, host, form, sentToken] (RequestScheduler::RequestContext& context) {
+               const auto url = withBody (juce::URL::createWithoutParsing (address), form);
+               const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                                        .withHttpRequestCmd ("POST")
+                                        .withExtraHeaders ("Content-Type: application/x-www-form-urlencoded\r\nExpect:\r\n")
+                                        .withConnectionTimeoutMs (context.getRequestTimeoutMs())
+                                        .withNumRedirectsToFollow (maxRedirects);
 
-        RenewalResult result;
-        auto* stream = context.open (url, options);
+               RenewalResult result;
+               auto* stream = context.open (url, options);
 
-        if (stream == nullptr || context.isCancelled())
-        {
-            result.error = "could not reach " + host + " to renew the sign-in";
-        }
-        else
-        {
-            const auto status = stream->getStatusCode();
-            result = interpretTokenReply (status, readBodyText (*stream), sentToken);
-        }
+               if (stream == nullptr || context.isCancelled())
+               {
+                   result.error = "could not reach " + host + " to renew the sign-in";
+               }
+               else
+               {
+                   const auto status = stream->getStatusCode();
+                   result = interpretTokenReply (status, readBodyText (*stream), sentToken);
+               }
 
-        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-            return;
+               if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+                   return;
 
-        post ([weakThis, result]
-        {
-            if (auto self = weakThis.lock())
-                self->finishRefresh (result.session, result.error, result.reject);
-        });
-    });
+               post ([weakThis, result] {
+                   if (auto self = weakThis.lock())
+                       self->finishRefresh (result.session, result.error, result.reject);
+               });
+           });
 
     if (! posted)
         finishRefresh (nullptr, "could not reach the login server to renew the sign-in", false);

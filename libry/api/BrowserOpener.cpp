@@ -64,7 +64,9 @@ bool openInBrowser (const juce::String& address)
     ::close (report[1]);
     int status = 0;
 
-    while (::waitpid (child, &status, 0) < 0 && errno == EINTR) {}
+    while (::waitpid (child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
 
     // The write end closes on a successful exec; an errno arrives when it failed.
     int err = 0;

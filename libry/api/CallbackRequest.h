@@ -25,10 +25,10 @@ struct CallbackRequest
     };
 
     Status status = Status::incomplete;
-    juce::String line;   // the request line, decoded
+    juce::String line; // the request line, decoded
     juce::String method;
-    juce::String path;   // the target up to its first '?' or '#'
-    juce::String query;  // the target between a '?' before any '#' and that '#'
+    juce::String path;  // the target up to its first '?' or '#'
+    juce::String query; // the target between a '?' before any '#' and that '#'
 
     /** Reads the bytes received so far. Any thread. */
     static CallbackRequest parse (const std::string& bytes);

@@ -28,12 +28,12 @@ extern "C" CURLcode __wrap_curl_easy_setopt (CURL* handle, CURLoption option, ..
     // The wrapper keeps curl's own signature, whose last named parameter is an enum;
     // CURLoption is int-sized, so its promotion changes nothing.
 #if defined(__clang__)
-    #pragma clang diagnostic push
-    #pragma clang diagnostic ignored "-Wvarargs"
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
 #endif
     va_start (args, option);
 #if defined(__clang__)
-    #pragma clang diagnostic pop
+#pragma clang diagnostic pop
 #endif
     CURLcode result;
     const char* url = nullptr;
@@ -67,7 +67,8 @@ extern "C" CURLcode __wrap_curl_easy_setopt (CURL* handle, CURLoption option, ..
 
     va_end (args);
 
-    if (result == CURLE_OK && url != nullptr && ry::isLoopbackHost (ry::Origin::of (SafeText::decodeUtf8 (url, std::strlen (url))).host))
+    if (result == CURLE_OK && url != nullptr
+        && ry::isLoopbackHost (ry::Origin::of (SafeText::decodeUtf8 (url, std::strlen (url))).host))
         result = __real_curl_easy_setopt (handle, CURLOPT_NOPROXY, "*");
 
     return result;

@@ -22,8 +22,7 @@ struct StringHash
 /** The latest fetched record of each identifier of one record type, with its fetch
     time, and per-identifier listeners told when a new record arrives. Message thread
     only; no locks. */
-template <typename T>
-class ObjectCache
+template <typename T> class ObjectCache
 {
 public:
     class Listener
@@ -44,8 +43,7 @@ public:
     }
 
     /** Fetches one record through the API; the call stores it here before onSuccess. */
-    virtual void fetchObject (const juce::String& id,
-                              std::function<void (std::shared_ptr<T>)> onSuccess,
+    virtual void fetchObject (const juce::String& id, std::function<void (std::shared_ptr<T>)> onSuccess,
                               std::function<void()> onFailure) = 0;
 
     /** Stores every record (one fetch time for all) and tells each identifier's

@@ -48,9 +48,15 @@ static juce::String randomBase64Url (size_t numBytes)
     return base64Url (bytes.get(), numBytes);
 }
 
-juce::String makeVerifier() { return randomBase64Url (32); }
+juce::String makeVerifier()
+{
+    return randomBase64Url (32);
+}
 
-juce::String makeState() { return randomBase64Url (24); }
+juce::String makeState()
+{
+    return randomBase64Url (24);
+}
 
 juce::String challengeFor (const juce::String& verifier)
 {

@@ -9,26 +9,26 @@ namespace ry
     come from the operating system's cryptographic random source. */
 namespace Pkce
 {
-    /** Fills `bytes` from getrandom(); returns false when the source fails. */
-    bool secureRandomBytes (void* bytes, size_t numBytes);
+/** Fills `bytes` from getrandom(); returns false when the source fails. */
+bool secureRandomBytes (void* bytes, size_t numBytes);
 
-    /** Base64url without padding. */
-    juce::String base64Url (const void* data, size_t numBytes);
+/** Base64url without padding. */
+juce::String base64Url (const void* data, size_t numBytes);
 
-    /** A fresh verifier: 43 characters from 256 random bits; empty when the random
-        source fails. */
-    juce::String makeVerifier();
+/** A fresh verifier: 43 characters from 256 random bits; empty when the random
+    source fails. */
+juce::String makeVerifier();
 
-    /** The S256 challenge of a verifier. */
-    juce::String challengeFor (const juce::String& verifier);
+/** The S256 challenge of a verifier. */
+juce::String challengeFor (const juce::String& verifier);
 
-    /** A fresh state of 192 random bits; empty when the random source fails. */
-    juce::String makeState();
+/** A fresh state of 192 random bits; empty when the random source fails. */
+juce::String makeState();
 
-    /** 32 lower-case hexadecimal digits of fresh randomness (the port probe's tag). */
-    juce::String makeProbeTag();
+/** 32 lower-case hexadecimal digits of fresh randomness (the port probe's tag). */
+juce::String makeProbeTag();
 
-    /** Compares two secrets without stopping at the first difference. */
-    bool constantTimeEquals (const juce::String& a, const juce::String& b);
+/** Compares two secrets without stopping at the first difference. */
+bool constantTimeEquals (const juce::String& a, const juce::String& b);
 } // namespace Pkce
 } // namespace ry

@@ -95,8 +95,7 @@ RAIIJuceGUI::~RAIIJuceGUI()
     else
     {
         auto posted = std::make_shared<juce::WaitableEvent>();
-        juce::MessageManager::callAsync ([posted]
-        {
+        juce::MessageManager::callAsync ([posted] {
             posted->wait (10000);
             juce::MessageManager::getInstance()->stopDispatchLoop();
         });
@@ -128,7 +127,10 @@ bool RAIIJuceGUI::callOnMessageThreadAndWait (std::function<void()> fn, int time
     auto done = std::make_shared<juce::WaitableEvent>();
     auto task = std::make_shared<std::function<void()>> (std::move (fn));
 
-    if (! juce::MessageManager::callAsync ([task, done] { (*task)(); done->signal(); }))
+    if (! juce::MessageManager::callAsync ([task, done] {
+            (*task)();
+            done->signal();
+        }))
     {
         // The queue is gone: nothing can run there any more.
         (*task)();

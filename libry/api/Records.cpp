@@ -4,20 +4,20 @@ namespace ry
 {
 namespace
 {
-    juce::String text (const juce::var& object, const char* key)
-    {
-        return object.getProperty (key, {}).toString();
-    }
+juce::String text (const juce::var& object, const char* key)
+{
+    return object.getProperty (key, {}).toString();
+}
 
-    int integer (const juce::var& object, const char* key)
-    {
-        return static_cast<int> (object.getProperty (key, {}));
-    }
+int integer (const juce::var& object, const char* key)
+{
+    return static_cast<int> (object.getProperty (key, {}));
+}
 
-    bool isObject (const juce::var& v)
-    {
-        return v.getDynamicObject() != nullptr;
-    }
+bool isObject (const juce::var& v)
+{
+    return v.getDynamicObject() != nullptr;
+}
 } // namespace
 
 std::optional<int> optionalInt (const juce::var& object, const juce::Identifier& key)

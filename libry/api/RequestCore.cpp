@@ -11,11 +11,11 @@ namespace ry
 {
 namespace
 {
-    void postToMessageThread (std::function<void()> fn)
-    {
-        if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-            juce::MessageManager::callAsync (std::move (fn));
-    }
+void postToMessageThread (std::function<void()> fn)
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        juce::MessageManager::callAsync (std::move (fn));
+}
 } // namespace
 
 juce::URL withBody (const juce::URL& url, const juce::String& body)
@@ -33,19 +33,13 @@ juce::String readBodyText (juce::InputStream& stream)
     return SafeText::decodeUtf8 (bytes.getData(), bytes.getSize());
 }
 
-void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler,
-                  const juce::String& baseAddress,
-                  const juce::String& path,
-                  const juce::String& method,
-                  const juce::String& extraHeaders,
-                  const juce::var& body,
-                  RawReplyCallback onReply,
+void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler, const juce::String& baseAddress, const juce::String& path,
+                  const juce::String& method, const juce::String& extraHeaders, const juce::var& body, RawReplyCallback onReply,
                   TextCallback onFailure)
 {
     const auto host = hostOf (baseAddress);
 
-    auto deliverNow = [onFailure] (const juce::String& text)
-    {
+    auto deliverNow = [onFailure] (const juce::String& text) {
         if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
             onFailure (text);
         else
@@ -63,8 +57,7 @@ void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler,
     const auto timeoutMs = scheduler != nullptr ? scheduler->getRequestTimeoutMs() : RequestScheduler::defaultRequestTimeoutMs;
     const auto bodyText = body.isVoid() ? juce::String() : juce::JSON::toString (body, true, 15);
 
-    const auto posted = scheduler != nullptr && scheduler->post ([=] (RequestScheduler::RequestContext& context)
-    {
+    const auto posted = scheduler != nullptr && scheduler->post ([=] (RequestScheduler::RequestContext& context) {
         const auto start = juce::Time::getMillisecondCounterHiRes();
         const auto url = withBody (juce::URL::createWithoutParsing (address), bodyText);
         const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
@@ -144,34 +137,23 @@ juce::String serverErrorText (int status, const juce::var& body)
     return "HTTP " + juce::String (status) + " with no details from the server";
 }
 
-void sendApiRequest (const std::shared_ptr<RequestScheduler>& scheduler,
-                     std::shared_ptr<Auth> auth,
-                     const juce::String& baseAddress,
-                     const juce::String& path,
-                     const juce::String& method,
-                     const juce::var& body,
-                     JsonReplyCallback onReply,
-                     TextCallback onError)
+void sendApiRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+                     const juce::String& baseAddress, const juce::String& path, const juce::String& method, const juce::var& body,
+                     JsonReplyCallback onReply, TextCallback onError)
 {
-    sendApiRequestAttempt (scheduler, std::move (auth), baseAddress, path, method, body, std::move (onReply), std::move (onError), false);
+    sendApiRequestAttempt (scheduler, std::move (auth), baseAddress, path, method, body, std::move (onReply), std::move (onError),
+                           false);
 }
 
-void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler,
-                            std::shared_ptr<Auth> auth,
-                            const juce::String& baseAddress,
-                            const juce::String& path,
-                            const juce::String& method,
-                            const juce::var& body,
-                            JsonReplyCallback onReply,
-                            TextCallback onError,
-                            bool retried)
+void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+                            const juce::String& baseAddress, const juce::String& path, const juce::String& method,
+                            const juce::var& body, JsonReplyCallback onReply, TextCallback onError, bool retried)
 {
     std::weak_ptr<RequestScheduler> weakScheduler = scheduler;
     std::weak_ptr<Auth> weakAuth = auth;
     const bool hasAuth = auth != nullptr;
 
-    auto sendStep = [=] (const juce::String& authorisationLine)
-    {
+    auto sendStep = [=] (const juce::String& authorisationLine) {
         auto lockedScheduler = weakScheduler.lock();
 
         if (lockedScheduler == nullptr)
@@ -182,13 +164,9 @@ void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler,
 
         const auto headers = authorisationLine + "Content-Type: application/json\r\n";
 
-        auto onFailure = [onError] (const juce::String& text)
-        {
-            postToMessageThread ([onError, text] { onError (text); });
-        };
+        auto onFailure = [onError] (const juce::String& text) { postToMessageThread ([onError, text] { onError (text); }); };
 
-        auto onRaw = [=] (int status, const juce::String& text)
-        {
+        auto onRaw = [=] (int status, const juce::String& text) {
             if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
                 return;
 
@@ -196,8 +174,7 @@ void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler,
             {
                 if (! retried)
                 {
-                    postToMessageThread ([=]
-                    {
+                    postToMessageThread ([=] {
                         auto a = weakAuth.lock();
 
                         if (a == nullptr)
@@ -207,8 +184,7 @@ void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler,
                         }
 
                         a->reauthenticate (
-                            [=]
-                            {
+                            [=] {
                                 auto a2 = weakAuth.lock();
                                 auto s2 = weakScheduler.lock();
 
@@ -225,12 +201,12 @@ void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler,
                 }
                 else
                 {
-                    postToMessageThread ([=]
-                    {
+                    postToMessageThread ([=] {
                         if (auto a = weakAuth.lock())
-                            a->rejectSession ("The server rejected your sign-in (HTTP 401 from " + path
-                                              + "). Your session may have expired or this computer's clock may be wrong (local time "
-                                              + juce::Time::getCurrentTime().toISO8601 (true) + "). Please sign in again.");
+                            a->rejectSession (
+                                "The server rejected your sign-in (HTTP 401 from " + path
+                                + "). Your session may have expired or this computer's clock may be wrong (local time "
+                                + juce::Time::getCurrentTime().toISO8601 (true) + "). Please sign in again.");
 
                         onError ("the server rejected the sign-in (HTTP 401)");
                     });

@@ -36,36 +36,20 @@ inline const char* const decodeFailureText = "Could not decode object. Payload m
     thread, except that a refused job is reported through the message thread. The base
     address must be https (or plain http to a loopback host); any other is refused
     before anything is sent. */
-void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler,
-                  const juce::String& baseAddress,
-                  const juce::String& path,
-                  const juce::String& method,
-                  const juce::String& extraHeaders,
-                  const juce::var& body,
-                  RawReplyCallback onReply,
+void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler, const juce::String& baseAddress, const juce::String& path,
+                  const juce::String& method, const juce::String& extraHeaders, const juce::var& body, RawReplyCallback onReply,
                   TextCallback onFailure);
 
 /** An authorised JSON request: asks `auth` (when given) for the authorisation line,
     renews and resends once after a 401, and ends the session when the resent request
     is refused again. Both callbacks run on the message thread. Message thread only. */
-void sendApiRequest (const std::shared_ptr<RequestScheduler>& scheduler,
-                     std::shared_ptr<Auth> auth,
-                     const juce::String& baseAddress,
-                     const juce::String& path,
-                     const juce::String& method,
-                     const juce::var& body,
-                     JsonReplyCallback onReply,
-                     TextCallback onError);
+void sendApiRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+                     const juce::String& baseAddress, const juce::String& path, const juce::String& method, const juce::var& body,
+                     JsonReplyCallback onReply, TextCallback onError);
 
-void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler,
-                            std::shared_ptr<Auth> auth,
-                            const juce::String& baseAddress,
-                            const juce::String& path,
-                            const juce::String& method,
-                            const juce::var& body,
-                            JsonReplyCallback onReply,
-                            TextCallback onError,
-                            bool retried);
+void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+                            const juce::String& baseAddress, const juce::String& path, const juce::String& method,
+                            const juce::var& body, JsonReplyCallback onReply, TextCallback onError, bool retried);
 
 /** The user's message for an answer that is not a success: the body's "errorMessage",
     "message" or "error" text, else "HTTP <status> with no details from the server". */
@@ -79,78 +63,73 @@ juce::String notJsonText (int status, const juce::String& body);
 
 namespace detail
 {
-    template <typename T, typename OnSuccess>
-    void sendDecoded (const std::shared_ptr<RequestScheduler>& scheduler,
-                      std::shared_ptr<Auth> auth,
-                      const juce::String& baseAddress,
-                      const juce::String& path,
-                      const juce::String& method,
-                      const juce::var& body,
-                      int successStatus,
-                      OnSuccess onSuccess,
-                      ErrorCallback onError)
-    {
-        sendApiRequest (
-            scheduler, std::move (auth), baseAddress, path, method, body,
-            [onSuccess, onError, successStatus] (int status, const juce::var& json)
+template <typename T, typename OnSuccess>
+void sendDecoded (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth, const juce::String& baseAddress,
+                  const juce::String& path, const juce::String& method, const juce::var& body, int successStatus,
+                  OnSuccess onSuccess, ErrorCallback onError)
+{
+    sendApiRequest (
+        scheduler, std::move (auth), baseAddress, path, method, body,
+        [onSuccess, onError, successStatus] (int status, const juce::var& json) {
+            if (status != successStatus)
             {
-                if (status != successStatus)
-                {
-                    std::optional<int> code;
+                std::optional<int> code;
 
-                    if (auto* object = json.getDynamicObject(); object != nullptr && object->hasProperty ("errorCode"))
-                        code = static_cast<int> (object->getProperty ("errorCode"));
+                if (auto* object = json.getDynamicObject(); object != nullptr && object->hasProperty ("errorCode"))
+                    code = static_cast<int> (object->getProperty ("errorCode"));
 
-                    onError (status, code, serverErrorText (status, json));
-                    return;
-                }
+                onError (status, code, serverErrorText (status, json));
+                return;
+            }
 
-                std::shared_ptr<T> value;
+            std::shared_ptr<T> value;
 
-                try
-                {
-                    value = T::fromJson (json);
-                }
-                catch (...)
-                {
-                }
+            try
+            {
+                value = T::fromJson (json);
+            }
+            catch (...)
+            {
+            }
 
-                if (value == nullptr)
-                {
-                    onError (status, std::nullopt, decodeFailureText);
-                    return;
-                }
+            if (value == nullptr)
+            {
+                onError (status, std::nullopt, decodeFailureText);
+                return;
+            }
 
-                onSuccess (std::move (value));
-            },
-            [onError] (const juce::String& text) { onError (std::nullopt, std::nullopt, text); });
-    }
+            onSuccess (std::move (value));
+        },
+        [onError] (const juce::String& text) { onError (std::nullopt, std::nullopt, text); });
+}
 } // namespace detail
 
 /** GET that succeeds on 200 only, decoding the answer with T::fromJson. */
 template <typename T, typename OnSuccess>
 void sendGetRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
-                     const juce::String& baseAddress, const juce::String& path,
-                     OnSuccess onSuccess, ErrorCallback onError)
+                     const juce::String& baseAddress, const juce::String& path, OnSuccess onSuccess, ErrorCallback onError)
 {
-    detail::sendDecoded<T> (scheduler, std::move (auth), baseAddress, path, "GET", {}, 200, std::move (onSuccess), std::move (onError));
+    detail::sendDecoded<T> (scheduler, std::move (auth), baseAddress, path, "GET", {}, 200, std::move (onSuccess),
+                            std::move (onError));
 }
 
 /** POST that succeeds on 201 only. */
 template <typename T, typename OnSuccess>
 void sendPostRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
-                      const juce::String& baseAddress, const juce::String& path, const juce::var& body,
-                      OnSuccess onSuccess, ErrorCallback onError)
+                      const juce::String& baseAddress, const juce::String& path, const juce::var& body, OnSuccess onSuccess,
+                      ErrorCallback onError)
 {
-    detail::sendDecoded<T> (scheduler, std::move (auth), baseAddress, path, "POST", body, 201, std::move (onSuccess), std::move (onError));
+    detail::sendDecoded<T> (scheduler, std::move (auth), baseAddress, path, "POST", body, 201, std::move (onSuccess),
+                            std::move (onError));
 }
 
 /** PATCH that succeeds on 200 only. */
 template <typename T, typename OnSuccess>
 void sendPatchRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
-                       const juce::String& baseAddress, const juce::String& path, const juce::var& body,
-                       OnSuccess onSuccess, ErrorCallback onError)
+                       const juce::String& baseAddress, const juce::String& path, const juce::var& body, OnSuccess onSuccess,
+                       ErrorCallback onError)
 {
-    detail::sendDecoded<T> (scheduler, std::move (auth), baseAddress, path, "PATCH", body, 200, std::move (onSuccess), std::move (onError));
+    detail::sendDecoded<T> (scheduler, std::move (auth), baseAddress, path, "PATCH", body, 200, std::move (onSuccess),
+                            std::move (onError));
 }
 } // namespace ry

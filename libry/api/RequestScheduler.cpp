@@ -6,29 +6,28 @@ namespace ry
 {
 namespace
 {
-    // The scheduler whose job the current thread is running, so that shutdown can tell
-    // that it was called from inside the pool.
-    thread_local const RequestScheduler* schedulerOfThisThread = nullptr;
+// The scheduler whose job the current thread is running, so that shutdown can tell
+// that it was called from inside the pool.
+thread_local const RequestScheduler* schedulerOfThisThread = nullptr;
 
-    bool isRedirect (int status)
-    {
-        return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-    }
+bool isRedirect (int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
-    juce::String locationOf (juce::WebInputStream& stream)
-    {
-        const auto headers = stream.getResponseHeaders();
+juce::String locationOf (juce::WebInputStream& stream)
+{
+    const auto headers = stream.getResponseHeaders();
 
-        for (auto& key : headers.getAllKeys())
-            if (key.equalsIgnoreCase ("location"))
-                return headers[key].upToFirstOccurrenceOf ("\n", false, false).trim();
+    for (auto& key : headers.getAllKeys())
+        if (key.equalsIgnoreCase ("location"))
+            return headers[key].upToFirstOccurrenceOf ("\n", false, false).trim();
 
-        return {};
-    }
+    return {};
+}
 } // namespace
 
-class RequestScheduler::RequestJob : public juce::ThreadPoolJob,
-                                     public RequestContext
+class RequestScheduler::RequestJob : public juce::ThreadPoolJob, public RequestContext
 {
 public:
     RequestJob (RequestScheduler& o, std::function<void (RequestContext&)> b)
@@ -76,15 +75,9 @@ public:
         return isCancelled() ? nullptr : s;
     }
 
-    bool isCancelled() const override
-    {
-        return shouldExit() || owner->shuttingDown.load();
-    }
+    bool isCancelled() const override { return shouldExit() || owner->shuttingDown.load(); }
 
-    int getRequestTimeoutMs() const override
-    {
-        return owner->requestTimeoutMs;
-    }
+    int getRequestTimeoutMs() const override { return owner->requestTimeoutMs; }
 
     void cancelStream()
     {
@@ -101,8 +94,7 @@ private:
     std::function<void (RequestContext&)> body;
 };
 
-RequestScheduler::RequestScheduler (int timeoutMs)
-    : requestTimeoutMs (timeoutMs), pool (std::make_unique<juce::ThreadPool> (6))
+RequestScheduler::RequestScheduler (int timeoutMs) : requestTimeoutMs (timeoutMs), pool (std::make_unique<juce::ThreadPool> (6))
 {
 }
 
@@ -194,7 +186,8 @@ juce::WebInputStream* RequestScheduler::openFollowingSameOrigin (const juce::URL
             if (stopRequested())
                 return nullptr;
 
-            stream = std::make_unique<juce::WebInputStream> (current, options.getParameterHandling() == juce::URL::ParameterHandling::inPostData);
+            stream = std::make_unique<juce::WebInputStream> (current, options.getParameterHandling()
+                                                                          == juce::URL::ParameterHandling::inPostData);
             s = stream.get();
 
             if (options.getExtraHeaders().isNotEmpty())

@@ -60,8 +60,7 @@ public:
     /** Opens `url` following same-origin redirects only, replacing `stream` on each hop
         under `lock`. Shared with the sign-in's token exchange, which runs on its own
         thread. `stopRequested` is polled between hops. */
-    static juce::WebInputStream* openFollowingSameOrigin (const juce::URL& url,
-                                                          const juce::URL::InputStreamOptions& options,
+    static juce::WebInputStream* openFollowingSameOrigin (const juce::URL& url, const juce::URL::InputStreamOptions& options,
                                                           std::unique_ptr<juce::WebInputStream>& stream,
                                                           juce::CriticalSection& lock,
                                                           const std::function<bool()>& stopRequested);

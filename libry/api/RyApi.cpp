@@ -5,13 +5,10 @@
 namespace ry
 {
 RyApi::RyApi (int version, const Settings& settings)
-    : scheduler (std::make_shared<RequestScheduler> (settings.requestTimeoutMs)),
-      abiVersion (version),
-      accountApiUrl (settings.accountApiUrl),
-      assistantApiUrl (settings.assistantApiUrl),
+    : scheduler (std::make_shared<RequestScheduler> (settings.requestTimeoutMs)), abiVersion (version),
+      accountApiUrl (settings.accountApiUrl), assistantApiUrl (settings.assistantApiUrl),
       auth (std::make_shared<Auth> (scheduler, settings.loginUrl, settings.clientId, settings.stage, settings.dataFolder)),
-      userCache (std::make_shared<UserCache> (*this, 300)),
-      modelCache (std::make_shared<ModelCache> (*this, 300))
+      userCache (std::make_shared<UserCache> (*this, 300)), modelCache (std::make_shared<ModelCache> (*this, 300))
 {
 }
 
@@ -50,8 +47,8 @@ void RyApi::getMe (std::function<void (std::shared_ptr<User>)> onSuccess, ErrorC
         }
     };
 
-    sendGetRequest<Response> (scheduler, auth, accountApiUrl, "me",
-                              [onSuccess] (std::shared_ptr<Response> r) { onSuccess (r->user); }, onError);
+    sendGetRequest<Response> (
+        scheduler, auth, accountApiUrl, "me", [onSuccess] (std::shared_ptr<Response> r) { onSuccess (r->user); }, onError);
 }
 
 void RyApi::getUser (const juce::String& userId, std::function<void (std::shared_ptr<User>)> onSuccess, ErrorCallback onError)
@@ -66,20 +63,19 @@ void RyApi::getUser (const juce::String& userId, std::function<void (std::shared
     };
 
     std::weak_ptr<UserCache> cache = userCache;
-    sendGetRequest<Response> (scheduler, auth, accountApiUrl, "me/users/" + percentEncode (userId),
-                              [cache, onSuccess] (std::shared_ptr<Response> r)
-                              {
-                                  if (auto c = cache.lock())
-                                      c->storeObjects ({ r->user });
+    sendGetRequest<Response> (
+        scheduler, auth, accountApiUrl, "me/users/" + percentEncode (userId),
+        [cache, onSuccess] (std::shared_ptr<Response> r) {
+            if (auto c = cache.lock())
+                c->storeObjects ({ r->user });
 
-                                  onSuccess (r->user);
-                              },
-                              onError);
+            onSuccess (r->user);
+        },
+        onError);
 }
 
 void RyApi::listModels (const juce::String& productId,
-                        std::function<void (std::vector<std::shared_ptr<Model>>, int, int, int)> onSuccess,
-                        ErrorCallback onError)
+                        std::function<void (std::vector<std::shared_ptr<Model>>, int, int, int)> onSuccess, ErrorCallback onError)
 {
     struct Response
     {
@@ -101,15 +97,15 @@ void RyApi::listModels (const juce::String& productId,
     };
 
     std::weak_ptr<ModelCache> cache = modelCache;
-    sendGetRequest<Response> (scheduler, auth, assistantApiUrl, "models?productId=" + percentEncode (productId),
-                              [cache, onSuccess] (std::shared_ptr<Response> r)
-                              {
-                                  if (auto c = cache.lock())
-                                      c->storeObjects (r->models);
+    sendGetRequest<Response> (
+        scheduler, auth, assistantApiUrl, "models?productId=" + percentEncode (productId),
+        [cache, onSuccess] (std::shared_ptr<Response> r) {
+            if (auto c = cache.lock())
+                c->storeObjects (r->models);
 
-                                  onSuccess (r->models, r->orchestratorModelId, r->workerModelId, r->descriptionModelId);
-                              },
-                              onError);
+            onSuccess (r->models, r->orchestratorModelId, r->workerModelId, r->descriptionModelId);
+        },
+        onError);
 }
 
 void RyApi::getModel (int modelId, std::function<void (std::shared_ptr<Model>)> onSuccess, ErrorCallback onError)
@@ -124,14 +120,14 @@ void RyApi::getModel (int modelId, std::function<void (std::shared_ptr<Model>)> 
     };
 
     std::weak_ptr<ModelCache> cache = modelCache;
-    sendGetRequest<Response> (scheduler, auth, assistantApiUrl, "models/" + juce::String (modelId),
-                              [cache, onSuccess] (std::shared_ptr<Response> r)
-                              {
-                                  if (auto c = cache.lock())
-                                      c->storeObjects ({ r->model });
+    sendGetRequest<Response> (
+        scheduler, auth, assistantApiUrl, "models/" + juce::String (modelId),
+        [cache, onSuccess] (std::shared_ptr<Response> r) {
+            if (auto c = cache.lock())
+                c->storeObjects ({ r->model });
 
-                                  onSuccess (r->model);
-                              },
-                              onError);
+            onSuccess (r->model);
+        },
+        onError);
 }
 } // namespace ry

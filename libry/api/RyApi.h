@@ -52,8 +52,7 @@ public:
     void getMe (std::function<void (std::shared_ptr<User>)> onSuccess, ErrorCallback onError);
     void getUser (const juce::String& userId, std::function<void (std::shared_ptr<User>)> onSuccess, ErrorCallback onError);
     void listModels (const juce::String& productId,
-                     std::function<void (std::vector<std::shared_ptr<Model>>, int, int, int)> onSuccess,
-                     ErrorCallback onError);
+                     std::function<void (std::vector<std::shared_ptr<Model>>, int, int, int)> onSuccess, ErrorCallback onError);
     void getModel (int modelId, std::function<void (std::shared_ptr<Model>)> onSuccess, ErrorCallback onError);
 
     // Conversations and rounds
@@ -67,14 +66,17 @@ public:
     void listConversations (const juce::String& productId, const juce::String& digest, const juce::String& link, int count,
                             std::function<void (std::vector<std::shared_ptr<Conversation>>, juce::String)> onSuccess,
                             ErrorCallback onError);
-    void postRounds (const juce::String& conversationId, const juce::String& parentRoundId,
-                     std::vector<std::shared_ptr<ClientRound>> rounds,
-                     std::optional<int> orchestratorModelId, std::optional<int> workerModelId,
-                     std::function<void (std::vector<std::shared_ptr<Round>>, std::optional<std::vector<std::shared_ptr<PlanEntry>>>)> onSuccess,
-                     ErrorCallback onError);
+    void
+    postRounds (const juce::String& conversationId, const juce::String& parentRoundId,
+                std::vector<std::shared_ptr<ClientRound>> rounds, std::optional<int> orchestratorModelId,
+                std::optional<int> workerModelId,
+                std::function<void (std::vector<std::shared_ptr<Round>>, std::optional<std::vector<std::shared_ptr<PlanEntry>>>)>
+                    onSuccess,
+                ErrorCallback onError);
     void getRound (const juce::String& roundId, std::function<void (std::shared_ptr<Round>)> onSuccess, ErrorCallback onError);
-    void requestDescription (const juce::String& roundId, AssistantServer::Verbosity verbosity, std::optional<int> descriptionModelId,
-                             std::function<void (std::shared_ptr<Round>)> onSuccess, ErrorCallback onError);
+    void requestDescription (const juce::String& roundId, AssistantServer::Verbosity verbosity,
+                             std::optional<int> descriptionModelId, std::function<void (std::shared_ptr<Round>)> onSuccess,
+                             ErrorCallback onError);
 
     // Datasets
     void uploadDataset (const juce::String& productId, const juce::String& name, const juce::String& description,

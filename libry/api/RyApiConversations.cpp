@@ -6,33 +6,37 @@ namespace ry
 {
 namespace
 {
-    const char* roleText (ClientRound::Role role)
+const char* roleText (ClientRound::Role role)
+{
+    // The service's own spelling of the first role.
+    switch (role)
     {
-        // The service's own spelling of the first role.
-        switch (role)
-        {
-            case ClientRound::Role::system:    return "system";
-            case ClientRound::Role::user:      return "user";
-            case ClientRound::Role::assistant: return "assistant";
-            case ClientRound::Role::unknown:   break;
-        }
-
-        return "unkown";
+    case ClientRound::Role::system:
+        return "system";
+    case ClientRound::Role::user:
+        return "user";
+    case ClientRound::Role::assistant:
+        return "assistant";
+    case ClientRound::Role::unknown:
+        break;
     }
 
-    struct RoundResponse
+    return "unkown";
+}
+
+struct RoundResponse
+{
+    std::shared_ptr<Round> round;
+    static std::shared_ptr<RoundResponse> fromJson (const juce::var& json)
     {
-        std::shared_ptr<Round> round;
-        static std::shared_ptr<RoundResponse> fromJson (const juce::var& json)
-        {
-            return std::make_shared<RoundResponse> (RoundResponse { Round::fromJson (json.getProperty ("round", {})) });
-        }
-    };
+        return std::make_shared<RoundResponse> (RoundResponse { Round::fromJson (json.getProperty ("round", {})) });
+    }
+};
 } // namespace
 
 void RyApi::createEmptyConversation (const juce::String& productId, const juce::String& name, const juce::var& schema,
-                                     const juce::String& schemaHash, const juce::String& systemMessage, const juce::String& prompt,
-                                     const juce::var& settings, const juce::String& welcomeMessage,
+                                     const juce::String& schemaHash, const juce::String& systemMessage,
+                                     const juce::String& prompt, const juce::var& settings, const juce::String& welcomeMessage,
                                      std::function<void (std::shared_ptr<Conversation>, std::shared_ptr<Round>)> onSuccess,
                                      ErrorCallback onError)
 {
@@ -60,8 +64,9 @@ void RyApi::createEmptyConversation (const juce::String& productId, const juce::
     body->setProperty ("settings", settings);
     body->setProperty ("welcomeMessage", welcomeMessage);
 
-    sendPostRequest<Response> (scheduler, auth, assistantApiUrl, "products/" + percentEncode (productId) + "/conversations", juce::var (body),
-                               [onSuccess] (std::shared_ptr<Response> r) { onSuccess (r->conversation, r->systemRound); }, onError);
+    sendPostRequest<Response> (
+        scheduler, auth, assistantApiUrl, "products/" + percentEncode (productId) + "/conversations", juce::var (body),
+        [onSuccess] (std::shared_ptr<Response> r) { onSuccess (r->conversation, r->systemRound); }, onError);
 }
 
 void RyApi::createConversationWithHead (const juce::String& roundId, const juce::String& name,
@@ -79,8 +84,9 @@ void RyApi::createConversationWithHead (const juce::String& roundId, const juce:
     auto* body = new juce::DynamicObject();
     body->setProperty ("name", name);
 
-    sendPostRequest<Response> (scheduler, auth, assistantApiUrl, "rounds/" + percentEncode (roundId) + "/conversations", juce::var (body),
-                               [onSuccess] (std::shared_ptr<Response> r) { onSuccess (r->conversation); }, onError);
+    sendPostRequest<Response> (
+        scheduler, auth, assistantApiUrl, "rounds/" + percentEncode (roundId) + "/conversations", juce::var (body),
+        [onSuccess] (std::shared_ptr<Response> r) { onSuccess (r->conversation); }, onError);
 }
 
 void RyApi::listConversations (const juce::String& productId, const juce::String& digest, const juce::String& link, int count,
@@ -108,15 +114,16 @@ void RyApi::listConversations (const juce::String& productId, const juce::String
     if (link.isNotEmpty())
         query << "&link=" << percentEncode (link);
 
-    sendGetRequest<Response> (scheduler, auth, assistantApiUrl, "products/" + percentEncode (productId) + "/conversations?" + query,
-                              [onSuccess] (std::shared_ptr<Response> r) { onSuccess (r->conversations, r->link); }, onError);
+    sendGetRequest<Response> (
+        scheduler, auth, assistantApiUrl, "products/" + percentEncode (productId) + "/conversations?" + query,
+        [onSuccess] (std::shared_ptr<Response> r) { onSuccess (r->conversations, r->link); }, onError);
 }
 
-void RyApi::postRounds (const juce::String& conversationId, const juce::String& parentRoundId,
-                        std::vector<std::shared_ptr<ClientRound>> rounds,
-                        std::optional<int> orchestratorModelId, std::optional<int> workerModelId,
-                        std::function<void (std::vector<std::shared_ptr<Round>>, std::optional<std::vector<std::shared_ptr<PlanEntry>>>)> onSuccess,
-                        ErrorCallback onError)
+void RyApi::postRounds (
+    const juce::String& conversationId, const juce::String& parentRoundId, std::vector<std::shared_ptr<ClientRound>> rounds,
+    std::optional<int> orchestratorModelId, std::optional<int> workerModelId,
+    std::function<void (std::vector<std::shared_ptr<Round>>, std::optional<std::vector<std::shared_ptr<PlanEntry>>>)> onSuccess,
+    ErrorCallback onError)
 {
     struct Response
     {
@@ -168,33 +175,44 @@ void RyApi::postRounds (const juce::String& conversationId, const juce::String& 
     if (workerModelId.has_value())
         body->setProperty ("workerModelId", *workerModelId);
 
-    sendPostRequest<Response> (scheduler, auth, assistantApiUrl, "conversations/" + percentEncode (conversationId) + "/rounds", juce::var (body),
-                               [onSuccess] (std::shared_ptr<Response> r) { onSuccess (r->rounds, r->plan); }, onError);
+    sendPostRequest<Response> (
+        scheduler, auth, assistantApiUrl, "conversations/" + percentEncode (conversationId) + "/rounds", juce::var (body),
+        [onSuccess] (std::shared_ptr<Response> r) { onSuccess (r->rounds, r->plan); }, onError);
 }
 
 void RyApi::getRound (const juce::String& roundId, std::function<void (std::shared_ptr<Round>)> onSuccess, ErrorCallback onError)
 {
-    sendGetRequest<RoundResponse> (scheduler, auth, assistantApiUrl, "rounds/" + percentEncode (roundId),
-                                   [onSuccess] (std::shared_ptr<RoundResponse> r) { onSuccess (r->round); }, onError);
+    sendGetRequest<RoundResponse> (
+        scheduler, auth, assistantApiUrl, "rounds/" + percentEncode (roundId),
+        [onSuccess] (std::shared_ptr<RoundResponse> r) { onSuccess (r->round); }, onError);
 }
 
-void RyApi::requestDescription (const juce::String& roundId, AssistantServer::Verbosity verbosity, std::optional<int> descriptionModelId,
-                                std::function<void (std::shared_ptr<Round>)> onSuccess, ErrorCallback onError)
+void RyApi::requestDescription (const juce::String& roundId, AssistantServer::Verbosity verbosity,
+                                std::optional<int> descriptionModelId, std::function<void (std::shared_ptr<Round>)> onSuccess,
+                                ErrorCallback onError)
 {
     auto* body = new juce::DynamicObject();
 
     switch (static_cast<int> (verbosity))
     {
-        case 0: body->setProperty ("verbosity", "low"); break;
-        case 1: body->setProperty ("verbosity", "medium"); break;
-        case 2: body->setProperty ("verbosity", "high"); break;
-        default: break;
+    case 0:
+        body->setProperty ("verbosity", "low");
+        break;
+    case 1:
+        body->setProperty ("verbosity", "medium");
+        break;
+    case 2:
+        body->setProperty ("verbosity", "high");
+        break;
+    default:
+        break;
     }
 
     if (descriptionModelId.has_value())
         body->setProperty ("descriptionModelId", *descriptionModelId);
 
-    sendPatchRequest<RoundResponse> (scheduler, auth, assistantApiUrl, "rounds/" + percentEncode (roundId), juce::var (body),
-                                     [onSuccess] (std::shared_ptr<RoundResponse> r) { onSuccess (r->round); }, onError);
+    sendPatchRequest<RoundResponse> (
+        scheduler, auth, assistantApiUrl, "rounds/" + percentEncode (roundId), juce::var (body),
+        [onSuccess] (std::shared_ptr<RoundResponse> r) { onSuccess (r->round); }, onError);
 }
 } // namespace ry

@@ -17,8 +17,7 @@ void RyApi::uploadDataset (const juce::String& productId, const juce::String& na
     body->setProperty ("schema", schema);
     body->setProperty ("schemaHash", schemaHash);
 
-    auto onRegistered = [weakScheduler, weakThis, data, onSuccess, onError] (std::shared_ptr<Dataset> dataset)
-    {
+    auto onRegistered = [weakScheduler, weakThis, data, onSuccess, onError] (std::shared_ptr<Dataset> dataset) {
         auto lockedScheduler = weakScheduler.lock();
 
         if (lockedScheduler == nullptr || weakThis.lock() == nullptr)
@@ -41,50 +40,50 @@ void RyApi::uploadDataset (const juce::String& productId, const juce::String& na
         juce::MemoryBlock bytes (content.toRawUTF8(), content.getNumBytesAsUTF8());
         const auto address = dataset->url;
 
-        auto post = [] (std::function<void()> fn)
-        {
+        auto post = [] (std::function<void()> fn) {
             if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
                 juce::MessageManager::callAsync (std::move (fn));
         };
 
-        const auto posted = lockedScheduler->post ([address, bytes, dataset, onSuccess, onError, post] (RequestScheduler::RequestContext& context)
-        {
-            const auto url = juce::URL::createWithoutParsing (address).withPOSTData (bytes);
-            // No token and no content type of ours; the empty headers stop curl adding its
-            // form content type and the 100-continue handshake.
-            const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                     .withHttpRequestCmd ("PUT")
-                                     .withExtraHeaders ("Content-Type:\r\nExpect:\r\n")
-                                     .withConnectionTimeoutMs (context.getRequestTimeoutMs())
-                                     .withNumRedirectsToFollow (maxRedirects);
+        const auto posted = lockedScheduler->post (
+            [address, bytes, dataset, onSuccess, onError, post] (RequestScheduler::RequestContext& context) {
+                const auto url = juce::URL::createWithoutParsing (address).withPOSTData (bytes);
+                // No token and no content type of ours; the empty headers stop curl adding its
+                // form content type and the 100-continue handshake.
+                const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                                         .withHttpRequestCmd ("PUT")
+                                         .withExtraHeaders ("Content-Type:\r\nExpect:\r\n")
+                                         .withConnectionTimeoutMs (context.getRequestTimeoutMs())
+                                         .withNumRedirectsToFollow (maxRedirects);
 
-            auto* stream = context.open (url, options);
+                auto* stream = context.open (url, options);
 
-            if (stream == nullptr || context.isCancelled())
-            {
-                post ([onError] { onError (std::nullopt, std::nullopt, "Server returned malformed HTTP response"); });
-                return;
-            }
+                if (stream == nullptr || context.isCancelled())
+                {
+                    post ([onError] { onError (std::nullopt, std::nullopt, "Server returned malformed HTTP response"); });
+                    return;
+                }
 
-            const auto status = stream->getStatusCode();
+                const auto status = stream->getStatusCode();
 
-            if (status == 200)
-                post ([onSuccess, dataset] { onSuccess (dataset); });
-            else
-                post ([onError, status] { onError (status, std::nullopt, "Upload failed, HTTP status code " + juce::String (status)); });
-        });
+                if (status == 200)
+                    post ([onSuccess, dataset] { onSuccess (dataset); });
+                else
+                    post ([onError, status] {
+                        onError (status, std::nullopt, "Upload failed, HTTP status code " + juce::String (status));
+                    });
+            });
 
         if (! posted)
             onError (std::nullopt, std::nullopt, "Upload cancelled");
     };
 
-    auto onStage1Error = [onError] (std::optional<int> status, std::optional<int> code, const juce::String& message)
-    {
+    auto onStage1Error = [onError] (std::optional<int> status, std::optional<int> code, const juce::String& message) {
         if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
             juce::MessageManager::callAsync ([onError, status, code, message] { onError (status, code, message); });
     };
 
-    sendPostRequest<Dataset> (scheduler, auth, assistantApiUrl, "products/" + percentEncode (productId) + "/datasets", juce::var (body),
-                              onRegistered, onStage1Error);
+    sendPostRequest<Dataset> (scheduler, auth, assistantApiUrl, "products/" + percentEncode (productId) + "/datasets",
+                              juce::var (body), onRegistered, onStage1Error);
 }
 } // namespace ry

@@ -9,80 +9,81 @@ namespace ry
 {
 namespace
 {
-    juce::StringArray splitKeepingEmpty (const juce::String& text)
+juce::StringArray splitKeepingEmpty (const juce::String& text)
+{
+    juce::StringArray parts;
+    int start = 0;
+
+    for (;;)
     {
-        juce::StringArray parts;
-        int start = 0;
+        const auto dot = text.indexOfChar (start, '.');
 
-        for (;;)
+        if (dot < 0)
         {
-            const auto dot = text.indexOfChar (start, '.');
-
-            if (dot < 0)
-            {
-                parts.add (text.substring (start));
-                return parts;
-            }
-
-            parts.add (text.substring (start, dot));
-            start = dot + 1;
+            parts.add (text.substring (start));
+            return parts;
         }
+
+        parts.add (text.substring (start, dot));
+        start = dot + 1;
     }
+}
 
-    juce::String userIdFromIdToken (const juce::String& idToken)
-    {
-        const auto parts = splitKeepingEmpty (idToken);
+juce::String userIdFromIdToken (const juce::String& idToken)
+{
+    const auto parts = splitKeepingEmpty (idToken);
 
-        if (parts.size() != 3)
-            return {};
-
-        try
-        {
-            const auto payload = base64URLtoJSON (parts[1]);
-
-            if (auto* object = payload.getDynamicObject(); object != nullptr && object->hasProperty ("cognito:username"))
-                return object->getProperty ("cognito:username").toString();
-        }
-        catch (...)
-        {
-        }
-
+    if (parts.size() != 3)
         return {};
-    }
 
-    // Bounds of the stored times: a lifetime of at most ten years, an issue time
-    // between 1970 and the year 9999. Anything outside (INT_MIN, 1e300, a digit string
-    // longer than 64 bits) lands on the nearest bound instead of overflowing.
-    constexpr juce::int64 maxLifetimeSeconds = 10LL * 366 * 24 * 3600;
-    constexpr juce::int64 maxIssueTime = 253402300799LL;
-
-    juce::int64 clampedInteger (const juce::var& v, juce::int64 lo, juce::int64 hi)
+    try
     {
-        if (v.isString())
-        {
-            const auto text = v.toString().trimStart();
-            auto p = text.getCharPointer();
-            const bool negative = *p == '-';
+        const auto payload = base64URLtoJSON (parts[1]);
 
-            if (*p == '-' || *p == '+')
-                ++p;
-
-            juce::int64 magnitude = 0;
-
-            for (; *p >= '0' && *p <= '9'; ++p)
-                magnitude = juce::jmin<juce::int64> (magnitude * 10 + (*p - '0'), hi + 1);
-
-            return juce::jlimit (lo, hi, negative ? -magnitude : magnitude);
-        }
-
-        if (v.isDouble())
-        {
-            const auto d = static_cast<double> (v);
-            return std::isnan (d) ? 0 : static_cast<juce::int64> (juce::jlimit (static_cast<double> (lo), static_cast<double> (hi), d));
-        }
-
-        return juce::jlimit (lo, hi, static_cast<juce::int64> (v));
+        if (auto* object = payload.getDynamicObject(); object != nullptr && object->hasProperty ("cognito:username"))
+            return object->getProperty ("cognito:username").toString();
     }
+    catch (...)
+    {
+    }
+
+    return {};
+}
+
+// Bounds of the stored times: a lifetime of at most ten years, an issue time
+// between 1970 and the year 9999. Anything outside (INT_MIN, 1e300, a digit string
+// longer than 64 bits) lands on the nearest bound instead of overflowing.
+constexpr juce::int64 maxLifetimeSeconds = 10LL * 366 * 24 * 3600;
+constexpr juce::int64 maxIssueTime = 253402300799LL;
+
+juce::int64 clampedInteger (const juce::var& v, juce::int64 lo, juce::int64 hi)
+{
+    if (v.isString())
+    {
+        const auto text = v.toString().trimStart();
+        auto p = text.getCharPointer();
+        const bool negative = *p == '-';
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        juce::int64 magnitude = 0;
+
+        for (; *p >= '0' && *p <= '9'; ++p)
+            magnitude = juce::jmin<juce::int64> (magnitude * 10 + (*p - '0'), hi + 1);
+
+        return juce::jlimit (lo, hi, negative ? -magnitude : magnitude);
+    }
+
+    if (v.isDouble())
+    {
+        const auto d = static_cast<double> (v);
+        return std::isnan (d) ? 0
+                              : static_cast<juce::int64> (juce::jlimit (static_cast<double> (lo), static_cast<double> (hi), d));
+    }
+
+    return juce::jlimit (lo, hi, static_cast<juce::int64> (v));
+}
 } // namespace
 
 juce::var base64URLtoJSON (juce::String part)
@@ -122,10 +123,8 @@ juce::var base64URLtoJSON (juce::String part)
 Session::Session (const juce::String& json) : Session (SafeText::parseJson (json)) {}
 
 Session::Session (const juce::var& o)
-    : idToken (o.getProperty ("id_token", {}).toString()),
-      accessToken (o.getProperty ("access_token", {}).toString()),
-      refreshToken (o.getProperty ("refresh_token", {}).toString()),
-      tokenType (o.getProperty ("token_type", {}).toString()),
+    : idToken (o.getProperty ("id_token", {}).toString()), accessToken (o.getProperty ("access_token", {}).toString()),
+      refreshToken (o.getProperty ("refresh_token", {}).toString()), tokenType (o.getProperty ("token_type", {}).toString()),
       expiresIn (static_cast<int> (clampedInteger (o.getProperty ("expires_in", {}), 0, maxLifetimeSeconds))),
       issuedOn (o.hasProperty ("issued_on") ? clampedInteger (o.getProperty ("issued_on", {}), 0, maxIssueTime)
                                             : static_cast<juce::int64> (std::time (nullptr))),

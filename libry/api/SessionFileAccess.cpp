@@ -11,35 +11,39 @@ namespace ry::SessionFileAccess
 {
 namespace
 {
-    juce::String ownershipProblem (const struct stat& info)
+juce::String ownershipProblem (const struct stat& info)
+{
+    if (info.st_uid != ::geteuid())
+        return "belongs to another user";
+
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "can be changed by other users";
+
+    return {};
+}
+
+bool makeFolderWithParents (const juce::File& folder)
+{
+    struct stat info
     {
-        if (info.st_uid != ::geteuid())
-            return "belongs to another user";
+    };
 
-        if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-            return "can be changed by other users";
+    if (::lstat (folder.getFullPathName().toRawUTF8(), &info) == 0)
+        return true; // something is there: the check decides whether it will do
 
-        return {};
-    }
+    if (folder.getParentDirectory() != folder && ! folder.getParentDirectory().isDirectory()
+        && ! makeFolderWithParents (folder.getParentDirectory()))
+        return false;
 
-    bool makeFolderWithParents (const juce::File& folder)
-    {
-        struct stat info {};
-
-        if (::lstat (folder.getFullPathName().toRawUTF8(), &info) == 0)
-            return true; // something is there: the check decides whether it will do
-
-        if (folder.getParentDirectory() != folder && ! folder.getParentDirectory().isDirectory()
-            && ! makeFolderWithParents (folder.getParentDirectory()))
-            return false;
-
-        return ::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0 || errno == EEXIST;
-    }
+    return ::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0 || errno == EEXIST;
+}
 } // namespace
 
 juce::String folderProblem (const juce::File& folder)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (::lstat (folder.getFullPathName().toRawUTF8(), &info) != 0)
         return {};
@@ -69,14 +73,18 @@ juce::String prepareFolder (const juce::File& folder)
 
 bool entryExists (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
 }
 
 Read readSessionFile (const juce::File& file)
 {
     Read r;
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
         return r;

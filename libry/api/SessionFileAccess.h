@@ -14,29 +14,29 @@ namespace ry
     flood the reader. Any thread. */
 namespace SessionFileAccess
 {
-    constexpr juce::int64 maxSessionFileBytes = 64 * 1024;
+constexpr juce::int64 maxSessionFileBytes = 64 * 1024;
 
-    /** Why `folder` must not hold a session ("is a symbolic link", "is not a folder",
-        "belongs to another user", "can be changed by other users"); empty when it may
-        or when nothing is there yet. */
-    juce::String folderProblem (const juce::File& folder);
+/** Why `folder` must not hold a session ("is a symbolic link", "is not a folder",
+    "belongs to another user", "can be changed by other users"); empty when it may
+    or when nothing is there yet. */
+juce::String folderProblem (const juce::File& folder);
 
-    /** Creates `folder` owner-only (0700) with any missing parents when nothing is
-        there yet, then checks it as folderProblem does. */
-    juce::String prepareFolder (const juce::File& folder);
+/** Creates `folder` owner-only (0700) with any missing parents when nothing is
+    there yet, then checks it as folderProblem does. */
+juce::String prepareFolder (const juce::File& folder);
 
-    /** True when anything (a file, a link, a FIFO …) has the file's name; links are
-        not followed. */
-    bool entryExists (const juce::File& file);
+/** True when anything (a file, a link, a FIFO …) has the file's name; links are
+    not followed. */
+bool entryExists (const juce::File& file);
 
-    /** What reading the session file found. */
-    struct Read
-    {
-        bool exists = false;   // something has the file's name
-        juce::String text;     // the content, decoded as checked UTF-8, when readable
-        juce::String problem;  // why it was not read, when it exists but was refused
-    };
+/** What reading the session file found. */
+struct Read
+{
+    bool exists = false;  // something has the file's name
+    juce::String text;    // the content, decoded as checked UTF-8, when readable
+    juce::String problem; // why it was not read, when it exists but was refused
+};
 
-    Read readSessionFile (const juce::File& file);
+Read readSessionFile (const juce::File& file);
 } // namespace SessionFileAccess
 } // namespace ry

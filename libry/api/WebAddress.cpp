@@ -6,41 +6,41 @@ namespace ry
 {
 namespace
 {
-    struct SplitAddress
-    {
-        juce::String scheme, authority, rest; // rest starts with '/', '?' or '#', or is empty
-    };
+struct SplitAddress
+{
+    juce::String scheme, authority, rest; // rest starts with '/', '?' or '#', or is empty
+};
 
-    SplitAddress split (const juce::String& address)
-    {
-        SplitAddress s;
-        const auto schemeEnd = address.indexOf ("://");
+SplitAddress split (const juce::String& address)
+{
+    SplitAddress s;
+    const auto schemeEnd = address.indexOf ("://");
 
-        if (schemeEnd <= 0)
-            return s;
-
-        s.scheme = address.substring (0, schemeEnd).toLowerCase();
-        const auto afterScheme = address.substring (schemeEnd + 3);
-        auto end = afterScheme.indexOfAnyOf ("/?#");
-
-        if (end < 0)
-            end = afterScheme.length();
-
-        s.authority = afterScheme.substring (0, end);
-        s.rest = afterScheme.substring (end);
+    if (schemeEnd <= 0)
         return s;
-    }
 
-    int defaultPort (const juce::String& scheme)
-    {
-        if (scheme == "https")
-            return 443;
+    s.scheme = address.substring (0, schemeEnd).toLowerCase();
+    const auto afterScheme = address.substring (schemeEnd + 3);
+    auto end = afterScheme.indexOfAnyOf ("/?#");
 
-        if (scheme == "http")
-            return 80;
+    if (end < 0)
+        end = afterScheme.length();
 
-        return 0;
-    }
+    s.authority = afterScheme.substring (0, end);
+    s.rest = afterScheme.substring (end);
+    return s;
+}
+
+int defaultPort (const juce::String& scheme)
+{
+    if (scheme == "https")
+        return 443;
+
+    if (scheme == "http")
+        return 80;
+
+    return 0;
+}
 } // namespace
 
 Origin Origin::of (const juce::String& address)
@@ -153,8 +153,8 @@ juce::String percentEncode (const juce::String& text)
     {
         const auto c = static_cast<unsigned char> (*p);
 
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || c == '-' || c == '_' || c == '.' || c == '~')
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.'
+            || c == '~')
         {
             out << static_cast<char> (c);
         }

@@ -5,14 +5,10 @@
 
 #include <libry/RyAssistant.h>
 
-extern "C" RY_EXPORT RyAssistantServerHandle* CreateAssistantServer (RyApiHandle* api,
-                                                                     const char* productId,
-                                                                     const char* datasetOwnerUserId,
-                                                                     const char* schemaJson,
-                                                                     const char* systemMessage,
-                                                                     const char* defaultSettingsJson,
-                                                                     void (*freeString) (void*),
-                                                                     RyAssistantClientHandle* client)
+extern "C" RY_EXPORT RyAssistantServerHandle* CreateAssistantServer (RyApiHandle* api, const char* productId,
+                                                                     const char* datasetOwnerUserId, const char* schemaJson,
+                                                                     const char* systemMessage, const char* defaultSettingsJson,
+                                                                     void (*freeString) (void*), RyAssistantClientHandle* client)
 {
     // Without an API object or a way to give the host's texts back there is nothing
     // sound to build.

@@ -91,6 +91,6 @@ juce::String schemaHashOf (const juce::var& schema)
     const auto text = toCanonicalJson (getCanonicalSchema (schema, false));
     const auto hash = XXH3_128bits (text.toRawUTF8(), text.getNumBytesAsUTF8());
     return juce::String::toHexString (static_cast<juce::uint64> (hash.high64))
-         + juce::String::toHexString (static_cast<juce::uint64> (hash.low64));
+           + juce::String::toHexString (static_cast<juce::uint64> (hash.low64));
 }
 } // namespace ry

@@ -9,7 +9,8 @@ const juce::Time ClientConversation::DistantFuture = juce::Time::fromISO8601 ("3
 ClientConversation::ClientConversation (RyAssistantServer& owner, const juce::String& conversationId, const juce::String& n,
                                         UserIntent i, const std::vector<juce::String>& ids,
                                         const std::vector<std::shared_ptr<ClientRound>>& localRounds, juce::Time modified)
-    : assistantServer (owner), id (conversationId), name (n), intent (i), roundIds (ids), rounds (localRounds), modifiedAt (modified)
+    : assistantServer (owner), id (conversationId), name (n), intent (i), roundIds (ids), rounds (localRounds),
+      modifiedAt (modified)
 {
     selectLastRound();
 }
@@ -132,8 +133,9 @@ void ClientConversation::pushLocalAssistantRound (const juce::String& prompt)
     sendRoundsChanged();
 }
 
-void ClientConversation::post (const juce::String& prompt, AssistantServer::Verbosity verbosity, std::optional<int> orchestratorModelId,
-                               std::optional<int> workerModelId, std::optional<int> descriptionModelId)
+void ClientConversation::post (const juce::String& prompt, AssistantServer::Verbosity verbosity,
+                               std::optional<int> orchestratorModelId, std::optional<int> workerModelId,
+                               std::optional<int> descriptionModelId)
 {
     if (! rounds.empty() && rounds.back()->role == ClientRound::Role::assistant)
         return;
@@ -147,8 +149,7 @@ void ClientConversation::post (const juce::String& prompt, AssistantServer::Verb
 
     assistantServer.api.postRounds (
         id, parentRoundId, rounds, orchestratorModelId, workerModelId,
-        [weak, verbosity, descriptionModelId] (std::vector<std::shared_ptr<Round>> records, ClientRound::Plan plan)
-        {
+        [weak, verbosity, descriptionModelId] (std::vector<std::shared_ptr<Round>> records, ClientRound::Plan plan) {
             auto conversation = weak.lock();
 
             if (conversation == nullptr)
@@ -175,8 +176,7 @@ void ClientConversation::post (const juce::String& prompt, AssistantServer::Verb
             conversation->sendRoundsChanged();
             server.leaveActivity (conversation.get());
         },
-        [weak] (std::optional<int>, std::optional<int>, const juce::String& message)
-        {
+        [weak] (std::optional<int>, std::optional<int>, const juce::String& message) {
             if (auto conversation = weak.lock())
             {
                 conversation->error = message;

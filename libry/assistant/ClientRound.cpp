@@ -6,8 +6,8 @@ namespace ry
 {
 ClientRound::ClientRound (RyAssistantServer& owner, const juce::String& roundId, const juce::String& parentId, Role r,
                           const juce::String& p, const juce::var& s, const juce::String& d, const ModelInfo& m, const Plan& pl)
-    : assistantServer (owner), id (roundId), parentRoundId (parentId), role (r), prompt (p), settings (s),
-      description (d), modelInfo (m), plan (pl)
+    : assistantServer (owner), id (roundId), parentRoundId (parentId), role (r), prompt (p), settings (s), description (d),
+      modelInfo (m), plan (pl)
 {
 }
 
@@ -67,8 +67,7 @@ void ClientRound::generateDescription (AssistantServer::Verbosity verbosity, std
 
     std::weak_ptr<ClientRound> weak = weak_from_this();
 
-    auto finish = [] (ClientRound& round)
-    {
+    auto finish = [] (ClientRound& round) {
         round.sendChanged();
 
         if (round.descriptionPending)
@@ -82,8 +81,7 @@ void ClientRound::generateDescription (AssistantServer::Verbosity verbosity, std
 
     assistantServer.api.requestDescription (
         id, verbosity, descriptionModelId,
-        [weak, finish] (std::shared_ptr<Round> record)
-        {
+        [weak, finish] (std::shared_ptr<Round> record) {
             if (auto round = weak.lock())
             {
                 round->modelInfo = modelInfoFromApiRound (round->assistantServer.api, *record);
@@ -91,8 +89,7 @@ void ClientRound::generateDescription (AssistantServer::Verbosity verbosity, std
                 finish (*round);
             }
         },
-        [weak, finish] (std::optional<int>, std::optional<int>, const juce::String& message)
-        {
+        [weak, finish] (std::optional<int>, std::optional<int>, const juce::String& message) {
             if (auto round = weak.lock())
             {
                 round->descriptionError = message;
@@ -103,8 +100,7 @@ void ClientRound::generateDescription (AssistantServer::Verbosity verbosity, std
 
 ClientRound::ModelInfo modelInfoFromApiRound (RyApi& api, const Round& record)
 {
-    auto nameOf = [&api] (const std::optional<int>& modelId) -> juce::String
-    {
+    auto nameOf = [&api] (const std::optional<int>& modelId) -> juce::String {
         if (! modelId.has_value())
             return {};
 

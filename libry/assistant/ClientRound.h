@@ -58,7 +58,8 @@ public:
                                                const juce::var& settings, const juce::String& description);
 
     /** A round made from a service record. */
-    static std::shared_ptr<ClientRound> server (RyAssistantServer& server, const std::shared_ptr<Round>& record, const Plan& plan);
+    static std::shared_ptr<ClientRound> server (RyAssistantServer& server, const std::shared_ptr<Round>& record,
+                                                const Plan& plan);
 
     /** "system", "user" and "assistant" (exact case) give their role; any other text
         gives system, so only loading rounds are ever unknown. */

@@ -9,17 +9,15 @@ void DatasetBuilderStepModel::next()
     builder.next();
 }
 
-DatasetBuilder::DatasetBuilder (RyAssistantServer& s, std::function<juce::var()> settingsReader, std::function<juce::var()> presetReader,
-                                std::function<void (const juce::String&)> presetLoader)
-    : server (s),
-      contentModel (std::make_shared<DatasetContentModel> (*this, std::move (presetReader))),
+DatasetBuilder::DatasetBuilder (RyAssistantServer& s, std::function<juce::var()> settingsReader,
+                                std::function<juce::var()> presetReader, std::function<void (const juce::String&)> presetLoader)
+    : server (s), contentModel (std::make_shared<DatasetContentModel> (*this, std::move (presetReader))),
       infoModel (std::make_shared<DatasetInfoModel> (*this)),
       generateModel (std::make_shared<DatasetGenerateModel> (*this, std::move (presetLoader), std::move (settingsReader))),
       uploadModel (std::make_shared<DatasetUploadModel> (*this, s))
 {
     std::weak_ptr<DatasetContentModel> weak = contentModel;
-    juce::MessageManager::callAsync ([weak]
-    {
+    juce::MessageManager::callAsync ([weak] {
         if (auto model = weak.lock())
             model->loadPresets();
     });
@@ -43,48 +41,48 @@ void DatasetBuilder::next()
 {
     switch (currentStep)
     {
-        case 0:
-            if (contentModel->isNextAllowed())
-                setStep (1);
-            break;
+    case 0:
+        if (contentModel->isNextAllowed())
+            setStep (1);
+        break;
 
-        case 1:
-            if (infoModel->isNextAllowed())
+    case 1:
+        if (infoModel->isNextAllowed())
+        {
+            std::vector<std::shared_ptr<Preset>> selected;
+
+            for (auto& p : contentModel->presets)
+                if (p->selected)
+                    selected.push_back (p);
+
+            generateModel->start (std::move (selected));
+            generateModel->generateNextExample();
+            setStep (2);
+        }
+        break;
+
+    case 2:
+        if (generateModel->isNextAllowed())
+        {
+            if (! uploadModel->uploading)
             {
-                std::vector<std::shared_ptr<Preset>> selected;
-
-                for (auto& p : contentModel->presets)
-                    if (p->selected)
-                        selected.push_back (p);
-
-                generateModel->start (std::move (selected));
-                generateModel->generateNextExample();
-                setStep (2);
+                uploadModel->name = infoModel->name;
+                uploadModel->description = infoModel->description;
+                uploadModel->examples = generateModel->examples;
+                uploadModel->upload();
             }
-            break;
 
-        case 2:
-            if (generateModel->isNextAllowed())
-            {
-                if (! uploadModel->uploading)
-                {
-                    uploadModel->name = infoModel->name;
-                    uploadModel->description = infoModel->description;
-                    uploadModel->examples = generateModel->examples;
-                    uploadModel->upload();
-                }
+            setStep (3);
+        }
+        break;
 
-                setStep (3);
-            }
-            break;
+    case 3:
+        if (uploadModel->isNextAllowed())
+            exit();
+        break;
 
-        case 3:
-            if (uploadModel->isNextAllowed())
-                exit();
-            break;
-
-        default:
-            break;
+    default:
+        break;
     }
 }
 

@@ -31,7 +31,10 @@ public:
 
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
-    void sendChanged() { listeners.call ([] (Listener& l) { l.datasetBuilderChanged(); }); }
+    void sendChanged()
+    {
+        listeners.call ([] (Listener& l) { l.datasetBuilderChanged(); });
+    }
 
     /** The step advance behind every step model's next(). */
     void next();

@@ -33,22 +33,23 @@ void DatasetContentModel::sortPresets()
     const auto field = sortField;
     const bool descending = sortOrder == 1;
 
-    auto keyOf = [field] (const Preset& p) -> const juce::String&
-    {
+    auto keyOf = [field] (const Preset& p) -> const juce::String& {
         static const juce::String none;
         switch (field)
         {
-            case SortField::id:     return p.id;
-            case SortField::name:   return p.name;
-            case SortField::author: return p.author;
+        case SortField::id:
+            return p.id;
+        case SortField::name:
+            return p.name;
+        case SortField::author:
+            return p.author;
         }
         return none;
     };
 
     // Empty keys go last going up and first going down, so that one order is the exact
     // reverse of the other.
-    std::sort (presets.begin(), presets.end(), [&] (const std::shared_ptr<Preset>& a, const std::shared_ptr<Preset>& b)
-    {
+    std::sort (presets.begin(), presets.end(), [&] (const std::shared_ptr<Preset>& a, const std::shared_ptr<Preset>& b) {
         const auto& ka = keyOf (*a);
         const auto& kb = keyOf (*b);
 

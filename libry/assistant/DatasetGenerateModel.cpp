@@ -72,8 +72,7 @@ void DatasetGenerateModel::generateNextExample()
         results.emplace_back (Result::generated, preset.name);
 
         std::weak_ptr<DatasetGenerateModel> weak = weak_from_this();
-        juce::MessageManager::callAsync ([weak]
-        {
+        juce::MessageManager::callAsync ([weak] {
             if (auto model = weak.lock())
                 model->generateNextExample();
         });

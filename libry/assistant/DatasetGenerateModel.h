@@ -13,8 +13,7 @@ namespace ry
 /** Step 2 of the dataset wizard: loads each selected preset into the host, one per turn
     of the message loop, and records its name, category, tags and the host's settings
     right after loading as one example. Message thread only. */
-class DatasetGenerateModel : public DatasetBuilderStepModel,
-                             public std::enable_shared_from_this<DatasetGenerateModel>
+class DatasetGenerateModel : public DatasetBuilderStepModel, public std::enable_shared_from_this<DatasetGenerateModel>
 {
 public:
     enum class Result
@@ -44,7 +43,10 @@ public:
     /** Handles the next preset and posts the one after it. */
     void generateNextExample();
 
-    void sendChanged() { listeners.call ([] (Listener& l) { l.datasetGenerateChanged(); }); }
+    void sendChanged()
+    {
+        listeners.call ([] (Listener& l) { l.datasetGenerateChanged(); });
+    }
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 

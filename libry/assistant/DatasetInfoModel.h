@@ -23,7 +23,10 @@ public:
     void reset() override;
     bool isNextAllowed() const override { return name.isNotEmpty(); }
 
-    void sendChanged() { listeners.call ([] (Listener& l) { l.datasetDetailsChanged(); }); }
+    void sendChanged()
+    {
+        listeners.call ([] (Listener& l) { l.datasetDetailsChanged(); });
+    }
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 

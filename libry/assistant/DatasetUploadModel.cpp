@@ -4,7 +4,9 @@
 
 namespace ry
 {
-DatasetUploadModel::DatasetUploadModel (DatasetBuilder& owner, RyAssistantServer& s) : DatasetBuilderStepModel (owner), server (s) {}
+DatasetUploadModel::DatasetUploadModel (DatasetBuilder& owner, RyAssistantServer& s) : DatasetBuilderStepModel (owner), server (s)
+{
+}
 
 void DatasetUploadModel::reset()
 {
@@ -31,8 +33,7 @@ void DatasetUploadModel::upload()
 
     server.api.uploadDataset (
         server.productId, name, description, server.schema, server.schemaHash, juce::var (examples),
-        [weak] (std::shared_ptr<Dataset> dataset)
-        {
+        [weak] (std::shared_ptr<Dataset> dataset) {
             if (auto model = weak.lock())
             {
                 model->datasetId = dataset->id;
@@ -40,8 +41,7 @@ void DatasetUploadModel::upload()
                 model->sendChanged();
             }
         },
-        [weak] (std::optional<int>, std::optional<int>, const juce::String& message)
-        {
+        [weak] (std::optional<int>, std::optional<int>, const juce::String& message) {
             if (auto model = weak.lock())
             {
                 model->errorMessage = message;

@@ -13,8 +13,7 @@ class RyAssistantServer;
 /** Step 3 of the dataset wizard: sends the examples with the dataset's name and
     description and the plug-in's schema and schema hash to the assistant service.
     Message thread only. */
-class DatasetUploadModel : public DatasetBuilderStepModel,
-                           public std::enable_shared_from_this<DatasetUploadModel>
+class DatasetUploadModel : public DatasetBuilderStepModel, public std::enable_shared_from_this<DatasetUploadModel>
 {
 public:
     class Listener
@@ -32,7 +31,10 @@ public:
     /** Starts an upload unless one runs or there is no name or no example. */
     void upload();
 
-    void sendChanged() { listeners.call ([] (Listener& l) { l.datasetUploadChanged(); }); }
+    void sendChanged()
+    {
+        listeners.call ([] (Listener& l) { l.datasetUploadChanged(); });
+    }
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 

@@ -46,8 +46,14 @@ juce::var HostBridge::readJson (const char* (AssistantClient::*read)())
     return result.wasOk() ? parsed : juce::var();
 }
 
-juce::var HostBridge::getSettings() { return readJson (&AssistantClient::getSettings); }
-juce::var HostBridge::getPresets() { return readJson (&AssistantClient::getPresets); }
+juce::var HostBridge::getSettings()
+{
+    return readJson (&AssistantClient::getSettings);
+}
+juce::var HostBridge::getPresets()
+{
+    return readJson (&AssistantClient::getPresets);
+}
 
 void HostBridge::setSettings (const juce::var& settings, bool isNewConversation)
 {

@@ -11,8 +11,7 @@ namespace ry
     message manager exists, else posted holding only a weak reference to `object`
     (nothing runs once it is gone; a running call keeps it alive until it ends). The
     caller returns before a posted call runs. `label` names the call for debugging. */
-template <typename T>
-void marshalToMessageThread (T& object, const char* label, std::function<void()> call)
+template <typename T> void marshalToMessageThread (T& object, const char* label, std::function<void()> call)
 {
     juce::ignoreUnused (label);
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
@@ -24,8 +23,7 @@ void marshalToMessageThread (T& object, const char* label, std::function<void()>
     }
 
     std::weak_ptr<T> weak = object.weak_from_this();
-    juce::MessageManager::callAsync ([weak, call = std::move (call)]
-    {
+    juce::MessageManager::callAsync ([weak, call = std::move (call)] {
         if (auto strong = weak.lock())
             call();
     });

@@ -6,8 +6,7 @@ std::shared_ptr<Preset> Preset::fromJson (const juce::var& element)
 {
     auto preset = std::make_shared<Preset>();
     auto& p = *preset;
-    auto text = [&element] (const char* key)
-    {
+    auto text = [&element] (const char* key) {
         const auto value = element.getProperty (key, {});
         return value.isVoid() ? juce::String() : value.toString();
     };

@@ -9,42 +9,36 @@
 namespace ry
 {
 const juce::String RyAssistantServer::WelcomeText = "Hi. I'm R.Y. Please describe the sound you'd like to hear...";
-const juce::String RyAssistantServer::WelcomeTextModify = "Hi. I'm R.Y. Please describe how you would like me to change the sound...";
+const juce::String RyAssistantServer::WelcomeTextModify =
+    "Hi. I'm R.Y. Please describe how you would like me to change the sound...";
 
 namespace
 {
-    juce::var parseHostJson (const char* text)
-    {
-        juce::var parsed;
-        return juce::JSON::parse (hostText (text), parsed).wasOk() ? parsed : juce::var();
-    }
+juce::var parseHostJson (const char* text)
+{
+    juce::var parsed;
+    return juce::JSON::parse (hostText (text), parsed).wasOk() ? parsed : juce::var();
+}
 
-    juce::PropertiesFile::Options propertiesOptions()
-    {
-        juce::PropertiesFile::Options options;
-        options.millisecondsBeforeSaving = 3000;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        options.ignoreCaseOfKeyNames = false;
-        return options;
-    }
+juce::PropertiesFile::Options propertiesOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.ignoreCaseOfKeyNames = false;
+    return options;
+}
 } // namespace
 
 RyAssistantServer::RyAssistantServer (RyApi& a, const char* product, const char* datasetOwner, const char* schemaJson,
                                       const char* system, const char* defaultSettingsJson, void (*freeString) (void*),
                                       AssistantClient* client)
-    : api (a),
-      apiOwner (a.shared_from_this()),
-      productId (hostText (product)),
-      datasetOwnerUserId (hostText (datasetOwner)),
-      schema (parseHostJson (schemaJson)),
-      schemaHash (schemaHashOf (schema)),
-      systemMessage (hostText (system)),
-      host (client, freeString),
-      defaultSettings (parseHostJson (defaultSettingsJson)),
-      datasetBuilder (*this,
-                      [this] { return host.getSettings(); },
-                      [this] { return host.getPresets(); },
-                      [this] (const juce::String& presetId) { host.loadPreset (presetId); }),
+    : api (a), apiOwner (a.shared_from_this()), productId (hostText (product)), datasetOwnerUserId (hostText (datasetOwner)),
+      schema (parseHostJson (schemaJson)), schemaHash (schemaHashOf (schema)), systemMessage (hostText (system)),
+      host (client, freeString), defaultSettings (parseHostJson (defaultSettingsJson)),
+      datasetBuilder (
+          *this, [this] { return host.getSettings(); }, [this] { return host.getPresets(); },
+          [this] (const juce::String& presetId) { host.loadPreset (presetId); }),
       // Beside the session file: the library's data folder, or a test's own.
       properties (a.getAuth()->getSessionFile().getSiblingFile (".properties"), propertiesOptions())
 {
@@ -71,7 +65,8 @@ std::shared_ptr<RyAssistantServer> RyAssistantServer::create (RyApi& a, const ch
                                                               const char* defaultSettingsJson, void (*freeString) (void*),
                                                               AssistantClient* client)
 {
-    auto server = std::make_shared<RyAssistantServer> (a, product, datasetOwner, schemaJson, system, defaultSettingsJson, freeString, client);
+    auto server = std::make_shared<RyAssistantServer> (a, product, datasetOwner, schemaJson, system, defaultSettingsJson,
+                                                       freeString, client);
     server->self = server;
     server->startNewConversation (true, {}, {}, true);
 
@@ -79,8 +74,7 @@ std::shared_ptr<RyAssistantServer> RyAssistantServer::create (RyApi& a, const ch
     server->readProperties();
 
     // The sign-in state and every request belong to the message thread.
-    marshalToMessageThread (*server, "register", [s = server.get()]
-    {
+    marshalToMessageThread (*server, "register", [s = server.get()] {
         s->api.getAuth()->addListener (s);
 
         if (s->api.getAuth()->getSessionState() == Auth::SessionState::signedIn)
@@ -99,8 +93,7 @@ void RyAssistantServer::readProperties()
     const auto level = properties.getValue ("last_saved_verbosity_level");
     verbosity = level == "Verbosity_Low" ? Verbosity::low : level == "Verbosity_Medium" ? Verbosity::medium : Verbosity::high;
 
-    auto readChoice = [this] (const char* key, std::optional<int>& choice)
-    {
+    auto readChoice = [this] (const char* key, std::optional<int>& choice) {
         if (! properties.containsKey (key))
             return;
 
@@ -143,8 +136,7 @@ void RyAssistantServer::startNewConversation (const char* name)
     {
         auto settings = host.getSettings();
         const auto conversationName = hostText (name);
-        marshalToMessageThread (*this, "startNewConversation", [this, conversationName, settings]
-        {
+        marshalToMessageThread (*this, "startNewConversation", [this, conversationName, settings] {
             startNewConversation (false, conversationName, settings, false);
         });
     }
@@ -178,8 +170,7 @@ void RyAssistantServer::setVisible (bool shouldBeVisible)
 {
     try
     {
-        marshalToMessageThread (*this, "setVisible", [this, shouldBeVisible]
-        {
+        marshalToMessageThread (*this, "setVisible", [this, shouldBeVisible] {
             // The window attaches to this state; until it exists the server keeps the
             // state, the bounds asked for and the notifications.
             visible.store (shouldBeVisible, std::memory_order_release);
@@ -196,8 +187,7 @@ void RyAssistantServer::setBounds (int x, int y, int width, int height)
 {
     try
     {
-        marshalToMessageThread (*this, "setBounds", [this, x, y, width, height]
-        {
+        marshalToMessageThread (*this, "setBounds", [this, x, y, width, height] {
             pendingBounds = WindowBounds { x, y, width, height };
         });
     }
@@ -206,10 +196,22 @@ void RyAssistantServer::setBounds (int x, int y, int width, int height)
     }
 }
 
-void RyAssistantServer::sendUserChanged() { listeners.call ([] (Listener& l) { l.assistantUserChanged(); }); }
-void RyAssistantServer::sendErrorChanged() { listeners.call ([] (Listener& l) { l.assistantErrorChanged(); }); }
-void RyAssistantServer::sendConversationsChanged() { listeners.call ([] (Listener& l) { l.assistantConversationsChanged(); }); }
-void RyAssistantServer::sendActivityChanged() { listeners.call ([] (Listener& l) { l.assistantActivityChanged(); }); }
+void RyAssistantServer::sendUserChanged()
+{
+    listeners.call ([] (Listener& l) { l.assistantUserChanged(); });
+}
+void RyAssistantServer::sendErrorChanged()
+{
+    listeners.call ([] (Listener& l) { l.assistantErrorChanged(); });
+}
+void RyAssistantServer::sendConversationsChanged()
+{
+    listeners.call ([] (Listener& l) { l.assistantConversationsChanged(); });
+}
+void RyAssistantServer::sendActivityChanged()
+{
+    listeners.call ([] (Listener& l) { l.assistantActivityChanged(); });
+}
 
 void RyAssistantServer::enterActivity (void* object)
 {

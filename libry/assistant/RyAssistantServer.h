@@ -131,7 +131,8 @@ public:
 
     // Prompts and rounds
     void post (const juce::String& prompt);
-    void postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt, std::function<void()> onPosted);
+    void postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
+                           std::function<void()> onPosted);
     void redoLastPrompt (std::shared_ptr<ClientConversation> conversation);
     std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch);
     void fetchRound (std::shared_ptr<ClientRound> round);
@@ -191,8 +192,10 @@ private:
     void conversationErrorChanged (ClientConversation&) override {}
 
     void readProperties();
-    void postEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt, std::function<void()> onPosted);
-    void postNonEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt, std::function<void()> onPosted);
+    void postEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
+                                std::function<void()> onPosted);
+    void postNonEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
+                                   std::function<void()> onPosted);
     std::function<void()> postWhenCreated (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt);
 
     JUCE_DECLARE_NON_COPYABLE (RyAssistantServer)

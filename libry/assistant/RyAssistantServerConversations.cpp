@@ -15,8 +15,7 @@ void RyAssistantServer::fetchUser()
     std::weak_ptr<RyAssistantServer> weak = weak_from_this();
 
     api.getMe (
-        [weak] (std::shared_ptr<User> record)
-        {
+        [weak] (std::shared_ptr<User> record) {
             auto server = weak.lock();
 
             if (server == nullptr)
@@ -31,8 +30,7 @@ void RyAssistantServer::fetchUser()
                 server->sendUserChanged();
             }
         },
-        [weak, expectedUserId] (std::optional<int>, std::optional<int>, const juce::String& message)
-        {
+        [weak, expectedUserId] (std::optional<int>, std::optional<int>, const juce::String& message) {
             auto server = weak.lock();
 
             if (server == nullptr || server->api.getAuth()->getCurrentUserId() != expectedUserId)
@@ -48,7 +46,9 @@ void RyAssistantServer::fetchUser()
 void RyAssistantServer::fetchModels()
 {
     // The API object fills its model cache, which names the models of rounds.
-    api.listModels (productId, [] (std::vector<std::shared_ptr<Model>>, int, int, int) {}, [] (std::optional<int>, std::optional<int>, const juce::String&) {});
+    api.listModels (
+        productId, [] (std::vector<std::shared_ptr<Model>>, int, int, int) {},
+        [] (std::optional<int>, std::optional<int>, const juce::String&) {});
 }
 
 void RyAssistantServer::fetchMoreConversations()
@@ -61,8 +61,7 @@ void RyAssistantServer::fetchMoreConversations()
 
     api.listConversations (
         productId, schemaHash, nextConversationsLink, 20,
-        [weak] (std::vector<std::shared_ptr<Conversation>> records, juce::String link)
-        {
+        [weak] (std::vector<std::shared_ptr<Conversation>> records, juce::String link) {
             auto server = weak.lock();
 
             if (server == nullptr)
@@ -73,8 +72,9 @@ void RyAssistantServer::fetchMoreConversations()
                 // A conversation made here and created on the service meanwhile, or one
                 // a shifted page repeats, is already listed: one entry per service id.
                 const auto listed = std::any_of (server->conversations.begin(), server->conversations.end(),
-                                                 [&record] (const std::shared_ptr<ClientConversation>& c)
-                                                 { return c->id.isNotEmpty() && c->id == record->id; });
+                                                 [&record] (const std::shared_ptr<ClientConversation>& c) {
+                                                     return c->id.isNotEmpty() && c->id == record->id;
+                                                 });
 
                 if (listed)
                     continue;
@@ -89,14 +89,14 @@ void RyAssistantServer::fetchMoreConversations()
             server->fetchingConversations = false;
             server->sendConversationsChanged();
         },
-        [weak] (std::optional<int>, std::optional<int>, const juce::String&)
-        {
+        [weak] (std::optional<int>, std::optional<int>, const juce::String&) {
             if (auto server = weak.lock())
                 server->fetchingConversations = false;
         });
 }
 
-void RyAssistantServer::startNewConversation (bool modified, const juce::String& name, const juce::var& settings, bool loadSettings)
+void RyAssistantServer::startNewConversation (bool modified, const juce::String& name, const juce::var& settings,
+                                              bool loadSettings)
 {
     if (generatingExamples)
         return;
@@ -106,20 +106,22 @@ void RyAssistantServer::startNewConversation (bool modified, const juce::String&
 
     auto opening = ClientRound::local (*this, ClientRound::Role::system, {}, conversationSettings,
                                        settingsModified.load() ? WelcomeTextModify : WelcomeText);
-    auto conversation = std::make_shared<ClientConversation> (*this, juce::String(), name, ClientConversation::UserIntent::none,
-                                                              std::vector<juce::String>(), std::vector<std::shared_ptr<ClientRound>> { opening },
-                                                              ClientConversation::DistantFuture);
+    auto conversation = std::make_shared<ClientConversation> (
+        *this, juce::String(), name, ClientConversation::UserIntent::none, std::vector<juce::String>(),
+        std::vector<std::shared_ptr<ClientRound>> { opening }, ClientConversation::DistantFuture);
     appendConversation (conversation, true, loadSettings);
 }
 
-void RyAssistantServer::appendConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation, bool loadSettings)
+void RyAssistantServer::appendConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation,
+                                            bool loadSettings)
 {
     conversations.insert (conversations.begin(), conversation);
     setSelectedConversation (conversation, isNewConversation, loadSettings);
     sendConversationsChanged();
 }
 
-void RyAssistantServer::setSelectedConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation, bool loadSettings)
+void RyAssistantServer::setSelectedConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation,
+                                                 bool loadSettings)
 {
     if (selectedConversation != nullptr)
     {

@@ -6,32 +6,33 @@ namespace ry
 {
 namespace
 {
-    /** Runs `fn` with the server and the conversation when both still exist. */
-    template <typename Fn>
-    void withBoth (const std::weak_ptr<RyAssistantServer>& weakServer, const std::weak_ptr<ClientConversation>& weakConversation, Fn&& fn)
-    {
-        auto server = weakServer.lock();
-        auto conversation = weakConversation.lock();
+/** Runs `fn` with the server and the conversation when both still exist. */
+template <typename Fn>
+void withBoth (const std::weak_ptr<RyAssistantServer>& weakServer, const std::weak_ptr<ClientConversation>& weakConversation,
+               Fn&& fn)
+{
+    auto server = weakServer.lock();
+    auto conversation = weakConversation.lock();
 
-        if (server != nullptr && conversation != nullptr)
-            fn (*server, *conversation);
-    }
+    if (server != nullptr && conversation != nullptr)
+        fn (*server, *conversation);
+}
 
-    struct PostChoices
-    {
-        AssistantServer::Verbosity verbosity;
-        std::optional<int> orchestratorModelId, workerModelId, descriptionModelId;
-    };
+struct PostChoices
+{
+    AssistantServer::Verbosity verbosity;
+    std::optional<int> orchestratorModelId, workerModelId, descriptionModelId;
+};
 } // namespace
 
-std::function<void()> RyAssistantServer::postWhenCreated (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt)
+std::function<void()> RyAssistantServer::postWhenCreated (std::shared_ptr<ClientConversation> conversation,
+                                                          const juce::String& prompt)
 {
     // The choices of the moment of posting, not of the moment the service answers.
     const PostChoices choices { verbosity, orchestratorModelId, workerModelId, descriptionModelId };
     std::weak_ptr<ClientConversation> weak = conversation;
 
-    return [weak, prompt, choices]
-    {
+    return [weak, prompt, choices] {
         if (auto c = weak.lock())
             c->post (prompt, choices.verbosity, choices.orchestratorModelId, choices.workerModelId, choices.descriptionModelId);
     };
@@ -67,7 +68,8 @@ void RyAssistantServer::redoLastPrompt (std::shared_ptr<ClientConversation> conv
         postConversation (conversation, prompt, postWhenCreated (conversation, prompt));
 }
 
-void RyAssistantServer::postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt, std::function<void()> onPosted)
+void RyAssistantServer::postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
+                                          std::function<void()> onPosted)
 {
     conversation->updateLocalRoundIfSelected();
     conversation->pushLocalAssistantRound (prompt);
@@ -79,7 +81,8 @@ void RyAssistantServer::postConversation (std::shared_ptr<ClientConversation> co
         postNonEmptyConversation (conversation, prompt, std::move (onPosted));
 }
 
-void RyAssistantServer::postEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt, std::function<void()> onPosted)
+void RyAssistantServer::postEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
+                                               std::function<void()> onPosted)
 {
     std::weak_ptr<RyAssistantServer> weakServer = weak_from_this();
     std::weak_ptr<ClientConversation> weakConversation = conversation;
@@ -87,8 +90,7 @@ void RyAssistantServer::postEmptyConversation (std::shared_ptr<ClientConversatio
 
     api.createEmptyConversation (
         productId, conversation->name, schema, schemaHash, systemMessage, prompt, openingSettings, WelcomeText,
-        [weakServer, weakConversation, onPosted] (std::shared_ptr<Conversation> record, std::shared_ptr<Round> systemRecord)
-        {
+        [weakServer, weakConversation, onPosted] (std::shared_ptr<Conversation> record, std::shared_ptr<Round> systemRecord) {
             auto server = weakServer.lock();
 
             if (server == nullptr)
@@ -112,10 +114,8 @@ void RyAssistantServer::postEmptyConversation (std::shared_ptr<ClientConversatio
             c->selectRound (systemRound->id);
             onPosted();
         },
-        [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message)
-        {
-            withBoth (weakServer, weakConversation, [&message] (RyAssistantServer& server, ClientConversation& c)
-            {
+        [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message) {
+            withBoth (weakServer, weakConversation, [&message] (RyAssistantServer& server, ClientConversation& c) {
                 c.error = message;
                 c.sendErrorChanged();
                 server.leaveActivity (&c);
@@ -123,17 +123,16 @@ void RyAssistantServer::postEmptyConversation (std::shared_ptr<ClientConversatio
         });
 }
 
-void RyAssistantServer::postNonEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String&, std::function<void()> onPosted)
+void RyAssistantServer::postNonEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String&,
+                                                  std::function<void()> onPosted)
 {
     std::weak_ptr<RyAssistantServer> weakServer = weak_from_this();
     std::weak_ptr<ClientConversation> weakConversation = conversation;
 
     api.createConversationWithHead (
         conversation->roundIds.back(), conversation->name,
-        [weakServer, weakConversation, onPosted] (std::shared_ptr<Conversation> record)
-        {
-            withBoth (weakServer, weakConversation, [&] (RyAssistantServer& server, ClientConversation& c)
-            {
+        [weakServer, weakConversation, onPosted] (std::shared_ptr<Conversation> record) {
+            withBoth (weakServer, weakConversation, [&] (RyAssistantServer& server, ClientConversation& c) {
                 server.leaveActivity (&c);
                 c.id = record->id;
                 c.name = record->name;
@@ -145,11 +144,9 @@ void RyAssistantServer::postNonEmptyConversation (std::shared_ptr<ClientConversa
                 onPosted();
             });
         },
-        [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message)
-        {
+        [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message) {
             // The branch path leaves the activity set before it shows the error.
-            withBoth (weakServer, weakConversation, [&message] (RyAssistantServer& server, ClientConversation& c)
-            {
+            withBoth (weakServer, weakConversation, [&message] (RyAssistantServer& server, ClientConversation& c) {
                 server.leaveActivity (&c);
                 c.error = message;
                 c.sendErrorChanged();
@@ -170,8 +167,8 @@ std::shared_ptr<ClientRound> RyAssistantServer::getRound (const juce::String& ro
         return round;
     }
 
-    auto loading = std::make_shared<ClientRound> (*this, roundId, juce::String(), ClientRound::Role::unknown, juce::String(), juce::var(),
-                                                  "loading", ClientRound::ModelInfo(), std::nullopt);
+    auto loading = std::make_shared<ClientRound> (*this, roundId, juce::String(), ClientRound::Role::unknown, juce::String(),
+                                                  juce::var(), "loading", ClientRound::ModelInfo(), std::nullopt);
     roundsById[roundId] = loading;
 
     if (fetch)
@@ -196,8 +193,7 @@ void RyAssistantServer::fetchRound (std::shared_ptr<ClientRound> round)
 
     api.getRound (
         roundId,
-        [weakServer, weakRound, roundId] (std::shared_ptr<Round> record)
-        {
+        [weakServer, weakRound, roundId] (std::shared_ptr<Round> record) {
             if (auto r = weakRound.lock())
             {
                 r->parentRoundId = record->parentRoundId;
@@ -217,8 +213,7 @@ void RyAssistantServer::fetchRound (std::shared_ptr<ClientRound> round)
                     server->loadSelectedRoundSettings (*selected, false);
             }
         },
-        [weakServer, roundId] (std::optional<int>, std::optional<int>, const juce::String&)
-        {
+        [weakServer, roundId] (std::optional<int>, std::optional<int>, const juce::String&) {
             if (auto server = weakServer.lock())
             {
                 server->roundsBeingFetched.erase (roundId);

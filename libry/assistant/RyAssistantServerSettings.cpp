@@ -6,13 +6,13 @@ namespace ry
 {
 namespace
 {
-    const juce::String userModificationsHeading = "*user modifications:*\n";
+const juce::String userModificationsHeading = "*user modifications:*\n";
 
-    void addDistinct (juce::StringArray& list, const juce::StringArray& texts)
-    {
-        for (auto& text : texts)
-            list.addIfNotAlreadyThere (text, false);
-    }
+void addDistinct (juce::StringArray& list, const juce::StringArray& texts)
+{
+    for (auto& text : texts)
+        list.addIfNotAlreadyThere (text, false);
+}
 } // namespace
 
 void RyAssistantServer::settingsChangedExternally()

@@ -26,14 +26,23 @@ MultibandPageDescription makeGainPage()
     d.bandControlsId = AltivoIds::eqActive;
     d.bandControlsName = "EQ Active";
     d.bandControlsTooltip = "Activates the Individual Band Controls, May Increase Processing Load";
-    d.firstMacro = {AltivoIds::gain, AltivoIds::gainActive, "LIMITER GAIN", "0dB", "12dB",
-                    "Activates the Altivo Engine (shift-click to compensate output level)",
-                    "Amount of Gain Being Requested by the Altivo Engine (shift-drag to compensate output level)", 1};
-    d.secondMacro = {AltivoIds::adaptiveGain, AltivoIds::adaptiveGainActive, "ADAPTIVE GAIN", "0dB", "12dB",
-                     "Activates Adaptive Gain Control, May Increase Processing Load",
-                     "Allows the Gain Reduction in Each Band to Vary for a Potentially Louder Output, May Effect Tonal "
-                     "Balance",
-                     1};
+    d.firstMacro = { AltivoIds::gain,
+                     AltivoIds::gainActive,
+                     "LIMITER GAIN",
+                     "0dB",
+                     "12dB",
+                     "Activates the Altivo Engine (shift-click to compensate output level)",
+                     "Amount of Gain Being Requested by the Altivo Engine (shift-drag to compensate output level)",
+                     1 };
+    d.secondMacro = { AltivoIds::adaptiveGain,
+                      AltivoIds::adaptiveGainActive,
+                      "ADAPTIVE GAIN",
+                      "0dB",
+                      "12dB",
+                      "Activates Adaptive Gain Control, May Increase Processing Load",
+                      "Allows the Gain Reduction in Each Band to Vary for a Potentially Louder Output, May Effect Tonal "
+                      "Balance",
+                      1 };
     d.title = "GAIN PER BAND";
     d.unitText = "dB";
     d.resetText = "RESET GAINS";
@@ -42,15 +51,15 @@ MultibandPageDescription makeGainPage()
     d.barMinimum = -80.0f;
     d.barMaximum = 0.0f;
     d.barSkew = 0.96f;
-    d.axisMarks = {{0, 5, "0dB"},   {-1, 3, {}},     {-2, 3, {}},  {-3, 3, {}},     {-4, 3, {}},  {-5, 3, {}},
-                   {-6, 5, "-6"},   {-8, 3, {}},     {-10, 3, {}}, {-12, 5, "-12"}, {-16, 3, {}}, {-20, 3, {}},
-                   {-24, 5, "-24"}, {-30, 3, {}},    {-36, 3, {}}, {-48, 5, "-48"}, {-80, 5, "-80"}};
-    d.bars = {{bandInputLevelChannels, OrvaneLookAndFeel::trace1ColourId, juce::Colour (0xff008000), 0, true, 0.25f, 0.25f,
-               0.75f, 0.375f},
-              {bandOutputLevelChannels, OrvaneLookAndFeel::trace2ColourId, juce::Colour (0xffff0000), 0, true, 0.25f, 0.5f,
-               0.75f, 0.375f},
-              {bandGainReductionChannels, OrvaneLookAndFeel::trace3ColourId, juce::Colour (0xff0000ff), 1, true, 0.25f,
-               0.375f, 0.5f, 0.25f}};
+    d.axisMarks = { { 0, 5, "0dB" },   { -1, 3, {} },  { -2, 3, {} },  { -3, 3, {} },     { -4, 3, {} },    { -5, 3, {} },
+                    { -6, 5, "-6" },   { -8, 3, {} },  { -10, 3, {} }, { -12, 5, "-12" }, { -16, 3, {} },   { -20, 3, {} },
+                    { -24, 5, "-24" }, { -30, 3, {} }, { -36, 3, {} }, { -48, 5, "-48" }, { -80, 5, "-80" } };
+    d.bars = { { bandInputLevelChannels, OrvaneLookAndFeel::trace1ColourId, juce::Colour (0xff008000), 0, true, 0.25f, 0.25f,
+                 0.75f, 0.375f },
+               { bandOutputLevelChannels, OrvaneLookAndFeel::trace2ColourId, juce::Colour (0xffff0000), 0, true, 0.25f, 0.5f,
+                 0.75f, 0.375f },
+               { bandGainReductionChannels, OrvaneLookAndFeel::trace3ColourId, juce::Colour (0xff0000ff), 1, true, 0.25f, 0.375f,
+                 0.5f, 0.25f } };
     return d;
 }
 
@@ -64,12 +73,22 @@ MultibandPageDescription makeTransientPage()
     d.bandControlsId = AltivoIds::bandTransientActive;
     d.bandControlsName = "Transient EQ Active";
     d.bandControlsTooltip = "Activates the Transient Emphasis Controls for each Band";
-    d.firstMacro = {AltivoIds::transientEmphasis, AltivoIds::transientEmphasisActive, "TRANSIENT EMPHASIS", "Clean",
-                    "Emphasized", "Activates Transient Emphasis Engine",
-                    "Allows Some Transient Signal through to Clipper, More Pronounced with Longer Attack Time", 0};
-    d.secondMacro = {AltivoIds::adaptiveTransient, AltivoIds::adaptiveTransientActive, "ADAPTIVE TRANSIENT", "Single Band",
-                     "Multi Band", "Activates the Adaptive Transient Emphasis Algorithm",
-                     "Narrowness of Frequency Band in which Transient is Adapted", 0};
+    d.firstMacro = { AltivoIds::transientEmphasis,
+                     AltivoIds::transientEmphasisActive,
+                     "TRANSIENT EMPHASIS",
+                     "Clean",
+                     "Emphasized",
+                     "Activates Transient Emphasis Engine",
+                     "Allows Some Transient Signal through to Clipper, More Pronounced with Longer Attack Time",
+                     0 };
+    d.secondMacro = { AltivoIds::adaptiveTransient,
+                      AltivoIds::adaptiveTransientActive,
+                      "ADAPTIVE TRANSIENT",
+                      "Single Band",
+                      "Multi Band",
+                      "Activates the Adaptive Transient Emphasis Algorithm",
+                      "Narrowness of Frequency Band in which Transient is Adapted",
+                      0 };
     d.title = "TRANSIENT EMPHASIS PER BAND";
     d.unitText = "%";
     d.resetText = "RESET TRANS";
@@ -78,10 +97,10 @@ MultibandPageDescription makeTransientPage()
     d.barMinimum = 0.0f;
     d.barMaximum = 12.0f;
     d.barSkew = 0.0f;
-    d.axisMarks = {{12, 5, "+12"}, {11, 3, {}}, {10, 3, {}}, {9, 5, {}}, {8, 3, {}}, {7, 3, {}},
-                   {6, 5, "+6"},   {5, 3, {}},  {4, 3, {}},  {3, 5, {}}, {2, 3, {}}, {1, 3, {}}, {0, 5, "0dB"}};
-    d.bars = {{bandTransientChannels, OrvaneLookAndFeel::trace3ColourId, juce::Colour (0xff0000ff), 0, false, 0.25f, 0.375f,
-               0.5f, 0.25f}};
+    d.axisMarks = { { 12, 5, "+12" }, { 11, 3, {} }, { 10, 3, {} }, { 9, 5, {} }, { 8, 3, {} }, { 7, 3, {} },   { 6, 5, "+6" },
+                    { 5, 3, {} },     { 4, 3, {} },  { 3, 5, {} },  { 2, 3, {} }, { 1, 3, {} }, { 0, 5, "0dB" } };
+    d.bars = { { bandTransientChannels, OrvaneLookAndFeel::trace3ColourId, juce::Colour (0xff0000ff), 0, false, 0.25f, 0.375f,
+                 0.5f, 0.25f } };
     d.scaledSideMargins = false;
     d.roundedFaderColumns = true;
     return d;

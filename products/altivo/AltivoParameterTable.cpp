@@ -6,12 +6,17 @@
 
 namespace
 {
-juce::String bandId (const char* prefix, int band) { return juce::String (prefix) + juce::String (band); }
+juce::String bandId (const char* prefix, int band)
+{
+    return juce::String (prefix) + juce::String (band);
+}
 
-juce::String bandName (const char* stem, int band) { return juce::String (stem) + juce::String (band + 1); }
+juce::String bandName (const char* stem, int band)
+{
+    return juce::String (stem) + juce::String (band + 1);
+}
 
-template <typename Parameter>
-std::unique_ptr<Parameter> handOver (Parameter* parameter)
+template <typename Parameter> std::unique_ptr<Parameter> handOver (Parameter* parameter)
 {
     return std::unique_ptr<Parameter> (parameter);
 }
@@ -29,10 +34,12 @@ void AltivoProcessor::createParameters()
                                                { "Master Parameters", "Filterbank Parameters", "Multiband Gain Parameters",
                                                  "Multiband Transient Parameters", "Clipper Parameters" },
                                                0);
-    meterSelectParameter = new OrvaneParameterChoice ({ meterSelect, 1 }, "Meter Select", { "Input/Output", "Gain", "Filter Bank" }, 1);
+    meterSelectParameter =
+        new OrvaneParameterChoice ({ meterSelect, 1 }, "Meter Select", { "Input/Output", "Gain", "Filter Bank" }, 1);
     inputBandMeterParameter = new OrvaneParameterBool ({ inputBandMeterEnable, 1 }, "Input Band Meter Enable", true);
     outputBandMeterParameter = new OrvaneParameterBool ({ outputBandMeterEnable, 1 }, "Output Band Meter Enable", true);
-    reductionBandMeterParameter = new OrvaneParameterBool ({ reductionBandMeterEnable, 1 }, "Gain Reduction Band Meter Enable", true);
+    reductionBandMeterParameter =
+        new OrvaneParameterBool ({ reductionBandMeterEnable, 1 }, "Gain Reduction Band Meter Enable", true);
     reductionSpreadParameter = new OrvaneParameterChoice ({ reductionSpreadMeters, 1 }, "Gain Reduction Spread Meters",
                                                           { "Stack GR Waveforms", "Spread GR Waveforms" }, 1);
     gainLockParameter = new OrvaneParameterBool ({ gainLock, 1 }, "Gain Lock", false);
@@ -40,13 +47,15 @@ void AltivoProcessor::createParameters()
     inputLevelParameter = new OrvaneParameterFloat ({ inputLevel, 1 }, "Input Level", -24.0f, 24.0f, 0.0f, dB, 1.0f);
     outputLevelParameter = new OrvaneParameterFloat ({ outputLevel, 1 }, "Output Level", -24.0f, 24.0f, 0.0f, dB, 1.0f);
     outputCompensationParameter = new OrvaneParameterBool ({ outputLevelCompensation, 1 }, "Output Level Compensation", false);
-    outputControlParameter = new OrvaneParameterChoice ({ outputControlSelect, 1 }, "Output Level Control Select", { "Manual", "Automatic" }, 1);
+    outputControlParameter =
+        new OrvaneParameterChoice ({ outputControlSelect, 1 }, "Output Level Control Select", { "Manual", "Automatic" }, 1);
     gainActiveParameter = new OrvaneParameterBool ({ gainActive, 1 }, "Gain Active", true);
     gainParameter = new OrvaneParameterFloat ({ gain, 1 }, "Gain", 0.0f, 12.0f, 2.0f, dB, 1.0f);
     adaptiveGainParameter = new OrvaneParameterFloat ({ adaptiveGain, 1 }, "Adaptive Gain", 0.0f, 12.0f, 6.0f, dB, 1.0f);
     adaptiveGainActiveParameter = new OrvaneParameterBool ({ adaptiveGainActive, 1 }, "Adaptive Gain Active", true);
     ceilingParameter = new OrvaneParameterFloat ({ ceiling, 1 }, "Ceiling", -12.0f, 0.0f, -0.1f, dB, 6.0f);
-    ditherParameter = new OrvaneParameterChoice ({ dither, 1 }, "Dither", { "Off", "24 bit", "20 bit", "16 bit", "12 bit", "8 bit" }, 0);
+    ditherParameter =
+        new OrvaneParameterChoice ({ dither, 1 }, "Dither", { "Off", "24 bit", "20 bit", "16 bit", "12 bit", "8 bit" }, 0);
     clipperDriveActiveParameter = new OrvaneParameterBool ({ clipperDriveActive, 1 }, "Clipper Drive Active", true);
     clipperDriveParameter = new OrvaneParameterFloat ({ clipperDrive, 1 }, "Clipper Drive", 0.0f, 12.0f, 0.0f, dB, 0.5f);
     clipperShapeActiveParameter = new OrvaneParameterBool ({ clipperShapeActive, 1 }, "Clipper Shape Active", true);
@@ -54,10 +63,14 @@ void AltivoProcessor::createParameters()
     speedParameter = new OrvaneParameterFloat ({ speed, 1 }, "Speed", 0.0f, 10.0f, 1.0f, " mS", 0.5f);
     adaptiveSpeedActiveParameter = new OrvaneParameterBool ({ adaptiveSpeedActive, 1 }, "Adaptive Speed Active", true);
     adaptiveSpeedParameter = new OrvaneParameterFloat ({ adaptiveSpeed, 1 }, "Adaptive Speed", 0.0f, 100.0f, 100.0f, "%", 1.0f);
-    transientEmphasisActiveParameter = new OrvaneParameterBool ({ transientEmphasisActive, 1 }, "Transient Emphasis Active", true);
-    transientEmphasisParameter = new OrvaneParameterFloat ({ transientEmphasis, 1 }, "Transient Emphasis", 0.0f, 100.0f, 50.0f, "%", 1.0f);
-    adaptiveTransientActiveParameter = new OrvaneParameterBool ({ adaptiveTransientActive, 1 }, "Adaptive Transient Active", true);
-    adaptiveTransientParameter = new OrvaneParameterFloat ({ adaptiveTransient, 1 }, "Adaptive Transient", 0.0f, 100.0f, 50.0f, "%", 1.0f);
+    transientEmphasisActiveParameter =
+        new OrvaneParameterBool ({ transientEmphasisActive, 1 }, "Transient Emphasis Active", true);
+    transientEmphasisParameter =
+        new OrvaneParameterFloat ({ transientEmphasis, 1 }, "Transient Emphasis", 0.0f, 100.0f, 50.0f, "%", 1.0f);
+    adaptiveTransientActiveParameter =
+        new OrvaneParameterBool ({ adaptiveTransientActive, 1 }, "Adaptive Transient Active", true);
+    adaptiveTransientParameter =
+        new OrvaneParameterFloat ({ adaptiveTransient, 1 }, "Adaptive Transient", 0.0f, 100.0f, 50.0f, "%", 1.0f);
     bandTransientActiveParameter = new OrvaneParameterBool ({ bandTransientActive, 1 }, "Transient EQ Active", true);
     eqActiveParameter = new OrvaneParameterBool ({ eqActive, 1 }, "EQ Active", true);
     clipperDetailActiveParameter = new OrvaneParameterBool ({ clipperDetailActive, 2 }, "Clipper Detail Active", true);
@@ -68,9 +81,8 @@ void AltivoProcessor::createParameters()
     {
         bandGainParameters[(size_t) b] = new OrvaneParameterFloat ({ bandId (bandGainPrefix, b), 1 }, bandName ("Band Gain ", b),
                                                                    -6.0f, 6.0f, 0.0f, "dB", 1.0f);
-        bandTransientParameters[(size_t) b] = new OrvaneParameterFloat ({ bandId (bandTransientPrefix, b), 1 },
-                                                                        bandName ("Band Transient ", b),
-                                                                        0.0f, 200.0f, 100.0f, "%", 1.0f);
+        bandTransientParameters[(size_t) b] = new OrvaneParameterFloat (
+            { bandId (bandTransientPrefix, b), 1 }, bandName ("Band Transient ", b), 0.0f, 200.0f, 100.0f, "%", 1.0f);
     }
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
@@ -88,14 +100,14 @@ void AltivoProcessor::addParameters (juce::AudioProcessorValueTreeState::Paramet
     OrvaneAudioProcessor::addParameters (layout);
 
     layout.add (handOver (matchLevelParameter), handOver (pageParameter), handOver (meterSelectParameter),
-                handOver (inputBandMeterParameter), handOver (outputBandMeterParameter),
-                handOver (reductionBandMeterParameter), handOver (reductionSpreadParameter), handOver (gainLockParameter),
-                handOver (drawCurveParameter), handOver (inputLevelParameter), handOver (outputLevelParameter),
-                handOver (outputCompensationParameter), handOver (outputControlParameter), handOver (gainActiveParameter),
-                handOver (gainParameter), handOver (adaptiveGainParameter), handOver (adaptiveGainActiveParameter),
-                handOver (ceilingParameter), handOver (ditherParameter), handOver (clipperDriveActiveParameter),
-                handOver (clipperDriveParameter), handOver (clipperShapeActiveParameter), handOver (clipperShapeParameter),
-                handOver (speedParameter), handOver (adaptiveSpeedActiveParameter), handOver (adaptiveSpeedParameter),
+                handOver (inputBandMeterParameter), handOver (outputBandMeterParameter), handOver (reductionBandMeterParameter),
+                handOver (reductionSpreadParameter), handOver (gainLockParameter), handOver (drawCurveParameter),
+                handOver (inputLevelParameter), handOver (outputLevelParameter), handOver (outputCompensationParameter),
+                handOver (outputControlParameter), handOver (gainActiveParameter), handOver (gainParameter),
+                handOver (adaptiveGainParameter), handOver (adaptiveGainActiveParameter), handOver (ceilingParameter),
+                handOver (ditherParameter), handOver (clipperDriveActiveParameter), handOver (clipperDriveParameter),
+                handOver (clipperShapeActiveParameter), handOver (clipperShapeParameter), handOver (speedParameter),
+                handOver (adaptiveSpeedActiveParameter), handOver (adaptiveSpeedParameter),
                 handOver (transientEmphasisActiveParameter), handOver (transientEmphasisParameter),
                 handOver (adaptiveTransientActiveParameter), handOver (adaptiveTransientParameter),
                 handOver (bandTransientActiveParameter), handOver (eqActiveParameter));
@@ -113,8 +125,9 @@ void AltivoProcessor::addParameters (juce::AudioProcessorValueTreeState::Paramet
 
 void AltivoProcessor::setLegacyRanges()
 {
-    const auto floatRange = [] (OrvaneParameter* p, float minimum, float maximum, float skew)
-    { p->legacyRange = juce::NormalisableRange<float> (minimum, maximum, 0.0f, skew); };
+    const auto floatRange = [] (OrvaneParameter* p, float minimum, float maximum, float skew) {
+        p->legacyRange = juce::NormalisableRange<float> (minimum, maximum, 0.0f, skew);
+    };
 
     floatRange (meterBrightnessParameter, 0.0f, 100.0f, 1.0f);
     colourSchemeParameter->setLegacyNumChoices (3);

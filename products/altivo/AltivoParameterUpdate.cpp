@@ -8,18 +8,24 @@
 namespace
 {
 /** 10^(dB / 20) as a power of two. */
-inline float decibelsToGain (float dB) noexcept { return std::exp2 (dB * 0.1660964f); }
+inline float decibelsToGain (float dB) noexcept
+{
+    return std::exp2 (dB * 0.1660964f);
+}
 
-inline bool isOn (const OrvaneParameterBool* p) noexcept { return p->isOn(); }
+inline bool isOn (const OrvaneParameterBool* p) noexcept
+{
+    return p->isOn();
+}
 } // namespace
 
 bool AltivoProcessor::GainStageInputs::operator== (const GainStageInputs& o) const noexcept
 {
     return gain == o.gain && inputLevel == o.inputLevel && outputLevel == o.outputLevel && ceiling == o.ceiling
-        && clipperShape == o.clipperShape && clipperDrive == o.clipperDrive && gainActive == o.gainActive
-        && matchLevel == o.matchLevel && outputCompensation == o.outputCompensation
-        && clipperDriveActive == o.clipperDriveActive && clipperShapeActive == o.clipperShapeActive
-        && truePeak == o.truePeak && bypassed == o.bypassed && outputControl == o.outputControl;
+           && clipperShape == o.clipperShape && clipperDrive == o.clipperDrive && gainActive == o.gainActive
+           && matchLevel == o.matchLevel && outputCompensation == o.outputCompensation
+           && clipperDriveActive == o.clipperDriveActive && clipperShapeActive == o.clipperShapeActive && truePeak == o.truePeak
+           && bypassed == o.bypassed && outputControl == o.outputControl;
 }
 
 void AltivoProcessor::updateParameters (bool forced, bool bypassed)
@@ -85,7 +91,8 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
     for (int b = 0; b < AltivoSharedState::maxBands; ++b)
     {
         const bool inUse = b < numBands;
-        s.bandTransientEmphasis[(size_t) b] = inUse && bandTransientsOn ? bandTransientParameters[(size_t) b]->getPlainValue() * 0.01f : 1.0f;
+        s.bandTransientEmphasis[(size_t) b] =
+            inUse && bandTransientsOn ? bandTransientParameters[(size_t) b]->getPlainValue() * 0.01f : 1.0f;
         if (inUse)
             s.bandGainLinear[(size_t) b] = s.eqActive ? decibelsToGain (bandGainParameters[(size_t) b]->getPlainValue()) : 1.0f;
         if (b < maxBands)
@@ -242,8 +249,8 @@ void AltivoProcessor::updateGainStage (bool forced, bool bypassed) noexcept
     s.matchGain = in.matchLevel && ! bypassed ? decibelsToGain (driveDb + outputDb + gainDb + in.inputLevel) : 1.0f;
 
     if (forced)
-        for (auto* ramp : { &s.inputGain, &s.limiterGain, &s.ceiling, &s.clipperDrive, &s.clipperShape,
-                            &s.clipperShapeComplement, &s.clipperCurveSlope, &s.outputGain })
+        for (auto* ramp : { &s.inputGain, &s.limiterGain, &s.ceiling, &s.clipperDrive, &s.clipperShape, &s.clipperShapeComplement,
+                            &s.clipperCurveSlope, &s.outputGain })
             ramp->current = ramp->target;
 }
 

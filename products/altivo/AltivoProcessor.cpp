@@ -9,10 +9,9 @@
 #include <memory>
 
 AltivoProcessor::AltivoProcessor()
-    : FilterbankAudioProcessor (thisProduct(),
-                                BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
+                                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     createParameters();
     setLegacyRanges();
@@ -70,10 +69,10 @@ void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     sharedState.bandMeterDelay.fill (0);
 
     const float step = (float) (100.0 / sampleRate);
-    for (auto* ramp : { &sharedState.inputGain, &sharedState.outputGain, &sharedState.clipperDrive, &sharedState.clipperShape,
-                        &sharedState.limiterGain, &sharedState.ceiling, &sharedState.clipperCurveSlope,
-                        &sharedState.clipperDetail, &sharedState.clipperShapeComplement, &sharedState.deltaMix,
-                        &sharedState.wetMix })
+    for (auto* ramp :
+         { &sharedState.inputGain, &sharedState.outputGain, &sharedState.clipperDrive, &sharedState.clipperShape,
+           &sharedState.limiterGain, &sharedState.ceiling, &sharedState.clipperCurveSlope, &sharedState.clipperDetail,
+           &sharedState.clipperShapeComplement, &sharedState.deltaMix, &sharedState.wetMix })
         ramp->step = step;
 
     // The manager's own fade step stays at its construction value: engine switches

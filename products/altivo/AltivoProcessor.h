@@ -6,7 +6,6 @@
 #include "core/processor/FilterbankAudioProcessor.h"
 #include "core/algorithm/OrvaneAlgorithmManager.h"
 
-
 #include <array>
 
 /** The limiter plug-in's processor: 147 parameters, seven limiter engines (4 to 28
@@ -19,8 +18,7 @@
     processBlock and processBlockBypassed (the filter-bank layer's block path) on the
     audio thread, which never allocates: its band-layout and processing-state messages
     go through postMessageFromAudioThread. */
-class AltivoProcessor : public FilterbankAudioProcessor,
-                        public juce::Timer
+class AltivoProcessor : public FilterbankAudioProcessor, public juce::Timer
 {
 public:
     static constexpr int numEngines = 7;
@@ -39,8 +37,8 @@ public:
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
     void setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat) override;
     bool isParameterExcluded (const juce::String& identifier) override;
-    void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
-                            const juce::var& currentState, const juce::var& incomingState) override;
+    void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue, const juce::var& currentState,
+                            const juce::var& incomingState) override;
     void applyLegacyParameter (const juce::String& identifier, float value) override;
 
     //==============================================================================
@@ -52,7 +50,6 @@ public:
     /** Message thread, every 50 ms: lets the filter banks redesign changed layouts
         (idle while rendering offline, where the audio thread does it). */
     void timerCallback() override;
-
 
     //==============================================================================
     /** Turns the parameters into the engines' per-block snapshot. Audio thread (and
@@ -153,10 +150,9 @@ private:
     AltivoAlgorithm<2, 20> engine20 { sharedState };
     AltivoAlgorithm<2, 24> engine24 { sharedState };
     AltivoAlgorithm<2, 28> engine28 { sharedState };
-    const std::array<OrvaneAlgorithm*, numEngines> engineTable { &engine4, &engine8, &engine12, &engine16,
+    const std::array<OrvaneAlgorithm*, numEngines> engineTable { &engine4,  &engine8,  &engine12, &engine16,
                                                                  &engine20, &engine24, &engine28 };
     OrvaneAlgorithmManager algorithmManager { { engineTable.begin(), engineTable.end() }, &engine24 };
-
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AltivoProcessor)
 };

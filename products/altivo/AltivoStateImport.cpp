@@ -69,8 +69,8 @@ void AltivoProcessor::setStateFromVar (const juce::var& state, bool skipExcluded
     restoringWithExclusions = false;
 }
 
-void AltivoProcessor::setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
-                                         const juce::var& currentState, const juce::var& incomingState)
+void AltivoProcessor::setParameterValue (juce::RangedAudioParameter& parameter, float plainValue, const juce::var& currentState,
+                                         const juce::var& incomingState)
 {
     if (restoringWithExclusions && gainLockParameter->isOn())
     {

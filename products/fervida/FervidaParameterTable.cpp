@@ -21,14 +21,15 @@ void FervidaProcessor::createParameters()
     drawCurveParameter = new OrvaneParameterBool ({ drawCurve, 1 }, "Draw Curve", true, true);
     inputLevelParameter = new OrvaneParameterFloat ({ inputLevel, 1 }, "Input Level", -24.0f, 24.0f, 0.0f, dB, 1.0f, true);
     outputLevelParameter = new OrvaneParameterFloat ({ outputLevel, 1 }, "Output Level", -24.0f, 24.0f, 0.0f, dB, 1.0f, true);
-    outputCompensationParameter = new OrvaneParameterBool ({ outputLevelCompensation, 1 }, "Output Level Compensation",
-                                                           false, true);
-    outputControlParameter = new OrvaneParameterChoice ({ outputControlSelect, 1 }, "Output Level Control Select",
-                                                        { "Manual", "Automatic" }, 1, true);
+    outputCompensationParameter =
+        new OrvaneParameterBool ({ outputLevelCompensation, 1 }, "Output Level Compensation", false, true);
+    outputControlParameter =
+        new OrvaneParameterChoice ({ outputControlSelect, 1 }, "Output Level Control Select", { "Manual", "Automatic" }, 1, true);
     clipperDriveActiveParameter = new OrvaneParameterBool ({ clipperDriveActive, 1 }, "Clipper Drive Active", true, true);
     clipperDriveParameter = new OrvaneParameterFloat ({ clipperDrive, 1 }, "Clipper Drive", 0.0f, 24.0f, 3.0f, dB, 0.5f, true);
     clipperShapeActiveParameter = new OrvaneParameterBool ({ clipperShapeActive, 1 }, "Clipper Shape Active", true, true);
-    clipperShapeParameter = new OrvaneParameterFloat ({ clipperShape, 1 }, "Clipper Shape", 0.0f, 100.0f, 0.0f, percent, 1.0f, true);
+    clipperShapeParameter =
+        new OrvaneParameterFloat ({ clipperShape, 1 }, "Clipper Shape", 0.0f, 100.0f, 0.0f, percent, 1.0f, true);
     clipperDetailActiveParameter = new OrvaneParameterBool ({ clipperDetailActive, 1 }, "Clipper Detail Active", true, true);
     detailParameter = new OrvaneParameterFloat ({ detail, 1 }, "Clipper Detail", 0.0f, 100.0f, 100.0f, percent, 1.0f, true);
     symmetryParameter = new OrvaneParameterFloat ({ symmetry, 1 }, "Symmetry", -100.0f, 100.0f, 0.0f, percent, 1.0f, true);
@@ -37,8 +38,8 @@ void FervidaProcessor::createParameters()
     ceilingActiveParameter = new OrvaneParameterBool ({ ceilingActive, 1 }, "Ceiling Active", true, true);
     antiAliasingParameter = new OrvaneParameterBool ({ antiAliasing, 1 }, "Anti-Aliasing", true, true);
     hardLimitParameter = new OrvaneParameterBool ({ hardLimit, 1 }, "Hard Limit", true, true);
-    meterTypeParameter = new OrvaneParameterChoice ({ meterTypeSelect, 1 }, "Meter Selector", { "Gain Curve", "Waveform" },
-                                                    0, true);
+    meterTypeParameter =
+        new OrvaneParameterChoice ({ meterTypeSelect, 1 }, "Meter Selector", { "Gain Curve", "Waveform" }, 0, true);
     deltaParameter = new OrvaneParameterBool ({ delta, 2 }, "Delta", false, true);
 }
 
@@ -47,9 +48,8 @@ void FervidaProcessor::addParameters (juce::AudioProcessorValueTreeState::Parame
     OrvaneAudioProcessor::addParameters (layout);
 
     layout.add (handOver (gainLockParameter), handOver (drawCurveParameter), handOver (inputLevelParameter),
-                handOver (outputLevelParameter), handOver (outputCompensationParameter),
-                handOver (outputControlParameter), handOver (clipperDriveActiveParameter),
-                handOver (clipperDriveParameter), handOver (clipperShapeActiveParameter),
+                handOver (outputLevelParameter), handOver (outputCompensationParameter), handOver (outputControlParameter),
+                handOver (clipperDriveActiveParameter), handOver (clipperDriveParameter), handOver (clipperShapeActiveParameter),
                 handOver (clipperShapeParameter), handOver (clipperDetailActiveParameter), handOver (detailParameter),
                 handOver (symmetryParameter), handOver (symmetryActiveParameter), handOver (ceilingParameter),
                 handOver (ceilingActiveParameter), handOver (antiAliasingParameter), handOver (hardLimitParameter),
@@ -59,8 +59,8 @@ void FervidaProcessor::addParameters (juce::AudioProcessorValueTreeState::Parame
 void FervidaProcessor::setLegacyRanges()
 {
     // Every older range equals the current one: an older state stores the same proportions.
-    for (auto* p : { meterBrightnessParameter, uiScaleParameter, inputLevelParameter, outputLevelParameter,
-                     clipperDriveParameter, clipperShapeParameter, detailParameter, symmetryParameter, ceilingParameter })
+    for (auto* p : { meterBrightnessParameter, uiScaleParameter, inputLevelParameter, outputLevelParameter, clipperDriveParameter,
+                     clipperShapeParameter, detailParameter, symmetryParameter, ceilingParameter })
     {
         const auto& range = p->getNormalisableRange();
         p->legacyRange = juce::NormalisableRange<float> (range.start, range.end, 0.0f, range.skew);

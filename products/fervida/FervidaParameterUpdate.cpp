@@ -63,9 +63,8 @@ void FervidaProcessor::updateGainGroup (bool forceReset) noexcept
 
     const auto& was = appliedGainSettings;
     const bool changed = now.inputLevel != was.inputLevel || now.outputLevel != was.outputLevel
-                         || now.compensation != was.compensation || now.outputMode != was.outputMode
-                         || now.shape != was.shape || now.shapeOn != was.shapeOn
-                         || now.clipperDrive != was.clipperDrive || now.driveOn != was.driveOn;
+                         || now.compensation != was.compensation || now.outputMode != was.outputMode || now.shape != was.shape
+                         || now.shapeOn != was.shapeOn || now.clipperDrive != was.clipperDrive || now.driveOn != was.driveOn;
     if (! changed && ! forceReset)
         return;
 

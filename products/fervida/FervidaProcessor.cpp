@@ -6,10 +6,9 @@
 #include "presets/OrvanePresetManager.h"
 
 FervidaProcessor::FervidaProcessor()
-    : OrvaneAudioProcessor (thisProduct(),
-                            BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : OrvaneAudioProcessor (thisProduct(), BusesProperties()
+                                               .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                               .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     createParameters();
     setLegacyRanges();
@@ -27,8 +26,8 @@ void FervidaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
 
     const auto* input = getBus (true, 0);
     const auto* output = getBus (false, 0);
-    numChannels = std::max (input != nullptr ? input->getNumberOfChannels() : 0,
-                            output != nullptr ? output->getNumberOfChannels() : 0);
+    numChannels =
+        std::max (input != nullptr ? input->getNumberOfChannels() : 0, output != nullptr ? output->getNumberOfChannels() : 0);
     engine.setNumChannels (numChannels); // other counts keep the engine's previous one
 
     sharedState.meterEntryLength = FervidaSharedState::meterEntryLengthFor (sampleRate);

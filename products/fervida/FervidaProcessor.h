@@ -5,7 +5,6 @@
 
 #include "core/processor/OrvaneAudioProcessor.h"
 
-
 /** The saturator plug-in's processor: 26 parameters, one clipper engine and the shared
     state it reads, and the per-block update that turns parameter values into the engine's
     units.
@@ -14,8 +13,7 @@
     prepareToPlay on the host's thread with audio stopped; processBlock and
     processBlockBypassed on the audio thread, which allocates nothing, takes no lock and
     sends no message. */
-class FervidaProcessor : public OrvaneAudioProcessor,
-                         public juce::Timer
+class FervidaProcessor : public OrvaneAudioProcessor, public juce::Timer
 {
 public:
     FervidaProcessor();

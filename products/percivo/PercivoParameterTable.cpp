@@ -26,17 +26,22 @@ void PercivoProcessor::createParameters()
     inputLevelParameter = new OrvaneParameterFloat ({ inputLevel, 1 }, "Input Level", -24.0f, 24.0f, 0.0f, dB, 1.0f, true);
     outputLevelParameter = new OrvaneParameterFloat ({ outputLevel, 1 }, "Output Level", -24.0f, 24.0f, 0.0f, dB, 1.0f, true);
     emphasisActiveParameter = new OrvaneParameterBool ({ emphasisActive, 1 }, "Transient Emphasis Active", true, true);
-    emphasisParameter = new OrvaneParameterFloat ({ emphasis, 1 }, "Transient Emphasis", -100.0f, 100.0f, 50.0f, percent, 1.0f, true);
-    adaptiveTransientActiveParameter = new OrvaneParameterBool ({ adaptiveTransientActive, 1 }, "Adaptive Transient Active", true, true);
-    adaptiveTransientParameter = new OrvaneParameterFloat ({ adaptiveTransient, 1 }, "Adaptive Transient", 0.0f, 100.0f, 50.0f, percent, 1.0f, true);
-    transientLengthParameter = new OrvaneParameterFloat ({ transientLength, 1 }, "Transient Length", 5.0f, 800.0f, 200.0f, "mS ", 0.25f, true);
+    emphasisParameter =
+        new OrvaneParameterFloat ({ emphasis, 1 }, "Transient Emphasis", -100.0f, 100.0f, 50.0f, percent, 1.0f, true);
+    adaptiveTransientActiveParameter =
+        new OrvaneParameterBool ({ adaptiveTransientActive, 1 }, "Adaptive Transient Active", true, true);
+    adaptiveTransientParameter =
+        new OrvaneParameterFloat ({ adaptiveTransient, 1 }, "Adaptive Transient", 0.0f, 100.0f, 50.0f, percent, 1.0f, true);
+    transientLengthParameter =
+        new OrvaneParameterFloat ({ transientLength, 1 }, "Transient Length", 5.0f, 800.0f, 200.0f, "mS ", 0.25f, true);
     adaptiveLengthActiveParameter = new OrvaneParameterBool ({ adaptiveLengthActive, 1 }, "Adaptive Length Active", true, true);
-    adaptiveLengthParameter = new OrvaneParameterFloat ({ adaptiveLength, 1 }, "Adaptive Length", -100.0f, 100.0f, 0.0f, percent, 1.0f, true);
+    adaptiveLengthParameter =
+        new OrvaneParameterFloat ({ adaptiveLength, 1 }, "Adaptive Length", -100.0f, 100.0f, 0.0f, percent, 1.0f, true);
     bandTransientActiveParameter = new OrvaneParameterBool ({ bandTransientActive, 1 }, "Transient EQ Active", true, true);
     for (int b = 0; b < maxBands; ++b)
-        bandTransientParameters[(size_t) b] = new OrvaneParameterFloat ({ bandTransientPrefix + juce::String (b + 1), 1 },
-                                                                        "Band Transient " + juce::String (b + 1),
-                                                                        -12.0f, 12.0f, 12.0f, "dB", 1.0f, true);
+        bandTransientParameters[(size_t) b] =
+            new OrvaneParameterFloat ({ bandTransientPrefix + juce::String (b + 1), 1 }, "Band Transient " + juce::String (b + 1),
+                                      -12.0f, 12.0f, 12.0f, "dB", 1.0f, true);
     deltaParameter = new OrvaneParameterBool ({ delta, 2 }, "Delta", false, true);
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
@@ -53,10 +58,10 @@ void PercivoProcessor::addParameters (juce::AudioProcessorValueTreeState::Parame
 
     layout.add (handOver (mixParameter), handOver (pageParameter), handOver (spreadMetersParameter),
                 handOver (drawCurveParameter), handOver (inputLevelParameter), handOver (outputLevelParameter),
-                handOver (emphasisActiveParameter), handOver (emphasisParameter),
-                handOver (adaptiveTransientActiveParameter), handOver (adaptiveTransientParameter),
-                handOver (transientLengthParameter), handOver (adaptiveLengthActiveParameter),
-                handOver (adaptiveLengthParameter), handOver (bandTransientActiveParameter));
+                handOver (emphasisActiveParameter), handOver (emphasisParameter), handOver (adaptiveTransientActiveParameter),
+                handOver (adaptiveTransientParameter), handOver (transientLengthParameter),
+                handOver (adaptiveLengthActiveParameter), handOver (adaptiveLengthParameter),
+                handOver (bandTransientActiveParameter));
     for (auto* band : bandTransientParameters)
         layout.add (handOver (band));
     layout.add (handOver (deltaParameter));

@@ -55,11 +55,10 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
     const bool perBand = bandTransientActiveParameter->isOn();
     const float allBands = (float) (std::exp2 (emphasisPercent * 0.01993156886632769) - 1.0);
     for (size_t b = 0; b < (size_t) maxBands; ++b)
-        s.bandEmphasisGain.target[b] =
-            perBand ? (float) (std::exp2 ((double) bandTransientParameters[b]->getPlainValue() * emphasisPercent
-                                          * 0.0016609640721939741)
-                               - 1.0)
-                    : allBands;
+        s.bandEmphasisGain.target[b] = perBand ? (float) (std::exp2 ((double) bandTransientParameters[b]->getPlainValue()
+                                                                     * emphasisPercent * 0.0016609640721939741)
+                                                          - 1.0)
+                                               : allBands;
     s.bandEmphasisGain.target[26] = s.bandEmphasisGain.target[27] = 0.0f;
     s.emphasisScale.target = 1.0f;
 
@@ -67,8 +66,8 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
 
     const bool adaptiveOn = adaptiveLengthActiveParameter->isOn() && n >= 2;
     if (transientLengthParameter->getPlainValue() != lastTransientLength
-        || adaptiveLengthParameter->getPlainValue() != lastAdaptiveLength || adaptiveOn != adaptiveLengthOn
-        || layoutChanged || forced)
+        || adaptiveLengthParameter->getPlainValue() != lastAdaptiveLength || adaptiveOn != adaptiveLengthOn || layoutChanged
+        || forced)
         updateBandTimes();
 
     const float inputDb = inputLevelParameter->getPlainValue();

@@ -5,10 +5,9 @@
 #include "presets/OrvanePresetManager.h"
 
 PercivoProcessor::PercivoProcessor()
-    : FilterbankAudioProcessor (thisProduct(),
-                                BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
+                                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     createParameters();
     setLegacyRanges();

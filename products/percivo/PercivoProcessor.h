@@ -6,7 +6,6 @@
 #include "core/processor/FilterbankAudioProcessor.h"
 #include "core/algorithm/OrvaneAlgorithmManager.h"
 
-
 #include <array>
 
 /** The transient shaper plug-in's processor: 100 parameters, seven transient engines
@@ -18,8 +17,7 @@
     message thread; prepareToPlay on the host's thread with audio stopped; processBlock
     and processBlockBypassed (the filter-bank layer's block path) on the audio thread,
     which never allocates: its band-layout messages go through postMessageFromAudioThread. */
-class PercivoProcessor : public FilterbankAudioProcessor,
-                         public juce::Timer
+class PercivoProcessor : public FilterbankAudioProcessor, public juce::Timer
 {
 public:
     static constexpr int numEngines = 7;
@@ -50,7 +48,6 @@ public:
         while rendering offline, where the audio thread does it). */
     void timerCallback() override;
 
-
     //==============================================================================
     /** Turns the parameters into the engines' per-block snapshot. Audio thread (and
         once, forced, from prepareToPlay). */
@@ -77,7 +74,7 @@ public:
     OrvaneParameterBool* adaptiveLengthActiveParameter = nullptr;
     OrvaneParameterFloat* adaptiveLengthParameter = nullptr;
     OrvaneParameterBool* bandTransientActiveParameter = nullptr;
-    std::array<OrvaneParameterFloat*, maxBands> bandTransientParameters{};
+    std::array<OrvaneParameterFloat*, maxBands> bandTransientParameters {};
     OrvaneParameterBool* deltaParameter = nullptr;
 
 private:
@@ -102,17 +99,16 @@ private:
     bool lastShowMeters = true;
 
     PercivoSharedState sharedState;
-    PercivoAlgorithm<4, 4> engine4{ sharedState };
-    PercivoAlgorithm<4, 8> engine8{ sharedState };
-    PercivoAlgorithm<4, 12> engine12{ sharedState };
-    PercivoAlgorithm<4, 16> engine16{ sharedState };
-    PercivoAlgorithm<4, 20> engine20{ sharedState };
-    PercivoAlgorithm<4, 24> engine24{ sharedState };
-    PercivoAlgorithm<4, 28> engine28{ sharedState };
-    const std::array<OrvaneAlgorithm*, numEngines> engineTable{ &engine4,  &engine8,  &engine12, &engine16,
-                                                                &engine20, &engine24, &engine28 };
-    OrvaneAlgorithmManager algorithmManager{ { engineTable.begin(), engineTable.end() }, &engine28 };
-
+    PercivoAlgorithm<4, 4> engine4 { sharedState };
+    PercivoAlgorithm<4, 8> engine8 { sharedState };
+    PercivoAlgorithm<4, 12> engine12 { sharedState };
+    PercivoAlgorithm<4, 16> engine16 { sharedState };
+    PercivoAlgorithm<4, 20> engine20 { sharedState };
+    PercivoAlgorithm<4, 24> engine24 { sharedState };
+    PercivoAlgorithm<4, 28> engine28 { sharedState };
+    const std::array<OrvaneAlgorithm*, numEngines> engineTable { &engine4,  &engine8,  &engine12, &engine16,
+                                                                 &engine20, &engine24, &engine28 };
+    OrvaneAlgorithmManager algorithmManager { { engineTable.begin(), engineTable.end() }, &engine28 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PercivoProcessor)
 };

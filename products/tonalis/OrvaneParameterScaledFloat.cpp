@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-OrvaneParameterScaledFloat::OrvaneParameterScaledFloat (const juce::ParameterID& parameterID,
-                                                        const juce::String& parameterName,
+OrvaneParameterScaledFloat::OrvaneParameterScaledFloat (const juce::ParameterID& parameterID, const juce::String& parameterName,
                                                         OrvaneParameterFloat* rangeInDecibels)
     : OrvaneParameterFloat (parameterID, parameterName, -100.0f, 100.0f, 0.0f, "%"), rangeParameter (rangeInDecibels)
 {
@@ -27,8 +26,8 @@ float OrvaneParameterScaledFloat::getValueForText (const juce::String& text) con
     return std::min (v, 1.0f);
 }
 
-juce::String OrvaneParameterScaledFloat::getTextForValue (float normalisedValue, int maximumStringLength,
-                                                          int decimals, bool withLabel) const
+juce::String OrvaneParameterScaledFloat::getTextForValue (float normalisedValue, int maximumStringLength, int decimals,
+                                                          bool withLabel) const
 {
     if (rangeParameter == nullptr)
         return OrvaneParameterFloat::getTextForValue (normalisedValue, maximumStringLength, decimals, withLabel);

@@ -23,8 +23,7 @@ public:
 
     /** The dB value of a normalised percentage, printed like any float parameter's
         value; the label, when asked for, is the range's (" dB"), never "%". */
-    juce::String getTextForValue (float normalisedValue, int maximumStringLength, int decimals,
-                                  bool withLabel) const override;
+    juce::String getTextForValue (float normalisedValue, int maximumStringLength, int decimals, bool withLabel) const override;
 
     OrvaneParameterFloat* const rangeParameter;
 };

@@ -25,26 +25,27 @@ void TonalisProcessor::createParameters()
     inputLevelParameter = new OrvaneParameterFloat ({ inputLevel, 1 }, "Input Level", -12.0f, 12.0f, 0.0f, dB);
     outputLevelParameter = new OrvaneParameterFloat ({ outputLevel, 1 }, "Output Level", -12.0f, 12.0f, 0.0f, dB);
     outputCompensationParameter = new OrvaneParameterBool ({ outputCompensation, 1 }, "Output Level Compensation", true);
-    outputControlParameter = new OrvaneParameterChoice ({ outputControl, 1 }, "Output Level Control Select",
-                                                        { "Manual", "Automatic" }, 1);
+    outputControlParameter =
+        new OrvaneParameterChoice ({ outputControl, 1 }, "Output Level Control Select", { "Manual", "Automatic" }, 1);
     gainRangeParameter = new OrvaneParameterFloat ({ gainRange, 1 }, "Range", -24.0f, 24.0f, 12.0f, dB);
     inputMeterEnableParameter = new OrvaneParameterBool ({ inputMeterEnable, 1 }, "Input Meter Enable", true);
     outputMeterEnableParameter = new OrvaneParameterBool ({ outputMeterEnable, 1 }, "Output Meter Enable", true);
     drawCurveParameter = new OrvaneParameterBool ({ drawCurve, 1 }, "Draw Curve", true);
     matchActiveParameter = new OrvaneParameterBool ({ matchActive, 1 }, "Match EQ Active", false);
-    matchAmountParameter = new OrvaneParameterFloat ({ TonalisIds::matchAmount, 1 }, "Match EQ Amount", -100.0f, 100.0f, 100.0f, "%");
+    matchAmountParameter =
+        new OrvaneParameterFloat ({ TonalisIds::matchAmount, 1 }, "Match EQ Amount", -100.0f, 100.0f, 100.0f, "%");
     deltaParameter = new OrvaneParameterBool ({ delta, 2 }, "Delta", false);
 
     for (int b = 0; b < maxBands; ++b)
     {
         const auto index = juce::String (b);
         const auto number = juce::String (b + 1);
-        legacyBandGainParameters[(size_t) b] = new OrvaneParameterFloat ({ legacyBandGainPrefix + index, 1 },
-                                                                         "Legacy Gain " + number, -12.0f, 12.0f, 0.0f, "dB");
-        enableBandParameters[(size_t) b] = new OrvaneParameterBool ({ enableBandPrefix + index, 1 },
-                                                                    "Enable Band " + number, true);
-        bandGainParameters[(size_t) b] = new OrvaneParameterScaledFloat ({ bandGainPrefix + index, 1 },
-                                                                         "Band Gain " + number, gainRangeParameter);
+        legacyBandGainParameters[(size_t) b] =
+            new OrvaneParameterFloat ({ legacyBandGainPrefix + index, 1 }, "Legacy Gain " + number, -12.0f, 12.0f, 0.0f, "dB");
+        enableBandParameters[(size_t) b] =
+            new OrvaneParameterBool ({ enableBandPrefix + index, 1 }, "Enable Band " + number, true);
+        bandGainParameters[(size_t) b] =
+            new OrvaneParameterScaledFloat ({ bandGainPrefix + index, 1 }, "Band Gain " + number, gainRangeParameter);
     }
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
@@ -66,8 +67,8 @@ void TonalisProcessor::addParameters (juce::AudioProcessorValueTreeState::Parame
 
     FilterbankAudioProcessor::addParameters (layout);
 
-    layout.add (handOver (drawCurveParameter), handOver (inputMeterEnableParameter),
-                handOver (outputMeterEnableParameter), handOver (gainRangeParameter));
+    layout.add (handOver (drawCurveParameter), handOver (inputMeterEnableParameter), handOver (outputMeterEnableParameter),
+                handOver (gainRangeParameter));
     for (int b = 0; b < maxBands; ++b)
         layout.add (handOver (enableBandParameters[(size_t) b]), handOver (bandGainParameters[(size_t) b]));
     layout.add (handOver (deltaParameter));

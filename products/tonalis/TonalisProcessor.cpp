@@ -8,11 +8,10 @@
 #include <cmath>
 
 TonalisProcessor::TonalisProcessor()
-    : FilterbankAudioProcessor (thisProduct(),
-                                BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                                    .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true))
+    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
+                                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+                                                   .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true))
 {
     createParameters();
     legacyForwarding = true;
@@ -52,9 +51,8 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
     for (int b = 0; b < maxBands; ++b)
     {
         auto& gain = s.bandGain[(size_t) b];
-        gain.target = gain.current = std::exp2 (range * bandGainParameters[(size_t) b]->getPlainValue() * 0.0005f
-                                                * 3.321928f)
-                                     * soloGains[(size_t) b];
+        gain.target = gain.current =
+            std::exp2 (range * bandGainParameters[(size_t) b]->getPlainValue() * 0.0005f * 3.321928f) * soloGains[(size_t) b];
     }
     for (int b = maxBands; b < TonalisSharedState::maxBands; ++b)
         s.bandGain[(size_t) b].target = s.bandGain[(size_t) b].current = 0.0f;

@@ -22,8 +22,7 @@
     message thread; prepareToPlay on the host's thread with audio stopped; processBlock
     and processBlockBypassed (the filter-bank layer's block path) on the audio thread,
     which never allocates: its messages go through postMessageFromAudioThread. */
-class TonalisProcessor : public FilterbankAudioProcessor,
-                         public juce::Timer
+class TonalisProcessor : public FilterbankAudioProcessor, public juce::Timer
 {
 public:
     static constexpr int numEngines = 7;
@@ -48,8 +47,8 @@ public:
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
     bool isParameterExcluded (const juce::String& identifier) override;
     bool shouldSkipParameterInState (const juce::String& identifier) override;
-    void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
-                            const juce::var& currentState, const juce::var& incomingState) override;
+    void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue, const juce::var& currentState,
+                            const juce::var& incomingState) override;
     void resetParameterToDefault (juce::RangedAudioParameter& parameter, const juce::var& currentState,
                                   const juce::var& incomingState, bool skipExcluded) override;
     void applyLegacyParameter (const juce::String& identifier, float value) override;
@@ -91,9 +90,9 @@ public:
     OrvaneParameterBool* matchActiveParameter = nullptr;
     OrvaneParameterFloat* matchAmountParameter = nullptr;
     OrvaneParameterBool* deltaParameter = nullptr;
-    std::array<OrvaneParameterFloat*, maxBands> legacyBandGainParameters{};
-    std::array<OrvaneParameterBool*, maxBands> enableBandParameters{};
-    std::array<OrvaneParameterFloat*, maxBands> bandGainParameters{};
+    std::array<OrvaneParameterFloat*, maxBands> legacyBandGainParameters {};
+    std::array<OrvaneParameterBool*, maxBands> enableBandParameters {};
+    std::array<OrvaneParameterFloat*, maxBands> bandGainParameters {};
 
 private:
     /** Creates every parameter; addParameters hands them over in host order. The band
@@ -128,16 +127,16 @@ private:
     BandLayoutExchange<maxBands> pendingLayout;
 
     TonalisSharedState sharedState;
-    TonalisAlgorithm<4> engine4{ sharedState };
-    TonalisAlgorithm<8> engine8{ sharedState };
-    TonalisAlgorithm<12> engine12{ sharedState };
-    TonalisAlgorithm<16> engine16{ sharedState };
-    TonalisAlgorithm<20> engine20{ sharedState };
-    TonalisAlgorithm<24> engine24{ sharedState };
-    TonalisAlgorithm<28> engine28{ sharedState };
-    const std::array<OrvaneAlgorithm*, numEngines> engineTable{ &engine4,  &engine8,  &engine12, &engine16,
-                                                                &engine20, &engine24, &engine28 };
-    OrvaneAlgorithmManager algorithmManager{ { engineTable.begin(), engineTable.end() }, &engine28 };
+    TonalisAlgorithm<4> engine4 { sharedState };
+    TonalisAlgorithm<8> engine8 { sharedState };
+    TonalisAlgorithm<12> engine12 { sharedState };
+    TonalisAlgorithm<16> engine16 { sharedState };
+    TonalisAlgorithm<20> engine20 { sharedState };
+    TonalisAlgorithm<24> engine24 { sharedState };
+    TonalisAlgorithm<28> engine28 { sharedState };
+    const std::array<OrvaneAlgorithm*, numEngines> engineTable { &engine4,  &engine8,  &engine12, &engine16,
+                                                                 &engine20, &engine24, &engine28 };
+    OrvaneAlgorithmManager algorithmManager { { engineTable.begin(), engineTable.end() }, &engine28 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonalisProcessor)
 };

@@ -36,8 +36,8 @@ bool TonalisProcessor::shouldSkipParameterInState (const juce::String& identifie
     return isPerBand (identifier, TonalisIds::legacyBandGainPrefix, band);
 }
 
-void TonalisProcessor::setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
-                                          const juce::var& currentState, const juce::var& incomingState)
+void TonalisProcessor::setParameterValue (juce::RangedAudioParameter& parameter, float plainValue, const juce::var& currentState,
+                                          const juce::var& incomingState)
 {
     // A restored session or a loaded preset never leaves the match running: it would
     // start rewriting the band gains the user just loaded.
@@ -90,8 +90,8 @@ void TonalisProcessor::setParameter (int parameterIndex, float newValue)
         && wrapper != wrapperType_AAX)
     {
         auto* legacy = legacyBandGainParameters[(size_t) (parameterIndex - first)];
-        const float decibels = legacy->getNormalisableRange().snapToLegalValue (
-            legacy->normalisedToPlain (juce::jlimit (0.0f, 1.0f, newValue)));
+        const float decibels =
+            legacy->getNormalisableRange().snapToLegalValue (legacy->normalisedToPlain (juce::jlimit (0.0f, 1.0f, newValue)));
         setBandGainQuietly (parameterIndex - first,
                             TonalisGainLaw::percentageForDecibels (decibels, gainRangeParameter->getPlainValue()));
     }

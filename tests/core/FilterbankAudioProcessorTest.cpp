@@ -56,11 +56,8 @@ protected:
         processor.reset();
     }
 
-    void setBandCount (int n)
-    {
-        processor->numFiltersParameter->setValue (static_cast<float> (n - 1) / 25.0f);
-    }
-    void setCentre (int band, float hz) { processor->centreParameters[(size_t)band]->value = hz; }
+    void setBandCount (int n) { processor->numFiltersParameter->setValue (static_cast<float> (n - 1) / 25.0f); }
+    void setCentre (int band, float hz) { processor->centreParameters[(size_t) band]->value = hz; }
     void deliverMessages() { pumpMessages (30); }
 
     ScopedTestHome home;
@@ -70,32 +67,29 @@ protected:
 
 TEST_F (FilterbankLayer, DefaultCentresAreSpacedEvenlyInMel)
 {
-    const float listed[] = {0.0f, 101.55f, 217.84f, 351.00f, 503.48f};
+    const float listed[] = { 0.0f, 101.55f, 217.84f, 351.00f, 503.48f };
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR (processor->getDefaultCentreFrequency (i), listed[i], 0.01f);
 
     for (int i = 0; i < 26; ++i)
     {
         SCOPED_TRACE (i);
-        EXPECT_NEAR (processor->getDefaultCentreFrequency (i), melSpacedCentre (i),
-                     1e-5 * (melSpacedCentre (i) + 700.0));
-        EXPECT_FLOAT_EQ (processor->centreParameters[(size_t)i]->defaultValue,
-                         processor->getDefaultCentreFrequency (i));
+        EXPECT_NEAR (processor->getDefaultCentreFrequency (i), melSpacedCentre (i), 1e-5 * (melSpacedCentre (i) + 700.0));
+        EXPECT_FLOAT_EQ (processor->centreParameters[(size_t) i]->defaultValue, processor->getDefaultCentreFrequency (i));
     }
 
     EXPECT_NEAR (processor->getDefaultCentreFrequency (22), 13086.81, 0.01);
     EXPECT_NEAR (processor->getDefaultCentreFrequency (23), 15087.01, 0.01);
     EXPECT_NEAR (processor->getDefaultCentreFrequency (24), 17377.41, 0.01);
 
-    for (int i : {25, 26, 100, -1, std::numeric_limits<int>::min()})
+    for (int i : { 25, 26, 100, -1, std::numeric_limits<int>::min() })
         EXPECT_FLOAT_EQ (processor->getDefaultCentreFrequency (i), 20000.0f) << i;
 }
 
 TEST_F (FilterbankLayer, BandParametersFollowTheCountThenCentreAndSoloPerBand)
 {
     const auto& params = processor->getParameters();
-    EXPECT_EQ (dynamic_cast<juce::AudioProcessorParameterWithID*> (params[6])->getParameterID(),
-               "numfilters");
+    EXPECT_EQ (dynamic_cast<juce::AudioProcessorParameterWithID*> (params[6])->getParameterID(), "numfilters");
     EXPECT_EQ (processor->numFiltersParameter->getNumSteps(), 26);
 
     for (int band = 0; band < 26; ++band)
@@ -115,8 +109,7 @@ TEST_F (FilterbankLayer, BandParametersFollowTheCountThenCentreAndSoloPerBand)
 TEST_F (FilterbankLayer, CustomCentresStartOnAGeometricSpread)
 {
     for (int i = 0; i < 26; ++i)
-        EXPECT_NEAR (processor->customCentres[(size_t)i],
-                     20000.0 * (std::pow (1.2, i) - 1.0) / (std::pow (1.2, 25) - 1.0), 0.01)
+        EXPECT_NEAR (processor->customCentres[(size_t) i], 20000.0 * (std::pow (1.2, i) - 1.0) / (std::pow (1.2, 25) - 1.0), 0.01)
             << i;
 
     EXPECT_NEAR (processor->customCentres[1], 42.37f, 0.01f);
@@ -151,7 +144,7 @@ TEST_F (FilterbankLayer, OnlyCentresMovedByMoreThanFiveHertzAreTaken)
     EXPECT_FLOAT_EQ (processor->centreSnapshot[1], before[1]);
 
     deliverMessages();
-    EXPECT_EQ (recorder.messages, juce::StringArray{OrvaneIds::filterBankChangeMessage});
+    EXPECT_EQ (recorder.messages, juce::StringArray { OrvaneIds::filterBankChangeMessage });
     EXPECT_EQ (processor->bandChanges, 1);
     EXPECT_TRUE (processor->lastChangeOnMessageThread);
 }
@@ -171,10 +164,10 @@ TEST_F (FilterbankLayer, ACountChangeSendsOnlyTheCountMessage)
 
     EXPECT_EQ (processor->numBands, 5);
     for (int i = 5; i < 26; ++i)
-        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t)i], 20000.0f);
+        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], 20000.0f);
 
     deliverMessages();
-    EXPECT_EQ (recorder.messages, juce::StringArray{OrvaneIds::numFiltersChangedMessage});
+    EXPECT_EQ (recorder.messages, juce::StringArray { OrvaneIds::numFiltersChangedMessage });
     EXPECT_EQ (processor->bandChanges, 1);
     EXPECT_EQ (processor->handedOverCount, 5);
 }
@@ -189,16 +182,15 @@ TEST_F (FilterbankLayer, BandsAddedAfterAReductionAreTakenOneBlockLater)
     // The call that sees the new count still holds the old entries of the added bands.
     EXPECT_EQ (processor->numBands, 8);
     for (int i = 5; i < 8; ++i)
-        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t)i], 20000.0f);
+        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], 20000.0f);
 
     processor->updateFilterBank (false);
     for (int i = 5; i < 8; ++i)
-        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t)i], processor->centreParameters[(size_t)i]->value);
+        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], processor->centreParameters[(size_t) i]->value);
 
     deliverMessages();
-    EXPECT_EQ (recorder.messages,
-               (juce::StringArray{OrvaneIds::numFiltersChangedMessage, OrvaneIds::numFiltersChangedMessage,
-                                  OrvaneIds::filterBankChangeMessage}));
+    EXPECT_EQ (recorder.messages, (juce::StringArray { OrvaneIds::numFiltersChangedMessage, OrvaneIds::numFiltersChangedMessage,
+                                                       OrvaneIds::filterBankChangeMessage }));
 }
 
 TEST_F (FilterbankLayer, OfflineRenderingHandsChangesOverWithoutAMessage)
@@ -224,7 +216,7 @@ TEST_F (FilterbankLayer, SoloSilencesTheOtherBandsInUse)
 {
     processor->updateFilterBank (false);
     for (int i = 0; i < 8; ++i)
-        EXPECT_FLOAT_EQ (processor->soloGains[(size_t)i], 1.0f);
+        EXPECT_FLOAT_EQ (processor->soloGains[(size_t) i], 1.0f);
 
     processor->soloParameters[1]->setValue (1.0f);
     processor->soloParameters[6]->setValue (0.5f);
@@ -232,14 +224,13 @@ TEST_F (FilterbankLayer, SoloSilencesTheOtherBandsInUse)
     processor->updateFilterBank (false);
 
     for (int i = 0; i < 8; ++i)
-        EXPECT_FLOAT_EQ (processor->soloGains[(size_t)i], (i == 1 || i == 6) ? 1.0f : 0.0f) << i;
+        EXPECT_FLOAT_EQ (processor->soloGains[(size_t) i], (i == 1 || i == 6) ? 1.0f : 0.0f) << i;
     EXPECT_FALSE (processor->soloFlags[10]);
 }
 
 TEST_F (FilterbankLayer, IgnoresMessagesItDoesNotKnow)
 {
-    for (auto* text :
-         {"filterbankchangeaudioprocessor", "NUMFILTERSCHANGEDAUDIOPROCESSOR", "resetMeters", ""})
+    for (auto* text : { "filterbankchangeaudioprocessor", "NUMFILTERSCHANGEDAUDIOPROCESSOR", "resetMeters", "" })
         processor->actionListenerCallback (text);
     EXPECT_EQ (processor->bandChanges, 0);
 
@@ -258,15 +249,15 @@ TEST_F (FilterbankLayer, MelSpacingOfOneBandUsesTheMelMidpoint)
 
     for (int i = 1; i < 26; ++i)
     {
-        EXPECT_FLOAT_EQ (processor->centreParameters[(size_t)i]->value, 20000.0f) << i;
-        EXPECT_FLOAT_EQ (processor->customCentres[(size_t)i], 20000.0f) << i;
+        EXPECT_FLOAT_EQ (processor->centreParameters[(size_t) i]->value, 20000.0f) << i;
+        EXPECT_FLOAT_EQ (processor->customCentres[(size_t) i], 20000.0f) << i;
     }
 }
 
 TEST_F (FilterbankLayer, MelSpacingOfAllBandsSavesTheUsersCentres)
 {
     for (int i = 0; i < 26; ++i)
-        processor->centreParameters[(size_t)i]->value = 100.0f * static_cast<float> (i + 1);
+        processor->centreParameters[(size_t) i]->value = 100.0f * static_cast<float> (i + 1);
 
     processor->setMelSpacedFrequencies (26, false, 50.0f, 16000.0f);
 
@@ -274,8 +265,8 @@ TEST_F (FilterbankLayer, MelSpacingOfAllBandsSavesTheUsersCentres)
     for (int i = 0; i < 26; ++i)
     {
         SCOPED_TRACE (i);
-        EXPECT_FLOAT_EQ (processor->customCentres[(size_t)i], 100.0f * static_cast<float> (i + 1));
-        EXPECT_NEAR (processor->centreParameters[(size_t)i]->value, hzFromMel (low + i * (high - low) / 25.0),
+        EXPECT_FLOAT_EQ (processor->customCentres[(size_t) i], 100.0f * static_cast<float> (i + 1));
+        EXPECT_NEAR (processor->centreParameters[(size_t) i]->value, hzFromMel (low + i * (high - low) / 25.0),
                      0.02 + 2e-5 * hzFromMel (high));
     }
 
@@ -315,7 +306,7 @@ TEST_F (FilterbankLayer, TheAudioThreadPathAllocatesNothingUnlessItPostsAChange)
         processor->soloParameters[2]->setValueNotifyingHost (1.0f);
         processor->activeParameter->setValueNotifyingHost (0.0f);
         for (int i = 0; i < 8; ++i)
-            processor->centreParameters[(size_t)i]->value = processor->centreSnapshot[(size_t)i] + 2.0f;
+            processor->centreParameters[(size_t) i]->value = processor->centreSnapshot[(size_t) i] + 2.0f;
 
         for (int block = 0; block < 100; ++block)
             processor->updateFilterBank (false);

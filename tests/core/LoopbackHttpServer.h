@@ -27,17 +27,16 @@ public:
     void replyWith (const juce::String& body, int statusCode = 200)
     {
         const juce::ScopedLock sl (lock);
-        response = "HTTP/1.1 " + juce::String (statusCode) + " Reply\r\nContent-Type: application/json\r\n" +
-                   "Content-Length: " + juce::String ((int)body.getNumBytesAsUTF8()) +
-                   "\r\nConnection: close\r\n\r\n" + body;
+        response = "HTTP/1.1 " + juce::String (statusCode) + " Reply\r\nContent-Type: application/json\r\n"
+                   + "Content-Length: " + juce::String ((int) body.getNumBytesAsUTF8()) + "\r\nConnection: close\r\n\r\n" + body;
         silent = false;
     }
 
     void redirectTo (const juce::URL& target)
     {
         const juce::ScopedLock sl (lock);
-        response = "HTTP/1.1 302 Found\r\nLocation: " + target.toString (false) +
-                   "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        response =
+            "HTTP/1.1 302 Found\r\nLocation: " + target.toString (false) + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         silent = false;
     }
 
@@ -50,8 +49,7 @@ public:
 
     juce::URL getURL() const
     {
-        return juce::URL ("http://127.0.0.1:" + juce::String (listener.getBoundPort()) +
-                          "/pluginVersion.php");
+        return juce::URL ("http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/pluginVersion.php");
     }
 
     int getRequestCount() const noexcept { return requestCount.load(); }
@@ -62,15 +60,12 @@ public:
         return lastRequest;
     }
 
-    juce::String getLastBody() const
-    {
-        return getLastRequest().fromFirstOccurrenceOf ("\r\n\r\n", false, false);
-    }
+    juce::String getLastBody() const { return getLastRequest().fromFirstOccurrenceOf ("\r\n\r\n", false, false); }
 
 private:
     void run() override
     {
-        while (!threadShouldExit())
+        while (! threadShouldExit())
         {
             std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
             if (client == nullptr || threadShouldExit())
@@ -85,15 +80,15 @@ private:
         juce::MemoryBlock received;
         char buffer[4096];
 
-        while (!threadShouldExit() && !isComplete (received))
+        while (! threadShouldExit() && ! isComplete (received))
         {
             if (client.waitUntilReady (true, 100) <= 0)
                 continue;
 
-            const auto n = client.read (buffer, (int)sizeof (buffer), false);
+            const auto n = client.read (buffer, (int) sizeof (buffer), false);
             if (n <= 0)
                 break;
-            received.append (buffer, (size_t)n);
+            received.append (buffer, (size_t) n);
         }
 
         juce::String reply;
@@ -108,12 +103,12 @@ private:
 
         if (holdOpen)
         {
-            while (!threadShouldExit())
+            while (! threadShouldExit())
                 wait (20);
             return;
         }
 
-        client.write (reply.toRawUTF8(), (int)reply.getNumBytesAsUTF8());
+        client.write (reply.toRawUTF8(), (int) reply.getNumBytesAsUTF8());
     }
 
     static bool isComplete (const juce::MemoryBlock& received)
@@ -126,13 +121,13 @@ private:
         const auto headers = text.substring (0, headerEnd).toLowerCase();
         const auto lengthAt = headers.indexOf ("content-length:");
         const auto length = lengthAt < 0 ? 0 : headers.substring (lengthAt + 15).getIntValue();
-        return (int)received.getSize() >= headerEnd + 4 + length;
+        return (int) received.getSize() >= headerEnd + 4 + length;
     }
 
     juce::StreamingSocket listener;
     juce::CriticalSection lock;
-    juce::String response{"HTTP/1.1 500 Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"};
+    juce::String response { "HTTP/1.1 500 Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n" };
     juce::String lastRequest;
     bool silent = false;
-    std::atomic<int> requestCount{0};
+    std::atomic<int> requestCount { 0 };
 };

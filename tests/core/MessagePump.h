@@ -12,14 +12,14 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
     or until `done` returns true. */
 template <typename Predicate> inline bool pumpMessagesUntil (Predicate done, int ms = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)ms;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
 
     while (juce::Time::getMillisecondCounter() < end)
     {
         if (done())
             return true;
 
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     }
 

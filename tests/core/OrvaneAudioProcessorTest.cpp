@@ -24,10 +24,7 @@ protected:
 
     juce::File settingsPath() const
     {
-        return home.getMusicFolder()
-            .getChildFile ("Orvane Audio")
-            .getChildFile ("Testprod")
-            .getChildFile (".properties");
+        return home.getMusicFolder().getChildFile ("Orvane Audio").getChildFile ("Testprod").getChildFile (".properties");
     }
 };
 
@@ -47,12 +44,12 @@ TEST_F (ProcessorBase, PublishesTheSixBaseParametersFirstWithTheirRangesAndDefau
     };
 
     const Row rows[] = {
-        {"active", "Active", "", 0, 1, 1, 2},
-        {"useOGL", "Use OpenGL", "", 0, 1, 0, 2},
-        {"showmeters", "Show Meters", "", 0, 1, 1, 2},
-        {"meterbrightness", "Animation Brightness", "%", 0, 100, 100, 2147483647},
-        {"colorscheme", "Color Scheme", "", 0, 2, 1, 3},
-        {"uiscale", "UI Scale", "", 0.5f, 4, 1, 2147483647},
+        { "active", "Active", "", 0, 1, 1, 2 },
+        { "useOGL", "Use OpenGL", "", 0, 1, 0, 2 },
+        { "showmeters", "Show Meters", "", 0, 1, 1, 2 },
+        { "meterbrightness", "Animation Brightness", "%", 0, 100, 100, 2147483647 },
+        { "colorscheme", "Color Scheme", "", 0, 2, 1, 3 },
+        { "uiscale", "UI Scale", "", 0.5f, 4, 1, 2147483647 },
     };
 
     for (int i = 0; i < 6; ++i)
@@ -74,8 +71,7 @@ TEST_F (ProcessorBase, PublishesTheSixBaseParametersFirstWithTheirRangesAndDefau
         EXPECT_TRUE (processor.isParameterExcluded (row.id));
     }
 
-    EXPECT_EQ (processor.colourSchemeParameter->choices,
-               (juce::StringArray{"ORVANE", "MODERN", "DUAL FORGE"}));
+    EXPECT_EQ (processor.colourSchemeParameter->choices, (juce::StringArray { "ORVANE", "MODERN", "DUAL FORGE" }));
     EXPECT_EQ (processor.colourSchemeParameter->getCurrentValueAsText(), "MODERN");
     EXPECT_EQ (params[0], processor.activeParameter);
     EXPECT_EQ (params[5], processor.uiScaleParameter);
@@ -139,13 +135,13 @@ TEST_F (ProcessorBase, UnreadableSettingsGiveEmptySettings)
         juce::MemoryBlock content;
     };
 
-    const char binaryHeader[] = {'P', 'R', 'O', 'P', 0x7f, 0x7f, 0x7f, 0x7f};
+    const char binaryHeader[] = { 'P', 'R', 'O', 'P', 0x7f, 0x7f, 0x7f, 0x7f };
     const Case cases[] = {
-        {"empty file", {}},
-        {"text", textBlock ("not settings at all")},
-        {"cut-off XML", textBlock ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"a\" val=")},
-        {"wrong XML root", textBlock ("<?xml version=\"1.0\"?><OTHER/>")},
-        {"binary junk", juce::MemoryBlock (binaryHeader, sizeof (binaryHeader))},
+        { "empty file", {} },
+        { "text", textBlock ("not settings at all") },
+        { "cut-off XML", textBlock ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"a\" val=") },
+        { "wrong XML root", textBlock ("<?xml version=\"1.0\"?><OTHER/>") },
+        { "binary junk", juce::MemoryBlock (binaryHeader, sizeof (binaryHeader)) },
     };
 
     for (const auto& c : cases)
@@ -170,10 +166,8 @@ TEST_F (ProcessorBase, OwnsAPresetManagerForItsProductFolder)
 {
     TestFilterbankProcessor processor;
     ASSERT_NE (processor.presetManager, nullptr);
-    EXPECT_EQ (processor.presetManager->getPresetRoot(), home.getMusicFolder()
-                                                             .getChildFile ("Orvane Audio")
-                                                             .getChildFile ("Testprod")
-                                                             .getChildFile ("Presets"));
+    EXPECT_EQ (processor.presetManager->getPresetRoot(),
+               home.getMusicFolder().getChildFile ("Orvane Audio").getChildFile ("Testprod").getChildFile ("Presets"));
     EXPECT_EQ (processor.productFolderName, "Testprod");
     EXPECT_EQ (processor.getAssistantServer(), nullptr);
     EXPECT_FALSE (processor.restoringFromHost);
@@ -185,8 +179,8 @@ TEST_F (ProcessorBase, BuildsTheUpdateFormFromProductHostAndWrapper)
 {
     const auto product = TestFilterbankProcessor::testProduct();
 
-    EXPECT_EQ (OrvaneAudioProcessor::makeUpdateCheckQuery (product, juce::AudioProcessor::wrapperType_VST3,
-                                                           "Unknown", "Linux Debian 12"),
+    EXPECT_EQ (OrvaneAudioProcessor::makeUpdateCheckQuery (product, juce::AudioProcessor::wrapperType_VST3, "Unknown",
+                                                           "Linux Debian 12"),
                "product=Orvane Testprod&version=1.15.6&operatingSystem=Linux Debian "
                "12&hostType=Unknown&pluginType=VST3&cmd=CheckForUpdate");
 
@@ -197,15 +191,15 @@ TEST_F (ProcessorBase, BuildsTheUpdateFormFromProductHostAndWrapper)
     };
 
     const Case cases[] = {
-        {juce::AudioProcessor::wrapperType_Undefined, "undefined"},
-        {juce::AudioProcessor::wrapperType_VST, "VST"},
-        {juce::AudioProcessor::wrapperType_VST3, "VST3"},
-        {juce::AudioProcessor::wrapperType_AudioUnit, "AU"},
-        {juce::AudioProcessor::wrapperType_AudioUnitv3, "AUv3"},
-        {juce::AudioProcessor::wrapperType_AAX, "AAX"},
-        {juce::AudioProcessor::wrapperType_Standalone, "Standalone"},
-        {juce::AudioProcessor::wrapperType_Unity, "Unity"},
-        {juce::AudioProcessor::wrapperType_LV2, ""},
+        { juce::AudioProcessor::wrapperType_Undefined, "undefined" },
+        { juce::AudioProcessor::wrapperType_VST, "VST" },
+        { juce::AudioProcessor::wrapperType_VST3, "VST3" },
+        { juce::AudioProcessor::wrapperType_AudioUnit, "AU" },
+        { juce::AudioProcessor::wrapperType_AudioUnitv3, "AUv3" },
+        { juce::AudioProcessor::wrapperType_AAX, "AAX" },
+        { juce::AudioProcessor::wrapperType_Standalone, "Standalone" },
+        { juce::AudioProcessor::wrapperType_Unity, "Unity" },
+        { juce::AudioProcessor::wrapperType_LV2, "" },
     };
 
     for (const auto& c : cases)

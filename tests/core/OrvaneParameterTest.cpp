@@ -21,7 +21,7 @@ struct NotificationCounter : juce::AudioProcessorParameter::Listener
 
 TEST (OrvaneParameterFloat, ConvertsPlainAndNormalisedValuesWithSkew)
 {
-    OrvaneParameterFloat p ({"freq", 1}, "Frequency", 20.0f, 20000.0f, 1000.0f, "Hz", 0.5f);
+    OrvaneParameterFloat p ({ "freq", 1 }, "Frequency", 20.0f, 20000.0f, 1000.0f, "Hz", 0.5f);
 
     p.value = 5000.0f;
     EXPECT_NEAR (p.getValue(), std::sqrt ((5000.0 - 20.0) / 19980.0), 1e-6);
@@ -46,7 +46,7 @@ TEST (OrvaneParameterFloat, ConvertsPlainAndNormalisedValuesWithSkew)
 
 TEST (OrvaneParameterFloat, AMaximumBelowTheMinimumGivesAnEmptyRange)
 {
-    OrvaneParameterFloat p ({"odd", 1}, "Odd", 10.0f, 5.0f, 10.0f);
+    OrvaneParameterFloat p ({ "odd", 1 }, "Odd", 10.0f, 5.0f, 10.0f);
 
     EXPECT_FLOAT_EQ (p.range.start, 10.0f);
     EXPECT_FLOAT_EQ (p.range.end, 10.0f);
@@ -57,7 +57,7 @@ TEST (OrvaneParameterFloat, AMaximumBelowTheMinimumGivesAnEmptyRange)
 
 TEST (OrvaneParameterFloat, FormatsValuesAsText)
 {
-    OrvaneParameterFloat p ({"meterbrightness", 1}, "Animation Brightness", 0.0f, 100.0f, 100.0f, "%", 1.0f);
+    OrvaneParameterFloat p ({ "meterbrightness", 1 }, "Animation Brightness", 0.0f, 100.0f, 100.0f, "%", 1.0f);
     const auto n = p.plainToNormalised (99.996f);
 
     struct Case
@@ -68,8 +68,8 @@ TEST (OrvaneParameterFloat, FormatsValuesAsText)
     };
 
     const Case cases[] = {
-        {0, 2, true, "100.00%"}, {0, 0, true, "100%"},    {0, -1, true, "%"},
-        {3, 2, true, "100%"},    {0, 2, false, "100.00"}, {0, 1, false, "100.0"},
+        { 0, 2, true, "100.00%" }, { 0, 0, true, "100%" },    { 0, -1, true, "%" },
+        { 3, 2, true, "100%" },    { 0, 2, false, "100.00" }, { 0, 1, false, "100.0" },
     };
 
     for (const auto& c : cases)
@@ -92,7 +92,7 @@ TEST (OrvaneParameterFloat, FormatsValuesAsText)
 
 TEST (OrvaneParameterFloat, ReadsValuesFromText)
 {
-    OrvaneParameterFloat p ({"gain", 1}, "Gain", -24.0f, 24.0f, 0.0f, "dB");
+    OrvaneParameterFloat p ({ "gain", 1 }, "Gain", -24.0f, 24.0f, 0.0f, "dB");
 
     struct Case
     {
@@ -101,7 +101,7 @@ TEST (OrvaneParameterFloat, ReadsValuesFromText)
     };
 
     const Case cases[] = {
-        {"6", 6.0f}, {"  -12.5 dB", -12.5f}, {"100", 24.0f}, {"-100", -24.0f}, {"loud", 0.0f}, {"", 0.0f},
+        { "6", 6.0f }, { "  -12.5 dB", -12.5f }, { "100", 24.0f }, { "-100", -24.0f }, { "loud", 0.0f }, { "", 0.0f },
     };
 
     for (const auto& c : cases)
@@ -116,7 +116,7 @@ TEST (OrvaneParameterFloat, ReadsValuesFromText)
 
 TEST (OrvaneParameterFloat, PlainValueChangesNotifyWithoutAGesture)
 {
-    OrvaneParameterFloat p ({"gain", 1}, "Gain", 0.0f, 10.0f, 5.0f);
+    OrvaneParameterFloat p ({ "gain", 1 }, "Gain", 0.0f, 10.0f, 5.0f);
     NotificationCounter counter;
     p.addListener (&counter);
 
@@ -139,7 +139,7 @@ TEST (OrvaneParameterFloat, PlainValueChangesNotifyWithoutAGesture)
 
 TEST (OrvaneParameter, NamesAreCutToTheRequestedLength)
 {
-    OrvaneParameterFloat p ({"meterbrightness", 1}, "Animation Brightness", 0.0f, 100.0f, 100.0f, "%");
+    OrvaneParameterFloat p ({ "meterbrightness", 1 }, "Animation Brightness", 0.0f, 100.0f, 100.0f, "%");
 
     EXPECT_EQ (p.getName (0), "");
     EXPECT_EQ (p.getName (-3), "");
@@ -162,9 +162,8 @@ protected:
         for (int i = 0; i < 6; ++i)
         {
             bands.push_back (std::make_unique<OrvaneParameterOrderedListFloat> (
-                juce::ParameterID ("bandcenterfreq" + juce::String (i + 1), 1),
-                "Band " + juce::String (i + 1), 0.0f, 20000.0f, 1000.0f * static_cast<float> (i + 1), "Hz",
-                false, previous));
+                juce::ParameterID ("bandcenterfreq" + juce::String (i + 1), 1), "Band " + juce::String (i + 1), 0.0f, 20000.0f,
+                1000.0f * static_cast<float> (i + 1), "Hz", false, previous));
             previous = bands.back().get();
         }
     }
@@ -177,10 +176,7 @@ protected:
         return v;
     }
 
-    void moveBand (int index, float hz)
-    {
-        bands[(size_t)index]->setValue (bands[(size_t)index]->plainToNormalised (hz));
-    }
+    void moveBand (int index, float hz) { bands[(size_t) index]->setValue (bands[(size_t) index]->plainToNormalised (hz)); }
 
     std::vector<std::unique_ptr<OrvaneParameterOrderedListFloat>> bands;
 };
@@ -189,11 +185,11 @@ TEST_F (OrderedList, MovingAMemberPastItsNeighboursPushesThemToTheSameValue)
 {
     const auto moved = bands[2]->normalisedToPlain (bands[2]->plainToNormalised (4500.0f));
     moveBand (2, 4500.0f);
-    EXPECT_EQ (values(), (std::vector<float>{1000, 2000, moved, moved, 5000, 6000}));
+    EXPECT_EQ (values(), (std::vector<float> { 1000, 2000, moved, moved, 5000, 6000 }));
 
     const auto low = bands[4]->normalisedToPlain (bands[4]->plainToNormalised (1500.0f));
     moveBand (4, 1500.0f);
-    EXPECT_EQ (values(), (std::vector<float>{1000, low, low, low, low, 6000}));
+    EXPECT_EQ (values(), (std::vector<float> { 1000, low, low, low, low, 6000 }));
 
     for (size_t i = 1; i < bands.size(); ++i)
         EXPECT_LE (bands[i - 1]->value, bands[i]->value);
@@ -231,7 +227,7 @@ TEST_F (OrderedList, DestroyedMembersLeaveTheListLinked)
 
 TEST (OrvaneParameterBool, StoresTheHostValueAndReadsOnFromAHalf)
 {
-    OrvaneParameterBool p ({"active", 1}, "Active", true);
+    OrvaneParameterBool p ({ "active", 1 }, "Active", true);
     EXPECT_FLOAT_EQ (p.getDefaultValue(), 1.0f);
 
     p.setValue (0.4f);
@@ -250,7 +246,7 @@ TEST (OrvaneParameterBool, StoresTheHostValueAndReadsOnFromAHalf)
 
 TEST (OrvaneParameterBool, ReadsOnAndOffFromText)
 {
-    OrvaneParameterBool p ({"active", 1}, "Active", false);
+    OrvaneParameterBool p ({ "active", 1 }, "Active", false);
 
     struct Case
     {
@@ -259,8 +255,8 @@ TEST (OrvaneParameterBool, ReadsOnAndOffFromText)
     };
 
     const Case cases[] = {
-        {"on", 1},  {"Yes", 1}, {"TRUE", 1}, {"off", 0}, {"No", 0}, {"false", 0},
-        {" on", 0}, {"7", 1},   {"  -2", 1}, {"0", 0},   {"", 0},   {"maybe", 0},
+        { "on", 1 },  { "Yes", 1 }, { "TRUE", 1 }, { "off", 0 }, { "No", 0 }, { "false", 0 },
+        { " on", 0 }, { "7", 1 },   { "  -2", 1 }, { "0", 0 },   { "", 0 },   { "maybe", 0 },
     };
 
     for (const auto& c : cases)
@@ -272,8 +268,8 @@ TEST (OrvaneParameterBool, ReadsOnAndOffFromText)
 
 TEST (OrvaneParameterChoice, RoundsToTheNearestIndexWithHalvesToEven)
 {
-    const juce::StringArray three{"ORVANE", "MODERN", "DUAL FORGE"};
-    OrvaneParameterChoice p ({"colorscheme", 1}, "Color Scheme", three, 1);
+    const juce::StringArray three { "ORVANE", "MODERN", "DUAL FORGE" };
+    OrvaneParameterChoice p ({ "colorscheme", 1 }, "Color Scheme", three, 1);
     EXPECT_FLOAT_EQ (p.getDefaultValue(), 0.5f);
     EXPECT_FLOAT_EQ (p.getValue(), 0.5f);
 
@@ -283,8 +279,8 @@ TEST (OrvaneParameterChoice, RoundsToTheNearestIndexWithHalvesToEven)
         int index;
     };
 
-    const Case cases[] = {{0.25f, 0}, {0.5f, 1},  {0.75f, 2}, {0.0f, 0},
-                          {1.0f, 2},  {-1.0f, 0}, {3.0f, 2},  {0.3f, 1}};
+    const Case cases[] = { { 0.25f, 0 }, { 0.5f, 1 },  { 0.75f, 2 }, { 0.0f, 0 },
+                           { 1.0f, 2 },  { -1.0f, 0 }, { 3.0f, 2 },  { 0.3f, 1 } };
 
     for (const auto& c : cases)
     {
@@ -294,7 +290,7 @@ TEST (OrvaneParameterChoice, RoundsToTheNearestIndexWithHalvesToEven)
         EXPECT_FLOAT_EQ (p.getValue(), static_cast<float> (c.index) / 2.0f);
     }
 
-    OrvaneParameterChoice two ({"two", 1}, "Two", {"A", "B"}, 0);
+    OrvaneParameterChoice two ({ "two", 1 }, "Two", { "A", "B" }, 0);
     two.setValue (0.5f);
     EXPECT_EQ (two.getIndex(), 0);
 
@@ -305,7 +301,7 @@ TEST (OrvaneParameterChoice, RoundsToTheNearestIndexWithHalvesToEven)
 
 TEST (OrvaneParameterChoice, ConvertsBetweenTextAndIndex)
 {
-    OrvaneParameterChoice p ({"colorscheme", 1}, "Color Scheme", {"ORVANE", "MODERN", "DUAL FORGE"}, 1);
+    OrvaneParameterChoice p ({ "colorscheme", 1 }, "Color Scheme", { "ORVANE", "MODERN", "DUAL FORGE" }, 1);
 
     EXPECT_EQ (p.getText (0.0f, 0), "ORVANE");
     EXPECT_EQ (p.getText (1.0f, 0), "DUAL FORGE");
@@ -320,9 +316,9 @@ TEST (OrvaneParameterChoice, ConvertsBetweenTextAndIndex)
 
 TEST (OrvaneParameterChoice, ASingleEntryAlwaysSelectsIt)
 {
-    OrvaneParameterChoice p ({"one", 1}, "One", {"ONLY"}, 0);
+    OrvaneParameterChoice p ({ "one", 1 }, "One", { "ONLY" }, 0);
 
-    for (auto n : {0.0f, 0.5f, 1.0f})
+    for (auto n : { 0.0f, 0.5f, 1.0f })
     {
         p.setValue (n);
         EXPECT_EQ (p.getIndex(), 0);
@@ -338,12 +334,11 @@ TEST (OrvaneParameterChoice, LegacyChoiceCountsKeepStoredIndices)
     for (int i = 1; i <= 8; ++i)
         eight.add (juce::String (i));
 
-    OrvaneParameterChoice p ({"numfilters", 1}, "Bands", eight, 0);
+    OrvaneParameterChoice p ({ "numfilters", 1 }, "Bands", eight, 0);
 
     // An older state holds normalised values; they are read through the legacy
     // range and applied through the current one.
-    auto applyLegacy = [&p] (float stored)
-    {
+    auto applyLegacy = [&p] (float stored) {
         const auto plain = p.legacyRange.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, stored));
         p.setValue (p.convertTo0to1 (plain));
         return p.getIndex();

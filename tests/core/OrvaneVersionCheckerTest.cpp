@@ -6,9 +6,9 @@
 
 namespace
 {
-const juce::String runningVersion{"1.15.6"};
-const juce::String query{"product=Orvane Altivo&version=1.15.6&operatingSystem=Linux "
-                         "test&hostType=Unknown&pluginType=VST3&cmd=CheckForUpdate"};
+const juce::String runningVersion { "1.15.6" };
+const juce::String query { "product=Orvane Altivo&version=1.15.6&operatingSystem=Linux "
+                           "test&hostType=Unknown&pluginType=VST3&cmd=CheckForUpdate" };
 
 // A port on this machine that nothing listens on: connections are refused at once.
 juce::URL closedPort()
@@ -18,9 +18,8 @@ juce::URL closedPort()
 
 std::unique_ptr<OrvaneVersionChecker> makeChecker (const juce::URL& primary, const juce::URL& fallback)
 {
-    return std::make_unique<OrvaneVersionChecker> (
-        "VersionCheckerThread", OrvaneVersionChecker::Endpoints{primary, fallback},
-        "Checking latest plug-in version...", 1000, query, runningVersion);
+    return std::make_unique<OrvaneVersionChecker> ("VersionCheckerThread", OrvaneVersionChecker::Endpoints { primary, fallback },
+                                                   "Checking latest plug-in version...", 1000, query, runningVersion);
 }
 
 void runToEnd (OrvaneVersionChecker& checker)
@@ -32,9 +31,8 @@ void runToEnd (OrvaneVersionChecker& checker)
 juce::String updateReply (const juce::String& tooltip, bool showAlert = true,
                           const juce::String& link = "https://orvane.audio/download")
 {
-    return "{\"messageVersion\": \"1.0\", \"shouldShowAlert\": " +
-           juce::String (showAlert ? "true" : "false") + ", \"tooltip\": " + juce::JSON::toString (tooltip) +
-           ", \"followupURL\": " + juce::JSON::toString (link) + "}";
+    return "{\"messageVersion\": \"1.0\", \"shouldShowAlert\": " + juce::String (showAlert ? "true" : "false")
+           + ", \"tooltip\": " + juce::JSON::toString (tooltip) + ", \"followupURL\": " + juce::JSON::toString (link) + "}";
 }
 } // namespace
 
@@ -68,28 +66,26 @@ TEST (OrvaneVersionChecker, RepliesAreReadAsTheUpdateServiceMeansThem)
     };
 
     const Case cases[] = {
-        {"newer version offered", updateReply ("There is an update available: v1.16.0. Click to download"), 2,
-         "", "1.16.0", true},
-        {"same version offered", updateReply ("There is an update available: v1.15.6. Click to download"), 2,
-         "", "1.15.6", false},
-        {"components compare as numbers",
-         updateReply ("There is an update available: v1.9. Click to download"), 2, "", "1.15.6", false},
-        {"equal components, other text",
-         updateReply ("There is an update available: v1.15.6.0. Click to download"), 2, "", "1.15.6.0", true},
-        {"letter case of the sentence ignored",
-         updateReply ("THERE IS AN UPDATE AVAILABLE: V2.0. CLICK TO DOWNLOAD"), 2, "", "2.0", true},
-        {"tooltip without the sentence", updateReply ("A new version is out"), 2, "", "1.15.6", false},
-        {"no alert", updateReply ("There is an update available: v9.0. Click to download", false), 2, "",
-         "1.15.6", false},
-        {"not JSON", "<html>Service unavailable</html>", 1, "Server returned corrupted JSON", "", false},
-        {"empty body", "", 1, "Server returned corrupted JSON", "", false},
-        {"wrong message version", "{\"messageVersion\": \"1.1\", \"shouldShowAlert\": false}", 1,
-         "Server returned unsupported message format", "", false},
-        {"message version as a number", "{\"messageVersion\": 1, \"shouldShowAlert\": false}", 1,
-         "Server returned unsupported message format", "", false},
-        {"message version missing", "{\"shouldShowAlert\": false}", 1,
-         "Server returned unsupported message format", "", false},
-        {"array instead of object", "[1, 2]", 1, "Server returned unsupported message format", "", false},
+        { "newer version offered", updateReply ("There is an update available: v1.16.0. Click to download"), 2, "", "1.16.0",
+          true },
+        { "same version offered", updateReply ("There is an update available: v1.15.6. Click to download"), 2, "", "1.15.6",
+          false },
+        { "components compare as numbers", updateReply ("There is an update available: v1.9. Click to download"), 2, "", "1.15.6",
+          false },
+        { "equal components, other text", updateReply ("There is an update available: v1.15.6.0. Click to download"), 2, "",
+          "1.15.6.0", true },
+        { "letter case of the sentence ignored", updateReply ("THERE IS AN UPDATE AVAILABLE: V2.0. CLICK TO DOWNLOAD"), 2, "",
+          "2.0", true },
+        { "tooltip without the sentence", updateReply ("A new version is out"), 2, "", "1.15.6", false },
+        { "no alert", updateReply ("There is an update available: v9.0. Click to download", false), 2, "", "1.15.6", false },
+        { "not JSON", "<html>Service unavailable</html>", 1, "Server returned corrupted JSON", "", false },
+        { "empty body", "", 1, "Server returned corrupted JSON", "", false },
+        { "wrong message version", "{\"messageVersion\": \"1.1\", \"shouldShowAlert\": false}", 1,
+          "Server returned unsupported message format", "", false },
+        { "message version as a number", "{\"messageVersion\": 1, \"shouldShowAlert\": false}", 1,
+          "Server returned unsupported message format", "", false },
+        { "message version missing", "{\"shouldShowAlert\": false}", 1, "Server returned unsupported message format", "", false },
+        { "array instead of object", "[1, 2]", 1, "Server returned unsupported message format", "", false },
     };
 
     for (const auto& c : cases)
@@ -116,19 +112,18 @@ TEST (OrvaneVersionChecker, KeepsOnlyWebAddressesAsTheFollowUpLink)
     };
 
     const Case cases[] = {
-        {"https://orvane.audio/download", "https://orvane.audio/download"},
-        {"http://orvane.audio/download", "http://orvane.audio/download"},
-        {"file:///etc/passwd", ""},
-        {"javascript:alert(1)", ""},
-        {"", ""},
+        { "https://orvane.audio/download", "https://orvane.audio/download" },
+        { "http://orvane.audio/download", "http://orvane.audio/download" },
+        { "file:///etc/passwd", "" },
+        { "javascript:alert(1)", "" },
+        { "", "" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.link);
         LoopbackHttpServer primary;
-        primary.replyWith (
-            updateReply ("There is an update available: v1.16.0. Click to download", true, c.link));
+        primary.replyWith (updateReply ("There is an update available: v1.16.0. Click to download", true, c.link));
         auto checker = makeChecker (primary.getURL(), closedPort());
         runToEnd (*checker);
 
@@ -166,8 +161,8 @@ TEST (OrvaneVersionChecker, FailsWhenNeitherEndpointAnswersWithinTheTimeOuts)
     silentPrimary.neverAnswer();
     silentFallback.neverAnswer();
 
-    for (auto endpoints : {std::make_pair (closedPort(), closedPort()),
-                           std::make_pair (silentPrimary.getURL(), silentFallback.getURL())})
+    for (auto endpoints :
+         { std::make_pair (closedPort(), closedPort()), std::make_pair (silentPrimary.getURL(), silentFallback.getURL()) })
     {
         auto checker = makeChecker (endpoints.first, endpoints.second);
         runToEnd (*checker);
@@ -245,9 +240,9 @@ TEST (OrvaneVersionChecker, LatestVersionComparesComponentsAsIntegers)
     };
 
     const Case cases[] = {
-        {"1.16.0", "1.15.6", "1.16.0"},     {"1.9", "1.15.6", "1.15.6"},        {"2", "1.15.6", "2"},
-        {"1.15.6.0", "1.15.6", "1.15.6.0"}, {"1.15.6.1", "1.15.6", "1.15.6.1"}, {"", "1.15.6", "1.15.6"},
-        {"1.15.5", "1.15.6", "1.15.6"},
+        { "1.16.0", "1.15.6", "1.16.0" },     { "1.9", "1.15.6", "1.15.6" },        { "2", "1.15.6", "2" },
+        { "1.15.6.0", "1.15.6", "1.15.6.0" }, { "1.15.6.1", "1.15.6", "1.15.6.1" }, { "", "1.15.6", "1.15.6" },
+        { "1.15.5", "1.15.6", "1.15.6" },
     };
 
     for (const auto& c : cases)

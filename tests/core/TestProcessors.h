@@ -12,8 +12,7 @@ class ScopedTestHome
 {
 public:
     ScopedTestHome()
-        : home (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("orvane-home", {}, false))
+        : home (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-home", {}, false))
     {
         home.createDirectory();
         if (const auto* old = std::getenv ("HOME"))
@@ -41,18 +40,17 @@ private:
 class TestFilterbankProcessor : public WithoutAudio<FilterbankAudioProcessor>
 {
 public:
-    static ProductInfo testProduct() { return {"Testprod", "Orvane Testprod", "tst8", "1.15.6"}; }
+    static ProductInfo testProduct() { return { "Testprod", "Orvane Testprod", "tst8", "1.15.6" }; }
 
     explicit TestFilterbankProcessor (const ProductInfo& product = testProduct())
         : WithoutAudio<FilterbankAudioProcessor> (product, BusesProperties()
-                                                 .withInput ("Input", juce::AudioChannelSet::stereo())
-                                                 .withOutput ("Output", juce::AudioChannelSet::stereo()))
+                                                               .withInput ("Input", juce::AudioChannelSet::stereo())
+                                                               .withOutput ("Output", juce::AudioChannelSet::stereo()))
     {
         createBandParameters (8, "Number of Bands", "Band Center ", "Band Solo ");
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
         addParameters (layout);
-        parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS",
-                                                                           std::move (layout));
+        parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
     }
 
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override
@@ -66,7 +64,7 @@ public:
     {
         numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value.load()) + 1;
         for (int i = 0; i < maxBands; ++i)
-            centreSnapshot[(size_t)i] = centreParameters[(size_t)i]->value;
+            centreSnapshot[(size_t) i] = centreParameters[(size_t) i]->value;
         updateFilterBank (true);
     }
 
@@ -86,7 +84,6 @@ public:
         ++parameterChanges;
         OrvaneAudioProcessor::audioProcessorParameterChanged (p, index, value);
     }
-
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
     int bandChanges = 0;

@@ -23,26 +23,26 @@ Magnitudes linkwitzRiley (int type, double K, double t)
 {
     switch (type)
     {
-        case 2:
-        {
-            const double q = (double) 0.7071f;
-            const double d = std::pow (K * K - t * t, 2) + std::pow (K * t / q, 2);
-            return { std::pow (K, 4) / d, std::pow (t, 4) / d };
-        }
-        case 3:
-        {
-            const double d = std::pow (K, 6) + std::pow (t, 6);
-            return { std::pow (K, 6) / d, std::pow (t, 6) / d };
-        }
-        case 4:
-        {
-            const double q1 = (double) 0.5412f, q2 = (double) 1.3065f;
-            const double d = (std::pow (K * K - t * t, 2) + std::pow (K * t / q1, 2))
-                             * (std::pow (K * K - t * t, 2) + std::pow (K * t / q2, 2));
-            return { std::pow (K, 8) / d, std::pow (t, 8) / d };
-        }
-        default:
-            return { K * K / (K * K + t * t), t * t / (K * K + t * t) };
+    case 2:
+    {
+        const double q = (double) 0.7071f;
+        const double d = std::pow (K * K - t * t, 2) + std::pow (K * t / q, 2);
+        return { std::pow (K, 4) / d, std::pow (t, 4) / d };
+    }
+    case 3:
+    {
+        const double d = std::pow (K, 6) + std::pow (t, 6);
+        return { std::pow (K, 6) / d, std::pow (t, 6) / d };
+    }
+    case 4:
+    {
+        const double q1 = (double) 0.5412f, q2 = (double) 1.3065f;
+        const double d =
+            (std::pow (K * K - t * t, 2) + std::pow (K * t / q1, 2)) * (std::pow (K * K - t * t, 2) + std::pow (K * t / q2, 2));
+        return { std::pow (K, 8) / d, std::pow (t, 8) / d };
+    }
+    default:
+        return { K * K / (K * K + t * t), t * t / (K * K + t * t) };
     }
 }
 } // namespace

@@ -85,8 +85,8 @@ TEST (FilterBankModule, JobSchedulingConstantsFollowFrameLengthLanesAndBands)
         int fftSize, lanes, bands, perJob, period;
     };
     const Case cases[] = {
-        { 512, 2, 5, 5, 16 },  { 512, 2, 8, 5, 8 },   { 1024, 2, 8, 5, 16 }, { 2048, 2, 12, 6, 32 },
-        { 2048, 2, 28, 6, 8 }, { 2048, 2, 5, 6, 64 }, { 2048, 2, 20, 6, 16 }, { 2048, 2, 4, 6, 64 },
+        { 512, 2, 5, 5, 16 },  { 512, 2, 8, 5, 8 },    { 1024, 2, 8, 5, 16 },  { 2048, 2, 12, 6, 32 },
+        { 2048, 2, 28, 6, 8 }, { 2048, 2, 5, 6, 64 },  { 2048, 2, 20, 6, 16 }, { 2048, 2, 4, 6, 64 },
         { 4096, 2, 8, 6, 64 }, { 8192, 2, 28, 7, 32 }, { 8192, 4, 28, 7, 16 }, { 2048, 4, 28, 6, 4 },
     };
     for (const auto& c : cases)
@@ -267,8 +267,7 @@ TEST (FilterBankModule, JobsRunEveryJobPeriodAndFinishBeforeTheOtherFrameComplet
             centres.push_back (2000.0f * (float) k);
         installLayout (module, centres);
 
-        auto signature = [&]
-        {
+        auto signature = [&] {
             std::array<int, 8> s {};
             for (int j = 0; j < 2; ++j)
             {

@@ -232,8 +232,7 @@ TEST (FilterBankConcurrency, RedesignsFromAnotherThreadNeverBreakTheSumOfTheBand
 
     std::atomic<bool> running { true };
     std::atomic<int> designs { 0 };
-    std::thread designer ([&]
-    {
+    std::thread designer ([&] {
         std::mt19937 generator (99);
         std::uniform_real_distribution<float> centre (0.0f, 24000.0f);
         while (running.load())
@@ -282,8 +281,7 @@ TEST (FilterBankConcurrency, ProcessingNeitherAllocatesNorWaitsForADesignInProgr
     const auto x = dsptest::testSignal (1 << 14, 8);
     float out[16];
     int t = 0;
-    auto run = [&] (int count)
-    {
+    auto run = [&] (int count) {
         for (int i = 0; i < count; ++i, ++t)
         {
             const float in[2] { x[(std::size_t) (t % (int) x.size())], 0.5f };
@@ -298,8 +296,7 @@ TEST (FilterBankConcurrency, ProcessingNeitherAllocatesNorWaitsForADesignInProgr
     module.numBands = 6;
     module.applyParameterChanges();
     std::atomic<bool> locked { false }, release { false };
-    std::thread holder ([&]
-    {
+    std::thread holder ([&] {
         const std::lock_guard<std::mutex> lock (module.mutex);
         locked = true;
         while (! release.load())

@@ -6,16 +6,14 @@
 
 namespace dsptest
 {
-template <int C, int N>
-int latencyOf (const FilterBankModuleDSP<C, N>& module)
+template <int C, int N> int latencyOf (const FilterBankModuleDSP<C, N>& module)
 {
     return module.fftSize + module.kernelCentre + module.hopSize - 1;
 }
 
 /** Installs a layout at once through the reset road (clearState, then a change request),
     which switches kernels without a fade. */
-template <int C, int N>
-void installLayout (FilterBankModuleDSP<C, N>& module, const std::vector<float>& centres)
+template <int C, int N> void installLayout (FilterBankModuleDSP<C, N>& module, const std::vector<float>& centres)
 {
     module.clearState();
     module.numBands = (int) centres.size();
@@ -25,8 +23,7 @@ void installLayout (FilterBankModuleDSP<C, N>& module, const std::vector<float>&
 }
 
 /** Per call, the sum over the active bands of lane 0. */
-template <int C, int N>
-std::vector<float> bandSums (FilterBankModuleDSP<C, N>& module, const std::vector<float>& input)
+template <int C, int N> std::vector<float> bandSums (FilterBankModuleDSP<C, N>& module, const std::vector<float>& input)
 {
     std::vector<float> sums;
     sums.reserve (input.size());

@@ -14,7 +14,10 @@ namespace
 {
 constexpr double fs = 48000.0;
 
-double sine (double time, double frequency = 1000.0) { return std::sin (2.0 * dsptest::pi * frequency * time / fs); }
+double sine (double time, double frequency = 1000.0)
+{
+    return std::sin (2.0 * dsptest::pi * frequency * time / fs);
+}
 
 /** Runs an up-converter over input samples per channel; returns output per channel. */
 template <typename Converter, int C>
@@ -55,8 +58,7 @@ TEST (StreamingFFTSRC, LatenciesFollowTheBlockSizes)
 
 TEST (StreamingFFTSRC, UpConvertersReproduceASineAtUnitGainAfterTheirLatency)
 {
-    auto check = [] (auto& src, auto channels)
-    {
+    auto check = [] (auto& src, auto channels) {
         using Converter = std::remove_reference_t<decltype (src)>;
         constexpr int C = decltype (channels)::value;
         constexpr int factor = Converter::upFactor;
@@ -104,8 +106,7 @@ TEST (StreamingFFTSRC, AnImpulsePeaksAtTheOutputLatency)
 
 TEST (StreamingFFTSRC, DownConvertersKeepABandLimitedSineAtUnitGain)
 {
-    auto check = [] (auto& src)
-    {
+    auto check = [] (auto& src) {
         using Converter = std::remove_reference_t<decltype (src)>;
         constexpr int factor = Converter::downFactor;
         const int outputs = 1500;
@@ -140,8 +141,7 @@ TEST (StreamingFFTSRC, AResetSilencesTheOutputAndTheStreamResumesWithTheSameLate
     float block[2][4];
     float* outputs[2] { block[0], block[1] };
     int time = 0;
-    auto call = [&]
-    {
+    auto call = [&] {
         const float samples[2] { (float) sine (time), (float) sine (time, 3000.0) };
         ++time;
         src.upsampleSample (samples, outputs);

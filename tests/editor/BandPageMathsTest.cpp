@@ -21,7 +21,7 @@ double exactMel (double hz)
 
 TEST (FilterbankPageMaths, MelReferenceFollowsTheMelScaleAndAgreesWithTheProcessor)
 {
-    FilterbankPageMaths::Centres previous{};
+    FilterbankPageMaths::Centres previous {};
     previous.fill (-1.0f);
 
     // One band over the whole range sits at the Mel midpoint.
@@ -44,7 +44,7 @@ TEST (FilterbankPageMaths, MelReferenceFollowsTheMelScaleAndAgreesWithTheProcess
     ScopedTestHome home;
     TestFilterbankProcessor processor;
     processor.setMelSpacedFrequencies (8, false, 100.0f, 15000.0f);
-    FilterbankPageMaths::Centres centres{};
+    FilterbankPageMaths::Centres centres {};
     for (int i = 0; i < 26; ++i)
         centres[(size_t) i] = processor.centreParameters[(size_t) i]->getPlainValue();
     EXPECT_TRUE (FilterbankPageMaths::isMelSpaced (eight, centres, 8));
@@ -59,10 +59,10 @@ TEST (FilterbankPageMaths, MelReferenceFollowsTheMelScaleAndAgreesWithTheProcess
 
 TEST (FilterbankPageMaths, GeometricCustomSetRunsFromZeroTo20kAndIsSkippedForOneBand)
 {
-    FilterbankPageMaths::Centres custom{};
+    FilterbankPageMaths::Centres custom {};
     custom.fill (1234.0f);
     ASSERT_TRUE (FilterbankPageMaths::writeGeometricSpacing (8, custom));
-    const float expected[] = {0.0f, 157.5f, 472.4f, 1102.4f, 2362.2f, 4881.9f, 9921.3f, 20000.0f};
+    const float expected[] = { 0.0f, 157.5f, 472.4f, 1102.4f, 2362.2f, 4881.9f, 9921.3f, 20000.0f };
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR (custom[(size_t) i], expected[i], 0.05f) << i;
     // Bands past the count wait at the top, so the set stays ascending.
@@ -107,7 +107,7 @@ TEST (FilterbankPageMaths, LayoutPlacesTheHeaderBandButtonsAndDisplay)
     EXPECT_EQ (big.insert[0].getWidth(), 26);
     EXPECT_EQ (big.remove[25].getHeight(), 26);
     // Remove and insert meet at the column centre, overlapping by a pixel.
-    for (const auto& l2 : {l, big})
+    for (const auto& l2 : { l, big })
         EXPECT_EQ (l2.insert[0].getX(), l2.remove[0].getRight() - 1);
 
     // A page too small for its header keeps every rectangle inside it.
@@ -183,21 +183,21 @@ TEST (MultibandPageMaths, StrokeFillsTheBandsBetweenItsPointsOnAStraightLine)
     };
 
     // A fast stroke whose events landed only in bands 2 and 7.
-    MultibandPageMaths::Stroke stroke{{2, {25, 100}}, {7, {75, 0}}};
+    MultibandPageMaths::Stroke stroke { { 2, { 25, 100 } }, { 7, { 75, 0 } } };
     auto heights = lastHeights (stroke);
     ASSERT_EQ (heights.size(), 6u);
     for (int band = 2; band <= 7; ++band)
         EXPECT_NEAR (heights[band], 100.0f - 2.0f * (10.0f * band + 5.0f - 25.0f), 0.05f) << band;
 
     // Returning to band 4 replaces its point: the bands around it follow the new line.
-    stroke[4] = {45, 200};
+    stroke[4] = { 45, 200 };
     heights = lastHeights (stroke);
     EXPECT_NEAR (heights[3], 150.0f, 0.1f);
     EXPECT_NEAR (heights[4], 200.0f, 0.1f);
     EXPECT_NEAR (heights[6], 200.0f - 200.0f * 20.0f / 30.0f, 0.1f);
 
     // One point sets only its band.
-    heights = lastHeights ({{0, {3, 40}}});
+    heights = lastHeights ({ { 0, { 3, 40 } } });
     ASSERT_EQ (heights.size(), 1u);
     EXPECT_EQ (heights[0], 40.0f);
 
@@ -216,9 +216,9 @@ TEST (MultibandPageMaths, BarsDarkenTowardLowBandsAndLightenTowardHighOnes)
         int r, g, b;
     };
     const Case cases[] = {
-        {0.5f, 0.375f, 0.375f, 100, 200, 50},                                                 // the middle keeps the base
-        {0.0f, 0.0f, 0.375f, (int) (100 / 1.375f), (int) (200 / 1.375f), (int) (50 / 1.375f)}, // darker
-        {0.9f, 0.675f, 0.375f, (int) (255 - 155 / 1.3f), (int) (255 - 55 / 1.3f), (int) (255 - 205 / 1.3f)}, // lighter
+        { 0.5f, 0.375f, 0.375f, 100, 200, 50 },                                                  // the middle keeps the base
+        { 0.0f, 0.0f, 0.375f, (int) (100 / 1.375f), (int) (200 / 1.375f), (int) (50 / 1.375f) }, // darker
+        { 0.9f, 0.675f, 0.375f, (int) (255 - 155 / 1.3f), (int) (255 - 55 / 1.3f), (int) (255 - 205 / 1.3f) }, // lighter
     };
     for (const auto& c : cases)
     {

@@ -52,17 +52,17 @@ TEST (OpenGLVersion, LeadingNumberDecidesWhetherOpenGLIsUsable)
         const char* text;
         bool usable;
     } cases[] = {
-        {"4.5 (Compatibility Profile) Mesa 22.3.6", true},
-        {"2.1", true},
-        {"1.3", true},
-        {"1.30 vendor", true},
-        {"1.2", false},
-        {"1.2.9", false},
-        {"1", false},
-        {"10.0", true},
-        {"", false},
-        {"OpenGL ES 3.2", false},
-        {" 4.5", false},
+        { "4.5 (Compatibility Profile) Mesa 22.3.6", true },
+        { "2.1", true },
+        { "1.3", true },
+        { "1.30 vendor", true },
+        { "1.2", false },
+        { "1.2.9", false },
+        { "1", false },
+        { "10.0", true },
+        { "", false },
+        { "OpenGL ES 3.2", false },
+        { " 4.5", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ (OGLTester::isUsableVersion (c.text), c.usable) << c.text;
@@ -71,21 +71,21 @@ TEST (OpenGLVersion, LeadingNumberDecidesWhetherOpenGLIsUsable)
 TEST (EditorDisplays, ContainingDisplayElseNearestCentreLaterOnTies)
 {
     juce::Displays::Display left, right;
-    left.totalArea = left.userArea = {0, 0, 1000, 800};
-    right.totalArea = right.userArea = {1000, 0, 1000, 800};
-    const juce::Array<juce::Displays::Display> displays{left, right};
+    left.totalArea = left.userArea = { 0, 0, 1000, 800 };
+    right.totalArea = right.userArea = { 1000, 0, 1000, 800 };
+    const juce::Array<juce::Displays::Display> displays { left, right };
 
-    EXPECT_EQ (ScalableMultiPageOpenGLEditor::findDisplayFor (displays, {10, 10}), &displays.getReference (0));
-    EXPECT_EQ (ScalableMultiPageOpenGLEditor::findDisplayFor (displays, {1500, 10}), &displays.getReference (1));
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::findDisplayFor (displays, { 10, 10 }), &displays.getReference (0));
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::findDisplayFor (displays, { 1500, 10 }), &displays.getReference (1));
     // Outside both, equally far from the two centres: the later one.
-    EXPECT_EQ (ScalableMultiPageOpenGLEditor::findDisplayFor (displays, {1000, 900}), &displays.getReference (1));
-    EXPECT_EQ (ScalableMultiPageOpenGLEditor::findDisplayFor (displays, {-50, 400}), &displays.getReference (0));
-    EXPECT_EQ (ScalableMultiPageOpenGLEditor::findDisplayFor ({}, {0, 0}), nullptr);
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::findDisplayFor (displays, { 1000, 900 }), &displays.getReference (1));
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::findDisplayFor (displays, { -50, 400 }), &displays.getReference (0));
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::findDisplayFor ({}, { 0, 0 }), nullptr);
 
     // 85 % of the height, all of the width, untruncated; headless: 1.
     EXPECT_FLOAT_EQ (ScalableMultiPageOpenGLEditor::largestScaleFor (&left, 1000.0f, 752.0f), 0.85f * 800.0f / 752.0f);
     juce::Displays::Display narrow;
-    narrow.userArea = {0, 0, 700, 2000};
+    narrow.userArea = { 0, 0, 700, 2000 };
     EXPECT_FLOAT_EQ (ScalableMultiPageOpenGLEditor::largestScaleFor (&narrow, 1000.0f, 752.0f), 0.7f);
     EXPECT_FLOAT_EQ (ScalableMultiPageOpenGLEditor::largestScaleFor (nullptr, 1000.0f, 752.0f), 1.0f);
 }
@@ -213,24 +213,24 @@ TEST_F (EditorFixture, AnswersTheHostsControlQueriesAndHighlights)
         juce::Component* control;
         int index;
     } cases[] = {
-        {&main.meters, processor->showMetersParameter->getParameterIndex()},
-        {&main.scheme, processor->colourSchemeParameter->getParameterIndex()},
-        {&main.mini, -1},
-        {&label, -1},
-        {&main, -1},
+        { &main.meters, processor->showMetersParameter->getParameterIndex() },
+        { &main.scheme, processor->colourSchemeParameter->getParameterIndex() },
+        { &main.mini, -1 },
+        { &label, -1 },
+        { &main, -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (editor->getControlParameterIndex (*c.control), c.index) << c.control->getName();
 
-    juce::AudioProcessorEditor::ParameterControlHighlightInfo info{processor->showMetersParameter->getParameterIndex(), true,
-                                                                   juce::Colours::red};
+    juce::AudioProcessorEditor::ParameterControlHighlightInfo info { processor->showMetersParameter->getParameterIndex(), true,
+                                                                     juce::Colours::red };
     editor->setControlHighlight (info);
     EXPECT_TRUE (processor->showMetersParameter->highlighted);
     EXPECT_EQ (processor->showMetersParameter->highlightColour, juce::Colours::red);
 
     // Indices outside the list are ignored.
-    editor->setControlHighlight ({-1, true, juce::Colours::blue});
-    editor->setControlHighlight ({processor->getParameters().size(), true, juce::Colours::blue});
+    editor->setControlHighlight ({ -1, true, juce::Colours::blue });
+    editor->setControlHighlight ({ processor->getParameters().size(), true, juce::Colours::blue });
     info.isHighlighted = false;
     editor->setControlHighlight (info);
     EXPECT_FALSE (processor->showMetersParameter->highlighted);
@@ -260,7 +260,8 @@ TEST_F (EditorFixture, OpenGLIsUsedOnScreenAndNeverWhenOffOrWithoutAContextInTim
         ASSERT_NE (editor->getMainPage(), nullptr);
         EXPECT_FALSE (editor->main().builtForOpenGL);
         EXPECT_EQ (editor->getOpenGLContext(), nullptr);
-        EXPECT_GE (juce::Time::getMillisecondCounter() - start, static_cast<juce::uint32> (OGLTester::maxWaitingTicks * OGLTester::tickIntervalMs));
+        EXPECT_GE (juce::Time::getMillisecondCounter() - start,
+                   static_cast<juce::uint32> (OGLTester::maxWaitingTicks * OGLTester::tickIntervalMs));
     }
 
     // "Use OpenGL" off: software at once, even on screen.
@@ -275,7 +276,7 @@ TEST_F (EditorFixture, OpenGLIsUsedOnScreenAndNeverWhenOffOrWithoutAContextInTim
 
 TEST_F (EditorFixture, ClosesCleanlyWithTicksMessagesAndTheTestPending)
 {
-    for (const auto openGL : {false, true})
+    for (const auto openGL : { false, true })
     {
         setOpenGL (openGL);
         // Closed before the test has answered: no page is ever built.
@@ -299,7 +300,7 @@ TEST_F (EditorFixture, ClosesCleanlyWithTicksMessagesAndTheTestPending)
 TEST_F (EditorFixture, OpensAndClosesTwoHundredTimesWhileAudioRuns)
 {
     processor->prepareToPlay (48000.0, 256);
-    std::atomic<bool> running{true};
+    std::atomic<bool> running { true };
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;

@@ -34,7 +34,7 @@ public:
         FilterbankAudioProcessor::remapBandParameters (oldCentres, newCentres);
     }
 
-    std::atomic<int> blocks{0};
+    std::atomic<int> blocks { 0 };
 };
 
 /** A page's navigation strip of a chosen preferred width. */
@@ -49,7 +49,7 @@ struct TestNavigationStrip : OrvanePage::NavigationComponent
 struct CountingDisplay : juce::Component, ManagedOpenGLComponent
 {
     void renderOpenGL() override { frames.fetch_add (1); }
-    std::atomic<int> frames{0};
+    std::atomic<int> frames { 0 };
 };
 
 /** A page that records how it was shown and hidden. */

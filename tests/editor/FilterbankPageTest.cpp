@@ -14,7 +14,7 @@ struct FilterbankStage : ::testing::Test
     ScopedTestHome home;
     std::unique_ptr<EditorTestProcessor> processor = std::make_unique<EditorTestProcessor>();
     ManagedTimerSource timers;
-    OrvaneLookAndFeel lookAndFeel{nullptr};
+    OrvaneLookAndFeel lookAndFeel { nullptr };
     juce::Component stage;
     std::unique_ptr<FilterbankParameterPage> page;
 
@@ -45,15 +45,12 @@ struct FilterbankStage : ::testing::Test
     void pickCount (int n) { page->numFiltersBox.setSelectedId (n, juce::sendNotificationSync); }
 
     /** A pointer event over the page at page position p. */
-    juce::MouseEvent pointerAt (juce::Point<float> p, juce::ModifierKeys mods = {})
-    {
-        return mouseEventFor (*page, p, mods, p);
-    }
+    juce::MouseEvent pointerAt (juce::Point<float> p, juce::ModifierKeys mods = {}) { return mouseEventFor (*page, p, mods, p); }
 };
 
 std::vector<float> geometric8()
 {
-    return {0.0f, 157.5f, 472.4f, 1102.4f, 2362.2f, 4881.9f, 9921.3f, 20000.0f};
+    return { 0.0f, 157.5f, 472.4f, 1102.4f, 2362.2f, 4881.9f, 9921.3f, 20000.0f };
 }
 } // namespace
 
@@ -100,7 +97,7 @@ TEST_F (FilterbankStage, PickingACountRespacesRemapsAndSetsTheGeometricCustomSet
     // A custom layout of four bands.
     setPlain (*processor->numFiltersParameter, 3.0f);
     poll();
-    const float custom4[] = {100.0f, 900.0f, 3000.0f, 12000.0f};
+    const float custom4[] = { 100.0f, 900.0f, 3000.0f, 12000.0f };
     for (int i = 0; i < 4; ++i)
         processor->centreParameters[(size_t) i]->setPlainValueNotifyingHost (custom4[i]);
     poll();
@@ -114,7 +111,7 @@ TEST_F (FilterbankStage, PickingACountRespacesRemapsAndSetsTheGeometricCustomSet
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR (processor->customCentres[(size_t) i], geometric8()[(size_t) i], 0.05f) << i;
     // Eight bands Mel-spaced between the old first and last centre.
-    FilterbankPageMaths::Centres now{};
+    FilterbankPageMaths::Centres now {};
     for (int i = 0; i < 26; ++i)
         now[(size_t) i] = centre (i);
     EXPECT_TRUE (FilterbankPageMaths::isMelSpaced (FilterbankPageMaths::melReference (8, 100.0f, 12000.0f, {}), now, 8));
@@ -148,19 +145,19 @@ TEST_F (FilterbankStage, PlainSoloClickIsExclusiveAndModifiedClicksAreNot)
 
     // The page sees the press on the solo button before the button's own click.
     auto& solo3 = *page->soloButtons[2];
-    page->mouseDown (mouseEventFor (solo3, {5.0f, 5.0f}));
+    page->mouseDown (mouseEventFor (solo3, { 5.0f, 5.0f }));
     clickOn (solo3);
     EXPECT_FALSE (soloed (0));
     EXPECT_FALSE (soloed (4));
     EXPECT_TRUE (soloed (2));
 
-    for (auto mods : {juce::ModifierKeys::shiftModifier, juce::ModifierKeys::commandModifier})
+    for (auto mods : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::commandModifier })
     {
         SCOPED_TRACE (mods);
         processor->soloParameters[0]->setValueNotifyingHost (1.0f);
         auto& solo5 = *page->soloButtons[4];
         const juce::ModifierKeys held (mods | juce::ModifierKeys::leftButtonModifier);
-        page->mouseDown (mouseEventFor (solo5, {5.0f, 5.0f}, held));
+        page->mouseDown (mouseEventFor (solo5, { 5.0f, 5.0f }, held));
         clickOn (solo5, held);
         EXPECT_TRUE (soloed (0));
         EXPECT_TRUE (soloed (2));
@@ -208,7 +205,7 @@ TEST_F (FilterbankStage, HoverShowsOneBandsEditButtonsAndTheyInsertAndRemoveBand
     EXPECT_NEAR (centre (3), before3, 1.0f);
     EXPECT_EQ (page->display.getHoveredBand(), 3);
 
-    page->mouseExit (pointerAt ({-5.0f, -5.0f}));
+    page->mouseExit (pointerAt ({ -5.0f, -5.0f }));
     EXPECT_EQ (page->display.getHoveredBand(), -1);
     EXPECT_FALSE (page->insertButtons[2]->isVisible());
 }

@@ -8,8 +8,8 @@ inline juce::MouseEvent mouseEventFor (juce::Component& c, juce::Point<float> p,
                                        juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
                                        juce::Point<float> downAt = {}, bool dragged = false)
 {
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &c, &c, juce::Time::getCurrentTime(), downAt, juce::Time::getCurrentTime(), 1, dragged);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
+                             juce::Time::getCurrentTime(), downAt, juce::Time::getCurrentTime(), 1, dragged);
 }
 
 /** Press and release at the component's centre, as a button sees a click. */

@@ -42,10 +42,7 @@ struct RecordedLaunches
 /** The processor's update check goes to the given server. */
 struct ScopedUpdateServer
 {
-    explicit ScopedUpdateServer (const juce::URL& url)
-    {
-        setenv ("ORVANE_UPDATE_URL", url.toString (false).toRawUTF8(), 1);
-    }
+    explicit ScopedUpdateServer (const juce::URL& url) { setenv ("ORVANE_UPDATE_URL", url.toString (false).toRawUTF8(), 1); }
     ~ScopedUpdateServer() { setenv ("ORVANE_UPDATE_URL", "http://127.0.0.1:9/pluginVersion.php", 1); }
 };
 
@@ -68,13 +65,13 @@ TEST (SettingsLayout, SectionsPlaceRowsInACentredColumnWithControlsAtItsRightEdg
     };
     const Case infoCases[] = {
         // 600 wide at scale 1: the column runs from 100 to 500, controls from 370.
-        {600, 400, 1.0f, {16, 0, 568, 20}, {100, 80, 400, 20}, {370, 80, 130, 20}, {100, 170, 400, 20}},
+        { 600, 400, 1.0f, { 16, 0, 568, 20 }, { 100, 80, 400, 20 }, { 370, 80, 130, 20 }, { 100, 170, 400, 20 } },
         // Scale 2: the column is 800 wide in a 1000-pixel section.
-        {1000, 800, 2.0f, {32, 0, 936, 40}, {100, 160, 800, 40}, {640, 160, 260, 40}, {100, 340, 800, 40}},
+        { 1000, 800, 2.0f, { 32, 0, 936, 40 }, { 100, 160, 800, 40 }, { 640, 160, 260, 40 }, { 100, 340, 800, 40 } },
         // Narrower than the column: the control is held to the column's width.
-        {100, 400, 1.0f, {16, 0, 68, 20}, {-150, 80, 400, 20}, {120, 80, 130, 20}, {-150, 170, 400, 20}},
+        { 100, 400, 1.0f, { 16, 0, 68, 20 }, { -150, 80, 400, 20 }, { 120, 80, 130, 20 }, { -150, 170, 400, 20 } },
         // Too short: later rows shrink to nothing instead of running off the section.
-        {600, 90, 1.0f, {16, 0, 568, 20}, {100, 80, 400, 10}, {370, 80, 130, 10}, {100, 90, 400, 0}},
+        { 600, 90, 1.0f, { 16, 0, 568, 20 }, { 100, 80, 400, 10 }, { 370, 80, 130, 10 }, { 100, 90, 400, 0 } },
     };
     for (const auto& c : infoCases)
     {
@@ -125,13 +122,13 @@ TEST (VersionStatusView, EachCheckStateHasItsTextAndButton)
         const char* tooltip;
     };
     const Case cases[] = {
-        {"checking", R{0, false, {}, {}, {}}, true, "Checking for updates...", true, false, "", ""},
-        {"latest", R{2, false, "1.15.6", {}, {}}, true, "You are running the latest available version", true, false, "", ""},
-        {"newer", R{2, true, "1.16.0", {}, {}}, true, "Newer version (v1.16.0) is available for download:", false, true,
-         "UPDATE", ""},
-        {"failed", R{1, false, {}, "Both primary and fallback URL failed", {}}, true, "Could not obtain latest version info!",
-         false, true, "RETRY", "Both primary and fallback URL failed"},
-        {"unknown state", R{7, false, {}, {}, {}}, false, "", true, false, "", ""},
+        { "checking", R { 0, false, {}, {}, {} }, true, "Checking for updates...", true, false, "", "" },
+        { "latest", R { 2, false, "1.15.6", {}, {} }, true, "You are running the latest available version", true, false, "", "" },
+        { "newer", R { 2, true, "1.16.0", {}, {} }, true, "Newer version (v1.16.0) is available for download:", false, true,
+          "UPDATE", "" },
+        { "failed", R { 1, false, {}, "Both primary and fallback URL failed", {} }, true, "Could not obtain latest version info!",
+          false, true, "RETRY", "Both primary and fallback URL failed" },
+        { "unknown state", R { 7, false, {}, {}, {} }, false, "", true, false, "", "" },
     };
     for (const auto& c : cases)
     {
@@ -173,8 +170,12 @@ TEST (SettingsPage, FailedCheckOffersRetryAndTheButtonsActThroughTheLauncher)
 
         // RETRY checks again on the checker's thread, never opening anything.
         clickOn (info.statusButton);
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->versionChecker.getStatus() == OrvaneVersionChecker::failed
-                                                     && ! processor->versionChecker.isThreadRunning(); }, 8000));
+        EXPECT_TRUE (pumpMessagesUntil (
+            [&] {
+                return processor->versionChecker.getStatus() == OrvaneVersionChecker::failed
+                       && ! processor->versionChecker.isThreadRunning();
+            },
+            8000));
 
         // SHOW and REVEAL open existing files with an argument vector; a missing guide opens nothing.
         clickOn (info.showButton);
@@ -240,12 +241,13 @@ TEST (SettingsPage, LogoFollowsEachSchemeChangeFromTheColourItLastHad)
         auto& logo = editor->settings().infoSection.logo;
         EXPECT_EQ (logo.getCurrentLogoColour(), juce::Colour (0xff000000));
 
-        for (const int scheme : {0, 2})
+        for (const int scheme : { 0, 2 })
         {
             SCOPED_TRACE (scheme);
             setPlain (*processor->colourSchemeParameter, static_cast<float> (scheme));
-            pumpMessagesUntil ([&] { return logo.findColour (OrvaneLookAndFeel::textColourId) != logo.getCurrentLogoColour()
-                                            || scheme == 1; }, 2000);
+            pumpMessagesUntil (
+                [&] { return logo.findColour (OrvaneLookAndFeel::textColourId) != logo.getCurrentLogoColour() || scheme == 1; },
+                2000);
             const auto text = logo.findColour (OrvaneLookAndFeel::textColourId);
             const auto image = logo.createComponentSnapshot (logo.getLocalBounds());
             EXPECT_EQ (logo.getCurrentLogoColour(), text);

@@ -26,7 +26,7 @@ struct TourPage : juce::Component
     ~TourPage() override { setLookAndFeel (nullptr); }
     void paint (juce::Graphics& g) override { g.fillAll (findColour (OrvaneLookAndFeel::backgroundColourId)); }
 
-    OrvaneLookAndFeel lookAndFeel{nullptr};
+    OrvaneLookAndFeel lookAndFeel { nullptr };
     juce::Component topTarget, lowTarget;
 };
 
@@ -49,7 +49,7 @@ struct Tour
     TutorialManager::Bubble& bubble() const { return *tour.getOverlay()->getBubble(); }
 
     TourPage page;
-    TutorialManager tour{page};
+    TutorialManager tour { page };
     juce::StringArray finished;
 };
 } // namespace
@@ -70,13 +70,13 @@ TEST (TutorialLayout, BubblesSitOnTopOfTheirAreaOrBelowItAndStayOnThePage)
         juce::Point<int> tip;
     };
     const Case cases[] = {
-        {"centred", {}, true, {270, 255}, false, {}},
-        {"area low on the page: bubble on top of it", {100, 300, 80, 30}, false, {100, 209}, true, {140, 315}},
-        {"area near the top: bubble 8 below it", {100, 20, 80, 30}, false, {100, 58}, true, {140, 35}},
-        {"area exactly a bubble height down: on top", {100, 91, 80, 30}, false, {100, 0}, true, {140, 106}},
-        {"near the right edge: moved left", {700, 400, 80, 40}, false, {540, 309}, true, {740, 420}},
-        {"left of the page: held at 0", {-20, 400, 80, 40}, false, {0, 309}, true, {20, 420}},
-        {"empty area: top left, no pointer", {100, 100, 0, 30}, false, {0, 0}, false, {}},
+        { "centred", {}, true, { 270, 255 }, false, {} },
+        { "area low on the page: bubble on top of it", { 100, 300, 80, 30 }, false, { 100, 209 }, true, { 140, 315 } },
+        { "area near the top: bubble 8 below it", { 100, 20, 80, 30 }, false, { 100, 58 }, true, { 140, 35 } },
+        { "area exactly a bubble height down: on top", { 100, 91, 80, 30 }, false, { 100, 0 }, true, { 140, 106 } },
+        { "near the right edge: moved left", { 700, 400, 80, 40 }, false, { 540, 309 }, true, { 740, 420 } },
+        { "left of the page: held at 0", { -20, 400, 80, 40 }, false, { 0, 309 }, true, { 20, 420 } },
+        { "empty area: top left, no pointer", { 100, 100, 0, 30 }, false, { 0, 0 }, false, {} },
     };
     for (const auto& c : cases)
     {
@@ -100,11 +100,11 @@ TEST (TutorialLayout, BubblesSitOnTopOfTheirAreaOrBelowItAndStayOnThePage)
 TEST (TutorialLayout, PointerReachesItsTipClampedIntoTheBubble)
 {
     // A tip far above the bubble is drawn at the bubble's top edge; the body keeps its 12 px margin elsewhere.
-    const auto up = TutorialLayout::pointerShape (260, 90, {130.0f, -200.0f}).getBounds();
+    const auto up = TutorialLayout::pointerShape (260, 90, { 130.0f, -200.0f }).getBounds();
     EXPECT_NEAR (up.getY(), 0.0f, 0.01f);
     EXPECT_NEAR (up.getBottom(), 78.0f, 0.01f);
     EXPECT_NEAR (up.getX(), 12.0f, 0.01f);
-    const auto right = TutorialLayout::pointerShape (260, 90, {400.0f, 45.0f}).getBounds();
+    const auto right = TutorialLayout::pointerShape (260, 90, { 400.0f, 45.0f }).getBounds();
     EXPECT_NEAR (right.getRight(), 260.0f, 0.01f);
     EXPECT_NEAR (right.getY(), 12.0f, 0.01f);
     // A tip inside the body leaves the plain body.
@@ -114,7 +114,7 @@ TEST (TutorialLayout, PointerReachesItsTipClampedIntoTheBubble)
 
 TEST (Tutorial, TwelveStepsRunToRunAgainAndReportHowTheTourEnded)
 {
-    for (const bool tick : {false, true})
+    for (const bool tick : { false, true })
     {
         SCOPED_TRACE (tick ? "Run Again ticked" : "not ticked");
         Tour t (12);

@@ -19,9 +19,9 @@ class FuzzProcessor final : public WithoutAudio<OrvaneAudioProcessor>
 public:
     FuzzProcessor()
         : WithoutAudio<OrvaneAudioProcessor> (ProductInfo { "Fuzzprod", "Orvane Fuzzprod", "fzz8", "1.15.6" },
-                                BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo())
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo()))
+                                              BusesProperties()
+                                                  .withInput ("Input", juce::AudioChannelSet::stereo())
+                                                  .withOutput ("Output", juce::AudioChannelSet::stereo()))
     {
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
         addParameters (layout);
@@ -32,9 +32,9 @@ public:
     {
         OrvaneAudioProcessor::addParameters (layout);
         layout.add (std::make_unique<OrvaneParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain", -24.0f, 24.0f, 0.0f),
-                    std::make_unique<OrvaneParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode", juce::StringArray { "A", "B", "C" }, 1));
+                    std::make_unique<OrvaneParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode",
+                                                             juce::StringArray { "A", "B", "C" }, 1));
     }
-
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
 };

@@ -15,35 +15,35 @@ struct NamedId
 
 // Every published scheme colour ID, by its name, with the scheme entry it shows.
 constexpr NamedId publishedIds[] = {
-    {"background", OrvaneLookAndFeel::backgroundColourId, 0},
-    {"text", OrvaneLookAndFeel::textColourId, 1},
-    {"accent", OrvaneLookAndFeel::accentColourId, 2},
-    {"secondaryAccent", OrvaneLookAndFeel::secondaryAccentColourId, 3},
-    {"tertiaryAccent", OrvaneLookAndFeel::tertiaryAccentColourId, 4},
-    {"controlText", OrvaneLookAndFeel::controlTextColourId, 5},
-    {"controlFill", OrvaneLookAndFeel::controlFillColourId, 6},
-    {"displayShade", OrvaneLookAndFeel::displayShadeColourId, 7},
-    {"meterGradient1", OrvaneLookAndFeel::meterGradient1ColourId, 8},
-    {"meterGradient2", OrvaneLookAndFeel::meterGradient2ColourId, 9},
-    {"meterGradient4", OrvaneLookAndFeel::meterGradient4ColourId, 10},
-    {"meterGradient3", OrvaneLookAndFeel::meterGradient3ColourId, 11},
-    {"trace1", OrvaneLookAndFeel::trace1ColourId, 12},
-    {"trace2", OrvaneLookAndFeel::trace2ColourId, 13},
-    {"trace3", OrvaneLookAndFeel::trace3ColourId, 14},
-    {"raisedBackground", OrvaneLookAndFeel::raisedBackgroundColourId, 15},
-    {"trace4", OrvaneLookAndFeel::trace4ColourId, 16},
-    {"red", OrvaneLookAndFeel::redColourId, 17},
-    {"green", OrvaneLookAndFeel::greenColourId, 18},
-    {"blue", OrvaneLookAndFeel::blueColourId, 19},
-    {"yellow", OrvaneLookAndFeel::yellowColourId, 20},
-    {"selection", OrvaneLookAndFeel::selectionColourId, 22},
-    {"panelBackground", OrvaneLookAndFeel::panelBackgroundColourId, 24},
-    {"deepBackground", OrvaneLookAndFeel::deepBackgroundColourId, 25},
-    {"deeperBackground", OrvaneLookAndFeel::deeperBackgroundColourId, 26},
-    {"deepestBackground", OrvaneLookAndFeel::deepestBackgroundColourId, 27},
-    {"greenAccent", OrvaneLookAndFeel::greenAccentColourId, 28},
-    {"amberAccent", OrvaneLookAndFeel::amberAccentColourId, 29},
-    {"redAccent", OrvaneLookAndFeel::redAccentColourId, 30},
+    { "background", OrvaneLookAndFeel::backgroundColourId, 0 },
+    { "text", OrvaneLookAndFeel::textColourId, 1 },
+    { "accent", OrvaneLookAndFeel::accentColourId, 2 },
+    { "secondaryAccent", OrvaneLookAndFeel::secondaryAccentColourId, 3 },
+    { "tertiaryAccent", OrvaneLookAndFeel::tertiaryAccentColourId, 4 },
+    { "controlText", OrvaneLookAndFeel::controlTextColourId, 5 },
+    { "controlFill", OrvaneLookAndFeel::controlFillColourId, 6 },
+    { "displayShade", OrvaneLookAndFeel::displayShadeColourId, 7 },
+    { "meterGradient1", OrvaneLookAndFeel::meterGradient1ColourId, 8 },
+    { "meterGradient2", OrvaneLookAndFeel::meterGradient2ColourId, 9 },
+    { "meterGradient4", OrvaneLookAndFeel::meterGradient4ColourId, 10 },
+    { "meterGradient3", OrvaneLookAndFeel::meterGradient3ColourId, 11 },
+    { "trace1", OrvaneLookAndFeel::trace1ColourId, 12 },
+    { "trace2", OrvaneLookAndFeel::trace2ColourId, 13 },
+    { "trace3", OrvaneLookAndFeel::trace3ColourId, 14 },
+    { "raisedBackground", OrvaneLookAndFeel::raisedBackgroundColourId, 15 },
+    { "trace4", OrvaneLookAndFeel::trace4ColourId, 16 },
+    { "red", OrvaneLookAndFeel::redColourId, 17 },
+    { "green", OrvaneLookAndFeel::greenColourId, 18 },
+    { "blue", OrvaneLookAndFeel::blueColourId, 19 },
+    { "yellow", OrvaneLookAndFeel::yellowColourId, 20 },
+    { "selection", OrvaneLookAndFeel::selectionColourId, 22 },
+    { "panelBackground", OrvaneLookAndFeel::panelBackgroundColourId, 24 },
+    { "deepBackground", OrvaneLookAndFeel::deepBackgroundColourId, 25 },
+    { "deeperBackground", OrvaneLookAndFeel::deeperBackgroundColourId, 26 },
+    { "deepestBackground", OrvaneLookAndFeel::deepestBackgroundColourId, 27 },
+    { "greenAccent", OrvaneLookAndFeel::greenAccentColourId, 28 },
+    { "amberAccent", OrvaneLookAndFeel::amberAccentColourId, 29 },
+    { "redAccent", OrvaneLookAndFeel::redAccentColourId, 30 },
 };
 
 void expectNear (juce::Colour actual, juce::uint32 expected, const char* what)
@@ -59,8 +59,8 @@ void expectNear (juce::Colour actual, juce::uint32 expected, const char* what)
 TEST (ColourSchemes, StoredValuesFollowTheirMixingRules)
 {
     const auto schemes = makeStoredColourSchemes();
-    const juce::uint32 raisedToward[] = {0xff58423a, 0xffc1c1c1, 0xff78d9ce};
-    const float raisedAmount[] = {0.05f, 0.3f, 0.3f};
+    const juce::uint32 raisedToward[] = { 0xff58423a, 0xffc1c1c1, 0xff78d9ce };
+    const float raisedAmount[] = { 0.05f, 0.3f, 0.3f };
 
     for (int s = 0; s < 3; ++s)
     {
@@ -88,7 +88,7 @@ TEST (ColourSchemes, EveryPublishedIdShowsItsEntryInEveryScheme)
 {
     OrvaneLookAndFeel lookAndFeel (nullptr);
 
-    for (int index : {0, 1, 2})
+    for (int index : { 0, 1, 2 })
     {
         lookAndFeel.setColourScheme (index);
         const auto& scheme = lookAndFeel.getStoredScheme (index);
@@ -109,7 +109,7 @@ TEST (ColourSchemes, EveryPublishedIdShowsItsEntryInEveryScheme)
 TEST (ColourSchemes, UnknownIndicesGiveOrvaneAndTooltipsDiffer)
 {
     OrvaneLookAndFeel lookAndFeel (nullptr);
-    for (int index : {3, -1, 99})
+    for (int index : { 3, -1, 99 })
     {
         lookAndFeel.setColourScheme (index);
         EXPECT_EQ (lookAndFeel.findColour (OrvaneLookAndFeel::backgroundColourId), juce::Colour (0xfffafaf7));
@@ -124,9 +124,9 @@ TEST (ColourSchemes, UnknownIndicesGiveOrvaneAndTooltipsDiffer)
 
 TEST (ColourSchemes, DerivedAccentsMatchTheirPublishedValues)
 {
-    const juce::uint32 expected[3][3] = {{0xff1d6923, 0xff9d5e00, 0xffc74a30},
-                                         {0xff5ca659, 0xffd18522, 0xffed6648},
-                                         {0xff5ea65a, 0xffc78941, 0xffe1785f}};
+    const juce::uint32 expected[3][3] = { { 0xff1d6923, 0xff9d5e00, 0xffc74a30 },
+                                          { 0xff5ca659, 0xffd18522, 0xffed6648 },
+                                          { 0xff5ea65a, 0xffc78941, 0xffe1785f } };
     auto schemes = makeStoredColourSchemes();
 
     for (int s = 0; s < 3; ++s)
@@ -148,11 +148,11 @@ TEST (ColourSchemes, DerivedAccentsMatchTheirPublishedValues)
 TEST (ColourSchemes, HueGradientEdgeCases)
 {
     EXPECT_EQ (sampleHueGradient ({}, 0.5f), juce::Colour (0xff000000));
-    const auto single = sampleHueGradient ({{120.0f, 50.0f, 30.0f}}, 0.9f);
+    const auto single = sampleHueGradient ({ { 120.0f, 50.0f, 30.0f } }, 0.9f);
     EXPECT_EQ (single, colourFromLCh (50.0f, 30.0f, 120.0f));
 
     // Between two stops lightness and chroma are interpolated and the hue is the position's.
-    const std::vector<HueStop> stops {{0.0f, 40.0f, 20.0f}, {180.0f, 60.0f, 40.0f}};
+    const std::vector<HueStop> stops { { 0.0f, 40.0f, 20.0f }, { 180.0f, 60.0f, 40.0f } };
     const auto mid = colourToLCh (sampleHueGradient (stops, 0.25f));
     EXPECT_NEAR (mid.lightness, 50.0f, 0.6f);
     EXPECT_NEAR (mid.hueDegrees, 90.0f, 1.5f);

@@ -24,8 +24,9 @@
 
 namespace
 {
-juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
-                             juce::Point<float> downAt = {}, bool dragged = false, int clicks = 1)
+juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> p,
+                             juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier, juce::Point<float> downAt = {},
+                             bool dragged = false, int clicks = 1)
 {
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
                              juce::Time::getCurrentTime(), downAt, juce::Time::getCurrentTime(), clicks, dragged);
@@ -67,7 +68,7 @@ struct Stage
     }
 
     ParameterHost host;
-    OrvaneLookAndFeel lookAndFeel{host.uiScale};
+    OrvaneLookAndFeel lookAndFeel { host.uiScale };
     ManagedTimerSource ticks;
     juce::Component window;
 };
@@ -78,7 +79,7 @@ TEST (WidgetGestures, ToggleClickIsOneGestureAndFollowsTheHost)
     Stage stage;
     auto& parameter = *stage.host.active;
     FilledToggleButton toggle (parameter, &stage.ticks, stage.host.uiScale);
-    stage.show (toggle, {10, 10, 60, 20});
+    stage.show (toggle, { 10, 10, 60, 20 });
     EXPECT_TRUE (toggle.getToggleState());
 
     GestureRecorder recorder (parameter);
@@ -105,7 +106,7 @@ TEST (WidgetGestures, RadioGroupWritesTheChoiceCentreOnceAndNothingForTheCurrent
     juce::OwnedArray<FilledRadioButton> buttons;
     for (int i = 0; i < 5; ++i)
         stage.show (*buttons.add (std::make_unique<FilledRadioButton> (parameter, 1, i, 5, &stage.ticks, stage.host.uiScale)),
-                    {10 + 50 * i, 10, 45, 20});
+                    { 10 + 50 * i, 10, 45, 20 });
     stage.ticks.timerCallback();
     EXPECT_TRUE (buttons[0]->getToggleState());
 
@@ -128,8 +129,8 @@ TEST (WidgetGestures, ComboBoxChoicesAndTheMiniBoxWithoutGesture)
     auto& parameter = *stage.host.scheme;
     OrvaneComboBox box (parameter, &stage.ticks);
     MiniComboBox mini (parameter, &stage.ticks);
-    stage.show (box, {10, 10, 120, 24});
-    stage.show (mini, {10, 40, 60, 20});
+    stage.show (box, { 10, 10, 120, 24 });
+    stage.show (mini, { 10, 40, 60, 20 });
     EXPECT_EQ (box.getSelectedId(), 2);
 
     GestureRecorder recorder (parameter);
@@ -162,15 +163,18 @@ TEST (WidgetGestures, SliderDragIsOneGestureAndOptionClickResetsFirst)
     auto& parameter = *stage.host.gain;
     parameter.setValue (0.25f);
     HorizontalOrvaneSlider slider (parameter, &stage.ticks, stage.host.uiScale);
-    stage.show (slider, {10, 10, 300, 30});
+    stage.show (slider, { 10, 10, 300, 30 });
     EXPECT_FLOAT_EQ (static_cast<float> (slider.getValue()), 0.25f);
 
     GestureRecorder recorder (parameter);
     const juce::Point<float> start (100.0f, 15.0f);
     slider.mouseDown (mouseEvent (slider, start, juce::ModifierKeys::leftButtonModifier, start));
-    slider.mouseDrag (mouseEvent (slider, start + juce::Point<float> (30.0f, 0.0f), juce::ModifierKeys::leftButtonModifier, start, true));
-    slider.mouseDrag (mouseEvent (slider, start + juce::Point<float> (60.0f, 0.0f), juce::ModifierKeys::leftButtonModifier, start, true));
-    slider.mouseUp (mouseEvent (slider, start + juce::Point<float> (60.0f, 0.0f), juce::ModifierKeys::leftButtonModifier, start, true));
+    slider.mouseDrag (
+        mouseEvent (slider, start + juce::Point<float> (30.0f, 0.0f), juce::ModifierKeys::leftButtonModifier, start, true));
+    slider.mouseDrag (
+        mouseEvent (slider, start + juce::Point<float> (60.0f, 0.0f), juce::ModifierKeys::leftButtonModifier, start, true));
+    slider.mouseUp (
+        mouseEvent (slider, start + juce::Point<float> (60.0f, 0.0f), juce::ModifierKeys::leftButtonModifier, start, true));
     EXPECT_EQ (recorder.shape(), "begin,set,end");
     EXPECT_GT (parameter.getValue(), 0.25f);
 
@@ -197,24 +201,24 @@ TEST (WidgetGestures, ClosingTheValueEditorWritesOnlyAChangedText)
     Stage stage;
     auto& parameter = *stage.host.frequency;
     VerticalOrvaneSlider slider (parameter, &stage.ticks, stage.host.uiScale);
-    stage.show (slider, {10, 10, 40, 200});
+    stage.show (slider, { 10, 10, 40, 200 });
     GestureRecorder recorder (parameter);
 
     // Opening and closing the editor, or Escape, must not write the shortened shown text back.
     auto& label = slider.getValueLabel();
-    slider.mouseDoubleClick (mouseEvent (slider, {20.0f, 100.0f}));
+    slider.mouseDoubleClick (mouseEvent (slider, { 20.0f, 100.0f }));
     ASSERT_NE (label.getCurrentTextEditor(), nullptr);
     press (*label.getCurrentTextEditor(), juce::KeyPress::returnKey);
     EXPECT_TRUE (recorder.events.isEmpty());
 
-    slider.mouseDoubleClick (mouseEvent (slider, {20.0f, 100.0f}));
+    slider.mouseDoubleClick (mouseEvent (slider, { 20.0f, 100.0f }));
     ASSERT_NE (label.getCurrentTextEditor(), nullptr);
     label.getCurrentTextEditor()->setText ("5000", false);
     press (*label.getCurrentTextEditor(), juce::KeyPress::escapeKey);
     EXPECT_TRUE (recorder.events.isEmpty());
 
     // A typed value is written once, without a gesture.
-    slider.mouseDoubleClick (mouseEvent (slider, {20.0f, 100.0f}));
+    slider.mouseDoubleClick (mouseEvent (slider, { 20.0f, 100.0f }));
     ASSERT_NE (label.getCurrentTextEditor(), nullptr);
     label.getCurrentTextEditor()->setText ("5000", false);
     press (*label.getCurrentTextEditor(), juce::KeyPress::returnKey);
@@ -229,12 +233,12 @@ TEST (WidgetGestures, LabelSliderTypesOnceWithoutGestureAndShortensItsText)
     auto& parameter = *stage.host.frequency;
     parameter.setValue (parameter.plainToNormalised (12345.0f));
     OrvaneLabelSlider slider (parameter, &stage.ticks, stage.host.uiScale);
-    stage.show (slider, {10, 10, 30, 20});
+    stage.show (slider, { 10, 10, 30, 20 });
     const auto shown = slider.getValueLabel().getText();
     EXPECT_EQ (shown, "12k"); // a 30-pixel box holds four characters
 
     GestureRecorder recorder (parameter);
-    slider.mouseDoubleClick (mouseEvent (slider, {15.0f, 10.0f}));
+    slider.mouseDoubleClick (mouseEvent (slider, { 15.0f, 10.0f }));
     auto* editor = slider.getValueLabel().getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
     editor->setText ("800", false);
@@ -246,8 +250,8 @@ TEST (WidgetGestures, LabelSliderTypesOnceWithoutGestureAndShortensItsText)
     recorder.events.clear();
     const juce::Point<float> start (15.0f, 10.0f);
     slider.mouseDown (mouseEvent (slider, start, juce::ModifierKeys::leftButtonModifier, start));
-    slider.mouseDrag (mouseEvent (slider, {15.0f, -20.0f}, juce::ModifierKeys::leftButtonModifier, start, true));
-    slider.mouseUp (mouseEvent (slider, {15.0f, -20.0f}, juce::ModifierKeys::leftButtonModifier, start, true));
+    slider.mouseDrag (mouseEvent (slider, { 15.0f, -20.0f }, juce::ModifierKeys::leftButtonModifier, start, true));
+    slider.mouseUp (mouseEvent (slider, { 15.0f, -20.0f }, juce::ModifierKeys::leftButtonModifier, start, true));
     EXPECT_EQ (recorder.shape(), "begin,set,end");
 }
 
@@ -255,7 +259,7 @@ TEST (WidgetGestures, MacroSwitchFadesTheSlider)
 {
     Stage stage;
     HorizontalSliderMacroComponent macro (*stage.host.gain, &stage.ticks, *stage.host.active, stage.host.uiScale);
-    stage.show (macro, {10, 10, 200, 60});
+    stage.show (macro, { 10, 10, 200, 60 });
     EXPECT_TRUE (macro.slider.isActive());
 
     GestureRecorder recorder (*stage.host.active);
@@ -277,7 +281,7 @@ TEST (WidgetGestures, HyperlinkOpensOnlyWebAddressesThroughTheLauncher)
     UrlLauncher::setOpenerForTesting ([&] (const juce::StringArray& args) { launched.add (args[1]); });
 
     OrvaneHyperlinkLabel link ({}, {}, {}, stage.host.uiScale);
-    stage.show (link, {10, 10, 200, 20});
+    stage.show (link, { 10, 10, 200, 20 });
     click (link);
     EXPECT_TRUE (launched.isEmpty());
 
@@ -304,12 +308,12 @@ TEST (WidgetGestures, TagBagOrdersChipsAndReportsClicks)
 
     TagBag bag (stage.host.uiScale, true);
     bag.addListener (&recorder);
-    stage.show (bag, {0, 0, 300, 120});
-    bag.addTag ({"b", TagBag::Tag::enabled, 3, -1}, true);
-    bag.addTag ({"c", TagBag::Tag::enabled | TagBag::Tag::removable, 5, -1}, true);
-    bag.addTag ({"a", TagBag::Tag::enabled, 5, 12}, true);
-    bag.addTag ({"a", TagBag::Tag::enabled, 9, -1}, true);
-    bag.addTag ({"A", 0, 0, -1}, true);
+    stage.show (bag, { 0, 0, 300, 120 });
+    bag.addTag ({ "b", TagBag::Tag::enabled, 3, -1 }, true);
+    bag.addTag ({ "c", TagBag::Tag::enabled | TagBag::Tag::removable, 5, -1 }, true);
+    bag.addTag ({ "a", TagBag::Tag::enabled, 5, 12 }, true);
+    bag.addTag ({ "a", TagBag::Tag::enabled, 9, -1 }, true);
+    bag.addTag ({ "A", 0, 0, -1 }, true);
     ASSERT_EQ (bag.getNumChips(), 4);
     EXPECT_EQ (bag.getChip (0)->getTag().text, "a");
     EXPECT_EQ (bag.getChip (1)->getTag().text, "c");
@@ -333,7 +337,7 @@ TEST (WidgetGestures, LabelWidthsAndScaledFonts)
 {
     Stage stage;
     OrvaneLabel label ({}, "Gain", stage.host.uiScale);
-    stage.show (label, {0, 0, 100, 30});
+    stage.show (label, { 0, 0, 100, 30 });
     stage.host.uiScale->setValue (stage.host.uiScale->plainToNormalised (2.0f));
     label.setSize (100, 31);
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 30.0f);
@@ -357,7 +361,7 @@ TEST (WidgetGestures, QuietSlidersShowTheirShortNameAndAHostChangeBringsTheValue
     auto& parameter = *stage.host.amount;
     VerticalOrvaneSlider slider (parameter, &stage.ticks, stage.host.uiScale);
     slider.showNameWhenIdle = true;
-    stage.show (slider, {10, 10, 50, 150});
+    stage.show (slider, { 10, 10, 50, 150 });
 
     for (int tick = 0; tick < 10; ++tick)
         stage.ticks.timerCallback();

@@ -29,11 +29,13 @@ TEST (Fonts, GetFontForMapsFamilyAndStyleOntoTheEmbeddedFaces)
         const char* expectedFamily;
         const char* expectedStyle;
     };
-    const Case cases[] = {
-        {"Glyphora", "Bold", "Glyphora", "Regular"}, {"Ruziveva", "Narrow", "Glyphora", "Regular"},
-        {"Lato", "Bold", "Lato", "Bold"},           {"", "Bold", "Lato", "Bold"},
-        {"", "Narrow", "Lato", "Hairline"},         {"Lato", "Regular", "Lato", "Regular"},
-        {"Helvetica", "Regular", "Lato", "Regular"}};
+    const Case cases[] = { { "Glyphora", "Bold", "Glyphora", "Regular" },
+                           { "Ruziveva", "Narrow", "Glyphora", "Regular" },
+                           { "Lato", "Bold", "Lato", "Bold" },
+                           { "", "Bold", "Lato", "Bold" },
+                           { "", "Narrow", "Lato", "Hairline" },
+                           { "Lato", "Regular", "Lato", "Regular" },
+                           { "Helvetica", "Regular", "Lato", "Regular" } };
 
     for (const auto& c : cases)
     {
@@ -48,7 +50,8 @@ TEST (Fonts, GetFontForMapsFamilyAndStyleOntoTheEmbeddedFaces)
     EXPECT_EQ (lookAndFeel.getFontFor ("", "bold", 12.0f).getTypefaceStyle(), juce::String ("bold"));
     // The display face is shared by every look-and-feel of the process.
     OrvaneLookAndFeel second (nullptr);
-    EXPECT_EQ (second.getFontFor ("Glyphora", "", 10.0f).getTypefacePtr(), lookAndFeel.getFontFor ("Glyphora", "", 10.0f).getTypefacePtr());
+    EXPECT_EQ (second.getFontFor ("Glyphora", "", 10.0f).getTypefacePtr(),
+               lookAndFeel.getFontFor ("Glyphora", "", 10.0f).getTypefacePtr());
 }
 
 TEST (Fonts, WithoutADisplayTheScaleIsOne)
@@ -87,14 +90,14 @@ TEST (LookAndFeel, TooltipsOpenAwayFromTheParentCentreAndStayInside)
 {
     OrvaneLookAndFeel lookAndFeel (nullptr);
     const juce::Rectangle<int> parent (0, 0, 800, 600);
-    const auto belowRight = lookAndFeel.getTooltipBounds ("Tip", {700, 500}, parent);
+    const auto belowRight = lookAndFeel.getTooltipBounds ("Tip", { 700, 500 }, parent);
     EXPECT_LT (belowRight.getRight(), 700);
     EXPECT_LT (belowRight.getBottom(), 500);
-    const auto aboveLeft = lookAndFeel.getTooltipBounds ("Tip", {100, 100}, parent);
+    const auto aboveLeft = lookAndFeel.getTooltipBounds ("Tip", { 100, 100 }, parent);
     EXPECT_EQ (aboveLeft.getX(), 110);
     EXPECT_EQ (aboveLeft.getY(), 106);
 
-    const auto tiny = lookAndFeel.getTooltipBounds ("A rather long tip that cannot fit", {5, 5}, {0, 0, 20, 10});
+    const auto tiny = lookAndFeel.getTooltipBounds ("A rather long tip that cannot fit", { 5, 5 }, { 0, 0, 20, 10 });
     EXPECT_EQ (tiny, juce::Rectangle<int> (0, 0, 20, 10));
 }
 
@@ -102,8 +105,8 @@ TEST (LookAndFeel, TooltipsOpenAwayFromTheParentCentreAndStayInside)
 
 TEST (ValueText, ShorteningRuleChoosesTheFirstFittingStep)
 {
-    OrvaneParameterFloat frequency ({"f", 1}, "Frequency", 0.0f, 20000.0f, 1000.0f, "Hz");
-    OrvaneParameterFloat gain ({"g", 1}, "Gain", -24.0f, 24.0f, 0.0f, "dB");
+    OrvaneParameterFloat frequency ({ "f", 1 }, "Frequency", 0.0f, 20000.0f, 1000.0f, "Hz");
+    OrvaneParameterFloat gain ({ "g", 1 }, "Gain", -24.0f, 24.0f, 0.0f, "dB");
     struct Case
     {
         OrvaneParameterFloat* parameter;
@@ -112,27 +115,27 @@ TEST (ValueText, ShorteningRuleChoosesTheFirstFittingStep)
         bool withThousands;
         const char* expected;
     };
-    const Case cases[] = {
-        {&frequency, 12345.0f, 20, true, "12345.00Hz"}, // unit and decimals fit
-        {&frequency, 12345.0f, 8, true, "12345.00"},    // no room for the unit
-        {&frequency, 12345.0f, 7, true, "12345.0"},     // decimals cut to the room left
-        {&frequency, 12345.0f, 5, true, "12345"},
-        {&frequency, 12345.0f, 4, true, "12k"},         // thousands need strictly fewer characters
-        {&frequency, 12345.0f, 6, true, "12345"},
-        {&frequency, 12345.0f, 3, true, "12k"},
-        {&frequency, 12345.0f, 2, true, "  "},          // nothing fits: blanks
-        {&frequency, 12345.0f, 4, false, "    "},       // the knob has no thousands steps
-        {&gain, -12.5f, 9, true, "-12.50dB"},           // the sign counts
-        {&gain, -12.5f, 7, true, "-12.50"},
-        {&gain, -12.5f, 5, true, "-12.5"},
-        {&gain, -12.5f, 3, true, "-12"},
-        {&frequency, 12345.0f, 40, true, "12345.00Hz"}};
+    const Case cases[] = { { &frequency, 12345.0f, 20, true, "12345.00Hz" }, // unit and decimals fit
+                           { &frequency, 12345.0f, 8, true, "12345.00" },    // no room for the unit
+                           { &frequency, 12345.0f, 7, true, "12345.0" },     // decimals cut to the room left
+                           { &frequency, 12345.0f, 5, true, "12345" },
+                           { &frequency, 12345.0f, 4, true, "12k" }, // thousands need strictly fewer characters
+                           { &frequency, 12345.0f, 6, true, "12345" },
+                           { &frequency, 12345.0f, 3, true, "12k" },
+                           { &frequency, 12345.0f, 2, true, "  " },    // nothing fits: blanks
+                           { &frequency, 12345.0f, 4, false, "    " }, // the knob has no thousands steps
+                           { &gain, -12.5f, 9, true, "-12.50dB" },     // the sign counts
+                           { &gain, -12.5f, 7, true, "-12.50" },
+                           { &gain, -12.5f, 5, true, "-12.5" },
+                           { &gain, -12.5f, 3, true, "-12" },
+                           { &frequency, 12345.0f, 40, true, "12345.00Hz" } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.plain) + " in " + juce::String (c.capacity));
         const auto v = c.parameter->plainToNormalised (c.plain);
-        EXPECT_EQ (ValueTextFitter::fitValueText (*c.parameter, v, 2, true, c.capacity, c.withThousands), juce::String (c.expected));
+        EXPECT_EQ (ValueTextFitter::fitValueText (*c.parameter, v, 2, true, c.capacity, c.withThousands),
+                   juce::String (c.expected));
     }
     EXPECT_EQ (ValueTextFitter::fitValueText (frequency, 1.0f, 2, true, -3), juce::String::repeatedString (" ", 10));
     EXPECT_EQ (ValueTextFitter::capacityFor (50, 4, 10), 6);
@@ -169,9 +172,9 @@ TEST (BandColumns, PositionsMapToEqualColumns)
         float x, width;
         int columns, expected;
     };
-    const Case cases[] = {{0.0f, 260.0f, 26, 0},   {9.0f, 260.0f, 26, 0},   {10.0f, 260.0f, 26, 1},
-                          {15.0f, 260.0f, 26, 1},  {259.0f, 260.0f, 26, 25}, {400.0f, 260.0f, 26, 25},
-                          {-50.0f, 260.0f, 26, 0}, {50.0f, 100.0f, 1, 0},    {74.0f, 100.0f, 2, 1}};
+    const Case cases[] = { { 0.0f, 260.0f, 26, 0 },   { 9.0f, 260.0f, 26, 0 },    { 10.0f, 260.0f, 26, 1 },
+                           { 15.0f, 260.0f, 26, 1 },  { 259.0f, 260.0f, 26, 25 }, { 400.0f, 260.0f, 26, 25 },
+                           { -50.0f, 260.0f, 26, 0 }, { 50.0f, 100.0f, 1, 0 },    { 74.0f, 100.0f, 2, 1 } };
     for (const auto& c : cases)
         EXPECT_EQ (bandColumnForPosition (c.x, c.width, c.columns), c.expected) << c.x;
     EXPECT_EQ (bandColumnForPosition (10.0f, 100.0f, 0), -1);
@@ -181,14 +184,14 @@ TEST (BandColumns, MouseOutsideTheRowsOrDisabledGivesMinusOne)
 {
     juce::Component root, top, bottom, columns;
     root.setBounds (0, 0, 300, 300);
-    for (auto* c : {&top, &bottom, &columns})
+    for (auto* c : { &top, &bottom, &columns })
         root.addAndMakeVisible (c);
     top.setBounds (20, 50, 260, 20);
     columns.setBounds (20, 70, 260, 100);
     bottom.setBounds (20, 170, 260, 30);
     auto eventAt = [&] (float x, float y) {
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {x, y}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 &root, &root, juce::Time(), {x, y}, juce::Time(), 1, false);
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, y }, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &root, &root, juce::Time(), { x, y }, juce::Time(), 1, false);
     };
     EXPECT_EQ (bandIndexForMouseEvent (eventAt (35.0f, 100.0f), top, bottom, columns, 26, true), 1);
     EXPECT_EQ (bandIndexForMouseEvent (eventAt (35.0f, 40.0f), top, bottom, columns, 26, true), -1);
@@ -304,25 +307,25 @@ TEST (UrlLauncher, OnlyWebAddressesWithAHostAreOpened)
         bool opened;
     };
     const Case cases[] = {
-        {"https://orvane.audio/presets?id=1", false, true},
-        {"http://example.com:8080/a#b", false, true},
-        {"HTTPS://EXAMPLE.COM", false, true},
-        {"https://[::1]/x", false, true},
-        {"mailto:support@orvane.audio", true, true},
-        {"mailto:support@orvane.audio", false, false},
-        {"https://", false, false},
-        {"https:///path", false, false},
-        {"javascript:alert(1)", false, false},
-        {"file:///etc/passwd", false, false},
-        {"ftp://example.com", false, false},
-        {"https://example.com/$(touch /tmp/x)", false, false},
-        {"https://example.com/`id`", false, true}, // harmless: no shell ever sees it
-        {"https://exa mple.com", false, false},
-        {"https://example.com;rm -rf ~", false, false},
-        {"https://-oProxyCommand=x", false, false},
-        {"https://example.com:99999999/", false, false},
-        {"", false, false},
-        {"--help", false, false},
+        { "https://orvane.audio/presets?id=1", false, true },
+        { "http://example.com:8080/a#b", false, true },
+        { "HTTPS://EXAMPLE.COM", false, true },
+        { "https://[::1]/x", false, true },
+        { "mailto:support@orvane.audio", true, true },
+        { "mailto:support@orvane.audio", false, false },
+        { "https://", false, false },
+        { "https:///path", false, false },
+        { "javascript:alert(1)", false, false },
+        { "file:///etc/passwd", false, false },
+        { "ftp://example.com", false, false },
+        { "https://example.com/$(touch /tmp/x)", false, false },
+        { "https://example.com/`id`", false, true }, // harmless: no shell ever sees it
+        { "https://exa mple.com", false, false },
+        { "https://example.com;rm -rf ~", false, false },
+        { "https://-oProxyCommand=x", false, false },
+        { "https://example.com:99999999/", false, false },
+        { "", false, false },
+        { "--help", false, false },
     };
 
     for (const auto& c : cases)
@@ -355,11 +358,11 @@ TEST (SliderMacros, TitleWordsFillLinesFromTheBottom)
         const char* expected;
         int topLine;
     };
-    const Case cases[] = {{"Adaptive Gain", 2, "Adaptive |Gain ", 0},
-                          {"Transient Emphasis Amount", 2, "Transient |Emphasis Amount ", 0},
-                          {"\"Band Gain\" Range", 2, "\"Band Gain\" |Range ", 0}, // a quoted group is one word
-                          {"Gain", 2, "|Gain ", 1},
-                          {"One Two", 1, "One Two ", 0}};
+    const Case cases[] = { { "Adaptive Gain", 2, "Adaptive |Gain ", 0 },
+                           { "Transient Emphasis Amount", 2, "Transient |Emphasis Amount ", 0 },
+                           { "\"Band Gain\" Range", 2, "\"Band Gain\" |Range ", 0 }, // a quoted group is one word
+                           { "Gain", 2, "|Gain ", 1 },
+                           { "One Two", 1, "One Two ", 0 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.title);

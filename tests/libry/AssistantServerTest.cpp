@@ -29,7 +29,10 @@ struct CountingListener : ry::RyAssistantServer::Listener
     void assistantVisibilityChanged() override { ++visibility; }
 };
 
-juce::var parse (const juce::String& text) { return juce::JSON::parse (text); }
+juce::var parse (const juce::String& text)
+{
+    return juce::JSON::parse (text);
+}
 } // namespace
 
 struct Assistant : ApiFixture
@@ -54,7 +57,8 @@ struct Assistant : ApiFixture
     void createServer (bool signedIn = true, const char* schema = schemaText)
     {
         createApi (signedIn);
-        server = CreateAssistantServer (api.get(), "fvd8", "alice", schema, "You set up a limiter.", defaultsText, TestHost::freeText, &host);
+        server = CreateAssistantServer (api.get(), "fvd8", "alice", schema, "You set up a limiter.", defaultsText,
+                                        TestHost::freeText, &host);
         ASSERT_NE (server, nullptr);
         onMessageThread ([this] { engine().addListener (&listener); });
     }
@@ -98,7 +102,9 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
     EXPECT_EQ (parse (applied[0].json)["truepeak"], juce::var (-1.0));
 
     // Signed in: the user, the models and the first page of history arrive.
-    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr && engine().conversations.size() == 3 && ! engine().fetchingConversations; }, 20000));
+    ASSERT_TRUE (eventually (
+        [this] { return engine().user != nullptr && engine().conversations.size() == 3 && ! engine().fetchingConversations; },
+        20000));
     EXPECT_EQ (requestsTo ("/assistant/products/fvd8/conversations?")[0]["target"].toString(),
                juce::String ("/assistant/products/fvd8/conversations?digest=") + schemaHash + "&count=20");
     EXPECT_EQ (requestsTo ("/assistant/models?productId=fvd8").size(), 1);
@@ -114,8 +120,7 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
     EXPECT_EQ (creation["welcomeMessage"].toString(), ry::RyAssistantServer::WelcomeText);
     EXPECT_FALSE (creation.hasProperty ("name"));
 
-    onMessageThread ([this]
-    {
+    onMessageThread ([this] {
         EXPECT_EQ (selected().id, "c1");
         EXPECT_TRUE (selected().rounds.empty());
         auto answer = engine().getRound (selected().roundIds[1], false);
@@ -143,8 +148,7 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
     ASSERT_TRUE (eventually ([this] { return selected().rounds.size() == 1; }, 20000));
 
     juce::String userRoundId;
-    onMessageThread ([&]
-    {
+    onMessageThread ([&] {
         auto& round = *selected().rounds[0];
         userRoundId = round.id;
         EXPECT_EQ (round.role, ry::ClientRound::Role::user);
@@ -169,9 +173,9 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
     service.setConversations (parse (R"([{"id": "c1"}, {"id": "h2"}, {"id": "h3"}])"));
     onMessageThread ([this] { engine().fetchMoreConversations(); });
     ASSERT_TRUE (eventually ([this] { return ! engine().fetchingConversations && engine().conversations.size() == 4; }, 20000));
-    EXPECT_TRUE (requestsTo ("/assistant/products/fvd8/conversations?").getLast()["target"].toString().endsWith ("&link=next%20page%2F2"));
-    onMessageThread ([this]
-    {
+    EXPECT_TRUE (
+        requestsTo ("/assistant/products/fvd8/conversations?").getLast()["target"].toString().endsWith ("&link=next%20page%2F2"));
+    onMessageThread ([this] {
         juce::StringArray ids;
 
         for (auto& c : engine().conversations)
@@ -187,8 +191,7 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
     createServer();
     ASSERT_TRUE (eventually ([this] { return engine().datasetBuilder.contentModel->presets.size() == 12; }, 20000));
 
-    onMessageThread ([this]
-    {
+    onMessageThread ([this] {
         auto& builder = engine().datasetBuilder;
         EXPECT_EQ (builder.contentModel->numSelected, 12);
         EXPECT_EQ (builder.contentModel->presets[2]->id, "2") << "natural order: 2 before 10";
@@ -201,8 +204,7 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
     });
 
     ASSERT_TRUE (eventually ([this] { return ! engine().datasetBuilder.generateModel->running; }, 20000));
-    onMessageThread ([this]
-    {
+    onMessageThread ([this] {
         auto& generate = *engine().datasetBuilder.generateModel;
         EXPECT_FALSE (engine().generatingExamples);
         ASSERT_EQ (generate.results.size(), 13u);
@@ -211,8 +213,7 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
     });
 
     ASSERT_TRUE (eventually ([this] { return ! engine().datasetBuilder.uploadModel->uploading; }, 20000));
-    onMessageThread ([this]
-    {
+    onMessageThread ([this] {
         auto& upload = *engine().datasetBuilder.uploadModel;
         EXPECT_TRUE (upload.errorMessage.isEmpty()) << upload.errorMessage;
         EXPECT_TRUE (upload.datasetId.startsWith ("d-"));
@@ -237,8 +238,9 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
     ASSERT_EQ (puts.size(), 1);
     const auto content = parse (puts[0]["body"].toString());
     ASSERT_EQ (content.size(), 12);
-    EXPECT_EQ (juce::JSON::toString (content[3], true),
-               R"({"name": "Preset 3", "category": "Master", "tags": ["warm", "t3"], "settings": {"truepeak": -1.5, "active": true, "mode": "soft"}})");
+    EXPECT_EQ (
+        juce::JSON::toString (content[3], true),
+        R"({"name": "Preset 3", "category": "Master", "tags": ["warm", "t3"], "settings": {"truepeak": -1.5, "active": true, "mode": "soft"}})");
 }
 
 TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
@@ -280,8 +282,7 @@ TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
         ASSERT_TRUE (idle());
         EXPECT_GT (listener.activity.load(), errorsBefore);
 
-        onMessageThread ([&]
-        {
+        onMessageThread ([&] {
             EXPECT_EQ (selected().error.isEmpty(), c.succeeds) << selected().error;
             EXPECT_TRUE (selected().error.startsWith (c.messageStart)) << selected().error;
 
@@ -333,8 +334,7 @@ TEST_F (Assistant, VisibilityAndBoundsAreKeptUntilTheWindowExists)
     server->setVisible (true);
     ASSERT_TRUE (eventually ([this] { return server->isVisible(); }, 5000));
     EXPECT_EQ (host.getVisibilityCalls(), 2);
-    onMessageThread ([this]
-    {
+    onMessageThread ([this] {
         ASSERT_TRUE (engine().pendingBounds.has_value());
         EXPECT_EQ (engine().pendingBounds->x, 11);
         EXPECT_EQ (engine().pendingBounds->height, 481);
@@ -352,8 +352,7 @@ TEST_F (Assistant, HostThreadsAndTheMessageThreadShareOnlyAtomicState)
     std::atomic<bool> stop { false };
     std::atomic<int> seen { 0 };
 
-    std::thread hostThread ([&]
-    {
+    std::thread hostThread ([&] {
         for (int i = 0; ! stop.load(); ++i)
         {
             server->settingsChanged (("knob " + std::to_string (i % 300)).c_str());
@@ -390,8 +389,7 @@ TEST_F (Assistant, PropertiesGiveTheDetailLevelModelsAndAnimation)
     }
 
     createServer (false);
-    onMessageThread ([this]
-    {
+    onMessageThread ([this] {
         EXPECT_EQ (engine().verbosity, ry::AssistantServer::Verbosity::low);
         EXPECT_FALSE (engine().orchestratorModelId.has_value());
         EXPECT_EQ (engine().workerModelId, 0);
@@ -427,14 +425,15 @@ TEST_F (Assistant, ChangesBeforeTheServiceHoldsTheConversationOnlySwitchTheWelco
 
     // Too long to queue, but the update still runs and marks the settings as modified.
     server->settingsChanged (std::string (128, 'x').c_str());
-    ASSERT_TRUE (eventually ([this] { return selected().rounds.front()->description == ry::RyAssistantServer::WelcomeTextModify; }, 5000));
-    onMessageThread ([this] { EXPECT_EQ (selected().rounds.size(), 1u) << "no user round before the service holds the conversation"; });
+    ASSERT_TRUE (
+        eventually ([this] { return selected().rounds.front()->description == ry::RyAssistantServer::WelcomeTextModify; }, 5000));
+    onMessageThread (
+        [this] { EXPECT_EQ (selected().rounds.size(), 1u) << "no user round before the service holds the conversation"; });
 
     // Deleting the only conversations leaves a new one, whose defaults reach the host
     // first as a new conversation, then again as the reselection.
     const auto appliedBefore = host.getApplied().size();
-    onMessageThread ([this]
-    {
+    onMessageThread ([this] {
         while (engine().conversations.size() > 1)
             engine().deleteConversation (engine().conversations.back());
 
@@ -458,8 +457,7 @@ TEST_F (Assistant, SigningOutClearsTheUserAndUnfetchedRoundsStayLocal)
     EXPECT_GT (listener.user.load(), userNotifications);
 
     // A round asked for without fetching is a loading round and sends nothing.
-    onMessageThread ([this]
-    {
+    onMessageThread ([this] {
         auto loading = engine().getRound ("r-unknown", false);
         EXPECT_EQ (loading->description, "loading");
         EXPECT_EQ (loading->role, ry::ClientRound::Role::unknown);

@@ -9,11 +9,11 @@ std::atomic<int> TestHost::textsHandedOut { 0 };
 
 namespace
 {
-    const char* handOut (const juce::String& text)
-    {
-        ++TestHost::textsHandedOut;
-        return ::strdup (text.toRawUTF8());
-    }
+const char* handOut (const juce::String& text)
+{
+    ++TestHost::textsHandedOut;
+    return ::strdup (text.toRawUTF8());
+}
 } // namespace
 
 void TestHost::freeText (void* text)

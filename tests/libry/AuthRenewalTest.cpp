@@ -33,12 +33,10 @@ struct AuthRenewal : ApiFixture
         auto done = std::make_shared<juce::WaitableEvent>();
         auto remaining = std::make_shared<int> (times);
 
-        onMessageThread ([&]
-        {
+        onMessageThread ([&] {
             for (int i = 0; i < times; ++i)
             {
-                auto finish = [results, done, remaining, i] (const juce::String& text)
-                {
+                auto finish = [results, done, remaining, i] (const juce::String& text) {
                     results->add (juce::String (i) + ":" + text);
 
                     if (--*remaining == 0)
@@ -89,10 +87,11 @@ TEST_F (AuthRenewal, ARefusedRefreshTokenEndsTheSession)
     onMessageThread ([&] { api->getAuth()->addListener (&listener); });
     service.script ("/oauth2/token", juce::JSON::parse (R"([{"status":400,"body":"{\"error\":\"invalid_grant\"}"}])"));
 
-    EXPECT_EQ (authorise (2), juce::StringArray ({ "0:error the login server answered 400 invalid_grant", "1:error the login server answered 400 invalid_grant" }));
-    onMessageThread ([&]
-    {
-        EXPECT_EQ (listener.rejections, juce::StringArray ({ "the sign-in could not be renewed (the login server answered 400 invalid_grant)" }));
+    EXPECT_EQ (authorise (2), juce::StringArray ({ "0:error the login server answered 400 invalid_grant",
+                                                   "1:error the login server answered 400 invalid_grant" }));
+    onMessageThread ([&] {
+        EXPECT_EQ (listener.rejections,
+                   juce::StringArray ({ "the sign-in could not be renewed (the login server answered 400 invalid_grant)" }));
         EXPECT_EQ (api->getAuth()->getSessionState(), State::signedOut);
         api->getAuth()->removeListener (&listener);
     });
@@ -111,7 +110,8 @@ TEST_F (AuthRenewal, OtherRefusalsKeepTheSession)
         { R"({"status":401,"body":"{\"error\":\"invalid_request\"}"})", "error the login server answered 401 invalid_request" },
         { R"({"status":503,"contentType":"text/html","body":"<html>down</html>"})", "error the login server answered 503" },
         { R"({"status":200,"body":"[1]"})", "error the login server returned a malformed response" },
-        { R"({"status":200,"body":"{\"access_token\":\"x\"}"})", "error the login server returned a session that could not be read (missing id_token)" },
+        { R"({"status":200,"body":"{\"access_token\":\"x\"}"})",
+          "error the login server returned a session that could not be read (missing id_token)" },
     };
 
     createApi (true, 0);
@@ -149,22 +149,28 @@ TEST_F (AuthRenewal, ARefusalCausedByAnotherProcessRenewingFirstDoesNotSignOut)
     // Our renewal is refused (the other process used the refresh token first) but
     // answers only after the other process has stored its new session.
     const auto renewed = renewElsewhere (service, tokens["refresh_token"].toString());
-    service.script ("/oauth2/token", juce::JSON::parse (R"([{"status":400,"delay":1.5,"body":"{\"error\":\"invalid_grant\"}"}])"));
+    service.script ("/oauth2/token",
+                    juce::JSON::parse (R"([{"status":400,"delay":1.5,"body":"{\"error\":\"invalid_grant\"}"}])"));
 
     auto line = std::make_shared<juce::String>();
     auto done = std::make_shared<juce::WaitableEvent>();
-    onMessageThread ([&]
-    {
-        api->getAuth()->onceAuthenticated ([line, done] (const juce::String& l) { *line = l.trim(); done->signal(); },
-                                           [line, done] (const juce::String& e) { *line = "error " + e; done->signal(); });
+    onMessageThread ([&] {
+        api->getAuth()->onceAuthenticated (
+            [line, done] (const juce::String& l) {
+                *line = l.trim();
+                done->signal();
+            },
+            [line, done] (const juce::String& e) {
+                *line = "error " + e;
+                done->signal();
+            });
     });
     ASSERT_TRUE (eventually ([&] { return requestsTo ("/oauth2/token").size() == 2; }, 10000));
     writeSession (sessionFile(), renewed, static_cast<juce::int64> (std::time (nullptr)));
 
     ASSERT_TRUE (done->wait (20000));
     EXPECT_EQ (*line, "Authorization: Bearer " + renewed["access_token"].toString());
-    onMessageThread ([&]
-    {
+    onMessageThread ([&] {
         EXPECT_TRUE (listener.rejections.isEmpty());
         EXPECT_EQ (api->getAuth()->getSessionState(), State::signedIn);
         api->getAuth()->removeListener (&listener);
@@ -176,15 +182,21 @@ TEST_F (AuthRenewal, ARenewalFinishingAfterASignOutIsNotAdopted)
 {
     createApi (true, 0);
     const auto next = service.issueTokens ("alice", 3600);
-    service.script ("/oauth2/token", juce::var (juce::Array<juce::var> {
-                                         makeObject ({ { "status", 200 }, { "delay", 1.0 }, { "body", juce::JSON::toString (next) } }) }));
+    service.script ("/oauth2/token", juce::var (juce::Array<juce::var> { makeObject (
+                                         { { "status", 200 }, { "delay", 1.0 }, { "body", juce::JSON::toString (next) } }) }));
 
     auto line = std::make_shared<juce::String>();
     auto done = std::make_shared<juce::WaitableEvent>();
-    onMessageThread ([&]
-    {
-        api->getAuth()->onceAuthenticated ([line, done] (const juce::String& l) { *line = l.trim(); done->signal(); },
-                                           [line, done] (const juce::String& e) { *line = "error " + e; done->signal(); });
+    onMessageThread ([&] {
+        api->getAuth()->onceAuthenticated (
+            [line, done] (const juce::String& l) {
+                *line = l.trim();
+                done->signal();
+            },
+            [line, done] (const juce::String& e) {
+                *line = "error " + e;
+                done->signal();
+            });
     });
     ASSERT_TRUE (eventually ([&] { return requestsTo ("/oauth2/token").size() == 1; }, 10000));
     onMessageThread ([&] { api->getAuth()->signOut (false); });

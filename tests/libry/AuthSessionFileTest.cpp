@@ -37,8 +37,7 @@ struct AuthSessionFile : ::testing::Test
 
     void create()
     {
-        onMessageThread ([&]
-        {
+        onMessageThread ([&] {
             auth = std::make_shared<ry::Auth> (nullptr, "http://127.0.0.1:9", "client", "unit", data.folder);
             auth->addListener (&listener);
         });
@@ -90,7 +89,8 @@ TEST_F (AuthSessionFile, UnreadableFilesAreSetAsideAtStart)
         writeRaw (c.text);
         create();
         EXPECT_EQ (auth->getSessionState(), State::signedOut);
-        EXPECT_EQ (auth->getError(), juce::String ("Your saved sign-in could not be read (") + c.reason + ") and was set aside. Please sign in again.");
+        EXPECT_EQ (auth->getError(), juce::String ("Your saved sign-in could not be read (") + c.reason
+                                         + ") and was set aside. Please sign in again.");
         EXPECT_FALSE (file.exists());
         EXPECT_EQ (corrupt.loadFileAsString(), c.text);
         TearDown();
@@ -141,8 +141,7 @@ TEST_F (AuthSessionFile, SigningOutWithProgressPassesThroughSigningOut)
     writeRaw (validSessionText());
     create();
 
-    onMessageThread ([&]
-    {
+    onMessageThread ([&] {
         auth->signOut (true);
         EXPECT_EQ (auth->getSessionState(), State::signingOut);
         EXPECT_FALSE (file.exists());

@@ -83,13 +83,19 @@ struct BrowserSignIn : ApiFixture
     void useChromium()
     {
         const auto dir = browserFolder.folder.getFullPathName();
-        useOpener ("echo \"$1\" > '" + dir + "/opened-url.txt'\n"
-                   "timeout 60 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
-                   "--disable-background-networking --disable-component-update --disable-sync "
-                   "--user-data-dir='" + dir + "/profile' "
-                   "--host-resolver-rules='MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost' "
-                   "--dump-dom \"$1\" > '" + dir + "/dom.part' 2> '" + dir + "/chromium.log'; "
-                   "mv '" + dir + "/dom.part' '" + dir + "/dom.html'\n");
+        useOpener ("echo \"$1\" > '" + dir
+                   + "/opened-url.txt'\n"
+                     "timeout 60 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
+                     "--disable-background-networking --disable-component-update --disable-sync "
+                     "--user-data-dir='"
+                   + dir
+                   + "/profile' "
+                     "--host-resolver-rules='MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost' "
+                     "--dump-dom \"$1\" > '"
+                   + dir + "/dom.part' 2> '" + dir
+                   + "/chromium.log'; "
+                     "mv '"
+                   + dir + "/dom.part' '" + dir + "/dom.html'\n");
     }
 
     /** A browser that only notes the address it was asked to open. */
@@ -140,10 +146,11 @@ struct BrowserSignIn : ApiFixture
     juce::String redirectTarget()
     {
         juce::StringPairArray headers;
-        auto login = juce::URL (openedAddress()).createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                                                        .withNumRedirectsToFollow (0)
-                                                                        .withResponseHeaders (&headers)
-                                                                        .withConnectionTimeoutMs (5000));
+        auto login = juce::URL (openedAddress())
+                         .createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                                                 .withNumRedirectsToFollow (0)
+                                                 .withResponseHeaders (&headers)
+                                                 .withConnectionTimeoutMs (5000));
 
         if (login == nullptr)
             return {};
@@ -193,12 +200,14 @@ TEST_F (BrowserSignIn, ARealBrowserSignsInAndEveryProcessSeesIt)
 
     // A second process of the same user, watching the same session file.
     juce::ChildProcess watcher;
-    ASSERT_TRUE (watcher.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                                    "--watch-for-sign-in", data.folder.getFullPathName(), stage, "90000" }));
+    ASSERT_TRUE (
+        watcher.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                           "--watch-for-sign-in", data.folder.getFullPathName(), stage, "90000" }));
     // A debug build of JUCE prints its version first.
     std::string started;
 
-    for (char c = 0; started.find ("watching\n") == std::string::npos && started.size() < 200 && watcher.readProcessOutput (&c, 1) == 1;)
+    for (char c = 0;
+         started.find ("watching\n") == std::string::npos && started.size() < 200 && watcher.readProcessOutput (&c, 1) == 1;)
         started += c;
 
     ASSERT_NE (started.find ("watching\n"), std::string::npos) << started;
@@ -252,7 +261,8 @@ TEST_F (BrowserSignIn, ARefusalAtTheLoginServiceIsShownInTheBrowserAndKept)
     signIn();
     ASSERT_TRUE (eventually ([&] { return state() == State::signedOut; }, 60000));
 
-    const auto port = juce::URL (openedAddress()).getParameterValues()[juce::URL (openedAddress()).getParameterNames().indexOf ("redirect_uri")]
+    const auto port = juce::URL (openedAddress())
+                          .getParameterValues()[juce::URL (openedAddress()).getParameterNames().indexOf ("redirect_uri")]
                           .fromLastOccurrenceOf (":", false, false);
     const auto expected = "The login server refused the sign-in: access_denied: The user said no (redirect port " + port + ")";
     juce::String error;
@@ -341,21 +351,24 @@ TEST_F (BrowserSignIn, OnlyTheRedirectOfThisSignInEndsIt)
         EXPECT_TRUE (reply.contains (c.replyContains)) << reply.substring (0, 300);
 
         const auto body = reply.fromFirstOccurrenceOf ("\r\n\r\n", false, false);
-        const auto length = reply.fromFirstOccurrenceOf ("Content-Length: ", false, false).upToFirstOccurrenceOf ("\r\n", false, false);
+        const auto length =
+            reply.fromFirstOccurrenceOf ("Content-Length: ", false, false).upToFirstOccurrenceOf ("\r\n", false, false);
         EXPECT_EQ (length.getIntValue(), static_cast<int> (body.getNumBytesAsUTF8()));
         EXPECT_EQ (this->state(), State::signingIn);
     }
 
     // Bytes that are no UTF-8, the last a lead byte with nothing after it.
     const auto broken = exchangeBytes (port, std::string ("A\xff\r\n\r\n"));
-    EXPECT_TRUE (broken.contains ("The browser sent something that is not an HTTP request (&quot;A" + juce::String::fromUTF8 ("\xef\xbf\xbd") + "&quot;)"))
+    EXPECT_TRUE (broken.contains ("The browser sent something that is not an HTTP request (&quot;A"
+                                  + juce::String::fromUTF8 ("\xef\xbf\xbd") + "&quot;)"))
         << broken.substring (0, 300);
     EXPECT_EQ (this->state(), State::signingIn);
 
     // The right state with a code the service never issued: the exchange is refused.
     const auto reply = exchange (port, "GET /?code=forged&state=" + state + " HTTP/1.1\r\n\r\n");
-    const auto expected = "The login server refused to complete the sign-in (HTTP 400 invalid_grant: PKCE or code check failed, redirect port "
-                          + juce::String (port) + ")";
+    const auto expected =
+        "The login server refused to complete the sign-in (HTTP 400 invalid_grant: PKCE or code check failed, redirect port "
+        + juce::String (port) + ")";
     EXPECT_TRUE (reply.startsWith ("HTTP/1.1 500 Internal Server Error\r\n"));
     EXPECT_TRUE (reply.contains (expected));
     ASSERT_TRUE (eventually ([&] { return this->state() == State::signedOut; }, 10000));
@@ -379,8 +392,7 @@ TEST_F (BrowserSignIn, ASignInThatCannotBeSavedStaysInMemoryWithAnError)
     EXPECT_TRUE (reply.contains ("You have been signed in"));
 
     ASSERT_TRUE (eventually ([&] { return state() == State::signedIn; }, 10000));
-    onMessageThread ([&]
-    {
+    onMessageThread ([&] {
         EXPECT_TRUE (api->getAuth()->getError().startsWith ("Your sign-in could not be saved: "));
         EXPECT_TRUE (api->getAuth()->getError().endsWith ("You will have to sign in again next time. Please contact support."));
     });
@@ -465,8 +477,7 @@ TEST_F (BrowserSignIn, CancellingWhileAPortIsChosenIsSafe)
 
     for (int round = 0; round < 300; ++round)
     {
-        onMessageThread ([&]
-        {
+        onMessageThread ([&] {
             api->getAuth()->signIn();
             api->getAuth()->cancelSignIn();
         });

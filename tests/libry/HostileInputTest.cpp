@@ -30,13 +30,17 @@ juce::String nestedObjects (int depth)
 
 bool isLink (const juce::File& f)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode);
 }
 
 bool entryExists (const juce::File& f)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0;
 }
 
@@ -130,8 +134,7 @@ struct HostileSessionFile : ::testing::Test
 
     void create()
     {
-        onMessageThread ([&]
-        {
+        onMessageThread ([&] {
             auth = std::make_shared<ry::Auth> (nullptr, "http://127.0.0.1:9", "client", "unit", folder);
             auth->addListener (&listener);
         });
@@ -158,7 +161,8 @@ struct HostileSessionFile : ::testing::Test
     {
         const juce::String payload (R"({"cognito:username":"alice"})");
         const auto utf8 = payload.toStdString();
-        return R"({"id_token":"h.)" + ry::Pkce::base64Url (utf8.data(), utf8.size()) + R"(.s","access_token":"a","refresh_token":"r","expires_in":3600})";
+        return R"({"id_token":"h.)" + ry::Pkce::base64Url (utf8.data(), utf8.size())
+               + R"(.s","access_token":"a","refresh_token":"r","expires_in":3600})";
     }
 };
 
@@ -177,11 +181,17 @@ TEST_F (HostileSessionFile, OnlyASmallRegularFileIsReadAndAnythingElseIsSetAside
 
     const Case cases[] = {
         { "FIFO", [&] { ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0); }, "not a regular file" },
-        { "link to /dev/zero", [&] { ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, true)); }, "not a regular file" },
+        { "link to /dev/zero", [&] { ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, true)); },
+          "not a regular file" },
         { "link to a valid session", [&] { ASSERT_TRUE (elsewhere.createSymbolicLink (file, true)); }, "not a regular file" },
-        { "200 MB", [&] { ASSERT_TRUE (ry::writeOwnerOnlyFile (file, "{}"));
-                          ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), 200 * 1024 * 1024), 0); }, "larger than 64 KB" },
-        { "60 KB of [", [&] { ASSERT_TRUE (ry::writeOwnerOnlyFile (file, juce::String::repeatedString ("[", 60000))); }, "not a JSON object", false },
+        { "200 MB",
+          [&] {
+              ASSERT_TRUE (ry::writeOwnerOnlyFile (file, "{}"));
+              ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), 200 * 1024 * 1024), 0);
+          },
+          "larger than 64 KB" },
+        { "60 KB of [", [&] { ASSERT_TRUE (ry::writeOwnerOnlyFile (file, juce::String::repeatedString ("[", 60000))); },
+          "not a JSON object", false },
     };
 
     for (auto& c : cases)
@@ -192,7 +202,8 @@ TEST_F (HostileSessionFile, OnlyASmallRegularFileIsReadAndAnythingElseIsSetAside
         c.make();
         create();
         EXPECT_EQ (auth->getSessionState(), State::signedOut);
-        EXPECT_EQ (error(), juce::String ("Your saved sign-in could not be read (") + c.reason + ") and was set aside. Please sign in again.");
+        EXPECT_EQ (error(), juce::String ("Your saved sign-in could not be read (") + c.reason
+                                + ") and was set aside. Please sign in again.");
         EXPECT_TRUE (entryExists (corrupt));
         EXPECT_FALSE (entryExists (file));
         TearDown();
@@ -266,7 +277,8 @@ TEST_F (HostileSessionFile, AnotherUsersFolderOrFileIsRefused)
     const char* otherName = "ry-test-other";
 
     if (::getpwnam (otherName) == nullptr)
-        std::system ((juce::String ("useradd --system --no-create-home --shell /usr/sbin/nologin ") + otherName + " 2>/dev/null").toRawUTF8());
+        std::system ((juce::String ("useradd --system --no-create-home --shell /usr/sbin/nologin ") + otherName + " 2>/dev/null")
+                         .toRawUTF8());
 
     const auto* other = ::getpwnam (otherName);
 
@@ -291,5 +303,7 @@ TEST_F (HostileSessionFile, AnotherUsersFolderOrFileIsRefused)
     ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0700), 0);
     create();
     EXPECT_EQ (auth->getSessionState(), State::signedOut);
-    EXPECT_EQ (error(), "Your saved sign-in could not be read (the file belongs to another user) and was set aside. Please sign in again.");
+    EXPECT_EQ (
+        error(),
+        "Your saved sign-in could not be read (the file belongs to another user) and was set aside. Please sign in again.");
 }

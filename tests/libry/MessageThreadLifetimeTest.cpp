@@ -8,8 +8,9 @@
 TEST (MessageThreadLifetime, StartingAndStoppingTheOwnMessageThreadIsClean)
 {
     juce::ChildProcess child;
-    ASSERT_TRUE (child.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                                  "--start-and-stop-message-thread", "200" }));
+    ASSERT_TRUE (
+        child.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                         "--start-and-stop-message-thread", "200" }));
     const auto output = child.readAllProcessOutput();
     ASSERT_TRUE (child.waitForProcessToFinish (120000));
     EXPECT_EQ (child.getExitCode(), 0u) << output;

@@ -25,7 +25,8 @@ struct CountingListener : ObjectCache<Model>::Listener
 struct CacheFixture : ::testing::Test
 {
     rytest::TempFolder data;
-    std::shared_ptr<RyApi> api = RyApi::create (3, { "http://127.0.0.1:9/a", "http://127.0.0.1:9/b", "http://127.0.0.1:9", "c", "cache", data.folder });
+    std::shared_ptr<RyApi> api =
+        RyApi::create (3, { "http://127.0.0.1:9/a", "http://127.0.0.1:9/b", "http://127.0.0.1:9", "c", "cache", data.folder });
     ModelCache cache { *api, 300 };
 
     ~CacheFixture() override { api->release(); }

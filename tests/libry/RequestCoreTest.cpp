@@ -49,12 +49,18 @@ TEST_F (RequestCore, JsonBodiesGoOnOneLine)
     createApi();
     service.script ("/assistant/echo", juce::JSON::parse (R"([{"status":201,"body":"{}"}])"));
     auto result = std::make_shared<CallResult>();
-    onMessageThread ([&]
-    {
-        ry::sendApiRequest (api->getScheduler(), api->getAuth(), service.base() + "/assistant", "echo", "POST",
-                            juce::JSON::parse (R"({"x":0.1,"nested":{"list":[1,2]}})"),
-                            [result] (int status, const juce::var&) { result->status = status; result->markSuccess(); },
-                            [result] (const juce::String& m) { result->message = m; result->done.signal(); });
+    onMessageThread ([&] {
+        ry::sendApiRequest (
+            api->getScheduler(), api->getAuth(), service.base() + "/assistant", "echo", "POST",
+            juce::JSON::parse (R"({"x":0.1,"nested":{"list":[1,2]}})"),
+            [result] (int status, const juce::var&) {
+                result->status = status;
+                result->markSuccess();
+            },
+            [result] (const juce::String& m) {
+                result->message = m;
+                result->done.signal();
+            });
     });
     ASSERT_TRUE (result->wait());
     ASSERT_TRUE (result->succeeded) << result->message;
@@ -62,7 +68,8 @@ TEST_F (RequestCore, JsonBodiesGoOnOneLine)
     const auto sent = requestsTo ("/assistant/echo")[0]["body"].toString();
     EXPECT_FALSE (sent.containsAnyOf ("\r\n"));
     EXPECT_TRUE (sent.contains ("0.1"));
-    EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (sent), true), juce::JSON::toString (juce::JSON::parse (R"({"x":0.1,"nested":{"list":[1,2]}})"), true));
+    EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (sent), true),
+               juce::JSON::toString (juce::JSON::parse (R"({"x":0.1,"nested":{"list":[1,2]}})"), true));
 }
 
 TEST_F (RequestCore, AStaleTokenIsRenewedOnceAndTheRequestResent)
@@ -91,8 +98,7 @@ TEST_F (RequestCore, ASecond401EndsTheSession)
     auto result = getMe();
     EXPECT_FALSE (result->status.has_value());
     EXPECT_EQ (result->message, "the server rejected the sign-in (HTTP 401)");
-    onMessageThread ([&]
-    {
+    onMessageThread ([&] {
         ASSERT_EQ (listener.rejections.size(), 1);
         EXPECT_TRUE (listener.rejections[0].startsWith ("The server rejected your sign-in (HTTP 401 from me). "));
         EXPECT_TRUE (listener.rejections[0].contains ("(local time "));
@@ -106,7 +112,8 @@ TEST_F (RequestCore, AFailedRenewalEndsTheRequestWithoutResending)
 {
     createApi();
     service.script ("/account/me", juce::JSON::parse (R"([{"status":401,"body":"{}"}])"));
-    service.script ("/oauth2/token", juce::JSON::parse (R"([{"status":503,"body":"<html>down</html>","contentType":"text/html"}])"));
+    service.script ("/oauth2/token",
+                    juce::JSON::parse (R"([{"status":503,"body":"<html>down</html>","contentType":"text/html"}])"));
     auto result = getMe();
     EXPECT_EQ (result->message, "the sign-in could not be renewed: the login server answered 503");
     EXPECT_EQ (requestsTo ("/account/me").size(), 1);
@@ -125,17 +132,23 @@ TEST_F (RequestCore, ServerAnswersBecomeStatusCodeAndMessage)
     };
 
     const Case cases[] = {
-        { "web page", R"({"status":502,"contentType":"text/html","body":"<html>\r\n<body>Bad gateway from the proxy in front of the service, please try again later</body></html>"})",
+        { "web page",
+          R"({"status":502,"contentType":"text/html","body":"<html>\r\n<body>Bad gateway from the proxy in front of the service, please try again later</body></html>"})",
           std::nullopt, std::nullopt,
-          "HTTP 502 returned a page that is not JSON (starts with \"<html>  <body>Bad gateway from the proxy in front of the service, please try aga\"). "
+          "HTTP 502 returned a page that is not JSON (starts with \"<html>  <body>Bad gateway from the proxy in front of the "
+          "service, please try aga\"). "
           "If you are on public Wi-Fi, open a browser to complete the network sign-in, then retry." },
         { "bare text", R"({"status":500,"contentType":"text/plain","body":"error"})", std::nullopt, std::nullopt,
-          "HTTP 500 returned a page that is not JSON (starts with \"error\"). If you are on public Wi-Fi, open a browser to complete the network sign-in, then retry." },
+          "HTTP 500 returned a page that is not JSON (starts with \"error\"). If you are on public Wi-Fi, open a browser to "
+          "complete the network sign-in, then retry." },
         { "no content", R"({"status":204})", 204, std::nullopt, "HTTP 204 with no details from the server" },
         { "message", R"({"status":404,"body":"{\"message\":\"gone\"}"})", 404, std::nullopt, "gone" },
-        { "empty errorMessage", R"({"status":404,"body":"{\"errorMessage\":\"\",\"error\":\"bad\"}"})", 404, std::nullopt, "bad" },
-        { "error code only", R"({"status":404,"body":"{\"errorCode\":17}"})", 404, 17, "HTTP 404 with no details from the server" },
-        { "wrong success status", R"({"status":201,"body":"{\"user\":{}}"})", 201, std::nullopt, "HTTP 201 with no details from the server" },
+        { "empty errorMessage", R"({"status":404,"body":"{\"errorMessage\":\"\",\"error\":\"bad\"}"})", 404, std::nullopt,
+          "bad" },
+        { "error code only", R"({"status":404,"body":"{\"errorCode\":17}"})", 404, 17,
+          "HTTP 404 with no details from the server" },
+        { "wrong success status", R"({"status":201,"body":"{\"user\":{}}"})", 201, std::nullopt,
+          "HTTP 201 with no details from the server" },
         { "reset", R"({"mode":"reset"})", std::nullopt, std::nullopt, "Could not reach 127.0.0.1 (connection failed)" },
         { "redirect elsewhere", R"({"status":302,"location":"http://127.0.0.1:OTHER/account/me"})", 302, std::nullopt,
           "HTTP 302 with no details from the server" },
@@ -171,7 +184,8 @@ TEST_F (RequestCore, SameOriginRedirectsAreFollowedWithTheToken)
     auto result = getMe();
     ASSERT_TRUE (result->succeeded) << result->message;
     EXPECT_EQ (result->value.toString(), "moved");
-    EXPECT_EQ (StandIn::header (requestsTo ("/account/moved")[0], "Authorization").toString(), "Bearer " + tokens["access_token"].toString());
+    EXPECT_EQ (StandIn::header (requestsTo ("/account/moved")[0], "Authorization").toString(),
+               "Bearer " + tokens["access_token"].toString());
 }
 
 TEST_F (RequestCore, PlainHttpServiceAddressesAreRefusedBeforeAnythingIsSent)
@@ -216,11 +230,18 @@ TEST_F (RequestCore, A401WithoutASignInIsAnAnswerLikeAnyOther)
     createApi();
     service.script ("/assistant/open", juce::JSON::parse (R"([{"status":401,"body":"{\"message\":\"who are you\"}"}])"));
     auto result = std::make_shared<CallResult>();
-    onMessageThread ([&]
-    {
-        ry::sendApiRequest (api->getScheduler(), nullptr, service.base() + "/assistant", "open", "GET", {},
-                            [result] (int status, const juce::var& body) { result->status = status; result->message = body["message"].toString(); result->markSuccess(); },
-                            [result] (const juce::String& m) { result->message = m; result->done.signal(); });
+    onMessageThread ([&] {
+        ry::sendApiRequest (
+            api->getScheduler(), nullptr, service.base() + "/assistant", "open", "GET", {},
+            [result] (int status, const juce::var& body) {
+                result->status = status;
+                result->message = body["message"].toString();
+                result->markSuccess();
+            },
+            [result] (const juce::String& m) {
+                result->message = m;
+                result->done.signal();
+            });
     });
     ASSERT_TRUE (result->wait());
     EXPECT_TRUE (result->succeeded);

@@ -35,11 +35,11 @@ TEST (RequestScheduler, ShutdownCancelsRunningRequestsAndDropsQueuedOnes)
 
     for (int i = 0; i < 8; ++i)
     {
-        ASSERT_TRUE (scheduler.post ([&, address] (RequestScheduler::RequestContext& context)
-        {
+        ASSERT_TRUE (scheduler.post ([&, address] (RequestScheduler::RequestContext& context) {
             ++started;
-            auto* stream = context.open (juce::URL (address), juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                                                  .withConnectionTimeoutMs (45000));
+            auto* stream = context.open (
+                juce::URL (address),
+                juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress).withConnectionTimeoutMs (45000));
 
             if (stream == nullptr || context.isCancelled())
                 ++sawCancellation;
@@ -65,10 +65,11 @@ TEST (RequestScheduler, ShutdownFromInsideAJobReturnsAtOnce)
     juce::WaitableEvent done;
     std::atomic<bool> openedAfterwards { true };
 
-    scheduler->post ([&] (RequestScheduler::RequestContext& context)
-    {
+    scheduler->post ([&] (RequestScheduler::RequestContext& context) {
         scheduler->shutdown (10000);
-        openedAfterwards = context.open (juce::URL ("http://127.0.0.1:9/"), juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)) != nullptr;
+        openedAfterwards = context.open (juce::URL ("http://127.0.0.1:9/"),
+                                         juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress))
+                           != nullptr;
         done.signal();
     });
 
@@ -99,8 +100,7 @@ TEST (RequestScheduler, ShutdownReturnsOnlyOnceTheJobsAndWhatTheyHeldAreGone)
     for (int i = 0; i < 3; ++i)
     {
         auto held = std::make_shared<SlowToRelease> (released);
-        ASSERT_TRUE (scheduler.post ([&started, held] (RequestScheduler::RequestContext& context)
-        {
+        ASSERT_TRUE (scheduler.post ([&started, held] (RequestScheduler::RequestContext& context) {
             ++started;
 
             while (! context.isCancelled())
@@ -125,8 +125,7 @@ TEST (RequestScheduler, WorkPostedDuringShutdownIsRefusedOrWaitedFor)
         std::vector<std::thread> posters;
 
         for (int t = 0; t < 3; ++t)
-            posters.emplace_back ([&]
-            {
+            posters.emplace_back ([&] {
                 while (! stop.load())
                     if (scheduler.post ([&ended] (RequestScheduler::RequestContext&) { ++ended; }))
                         ++accepted;

@@ -53,8 +53,8 @@ int main (int argc, char** argv)
     check (highest == 4, "a null first pointer is skipped");
 
     /* Loopback addresses only: nothing here may reach the network. */
-    RyApiConfig config = { "http://127.0.0.1:9/assistant", "http://127.0.0.1:9/account", "http://127.0.0.1:9",
-                           "testclient", "abihost" };
+    RyApiConfig config = { "http://127.0.0.1:9/assistant", "http://127.0.0.1:9/account", "http://127.0.0.1:9", "testclient",
+                           "abihost" };
 
     check (create (&config, 1) == NULL, "version 1 is refused");
     check (create (&config, 5) == NULL, "version 5 is refused");

@@ -85,7 +85,10 @@ static void freeText (void* text)
     free (text);
 }
 
-static void noDestroy (void* self) { (void) self; }
+static void noDestroy (void* self)
+{
+    (void) self;
+}
 
 static const char* clientGetSettings (void* self)
 {
@@ -128,10 +131,20 @@ static void clientVisibilityChanged (void* self)
     atomic_fetch_add (&c->visibilityCalls, 1);
 }
 
-static const ClientTable clientTable = { 0, NULL, noDestroy, noDestroy, clientGetSettings, clientSetSettings,
-                                         clientGetPresets, clientLoadPreset, clientVisibilityChanged };
+static const ClientTable clientTable = { 0,
+                                         NULL,
+                                         noDestroy,
+                                         noDestroy,
+                                         clientGetSettings,
+                                         clientSetSettings,
+                                         clientGetPresets,
+                                         clientLoadPreset,
+                                         clientVisibilityChanged };
 
-static const ServerTable* tableOf (RyAssistantServerHandle* server) { return *(const ServerTable* const*) server; }
+static const ServerTable* tableOf (RyAssistantServerHandle* server)
+{
+    return *(const ServerTable* const*) server;
+}
 
 static void* reportChanges (void* server)
 {
@@ -201,17 +214,19 @@ int main (int argc, char** argv)
     RyApiHandle* api = createApi (&config, 3);
     check (api != NULL, "an API object");
 
-    const char* schema = "{\"type\": \"object\", \"title\": \"Settings\", \"properties\": {\"truepeak\": {\"type\": \"number\", \"minimum\": -12, "
-                         "\"maximum\": 0, \"default\": -1, \"units\": \"dB\", \"description\": \"Ceiling\"}, \"active\": {\"type\": \"boolean\", "
-                         "\"title\": \"Active\"}, \"mode\": {\"anyOf\": [{\"const\": \"soft\", \"title\": \"Soft\"}, {\"const\": \"hard\"}]}}, "
-                         "\"required\": [\"truepeak\", \"active\"]}";
+    const char* schema =
+        "{\"type\": \"object\", \"title\": \"Settings\", \"properties\": {\"truepeak\": {\"type\": \"number\", \"minimum\": -12, "
+        "\"maximum\": 0, \"default\": -1, \"units\": \"dB\", \"description\": \"Ceiling\"}, \"active\": {\"type\": \"boolean\", "
+        "\"title\": \"Active\"}, \"mode\": {\"anyOf\": [{\"const\": \"soft\", \"title\": \"Soft\"}, {\"const\": \"hard\"}]}}, "
+        "\"required\": [\"truepeak\", \"active\"]}";
 
     Client client = { &clientTable.destroy };
-    check (createServer (NULL, "p", "", schema, "", "{}", freeText, (RyAssistantClientHandle*) &client) == NULL, "no server without an API object");
+    check (createServer (NULL, "p", "", schema, "", "{}", freeText, (RyAssistantClientHandle*) &client) == NULL,
+           "no server without an API object");
 
-    RyAssistantServerHandle* server = createServer (api, "chost-product", "alice", schema, "You set up a limiter.",
-                                                    "{\"truepeak\": -1.0, \"active\": true, \"mode\": \"soft\"}", freeText,
-                                                    (RyAssistantClientHandle*) &client);
+    RyAssistantServerHandle* server =
+        createServer (api, "chost-product", "alice", schema, "You set up a limiter.",
+                      "{\"truepeak\": -1.0, \"active\": true, \"mode\": \"soft\"}", freeText, (RyAssistantClientHandle*) &client);
     check (server != NULL, "a server");
 
     if (server == NULL)
@@ -223,7 +238,8 @@ int main (int argc, char** argv)
        schema's hash are asked for. */
     check (ryLogHas (&service, "\"GET\"", "/account/me", NULL, 10000), "the user was fetched");
     check (ryLogHas (&service, "/assistant/models?productId=chost-product", NULL, NULL, 10000), "the models were fetched");
-    check (ryLogHas (&service, "/assistant/products/chost-product/conversations?digest=bda8a0abcc9de8a1ef2a66961d62dbad&count=20", NULL, NULL, 10000),
+    check (ryLogHas (&service, "/assistant/products/chost-product/conversations?digest=bda8a0abcc9de8a1ef2a66961d62dbad&count=20",
+                     NULL, NULL, 10000),
            "the history was fetched for the schema's hash");
     check (waitFor (&client.presetListReads, 1, 10000), "the preset list was read");
 
@@ -240,7 +256,8 @@ int main (int argc, char** argv)
     /* A new conversation reads the host's settings at once, on this thread. */
     const int before = atomic_load (&settingsReadsOnMainThread);
     table->startNewConversation (server, "from C");
-    check (atomic_load (&settingsReadsOnMainThread) == before + 1, "startNewConversation read the settings on the calling thread");
+    check (atomic_load (&settingsReadsOnMainThread) == before + 1,
+           "startNewConversation read the settings on the calling thread");
 
     /* Changes reported from two host threads at once. */
     pthread_t threads[2];

@@ -155,11 +155,16 @@ int main (int argc, char** argv)
     check (a->isVisible() && ! b->isVisible(), "visibility belongs to one server");
     a->setBounds (0, 0, 400, 300);
 
-    check (ryLogHas (&service, "/assistant/products/cpphost-a/conversations?digest=", nullptr, nullptr, 10000), "the first server listed its history");
-    check (ryLogHas (&service, "/assistant/products/cpphost-b/conversations?digest=", nullptr, nullptr, 10000), "the second server listed its history");
+    check (ryLogHas (&service, "/assistant/products/cpphost-a/conversations?digest=", nullptr, nullptr, 10000),
+           "the first server listed its history");
+    check (ryLogHas (&service, "/assistant/products/cpphost-b/conversations?digest=", nullptr, nullptr, 10000),
+           "the second server listed its history");
 
     // Released from another thread than the one that created them.
-    std::thread releaser ([&] { releaseServer (a); releaseServer (b); });
+    std::thread releaser ([&] {
+        releaseServer (a);
+        releaseServer (b);
+    });
     releaser.join();
     const int callsAfter = first.calls.load() + second.calls.load();
     rySleepMs (300);

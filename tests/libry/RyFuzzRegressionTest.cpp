@@ -9,8 +9,7 @@ TEST (RyFuzzRegression, KeptInputsReadWithoutCrashing)
     rytest::TempFolder temp;
     const juce::File corpus (RY_FUZZ_CORPUS);
 
-    for (auto [folder, reader] : { std::pair { "request", RyFuzzReader::request },
-                                   std::pair { "session", RyFuzzReader::session },
+    for (auto [folder, reader] : { std::pair { "request", RyFuzzReader::request }, std::pair { "session", RyFuzzReader::session },
                                    std::pair { "records", RyFuzzReader::records } })
     {
         const auto inputs = corpus.getChildFile (folder).findChildFiles (juce::File::findFiles, false, "*");

@@ -35,8 +35,8 @@ int ryStartStandIn (RyStandIn* s, const char* python, const char* script, const 
 
     if (s->pid == 0)
     {
-        execl (python, python, script, "--port-file", portFile, "--log-file", s->logFile, "--seed-session", session,
-               "--lifetime", "120", (char*) NULL);
+        execl (python, python, script, "--port-file", portFile, "--log-file", s->logFile, "--seed-session", session, "--lifetime",
+               "120", (char*) NULL);
         _exit (127);
     }
 
@@ -85,7 +85,8 @@ int ryLogHas (const RyStandIn* s, const char* a, const char* b, const char* c, i
 
             while (fgets (line, sizeof line, f) != NULL)
             {
-                if (strstr (line, a) != NULL && (b == NULL || strstr (line, b) != NULL) && (c == NULL || strstr (line, c) != NULL))
+                if (strstr (line, a) != NULL && (b == NULL || strstr (line, b) != NULL)
+                    && (c == NULL || strstr (line, c) != NULL))
                 {
                     fclose (f);
                     return 1;

@@ -11,7 +11,7 @@ extern "C" {
 typedef struct RyStandIn
 {
     pid_t pid;
-    char base[64];      /* "http://127.0.0.1:<port>" */
+    char base[64]; /* "http://127.0.0.1:<port>" */
     char logFile[1024];
 } RyStandIn;
 

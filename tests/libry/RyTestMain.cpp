@@ -14,7 +14,8 @@ int watchForSignIn (const juce::String& folder, const juce::String& stage, int t
 {
     juce::SharedResourcePointer<RAIIJuceGUI> gui;
     std::shared_ptr<ry::Auth> auth;
-    RAIIJuceGUI::callOnMessageThreadAndWait ([&] { auth = std::make_shared<ry::Auth> (nullptr, "http://127.0.0.1:9", "c", stage, juce::File (folder)); }, 10000);
+    RAIIJuceGUI::callOnMessageThreadAndWait (
+        [&] { auth = std::make_shared<ry::Auth> (nullptr, "http://127.0.0.1:9", "c", stage, juce::File (folder)); }, 10000);
     std::cout << "watching" << std::endl;
 
     const auto start = juce::Time::getMillisecondCounter();

@@ -33,8 +33,7 @@ bool eventually (std::function<bool()> predicate, int timeoutMs)
 
 ry::ErrorCallback CallResult::onError()
 {
-    return [this] (std::optional<int> s, std::optional<int> c, const juce::String& m)
-    {
+    return [this] (std::optional<int> s, std::optional<int> c, const juce::String& m) {
         status = s;
         code = c;
         message = m;
@@ -56,7 +55,8 @@ StandIn::StandIn()
 {
     portFile.getFile().deleteFile();
 
-    if (! process.start (juce::StringArray { RY_PYTHON3, RY_STAND_IN_SCRIPT, "--port-file", portFile.getFile().getFullPathName() }, 0))
+    if (! process.start (
+            juce::StringArray { RY_PYTHON3, RY_STAND_IN_SCRIPT, "--port-file", portFile.getFile().getFullPathName() }, 0))
         return;
 
     for (int i = 0; i < 500 && ! portFile.getFile().existsAsFile(); ++i)
@@ -89,24 +89,42 @@ juce::var StandIn::control (const juce::String& path, const juce::var& body)
     return stream != nullptr ? juce::JSON::parse (stream->readEntireStreamAsString()) : juce::var();
 }
 
-juce::var StandIn::requests() { return control ("requests", juce::var (new juce::DynamicObject())); }
-juce::var StandIn::state() { return control ("state", juce::var (new juce::DynamicObject())); }
+juce::var StandIn::requests()
+{
+    return control ("requests", juce::var (new juce::DynamicObject()));
+}
+juce::var StandIn::state()
+{
+    return control ("state", juce::var (new juce::DynamicObject()));
+}
 
 void StandIn::script (const juce::String& path, const juce::var& responses)
 {
     control ("script", makeObject ({ { "path", path }, { "responses", responses } }));
 }
 
-void StandIn::setLoginMode (const juce::String& mode) { control ("login", makeObject ({ { "mode", mode } })); }
+void StandIn::setLoginMode (const juce::String& mode)
+{
+    control ("login", makeObject ({ { "mode", mode } }));
+}
 
 juce::var StandIn::issueTokens (const juce::String& user, int expiresIn)
 {
     return control ("issue", makeObject ({ { "user", user }, { "expires_in", expiresIn } }));
 }
 
-void StandIn::expireAccessTokens() { control ("expire_access", juce::var (new juce::DynamicObject())); }
-void StandIn::setProposal (const juce::var& settings) { control ("proposal", makeObject ({ { "settings", settings } })); }
-void StandIn::setConversations (const juce::var& list) { control ("conversations", makeObject ({ { "conversations", list } })); }
+void StandIn::expireAccessTokens()
+{
+    control ("expire_access", juce::var (new juce::DynamicObject()));
+}
+void StandIn::setProposal (const juce::var& settings)
+{
+    control ("proposal", makeObject ({ { "settings", settings } }));
+}
+void StandIn::setConversations (const juce::var& list)
+{
+    control ("conversations", makeObject ({ { "conversations", list } }));
+}
 
 juce::var StandIn::header (const juce::var& request, const juce::String& name)
 {
@@ -125,7 +143,10 @@ TempFolder::TempFolder()
     ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
 }
 
-TempFolder::~TempFolder() { folder.deleteRecursively(); }
+TempFolder::~TempFolder()
+{
+    folder.deleteRecursively();
+}
 
 void writeSession (const juce::File& file, const juce::var& tokens, juce::int64 issuedOn)
 {
@@ -141,7 +162,9 @@ void writeSession (const juce::File& file, const juce::var& tokens, juce::int64 
 
 int modeOf (const juce::File& f)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? static_cast<int> (info.st_mode & 0777) : -1;
 }
 
@@ -174,15 +197,25 @@ void ApiFixture::TearDown()
 
 ry::RyApi::Settings ApiFixture::settings() const
 {
-    return { service.base() + "/assistant", service.base() + "/account", service.base(), "testclient", stage, data.folder, requestTimeoutMs };
+    return { service.base() + "/assistant",
+             service.base() + "/account",
+             service.base(),
+             "testclient",
+             stage,
+             data.folder,
+             requestTimeoutMs };
 }
 
 std::shared_ptr<CallResult> ApiFixture::getMe()
 {
     auto result = std::make_shared<CallResult>();
-    onMessageThread ([&]
-    {
-        api->getMe ([result] (std::shared_ptr<ry::User> user) { result->value = user->id; result->markSuccess(); }, result->onError());
+    onMessageThread ([&] {
+        api->getMe (
+            [result] (std::shared_ptr<ry::User> user) {
+                result->value = user->id;
+                result->markSuccess();
+            },
+            result->onError());
     });
     EXPECT_TRUE (result->wait (60000));
     return result;

@@ -44,7 +44,8 @@ TEST (SignInPage, RequestsAreReadAsBytesAndTheTargetIsSplitOnce)
         { "query inside the fragment", "GET /#?state=s&code=c HTTP/1.1\r\n\r\n", Status::complete, "/", "" },
         { "no head end yet", "GET /?code=c HTTP/1.1\r\n", Status::incomplete, "", "" },
         { "lead byte last", "A\xff\r\n\r\n", Status::notHttp, "", "" },
-        { "cut sequence in the target", "GET /?code=\xe2\x82 HTTP/1.1\r\n\r\n", Status::complete, "/", "code=\xef\xbf\xbd\xef\xbf\xbd" },
+        { "cut sequence in the target", "GET /?code=\xe2\x82 HTTP/1.1\r\n\r\n", Status::complete, "/",
+          "code=\xef\xbf\xbd\xef\xbf\xbd" },
         { "zero byte", std::string ("GET /\0 HTTP/1.1\r\n\r\n", 19), Status::complete, "/", "" },
         { "empty pieces count", "GET  / HTTP/1.1\r\n\r\n", Status::notHttp, "", "" },
         { "too long", std::string (CallbackRequest::maxHeadBytes + 1, 'a'), Status::tooLarge, "", "" },
@@ -70,5 +71,6 @@ TEST (SignInPage, AnEchoedRequestLineIsCutAndEscapedInOnePass)
     const auto shown = request.lineForMessage();
     EXPECT_EQ (shown.length(), 121);
     EXPECT_EQ (AuthCallbackServer::escapeHtml (shown).length(), 1 + 119 * 6 + 1);
-    EXPECT_EQ (AuthCallbackServer::escapeHtml (juce::String::fromUTF8 ("a<\xc3\xa9>&\"")), juce::String::fromUTF8 ("a&lt;\xc3\xa9&gt;&amp;&quot;"));
+    EXPECT_EQ (AuthCallbackServer::escapeHtml (juce::String::fromUTF8 ("a<\xc3\xa9>&\"")),
+               juce::String::fromUTF8 ("a&lt;\xc3\xa9&gt;&amp;&quot;"));
 }

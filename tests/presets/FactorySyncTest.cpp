@@ -14,8 +14,7 @@ namespace
     no two processes share a cross-process lock (whose file JUCE keeps). */
 struct SyncFixture
 {
-    SyncFixture()
-        : folderName ("SyncTest" + juce::String (::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    SyncFixture() : folderName ("SyncTest" + juce::String (::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         productFolder = temp.folder.getChildFile ("Music/Orvane Audio").getChildFile (folderName);
         presetRoot = productFolder.getChildFile ("Presets");
@@ -59,7 +58,8 @@ struct SyncFixture
 
     juce::String manifest (const juce::String& version, const juce::String& rest = {}) const
     {
-        return "{\"folder_name\": \"" + folderName + "\", \"payload_version\": " + version + (rest.isEmpty() ? "" : ", " + rest) + "}";
+        return "{\"folder_name\": \"" + folderName + "\", \"payload_version\": " + version + (rest.isEmpty() ? "" : ", " + rest)
+               + "}";
     }
 
     juce::StringArray logLines() const
@@ -99,13 +99,16 @@ TEST (FactorySync, BrokenManifestsFailWithTheirCodes)
     };
 
     const Case cases[] = {
-        { "empty staging", [] (const SyncFixture& f) { f.staging.createDirectory(); }, 3, "staging folder exists but lists no content" },
-        { "manifest is a folder", [] (const SyncFixture& f) { f.staging.getChildFile ("payload.json").createDirectory(); }, 4, "payload.json is missing" },
+        { "empty staging", [] (const SyncFixture& f) { f.staging.createDirectory(); }, 3,
+          "staging folder exists but lists no content" },
+        { "manifest is a folder", [] (const SyncFixture& f) { f.staging.getChildFile ("payload.json").createDirectory(); }, 4,
+          "payload.json is missing" },
         { "manifest missing", [] (const SyncFixture& f) { f.stage ("Presets/a.orv"); }, 4, "payload.json is missing" },
         { "array", [] (const SyncFixture& f) { f.writeManifest ("[1, 2]"); }, 4, "payload.json could not be parsed" },
         { "not json", [] (const SyncFixture& f) { f.writeManifest ("payload"); }, 4, "payload.json could not be parsed" },
         { "no folder name", [] (const SyncFixture& f) { f.writeManifest (R"({"payload_version": "1"})"); }, 4, "" },
-        { "no version", [] (const SyncFixture& f) { f.writeManifest (f.manifest ("\"\"")); }, 4, "payload.json carries no payload_version" },
+        { "no version", [] (const SyncFixture& f) { f.writeManifest (f.manifest ("\"\"")); }, 4,
+          "payload.json carries no payload_version" },
     };
 
     for (const auto& c : cases)
@@ -129,7 +132,8 @@ TEST (FactorySync, BrokenManifestsFailWithTheirCodes)
         EXPECT_TRUE (log.contains (" result failed " + formatSyncErrorCode (c.code) + "\r\n")) << log;
         EXPECT_TRUE (log.contains ("FAILED " + formatSyncErrorCode (c.code) + " at payload: "));
         EXPECT_TRUE (log.contains ("probe staging exists: yes"));
-        EXPECT_FALSE (juce::File (result.logFile).isAChildOf (juce::File ("/tmp")) && ! juce::File (result.logFile).isAChildOf (f.temp.folder));
+        EXPECT_FALSE (juce::File (result.logFile).isAChildOf (juce::File ("/tmp"))
+                      && ! juce::File (result.logFile).isAChildOf (f.temp.folder));
     }
 }
 
@@ -174,7 +178,8 @@ TEST (FactorySync, SyncInstallsThePayloadOnceAndStampsIt)
 
     const auto lines = f.logLines();
     EXPECT_TRUE (lines[0].startsWith ("==== " + f.folderName + " sync ") && lines[0].endsWith (" result synced"));
-    EXPECT_TRUE (lines.joinIntoString ("\n").contains ("delete: removed " + f.presetRoot.getChildFile ("Old/gone.orv").getFullPathName()));
+    EXPECT_TRUE (
+        lines.joinIntoString ("\n").contains ("delete: removed " + f.presetRoot.getChildFile ("Old/gone.orv").getFullPathName()));
     EXPECT_TRUE (lines.joinIntoString ("\n").contains ("payload version: 7"));
 
     // An unchanged version touches nothing and logs nothing.
@@ -215,22 +220,26 @@ TEST (FactorySync, FailuresOnTheWayReportTheirStepAndCode)
 
     const Case cases[] = {
         { "preset root is a file",
-          [] (const SyncFixture& f) { f.presetRoot.deleteRecursively(); f.presetRoot.replaceWithText ("x"); },
+          [] (const SyncFixture& f) {
+              f.presetRoot.deleteRecursively();
+              f.presetRoot.replaceWithText ("x");
+          },
           2, "probe", "cannot create files in the preset folder" },
         { "staged file missing",
-          [] (const SyncFixture& f) { f.writeManifest (f.manifest ("\"1\"", R"("payload": [{"path": "Presets/Missing.orv"}])")); },
+          [] (const SyncFixture& f) {
+              f.writeManifest (f.manifest ("\"1\"", R"("payload": [{"path": "Presets/Missing.orv"}])"));
+          },
           3, "copy", "staged payload entry is missing" },
         { "destination folder blocked by a file",
-          [] (const SyncFixture& f)
-          {
+          [] (const SyncFixture& f) {
               f.presetRoot.getChildFile ("Factory").replaceWithText ("a file where a folder should be");
               f.stage ("Presets/Factory/a.orv");
               f.writeManifest (f.manifest ("\"1\"", R"("payload": [{"path": "Presets/Factory/a.orv"}])"));
           },
           6, "copy", "could not create destination folder" },
         { "stamp path is a folder",
-          [] (const SyncFixture& f) { f.presetRoot.getChildFile (".factory_synced-" + f.folderName).createDirectory(); },
-          7, "stamp", "sync succeeded but the version stamp could not be written" },
+          [] (const SyncFixture& f) { f.presetRoot.getChildFile (".factory_synced-" + f.folderName).createDirectory(); }, 7,
+          "stamp", "sync succeeded but the version stamp could not be written" },
     };
 
     for (const auto& c : cases)
@@ -275,7 +284,8 @@ TEST (FactorySync, PayloadPathsMapAndUnsafeOnesAreRefused)
         EXPECT_EQ (resolvePayloadTarget (context, path).getFullPathName(), expected.getFullPathName());
     }
 
-    for (const auto* refused : { "", "/etc/passwd", "~/x", "a/../../x", "..", ".", "a/./b", "Presets/../../x", "Link/x", "~user.pdf" })
+    for (const auto* refused :
+         { "", "/etc/passwd", "~/x", "a/../../x", "..", ".", "a/./b", "Presets/../../x", "Link/x", "~user.pdf" })
     {
         SCOPED_TRACE (refused);
         EXPECT_EQ (resolvePayloadTarget (context, refused), juce::File());
@@ -292,7 +302,8 @@ TEST (FactorySync, RemovalsNeverTakeTheRootsNorFollowLinks)
     f.presetRoot.getChildFile ("Two/b.orv").create();
     ASSERT_TRUE (outside.createSymbolicLink (f.presetRoot.getChildFile ("Elsewhere"), true));
 
-    f.writeManifest (f.manifest ("\"1\"", R"("delete": ["Presets", "", ".", "Presets/Elsewhere", "Presets/Bank/only.orv", "Presets/Two/a.orv", "../x"])"));
+    f.writeManifest (f.manifest (
+        "\"1\"", R"("delete": ["Presets", "", ".", "Presets/Elsewhere", "Presets/Bank/only.orv", "Presets/Two/a.orv", "../x"])"));
     const auto result = f.run();
 
     EXPECT_EQ (result.kind, FactorySyncResult::synced);
@@ -437,7 +448,8 @@ TEST (FactorySync, TwoInstancesSyncingAtOnceInstallOnce)
     second.join();
 
     const std::set<juce::int32> kinds { a.kind, b.kind };
-    EXPECT_EQ (kinds, (std::set<juce::int32> { FactorySyncResult::synced, FactorySyncResult::upToDate })) << a.detail << b.detail << a.location << b.location;
+    EXPECT_EQ (kinds, (std::set<juce::int32> { FactorySyncResult::synced, FactorySyncResult::upToDate }))
+        << a.detail << b.detail << a.location << b.location;
     EXPECT_EQ (f.presetRoot.getChildFile ("Factory").findChildFiles (juce::File::findFiles, false).size(), 20);
 }
 
@@ -486,7 +498,8 @@ TEST (FactorySyncLog, SupportCodesAndFailureRecords)
     const auto stamp = lines[0].upToFirstOccurrenceOf (" ", false, false);
     EXPECT_EQ (stamp.length() == 24 ? stamp.getLastCharacter() : juce::juce_wchar ('Z'), juce::juce_wchar ('Z')) << stamp;
     EXPECT_TRUE (stamp.length() == 24 || stamp.length() == 29) << stamp;
-    EXPECT_EQ (stamp.substring (4, 5) + stamp.substring (7, 8) + stamp.substring (10, 11) + stamp.substring (19, 20), "--T.") << stamp;
+    EXPECT_EQ (stamp.substring (4, 5) + stamp.substring (7, 8) + stamp.substring (10, 11) + stamp.substring (19, 20), "--T.")
+        << stamp;
 
     auto withError = f.makeContext();
     errno = ENOENT;

@@ -76,7 +76,8 @@ TEST (PresetFile, ReaderFailuresCarryTheirFixedTexts)
     }
 
     // Without a validator another product's preset reads fine.
-    temp.folder.getChildFile ("case.orv").replaceWithText (R"({"preset_version": "1.0.0", "processor_state": {"plugin_id": "tnl8"}})");
+    temp.folder.getChildFile ("case.orv")
+        .replaceWithText (R"({"preset_version": "1.0.0", "processor_state": {"plugin_id": "tnl8"}})");
     EXPECT_EQ (readError (temp.folder.getChildFile ("case.orv"), nullptr), "ok");
 }
 
@@ -109,10 +110,16 @@ TEST (PresetFile, FilesThatAreNoPresetsFailWithoutHangingOrCrashing)
     // Whole numbers and exponents JUCE's reader would overflow on are refused;
     // long fractions and digits inside strings are fine.
     const std::pair<const char*, bool> numbers[] = {
-        { "[123456789012345678]", true }, { "[1234567890123456789]", false }, { "[-99999999999999999999]", false },
-        { "[0.1234567890123456789012]", true }, { "[1e-123456789]", true }, { "[2E+999999999]", true },
-        { "[1e-2147483648]", false }, { "[1.5e1234567890]", false },
-        { R"(["12345678901234567890123"])", true }, { R"({"a": "x\"", "b": 12345678901234567890})", false },
+        { "[123456789012345678]", true },
+        { "[1234567890123456789]", false },
+        { "[-99999999999999999999]", false },
+        { "[0.1234567890123456789012]", true },
+        { "[1e-123456789]", true },
+        { "[2E+999999999]", true },
+        { "[1e-2147483648]", false },
+        { "[1.5e1234567890]", false },
+        { R"(["12345678901234567890123"])", true },
+        { R"({"a": "x\"", "b": 12345678901234567890})", false },
     };
 
     for (const auto& [text, safe] : numbers)
@@ -123,7 +130,9 @@ TEST (PresetFile, FilesThatAreNoPresetsFailWithoutHangingOrCrashing)
 
     // Broken UTF-8 decodes to replacement characters instead of running past the end.
     const unsigned char broken[] = { 'a', 0xff, 'b', 0xe2, 0x82 };
-    EXPECT_EQ (SafeText::decodeUtf8 (broken, sizeof (broken)), juce::String (juce::CharPointer_UTF8 ("a\xef\xbf\xbd" "b\xef\xbf\xbd\xef\xbf\xbd")));
+    EXPECT_EQ (SafeText::decodeUtf8 (broken, sizeof (broken)),
+               juce::String (juce::CharPointer_UTF8 ("a\xef\xbf\xbd"
+                                                     "b\xef\xbf\xbd\xef\xbf\xbd")));
 
     // Well-formed sequences that are not the shortest form of a scalar value (an
     // over-long NUL, a surrogate, a value past U+10FFFF) are broken too, byte by byte.
@@ -136,8 +145,8 @@ TEST (PresetFile, FilesThatAreNoPresetsFailWithoutHangingOrCrashing)
     // A minus sign must start a number: JUCE's reader takes the next character,
     // even the terminator, as a digit and reads on past the end of the text.
     const std::pair<const char*, bool> minusSigns[] = {
-        { "[-1, -0.5, 2e-3]", true }, { R"({"a": "-", "b": "x\"-"})", true },
-        { R"({"a": -)", false }, { "[- 1]", false }, { R"({"a": -"b"})", false },
+        { "[-1, -0.5, 2e-3]", true }, { R"({"a": "-", "b": "x\"-"})", true }, { R"({"a": -)", false }, { "[- 1]", false },
+        { R"({"a": -"b"})", false },
     };
 
     for (const auto& [text, safe] : minusSigns)
@@ -180,7 +189,8 @@ TEST (PresetFile, ReaderTakesMetadataAndNormalisesIt)
     EXPECT_TRUE (preset->quiet);
 
     // Tags given as text are no tags; no "creator" leaves the address empty.
-    file.replaceWithText (R"({"preset_version": "1.0.0", "processor_state": {"plugin_id": "atv8"}, "creator": {"tags": "rock"}})");
+    file.replaceWithText (
+        R"({"preset_version": "1.0.0", "processor_state": {"plugin_id": "atv8"}, "creator": {"tags": "rock"}})");
     EXPECT_TRUE (Preset::readFromFile (file, hasher, nullptr, false)->tags.isEmpty());
     file.replaceWithText (R"({"preset_version": "1.0.0", "processor_state": {"plugin_id": "atv8"}})");
     EXPECT_EQ (Preset::readFromFile (file, hasher, nullptr, false)->authorUrl.toString (false), "");
@@ -227,7 +237,8 @@ TEST (PresetFile, ContentHashEqualsXxhsumOverTheCanonicalText)
 
     // Top-level names sorted code point by code point ("A" < "_" < "b" < "z");
     // the nested object keeps its own order.
-    const auto state = object ({ { "zeta", 1 }, { "beta", object ({ { "y", 2 }, { "x", 1 } }) }, { "_u", true }, { "Alpha", "x" } });
+    const auto state =
+        object ({ { "zeta", 1 }, { "beta", object ({ { "y", 2 }, { "x", 1 } }) }, { "_u", true }, { "Alpha", "x" } });
     const auto canonical = temp.folder.getChildFile ("canonical.json");
     canonical.replaceWithText (R"({"Alpha": "x", "_u": true, "beta": {"y": 2, "x": 1}, "zeta": 1})");
 
@@ -279,13 +290,15 @@ TEST (PresetFile, SavedPresetReadsBackWithTheSameHashAndMetadata)
         const char* written;
     };
 
-    const Case cases[] = { { "Pad.txt", "Pad.orv" }, { "Pad.ORV", "Pad.ORV" }, { "Bass.Heavy", "Bass.orv" }, { "Lead", "Lead.orv" } };
+    const Case cases[] = {
+        { "Pad.txt", "Pad.orv" }, { "Pad.ORV", "Pad.ORV" }, { "Bass.Heavy", "Bass.orv" }, { "Lead", "Lead.orv" }
+    };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.given);
-        auto preset = Preset::create (temp.folder.getChildFile (c.given), "atv8", "Bob", juce::URL ("http://bob.example"),
-                                      "bass", "sub", { "warm", "wide" }, "A description", state, hasher, false);
+        auto preset = Preset::create (temp.folder.getChildFile (c.given), "atv8", "Bob", juce::URL ("http://bob.example"), "bass",
+                                      "sub", { "warm", "wide" }, "A description", state, hasher, false);
         ASSERT_TRUE (preset->save (state, {}));
         EXPECT_EQ (preset->file, temp.folder.getChildFile (c.written));
 
@@ -303,7 +316,8 @@ TEST (PresetFile, SavedPresetReadsBackWithTheSameHashAndMetadata)
     EXPECT_EQ (temp.folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
 
     // Renaming or re-describing keeps the hash: it covers only the state.
-    auto renamed = Preset::create (temp.folder.getChildFile ("Other Name"), "atv8", "Someone else", {}, "pad", {}, {}, {}, state, hasher, false);
+    auto renamed = Preset::create (temp.folder.getChildFile ("Other Name"), "atv8", "Someone else", {}, "pad", {}, {}, {}, state,
+                                   hasher, false);
     EXPECT_EQ (renamed->hash, hasher.hashObject (state));
 }
 
@@ -329,7 +343,8 @@ TEST (PresetFile, FailedSaveIsReportedAndLeavesTheEarlierFileWhole)
     }
 
     // A missing folder is created; a path through a file cannot be.
-    auto created = Preset::create (temp.folder.getChildFile ("New Folder/Sub/X.orv"), "atv8", {}, {}, {}, {}, {}, {}, stateFor ("atv8"), hasher, false);
+    auto created = Preset::create (temp.folder.getChildFile ("New Folder/Sub/X.orv"), "atv8", {}, {}, {}, {}, {}, {},
+                                   stateFor ("atv8"), hasher, false);
     EXPECT_TRUE (created->save (stateFor ("atv8"), {}));
     EXPECT_TRUE (created->file.existsAsFile());
 

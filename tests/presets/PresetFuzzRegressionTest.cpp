@@ -34,8 +34,8 @@ TEST (PresetFuzzRegression, HostileStructuresReadWithoutCrashing)
         "\x01{\"presets\": [\"" + juce::String::repeatedString ("[", 100000) + "\"]}",
         "\x01{\"presets\": [\"{\\\"path\\\": \\\"a\\\", \\\"tags\\\": " + juce::String::repeatedString ("[", 1000) + "\"]}",
         "\x02" + deepObject,
-        "\x04{\"preset_version\": \"1.0.0\", \"processor_state\": {\"plugin_id\": \"atv8\", \"g\": " + juce::String::repeatedString ("{\"g\": ", 60) + "1"
-            + juce::String::repeatedString ("}", 60) + "}}",
+        "\x04{\"preset_version\": \"1.0.0\", \"processor_state\": {\"plugin_id\": \"atv8\", \"g\": "
+            + juce::String::repeatedString ("{\"g\": ", 60) + "1" + juce::String::repeatedString ("}", 60) + "}}",
     };
 
     for (const auto& input : inputs)

@@ -9,8 +9,9 @@ namespace
 {
 const juce::File root ("/library/Presets");
 
-std::shared_ptr<Preset> preset (const juce::String& relativePath, const juce::String& category = {}, const juce::String& author = {},
-                                juce::StringArray tags = {}, const juce::String& hash = {}, const juce::String& description = {})
+std::shared_ptr<Preset> preset (const juce::String& relativePath, const juce::String& category = {},
+                                const juce::String& author = {}, juce::StringArray tags = {}, const juce::String& hash = {},
+                                const juce::String& description = {})
 {
     return std::make_shared<Preset> (root.getChildFile (relativePath), "atv8", author, juce::URL(), category, juce::String(),
                                      tags, description, hash.isNotEmpty() ? hash : relativePath, false, false);
@@ -36,8 +37,7 @@ juce::StringArray pathsOf (const PresetList& list)
     return result;
 }
 
-template <typename Group>
-juce::StringArray groupNames (const std::vector<Group>& groups)
+template <typename Group> juce::StringArray groupNames (const std::vector<Group>& groups)
 {
     juce::StringArray result;
 
@@ -59,8 +59,8 @@ const FacetEntry* find (const std::vector<FacetEntry>& facet, const juce::String
 
 TEST (PresetLibrary, FolderFilterFollowsPrefixAndSubfolderChoice)
 {
-    const PresetList presets { preset ("Factory/Drums/a.orv"), preset ("Factory/Drums/Kicks/b.orv"), preset ("Factory/Drums2/c.orv"),
-                               preset ("Factory/d.orv"), preset ("root.orv") };
+    const PresetList presets { preset ("Factory/Drums/a.orv"), preset ("Factory/Drums/Kicks/b.orv"),
+                               preset ("Factory/Drums2/c.orv"), preset ("Factory/d.orv"), preset ("root.orv") };
 
     struct Case
     {
@@ -93,8 +93,8 @@ TEST (PresetLibrary, FolderFilterFollowsPrefixAndSubfolderChoice)
 TEST (PresetLibrary, PhraseSearchesNamesMetadataAndTheFirstPathComponent)
 {
     const PresetList presets { preset ("Factory/Bright Lead.orv", "lead", "anna", { "shiny" }),
-                               preset ("User/Pad.orv", "pad", "bob", {}, {}, "dark and moody"),
-                               preset ("Loose.orv"), preset ("Bank/Other.orv", "", "", { "Analog" }) };
+                               preset ("User/Pad.orv", "pad", "bob", {}, {}, "dark and moody"), preset ("Loose.orv"),
+                               preset ("Bank/Other.orv", "", "", { "Analog" }) };
 
     const std::pair<const char*, juce::StringArray> cases[] = {
         { "bright", { "Factory/Bright Lead.orv" } },
@@ -121,8 +121,7 @@ TEST (PresetLibrary, PhraseSearchesNamesMetadataAndTheFirstPathComponent)
 TEST (PresetLibrary, TagAndFavouriteFiltersDropPresetsFromEveryFacetMatch)
 {
     const PresetList presets { preset ("A.orv", "Bass", "anna", { "bass", "warm", "wide" }, "h1"),
-                               preset ("B.orv", "bass", "bob", { "warm" }, "h2"),
-                               preset ("C.orv", "Lead", "anna", {}, "h3") };
+                               preset ("B.orv", "bass", "bob", { "warm" }, "h2"), preset ("C.orv", "Lead", "anna", {}, "h3") };
 
     PresetFilters filters;
     filters.tags = { "Warm", "Bass" };

@@ -13,7 +13,10 @@ namespace
 struct MessageRecorder : juce::ActionListener
 {
     void actionListenerCallback (const juce::String& message) override { messages.add (message); }
-    int count (const juce::String& m) const { return messages.indexOf (m) < 0 ? 0 : (int) std::count (messages.begin(), messages.end(), m); }
+    int count (const juce::String& m) const
+    {
+        return messages.indexOf (m) < 0 ? 0 : (int) std::count (messages.begin(), messages.end(), m);
+    }
     juce::StringArray messages;
 };
 
@@ -21,7 +24,9 @@ struct ManagerFixture : ::testing::Test
 {
     juce::File root() const
     {
-        return OrvaneAudioProcessor::getUserDataFolder().getChildFile (TestPresetProcessor::product().folderName).getChildFile ("Presets");
+        return OrvaneAudioProcessor::getUserDataFolder()
+            .getChildFile (TestPresetProcessor::product().folderName)
+            .getChildFile ("Presets");
     }
 
     std::unique_ptr<TestPresetProcessor> makeProcessor (bool waitForScan = true)
@@ -39,7 +44,8 @@ struct ManagerFixture : ::testing::Test
     void writePresets (int count, const juce::String& folder = "Factory")
     {
         for (int i = 0; i < count; ++i)
-            writePreset (root().getChildFile (folder).getChildFile ("P" + juce::String (i) + ".orv"), stateFor ("atv8", i / 100.0));
+            writePreset (root().getChildFile (folder).getChildFile ("P" + juce::String (i) + ".orv"),
+                         stateFor ("atv8", i / 100.0));
     }
 
     ScopedPresetHome home;
@@ -119,8 +125,8 @@ TEST_F (ManagerFixture, FactoryContentChangesForceAFullScanDespiteTheCache)
 
     const auto staging = home.getStagingRoot().getChildFile (TestPresetProcessor::product().folderName);
     writePreset (staging.getChildFile ("Presets/Factory/Shipped.orv"), stateFor ("atv8"));
-    staging.getChildFile ("payload.json").replaceWithText (
-        R"({"folder_name": "PresetTest", "payload_version": "2", "payload": [{"path": "Presets/Factory"}]})");
+    staging.getChildFile ("payload.json")
+        .replaceWithText (R"({"folder_name": "PresetTest", "payload_version": "2", "payload": [{"path": "Presets/Factory"}]})");
 
     auto processor = makeProcessor();
     auto& manager = processor->manager();
@@ -273,11 +279,11 @@ TEST_F (ManagerFixture, PreviousAndNextWalkTheChosenList)
         std::shared_ptr<Preset> expected;
     };
 
-    const std::shared_ptr<Preset> stranger = std::make_shared<Preset> (root().getChildFile ("X.orv"), "atv8", "", juce::URL(), "", "", juce::StringArray(), "", "h", false, false);
+    const std::shared_ptr<Preset> stranger = std::make_shared<Preset> (root().getChildFile ("X.orv"), "atv8", "", juce::URL(), "",
+                                                                       "", juce::StringArray(), "", "h", false, false);
     const Case cases[] = {
-        { p1, true, false, p2 }, { p2, true, true, p0 }, { p2, true, false, p2 },
-        { p0, false, true, p2 }, { p0, false, false, p0 }, { p1, false, false, p0 },
-        { stranger, true, false, p0 }, { stranger, false, false, p0 },
+        { p1, true, false, p2 },  { p2, true, true, p0 },   { p2, true, false, p2 },       { p0, false, true, p2 },
+        { p0, false, false, p0 }, { p1, false, false, p0 }, { stranger, true, false, p0 }, { stranger, false, false, p0 },
     };
 
     for (const auto& c : cases)
@@ -382,8 +388,14 @@ TEST_F (ManagerFixture, PresetsAreListedAndLoadedByWholeDecimalIds)
         EXPECT_EQ (list[i]["name"].toString(), manager.getLibrary().getPresets()[(size_t) i]->getName());
     }
 
-    const std::pair<const char*, bool> ids[] = { { "2", false }, { "-1", false }, { "x", false }, { " 1", false },
-                                                 { "1x", false }, { "", false }, { "99999999999999999999", false }, { "1", true } };
+    const std::pair<const char*, bool> ids[] = { { "2", false },
+                                                 { "-1", false },
+                                                 { "x", false },
+                                                 { " 1", false },
+                                                 { "1x", false },
+                                                 { "", false },
+                                                 { "99999999999999999999", false },
+                                                 { "1", true } };
 
     for (const auto& [id, loads] : ids)
     {
@@ -558,8 +570,7 @@ TEST_F (ManagerFixture, TwoInstancesSharingARootLoseNothing)
 
     // One instance saves while both toggle favourites and rescan.
     std::atomic<bool> saving { true };
-    std::thread saver ([&]
-    {
+    std::thread saver ([&] {
         Preset::XxHasher hasher;
 
         for (int i = 0; i < 30; ++i)
@@ -612,10 +623,8 @@ TEST_F (ManagerFixture, AScanCompletedWhileTheHostIsStillBeingBuiltWaitsForItsCo
     juce::WaitableEvent mayEndConstruction;
     std::unique_ptr<TestPresetProcessor> processor;
 
-    std::thread hostThread ([&]
-    {
-        processor = std::make_unique<TestPresetProcessor> ([&] (TestPresetProcessor& p)
-        {
+    std::thread hostThread ([&] {
+        processor = std::make_unique<TestPresetProcessor> ([&] (TestPresetProcessor& p) {
             p.manager().addActionListener (&recorder);
             building = &p;
             mayEndConstruction.wait (20000);

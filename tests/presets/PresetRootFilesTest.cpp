@@ -117,9 +117,11 @@ TEST (PresetRootFiles, CacheRoundTripsOnOneLine)
     TempFolder temp;
     const auto& root = temp.folder;
     PresetList presets {
-        std::make_shared<Preset> (root.getChildFile ("Factory/Warm \"Pad\".orv"), "atv8", "Anna", juce::URL ("https://anna.example"),
-                                  "pad", "soft", juce::StringArray { "warm", "wide" }, "line one\nline two", "abc123", false, true),
-        std::make_shared<Preset> (root.getChildFile ("Old.halv"), "atv8", "", juce::URL(), "", "", juce::StringArray(), "", "ff", true, false),
+        std::make_shared<Preset> (root.getChildFile ("Factory/Warm \"Pad\".orv"), "atv8", "Anna",
+                                  juce::URL ("https://anna.example"), "pad", "soft", juce::StringArray { "warm", "wide" },
+                                  "line one\nline two", "abc123", false, true),
+        std::make_shared<Preset> (root.getChildFile ("Old.halv"), "atv8", "", juce::URL(), "", "", juce::StringArray(), "", "ff",
+                                  true, false),
     };
 
     const auto text = PresetRootFiles::makeCacheText (presets, "roothash", root);
@@ -176,12 +178,8 @@ TEST (PresetRootFiles, FavoritesReadEveryLineEnding)
     const auto file = temp.folder.getChildFile (".favorites");
 
     const std::pair<const char*, FavoriteSet> cases[] = {
-        { "aa\r\nbb\r\n", { "aa", "bb" } },
-        { "aa\nbb\n", { "aa", "bb" } },
-        { "aa\nbb", { "aa", "bb" } },
-        { "aa\rbb\r", { "aa", "bb" } },
-        { "aa\n\nbb\n", { "aa", "", "bb" } },
-        { "", {} },
+        { "aa\r\nbb\r\n", { "aa", "bb" } }, { "aa\nbb\n", { "aa", "bb" } },       { "aa\nbb", { "aa", "bb" } },
+        { "aa\rbb\r", { "aa", "bb" } },     { "aa\n\nbb\n", { "aa", "", "bb" } }, { "", {} },
     };
 
     for (const auto& [content, expected] : cases)

@@ -21,8 +21,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 namespace PresetTests
 {
 /** Delivers posted messages on the calling (message) thread until done() or timeout. */
-template <typename Predicate>
-bool pumpUntil (Predicate done, int ms = 10000)
+template <typename Predicate> bool pumpUntil (Predicate done, int ms = 10000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
 
@@ -211,7 +210,6 @@ public:
     }
 
     OrvanePresetManager& manager() { return *presetManager; }
-
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
     int statesApplied = 0;

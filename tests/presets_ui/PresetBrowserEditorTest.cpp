@@ -42,9 +42,9 @@ TEST (PresetBrowserInAnEditor, FindLoadCompareSaveAndImport)
     const auto root = manager.getPresetRoot();
     const auto state = processor->getStateAsVar();
     for (const auto* name : { "Warm Pad", "Bright Lead", "Deep Bass", "Soft Keys" })
-        ASSERT_TRUE (Preset::create (root.getChildFile ("Factory").getChildFile (juce::String (name) + ".orv"), "tst8",
-                                     "Ann", {}, juce::String (name).fromLastOccurrenceOf (" ", false, false), {}, {}, {},
-                                     state, manager.getHasher(), true)
+        ASSERT_TRUE (Preset::create (root.getChildFile ("Factory").getChildFile (juce::String (name) + ".orv"), "tst8", "Ann", {},
+                                     juce::String (name).fromLastOccurrenceOf (" ", false, false), {}, {}, {}, state,
+                                     manager.getHasher(), true)
                          ->save (state, {}));
     pumpMessagesUntil ([&] { return ! manager.isScanning(); });
     manager.rescan();

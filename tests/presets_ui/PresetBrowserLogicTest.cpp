@@ -32,10 +32,11 @@ void expectSpan (const juce::Rectangle<int>& r, Span s, const char* what)
 TEST (PresetBarLayout, PlacesEveryControlAtOneThousandPixels)
 {
     const auto l = PresetBarLayout::compute (1000, 32, 1.0f);
-    const std::pair<juce::Rectangle<int>, Span> table[] = {
-        { l.undo, { 6, 30 } },        { l.redo, { 36, 60 } },       { l.slot, { 76, 112 } },   { l.copy, { 118, 154 } },
-        { l.library, { 350, 374 } },  { l.list, { 380, 620 } },     { l.previous, { 626, 642 } },
-        { l.next, { 648, 664 } },     { l.save, { 670, 694 } },     { l.settings, { 970, 994 } } };
+    const std::pair<juce::Rectangle<int>, Span> table[] = { { l.undo, { 6, 30 } },        { l.redo, { 36, 60 } },
+                                                            { l.slot, { 76, 112 } },      { l.copy, { 118, 154 } },
+                                                            { l.library, { 350, 374 } },  { l.list, { 380, 620 } },
+                                                            { l.previous, { 626, 642 } }, { l.next, { 648, 664 } },
+                                                            { l.save, { 670, 694 } },     { l.settings, { 970, 994 } } };
     for (const auto& [rect, span] : table)
     {
         expectSpan (rect, span, "control");
@@ -81,7 +82,8 @@ TEST (LibraryResultsTable, ReadsStoredWidthsWithZerosForMissingOrBadTokens)
     const std::pair<const char*, OrvanePresetComponent::ColumnWidths> table[] = {
         { "30,130,130,130,130", { 30, 130, 130, 130, 130 } },
         { "30", { 30, 0, 0, 0, 0 } },
-        { "30,abc, 50,-4,7,99", { 30, 0, 50, -4, 7 } } };
+        { "30,abc, 50,-4,7,99", { 30, 0, 50, -4, 7 } }
+    };
     for (const auto& [text, widths] : table)
     {
         SCOPED_TRACE (text);
@@ -91,7 +93,7 @@ TEST (LibraryResultsTable, ReadsStoredWidthsWithZerosForMissingOrBadTokens)
 
 TEST (BankTiles, CountBadgeTexts)
 {
-    const std::pair<int, const char*> table[] = { { 999, "999" },         { 1000, "1.0K" },     { 1250, "1.2K" },
+    const std::pair<int, const char*> table[] = { { 999, "999" },         { 1000, "1.0K" },      { 1250, "1.2K" },
                                                   { 1500, "1.5K" },       { 999999, "1000.0K" }, { 1000000, "1.0M" },
                                                   { 1000000000, "A LOT" } };
     for (const auto& [count, text] : table)
@@ -118,20 +120,18 @@ TEST (ResultsCaption, CountsAndSaysWhetherFiltersApply)
 
 TEST (PresetNames, CapitaliseWordsKeepsSpacingAndQuotedSections)
 {
-    const std::pair<const char*, const char*> table[] = { { "deep  bass", "Deep  Bass" },
-                                                          { "EDM", "Edm" },
-                                                          { "deep house", "Deep House" },
-                                                          { "", "" } };
+    const std::pair<const char*, const char*> table[] = {
+        { "deep  bass", "Deep  Bass" }, { "EDM", "Edm" }, { "deep house", "Deep House" }, { "", "" }
+    };
     for (const auto& [in, out] : table)
         EXPECT_EQ (PresetBrowserText::capitaliseWords (in), out) << in;
 }
 
 TEST (PresetNames, SaveFileNamesAndStems)
 {
-    const std::pair<const char*, const char*> names[] = { { "Bass", "Bass.orv" },
-                                                          { "Bass.orv", "Bass.orv" },
-                                                          { "Deep.Bass", "Deep.Bass.orv" },
-                                                          { "Bass.ORV", "Bass.ORV.orv" } };
+    const std::pair<const char*, const char*> names[] = {
+        { "Bass", "Bass.orv" }, { "Bass.orv", "Bass.orv" }, { "Deep.Bass", "Deep.Bass.orv" }, { "Bass.ORV", "Bass.ORV.orv" }
+    };
     for (const auto& [in, out] : names)
         EXPECT_EQ (PresetFileNames::saveFileName (in), out) << in;
     EXPECT_EQ (PresetFileNames::nameStem (".orv"), "");

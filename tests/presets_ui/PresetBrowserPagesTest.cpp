@@ -37,8 +37,8 @@ void click (juce::Component& c, juce::Point<int> at = {})
     auto& source = *juce::Desktop::getInstance().getMouseSource (0);
     const auto screen = c.localPointToGlobal (at).toFloat();
     const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent down (source, c.getLocalPoint (nullptr, screen), juce::ModifierKeys::leftButtonModifier,
-                                 1.0f, 0, 0, 0, 0, &c, &c, now, c.getLocalPoint (nullptr, screen), now, 1, false);
+    const juce::MouseEvent down (source, c.getLocalPoint (nullptr, screen), juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0,
+                                 0, &c, &c, now, c.getLocalPoint (nullptr, screen), now, 1, false);
     c.mouseDown (down);
     const juce::MouseEvent up (source, c.getLocalPoint (nullptr, screen), {}, 1.0f, 0, 0, 0, 0, &c, &c, now,
                                c.getLocalPoint (nullptr, screen), now, 1, false);
@@ -59,16 +59,17 @@ protected:
         for (int i = 0; i < 50; ++i)
         {
             const auto bank = i < 30 ? juce::String ("Factory") : juce::String ("User");
-            auto p = Preset::create (root.getChildFile (bank).getChildFile ("Preset " + juce::String (i).paddedLeft ('0', 2) + ".orv"),
-                                     "tst8", i % 2 == 0 ? "Ann" : "Bo", {}, categories[i % 5], {},
-                                     juce::StringArray { i % 3 == 0 ? "warm" : "bright" }, {}, state,
-                                     processor->presetManager->getHasher(), true);
+            auto p = Preset::create (
+                root.getChildFile (bank).getChildFile ("Preset " + juce::String (i).paddedLeft ('0', 2) + ".orv"), "tst8",
+                i % 2 == 0 ? "Ann" : "Bo", {}, categories[i % 5], {}, juce::StringArray { i % 3 == 0 ? "warm" : "bright" }, {},
+                state, processor->presetManager->getHasher(), true);
             ASSERT_TRUE (p->save (state, {}));
         }
         pumpMessagesUntil ([this] { return ! processor->presetManager->isScanning(); });
         processor->presetManager->rescan();
-        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! processor->presetManager->isScanning()
-                                                        && processor->presetManager->getLibrary().getPresets().size() == 50; }));
+        ASSERT_TRUE (pumpMessagesUntil ([this] {
+            return ! processor->presetManager->isScanning() && processor->presetManager->getLibrary().getPresets().size() == 50;
+        }));
 
         bar = std::make_unique<OrvanePresetBar> (*processor, std::make_unique<Page>(), std::make_unique<Page>(),
                                                  std::make_unique<Page>(), timers);
@@ -369,8 +370,7 @@ void drag (juce::Component& c, int fromX, int toX, int y)
 {
     auto& source = *juce::Desktop::getInstance().getMouseSource (0);
     const auto now = juce::Time::getCurrentTime();
-    const auto event = [&] (int x, juce::ModifierKeys mods)
-    {
+    const auto event = [&] (int x, juce::ModifierKeys mods) {
         return juce::MouseEvent (source, { (float) x, (float) y }, mods, 1.0f, 0, 0, 0, 0, &c, &c, now,
                                  { (float) fromX, (float) y }, now, 1, x != fromX);
     };
@@ -411,8 +411,8 @@ TEST_F (PresetBrowserPages, BarAndLibraryMatchTheirReferenceImages)
     const juce::File references (ORVANE_PRESET_UI_REFERENCES);
     const auto* refreshTo = std::getenv ("ORVANE_REFRESH_REFERENCES_TO");
 
-    for (auto [component, name] : { std::pair<juce::Component*, const char*> { bar.get(), "preset-bar.png" },
-                                     { &library(), "library-banks.png" } })
+    for (auto [component, name] :
+         { std::pair<juce::Component*, const char*> { bar.get(), "preset-bar.png" }, { &library(), "library-banks.png" } })
     {
         const auto image = component->createComponentSnapshot (component->getLocalBounds()).convertedToFormat (juce::Image::RGB);
         if (refreshTo != nullptr)

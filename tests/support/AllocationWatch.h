@@ -27,8 +27,7 @@ public:
 
     /** Runs code with allocation forbidden on this thread; returns what it allocated
         or released, which is added to violations() too. */
-    template <typename Code>
-    int run (Code&& code)
+    template <typename Code> int run (Code&& code)
     {
         AllocatorInterceptor::takeViolationCount();
         {

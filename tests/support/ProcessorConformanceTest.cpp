@@ -42,8 +42,8 @@ std::vector<std::vector<float>> testSignal (int numSamples, double sampleRate, u
     std::vector<std::vector<float>> signal ((size_t) numChannels, std::vector<float> ((size_t) numSamples));
     for (size_t c = 0; c < signal.size(); ++c)
         for (size_t i = 0; i < (size_t) numSamples; ++i)
-            signal[c][i] = noise (random) + 0.2f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 997.0
-                                                                     * (double) i / sampleRate);
+            signal[c][i] = noise (random)
+                           + 0.2f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 997.0 * (double) i / sampleRate);
     return signal;
 }
 
@@ -123,8 +123,7 @@ TEST_P (Conformance, RunsAnyBlockSizeWithFiniteNormalOutputAndNoAllocation)
 INSTANTIATE_TEST_SUITE_P (RatesAndBlockSizes, Conformance,
                           ::testing::Combine (::testing::ValuesIn (sampleRates),
                                               ::testing::Range<size_t> (0, std::size (blockPatterns))),
-                          [] (const auto& testInfo)
-                          {
+                          [] (const auto& testInfo) {
                               return std::to_string ((int) std::get<0> (testInfo.param)) + "Hz"
                                      + blockPatterns[std::get<1> (testInfo.param)].name;
                           });
@@ -149,8 +148,8 @@ TEST (ConformanceAtEveryRate, ReportedLatencyEqualsTheMeasuredDelay)
         for (size_t c = 0; c < rendered.output.size(); ++c)
         {
             const auto& out = rendered.output[c];
-            const auto peak = std::max_element (out.begin(), out.end(),
-                                                [] (float a, float b) { return std::abs (a) < std::abs (b); });
+            const auto peak =
+                std::max_element (out.begin(), out.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
             ASSERT_GT (std::abs (*peak), 0.01f);
             EXPECT_EQ ((int) (peak - out.begin()) - clickAt, latency) << "channel " << c;
         }

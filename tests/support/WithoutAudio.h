@@ -4,8 +4,7 @@
 
 /** Completes a processor class for tests that exercise everything but audio:
     the audio callbacks do nothing and there is no editor. */
-template <typename ProcessorBase>
-class WithoutAudio : public ProcessorBase
+template <typename ProcessorBase> class WithoutAudio : public ProcessorBase
 {
 public:
     using ProcessorBase::ProcessorBase;

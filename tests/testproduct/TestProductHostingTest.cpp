@@ -8,7 +8,7 @@
 
 namespace
 {
-const juce::String lv2Uri{"https://orvane.audio/plugins/OrvaneTestProduct"};
+const juce::String lv2Uri { "https://orvane.audio/plugins/OrvaneTestProduct" };
 
 juce::File vst3Bundle()
 {
@@ -37,20 +37,20 @@ struct Expected
 std::vector<Expected> expectedParameters()
 {
     std::vector<Expected> rows = {
-        {"active", "Active", 0, 1, 1},
-        {"useOGL", "Use OpenGL", 0, 1, 0},
-        {"showmeters", "Show Meters", 0, 1, 1},
-        {"meterbrightness", "Animation Brightness", 0, 100, 100},
-        {"colorscheme", "Color Scheme", 0, 2, 1},
-        {"uiscale", "UI Scale", 0.5, 4, 1},
-        {"numfilters", "Number of Bands", 0, 25, 7},
+        { "active", "Active", 0, 1, 1 },
+        { "useOGL", "Use OpenGL", 0, 1, 0 },
+        { "showmeters", "Show Meters", 0, 1, 1 },
+        { "meterbrightness", "Animation Brightness", 0, 100, 100 },
+        { "colorscheme", "Color Scheme", 0, 2, 1 },
+        { "uiscale", "UI Scale", 0.5, 4, 1 },
+        { "numfilters", "Number of Bands", 0, 25, 7 },
     };
 
     for (int band = 1; band <= 26; ++band)
     {
-        rows.push_back ({"bandcenterfreq" + juce::String (band - 1), "Band Center " + juce::String (band), 0,
-                         20000, melSpacedCentre (band - 1)});
-        rows.push_back ({"bandsolo" + juce::String (band - 1), "Band Solo " + juce::String (band), 0, 1, 0});
+        rows.push_back ({ "bandcenterfreq" + juce::String (band - 1), "Band Center " + juce::String (band), 0, 20000,
+                          melSpacedCentre (band - 1) });
+        rows.push_back ({ "bandsolo" + juce::String (band - 1), "Band Solo " + juce::String (band), 0, 1, 0 });
     }
 
     return rows;
@@ -77,10 +77,7 @@ std::map<juce::String, juce::String> parameterBlocks (const juce::File& ttl)
 
 juce::String ttlValue (const juce::String& block, const juce::String& predicate)
 {
-    return block.fromFirstOccurrenceOf (predicate, false, false)
-        .upToFirstOccurrenceOf (";", false, false)
-        .trim()
-        .unquoted();
+    return block.fromFirstOccurrenceOf (predicate, false, false).upToFirstOccurrenceOf (";", false, false).trim().unquoted();
 }
 } // namespace
 
@@ -92,7 +89,7 @@ TEST (TestProduct, Lv2InfoListsEveryParameterWithItsIdentifierAndDefault)
     setenv ("LV2_PATH", lv2Bundle().getParentDirectory().getFullPathName().toRawUTF8(), 1);
 
     juce::ChildProcess lv2info;
-    ASSERT_TRUE (lv2info.start (juce::StringArray{"lv2info", "-p", description.getFullPathName(), lv2Uri}));
+    ASSERT_TRUE (lv2info.start (juce::StringArray { "lv2info", "-p", description.getFullPathName(), lv2Uri }));
     lv2info.readAllProcessOutput();
     ASSERT_TRUE (lv2info.waitForProcessToFinish (30000));
     EXPECT_EQ (lv2info.getExitCode(), 0u);
@@ -100,8 +97,7 @@ TEST (TestProduct, Lv2InfoListsEveryParameterWithItsIdentifierAndDefault)
     // lv2info names the parameters the plug-in lets a host write.
     const auto text = description.loadFileAsString();
     description.deleteFile();
-    const auto writable = text.fromFirstOccurrenceOf ("patch#writable>", false, false)
-                              .upToFirstOccurrenceOf (";", false, false);
+    const auto writable = text.fromFirstOccurrenceOf ("patch#writable>", false, false).upToFirstOccurrenceOf (";", false, false);
 
     juce::StringArray identifiers;
     for (auto& token : juce::StringArray::fromTokens (writable, " ,\n\t", {}))

@@ -25,15 +25,15 @@ void TestProductProcessor::addParameters (juce::AudioProcessorValueTreeState::Pa
 bool TestProductProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto in = layouts.getMainInputChannelSet();
-    return in == layouts.getMainOutputChannelSet() &&
-           (in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo());
+    return in == layouts.getMainOutputChannelSet()
+           && (in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo());
 }
 
 void TestProductProcessor::prepareToPlay (double, int)
 {
     numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value.load()) + 1;
     for (int i = 0; i < maxBands; ++i)
-        centreSnapshot[(size_t)i] = juce::jlimit (0.0f, maxCentreHz, centreParameters[(size_t)i]->value.load());
+        centreSnapshot[(size_t) i] = juce::jlimit (0.0f, maxCentreHz, centreParameters[(size_t) i]->value.load());
     updateFilterBank (true);
 }
 

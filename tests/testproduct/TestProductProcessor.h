@@ -22,5 +22,4 @@ public:
     using FilterbankAudioProcessor::processBlockBypassed;
 
     void filterBankChanged() override {}
-
 };

@@ -8,7 +8,7 @@
 
 namespace
 {
-const char* const schemeNames[] = {"orvane", "modern", "dualforge"};
+const char* const schemeNames[] = { "orvane", "modern", "dualforge" };
 
 } // namespace
 
@@ -27,9 +27,10 @@ int main (int argc, char** argv)
     auto failures = 0;
 
     for (int scheme = 0; scheme < 3; ++scheme)
-        for (const auto scale : {1.0f, 2.0f})
+        for (const auto scale : { 1.0f, 2.0f })
         {
-            const auto name = juce::String ("gallery-") + schemeNames[scheme] + "-x" + juce::String (static_cast<int> (scale)) + ".png";
+            const auto name =
+                juce::String ("gallery-") + schemeNames[scheme] + "-x" + juce::String (static_cast<int> (scale)) + ".png";
             const auto image = renderWidgetGallery (scheme, scale);
             const auto file = output.getChildFile (name);
             file.deleteFile();
@@ -41,7 +42,9 @@ int main (int argc, char** argv)
             if (references != juce::File())
             {
                 const auto reference = juce::ImageFileFormat::loadFrom (references.getChildFile (name));
-                const auto fraction = reference.isValid() ? fractionOfDifferingPixels (image, reference.convertedToFormat (juce::Image::RGB), 48) : 1.0;
+                const auto fraction = reference.isValid()
+                                          ? fractionOfDifferingPixels (image, reference.convertedToFormat (juce::Image::RGB), 48)
+                                          : 1.0;
                 // A few pixels may move with font rasterisation; a drawing change moves many.
                 const auto ok = fraction <= 0.002;
                 std::printf ("%s: %.4f %% of pixels differ%s\n", name.toRawUTF8(), fraction * 100.0, ok ? "" : "  FAILED");

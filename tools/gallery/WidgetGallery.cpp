@@ -26,7 +26,7 @@ namespace
 juce::Path starIcon()
 {
     juce::Path p;
-    p.addStar ({10.0f, 10.0f}, 5, 4.0f, 10.0f);
+    p.addStar ({ 10.0f, 10.0f }, 5, 4.0f, 10.0f);
     return p;
 }
 
@@ -47,37 +47,17 @@ juce::Path folderIcon()
 struct WidgetGallery::Widgets
 {
     Widgets (GalleryParameterHost& h, ManagedTimerSource* t)
-        : label ({}, "Label text", h.uiScale),
-          header ({}, "Presets", h.uiScale),
-          link (juce::URL ("https://orvane.audio"), {}, {}, h.uiScale),
-          sortTitle ({}, "Name", h.uiScale, {}),
-          sortIcon ({}, {}, h.uiScale, starIcon()),
-          check (*h.active, t),
-          checkOff (*h.solo, t),
-          filledOn (*h.active, t, h.uiScale),
-          filledOff (*h.solo, t, h.uiScale),
-          radioA (*h.page, 1, 0, 5, t, h.uiScale),
-          radioB (*h.page, 1, 1, 5, t, h.uiScale),
-          radioC (*h.page, 1, 2, 5, t, h.uiScale),
-          plainRadioA (*h.page, 2, 0, 5, t),
-          plainRadioB (*h.page, 2, 1, 5, t),
-          save ("SAVE", h.uiScale),
-          selected ("MEL", h.uiScale),
-          disabled ("CUSTOM", h.uiScale),
-          exit (2, h.uiScale),
-          closedPath (starIcon(), 2, h.uiScale),
-          openPath (folderIcon(), 2, h.uiScale),
-          combo (*h.scheme, t),
-          mini (*h.page, t),
-          text (h.uiScale),
-          tags (h.uiScale, true),
-          horizontal (*h.gain, t, h.uiScale),
-          vertical (*h.amount, t, h.uiScale),
-          reversed (*h.gain, t, h.uiScale),
-          knob (*h.amount, t, h.uiScale),
-          labelSlider (*h.frequency, t, h.uiScale),
-          horizontalMacro (*h.gain, t, *h.active, h.uiScale),
-          verticalMacro (*h.amount, t, true, h.solo, false, h.uiScale),
+        : label ({}, "Label text", h.uiScale), header ({}, "Presets", h.uiScale),
+          link (juce::URL ("https://orvane.audio"), {}, {}, h.uiScale), sortTitle ({}, "Name", h.uiScale, {}),
+          sortIcon ({}, {}, h.uiScale, starIcon()), check (*h.active, t), checkOff (*h.solo, t),
+          filledOn (*h.active, t, h.uiScale), filledOff (*h.solo, t, h.uiScale), radioA (*h.page, 1, 0, 5, t, h.uiScale),
+          radioB (*h.page, 1, 1, 5, t, h.uiScale), radioC (*h.page, 1, 2, 5, t, h.uiScale), plainRadioA (*h.page, 2, 0, 5, t),
+          plainRadioB (*h.page, 2, 1, 5, t), save ("SAVE", h.uiScale), selected ("MEL", h.uiScale),
+          disabled ("CUSTOM", h.uiScale), exit (2, h.uiScale), closedPath (starIcon(), 2, h.uiScale),
+          openPath (folderIcon(), 2, h.uiScale), combo (*h.scheme, t), mini (*h.page, t), text (h.uiScale),
+          tags (h.uiScale, true), horizontal (*h.gain, t, h.uiScale), vertical (*h.amount, t, h.uiScale),
+          reversed (*h.gain, t, h.uiScale), knob (*h.amount, t, h.uiScale), labelSlider (*h.frequency, t, h.uiScale),
+          horizontalMacro (*h.gain, t, *h.active, h.uiScale), verticalMacro (*h.amount, t, true, h.solo, false, h.uiScale),
           knobMacro (*h.frequency, t, *h.active, h.uiScale)
     {
         sortTitle.sortState = 1;
@@ -92,10 +72,10 @@ struct WidgetGallery::Widgets
         disabled.setEnabled (false);
         closedPath.setActive (true);
         text.setText ("Preset name");
-        tags.addTag ({"Bass", TagBag::Tag::enabled | TagBag::Tag::selected, 0, 12}, false);
-        tags.addTag ({"Drums", TagBag::Tag::enabled, 0, 4}, false);
-        tags.addTag ({"Mine", TagBag::Tag::enabled | TagBag::Tag::removable, 0, -1}, false);
-        tags.addTag ({"Empty", 0, 0, 0}, false);
+        tags.addTag ({ "Bass", TagBag::Tag::enabled | TagBag::Tag::selected, 0, 12 }, false);
+        tags.addTag ({ "Drums", TagBag::Tag::enabled, 0, 4 }, false);
+        tags.addTag ({ "Mine", TagBag::Tag::enabled | TagBag::Tag::removable, 0, -1 }, false);
+        tags.addTag ({ "Empty", 0, 0, 0 }, false);
         tags.sortChips();
         vertical.showDefaultMarker = true;
         horizontal.showDefaultMarker = true;
@@ -138,10 +118,12 @@ struct WidgetGallery::Widgets
 
     juce::Array<juce::Component*> all()
     {
-        return {&label, &header, &link, &sortTitle, &sortIcon, &check, &checkOff, &filledOn, &filledOff,
-                &radioA, &radioB, &radioC, &plainRadioA, &plainRadioB, &save, &selected, &disabled, &exit,
-                &closedPath, &openPath, &combo, &mini, &text, &tags, &horizontal, &vertical, &reversed,
-                &knob, &labelSlider, &horizontalMacro, &verticalMacro, &knobMacro};
+        return { &label,         &header,      &link,      &sortTitle, &sortIcon,    &check,
+                 &checkOff,      &filledOn,    &filledOff, &radioA,    &radioB,      &radioC,
+                 &plainRadioA,   &plainRadioB, &save,      &selected,  &disabled,    &exit,
+                 &closedPath,    &openPath,    &combo,     &mini,      &text,        &tags,
+                 &horizontal,    &vertical,    &reversed,  &knob,      &labelSlider, &horizontalMacro,
+                 &verticalMacro, &knobMacro };
     }
 };
 

@@ -11,8 +11,8 @@ namespace hosting
 {
 namespace
 {
-constexpr double sampleRates[] = {44100.0, 48000.0, 96000.0};
-constexpr int blockSizes[] = {64, 256, 512};
+constexpr double sampleRates[] = { 44100.0, 48000.0, 96000.0 };
+constexpr int blockSizes[] = { 64, 256, 512 };
 
 /** Runs one instance's audio on a thread of its own, as a host's audio thread
     does: started after prepareToPlay, stopped before release, prepare or
@@ -26,9 +26,8 @@ public:
     {
         stop();
         running = true;
-        thread = std::thread ([this, &plugin, blockSize, seed]
-        {
-            const auto channels = std::max ({2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()});
+        thread = std::thread ([this, &plugin, blockSize, seed] {
+            const auto channels = std::max ({ 2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels() });
             juce::AudioBuffer<float> buffer (channels, blockSize);
             juce::MidiBuffer midi;
             juce::Random random ((juce::int64) seed);
@@ -54,7 +53,7 @@ public:
     }
 
 private:
-    std::atomic<bool> running {false};
+    std::atomic<bool> running { false };
     std::thread thread;
 };
 
@@ -78,7 +77,7 @@ bool writePreset (const juce::File& file, const juce::String& pluginId, int inde
     auto* creator = new juce::DynamicObject();
     creator->setProperty ("author", author);
     creator->setProperty ("category", "Stress");
-    creator->setProperty ("tags", juce::Array<juce::var> {"loud", "test"});
+    creator->setProperty ("tags", juce::Array<juce::var> { "loud", "test" });
 
     auto* preset = new juce::DynamicObject();
     preset->setProperty ("preset_version", "1.0.0");
@@ -188,8 +187,8 @@ private:
         for (int i = 0; i < options.presetFiles; ++i)
         {
             const auto bank = i % 3 == 0 ? "User" : (i % 3 == 1 ? "Factory" : "Stress Bank");
-            writePreset (presetRoot.getChildFile (bank).getChildFile ("Preset " + juce::String (i) + ".orv"),
-                         options.pluginId, i, "Author " + juce::String (i % 4));
+            writePreset (presetRoot.getChildFile (bank).getChildFile ("Preset " + juce::String (i) + ".orv"), options.pluginId, i,
+                         "Author " + juce::String (i % 4));
         }
 
         writePreset (presetRoot.getChildFile (".default").getChildFile ("default.orv"), options.pluginId, -1, "Default");
@@ -274,7 +273,8 @@ private:
         case 8:
         {
             // Presets appear and disappear as a user or another instance saves them.
-            const auto file = presetRoot.getChildFile ("User").getChildFile ("Churn " + juce::String (random.nextInt (4)) + ".orv");
+            const auto file =
+                presetRoot.getChildFile ("User").getChildFile ("Churn " + juce::String (random.nextInt (4)) + ".orv");
 
             if (file.existsAsFile())
                 file.deleteFile();

@@ -27,8 +27,8 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, co
     {
         // JUCE's LV2 host finds plug-ins by URI, after scanning the bundle's folder.
         auto format = std::make_unique<juce::LV2PluginFormat>();
-        const auto uris = format->searchPathsForPlugins (
-            juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false);
+        const auto uris =
+            format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false);
 
         for (auto& uri : uris)
         {
@@ -42,8 +42,8 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, co
 
             for (auto* description : found)
                 if (selection.isNotEmpty() ? isSelected (*description, selection)
-                                           : juce::File (description->fileOrIdentifier).getFileName() == bundle.getFileName() ||
-                                                 uri.containsIgnoreCase (bundle.getFileNameWithoutExtension()))
+                                           : juce::File (description->fileOrIdentifier).getFileName() == bundle.getFileName()
+                                                 || uri.containsIgnoreCase (bundle.getFileNameWithoutExtension()))
                     types.add (new juce::PluginDescription (*description));
         }
 
@@ -56,12 +56,12 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, co
 
 /** Stereo in and out where the plug-in offers it, then prepared. */
 static std::unique_ptr<juce::AudioPluginInstance> prepareStereo (std::unique_ptr<juce::AudioPluginInstance> instance,
-                                                          double sampleRate, int blockSize)
+                                                                 double sampleRate, int blockSize)
 {
     auto layout = instance->getBusesLayout();
-    if (!layout.inputBuses.isEmpty())
+    if (! layout.inputBuses.isEmpty())
         layout.inputBuses.getReference (0) = juce::AudioChannelSet::stereo();
-    if (!layout.outputBuses.isEmpty())
+    if (! layout.outputBuses.isEmpty())
         layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
     instance->setBusesLayout (layout);
 
@@ -79,8 +79,8 @@ void prepareForPlayback (juce::AudioPluginInstance& instance, double sampleRate,
     instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& uri, double sampleRate,
-                                                          int blockSize, juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& uri, double sampleRate, int blockSize,
+                                                          juce::String& error)
 {
     juce::LV2PluginFormat format;
     // JUCE's LV2 host knows a URI only once it has scanned the folder that holds it.
@@ -100,10 +100,9 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& ur
     return prepareStereo (std::move (instance), sampleRate, blockSize);
 }
 
-std::unique_ptr<PluginFactory> PluginFactory::open (const juce::File& bundle, juce::String& error,
-                                                   const juce::String& selection)
+std::unique_ptr<PluginFactory> PluginFactory::open (const juce::File& bundle, juce::String& error, const juce::String& selection)
 {
-    if (!bundle.exists())
+    if (! bundle.exists())
     {
         error = "No plug-in at " + bundle.getFullPathName();
         return {};
@@ -138,9 +137,8 @@ std::unique_ptr<juce::AudioPluginInstance> PluginFactory::create (double sampleR
     return prepareStereo (std::move (instance), sampleRate, blockSize);
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
-                                                       int blockSize, juce::String& error,
-                                                       const juce::String& selection)
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate, int blockSize,
+                                                       juce::String& error, const juce::String& selection)
 {
     auto factory = PluginFactory::open (bundle, error, selection);
     return factory != nullptr ? factory->create (sampleRate, blockSize, error) : nullptr;

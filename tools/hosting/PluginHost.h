@@ -43,14 +43,13 @@ private:
     at the given rate and block size. Returns null and fills `error` on failure.
     In a bundle of several plug-ins, `selection` picks the one whose name or LV2 URI
     ends with it; without one the bundle's first plug-in is taken. */
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate,
-                                                       int blockSize, juce::String& error,
-                                                       const juce::String& selection = {});
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate, int blockSize,
+                                                       juce::String& error, const juce::String& selection = {});
 
 /** The LV2 plug-in with the given URI from the system's LV2 path (or LV2_PATH),
     prepared like loadPlugin(). Returns null and fills `error` on failure. */
-std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& uri, double sampleRate,
-                                                          int blockSize, juce::String& error);
+std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& uri, double sampleRate, int blockSize,
+                                                          juce::String& error);
 
 /** Prepares (or re-prepares) an instance for playback at the given rate and block
     size (samples), the way a host must so that the plug-in's own preparation always

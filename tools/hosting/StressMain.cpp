@@ -68,8 +68,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    std::cout << "orvane-host-stress: " << report.operations << " host calls, " << report.instancesCreated
-              << " instances, " << report.stateRestores << " state restores in " << options.seconds << " s (seed "
-              << options.seed << ")\n";
+    std::cout << "orvane-host-stress: " << report.operations << " host calls, " << report.instancesCreated << " instances, "
+              << report.stateRestores << " state restores in " << options.seconds << " s (seed " << options.seed << ")\n";
     return 0;
 }

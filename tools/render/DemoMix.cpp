@@ -7,7 +7,10 @@ namespace
 {
 constexpr double twoPi = 6.283185307179586;
 
-double midiToHz (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); }
+double midiToHz (int note)
+{
+    return 440.0 * std::pow (2.0, (note - 69) / 12.0);
+}
 } // namespace
 
 juce::AudioBuffer<float> makeDemoMix (double sampleRate, double seconds)
@@ -16,7 +19,7 @@ juce::AudioBuffer<float> makeDemoMix (double sampleRate, double seconds)
     juce::AudioBuffer<float> mix (2, numSamples);
     mix.clear();
 
-    const double beat = 0.5; // 120 bpm
+    const double beat = 0.5;                   // 120 bpm
     const int bassLine[] = { 33, 33, 36, 31 }; // A, A, C, G: one note per bar
     const int chords[][3] = { { 57, 60, 64 }, { 57, 60, 64 }, { 60, 64, 67 }, { 55, 59, 62 } };
 

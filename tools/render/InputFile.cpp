@@ -33,16 +33,27 @@ public:
 InputFile::InputFile() = default;
 InputFile::~InputFile() = default;
 
-double InputFile::getSampleRate() const noexcept { return reader->sampleRate; }
-int InputFile::getNumChannels() const noexcept { return (int) reader->numChannels; }
-juce::int64 InputFile::getLengthInSamples() const noexcept { return reader->lengthInSamples; }
+double InputFile::getSampleRate() const noexcept
+{
+    return reader->sampleRate;
+}
+int InputFile::getNumChannels() const noexcept
+{
+    return (int) reader->numChannels;
+}
+juce::int64 InputFile::getLengthInSamples() const noexcept
+{
+    return reader->lengthInSamples;
+}
 
 bool InputFile::open (const juce::File& f, juce::String& error)
 {
     file = f;
     const auto name = file.getFullPathName();
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat (name.toRawUTF8(), &info) != 0)
     {
         error = "cannot read " + name + ": " + juce::String (std::strerror (errno));
@@ -72,8 +83,9 @@ bool InputFile::open (const juce::File& f, juce::String& error)
     }
     if (reader == nullptr)
     {
-        error = "cannot read " + name + ": not a WAV or AIFF file in a format the tool reads "
-                "(8 to 32-bit integer or 32-bit float)";
+        error = "cannot read " + name
+                + ": not a WAV or AIFF file in a format the tool reads "
+                  "(8 to 32-bit integer or 32-bit float)";
         return false;
     }
 
@@ -81,7 +93,7 @@ bool InputFile::open (const juce::File& f, juce::String& error)
     if (! (rate >= minimumSampleRate && rate <= maximumSampleRate))
     {
         error = name + " says its sample rate is " + juce::String ((juce::int64) rate) + " Hz; the tool renders from "
-              + juce::String (minimumSampleRate, 0) + " to " + juce::String (maximumSampleRate, 0) + " Hz";
+                + juce::String (minimumSampleRate, 0) + " to " + juce::String (maximumSampleRate, 0) + " Hz";
         return false;
     }
     if (reader->numChannels == 0 || reader->bitsPerSample == 0)
@@ -105,8 +117,8 @@ bool InputFile::open (const juce::File& f, juce::String& error)
             const auto dataStart = stream->lastSeek - (length - 1) * bytesPerFrame;
             const auto held = juce::jmax ((juce::int64) 0, (file.getSize() - dataStart) / bytesPerFrame);
             error = name + " is truncated: its header says " + juce::String (length) + " frames ("
-                  + juce::String ((double) length / rate, 3) + " s) but the file holds only " + juce::String (held)
-                  + " frames (" + juce::String ((double) held / rate, 3) + " s) of audio; nothing was rendered";
+                    + juce::String ((double) length / rate, 3) + " s) but the file holds only " + juce::String (held)
+                    + " frames (" + juce::String ((double) held / rate, 3) + " s) of audio; nothing was rendered";
             return false;
         }
     }

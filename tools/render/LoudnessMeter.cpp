@@ -15,11 +15,11 @@ void LoudnessMeter::Deleter::operator() (ebur128_state* s) const noexcept
 // 192 kHz), so it reads the sample peak on bright material.
 LoudnessMeter::LoudnessMeter (int numChannels, double sampleRate)
     : state (ebur128_init ((unsigned) numChannels, (unsigned long) sampleRate, EBUR128_MODE_I | EBUR128_MODE_SAMPLE_PEAK)),
-      channels (numChannels),
-      truePeak (numChannels)
+      channels (numChannels), truePeak (numChannels)
 {
     if (state == nullptr)
-        throw std::runtime_error ("cannot meter " + std::to_string (numChannels) + " channels at " + std::to_string (sampleRate) + " Hz");
+        throw std::runtime_error ("cannot meter " + std::to_string (numChannels) + " channels at " + std::to_string (sampleRate)
+                                  + " Hz");
 }
 
 LoudnessMeter::~LoudnessMeter() = default;

@@ -22,15 +22,15 @@ int main (int argc, char** argv)
     {
         switch (options.mode)
         {
-            case RenderOptions::Mode::help:
-                std::cout << RenderOptions::getUsage();
-                return 0;
-            case RenderOptions::Mode::list:
-                return RenderJob::listParameters (options);
-            case RenderOptions::Mode::compare:
-                return RenderJob::compare (options);
-            case RenderOptions::Mode::render:
-                return RenderJob::render (options);
+        case RenderOptions::Mode::help:
+            std::cout << RenderOptions::getUsage();
+            return 0;
+        case RenderOptions::Mode::list:
+            return RenderJob::listParameters (options);
+        case RenderOptions::Mode::compare:
+            return RenderJob::compare (options);
+        case RenderOptions::Mode::render:
+            return RenderJob::render (options);
         }
     }
     catch (const std::exception& e)

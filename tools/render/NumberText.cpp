@@ -8,7 +8,10 @@ namespace NumberText
 {
 namespace
 {
-bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+bool isDigit (juce::juce_wchar c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Consumes digits from text[i]; returns how many it took.
 int digitsAt (const juce::String& text, int& i)

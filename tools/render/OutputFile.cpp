@@ -23,7 +23,10 @@ extern "C" void removeTemporaryAndExit (int signalNumber)
     ::raise (signalNumber);
 }
 
-juce::String osError() { return std::strerror (errno); }
+juce::String osError()
+{
+    return std::strerror (errno);
+}
 
 // The path with its links resolved, so a link to the input counts as the input and
 // a link at the target is written through rather than replaced.
@@ -38,20 +41,25 @@ juce::File resolved (const juce::File& file)
 
 juce::String OutputFile::checkTarget (const juce::File& target, const juce::File& input)
 {
-    struct stat targetInfo {};
+    struct stat targetInfo
+    {
+    };
     if (::stat (target.getFullPathName().toRawUTF8(), &targetInfo) != 0)
         return {}; // nothing there yet: the folder is checked when the file is made
 
     if (! S_ISREG (targetInfo.st_mode))
     {
-        const char* kind = S_ISDIR (targetInfo.st_mode) ? "a folder"
-                         : S_ISFIFO (targetInfo.st_mode) ? "a FIFO"
-                         : (S_ISCHR (targetInfo.st_mode) || S_ISBLK (targetInfo.st_mode)) ? "a device"
-                         : S_ISSOCK (targetInfo.st_mode) ? "a socket" : "not a file";
+        const char* kind = S_ISDIR (targetInfo.st_mode)                                     ? "a folder"
+                           : S_ISFIFO (targetInfo.st_mode)                                  ? "a FIFO"
+                           : (S_ISCHR (targetInfo.st_mode) || S_ISBLK (targetInfo.st_mode)) ? "a device"
+                           : S_ISSOCK (targetInfo.st_mode)                                  ? "a socket"
+                                                                                            : "not a file";
         return target.getFullPathName() + " exists and is " + kind + ", not a regular file: it is never replaced";
     }
 
-    struct stat inputInfo {};
+    struct stat inputInfo
+    {
+    };
     if (input != juce::File() && ::stat (input.getFullPathName().toRawUTF8(), &inputInfo) == 0
         && inputInfo.st_dev == targetInfo.st_dev && inputInfo.st_ino == targetInfo.st_ino)
         return "the output " + target.getFullPathName() + " is the input file itself: choose another --out";
@@ -80,7 +88,9 @@ bool OutputFile::open (const juce::File& file, juce::String& error)
 
     // mkstemp makes the file private; a render gets the permissions a new file gets,
     // or those of the file it replaces.
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     mode_t mode;
     if (::stat (target.getFullPathName().toRawUTF8(), &existing) == 0)
         mode = existing.st_mode & 07777;

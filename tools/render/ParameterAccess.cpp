@@ -115,7 +115,8 @@ juce::AudioProcessorParameter* ParameterAccess::find (const juce::String& id) co
     return nullptr;
 }
 
-juce::String ParameterAccess::normalisedFor (juce::AudioProcessorParameter& param, const juce::String& text, float& normalised) const
+juce::String ParameterAccess::normalisedFor (juce::AudioProcessorParameter& param, const juce::String& text,
+                                             float& normalised) const
 {
     if (param.isBoolean())
     {
@@ -148,13 +149,15 @@ juce::String ParameterAccess::normalisedFor (juce::AudioProcessorParameter& para
                     return {};
                 }
         }
-        return "takes one of: " + choices.joinIntoString (" | ") + " (or its index, 0 to " + juce::String (choices.size() - 1) + ")";
+        return "takes one of: " + choices.joinIntoString (" | ") + " (or its index, 0 to " + juce::String (choices.size() - 1)
+               + ")";
     }
 
     const auto value = NumberText::parseReal (text);
     const auto low = plainAt (param, 0.0f), high = plainAt (param, 1.0f);
-    const auto range = low && high ? juce::String (*low) + " to " + juce::String (*high) + (unitOf (param).isEmpty() ? "" : " " + unitOf (param))
-                                   : juce::String();
+    const auto range =
+        low && high ? juce::String (*low) + " to " + juce::String (*high) + (unitOf (param).isEmpty() ? "" : " " + unitOf (param))
+                    : juce::String();
     if (! value)
         return "takes a number" + (range.isEmpty() ? juce::String() : " from " + range);
     if (low && high && (*value < juce::jmin (*low, *high) || *value > juce::jmax (*low, *high)))
@@ -185,18 +188,19 @@ juce::String ParameterAccess::listAll() const
         ids.add (identifierOf (*param));
         names.add (param->getName (256));
         ranges.add (range);
-        defaults.add (param->isBoolean() || ! choices.isEmpty() ? param->getText (param->getDefaultValue(), 256)
-                                                                  : withUnit (param->getText (param->getDefaultValue(), 256).trim()));
+        defaults.add (param->isBoolean() || ! choices.isEmpty()
+                          ? param->getText (param->getDefaultValue(), 256)
+                          : withUnit (param->getText (param->getDefaultValue(), 256).trim()));
     }
 
-    const auto widest = [] (const juce::StringArray& a, const char* heading)
-    {
+    const auto widest = [] (const juce::StringArray& a, const char* heading) {
         int w = (int) strlen (heading);
         for (auto& s : a)
             w = juce::jmax (w, s.length());
         return w + 2;
     };
-    const int idWidth = widest (ids, "identifier"), nameWidth = widest (names, "name"), defaultWidth = widest (defaults, "default");
+    const int idWidth = widest (ids, "identifier"), nameWidth = widest (names, "name"),
+              defaultWidth = widest (defaults, "default");
 
     juce::String out;
     out << juce::String ("identifier").paddedRight (' ', idWidth) << juce::String ("name").paddedRight (' ', nameWidth)

@@ -50,7 +50,8 @@ std::unique_ptr<juce::AudioPluginInstance> load (const RenderOptions& options, d
 }
 
 /** Writes a whole buffer to a file the safe way (temporary file, then rename). */
-bool writeWholeFile (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits, juce::String& error)
+bool writeWholeFile (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits,
+                     juce::String& error)
 {
     OutputFile out;
     if (! out.open (file, error))
@@ -66,7 +67,8 @@ bool writeWholeFile (const juce::File& file, const juce::AudioBuffer<float>& aud
 
 juce::AudioChannelSet layoutFor (int channels)
 {
-    return channels <= 2 ? juce::AudioChannelSet::canonicalChannelSet (channels) : juce::AudioChannelSet::discreteChannels (channels);
+    return channels <= 2 ? juce::AudioChannelSet::canonicalChannelSet (channels)
+                         : juce::AudioChannelSet::discreteChannels (channels);
 }
 
 bool tryLayout (juce::AudioPluginInstance& plugin, const juce::AudioChannelSet& set)
@@ -106,7 +108,7 @@ int chooseChannels (juce::AudioPluginInstance& plugin, int fileChannels, juce::S
             takes.add (juce::String (n));
     tryLayout (plugin, juce::AudioChannelSet::stereo());
     error = "the plug-in cannot take " + juce::String (fileChannels) + " channels"
-          + (takes.isEmpty() ? juce::String() : " (it takes " + takes.joinIntoString (" or ") + ")") + "; nothing was rendered";
+            + (takes.isEmpty() ? juce::String() : " (it takes " + takes.joinIntoString (" or ") + ")") + "; nothing was rendered";
     return 0;
 }
 
@@ -123,7 +125,7 @@ int openSidechain (juce::AudioPluginInstance& plugin, const RenderOptions& optio
     if (file.getSampleRate() != sampleRate)
     {
         error = "the sidechain file runs at " + juce::String (file.getSampleRate(), 0) + " Hz, the input at "
-              + juce::String (sampleRate, 0) + " Hz; nothing was rendered";
+                + juce::String (sampleRate, 0) + " Hz; nothing was rendered";
         return -1;
     }
     const auto* bus = plugin.getBusCount (true) >= 2 ? plugin.getBus (true, 1) : nullptr;
@@ -137,8 +139,8 @@ int openSidechain (juce::AudioPluginInstance& plugin, const RenderOptions& optio
 
 /** Puts frames [start, start + n) of the sidechain file into the block's channels after
     the main ones (a mono file feeds every sidechain channel); silence past its end. */
-bool readSidechain (InputFile& file, juce::AudioBuffer<float>& block, int mainChannels, int sidechainChannels,
-                    juce::int64 start, int n, juce::String& error)
+bool readSidechain (InputFile& file, juce::AudioBuffer<float>& block, int mainChannels, int sidechainChannels, juce::int64 start,
+                    int n, juce::String& error)
 {
     const int available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, file.getLengthInSamples() - start);
     if (available <= 0)
@@ -195,7 +197,8 @@ int render (RenderOptions options)
         if (auto reason = OutputFile::checkTarget (options.demo, {}); reason.isNotEmpty())
             return fail (refused, "--demo: " + reason);
         if (options.output == options.demo)
-            return fail (refused, "the output " + options.output.getFullPathName() + " is the demo mix itself: choose another --out");
+            return fail (refused,
+                         "the output " + options.output.getFullPathName() + " is the demo mix itself: choose another --out");
     }
     const auto inputFile = options.demo != juce::File() ? options.demo : options.input;
     if (options.output == juce::File())
@@ -242,8 +245,7 @@ int render (RenderOptions options)
     // preparation after it starts the render from a clean state.
     plugin->setNonRealtime (true);
     juce::MidiBuffer noMidi;
-    const auto runSilence = [&] (juce::int64 frames)
-    {
+    const auto runSilence = [&] (juce::int64 frames) {
         const int bufferChannels = std::max ({ 2, plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels() });
         juce::AudioBuffer<float> silence (bufferChannels, options.blockSize);
         for (juce::int64 done = 0; done < frames; done += options.blockSize)
@@ -284,8 +286,8 @@ int render (RenderOptions options)
 
     LoudnessMeter inputMeter (fileChannels, sampleRate), outputMeter (channels, sampleRate);
     juce::AudioBuffer<float> fromFile (fileChannels, options.blockSize);
-    juce::AudioBuffer<float> block (std::max ({ channels, plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels() }),
-                                    options.blockSize);
+    juce::AudioBuffer<float> block (
+        std::max ({ channels, plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels() }), options.blockSize);
     Progress progress (renderLength);
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
@@ -340,7 +342,8 @@ int render (RenderOptions options)
     if (channelNote.isNotEmpty())
         std::cout << channelNote << "\n";
     std::cout << "\n"
-              << std::left << std::setw (24) << "" << std::setw (14) << "input" << "output\n"
+              << std::left << std::setw (24) << "" << std::setw (14) << "input"
+              << "output\n"
               << std::setw (24) << "integrated loudness" << std::setw (14) << db (inputMeter.getIntegratedLoudness(), "LUFS")
               << db (outputMeter.getIntegratedLoudness(), "LUFS") << "\n"
               << std::setw (24) << "sample peak" << std::setw (14) << db (inputMeter.getSamplePeakDb(), "dBFS")
@@ -387,7 +390,8 @@ int compare (const RenderOptions& options)
     }
 
     const double largestDb = largest > 0.0f ? 20.0 * std::log10 ((double) largest) : -std::numeric_limits<double>::infinity();
-    std::cout << "Largest difference: " << (largest > 0.0f ? juce::String (largestDb, 1) + " dBFS" : juce::String ("none (identical)")) << "\n";
+    std::cout << "Largest difference: "
+              << (largest > 0.0f ? juce::String (largestDb, 1) + " dBFS" : juce::String ("none (identical)")) << "\n";
     return largestDb <= options.toleranceDb ? 0 : 1;
 }
 } // namespace RenderJob

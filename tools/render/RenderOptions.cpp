@@ -47,16 +47,14 @@ juce::String RenderOptions::parse (int argc, const char* const* argv)
     {
         const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
         juce::String value;
-        const auto takeValue = [&]
-        {
+        const auto takeValue = [&] {
             if (i + 1 >= argc)
                 return false;
             value = juce::String (juce::CharPointer_UTF8 (argv[++i]));
             return true;
         };
         const bool takesValue = arg == "--plugin" || arg == "--select" || arg == "--out" || arg == "--demo" || arg == "--block"
-                             || arg == "--bits" || arg == "--set" || arg == "--tolerance-db"
-                             || arg == "--sidechain";
+                                || arg == "--bits" || arg == "--set" || arg == "--tolerance-db" || arg == "--sidechain";
         if (takesValue && ! takeValue())
             return arg + " needs a value";
 
@@ -128,7 +126,8 @@ juce::String RenderOptions::parse (int argc, const char* const* argv)
         return positional.isEmpty() ? juce::String() : "--list takes no input file";
 
     if (positional.size() > 1)
-        return "one input file at a time, not " + juce::String (positional.size()) + " (\"" + positional.joinIntoString ("\", \"") + "\")";
+        return "one input file at a time, not " + juce::String (positional.size()) + " (\"" + positional.joinIntoString ("\", \"")
+               + "\")";
     if (positional.size() == 1)
     {
         if (demo != juce::File())

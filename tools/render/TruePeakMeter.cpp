@@ -35,7 +35,8 @@ TruePeakMeter::TruePeakMeter (int numChannels) : channels ((size_t) numChannels)
             const double d = (double) (k - centre) + (double) p / pointsPerSample;
             const double sinc = d == 0.0 ? 1.0 : std::sin (pi * d) / (pi * d);
             const double r = d / (double) centre;
-            const double window = std::abs (r) < 1.0 ? besselI0 (kaiserBeta * std::sqrt (1.0 - r * r)) / besselI0 (kaiserBeta) : 0.0;
+            const double window =
+                std::abs (r) < 1.0 ? besselI0 (kaiserBeta * std::sqrt (1.0 - r * r)) / besselI0 (kaiserBeta) : 0.0;
             taps[(size_t) k] = sinc * window;
             sum += taps[(size_t) k];
         }

@@ -23,7 +23,7 @@ public:
     struct Layout
     {
         int count = 0;
-        std::array<float, (size_t) MaxBands> centres{};
+        std::array<float, (size_t) MaxBands> centres {};
     };
 
     BandLayoutExchange() noexcept
@@ -39,8 +39,7 @@ public:
     {
         auto before = sequence.load (std::memory_order_relaxed);
         if ((before & 1u) != 0
-            || ! sequence.compare_exchange_strong (before, before + 1, std::memory_order_acquire,
-                                                   std::memory_order_relaxed))
+            || ! sequence.compare_exchange_strong (before, before + 1, std::memory_order_acquire, std::memory_order_relaxed))
             return false;
 
         // Orders the odd counter before the data: a reader that sees any new value also
@@ -94,7 +93,7 @@ public:
     }
 
 private:
-    std::atomic<uint32_t> sequence{0};
-    std::atomic<int> bandCount{0};
+    std::atomic<uint32_t> sequence { 0 };
+    std::atomic<int> bandCount { 0 };
     std::array<std::atomic<float>, (size_t) MaxBands> centres;
 };

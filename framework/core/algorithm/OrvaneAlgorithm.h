@@ -22,8 +22,8 @@ public:
     /** Audio thread: processes the samples [startSample, startSample + numSamples)
         of the numChannels channels in place. The sidechain pointers may be null
         when numSidechainChannels is 0. */
-    virtual void process (float** channels, int startSample, int numSamples, int numChannels,
-                          float** sidechain, int numSidechainChannels) noexcept = 0;
+    virtual void process (float** channels, int startSample, int numSamples, int numChannels, float** sidechain,
+                          int numSidechainChannels) noexcept = 0;
 
     /** The engine's latency in samples at the prepared rate. */
     virtual int getLatencySamples() const = 0;

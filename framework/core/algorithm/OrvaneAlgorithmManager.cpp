@@ -80,8 +80,8 @@ int OrvaneAlgorithmManager::getLatencySamples() const
     return current->getLatencySamples();
 }
 
-void OrvaneAlgorithmManager::process (float** channels, int startSample, int numSamples, int numChannels,
-                                      float** sidechain, int numSidechainChannels) noexcept
+void OrvaneAlgorithmManager::process (float** channels, int startSample, int numSamples, int numChannels, float** sidechain,
+                                      int numSidechainChannels) noexcept
 {
     startFadeOutWhenReady (numSamples);
     current->process (channels, startSample, numSamples, numChannels, sidechain, numSidechainChannels);

@@ -57,8 +57,8 @@ public:
     virtual int getLatencySamples() const;
 
     /** Audio thread: runs the current engine over the block and applies any fade. */
-    virtual void process (float** channels, int startSample, int numSamples, int numChannels,
-                          float** sidechain, int numSidechainChannels) noexcept;
+    virtual void process (float** channels, int startSample, int numSamples, int numChannels, float** sidechain,
+                          int numSidechainChannels) noexcept;
 
     /** True while fading out toward a pending engine (false while it gets ready and
         during the fade-in). */

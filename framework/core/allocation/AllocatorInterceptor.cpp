@@ -115,27 +115,27 @@ void reportViolation (Operation operation, std::size_t size) noexcept
 
     switch (operation)
     {
-        case Operation::allocation:
-            line.append ("!!! WARNING: Illegal allocation of ");
-            line.appendDecimal (size);
-            line.append (" bytes\nThreadID: ");
-            line.appendHex (static_cast<std::uintptr_t> (pthread_self()));
-            line.append ("\n");
-            break;
+    case Operation::allocation:
+        line.append ("!!! WARNING: Illegal allocation of ");
+        line.appendDecimal (size);
+        line.append (" bytes\nThreadID: ");
+        line.appendHex (static_cast<std::uintptr_t> (pthread_self()));
+        line.append ("\n");
+        break;
 
-        case Operation::arrayAllocation:
-            line.append ("!!! WARNING: Illegal array allocation of ");
-            line.appendDecimal (size);
-            line.append (" bytes\n");
-            break;
+    case Operation::arrayAllocation:
+        line.append ("!!! WARNING: Illegal array allocation of ");
+        line.appendDecimal (size);
+        line.append (" bytes\n");
+        break;
 
-        case Operation::deletion:
-            line.append ("!!! WARNING: Illegal deletion\n");
-            break;
+    case Operation::deletion:
+        line.append ("!!! WARNING: Illegal deletion\n");
+        break;
 
-        case Operation::arrayDeletion:
-            line.append ("!!! WARNING: Illegal array deletion\n");
-            break;
+    case Operation::arrayDeletion:
+        line.append ("!!! WARNING: Illegal array deletion\n");
+        break;
     }
 
     line.writeToStandardError();
@@ -389,24 +389,24 @@ void operator delete[] (void* pointer, std::align_val_t alignment, const std::no
 // compiler ignores visibility attributes on these operators (the standard
 // header declares them first), so the symbols are hidden at assembly level;
 // the linker then binds every use inside the binary to them directly.
-__asm__ (".hidden _Znwm\n"
-         ".hidden _Znam\n"
-         ".hidden _ZnwmSt11align_val_t\n"
-         ".hidden _ZnamSt11align_val_t\n"
-         ".hidden _ZdlPv\n"
-         ".hidden _ZdlPvm\n"
-         ".hidden _ZdaPv\n"
-         ".hidden _ZdaPvm\n"
-         ".hidden _ZdlPvSt11align_val_t\n"
-         ".hidden _ZdlPvmSt11align_val_t\n"
-         ".hidden _ZdaPvSt11align_val_t\n"
-         ".hidden _ZdaPvmSt11align_val_t\n"
-         ".hidden _ZnwmRKSt9nothrow_t\n"
-         ".hidden _ZnamRKSt9nothrow_t\n"
-         ".hidden _ZnwmSt11align_val_tRKSt9nothrow_t\n"
-         ".hidden _ZnamSt11align_val_tRKSt9nothrow_t\n"
-         ".hidden _ZdlPvRKSt9nothrow_t\n"
-         ".hidden _ZdaPvRKSt9nothrow_t\n"
-         ".hidden _ZdlPvSt11align_val_tRKSt9nothrow_t\n"
-         ".hidden _ZdaPvSt11align_val_tRKSt9nothrow_t\n");
+__asm__(".hidden _Znwm\n"
+        ".hidden _Znam\n"
+        ".hidden _ZnwmSt11align_val_t\n"
+        ".hidden _ZnamSt11align_val_t\n"
+        ".hidden _ZdlPv\n"
+        ".hidden _ZdlPvm\n"
+        ".hidden _ZdaPv\n"
+        ".hidden _ZdaPvm\n"
+        ".hidden _ZdlPvSt11align_val_t\n"
+        ".hidden _ZdlPvmSt11align_val_t\n"
+        ".hidden _ZdaPvSt11align_val_t\n"
+        ".hidden _ZdaPvmSt11align_val_t\n"
+        ".hidden _ZnwmRKSt9nothrow_t\n"
+        ".hidden _ZnamRKSt9nothrow_t\n"
+        ".hidden _ZnwmSt11align_val_tRKSt9nothrow_t\n"
+        ".hidden _ZnamSt11align_val_tRKSt9nothrow_t\n"
+        ".hidden _ZdlPvRKSt9nothrow_t\n"
+        ".hidden _ZdaPvRKSt9nothrow_t\n"
+        ".hidden _ZdlPvSt11align_val_tRKSt9nothrow_t\n"
+        ".hidden _ZdaPvSt11align_val_tRKSt9nothrow_t\n");
 #endif

@@ -16,38 +16,39 @@ namespace SafeFileAccess
 {
 namespace
 {
-    std::optional<juce::String> realPathOf (const juce::String& path)
+std::optional<juce::String> realPathOf (const juce::String& path)
+{
+    char resolved[PATH_MAX];
+
+    if (::realpath (path.toRawUTF8(), resolved) == nullptr)
+        return std::nullopt;
+
+    return juce::String::fromUTF8 (resolved);
+}
+
+bool isInsideOrEqual (const juce::String& path, const juce::String& root)
+{
+    return path == root || path.startsWith (root.endsWithChar ('/') ? root : root + "/");
+}
+
+struct FolderId
+{
+    dev_t device;
+    ino_t inode;
+    bool operator<(const FolderId& other) const noexcept
     {
-        char resolved[PATH_MAX];
-
-        if (::realpath (path.toRawUTF8(), resolved) == nullptr)
-            return std::nullopt;
-
-        return juce::String::fromUTF8 (resolved);
+        return device != other.device ? device < other.device : inode < other.inode;
     }
-
-    bool isInsideOrEqual (const juce::String& path, const juce::String& root)
-    {
-        return path == root || path.startsWith (root.endsWithChar ('/') ? root : root + "/");
-    }
-
-    struct FolderId
-    {
-        dev_t device;
-        ino_t inode;
-        bool operator< (const FolderId& other) const noexcept
-        {
-            return device != other.device ? device < other.device : inode < other.inode;
-        }
-    };
+};
 }
 
 bool isRegularFile (const juce::File& file)
 {
-    struct stat info {};
-    return file.getFullPathName().isNotEmpty()
-        && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0
-        && S_ISREG (info.st_mode);
+    struct stat info
+    {
+    };
+    return file.getFullPathName().isNotEmpty() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0
+           && S_ISREG (info.st_mode);
 }
 
 std::optional<juce::MemoryBlock> readRegularFileBytes (const juce::File& file, juce::int64 maxBytes)
@@ -64,7 +65,9 @@ std::optional<juce::MemoryBlock> readRegularFileBytes (const juce::File& file, j
         return std::nullopt;
 
     std::optional<juce::MemoryBlock> result;
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxBytes)
     {
@@ -116,8 +119,7 @@ std::optional<juce::String> readRegularFileText (const juce::File& file, juce::i
     return SafeText::decodeUtf8 (bytes->getData(), bytes->getSize());
 }
 
-std::vector<TreeFile> listFiles (const juce::File& root,
-                                 const std::function<bool (const juce::String&)>& accept,
+std::vector<TreeFile> listFiles (const juce::File& root, const std::function<bool (const juce::String&)>& accept,
                                  const std::function<bool()>& shouldStop)
 {
     std::vector<TreeFile> found;
@@ -126,7 +128,9 @@ std::vector<TreeFile> listFiles (const juce::File& root,
     if (! realRoot)
         return found;
 
-    struct stat rootInfo {};
+    struct stat rootInfo
+    {
+    };
 
     if (::stat (realRoot->toRawUTF8(), &rootInfo) != 0 || ! S_ISDIR (rootInfo.st_mode))
         return found;
@@ -157,7 +161,9 @@ std::vector<TreeFile> listFiles (const juce::File& root,
             const auto path = folderPath + "/" + name;
             const auto relative = folderRelative.isEmpty() ? name : folderRelative + "/" + name;
 
-            struct stat info {};
+            struct stat info
+            {
+            };
 
             if (::lstat (path.toRawUTF8(), &info) != 0)
                 continue;
@@ -208,7 +214,9 @@ bool copyTreeWithoutFollowingLinks (const juce::File& source, const juce::File& 
 
         const auto from = source.getChildFile (name);
         const auto to = destination.getChildFile (name);
-        struct stat info {};
+        struct stat info
+        {
+        };
 
         if (::lstat (from.getFullPathName().toRawUTF8(), &info) != 0)
         {

@@ -135,7 +135,7 @@ bool hasOnlyShortIntegers (const juce::String& jsonText)
 
             // The whole-number part of a literal: not a fraction, not an exponent.
             const bool isExponent = beforeRun == 'e' || beforeRun == 'E'
-                                 || ((beforeRun == '+' || beforeRun == '-') && (beforeSign == 'e' || beforeSign == 'E'));
+                                    || ((beforeRun == '+' || beforeRun == '-') && (beforeSign == 'e' || beforeSign == 'E'));
 
             // An exponent is read into an int: ten digits could overflow it.
             if (isExponent ? run > 9 : (run > 18 && beforeRun != '.'))
@@ -192,8 +192,7 @@ juce::var parseJson (const juce::String& jsonText)
     // of a number in a 64-bit integer without an overflow check, and reads a
     // minus sign's next character as a digit even when it is the terminator:
     // text that would take it there is refused before it sees it.
-    if (! isNestingWithin (jsonText, maxNesting) || ! hasOnlyShortIntegers (jsonText)
-        || ! hasOnlyNumbersAfterMinus (jsonText))
+    if (! isNestingWithin (jsonText, maxNesting) || ! hasOnlyShortIntegers (jsonText) || ! hasOnlyNumbersAfterMinus (jsonText))
         return {};
 
     return juce::JSON::parse (jsonText);

@@ -9,8 +9,7 @@
     the same values in the same order as with one pushValue per sample; the display only
     learns of them at the hand-over, which the owner makes when the batch is full and at the
     end of every block. Audio thread; nothing here allocates. */
-template <int numMeters, int numBands, int capacity = 64>
-class BandMeterBatch
+template <int numMeters, int numBands, int capacity = 64> class BandMeterBatch
 {
 public:
     void set (int meter, int band, float value) noexcept
@@ -23,8 +22,7 @@ public:
 
     /** Hands meter m's values of bands 0 … count − 1 to groups[m][band], for every meter in
         the order given, and empties the batch. */
-    template <typename... Groups>
-    void handOver (int count, Groups&... groups) noexcept
+    template <typename... Groups> void handOver (int count, Groups&... groups) noexcept
     {
         static_assert (sizeof...(Groups) == numMeters, "one channel group per meter");
         int meter = 0;
@@ -33,12 +31,11 @@ public:
     }
 
 private:
-    template <typename Group>
-    void handOverMeter (int meter, int count, Group& channels) noexcept
+    template <typename Group> void handOverMeter (int meter, int count, Group& channels) noexcept
     {
         for (int b = 0; b < count && b < numBands; ++b)
-            channels[(std::size_t) b].pushValues (
-                &values[((std::size_t) meter * numBands + (std::size_t) b) * capacity], position);
+            channels[(std::size_t) b].pushValues (&values[((std::size_t) meter * numBands + (std::size_t) b) * capacity],
+                                                  position);
     }
 
     std::array<float, (std::size_t) numMeters * numBands * capacity> values {};

@@ -8,7 +8,7 @@
 #include <utility>
 
 #if defined(__SSE2__)
-    #include <emmintrin.h>
+#include <emmintrin.h>
 #endif
 
 /** The operations of a meter display channel, over the concrete class T that
@@ -28,7 +28,7 @@ public:
     {
         newLength = std::max (newLength, 1);
         // Every entry is rewritten by the reset below, so nothing needs copying.
-        auto fresh = std::make_unique<AtomicEntry[]> ((size_t)newLength);
+        auto fresh = std::make_unique<AtomicEntry[]> ((size_t) newLength);
         ringEntries = std::move (fresh);
         length = newLength;
         if (writeIndex.load (std::memory_order_relaxed) >= newLength)
@@ -151,7 +151,10 @@ protected:
     }
 
 private:
-    const T& self() const noexcept { return static_cast<const T&> (*this); }
+    const T& self() const noexcept
+    {
+        return static_cast<const T&> (*this);
+    }
 };
 
 /** A display channel that stores values as pushed (gain curves, raw levels). */
@@ -209,6 +212,6 @@ std::array<Channel, sizeof...(I)> makeChannels (std::index_sequence<I...>, int r
 template <typename Channel, size_t Count>
 std::array<Channel, Count> makeDisplayChannels (int ringLength, int valuesPerEntry, float valueToResetTo)
 {
-    return display_channel_detail::makeChannels<Channel> (std::make_index_sequence<Count>(), ringLength,
-                                                          valuesPerEntry, valueToResetTo);
+    return display_channel_detail::makeChannels<Channel> (std::make_index_sequence<Count>(), ringLength, valuesPerEntry,
+                                                          valueToResetTo);
 }

@@ -42,8 +42,8 @@ public:
     /** Reads one entry; index is masked into the ring. Any thread, lock-free. */
     MinMaxEntry readEntry (int index) const noexcept
     {
-        const auto& e = ringEntries[(size_t)(index & (length - 1))];
-        return {e.minimum.load (std::memory_order_relaxed), e.maximum.load (std::memory_order_relaxed)};
+        const auto& e = ringEntries[(size_t) (index & (length - 1))];
+        return { e.minimum.load (std::memory_order_relaxed), e.maximum.load (std::memory_order_relaxed) };
     }
 
     int getSamplesPerEntry() const noexcept { return samplesPerEntry; }
@@ -60,20 +60,20 @@ protected:
 
     struct AtomicEntry
     {
-        std::atomic<float> minimum{0.0f};
-        std::atomic<float> maximum{0.0f};
+        std::atomic<float> minimum { 0.0f };
+        std::atomic<float> maximum { 0.0f };
     };
 
     void storeEntry (int index, float minimum, float maximum) noexcept
     {
-        auto& e = ringEntries[(size_t)index];
+        auto& e = ringEntries[(size_t) index];
         e.minimum.store (minimum, std::memory_order_relaxed);
         e.maximum.store (maximum, std::memory_order_relaxed);
     }
 
     std::unique_ptr<AtomicEntry[]> ringEntries;
     int length = 0;
-    std::atomic<int32_t> writeIndex{0};
+    std::atomic<int32_t> writeIndex { 0 };
     float runningMin = 0.0f;
     float runningMax = 0.0f;
     int32_t countdown = 0;

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-OrvaneParameter* findParameterById (const juce::Array<juce::AudioProcessorParameter*>& parameters,
-                                    const juce::String& identifier)
+OrvaneParameter* findParameterById (const juce::Array<juce::AudioProcessorParameter*>& parameters, const juce::String& identifier)
 {
     for (auto* parameter : parameters)
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))

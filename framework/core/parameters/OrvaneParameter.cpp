@@ -1,8 +1,7 @@
 #include "core/parameters/OrvaneParameter.h"
 
 OrvaneParameter::OrvaneParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
-                                  juce::NormalisableRange<float> valueRange, const juce::String& unitLabel,
-                                  bool flag)
+                                  juce::NormalisableRange<float> valueRange, const juce::String& unitLabel, bool flag)
     : juce::RangedAudioParameter (parameterID, parameterName,
                                   juce::AudioProcessorParameterWithIDAttributes()
                                       .withLabel (unitLabel)

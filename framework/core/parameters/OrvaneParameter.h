@@ -13,7 +13,7 @@ struct OrvaneParameterExtender
     }
 
     /** Colour for controls bound to the parameter while the host highlights it. */
-    juce::Colour highlightColour{0x00ffffffu};
+    juce::Colour highlightColour { 0x00ffffffu };
     juce::String displayName;
     juce::String displayLabel;
     /** Controller number assigned by MIDI learn, -1 for none. */

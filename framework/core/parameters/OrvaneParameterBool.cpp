@@ -2,18 +2,15 @@
 
 #include <cstdlib>
 
-OrvaneParameterBool::OrvaneParameterBool (const juce::ParameterID& parameterID,
-                                          const juce::String& parameterName, bool defaultState, bool flag)
-    : OrvaneParameter (parameterID, parameterName, juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), {},
-                       flag),
+OrvaneParameterBool::OrvaneParameterBool (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                          bool defaultState, bool flag)
+    : OrvaneParameter (parameterID, parameterName, juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), {}, flag),
       value (defaultState ? 1.0f : 0.0f), defaultValue (value)
 {
     boolToText = [] (bool state, int) { return state ? TRANS ("On") : TRANS ("Off"); };
 
-    textToBool = [onWords = juce::StringArray{TRANS ("on"), TRANS ("yes"), TRANS ("true")},
-                  offWords = juce::StringArray{TRANS ("off"), TRANS ("no"), TRANS ("false")}] (
-                     const juce::String& text)
-    {
+    textToBool = [onWords = juce::StringArray { TRANS ("on"), TRANS ("yes"), TRANS ("true") },
+                  offWords = juce::StringArray { TRANS ("off"), TRANS ("no"), TRANS ("false") }] (const juce::String& text) {
         const auto lower = text.toLowerCase();
 
         for (auto& word : onWords)

@@ -9,8 +9,8 @@
 class OrvaneParameterBool : public OrvaneParameter
 {
 public:
-    OrvaneParameterBool (const juce::ParameterID& parameterID, const juce::String& parameterName,
-                         bool defaultState, bool flag = false);
+    OrvaneParameterBool (const juce::ParameterID& parameterID, const juce::String& parameterName, bool defaultState,
+                         bool flag = false);
 
     float getValue() const override { return value; }
     void setValue (float newNormalisedValue) override;

@@ -4,20 +4,17 @@
 
 juce::NormalisableRange<float> OrvaneParameterChoice::makeChoiceRange (int count)
 {
-    auto fromNormalised = [] (float start, float end, float v)
-    {
+    auto fromNormalised = [] (float start, float end, float v) {
         const auto c = start + (end - start) * v;
         return c < start ? start : std::min (c, end);
     };
 
-    auto toNormalised = [] (float start, float end, float v)
-    {
+    auto toNormalised = [] (float start, float end, float v) {
         const auto x = (v - start) / (end - start);
         return std::isnan (x) ? 0.0f : juce::jlimit (0.0f, 1.0f, x);
     };
 
-    auto snap = [] (float start, float end, float v)
-    {
+    auto snap = [] (float start, float end, float v) {
         const auto clamped = v < start ? start : std::min (v, end);
         return static_cast<float> (juce::roundToInt (clamped)); // halves go to the even neighbour
     };
@@ -31,17 +28,16 @@ juce::NormalisableRange<float> OrvaneParameterChoice::makeChoiceRange (int count
     return r;
 }
 
-OrvaneParameterChoice::OrvaneParameterChoice (const juce::ParameterID& parameterID,
-                                              const juce::String& parameterName,
-                                              const juce::StringArray& choiceTexts, int defaultIndex,
-                                              bool flag)
-    : OrvaneParameter (parameterID, parameterName, makeChoiceRange (choiceTexts.size()), {}, flag),
-      choices (choiceTexts), value (static_cast<float> (defaultIndex))
+OrvaneParameterChoice::OrvaneParameterChoice (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                              const juce::StringArray& choiceTexts, int defaultIndex, bool flag)
+    : OrvaneParameter (parameterID, parameterName, makeChoiceRange (choiceTexts.size()), {}, flag), choices (choiceTexts),
+      value (static_cast<float> (defaultIndex))
 {
     defaultValue = convertTo0to1 (static_cast<float> (defaultIndex));
 
-    indexToText = [this] (int index, int)
-    { return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String(); };
+    indexToText = [this] (int index, int) {
+        return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String();
+    };
     textToIndex = [this] (const juce::String& text) { return choices.indexOf (text); };
 }
 

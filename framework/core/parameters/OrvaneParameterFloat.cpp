@@ -21,9 +21,8 @@ int toInt32 (double x) noexcept
 }
 } // namespace
 
-OrvaneParameterFloat::OrvaneParameterFloat (const juce::ParameterID& parameterID,
-                                            const juce::String& parameterName, float minimum, float maximum,
-                                            float defaultPlainValue, const juce::String& unitLabel,
+OrvaneParameterFloat::OrvaneParameterFloat (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                            float minimum, float maximum, float defaultPlainValue, const juce::String& unitLabel,
                                             float skew, bool flag, bool)
     : OrvaneParameter (parameterID, parameterName, makeFloatRange (minimum, maximum, skew), unitLabel, flag),
       value (defaultPlainValue), defaultValue (defaultPlainValue),
@@ -37,7 +36,7 @@ float OrvaneParameterFloat::plainToNormalised (float plainValue) const noexcept
         return range.convertTo0to1 (plainValue);
 
     const auto width = range.end - range.start;
-    if (!(width > 0.0f))
+    if (! (width > 0.0f))
         return 0.0f;
 
     auto p = juce::jlimit (0.0f, 1.0f, (plainValue - range.start) / width);
@@ -85,8 +84,8 @@ juce::String OrvaneParameterFloat::getText (float normalisedValue, int maximumSt
     return getTextForValue (normalisedValue, maximumStringLength, 2, false);
 }
 
-juce::String OrvaneParameterFloat::getTextForValue (float normalisedValue, int maximumStringLength,
-                                                    int decimals, bool withLabel) const
+juce::String OrvaneParameterFloat::getTextForValue (float normalisedValue, int maximumStringLength, int decimals,
+                                                    bool withLabel) const
 {
     auto plain = normalisedToPlain (normalisedValue);
 

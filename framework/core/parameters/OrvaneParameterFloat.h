@@ -10,9 +10,8 @@ class OrvaneParameterFloat : public OrvaneParameter
 public:
     /** A maximum below the minimum gives a range of zero width at the minimum.
         The last flag is accepted for the callers' sake and has no effect. */
-    OrvaneParameterFloat (const juce::ParameterID& parameterID, const juce::String& parameterName,
-                          float minimum, float maximum, float defaultPlainValue,
-                          const juce::String& unitLabel = {}, float skew = 1.0f, bool flag = false,
+    OrvaneParameterFloat (const juce::ParameterID& parameterID, const juce::String& parameterName, float minimum, float maximum,
+                          float defaultPlainValue, const juce::String& unitLabel = {}, float skew = 1.0f, bool flag = false,
                           bool unusedFlag = false);
 
     float getValue() const override;
@@ -31,8 +30,7 @@ public:
     /** Formats a normalised value: decimals < 0 gives the unit label alone; halves round
         upward; the text is cut to maximumStringLength characters (when 1 or more)
         before the label is appended. */
-    virtual juce::String getTextForValue (float normalisedValue, int maximumStringLength, int decimals,
-                                          bool withLabel) const;
+    virtual juce::String getTextForValue (float normalisedValue, int maximumStringLength, int decimals, bool withLabel) const;
 
     /** A number as getTextForValue prints it, without a label: `decimals` (0 or more)
         digits after the point with halves rounded upward, cut to maximumStringLength

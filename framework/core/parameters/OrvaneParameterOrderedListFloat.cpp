@@ -1,11 +1,10 @@
 #include "core/parameters/OrvaneParameterOrderedListFloat.h"
 
-OrvaneParameterOrderedListFloat::OrvaneParameterOrderedListFloat (
-    const juce::ParameterID& parameterID, const juce::String& parameterName, float minimum, float maximum,
-    float defaultPlainValue, const juce::String& unitLabel, bool flag,
-    OrvaneParameterOrderedListFloat* previousMember)
-    : OrvaneParameterFloat (parameterID, parameterName, minimum, maximum, defaultPlainValue, unitLabel, 1.0f,
-                            flag),
+OrvaneParameterOrderedListFloat::OrvaneParameterOrderedListFloat (const juce::ParameterID& parameterID,
+                                                                  const juce::String& parameterName, float minimum, float maximum,
+                                                                  float defaultPlainValue, const juce::String& unitLabel,
+                                                                  bool flag, OrvaneParameterOrderedListFloat* previousMember)
+    : OrvaneParameterFloat (parameterID, parameterName, minimum, maximum, defaultPlainValue, unitLabel, 1.0f, flag),
       previous (previousMember)
 {
     if (previous != nullptr)

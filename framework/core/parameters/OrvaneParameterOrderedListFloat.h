@@ -11,9 +11,8 @@
 class OrvaneParameterOrderedListFloat : public OrvaneParameterFloat
 {
 public:
-    OrvaneParameterOrderedListFloat (const juce::ParameterID& parameterID, const juce::String& parameterName,
-                                     float minimum, float maximum, float defaultPlainValue,
-                                     const juce::String& unitLabel, bool flag,
+    OrvaneParameterOrderedListFloat (const juce::ParameterID& parameterID, const juce::String& parameterName, float minimum,
+                                     float maximum, float defaultPlainValue, const juce::String& unitLabel, bool flag,
                                      OrvaneParameterOrderedListFloat* previousMember);
     ~OrvaneParameterOrderedListFloat() override;
 

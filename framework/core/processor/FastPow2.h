@@ -15,7 +15,5 @@ inline float fastPow2 (float x) noexcept
     float scale;
     std::memcpy (&scale, &bits, sizeof (scale));
 
-    return scale *
-           (1.0f +
-            f * (0.6931517f + f * (0.2401596f + f * (0.05581791f + f * (0.008991698f + f * 0.0018791007f)))));
+    return scale * (1.0f + f * (0.6931517f + f * (0.2401596f + f * (0.05581791f + f * (0.008991698f + f * 0.0018791007f)))));
 }

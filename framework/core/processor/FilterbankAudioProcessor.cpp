@@ -16,13 +16,13 @@ FilterbankAudioProcessor::~FilterbankAudioProcessor()
 {
     removeActionListener (this);
 
-    if (!bandParametersHandedOver)
+    if (! bandParametersHandedOver)
     {
         delete numFiltersParameter;
         for (int i = maxBands; --i >= 0;)
         {
-            delete centreParameters[(size_t)i];
-            delete soloParameters[(size_t)i];
+            delete centreParameters[(size_t) i];
+            delete soloParameters[(size_t) i];
         }
     }
 }
@@ -34,20 +34,18 @@ void FilterbankAudioProcessor::initialiseBandState()
     // The user's own centres start on a geometric spread from 0 Hz to 20 kHz.
     const auto denominator = std::pow (1.2f, static_cast<float> (maxBands - 1)) - 1.0f;
     for (int i = 0; i < maxBands; ++i)
-        customCentres[(size_t)i] =
-            maxCentreHz * (std::pow (1.2f, static_cast<float> (i)) - 1.0f) / denominator;
+        customCentres[(size_t) i] = maxCentreHz * (std::pow (1.2f, static_cast<float> (i)) - 1.0f) / denominator;
 }
 
 void FilterbankAudioProcessor::createBandParameters (int defaultNumBands, const juce::String& countName,
-                                                     const juce::String& centreNamePrefix,
-                                                     const juce::String& soloNamePrefix)
+                                                     const juce::String& centreNamePrefix, const juce::String& soloNamePrefix)
 {
     juce::StringArray counts;
     for (int n = 1; n <= maxBands; ++n)
         counts.add (juce::String (n) + " Band");
 
-    numFiltersParameter = new OrvaneParameterChoice ({"numfilters", 1}, countName, counts,
-                                                     juce::jlimit (1, maxBands, defaultNumBands) - 1);
+    numFiltersParameter =
+        new OrvaneParameterChoice ({ "numfilters", 1 }, countName, counts, juce::jlimit (1, maxBands, defaultNumBands) - 1);
 
     // Identifiers count bands from 0, names from 1. Each centre is chained to the one
     // below it so the list stays ascending.
@@ -56,24 +54,22 @@ void FilterbankAudioProcessor::createBandParameters (int defaultNumBands, const 
     {
         const auto index = juce::String (i);
         const auto number = juce::String (i + 1);
-        previous = new OrvaneParameterOrderedListFloat ({"bandcenterfreq" + index, 1},
-                                                        centreNamePrefix + number, 0.0f, maxCentreHz,
-                                                        getDefaultCentreFrequency (i), "Hz", false, previous);
-        centreParameters[(size_t)i] = previous;
-        soloParameters[(size_t)i] =
-            new OrvaneParameterBool ({"bandsolo" + index, 1}, soloNamePrefix + number, false);
+        previous = new OrvaneParameterOrderedListFloat ({ "bandcenterfreq" + index, 1 }, centreNamePrefix + number, 0.0f,
+                                                        maxCentreHz, getDefaultCentreFrequency (i), "Hz", false, previous);
+        centreParameters[(size_t) i] = previous;
+        soloParameters[(size_t) i] = new OrvaneParameterBool ({ "bandsolo" + index, 1 }, soloNamePrefix + number, false);
     }
 }
 
 void FilterbankAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
-    jassert (numFiltersParameter != nullptr && !bandParametersHandedOver);
+    jassert (numFiltersParameter != nullptr && ! bandParametersHandedOver);
     bandParametersHandedOver = true;
 
     layout.add (std::unique_ptr<OrvaneParameterChoice> (numFiltersParameter));
     for (int i = 0; i < maxBands; ++i)
-        layout.add (std::unique_ptr<OrvaneParameterOrderedListFloat> (centreParameters[(size_t)i]),
-                    std::unique_ptr<OrvaneParameterBool> (soloParameters[(size_t)i]));
+        layout.add (std::unique_ptr<OrvaneParameterOrderedListFloat> (centreParameters[(size_t) i]),
+                    std::unique_ptr<OrvaneParameterBool> (soloParameters[(size_t) i]));
 }
 
 void FilterbankAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -131,8 +127,7 @@ float FilterbankAudioProcessor::getDefaultCentreFrequency (int bandIndex)
     if (bandIndex == 0 && n == 1)
         hz = 3106.5828f; // the mel midpoint of 0 to 20 kHz
     else if (static_cast<unsigned int> (bandIndex) < static_cast<unsigned int> (n))
-        hz = 700.0f * fastPow2 (static_cast<float> (bandIndex) * 4.8861322f / static_cast<float> (n - 1)) -
-             700.0f;
+        hz = 700.0f * fastPow2 (static_cast<float> (bandIndex) * 4.8861322f / static_cast<float> (n - 1)) - 700.0f;
     else
         hz = maxCentreHz;
 
@@ -169,8 +164,8 @@ void FilterbankAudioProcessor::updateFilterBank (bool force)
 
     for (int i = 0; i < bandsInUse; ++i)
     {
-        const auto centre = centreParameters[(size_t)i]->value.load();
-        auto& snapshot = centreSnapshot[(size_t)i];
+        const auto centre = centreParameters[(size_t) i]->value.load();
+        auto& snapshot = centreSnapshot[(size_t) i];
 
         // Small moves are ignored so that automation jitter doesn't redesign the banks;
         // once one band is taken every band above it is taken too.
@@ -186,7 +181,7 @@ void FilterbankAudioProcessor::updateFilterBank (bool force)
         const auto renderingOffline = isNonRealtime();
         publishBandSnapshot();
 
-        if (!numBandsChanged)
+        if (! numBandsChanged)
         {
             if (renderingOffline)
                 filterBankChanged();
@@ -204,7 +199,7 @@ void FilterbankAudioProcessor::updateFilterBank (bool force)
             numBands = juce::jlimit (1, maxBands, pendingNumBands);
 
             for (int i = numBands; i < maxBands; ++i)
-                centreSnapshot[(size_t)i] = maxCentreHz;
+                centreSnapshot[(size_t) i] = maxCentreHz;
             publishBandSnapshot();
         }
     }
@@ -214,14 +209,14 @@ void FilterbankAudioProcessor::updateFilterBank (bool force)
 
     for (int i = 0; i < soloBands; ++i)
     {
-        soloFlags[(size_t)i] = soloParameters[(size_t)i]->value >= 0.5f;
-        soloGains[(size_t)i] = soloFlags[(size_t)i] ? 1.0f : 0.0f;
-        anySolo = anySolo || soloFlags[(size_t)i];
+        soloFlags[(size_t) i] = soloParameters[(size_t) i]->value >= 0.5f;
+        soloGains[(size_t) i] = soloFlags[(size_t) i] ? 1.0f : 0.0f;
+        anySolo = anySolo || soloFlags[(size_t) i];
     }
 
-    if (!anySolo)
+    if (! anySolo)
         for (int i = 0; i < soloBands; ++i)
-            soloGains[(size_t)i] = 1.0f;
+            soloGains[(size_t) i] = 1.0f;
 }
 
 void FilterbankAudioProcessor::publishBandSnapshot() noexcept
@@ -234,24 +229,24 @@ void FilterbankAudioProcessor::setMelSpacedFrequencies (int n, bool keepCustom, 
 {
     n = juce::jlimit (1, maxBands, n);
 
-    if (!keepCustom)
+    if (! keepCustom)
         for (int i = 0; i < n; ++i)
-            customCentres[(size_t)i] = centreParameters[(size_t)i]->value;
+            customCentres[(size_t) i] = centreParameters[(size_t) i]->value;
 
     const auto melLow = 1127.0f * std::log (1.0f + lowHz / 700.0f);
     const auto melRange = 1127.0f * std::log (1.0f + highHz / 700.0f) - melLow;
 
     for (int j = 0; j < n; ++j)
     {
-        const auto mel = n == 1 ? melLow + melRange / 2.0f
-                                : melLow + static_cast<float> (j) * melRange / static_cast<float> (n - 1);
+        const auto mel =
+            n == 1 ? melLow + melRange / 2.0f : melLow + static_cast<float> (j) * melRange / static_cast<float> (n - 1);
         const auto hz = std::min (700.0f * fastPow2 (mel * 0.0012801199f) - 700.0f, maxCentreHz);
-        centreParameters[(size_t)j]->setPlainValueNotifyingHost (hz);
+        centreParameters[(size_t) j]->setPlainValueNotifyingHost (hz);
     }
 
     for (int i = n; i < maxBands; ++i)
     {
-        centreParameters[(size_t)i]->setPlainValueNotifyingHost (highHz);
-        customCentres[(size_t)i] = highHz;
+        centreParameters[(size_t) i]->setPlainValueNotifyingHost (highHz);
+        customCentres[(size_t) i] = highHz;
     }
 }

@@ -106,8 +106,8 @@ public:
     /** Creates the band parameters: "numfilters" (index k means k + 1 bands, shown as
         "k+1 Band"), and per band "bandcenterfreq" and "bandsolo" followed by the band's
         index from 0; their names end in the band's number from 1. */
-    void createBandParameters (int defaultNumBands, const juce::String& countName,
-                               const juce::String& centreNamePrefix, const juce::String& soloNamePrefix);
+    void createBandParameters (int defaultNumBands, const juce::String& countName, const juce::String& centreNamePrefix,
+                               const juce::String& soloNamePrefix);
 
     /** One parameter per band that moves with its band on inserts and removals and is
         carried over on remaps (a band's gain, its transient amount, ...), and the value
@@ -116,16 +116,16 @@ public:
     void addBandColumn (const std::array<OrvaneParameterFloat*, maxBands>& parameters, float newBandValue);
 
     OrvaneParameterChoice* numFiltersParameter = nullptr;
-    std::array<OrvaneParameterOrderedListFloat*, maxBands> centreParameters{};
-    std::array<OrvaneParameterBool*, maxBands> soloParameters{};
+    std::array<OrvaneParameterOrderedListFloat*, maxBands> centreParameters {};
+    std::array<OrvaneParameterBool*, maxBands> soloParameters {};
 
     int numBands = 0;
     int pendingNumBands = 0;
     bool numBandsChanged = false;
-    std::array<float, maxBands> customCentres{};
-    std::array<float, maxBands> centreSnapshot{};
-    std::array<bool, maxBands> soloFlags{};
-    std::array<float, maxBands> soloGains{};
+    std::array<float, maxBands> customCentres {};
+    std::array<float, maxBands> centreSnapshot {};
+    std::array<bool, maxBands> soloFlags {};
+    std::array<float, maxBands> soloGains {};
 
 protected:
     /** Names the manager of the product's engines for the block path. The product

@@ -7,13 +7,22 @@
 
 namespace
 {
-void setPlain (OrvaneParameterFloat* p, float plainValue) { p->setPlainValueNotifyingHost (plainValue); }
+void setPlain (OrvaneParameterFloat* p, float plainValue)
+{
+    p->setPlainValueNotifyingHost (plainValue);
+}
 
-void setSwitch (OrvaneParameterBool* p, bool on) { p->setValueNotifyingHost (on ? 1.0f : 0.0f); }
+void setSwitch (OrvaneParameterBool* p, bool on)
+{
+    p->setValueNotifyingHost (on ? 1.0f : 0.0f);
+}
 
 /** How far (Hz) a remapped end centre may lie outside the old range and still count
     as the end band: well above single-precision rounding of a mel round trip. */
-float edgeToleranceHz (float centreHz) { return std::max (0.01f, 1.0e-5f * std::abs (centreHz)); }
+float edgeToleranceHz (float centreHz)
+{
+    return std::max (0.01f, 1.0e-5f * std::abs (centreHz));
+}
 
 void setBandCount (OrvaneParameterChoice* p, int index)
 {
@@ -21,8 +30,7 @@ void setBandCount (OrvaneParameterChoice* p, int index)
 }
 } // namespace
 
-void FilterbankAudioProcessor::addBandColumn (const std::array<OrvaneParameterFloat*, maxBands>& parameters,
-                                              float newBandValue)
+void FilterbankAudioProcessor::addBandColumn (const std::array<OrvaneParameterFloat*, maxBands>& parameters, float newBandValue)
 {
     bandColumns.push_back ({ &parameters, newBandValue });
 }

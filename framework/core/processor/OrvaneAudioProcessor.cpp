@@ -17,9 +17,7 @@ juce::PropertiesFile::Options settingsFileOptions()
 
 juce::File settingsFileFor (const juce::String& productFolder)
 {
-    return OrvaneAudioProcessor::getUserDataFolder()
-        .getChildFile (productFolder)
-        .getChildFile (".properties");
+    return OrvaneAudioProcessor::getUserDataFolder().getChildFile (productFolder).getChildFile (".properties");
 }
 } // namespace
 
@@ -27,27 +25,24 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (const ProductInfo& product, const Bu
     : ManagedOpenGLProcessor (buses), productInfo (product), productFolderName (product.folderName),
       settingsFile (settingsFileFor (product.folderName), settingsFileOptions()),
       presetManager (std::make_unique<OrvanePresetManager> (
-          *this, getUserDataFolder().getChildFile (product.folderName).getChildFile ("Presets"),
-          product.code)),
-      versionChecker ("VersionCheckerThread", OrvaneVersionChecker::Endpoints::fromSettings(),
-                      "Checking latest plug-in version...", 1000,
-                      makeUpdateCheckQuery (product, wrapperType, juce::PluginHostType().getHostDescription(),
-                                            getOperatingSystemText()),
-                      product.version)
+          *this, getUserDataFolder().getChildFile (product.folderName).getChildFile ("Presets"), product.code)),
+      versionChecker (
+          "VersionCheckerThread", OrvaneVersionChecker::Endpoints::fromSettings(), "Checking latest plug-in version...", 1000,
+          makeUpdateCheckQuery (product, wrapperType, juce::PluginHostType().getHostDescription(), getOperatingSystemText()),
+          product.version)
 {
     presetManager->initialise();
 
     addListener (this);
 
-    activeParameter = new OrvaneParameterBool ({OrvaneIds::active, 1}, "Active", true);
-    useOpenGLParameter = new OrvaneParameterBool ({OrvaneIds::useOpenGL, 1}, "Use OpenGL", false);
-    showMetersParameter = new OrvaneParameterBool ({OrvaneIds::showMeters, 1}, "Show Meters", true);
-    meterBrightnessParameter = new OrvaneParameterFloat (
-        {OrvaneIds::meterBrightness, 1}, "Animation Brightness", 0.0f, 100.0f, 100.0f, "%", 1.0f);
-    colourSchemeParameter = new OrvaneParameterChoice ({OrvaneIds::colourScheme, 1}, "Color Scheme",
-                                                       {"ORVANE", "MODERN", "DUAL FORGE"}, 1);
-    uiScaleParameter =
-        new OrvaneParameterFloat ({OrvaneIds::uiScale, 1}, "UI Scale", 0.5f, 4.0f, 1.0f, {}, 1.0f);
+    activeParameter = new OrvaneParameterBool ({ OrvaneIds::active, 1 }, "Active", true);
+    useOpenGLParameter = new OrvaneParameterBool ({ OrvaneIds::useOpenGL, 1 }, "Use OpenGL", false);
+    showMetersParameter = new OrvaneParameterBool ({ OrvaneIds::showMeters, 1 }, "Show Meters", true);
+    meterBrightnessParameter =
+        new OrvaneParameterFloat ({ OrvaneIds::meterBrightness, 1 }, "Animation Brightness", 0.0f, 100.0f, 100.0f, "%", 1.0f);
+    colourSchemeParameter =
+        new OrvaneParameterChoice ({ OrvaneIds::colourScheme, 1 }, "Color Scheme", { "ORVANE", "MODERN", "DUAL FORGE" }, 1);
+    uiScaleParameter = new OrvaneParameterFloat ({ OrvaneIds::uiScale, 1 }, "UI Scale", 0.5f, 4.0f, 1.0f, {}, 1.0f);
 
     std::srand (static_cast<unsigned int> (std::time (nullptr)));
 
@@ -61,11 +56,11 @@ OrvaneAudioProcessor::~OrvaneAudioProcessor()
     removeListener (this);
 
     // Parameters that never reached a layout are still ours.
-    if (!baseParametersHandedOver)
+    if (! baseParametersHandedOver)
     {
-        for (auto* p : std::initializer_list<juce::AudioProcessorParameter*>{
-                 activeParameter, useOpenGLParameter, showMetersParameter, meterBrightnessParameter,
-                 colourSchemeParameter, uiScaleParameter})
+        for (auto* p : std::initializer_list<juce::AudioProcessorParameter*> { activeParameter, useOpenGLParameter,
+                                                                               showMetersParameter, meterBrightnessParameter,
+                                                                               colourSchemeParameter, uiScaleParameter })
             delete p;
     }
 }
@@ -91,8 +86,7 @@ void OrvaneAudioProcessor::clearUndoHistory()
 
     // The parameter tree adds to the history from its timer on the message
     // thread; the history is only ever touched there.
-    juce::MessageManager::callAsync ([this, token = alive]
-    {
+    juce::MessageManager::callAsync ([this, token = alive] {
         if (token->load())
             undoManager.clearUndoHistory();
     });
@@ -145,13 +139,11 @@ juce::String OrvaneAudioProcessor::getOperatingSystemText()
 }
 
 juce::String OrvaneAudioProcessor::makeUpdateCheckQuery (const ProductInfo& product, WrapperType wrapper,
-                                                         const juce::String& hostDescription,
-                                                         const juce::String& operatingSystem)
+                                                         const juce::String& hostDescription, const juce::String& operatingSystem)
 {
     // The service reads the values as they are, without percent-decoding.
-    return "product=" + product.displayName + "&version=" + product.version +
-           "&operatingSystem=" + operatingSystem + "&hostType=" + hostDescription +
-           "&pluginType=" + getWrapperTypeText (wrapper) + "&cmd=CheckForUpdate";
+    return "product=" + product.displayName + "&version=" + product.version + "&operatingSystem=" + operatingSystem
+           + "&hostType=" + hostDescription + "&pluginType=" + getWrapperTypeText (wrapper) + "&cmd=CheckForUpdate";
 }
 
 bool OrvaneAudioProcessor::isOpenGLEnabled() const
@@ -165,8 +157,7 @@ void OrvaneAudioProcessor::createParameterTree()
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     addParameters (layout);
-    parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS",
-                                                                          std::move (layout));
+    parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
 
     if (presetManager == nullptr)
         return;
@@ -184,11 +175,10 @@ void OrvaneAudioProcessor::createParameterTree()
 
 void OrvaneAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
-    jassert (!baseParametersHandedOver);
+    jassert (! baseParametersHandedOver);
     baseParametersHandedOver = true;
 
-    layout.add (std::unique_ptr<OrvaneParameterBool> (activeParameter),
-                std::unique_ptr<OrvaneParameterBool> (useOpenGLParameter),
+    layout.add (std::unique_ptr<OrvaneParameterBool> (activeParameter), std::unique_ptr<OrvaneParameterBool> (useOpenGLParameter),
                 std::unique_ptr<OrvaneParameterBool> (showMetersParameter),
                 std::unique_ptr<OrvaneParameterFloat> (meterBrightnessParameter),
                 std::unique_ptr<OrvaneParameterChoice> (colourSchemeParameter),
@@ -226,7 +216,4 @@ void OrvaneAudioProcessor::loadDatasetPreset (const std::string& presetId)
     presetManager->loadPresetById (juce::String::fromUTF8 (presetId.c_str()));
 }
 
-void OrvaneAudioProcessor::audioProcessorChanged (juce::AudioProcessor*,
-                                                  const juce::AudioProcessorListener::ChangeDetails&)
-{
-}
+void OrvaneAudioProcessor::audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) {}

@@ -70,10 +70,8 @@ public:
     static juce::File getUserDataFolder();
 
     /** The update check's form text for a product running in a wrapper and host. */
-    static juce::String makeUpdateCheckQuery (const ProductInfo& product,
-                                              WrapperType wrapper,
-                                              const juce::String& hostDescription,
-                                              const juce::String& operatingSystem);
+    static juce::String makeUpdateCheckQuery (const ProductInfo& product, WrapperType wrapper,
+                                              const juce::String& hostDescription, const juce::String& operatingSystem);
     /** "Linux " and the distribution's name and version, as the system reports them. */
     static juce::String getOperatingSystemText();
     static juce::String getWrapperTypeText (WrapperType wrapper);
@@ -137,16 +135,16 @@ public:
     virtual juce::var parameterGroupToVar (const juce::AudioProcessorParameterGroup& group);
     virtual bool shouldSkipParameterInState (const juce::String& identifier);
     virtual bool shouldRandomiseToDefault (const juce::String& identifier);
-    virtual void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
-                                    const juce::var& currentState, const juce::var& incomingState);
-    virtual void resetParameterToDefault (juce::RangedAudioParameter& parameter,
-                                          const juce::var& currentState, const juce::var& incomingState,
-                                          bool skipExcluded);
+    virtual void setParameterValue (juce::RangedAudioParameter& parameter, float plainValue, const juce::var& currentState,
+                                    const juce::var& incomingState);
+    virtual void resetParameterToDefault (juce::RangedAudioParameter& parameter, const juce::var& currentState,
+                                          const juce::var& incomingState, bool skipExcluded);
     virtual void applyLegacyParameter (const juce::String& identifier, float value);
     virtual void applyUnknownParameter (const juce::String& identifier, float value);
     virtual void stateRestored();
     void audioProcessorParameterChanged (juce::AudioProcessor* processor, int parameterIndex, float newValue) override;
-    void audioProcessorChanged (juce::AudioProcessor* processor, const juce::AudioProcessorListener::ChangeDetails& details) override;
+    void audioProcessorChanged (juce::AudioProcessor* processor,
+                                const juce::AudioProcessorListener::ChangeDetails& details) override;
 
     //==============================================================================
     /** Equal main input and output sets of one or two channels, with an input bus. */

@@ -8,7 +8,7 @@
 #include <vector>
 
 #if defined(__SSE__) || defined(__x86_64__)
- #include <xmmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 /** Sets flush-to-zero and denormals-are-zero on the calling thread for its
@@ -21,8 +21,14 @@ public:
     /** MXCSR bits: flush-to-zero (15) and denormals-are-zero (6). */
     static constexpr unsigned int flushAndZeroBits = 0x8040;
 
-    ScopedFlushDenormalsToZero() noexcept : saved (_mm_getcsr()) { _mm_setcsr (saved | flushAndZeroBits); }
-    ~ScopedFlushDenormalsToZero() { _mm_setcsr (saved); }
+    ScopedFlushDenormalsToZero() noexcept : saved (_mm_getcsr())
+    {
+        _mm_setcsr (saved | flushAndZeroBits);
+    }
+    ~ScopedFlushDenormalsToZero()
+    {
+        _mm_setcsr (saved);
+    }
 
 private:
     unsigned int saved;
@@ -52,14 +58,13 @@ constexpr int maxStackChannels = 31;
     written. Allocates nothing for up to maxStackChannels channels on each. */
 template <typename PerBlockUpdate>
 void processBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, bool bypassed,
-                   PerBlockUpdate&& perBlockUpdate, OrvaneAlgorithmManager& manager,
-                   float** sidechain = nullptr, int numSidechainChannels = 0)
+                   PerBlockUpdate&& perBlockUpdate, OrvaneAlgorithmManager& manager, float** sidechain = nullptr,
+                   int numSidechainChannels = 0)
 {
     const ScopedFlushDenormalsToZero floatingPointMode;
 
     const auto* mainInput = processor.getBus (true, 0);
-    const auto numChannels = juce::jmin (mainInput != nullptr ? mainInput->getNumberOfChannels() : 0,
-                                         buffer.getNumChannels());
+    const auto numChannels = juce::jmin (mainInput != nullptr ? mainInput->getNumberOfChannels() : 0, buffer.getNumChannels());
 
     std::array<float*, maxStackChannels + 1> stackPointers;
     std::vector<float*> heapPointers;

@@ -8,8 +8,14 @@
 #include <cstdlib>
 
 // Presets are handled by the preset library: the host sees one program.
-int OrvaneAudioProcessor::getNumPrograms() { return 1; }
-int OrvaneAudioProcessor::getCurrentProgram() { return 0; }
+int OrvaneAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int OrvaneAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void OrvaneAudioProcessor::setCurrentProgram (int) {}
 void OrvaneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
@@ -46,7 +52,10 @@ juce::File OrvaneAudioProcessor::getUserGuideFile()
     return guides.getFirst();
 }
 
-bool OrvaneAudioProcessor::shouldRandomiseToDefault (const juce::String&) { return false; }
+bool OrvaneAudioProcessor::shouldRandomiseToDefault (const juce::String&)
+{
+    return false;
+}
 
 void OrvaneAudioProcessor::randomiseParameters()
 {
@@ -60,9 +69,8 @@ void OrvaneAudioProcessor::randomiseParameters()
         if (isParameterExcluded (identifier))
             continue;
 
-        const auto value = shouldRandomiseToDefault (identifier)
-                               ? parameter->getDefaultValue()
-                               : static_cast<float> (std::rand() % 10000) * 0.0001f;
+        const auto value = shouldRandomiseToDefault (identifier) ? parameter->getDefaultValue()
+                                                                 : static_cast<float> (std::rand() % 10000) * 0.0001f;
 
         parameter->beginChangeGesture();
         parameter->setValue (value);

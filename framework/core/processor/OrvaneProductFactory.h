@@ -131,8 +131,7 @@ inline int32_t process (OrvanePluginInstance* instance, float* const* channels, 
 {
     auto* i = toInstance (instance);
 
-    if (i == nullptr || i->maximumBlockSize <= 0 || numSamples < 0 || numChannels < 0
-        || (numChannels > 0 && channels == nullptr))
+    if (i == nullptr || i->maximumBlockSize <= 0 || numSamples < 0 || numChannels < 0 || (numChannels > 0 && channels == nullptr))
         return -1;
 
     auto& processor = *i->processor;
@@ -175,19 +174,21 @@ inline int32_t getLatencySamples (OrvanePluginInstance* instance) noexcept
 
 inline const OrvanePluginInterface* getInterface() noexcept
 {
-    static const OrvanePluginInterface interface { ORVANE_PLUGIN_INTERFACE_VERSION, open, close, prepare, process, getLatencySamples };
+    static const OrvanePluginInterface interface {
+        ORVANE_PLUGIN_INTERFACE_VERSION, open, close, prepare, process, getLatencySamples
+    };
     return &interface;
 }
 } // namespace orvane::productfactory
 
 /** Exports the product factory under the given name and as "JuceAUFactory". The
     argument stands for the format's component description and is not read. */
-#define ORVANE_EXPORT_PRODUCT_FACTORY(factoryName)                                                      \
-    extern "C" __attribute__ ((visibility ("default"))) const OrvanePluginInterface* factoryName (const void*) \
-    {                                                                                                   \
-        return orvane::productfactory::getInterface();                                                  \
-    }                                                                                                   \
-    extern "C" __attribute__ ((visibility ("default"))) const OrvanePluginInterface* JuceAUFactory (const void*) \
-    {                                                                                                   \
-        return orvane::productfactory::getInterface();                                                  \
+#define ORVANE_EXPORT_PRODUCT_FACTORY(factoryName)                                                                               \
+    extern "C" __attribute__ ((visibility ("default"))) const OrvanePluginInterface* factoryName (const void*)                   \
+    {                                                                                                                            \
+        return orvane::productfactory::getInterface();                                                                           \
+    }                                                                                                                            \
+    extern "C" __attribute__ ((visibility ("default"))) const OrvanePluginInterface* JuceAUFactory (const void*)                 \
+    {                                                                                                                            \
+        return orvane::productfactory::getInterface();                                                                           \
     }

@@ -3,7 +3,7 @@
 #include "core/processor/ProductInfo.h"
 
 #if ! defined(ORVANE_PRODUCT_CODE)
- #error "Only a product's own sources, built by orvane_add_plugin, know which product they are"
+#error "Only a product's own sources, built by orvane_add_plugin, know which product they are"
 #endif
 
 /** The identity of the product whose sources include this header, as its

@@ -51,8 +51,14 @@ void OrvaneAudioProcessor::MidiMappingsDeleter::operator() (MidiMappings* mappin
     delete mappings;
 }
 
-bool OrvaneAudioProcessor::shouldStoreSchn() { return false; }
-bool OrvaneAudioProcessor::getSchn() { return false; }
+bool OrvaneAudioProcessor::shouldStoreSchn()
+{
+    return false;
+}
+bool OrvaneAudioProcessor::getSchn()
+{
+    return false;
+}
 void OrvaneAudioProcessor::setSchn (bool) {}
 
 //==============================================================================
@@ -125,10 +131,8 @@ void OrvaneAudioProcessor::setStateFromVar (const juce::var& state, bool skipExc
 
     const auto restorable = makeParameterIndex (parameters, false);
 
-    const auto isSkipped = [&] (const juce::String& identifier)
-    {
-        return (skipExcluded && isParameterExcluded (identifier))
-            || (isHostOnlyParameter (identifier) && ! restoringFromHost);
+    const auto isSkipped = [&] (const juce::String& identifier) {
+        return (skipExcluded && isParameterExcluded (identifier)) || (isHostOnlyParameter (identifier) && ! restoringFromHost);
     };
 
     // Values under names that are no parameter (older identifiers, the product
@@ -190,11 +194,17 @@ bool OrvaneAudioProcessor::isParameterExcluded (const juce::String& identifier)
     return false;
 }
 
-bool OrvaneAudioProcessor::isHostOnlyParameter (const juce::String&) { return false; }
-bool OrvaneAudioProcessor::shouldSkipParameterInState (const juce::String&) { return false; }
+bool OrvaneAudioProcessor::isHostOnlyParameter (const juce::String&)
+{
+    return false;
+}
+bool OrvaneAudioProcessor::shouldSkipParameterInState (const juce::String&)
+{
+    return false;
+}
 
-void OrvaneAudioProcessor::setParameterValue (juce::RangedAudioParameter& parameter, float plainValue,
-                                              const juce::var&, const juce::var&)
+void OrvaneAudioProcessor::setParameterValue (juce::RangedAudioParameter& parameter, float plainValue, const juce::var&,
+                                              const juce::var&)
 {
     const auto normalised = parameter.convertTo0to1 (plainValue);
 
@@ -210,8 +220,8 @@ void OrvaneAudioProcessor::setParameterValue (juce::RangedAudioParameter& parame
     parameter.endChangeGesture();
 }
 
-void OrvaneAudioProcessor::resetParameterToDefault (juce::RangedAudioParameter& parameter,
-                                                    const juce::var&, const juce::var&, bool skipExcluded)
+void OrvaneAudioProcessor::resetParameterToDefault (juce::RangedAudioParameter& parameter, const juce::var&, const juce::var&,
+                                                    bool skipExcluded)
 {
     auto* orvane = dynamic_cast<OrvaneParameter*> (&parameter);
 
@@ -241,7 +251,10 @@ void OrvaneAudioProcessor::applyUnknownParameter (const juce::String&, float) {}
 void OrvaneAudioProcessor::stateRestored() {}
 
 //==============================================================================
-bool OrvaneAudioProcessor::shouldRestoreMidiMappings (bool) { return true; }
+bool OrvaneAudioProcessor::shouldRestoreMidiMappings (bool)
+{
+    return true;
+}
 
 juce::var OrvaneAudioProcessor::getMidiMappingsAsVar()
 {

@@ -113,8 +113,7 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     if (object->hasProperty (propKey))
     {
-        if (HostStateText::restorePropertiesFromXmlText (instanceProperties,
-                                                         object->getProperty (propKey).toString(),
+        if (HostStateText::restorePropertiesFromXmlText (instanceProperties, object->getProperty (propKey).toString(),
                                                          presetManager->getPresetRoot()))
             presetManager->restoreFiltersFromProperties();
     }

@@ -109,8 +109,7 @@ bool restorePropertiesFromXmlText (juce::PropertySet& properties, const juce::St
 
     // Paths that come with a project file must stay inside the preset library:
     // the browser writes presets into the saving folder and lists the prefix.
-    if (properties.containsKey (savingFolderKey)
-        && ! isInsidePresetRoot (properties.getValue (savingFolderKey), presetRoot))
+    if (properties.containsKey (savingFolderKey) && ! isInsidePresetRoot (properties.getValue (savingFolderKey), presetRoot))
         properties.removeValue (savingFolderKey);
 
     if (properties.containsKey (filtersKey))

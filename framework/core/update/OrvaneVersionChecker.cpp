@@ -19,14 +19,13 @@ bool isWebAddress (const juce::String& text)
 
 OrvaneVersionChecker::Endpoints OrvaneVersionChecker::Endpoints::fromSettings()
 {
-    return {
-        endpointSetting ("ORVANE_UPDATE_URL", "https://update.orvane.audio/pluginVersion.php"),
-        endpointSetting ("ORVANE_UPDATE_FALLBACK_URL", "https://update.orvane-audio.net/pluginVersion.php")};
+    return { endpointSetting ("ORVANE_UPDATE_URL", "https://update.orvane.audio/pluginVersion.php"),
+             endpointSetting ("ORVANE_UPDATE_FALLBACK_URL", "https://update.orvane-audio.net/pluginVersion.php") };
 }
 
 OrvaneVersionChecker::OrvaneVersionChecker (const juce::String& nameOfThread, Endpoints endpointsToUse,
-                                            const juce::String& initialMessage, int timeout,
-                                            juce::String queryText, juce::String version)
+                                            const juce::String& initialMessage, int timeout, juce::String queryText,
+                                            juce::String version)
     : juce::Thread (nameOfThread), endpoints (std::move (endpointsToUse)), query (std::move (queryText)),
       runningVersion (std::move (version)), timeoutMs (timeout), message (initialMessage)
 {
@@ -44,7 +43,7 @@ OrvaneVersionChecker::~OrvaneVersionChecker()
 
     // A cancelled request returns promptly. The thread is never killed: killing it
     // inside the network library would leave the stream half torn down.
-    if (!waitForThreadToExit (timeoutMs))
+    if (! waitForThreadToExit (timeoutMs))
         waitForThreadToExit (-1);
 
     const juce::ScopedLock sl (streamLock);
@@ -66,7 +65,7 @@ juce::String OrvaneVersionChecker::getLatestVersion() const
 OrvaneVersionChecker::Report OrvaneVersionChecker::getReport() const
 {
     const juce::ScopedLock sl (resultLock);
-    return {status.load(), updateAvailable.load(), latestVersion, message, followupURL};
+    return { status.load(), updateAvailable.load(), latestVersion, message, followupURL };
 }
 
 juce::URL OrvaneVersionChecker::getFollowupURL() const
@@ -90,7 +89,7 @@ void OrvaneVersionChecker::run()
     juce::String body;
     auto result = fetch (endpoints.primary, body);
 
-    if (result == Fetch::failed && !threadShouldExit())
+    if (result == Fetch::failed && ! threadShouldExit())
         result = fetch (endpoints.fallback, body);
 
     if (threadShouldExit() || result == Fetch::stopped)
@@ -101,7 +100,7 @@ void OrvaneVersionChecker::run()
     else
         setFailure ("Both primary and fallback URL failed");
 
-    if (!threadShouldExit())
+    if (! threadShouldExit())
         sendChangeMessage();
 }
 
@@ -122,7 +121,7 @@ OrvaneVersionChecker::Fetch OrvaneVersionChecker::fetch (const juce::URL& url, j
 
     // The stream stays owned by currentStream; the destructor only cancels it while
     // this thread runs, and frees it after the thread has ended.
-    const auto connected = stream->connect (nullptr) && !stream->isError() && !threadShouldExit();
+    const auto connected = stream->connect (nullptr) && ! stream->isError() && ! threadShouldExit();
 
     if (connected)
         body = stream->readEntireStreamAsString();
@@ -156,7 +155,7 @@ void OrvaneVersionChecker::interpretReply (const juce::String& body)
     }
 
     const auto messageVersion = reply.isObject() ? reply.getProperty ("messageVersion", {}) : juce::var();
-    if (!messageVersion.isString() || messageVersion.toString() != "1.0")
+    if (! messageVersion.isString() || messageVersion.toString() != "1.0")
     {
         setFailure ("Server returned unsupported message format");
         return;
@@ -189,8 +188,7 @@ void OrvaneVersionChecker::interpretReply (const juce::String& body)
     }
 }
 
-juce::String OrvaneVersionChecker::pickLatestVersion (const juce::String& offered,
-                                                      const juce::String& running)
+juce::String OrvaneVersionChecker::pickLatestVersion (const juce::String& offered, const juce::String& running)
 {
     const auto a = juce::StringArray::fromTokens (offered, ".", {});
     const auto b = juce::StringArray::fromTokens (running, ".", {});

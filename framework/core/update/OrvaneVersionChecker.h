@@ -32,9 +32,8 @@ public:
         static Endpoints fromSettings();
     };
 
-    OrvaneVersionChecker (const juce::String& nameOfThread, Endpoints endpoints,
-                          const juce::String& initialMessage, int timeoutMs, juce::String query,
-                          juce::String runningVersion);
+    OrvaneVersionChecker (const juce::String& nameOfThread, Endpoints endpoints, const juce::String& initialMessage,
+                          int timeoutMs, juce::String query, juce::String runningVersion);
     ~OrvaneVersionChecker() override;
 
     /** Performs the one check. Checker thread. */
@@ -85,8 +84,8 @@ private:
     const juce::String runningVersion;
     const int timeoutMs;
 
-    std::atomic<int> status{checking};
-    std::atomic<bool> updateAvailable{false};
+    std::atomic<int> status { checking };
+    std::atomic<bool> updateAvailable { false };
     juce::CriticalSection resultLock;
     juce::String latestVersion;
     juce::URL followupURL;

@@ -6,8 +6,7 @@
 
 /** Per-band attack/release envelopes with coefficients e^(−2.2 / (time × rate)) from the fast
     2^x. Owned by an engine; set up in its prepare, stepped per sample on the audio thread. */
-template <int N>
-struct BandBallistics
+template <int N> struct BandBallistics
 {
     static_assert (N % 4 == 0, "lanes come in groups of four");
 

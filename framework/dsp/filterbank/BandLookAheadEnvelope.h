@@ -11,8 +11,7 @@
     band's time and look-ahead. Set up in the engine's prepare and at block starts; the
     engine's per-sample stage reads the coefficients and pushes the windows. Nothing here
     allocates after construction. The engine's reset leaves this record alone. */
-template <int N>
-struct BandLookAheadEnvelope
+template <int N> struct BandLookAheadEnvelope
 {
     static constexpr std::uint32_t windowCapacity = 8192;
     static constexpr std::uint32_t windowEntries = 16384;
@@ -41,8 +40,7 @@ struct BandLookAheadEnvelope
         const int length = samples >= 0 ? samples + 1 : 0;
         windowLength[(std::size_t) band] = length;
         windows.setWindowLength (band, (std::uint32_t) length);
-        windowDecay[(std::size_t) band] =
-            integerPower (1.0f - releaseCoefficient[(std::size_t) band], length + 1);
+        windowDecay[(std::size_t) band] = integerPower (1.0f - releaseCoefficient[(std::size_t) band], length + 1);
     }
 
     /** Band's release time in seconds (> 0); recomputes its coefficient and decay. */

@@ -13,16 +13,14 @@
 
     Both blocks are zeroed when built, so every page is in memory before the audio thread
     first pushes. push() runs on the audio thread and never allocates. */
-template <int N>
-class BandLookAheadWindows
+template <int N> class BandLookAheadWindows
 {
 public:
     /** capacity: the largest window length; numEntries: ring size per band, a power of two
         greater than capacity. Every window starts empty with its length at capacity. */
     BandLookAheadWindows (std::uint32_t windowCapacity, std::uint32_t numEntries)
         : values (std::make_unique<float[]> ((std::size_t) N * numEntries)),
-          stamps (std::make_unique<std::uint32_t[]> ((std::size_t) N * numEntries)),
-          mask (numEntries - 1),
+          stamps (std::make_unique<std::uint32_t[]> ((std::size_t) N * numEntries)), mask (numEntries - 1),
           capacity (windowCapacity)
     {
         windowLength.fill (windowCapacity);
@@ -30,10 +28,7 @@ public:
 
     /** Band's window length W = min (capacity, n). Entries that are now too old leave one
         per later push. */
-    void setWindowLength (int band, std::uint32_t n) noexcept
-    {
-        windowLength[(std::size_t) band] = n < capacity ? n : capacity;
-    }
+    void setWindowLength (int band, std::uint32_t n) noexcept { windowLength[(std::size_t) band] = n < capacity ? n : capacity; }
 
     std::uint32_t getWindowLength (int band) const noexcept { return windowLength[(std::size_t) band]; }
     std::uint32_t getCapacity() const noexcept { return capacity; }

@@ -33,8 +33,8 @@ int binOfFrequency (float frequencyHz, int numBins, double sampleRate) noexcept
     return std::isnan (bin) ? 0 : (int) std::clamp (bin, -1.0e7, 1.0e7);
 }
 
-void designBandWeights (float* const* spectra, const float* workingCentres, int numBands, int numBins,
-                        float scale, double sampleRate) noexcept
+void designBandWeights (float* const* spectra, const float* workingCentres, int numBands, int numBins, float scale,
+                        double sampleRate) noexcept
 {
     if (numBands <= 1)
     {
@@ -48,24 +48,21 @@ void designBandWeights (float* const* spectra, const float* workingCentres, int 
 
     // A ramp over the bins [from, to) of one band; the rising ramp of band l + 1 is written
     // as 1 minus the falling ramp of band l, so neighbouring weights add up to exactly 1.
-    auto writeFalling = [&] (float* spectrum, int from, int to)
-    {
+    auto writeFalling = [&] (float* spectrum, int from, int to) {
         if (to <= from)
             return;
         const float width = (float) (to - from);
         for (int i = std::max (from, 0); i < std::min (to, numBins); ++i)
             spectrum[2 * i] = ((float) (to - i) / width) * scale;
     };
-    auto writeRising = [&] (float* spectrum, int from, int to)
-    {
+    auto writeRising = [&] (float* spectrum, int from, int to) {
         if (to <= from)
             return;
         const float width = (float) (to - from);
         for (int i = std::max (from, 0); i < std::min (to, numBins); ++i)
             spectrum[2 * i] = (1.0f - (float) (to - i) / width) * scale;
     };
-    auto writeFlat = [&] (float* spectrum, int from, int to)
-    {
+    auto writeFlat = [&] (float* spectrum, int from, int to) {
         for (int i = std::max (from, 0); i < std::min (to, numBins); ++i)
             spectrum[2 * i] = scale;
     };

@@ -19,6 +19,6 @@ int binOfFrequency (float frequencyHz, int numBins, double sampleRate) noexcept;
 /** Writes the complementary triangular band weights into numBands zeroed design spectra
     (ordered packed layout, numBins bins plus the Nyquist element), every weight times scale.
     workingCentres must be non-decreasing. In every bin the weights of all bands sum to scale. */
-void designBandWeights (float* const* spectra, const float* workingCentres, int numBands, int numBins,
-                        float scale, double sampleRate) noexcept;
+void designBandWeights (float* const* spectra, const float* workingCentres, int numBands, int numBins, float scale,
+                        double sampleRate) noexcept;
 } // namespace BandWeightDesign

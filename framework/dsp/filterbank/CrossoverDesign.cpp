@@ -10,8 +10,8 @@ namespace
 constexpr int maxBands = 28;
 }
 
-void designCrossoverBands (int crossoverType, double sampleRate, const float* workingCentres, int numBands,
-                           float* const* spectra, int numBins, float scale) noexcept
+void designCrossoverBands (int crossoverType, double sampleRate, const float* workingCentres, int numBands, float* const* spectra,
+                           int numBins, float scale) noexcept
 {
     if (numBands < 1 || numBands > maxBands)
         return;

@@ -6,5 +6,5 @@
     scale, into the real slots of bins 0 … numBins − 1 of its zeroed design spectrum (ordered
     packed layout); the top band also gets scale at Nyquist. Weights are always finite.
     Allocates nothing. */
-void designCrossoverBands (int crossoverType, double sampleRate, const float* workingCentres, int numBands,
-                           float* const* spectra, int numBins, float scale) noexcept;
+void designCrossoverBands (int crossoverType, double sampleRate, const float* workingCentres, int numBands, float* const* spectra,
+                           int numBins, float scale) noexcept;

@@ -104,22 +104,22 @@ CrossoverComplex CrossoverSection::evaluate (int type, CrossoverComplex z) const
     int numStages = 1;
     switch (order)
     {
-        case 2:
-            stages[0] = secondOrderStage (K, q, type, z);
-            break;
-        case 3:
-            stages[0] = firstOrderStage (firstOrderCoefficient, type, z);
-            stages[1] = secondOrderStage (K, q, type, z);
-            numStages = 2;
-            break;
-        case 4:
-            stages[0] = secondOrderStage (K, q1, type, z);
-            stages[1] = secondOrderStage (K, q2, type, z);
-            numStages = 2;
-            break;
-        default:
-            stages[0] = firstOrderStage (firstOrderCoefficientFor (frequency, sampleRate), type, z);
-            break;
+    case 2:
+        stages[0] = secondOrderStage (K, q, type, z);
+        break;
+    case 3:
+        stages[0] = firstOrderStage (firstOrderCoefficient, type, z);
+        stages[1] = secondOrderStage (K, q, type, z);
+        numStages = 2;
+        break;
+    case 4:
+        stages[0] = secondOrderStage (K, q1, type, z);
+        stages[1] = secondOrderStage (K, q2, type, z);
+        numStages = 2;
+        break;
+    default:
+        stages[0] = firstOrderStage (firstOrderCoefficientFor (frequency, sampleRate), type, z);
+        break;
     }
 
     CrossoverComplex value = divideScaled (stages[0].numerator, stages[0].denominator);
@@ -129,8 +129,7 @@ CrossoverComplex CrossoverSection::evaluate (int type, CrossoverComplex z) const
     return type == 2 ? value : square (value);
 }
 
-void CrossoverSection::evaluateFirstOrder (CrossoverComplex* out, int k, float rate, float b,
-                                           float frequencyHz) noexcept
+void CrossoverSection::evaluateFirstOrder (CrossoverComplex* out, int k, float rate, float b, float frequencyHz) noexcept
 {
     const double omega = 6.283185307179586 * (double) frequencyHz / (double) rate;
     const float c = (float) std::cos (omega);

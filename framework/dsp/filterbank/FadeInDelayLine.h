@@ -35,8 +35,8 @@ public:
         count and the gate, as a re-prepared engine expects. */
     void resize (int powerOfTwoLength, const T& fill)
     {
-        buffer.assign ((size_t)std::max (powerOfTwoLength, 1), fill);
-        mask = (int)buffer.size() - 1;
+        buffer.assign ((size_t) std::max (powerOfTwoLength, 1), fill);
+        mask = (int) buffer.size() - 1;
         writeIndex &= mask;
     }
 
@@ -57,7 +57,7 @@ public:
     void push (const T& v) noexcept
     {
         writeIndex = (writeIndex - 1) & mask;
-        buffer[(size_t)writeIndex] = v;
+        buffer[(size_t) writeIndex] = v;
         ++count;
     }
 
@@ -65,7 +65,7 @@ public:
         returns the gate's value. */
     float advanceGate (int d) noexcept
     {
-        ready = count > (uint64_t)std::max (d, 0) ? 1.0f : 0.0f;
+        ready = count > (uint64_t) std::max (d, 0) ? 1.0f : 0.0f;
         fade += (ready - fade) * fadeCoefficient;
         if (std::abs (fade - ready) < 0.0001f)
             fade = ready;
@@ -73,7 +73,7 @@ public:
     }
 
     /** The raw entry d values behind the newest (0 is the newest). */
-    const T& at (int d) const noexcept { return buffer[(size_t)((writeIndex + d) & mask)]; }
+    const T& at (int d) const noexcept { return buffer[(size_t) ((writeIndex + d) & mask)]; }
 
     /** Gated read of a float line. */
     template <typename U = T> auto read (int d) noexcept -> std::enable_if_t<std::is_same_v<U, float>, float>
@@ -83,7 +83,7 @@ public:
     }
 
     /** Gated read of an array line, element by element. */
-    template <typename U = T> auto read (int d) noexcept -> std::enable_if_t<!std::is_same_v<U, float>, U>
+    template <typename U = T> auto read (int d) noexcept -> std::enable_if_t<! std::is_same_v<U, float>, U>
     {
         const float g = advanceGate (d);
         U result = at (d);
@@ -92,7 +92,7 @@ public:
         return result;
     }
 
-    int getLength() const noexcept { return (int)buffer.size(); }
+    int getLength() const noexcept { return (int) buffer.size(); }
     uint64_t getCount() const noexcept { return count; }
     float getFade() const noexcept { return fade; }
 

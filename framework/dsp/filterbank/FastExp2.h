@@ -11,9 +11,7 @@ inline float fastExp2 (float x) noexcept
     const float v = x + 127.0f;
     const auto i = (std::int32_t) v;
     const float f = v - (float) i;
-    const float p = ((((0.0018791007f * f + 0.008991698f) * f + 0.05581791f) * f + 0.2401596f) * f + 0.6931517f)
-                        * f
-                    + 1.0f;
+    const float p = ((((0.0018791007f * f + 0.008991698f) * f + 0.05581791f) * f + 0.2401596f) * f + 0.6931517f) * f + 1.0f;
     const std::int32_t bits = i << 23;
     float scale;
     std::memcpy (&scale, &bits, sizeof (scale));
@@ -22,8 +20,7 @@ inline float fastExp2 (float x) noexcept
 
 /** First stage of the two-stage fast 2^x: x[i] becomes x[i] + 127; fractions[i] and
     patterns[i] (the exponent bit pattern) receive its split. */
-template <int N>
-void fastExp2Split (float* x, float* fractions, std::int32_t* patterns) noexcept
+template <int N> void fastExp2Split (float* x, float* fractions, std::int32_t* patterns) noexcept
 {
     for (int i = 0; i < N; ++i)
     {
@@ -36,20 +33,17 @@ void fastExp2Split (float* x, float* fractions, std::int32_t* patterns) noexcept
 
 /** Second stage: out[i] = polynomial (fractions[i]); the caller multiplies each value by the
     float whose bits are patterns[i]. */
-template <int N>
-void fastExp2Polynomial (const float* fractions, float* out) noexcept
+template <int N> void fastExp2Polynomial (const float* fractions, float* out) noexcept
 {
     for (int i = 0; i < N; ++i)
     {
         const float f = fractions[i];
-        out[i] = ((((0.0018791007f * f + 0.008991698f) * f + 0.05581791f) * f + 0.2401596f) * f + 0.6931517f) * f
-                 + 1.0f;
+        out[i] = ((((0.0018791007f * f + 0.008991698f) * f + 0.05581791f) * f + 0.2401596f) * f + 0.6931517f) * f + 1.0f;
     }
 }
 
 /** out[i] ≈ 2^x[i] for every lane. */
-template <int N>
-void fastExp2Lanes (const float* x, float* out) noexcept
+template <int N> void fastExp2Lanes (const float* x, float* out) noexcept
 {
     for (int i = 0; i < N; ++i)
         out[i] = fastExp2 (x[i]);

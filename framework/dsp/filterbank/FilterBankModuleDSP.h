@@ -140,12 +140,18 @@ public:
     {
         fftPlan.reset();
         halfFftPlan.reset();
-        for (auto& b : frameBuffers) b.release();
-        for (auto& b : frameSpectra) b.release();
-        for (auto& b : bandBlocks) b.release();
-        for (auto& b : bandSpectra) b.release();
-        for (auto& b : kernelSets) b.release();
-        for (auto& b : designSpectra) b.release();
+        for (auto& b : frameBuffers)
+            b.release();
+        for (auto& b : frameSpectra)
+            b.release();
+        for (auto& b : bandBlocks)
+            b.release();
+        for (auto& b : bandSpectra)
+            b.release();
+        for (auto& b : kernelSets)
+            b.release();
+        for (auto& b : designSpectra)
+            b.release();
         blockWindow.release();
         designTime.release();
         designBlock.release();
@@ -205,11 +211,9 @@ public:
         }
 
         if (crossoverMode == 1)
-            designCrossoverBands (crossoverType, sampleRate, workingCentres.data(), N, spectra.data(), numBins,
-                                  scale);
+            designCrossoverBands (crossoverType, sampleRate, workingCentres.data(), N, spectra.data(), numBins, scale);
         else
-            BandWeightDesign::designBandWeights (spectra.data(), workingCentres.data(), designed, numBins, scale,
-                                                 sampleRate);
+            BandWeightDesign::designBandWeights (spectra.data(), workingCentres.data(), designed, numBins, scale, sampleRate);
 
         pendingNumBands = designed;
         pendingJobPeriod = BandWeightDesign::jobPeriod (fftSize, C, designed, bandsPerJob);
@@ -254,8 +258,7 @@ public:
         int expected = handover.load (std::memory_order_acquire);
         while ((expected & freshBit) != 0)
         {
-            if (handover.compare_exchange_weak (expected, activeSet, std::memory_order_acq_rel,
-                                                std::memory_order_acquire))
+            if (handover.compare_exchange_weak (expected, activeSet, std::memory_order_acq_rel, std::memory_order_acquire))
             {
                 activeSet = expected & indexMask;
                 takenNumBands = setNumBands[(std::size_t) activeSet];
@@ -356,10 +359,14 @@ public:
         reset); allocates nothing. Owners then set changeRequested. */
     void clearState() noexcept
     {
-        for (auto& b : frameBuffers) b.clear();
-        for (auto& b : frameSpectra) b.clear();
-        for (auto& b : bandSpectra) b.clear();
-        for (auto& b : bandBlocks) b.clear();
+        for (auto& b : frameBuffers)
+            b.clear();
+        for (auto& b : frameSpectra)
+            b.clear();
+        for (auto& b : bandSpectra)
+            b.clear();
+        for (auto& b : bandBlocks)
+            b.clear();
         resetScheduler();
         handover.fetch_and (indexMask, std::memory_order_acq_rel);
         fadingOut.store (false);
@@ -476,12 +483,18 @@ private:
     {
         const auto time = (std::size_t) n;
         const auto spectrum = (std::size_t) n + 2;
-        for (auto& b : frameBuffers) b.allocate (time);
-        for (auto& b : frameSpectra) b.allocate (spectrum);
-        for (auto& b : bandBlocks) b.allocate (time);
-        for (auto& b : bandSpectra) b.allocate (spectrum);
-        for (auto& b : kernelSets) b.allocate (spectrum);
-        for (auto& b : designSpectra) b.allocate (time / 2);
+        for (auto& b : frameBuffers)
+            b.allocate (time);
+        for (auto& b : frameSpectra)
+            b.allocate (spectrum);
+        for (auto& b : bandBlocks)
+            b.allocate (time);
+        for (auto& b : bandSpectra)
+            b.allocate (spectrum);
+        for (auto& b : kernelSets)
+            b.allocate (spectrum);
+        for (auto& b : designSpectra)
+            b.allocate (time / 2);
         blockWindow.allocate (time);
         designTime.allocate (time / 2);
         designBlock.allocate (time);
@@ -551,88 +564,88 @@ private:
 
         switch (frameStage[g])
         {
-            case 0:
+        case 0:
+        {
+            int bands = 0, period = 0;
+            if (! fadingOut.load() && installPendingKernels (bands, period))
             {
-                int bands = 0, period = 0;
-                if (! fadingOut.load() && installPendingKernels (bands, period))
+                if (bands != numActiveBands)
                 {
-                    if (bands != numActiveBands)
-                    {
-                        numActiveBands = bands;
-                        jobPeriod = period;
-                    }
-                    fadingIn.store (true);
+                    numActiveBands = bands;
+                    jobPeriod = period;
                 }
-
-                if (lane < lanes)
-                    fftPlan->forward (frameBuffers[frameIndex (lane, g, frameFftSlot[g])].get(),
-                                      frameSpectra[spectrumIndex (lane, g)].get());
-                if (++lane >= lanes)
-                {
-                    lane = 0;
-                    frameStage[g] = 1;
-                }
-                break;
+                fadingIn.store (true);
             }
 
-            case 1:
+            if (lane < lanes)
+                fftPlan->forward (frameBuffers[frameIndex (lane, g, frameFftSlot[g])].get(),
+                                  frameSpectra[spectrumIndex (lane, g)].get());
+            if (++lane >= lanes)
             {
-                const int first = multiplyProgress[g];
-                const int end = std::min (first + bandsPerJob, numActiveBands);
-                const float scale = 1.0f / (float) fftSize;
-                const int floats = fftSize + 2;
+                lane = 0;
+                frameStage[g] = 1;
+            }
+            break;
+        }
 
-                if (lane < lanes)
-                {
-                    for (int k = first; k < end; ++k)
-                    {
-                        RealFft::multiply (frameSpectra[spectrumIndex (lane, g)].get(), activeKernel (k),
-                                           bandSpectra[bandIndex (lane, k)].get(), floats, scale);
-                    }
-                }
+        case 1:
+        {
+            const int first = multiplyProgress[g];
+            const int end = std::min (first + bandsPerJob, numActiveBands);
+            const float scale = 1.0f / (float) fftSize;
+            const int floats = fftSize + 2;
 
-                if (end >= numActiveBands)
+            if (lane < lanes)
+            {
+                for (int k = first; k < end; ++k)
                 {
-                    ++lane;
-                    multiplyProgress[g] = 0;
+                    RealFft::multiply (frameSpectra[spectrumIndex (lane, g)].get(), activeKernel (k),
+                                       bandSpectra[bandIndex (lane, k)].get(), floats, scale);
                 }
-                else
-                {
-                    multiplyProgress[g] = end;
-                }
-
-                if (lane >= lanes)
-                {
-                    lane = 0;
-                    frameStage[g] = 2;
-                }
-                break;
             }
 
-            case 2:
+            if (end >= numActiveBands)
             {
-                int& band = inverseProgress[g];
-                if (lane < lanes && band < numActiveBands)
-                    fftPlan->backward (bandSpectra[bandIndex (lane, band)].get(),
-                                       bandBlocks[blockIndex (lane, nextBlockSlot, band)].get());
-
-                if (++band >= numActiveBands)
-                {
-                    band = 0;
-                    ++lane;
-                }
-                if (lane >= lanes)
-                {
-                    lane = 0;
-                    frameStage[g] = 3;
-                    jobFrame = -1;
-                    slotValidBands[(std::size_t) nextBlockSlot] = numActiveBands;
-                }
-                break;
+                ++lane;
+                multiplyProgress[g] = 0;
+            }
+            else
+            {
+                multiplyProgress[g] = end;
             }
 
-            default:
-                break;
+            if (lane >= lanes)
+            {
+                lane = 0;
+                frameStage[g] = 2;
+            }
+            break;
+        }
+
+        case 2:
+        {
+            int& band = inverseProgress[g];
+            if (lane < lanes && band < numActiveBands)
+                fftPlan->backward (bandSpectra[bandIndex (lane, band)].get(),
+                                   bandBlocks[blockIndex (lane, nextBlockSlot, band)].get());
+
+            if (++band >= numActiveBands)
+            {
+                band = 0;
+                ++lane;
+            }
+            if (lane >= lanes)
+            {
+                lane = 0;
+                frameStage[g] = 3;
+                jobFrame = -1;
+                slotValidBands[(std::size_t) nextBlockSlot] = numActiveBands;
+            }
+            break;
+        }
+
+        default:
+            break;
         }
     }
 

@@ -17,8 +17,7 @@ public:
 };
 
 /** Links a module type to its lane count; adds no operation of its own. */
-template <int numLanesTemplate, typename Derived>
-class ModuleDSPBase : public ModuleDSPBaseClass
+template <int numLanesTemplate, typename Derived> class ModuleDSPBase : public ModuleDSPBaseClass
 {
 public:
     static constexpr int maxLanes = numLanesTemplate;

@@ -76,8 +76,7 @@ void RealFft::forward (const float* input, float* spectrum) const noexcept
 
 void RealFft::backward (float* spectrum, float* output) const noexcept
 {
-    fftwf_execute_dft_c2r (static_cast<fftwf_plan> (backwardPlan), reinterpret_cast<fftwf_complex*> (spectrum),
-                           output);
+    fftwf_execute_dft_c2r (static_cast<fftwf_plan> (backwardPlan), reinterpret_cast<fftwf_complex*> (spectrum), output);
 }
 
 void RealFft::forwardOrdered (const float* input, float* output, float* work) const noexcept

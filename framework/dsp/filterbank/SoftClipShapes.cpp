@@ -30,8 +30,7 @@ void computeShape (int shape, double* coefficients, double* work) noexcept
     }
 
     const int n = shape - 11;
-    auto factorial = [] (int m)
-    {
+    auto factorial = [] (int m) {
         double product = 1.0;
         for (int i = 2; i <= m; ++i)
             product *= (double) i;

@@ -20,8 +20,7 @@ public:
     /** One input sample per channel in; Out / In samples per channel written to outputs[ch]. */
     virtual void upsampleSample (const float* samples, float* const* outputs) noexcept = 0;
     /** numSamples output samples per channel, consuming numSamples × In / Out per channel. */
-    virtual void processBlockDown (const float* const* input, float* const* output,
-                                   std::uint32_t numSamples) noexcept = 0;
+    virtual void processBlockDown (const float* const* input, float* const* output, std::uint32_t numSamples) noexcept = 0;
     /** In / Out input samples per channel in (from inputs[ch]); one sample per channel out. */
     virtual void downsampleSample (const float* const* inputs, float* samples) noexcept = 0;
     virtual int getInputLatency() const noexcept = 0;
@@ -41,8 +40,7 @@ public:
 
     Everything is allocated by the constructor; the per-sample calls run on one thread at a
     time (the audio thread), allocate nothing and take no lock. */
-template <int In, int Out, int C, int StreamingSRCMode = 0>
-class StreamingFFTSRC : public StreamingFFTSRCBase
+template <int In, int Out, int C, int StreamingSRCMode = 0> class StreamingFFTSRC : public StreamingFFTSRCBase
 {
     static_assert (In >= 32 && (In & (In - 1)) == 0, "input block: a power of two from 32");
     static_assert (Out >= 32 && (Out & (Out - 1)) == 0, "output block: a power of two from 32");
@@ -58,10 +56,14 @@ public:
 
     StreamingFFTSRC() : inputFFT (In), outputFFT (Out)
     {
-        for (auto& b : frameBuffers) b.allocate (In);
-        for (auto& b : inputSpectra) b.allocate (In);
-        for (auto& b : outputSpectra) b.allocate (Out);
-        for (auto& b : outputFrames) b.allocate (Out);
+        for (auto& b : frameBuffers)
+            b.allocate (In);
+        for (auto& b : inputSpectra)
+            b.allocate (In);
+        for (auto& b : outputSpectra)
+            b.allocate (Out);
+        for (auto& b : outputFrames)
+            b.allocate (Out);
         inputWork.allocate (In + 2);
         outputWork.allocate (Out + 2);
 
@@ -161,10 +163,14 @@ public:
 
     void reset() noexcept override
     {
-        for (auto& b : frameBuffers) b.clear();
-        for (auto& b : inputSpectra) b.clear();
-        for (auto& b : outputSpectra) b.clear();
-        for (auto& b : outputFrames) b.clear();
+        for (auto& b : frameBuffers)
+            b.clear();
+        for (auto& b : inputSpectra)
+            b.clear();
+        for (auto& b : outputSpectra)
+            b.clear();
+        for (auto& b : outputFrames)
+            b.clear();
         delaySamplesWritten = 0;
         gateTarget = 0.0f;
         gateGain = 0.0f;
@@ -216,8 +222,7 @@ private:
             const int bound = first + forwardPerJob < C ? first + forwardPerJob : C;
             for (int ch = first; ch < bound; ++ch)
             {
-                inputFFT.forwardOrdered (frameBuffers[index (p, ch)].get(), inputSpectra[index (p, ch)].get(),
-                                         inputWork.get());
+                inputFFT.forwardOrdered (frameBuffers[index (p, ch)].get(), inputSpectra[index (p, ch)].get(), inputWork.get());
                 resizeSpectrum (inputSpectra[index (p, ch)].get(), outputSpectra[index (p, ch)].get());
             }
 

@@ -2,8 +2,8 @@
 
 namespace BarGeometry
 {
-juce::Rectangle<float> barRectangle (int style, float p, float pLow, float width, float height, int slotCount,
-                                     int bandIndex, float offset, float widthFactor, bool horizontalFromLeft) noexcept
+juce::Rectangle<float> barRectangle (int style, float p, float pLow, float width, float height, int slotCount, int bandIndex,
+                                     float offset, float widthFactor, bool horizontalFromLeft) noexcept
 {
     if (slotCount <= 0)
         return {};
@@ -36,8 +36,8 @@ juce::Rectangle<float> barRectangle (int style, float p, float pLow, float width
     case horizontal:
     {
         const auto length = juce::jlimit (0.0f, width, p * width);
-        return horizontalFromLeft ? juce::Rectangle<float>{ x, 0.0f, length, height }
-                                  : juce::Rectangle<float>{ x + w - length, 0.0f, length, height };
+        return horizontalFromLeft ? juce::Rectangle<float> { x, 0.0f, length, height }
+                                  : juce::Rectangle<float> { x + w - length, 0.0f, length, height };
     }
     default:
         return {};

@@ -20,7 +20,6 @@ enum Style
     spanning style) in an area of width × height split into slotCount slots; empty
     for an unknown style. horizontalFromLeft anchors style 4 at the slot's left edge
     (the OpenGL drawing) instead of its right edge (the software drawing). */
-juce::Rectangle<float> barRectangle (int style, float p, float pLow, float width, float height, int slotCount,
-                                     int bandIndex, float offset, float widthFactor,
-                                     bool horizontalFromLeft = false) noexcept;
+juce::Rectangle<float> barRectangle (int style, float p, float pLow, float width, float height, int slotCount, int bandIndex,
+                                     float offset, float widthFactor, bool horizontalFromLeft = false) noexcept;
 } // namespace BarGeometry

@@ -20,8 +20,8 @@ BarMeterDisplayOGL::~BarMeterDisplayOGL()
     leaveRenderer();
 }
 
-void BarMeterDisplayOGL::addBandSource (DisplayChannelMutableBase* channel, juce::Colour colour, int style,
-                                        int bandIndex, bool useMean, float widthFactor, float offset)
+void BarMeterDisplayOGL::addBandSource (DisplayChannelMutableBase* channel, juce::Colour colour, int style, int bandIndex,
+                                        bool useMean, float widthFactor, float offset)
 {
     if (channel == nullptr)
         return;
@@ -35,8 +35,7 @@ void BarMeterDisplayOGL::highlightBand (int band)
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
     for (auto& record : records)
-        record.colour =
-            record.colour.withAlpha (static_cast<juce::uint8> (band < 0 || record.bandIndex == band ? 255 : 128));
+        record.colour = record.colour.withAlpha (static_cast<juce::uint8> (band < 0 || record.bandIndex == band ? 255 : 128));
 }
 
 void BarMeterDisplayOGL::setActive (bool active)
@@ -147,8 +146,7 @@ void BarMeterDisplayOGL::paint (juce::Graphics& g)
         const auto [p, pLow] = readBar (i);
         const auto& r = records[i];
         g.setColour (r.colour);
-        g.fillRect (BarGeometry::barRectangle (r.style, p, pLow, width, height, barCount, r.bandIndex, r.offset,
-                                               r.widthFactor));
+        g.fillRect (BarGeometry::barRectangle (r.style, p, pLow, width, height, barCount, r.bandIndex, r.offset, r.widthFactor));
     }
 }
 
@@ -170,8 +168,8 @@ void BarMeterDisplayOGL::renderOpenGL()
     {
         const auto [p, pLow] = readBar (i);
         const auto& r = records[i];
-        const auto bar = BarGeometry::barRectangle (r.style, p, pLow, width, height, barCount, r.bandIndex, r.offset,
-                                                    r.widthFactor, true);
+        const auto bar =
+            BarGeometry::barRectangle (r.style, p, pLow, width, height, barCount, r.bandIndex, r.offset, r.widthFactor, true);
         if (bar.isEmpty())
             continue;
         glColor4ub (r.colour.getRed(), r.colour.getGreen(), r.colour.getBlue(), r.colour.getAlpha());

@@ -80,9 +80,9 @@ protected:
     mutable DisplayLock displayLock;
 
 private:
-    TextOverlayComponent overlay{ "BYPASSED" };
+    TextOverlayComponent overlay { "BYPASSED" };
     bool openGLMode = true;
-    std::atomic<bool> barsDrawn{ true };
+    std::atomic<bool> barsDrawn { true };
     float clearColour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     std::vector<BarRecord> records;
     int barCount = 0;

@@ -24,8 +24,7 @@ float FilterbankDisplay::melPosition (float hz) noexcept
 }
 
 FilterbankDisplay::FilterbankDisplay (FilterbankAudioProcessor& processor, ManagedTimerSource& timers)
-    : ManagedTimer (&timers), numFiltersParameter (processor.numFiltersParameter),
-      uiScaleParameter (processor.uiScaleParameter)
+    : ManagedTimer (&timers), numFiltersParameter (processor.numFiltersParameter), uiScaleParameter (processor.uiScaleParameter)
 {
     plotBottom = getHeight();
     addAndMakeVisible (axis);
@@ -37,8 +36,7 @@ FilterbankDisplay::FilterbankDisplay (FilterbankAudioProcessor& processor, Manag
         const auto index = static_cast<size_t> (i);
         centreParameters[index] = processor.centreParameters[index];
         centreValues[index] = centreParameters[index] != nullptr ? centreParameters[index]->getPlainValue() : 0.0f;
-        sliders[index] =
-            std::make_unique<OrvaneLabelSlider> (*processor.centreParameters[index], &timers, uiScaleParameter);
+        sliders[index] = std::make_unique<OrvaneLabelSlider> (*processor.centreParameters[index], &timers, uiScaleParameter);
         addAndMakeVisible (*sliders[index]);
         sliders[index]->numDecimals = 0;
         soloParameters[index] = processor.soloParameters[index];
@@ -84,8 +82,7 @@ void FilterbankDisplay::updateFilterPositions()
         slider.setVisible (true);
         // More bands give finer dragging: 2500 pixels for a full-range drag with one band.
         slider.setMouseDragSensitivity (100 * numVisible + 2400);
-        peakX.push_back (usable * melPosition (centreValues[static_cast<size_t> (i)]) +
-                         static_cast<float> (leftMargin));
+        peakX.push_back (usable * melPosition (centreValues[static_cast<size_t> (i)]) + static_cast<float> (leftMargin));
     }
     for (int i = numVisible; i < maxBands; ++i)
         sliders[static_cast<size_t> (i)]->setVisible (false);
@@ -136,8 +133,8 @@ void FilterbankDisplay::resized()
     const auto g = static_cast<int> (static_cast<float> (e) - 8.0f * a);
     captionLabel.setBounds (0, 0, 0, g);
     const auto t = getLabelTextWidth (captionLabel);
-    captionLabel.setBounds ((w / 2) - (t / 2),
-                            static_cast<int> (7.0f * a - static_cast<float> (e) + static_cast<float> (h)), t, g);
+    captionLabel.setBounds ((w / 2) - (t / 2), static_cast<int> (7.0f * a - static_cast<float> (e) + static_cast<float> (h)), t,
+                            g);
     updateFilterPositions();
 }
 
@@ -163,8 +160,7 @@ void FilterbankDisplay::paint (juce::Graphics& g)
         const juce::Point<float> B = i == count - 1 ? juce::Point<float> (w - R, apexY)
                                                     : juce::Point<float> (peakX[static_cast<size_t> (i + 1)], P + 5.0f);
         const juce::Point<float> C (peakX[static_cast<size_t> (i)], apexY);
-        const auto whole = [] (juce::Point<float> p)
-        { return juce::Point<float> (std::trunc (p.x), std::trunc (p.y)); };
+        const auto whole = [] (juce::Point<float> p) { return juce::Point<float> (std::trunc (p.x), std::trunc (p.y)); };
 
         g.setColour (text.withAlpha (hovered ? 1.0f : baseOpacity));
         g.drawLine ({ whole (A), whole (C) }, thickness);
@@ -184,8 +180,7 @@ void FilterbankDisplay::paint (juce::Graphics& g)
             g.fillPath (fill);
         }
 
-        const auto columnX =
-            static_cast<size_t> (i) < columnCentreX.size() ? columnCentreX[static_cast<size_t> (i)] : 0.0f;
+        const auto columnX = static_cast<size_t> (i) < columnCentreX.size() ? columnCentreX[static_cast<size_t> (i)] : 0.0f;
         const juce::Line<float> connector (columnX, topRow, C.x, apexY);
         if (connector.getLength() >= 0.1f)
         {

@@ -61,18 +61,18 @@ private:
     float uiScaleValue() const noexcept;
 
     std::array<std::unique_ptr<OrvaneLabelSlider>, maxBands> sliders;
-    XAxisLabelComponent axis{ 5, 5, 12, 0.25f, nullptr };
-    OrvaneLabel captionLabel{ "", "", nullptr };
+    XAxisLabelComponent axis { 5, 5, 12, 0.25f, nullptr };
+    OrvaneLabel captionLabel { "", "", nullptr };
     int hoveredBand = -1;
     int numVisible = maxBands;
     const int numSliders = maxBands;
     int plotBottom = 0;
-    std::array<OrvaneParameterFloat*, maxBands> centreParameters{};
-    std::array<OrvaneParameterBool*, maxBands> soloParameters{};
+    std::array<OrvaneParameterFloat*, maxBands> centreParameters {};
+    std::array<OrvaneParameterBool*, maxBands> soloParameters {};
     OrvaneParameterChoice* numFiltersParameter;
-    std::array<float, maxBands> centreValues{};
+    std::array<float, maxBands> centreValues {};
     std::vector<float> peakX;
     std::vector<float> columnCentreX;
-    std::array<bool, maxBands> soloStates{};
+    std::array<bool, maxBands> soloStates {};
     OrvaneParameterFloat* uiScaleParameter;
 };

@@ -55,8 +55,7 @@ void FreqLabelComponent::resized()
         first.setBounds (0, 0, 0, h - tickLength - 1);
         columnWidth = static_cast<float> (w) / static_cast<float> (numShown);
         first.setFont (font);
-        const auto widestWidth =
-            std::ceil (first.getLookAndFeel().getLabelFont (first).getStringWidthFloat (widestText));
+        const auto widestWidth = std::ceil (first.getLookAndFeel().getLabelFont (first).getStringWidthFloat (widestText));
         const bool dropUnit = columnWidth < widestWidth;
         for (int i = 0; i < numShown; ++i)
         {

@@ -38,7 +38,7 @@ public:
 private:
     std::array<std::unique_ptr<OrvaneLabel>, maxLabels> labels;
     int numShown = 0;
-    const juce::String unitSuffix{ "Hz" };
+    const juce::String unitSuffix { "Hz" };
     juce::String widestText;
     float columnWidth = 0.0f;
     OrvaneParameterFloat* const uiScaleParameter;

@@ -19,8 +19,7 @@ ReadingWindow windowFor (const DisplayChannelMutableBase& channel, int writeInde
     const auto length = channel.getLength();
     const bool inOrder = readerIndex <= writeIndex && writeIndex < length;
     // Computed on unsigned integers so that reader 0 names the last entry of the ring.
-    const auto previous =
-        static_cast<int> ((static_cast<uint32_t> (readerIndex) - 1u) & static_cast<uint32_t> (length - 1));
+    const auto previous = static_cast<int> ((static_cast<uint32_t> (readerIndex) - 1u) & static_cast<uint32_t> (length - 1));
     const auto begin = std::clamp (readerIndex, 0, length);
     return { begin, inOrder ? writeIndex : length, inOrder ? writeIndex : 0, previous };
 }
@@ -28,8 +27,8 @@ ReadingWindow windowFor (const DisplayChannelMutableBase& channel, int writeInde
 /** The extreme of one field of the entries in the reading window, starting from the
     entry before the reader. */
 template <typename Pick>
-float reduceExtreme (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex,
-                     float MinMaxEntry::*field, Pick pick) noexcept
+float reduceExtreme (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex, float MinMaxEntry::*field,
+                     Pick pick) noexcept
 {
     if (channel.getLength() <= 0)
         return 0.0f;
@@ -88,33 +87,28 @@ DisplayChannelMutableBase* MeterDisplayBase::getSource (int index) const noexcep
     return index >= 0 && index < getNumSources() ? sources[static_cast<size_t> (index)] : nullptr;
 }
 
-float MeterDisplayBase::getMinimum (const DisplayChannelMutableBase& channel, int writeIndex,
-                                    int& readerIndex) const noexcept
+float MeterDisplayBase::getMinimum (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) const noexcept
 {
     return reduceMinimum (channel, writeIndex, readerIndex);
 }
 
-float MeterDisplayBase::getMaximum (const DisplayChannelMutableBase& channel, int writeIndex,
-                                    int& readerIndex) const noexcept
+float MeterDisplayBase::getMaximum (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) const noexcept
 {
     return reduceMaximum (channel, writeIndex, readerIndex);
 }
 
-float MeterDisplayBase::getMean (const DisplayChannelMutableBase& channel, int writeIndex,
-                                 int& readerIndex) const noexcept
+float MeterDisplayBase::getMean (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) const noexcept
 {
     return reduceMean (channel, writeIndex, readerIndex);
 }
 
-float MeterDisplayBase::reduceMinimum (const DisplayChannelMutableBase& channel, int writeIndex,
-                                       int& readerIndex) noexcept
+float MeterDisplayBase::reduceMinimum (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) noexcept
 {
     return reduceExtreme (channel, writeIndex, readerIndex, &MinMaxEntry::minimum,
                           [] (float a, float b) { return std::min (a, b); });
 }
 
-float MeterDisplayBase::reduceMaximum (const DisplayChannelMutableBase& channel, int writeIndex,
-                                       int& readerIndex) noexcept
+float MeterDisplayBase::reduceMaximum (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) noexcept
 {
     return reduceExtreme (channel, writeIndex, readerIndex, &MinMaxEntry::maximum,
                           [] (float a, float b) { return std::max (a, b); });
@@ -126,8 +120,7 @@ float MeterDisplayBase::reduceMean (const DisplayChannelMutableBase& channel, in
         return 0.0f;
     const auto w = windowFor (channel, writeIndex, readerIndex);
     readerIndex = w.nextReader;
-    const auto midpoint = [&channel] (int i)
-    {
+    const auto midpoint = [&channel] (int i) {
         const auto e = channel.readEntry (i);
         return (e.minimum + e.maximum) * 0.5f;
     };

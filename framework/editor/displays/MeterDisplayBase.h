@@ -40,11 +40,9 @@ public:
         from the entry before the reader (so a call with nothing new repeats the value
         last seen). Reads to the end of the ring when the writer has wrapped (or the
         write index is out of range) and then restarts the reader at 0. */
-    virtual float getMinimum (const DisplayChannelMutableBase& channel, int writeIndex,
-                              int& readerIndex) const noexcept;
+    virtual float getMinimum (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) const noexcept;
     /** As getMinimum, with the largest entry maximum. */
-    virtual float getMaximum (const DisplayChannelMutableBase& channel, int writeIndex,
-                              int& readerIndex) const noexcept;
+    virtual float getMaximum (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) const noexcept;
     /** The mean of the midpoints of the new entries; with nothing new, the midpoint of
         the entry before the reader. Same reading window and reader update. */
     virtual float getMean (const DisplayChannelMutableBase& channel, int writeIndex, int& readerIndex) const noexcept;

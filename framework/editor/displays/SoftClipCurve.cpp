@@ -30,8 +30,8 @@ double SoftClipCurve::computeGain (double x, double newDrive, double newShape) n
 {
     drive = std::max (newDrive, 1.0);
     shape = newShape;
-    const auto d = static_cast<double> (
-        std::min (static_cast<float> (std::max (newDrive, 1.0)), static_cast<float> (largestSlope (table))));
+    const auto d =
+        static_cast<double> (std::min (static_cast<float> (std::max (newDrive, 1.0)), static_cast<float> (largestSlope (table))));
     const auto c = (d - 1.0) * (1.0 - shape) + 1.0;
     inputScale = d / c;
     table.interpolate (static_cast<float> (c));

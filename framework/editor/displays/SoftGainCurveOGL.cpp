@@ -24,12 +24,11 @@ bool isOn (const juce::RangedAudioParameter* p)
 
 bool SoftGainCurveOGL::Settings::operator== (const Settings& o) const noexcept
 {
-    return kind == o.kind && drive == o.drive && shape == o.shape && symmetry == o.symmetry && mix == o.mix &&
-           driveOn == o.driveOn && shapeOn == o.shapeOn && symmetryOn == o.symmetryOn && mixOn == o.mixOn;
+    return kind == o.kind && drive == o.drive && shape == o.shape && symmetry == o.symmetry && mix == o.mix
+           && driveOn == o.driveOn && shapeOn == o.shapeOn && symmetryOn == o.symmetryOn && mixOn == o.mixOn;
 }
 
-SoftGainCurveOGL::SoftGainCurveOGL (const Parameters& p, ManagedTimerSource* timers)
-    : ManagedTimer (timers), parameters (p)
+SoftGainCurveOGL::SoftGainCurveOGL (const Parameters& p, ManagedTimerSource* timers) : ManagedTimer (timers), parameters (p)
 {
     MeterDisplayBase::setRange (0.0f, 1.0f);
     cached = readSettings();
@@ -94,8 +93,7 @@ void SoftGainCurveOGL::setTrailLength (int powerOfTwo)
 SoftGainCurveOGL::Settings SoftGainCurveOGL::readSettings() const
 {
     Settings s;
-    s.kind = parameters.curveKind != nullptr ? juce::roundToInt (plainValue (parameters.curveKind))
-                                             : SoftClipCurve::quarticKnee;
+    s.kind = parameters.curveKind != nullptr ? juce::roundToInt (plainValue (parameters.curveKind)) : SoftClipCurve::quarticKnee;
     s.drive = plainValue (parameters.drive);
     s.driveOn = isOn (parameters.driveOn);
     s.shape = plainValue (parameters.shape);
@@ -112,9 +110,8 @@ juce::Colour SoftGainCurveOGL::backgroundColour() const
     return findColour (alternateBackground ? 0x20000018 : 0x20000000);
 }
 
-SoftGainCurveOGL::Samples SoftGainCurveOGL::sampleCurve (int width, float driveDb, float shape, float symmetry,
-                                                         float mix, int kind, SoftClipCurve& positiveCurve,
-                                                         SoftClipCurve& negativeCurve)
+SoftGainCurveOGL::Samples SoftGainCurveOGL::sampleCurve (int width, float driveDb, float shape, float symmetry, float mix,
+                                                         int kind, SoftClipCurve& positiveCurve, SoftClipCurve& negativeCurve)
 {
     const auto drive = std::exp2 (static_cast<double> (std::min (driveDb, 12.0f)) * 0.1660964);
     const auto dryDrive = std::exp2 (static_cast<double> (driveDb) * 0.1660964);
@@ -139,10 +136,8 @@ SoftGainCurveOGL::Samples SoftGainCurveOGL::sampleCurve (int width, float driveD
         const auto x = q > 0.0f ? static_cast<float> (i) / q : 0.0f;
         const auto dry = (1.0 - e) * dryDrive;
         samples.x.push_back (x);
-        samples.positive.push_back (
-            static_cast<float> ((positiveCurve.computeGain (x, drive, positiveShape) * e + dry) * x));
-        samples.negative.push_back (
-            static_cast<float> ((negativeCurve.computeGain (x, drive, negativeShape) * e + dry) * x));
+        samples.positive.push_back (static_cast<float> ((positiveCurve.computeGain (x, drive, positiveShape) * e + dry) * x));
+        samples.negative.push_back (static_cast<float> ((negativeCurve.computeGain (x, drive, negativeShape) * e + dry) * x));
     }
     return samples;
 }
@@ -167,15 +162,13 @@ void SoftGainCurveOGL::updateCurveImage()
         const auto n = static_cast<int> (samples.x.size());
         if (n > 0)
         {
-            const auto at = [&] (int i, bool positive)
-            {
+            const auto at = [&] (int i, bool positive) {
                 const auto x = samples.x[static_cast<size_t> (i)];
-                return positive ? juce::Point<float> (halfW + x * fw * 0.5f,
-                                                      halfH - samples.positive[static_cast<size_t> (i)] * fh /
-                                                                  (2.0f * verticalScale))
-                                : juce::Point<float> (halfW - x * fw * 0.5f,
-                                                      halfH + samples.negative[static_cast<size_t> (i)] * fh /
-                                                                  (2.0f * verticalScale));
+                return positive
+                           ? juce::Point<float> (halfW + x * fw * 0.5f,
+                                                 halfH - samples.positive[static_cast<size_t> (i)] * fh / (2.0f * verticalScale))
+                           : juce::Point<float> (halfW - x * fw * 0.5f,
+                                                 halfH + samples.negative[static_cast<size_t> (i)] * fh / (2.0f * verticalScale));
             };
             curvePath.startNewSubPath (at (n - 1, false));
             if (w > 5)
@@ -193,8 +186,7 @@ void SoftGainCurveOGL::updateCurveImage()
     const auto scaled = juce::AffineTransform::scale (sigma);
 
     g.setColour (findColour (0x20000001).withAlpha (1.0f));
-    g.strokePath (curvePath, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
-                  scaled);
+    g.strokePath (curvePath, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt), scaled);
 
     g.setColour (backgroundColour());
     pointInset = sigma;
@@ -234,11 +226,9 @@ void SoftGainCurveOGL::updateCurveImage()
     repaint();
 }
 
-juce::Point<float> SoftGainCurveOGL::readPoint (size_t index, float xScale, float yScale, float drawnWidth,
-                                                float drawnHeight)
+juce::Point<float> SoftGainCurveOGL::readPoint (size_t index, float xScale, float yScale, float drawnWidth, float drawnHeight)
 {
-    const auto read = [this] (size_t i)
-    {
+    const auto read = [this] (size_t i) {
         auto& record = records[i];
         const auto& channel = *sources[i];
         const auto writeIndex = channel.getWriteIndex();

@@ -109,7 +109,7 @@ private:
     };
     std::vector<Record> records;
     mutable DisplayLock displayLock;
-    std::atomic<bool> openGLMode{ true };
+    std::atomic<bool> openGLMode { true };
     bool alternateBackground = false;
     DisplaySurface::Placement placement;
 };

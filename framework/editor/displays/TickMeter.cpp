@@ -14,10 +14,8 @@ constexpr int labelGapUnits = 6;
 constexpr int meanInsetUnits = 4;
 
 /** Scheme colour ID of each role. */
-constexpr int schemeColourIds[TickMeter::numColourRoles] = {
-    0x20000000, 0x2000000a, 0x20000001, 0x20000009, 0x20000008,
-    0x20000007, 0x20000006, 0x2000000d, 0x2000000b, 0x2000000c
-};
+constexpr int schemeColourIds[TickMeter::numColourRoles] = { 0x20000000, 0x2000000a, 0x20000001, 0x20000009, 0x20000008,
+                                                             0x20000007, 0x20000006, 0x2000000d, 0x2000000b, 0x2000000c };
 
 float heldStart (bool gainReduction) noexcept
 {
@@ -28,10 +26,9 @@ float heldStart (bool gainReduction) noexcept
 TickMeter::TickMeter (int side, ManagedTimerSource* timers, OrvaneParameterFloat* uiScaleParameter)
     : ManagedTimer (timers), scaleSide (side), uiScale (uiScaleParameter)
 {
-    colours = { juce::Colour (0xffffffff), juce::Colour (0xfff5f5f5), juce::Colour (0xff000000),
-                juce::Colour (0xff008000), juce::Colour (0xffffff00), juce::Colour (0xffff0000),
-                juce::Colour (0xffff0000), juce::Colour (0xff0000ff), juce::Colour (0xff008000),
-                juce::Colour (0xffff0000) };
+    colours = { juce::Colour (0xffffffff), juce::Colour (0xfff5f5f5), juce::Colour (0xff000000), juce::Colour (0xff008000),
+                juce::Colour (0xffffff00), juce::Colour (0xffff0000), juce::Colour (0xffff0000), juce::Colour (0xff0000ff),
+                juce::Colour (0xff008000), juce::Colour (0xffff0000) };
     ticks = TickMeterScale::tickPositions (getHeight(), uiScaleValue());
     setOpaque (true);
 }
@@ -104,19 +101,16 @@ void TickMeter::resized()
 {
     const auto u = uiScaleValue();
     const auto scaleWidth = static_cast<float> (scaleWidthUnits) * u;
-    columnWidth = columnCount > 0 ? juce::jmax (static_cast<int> ((static_cast<float> (getWidth()) - scaleWidth) /
-                                                                  static_cast<float> (columnCount)),
-                                                0)
-                                  : 0;
+    columnWidth =
+        columnCount > 0
+            ? juce::jmax (static_cast<int> ((static_cast<float> (getWidth()) - scaleWidth) / static_cast<float> (columnCount)), 0)
+            : 0;
     meanWidth = juce::jmax (columnWidth - static_cast<int> (11.0f * u), 0);
     for (auto& column : columns)
     {
-        const auto x =
-            column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? static_cast<int> (scaleWidth) : 0);
-        const auto y =
-            column.useMean ? static_cast<int> (static_cast<float> (labelGapUnits + labelHeightUnits) * u) : 0;
-        column.valueLabel->setBounds (x, y, columnWidth - 2,
-                                      static_cast<int> (static_cast<float> (labelHeightUnits) * u));
+        const auto x = column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? static_cast<int> (scaleWidth) : 0);
+        const auto y = column.useMean ? static_cast<int> (static_cast<float> (labelGapUnits + labelHeightUnits) * u) : 0;
+        column.valueLabel->setBounds (x, y, columnWidth - 2, static_cast<int> (static_cast<float> (labelHeightUnits) * u));
     }
     ticks = TickMeterScale::tickPositions (getHeight(), u);
     rebuildImages();
@@ -162,19 +156,18 @@ void TickMeter::paint (juce::Graphics& g)
         g.drawImage (scaleImage, scaleX, 0, scaleWidth, height, 0, 0, scaleImage.getWidth(), scaleImage.getHeight());
 
     const auto bottomLimit = height - ((height - ticks[7]) % 2);
-    const auto columnImageHeight = static_cast<float> (unlitImage.isValid() ? unlitImage.getHeight() : 0) /
-                                   static_cast<float> (juce::jmax (height, 1));
+    const auto columnImageHeight =
+        static_cast<float> (unlitImage.isValid() ? unlitImage.getHeight() : 0) / static_cast<float> (juce::jmax (height, 1));
 
     // Part of a column image, from its y0 to y1 in component pixels.
-    const auto drawStrip = [&] (const juce::Image& image, int x, int stripWidth, int imageX, int y0, int y1)
-    {
+    const auto drawStrip = [&] (const juce::Image& image, int x, int stripWidth, int imageX, int y0, int y1) {
         if (! image.isValid() || y1 <= y0 || stripWidth <= 0)
             return;
         const auto sy0 = juce::roundToInt (static_cast<float> (y0) * columnImageHeight);
         const auto sy1 = juce::roundToInt (static_cast<float> (y1) * columnImageHeight);
         const auto sx = juce::roundToInt (static_cast<float> (imageX) * imageScale);
-        g.drawImage (image, x, y0, stripWidth, y1 - y0, sx, sy0,
-                     juce::roundToInt (static_cast<float> (stripWidth) * imageScale), sy1 - sy0);
+        g.drawImage (image, x, y0, stripWidth, y1 - y0, sx, sy0, juce::roundToInt (static_cast<float> (stripWidth) * imageScale),
+                     sy1 - sy0);
     };
 
     for (size_t i = 0; i < columns.size(); ++i)
@@ -227,10 +220,11 @@ void TickMeter::rebuildImages()
     scaleImage = buildScaleImage();
     if (columnWidth >= 1 && columnWidth <= 1000 && getHeight() > 0)
     {
-        litImages[0] = buildColumnImage (colours[overColour], colours[gradientHigh], colours[gradientMiddle],
-                                         colours[gradientLow]);
-        const auto second = [this] (juce::Colour c)
-        { return buildColumnImage (c.brighter (0.4f), c.brighter (0.4f), c, c.darker (0.4f)); };
+        litImages[0] =
+            buildColumnImage (colours[overColour], colours[gradientHigh], colours[gradientMiddle], colours[gradientLow]);
+        const auto second = [this] (juce::Colour c) {
+            return buildColumnImage (c.brighter (0.4f), c.brighter (0.4f), c, c.darker (0.4f));
+        };
         litImages[1] = second (colours[secondGradientLow]);
         litImages[2] = second (colours[secondGradientHigh]);
         litImages[3] = second (colours[mean]);
@@ -238,8 +232,7 @@ void TickMeter::rebuildImages()
     }
 }
 
-juce::Image TickMeter::buildColumnImage (juce::Colour marks, juce::Colour top, juce::Colour middle,
-                                         juce::Colour bottom) const
+juce::Image TickMeter::buildColumnImage (juce::Colour marks, juce::Colour top, juce::Colour middle, juce::Colour bottom) const
 {
     const auto s = imageScale;
     const auto u = uiScaleValue();
@@ -275,8 +268,7 @@ juce::Image TickMeter::buildScaleImage() const
 {
     const auto s = imageScale;
     const auto u = uiScaleValue();
-    const auto w = juce::jmax (1, static_cast<int> (static_cast<float> (scaleWidthUnits) * u)),
-               h = juce::jmax (1, getHeight());
+    const auto w = juce::jmax (1, static_cast<int> (static_cast<float> (scaleWidthUnits) * u)), h = juce::jmax (1, getHeight());
     juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (w) * s),
                        juce::roundToInt (static_cast<float> (h) * s), true);
     juce::Graphics g (image);
@@ -284,8 +276,7 @@ juce::Image TickMeter::buildScaleImage() const
     g.fillAll (colours[background]);
 
     const auto scaleColour = colours[text].interpolatedWith (colours[background], 0.5f);
-    const auto justification =
-        scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
+    const auto justification = scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
     const auto labelHeight = static_cast<float> (labelHeightUnits) * u;
     g.setColour (scaleColour);
     g.setFont (juce::Font (labelHeight * 0.8f));
@@ -298,9 +289,7 @@ juce::Image TickMeter::buildScaleImage() const
                           .toNearestInt(),
                       justification, 1, 0.5f);
 
-    static const char* const tickTexts[TickMeterScale::numTicks] = {
-        "0dB", "-1", "-3", "-6", "-12", "-24", "-40", "-60"
-    };
+    static const char* const tickTexts[TickMeterScale::numTicks] = { "0dB", "-1", "-3", "-6", "-12", "-24", "-40", "-60" };
     const auto markLength = 3.0f * u;
     g.setFont (juce::Font (9.0f * u));
     for (int i = 0; i < TickMeterScale::numTicks; ++i)
@@ -311,8 +300,7 @@ juce::Image TickMeter::buildScaleImage() const
         const auto textArea =
             scaleSide == scaleOnLeft
                 ? juce::Rectangle<float> (0.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f, 10.0f * u)
-                : juce::Rectangle<float> (markLength + 1.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f,
-                                          10.0f * u);
+                : juce::Rectangle<float> (markLength + 1.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f, 10.0f * u);
         g.drawText (tickTexts[i], textArea, justification, false);
     }
     return image;

@@ -35,8 +35,7 @@ public:
     /** Adds a column reading channel. Peak columns hold their highest reading, mean
         columns show their current one, gain-reduction columns hang from the top and
         hold their lowest; imageSelector 0 … 3 picks a lit gradient. */
-    void addChannel (DisplayChannelMutableBase* channel, int columnIndex, bool useMean, bool gainReduction,
-                     int imageSelector);
+    void addChannel (DisplayChannelMutableBase* channel, int columnIndex, bool useMean, bool gainReduction, int imageSelector);
     /** Forgets held values and over marks; every reader jumps to its write index. */
     void resetPeaks();
 
@@ -91,7 +90,7 @@ private:
 
     const int scaleSide;
     OrvaneParameterFloat* const uiScale;
-    TickMeterScale::Ticks ticks{};
+    TickMeterScale::Ticks ticks {};
     int columnWidth = 30;
     int meanWidth = 19;
     int columnCount = 0;

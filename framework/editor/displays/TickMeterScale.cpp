@@ -8,12 +8,12 @@ Ticks tickPositions (int height, float uiScale) noexcept
 {
     static constexpr int fortieths[numTicks - 1] = { 3, 7, 12, 19, 26, 33, 37 };
     const auto margin = 12.0f * uiScale * 3.2f;
-    Ticks ticks{};
+    Ticks ticks {};
     ticks[0] = static_cast<int> (std::lround (margin));
     for (int i = 1; i < numTicks; ++i)
     {
-        auto t = static_cast<int> (margin + static_cast<float> (fortieths[i - 1]) * 0.025f *
-                                                (static_cast<float> (height) - margin));
+        auto t =
+            static_cast<int> (margin + static_cast<float> (fortieths[i - 1]) * 0.025f * (static_cast<float> (height) - margin));
         if ((t - ticks[0]) % 2 != 0)
             ++t;
         ticks[static_cast<size_t> (i)] = t;

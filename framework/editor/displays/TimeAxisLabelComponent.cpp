@@ -26,8 +26,8 @@ void TimeAxisLabelComponent::updateTickPositions()
     const auto usable = juce::jmax (static_cast<float> (getWidth() - 2 * margin), 1.0f);
     tickX.clear();
     for (int i = 0; i <= lastTick; ++i)
-        tickX.push_back (static_cast<int> (static_cast<float> (margin) + usable -
-                                           static_cast<float> (i) * tickInterval * usable / span));
+        tickX.push_back (
+            static_cast<int> (static_cast<float> (margin) + usable - static_cast<float> (i) * tickInterval * usable / span));
     repaint();
 }
 

@@ -19,8 +19,7 @@ constexpr int fillAlpha = 0x1a;
 
 WaveformDisplayOGL::WaveformDisplayOGL (ManagedTimerSource* timers, OrvaneParameterBool* showMeters,
                                         OrvaneParameterFloat* brightnessPercent, OrvaneParameterFloat* uiScale)
-    : ManagedTimer (timers), showMetersParameter (showMeters), brightnessParameter (brightnessPercent),
-      uiScaleParameter (uiScale)
+    : ManagedTimer (timers), showMetersParameter (showMeters), brightnessParameter (brightnessPercent), uiScaleParameter (uiScale)
 {
     rangeMinimum = scale.minimum;
     rangeMaximum = scale.maximum;
@@ -33,8 +32,8 @@ WaveformDisplayOGL::~WaveformDisplayOGL()
     leaveRenderer();
 }
 
-bool WaveformDisplayOGL::addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour,
-                                            const juce::String& label, int fillMode)
+bool WaveformDisplayOGL::addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label,
+                                            int fillMode)
 {
     if (channel == nullptr || channel->getLength() > WaveformTrace::maxEntries)
         return false;
@@ -111,8 +110,7 @@ juce::uint8 WaveformDisplayOGL::brightnessAlpha() const noexcept
     return static_cast<juce::uint8> (b <= 0.0f ? 0 : b >= 1.0f ? 255 : juce::roundToInt (b * 255.0f));
 }
 
-std::vector<juce::Rectangle<int>> WaveformDisplayOGL::labelBoxes (const std::vector<int>& textWidths, int width,
-                                                                  float uiScale)
+std::vector<juce::Rectangle<int>> WaveformDisplayOGL::labelBoxes (const std::vector<int>& textWidths, int width, float uiScale)
 {
     const auto gap = static_cast<int> (10.0f * uiScale);
     const auto height = static_cast<int> (15.0f * uiScale);
@@ -140,8 +138,7 @@ void WaveformDisplayOGL::paint (juce::Graphics& g)
 
     std::vector<int> widths;
     for (const auto& trace : traces)
-        widths.push_back (
-            trace.label.isEmpty() ? 0 : static_cast<int> (std::ceil (font.getStringWidthFloat (trace.label))));
+        widths.push_back (trace.label.isEmpty() ? 0 : static_cast<int> (std::ceil (font.getStringWidthFloat (trace.label))));
     const auto boxes = labelBoxes (widths, getWidth(), u);
     g.setFont (font);
     for (size_t i = 0; i < traces.size(); ++i)
@@ -158,8 +155,7 @@ void WaveformDisplayOGL::paint (juce::Graphics& g)
     for (size_t i = 0; i < traces.size(); ++i)
     {
         auto& trace = traces[i];
-        const auto offset =
-            WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
+        const auto offset = WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
         WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices);
 
         // The band as one outline: the lower edge left to right, the upper edge back.
@@ -203,16 +199,14 @@ void WaveformDisplayOGL::renderOpenGL()
     for (size_t i = 0; i < traces.size(); ++i)
     {
         auto& trace = traces[i];
-        const auto offset =
-            WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
+        const auto offset = WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
         WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices);
         const auto& c = trace.colour;
         // Filled traces are the same faint wash as in software, so both modes look alike.
         const auto alpha = trace.fillMode == WaveformTrace::line ? c.getFloatAlpha() : fillAlpha / 255.0f;
         glColor4f (c.getFloatRed() * b, c.getFloatGreen() * b, c.getFloatBlue() * b, alpha);
         glVertexPointer (2, GL_FLOAT, 0, trace.vertices.data());
-        glDrawElements (GL_TRIANGLES, static_cast<GLsizei> (trace.indices.size()), GL_UNSIGNED_SHORT,
-                        trace.indices.data());
+        glDrawElements (GL_TRIANGLES, static_cast<GLsizei> (trace.indices.size()), GL_UNSIGNED_SHORT, trace.indices.data());
     }
 
     glDisableClientState (GL_VERTEX_ARRAY);

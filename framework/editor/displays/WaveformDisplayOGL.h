@@ -36,8 +36,7 @@ public:
 
     /** Adds a trace; false for a null channel or one longer than WaveformTrace::maxEntries.
         Message thread. */
-    bool addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label,
-                            int fillMode);
+    bool addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label, int fillMode);
     void setActive (bool active);
     void setRangeWithSkew (float minimum, float maximum, float skewAmount);
     void setSpread (bool shouldSpread);
@@ -73,7 +72,7 @@ private:
     bool tracesVisible() const noexcept { return metersShown && visibleEnough; }
     juce::uint8 brightnessAlpha() const noexcept;
 
-    TextOverlayComponent overlay{ "BYPASSED" };
+    TextOverlayComponent overlay { "BYPASSED" };
     OrvaneParameterBool* const showMetersParameter;
     OrvaneParameterFloat* const brightnessParameter;
     OrvaneParameterFloat* const uiScaleParameter;
@@ -81,10 +80,10 @@ private:
     std::vector<Trace> traces;
     SkewedLevelScale scale;
     bool spread = false;
-    std::atomic<bool> openGLMode{ true };
-    std::atomic<bool> metersShown{ true };
-    std::atomic<float> brightness{ 1.0f };
-    std::atomic<bool> visibleEnough{ true };
+    std::atomic<bool> openGLMode { true };
+    std::atomic<bool> metersShown { true };
+    std::atomic<float> brightness { 1.0f };
+    std::atomic<bool> visibleEnough { true };
     float lastBrightnessPercent = 100.0f;
     float clearColour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     DisplaySurface::Placement placement;

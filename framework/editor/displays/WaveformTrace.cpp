@@ -12,8 +12,8 @@ float spreadOffset (int index, int count, bool spread, const SkewedLevelScale& s
     return static_cast<float> (index + 1) / static_cast<float> (count + 1) - zeroDb;
 }
 
-void build (const DisplayChannelMutableBase& channel, const SkewedLevelScale& scale, float offset, int fillMode,
-            float width, float height, std::vector<float>& vertices, std::vector<uint16_t>& indices) noexcept
+void build (const DisplayChannelMutableBase& channel, const SkewedLevelScale& scale, float offset, int fillMode, float width,
+            float height, std::vector<float>& vertices, std::vector<uint16_t>& indices) noexcept
 {
     const auto n = channel.getLength();
     if (vertices.size() < static_cast<size_t> (4 * (n + 1)) || indices.size() < static_cast<size_t> (6 * n))
@@ -44,8 +44,7 @@ void build (const DisplayChannelMutableBase& channel, const SkewedLevelScale& sc
         auto* i = indices.data() + 6 * j;
         const auto base = static_cast<uint16_t> (2 * j);
         i[0] = base, i[1] = static_cast<uint16_t> (base + 1), i[2] = static_cast<uint16_t> (base + 2);
-        i[3] = static_cast<uint16_t> (base + 1), i[4] = static_cast<uint16_t> (base + 2),
-        i[5] = static_cast<uint16_t> (base + 3);
+        i[3] = static_cast<uint16_t> (base + 1), i[4] = static_cast<uint16_t> (base + 2), i[5] = static_cast<uint16_t> (base + 3);
     }
 
     auto* closing = vertices.data() + 4 * n;

@@ -15,8 +15,8 @@ XAxisLabelComponent::~XAxisLabelComponent() = default;
 void XAxisLabelComponent::addLabel (const juce::String& text, float value)
 {
     ticks.push_back ({ value, 3, text, -1 });
-    auto label = AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter,
-                                            DisplaySurface::mixedTextColour (*this, colourMix));
+    auto label =
+        AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter, DisplaySurface::mixedTextColour (*this, colourMix));
     addAndMakeVisible (*label);
     labels.push_back (std::move (label));
     maxTickLength = juce::jmax (maxTickLength, 3);
@@ -33,8 +33,7 @@ void XAxisLabelComponent::resized()
         usable = 1;
     for (auto& tick : ticks)
     {
-        const auto position =
-            static_cast<int> (tick.value * static_cast<float> (usable) + static_cast<float> (leftMargin));
+        const auto position = static_cast<int> (tick.value * static_cast<float> (usable) + static_cast<float> (leftMargin));
         if (position >= leftMargin)
             tick.position = position;
     }

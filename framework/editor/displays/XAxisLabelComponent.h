@@ -16,8 +16,7 @@ class XAxisLabelComponent : public juce::Component
 {
 public:
     /** uiScale may be null: labels keep fontHeight at every scale. */
-    XAxisLabelComponent (int leftMargin, int rightMargin, int fontHeight, float colourMix,
-                         OrvaneParameterFloat* uiScale);
+    XAxisLabelComponent (int leftMargin, int rightMargin, int fontHeight, float colourMix, OrvaneParameterFloat* uiScale);
     ~XAxisLabelComponent() override;
 
     void addLabel (const juce::String& text, float value);

@@ -5,8 +5,7 @@
 
 #include <gui/LabelTextWidth.h>
 
-YAxisLabelComponent::YAxisLabelComponent (float mix, OrvaneParameterFloat* uiScale)
-    : colourMix (mix), uiScaleParameter (uiScale)
+YAxisLabelComponent::YAxisLabelComponent (float mix, OrvaneParameterFloat* uiScale) : colourMix (mix), uiScaleParameter (uiScale)
 {
 }
 
@@ -15,8 +14,8 @@ YAxisLabelComponent::~YAxisLabelComponent() = default;
 void YAxisLabelComponent::addLabel (int tickLength, const juce::String& text, float value)
 {
     ticks.push_back ({ value, tickLength, text, -1 });
-    auto label = AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter,
-                                            DisplaySurface::mixedTextColour (*this, colourMix));
+    auto label =
+        AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter, DisplaySurface::mixedTextColour (*this, colourMix));
     addAndMakeVisible (*label);
     labels.push_back (std::move (label));
     maxTickLength = juce::jmax (maxTickLength, tickLength);
@@ -57,8 +56,8 @@ void YAxisLabelComponent::resized()
             y = h - g;
         label.setBounds (0, 0, 0, g);
         label.setFont (font);
-        const auto t = juce::jmin (getLabelTextWidth (label),
-                                   static_cast<int> (static_cast<float> (w - maxTickLength) - 2.0f * a));
+        const auto t =
+            juce::jmin (getLabelTextWidth (label), static_cast<int> (static_cast<float> (w - maxTickLength) - 2.0f * a));
         int x;
         if (labelsLeft)
         {

@@ -2,8 +2,7 @@
 
 #include <core/processor/FilterbankAudioProcessor.h>
 
-bool switchOffOtherSolos (const juce::MouseEvent& press,
-                          const std::array<std::unique_ptr<FilledToggleButton>, 26>& soloButtons,
+bool switchOffOtherSolos (const juce::MouseEvent& press, const std::array<std::unique_ptr<FilledToggleButton>, 26>& soloButtons,
                           FilterbankAudioProcessor& processor)
 {
     if (press.mods.isShiftDown() || press.mods.isCommandDown())

@@ -11,6 +11,5 @@ class FilterbankAudioProcessor;
     buttons switches every other band's solo off first, quietly (no gesture, no host
     notification), so the button's own click leaves that band alone soloed. Returns
     true when the press was on a solo button and the rule applied. Message thread. */
-bool switchOffOtherSolos (const juce::MouseEvent& press,
-                          const std::array<std::unique_ptr<FilledToggleButton>, 26>& soloButtons,
+bool switchOffOtherSolos (const juce::MouseEvent& press, const std::array<std::unique_ptr<FilledToggleButton>, 26>& soloButtons,
                           FilterbankAudioProcessor& processor);

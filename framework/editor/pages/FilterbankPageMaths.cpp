@@ -72,14 +72,15 @@ bool writeGeometricSpacing (int n, Centres& custom)
 Layout layout (int width, int height, float a, int numBands, int titleWidth)
 {
     Layout out;
-    Slicer page{{0, 0, width, height}};
+    Slicer page { { 0, 0, width, height } };
     const auto r = juce::jmin (width, static_cast<int> (15.0f * a));
     const auto strip = page.right (r);
     const auto usable = page.area.getWidth();
 
     page.top (static_cast<int> (29.0f * a));
-    Slicer header{page.top (static_cast<int> (15.0f * a))};
-    header.left (juce::jmin (usable, static_cast<int> (static_cast<float> (usable / 3) - (5.0f * a + static_cast<float> (titleWidth)))));
+    Slicer header { page.top (static_cast<int> (15.0f * a)) };
+    header.left (
+        juce::jmin (usable, static_cast<int> (static_cast<float> (usable / 3) - (5.0f * a + static_cast<float> (titleWidth)))));
     out.title = header.left (titleWidth);
     header.left (static_cast<int> (5.0f * a));
     out.countBox = header.left (static_cast<int> (70.0f * a));
@@ -97,19 +98,19 @@ Layout layout (int width, int height, float a, int numBands, int titleWidth)
     {
         const auto xj = static_cast<int> (static_cast<float> (j) * c + 0.5f);
         const auto solo = static_cast<int> (17.0f * a);
-        out.solo[static_cast<size_t> (j)] = {xj + static_cast<int> (c / 2.0f - 8.5f * a + 0.5f), y0, solo, solo};
+        out.solo[static_cast<size_t> (j)] = { xj + static_cast<int> (c / 2.0f - 8.5f * a + 0.5f), y0, solo, solo };
         const auto xm = xj + static_cast<int> (c / 2.0f + 0.5f - static_cast<float> (s));
         const auto y = static_cast<int> (17.0f * a - 1.0f + static_cast<float> (y0));
-        out.remove[static_cast<size_t> (j)] = {xm, y, s, s};
-        out.insert[static_cast<size_t> (j)] = {xm + s - 1, y, s, s};
+        out.remove[static_cast<size_t> (j)] = { xm, y, s, s };
+        out.insert[static_cast<size_t> (j)] = { xm + s - 1, y, s, s };
     }
 
     page.bottom (static_cast<int> (5.0f * a));
     page.top (static_cast<int> (17.0f * a + static_cast<float> (s)));
     out.display = page.area;
     const auto rest = page.area.getHeight();
-    out.unitLabel = {strip.getX(), page.area.getY() + 1, strip.getWidth(),
-                     juce::jmax (0, juce::jmin (rest - 1, static_cast<int> (20.0f * a)))};
+    out.unitLabel = { strip.getX(), page.area.getY() + 1, strip.getWidth(),
+                      juce::jmax (0, juce::jmin (rest - 1, static_cast<int> (20.0f * a))) };
     return out;
 }
 } // namespace FilterbankPageMaths

@@ -29,7 +29,7 @@ bool writeGeometricSpacing (int n, Centres& custom);
 struct Layout
 {
     juce::Rectangle<int> title, countBox, melButton, customButton, display, unitLabel;
-    std::array<juce::Rectangle<int>, maxBands> solo{}, remove{}, insert{};
+    std::array<juce::Rectangle<int>, maxBands> solo {}, remove {}, insert {};
 };
 
 /** The page's children for a page of width x height at UI scale `scale`, numBands

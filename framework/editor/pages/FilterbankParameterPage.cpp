@@ -33,7 +33,7 @@ FilterbankParameterPage::FilterbankParameterPage (FilterbankAudioProcessor& p, M
     melButton.setTooltip ("Sets Filters using a Mel Spacing");
     customButton.setName ("Custom Spaced Filter Bank");
     customButton.setTooltip ("Sets Filters using a Custom Spacing");
-    for (auto* button : {&melButton, &customButton})
+    for (auto* button : { &melButton, &customButton })
     {
         addAndMakeVisible (*button);
         button->setClickingTogglesState (false);
@@ -255,8 +255,8 @@ void FilterbankParameterPage::buttonClicked (juce::Button* button)
 
 void FilterbankParameterPage::hover (const juce::MouseEvent& event)
 {
-    const auto band = bandIndexForMouseEvent (event, *soloButtons[0], display.getSlider (0), display, numBands,
-                                              ! event.mods.isShiftDown());
+    const auto band =
+        bandIndexForMouseEvent (event, *soloButtons[0], display.getSlider (0), display, numBands, ! event.mods.isShiftDown());
     const auto hovered = band >= 0 && band < display.getNumSliders() ? band : -1;
     display.setHoveredBand (hovered);
     for (int i = 0; i < display.getNumSliders(); ++i)
@@ -296,17 +296,18 @@ void FilterbankParameterPage::lookAndFeelChanged()
     else
     {
         numFiltersBox.setLookAndFeel (&valueLookAndFeel);
-        for (auto id : {juce::ComboBox::arrowColourId, juce::ComboBox::backgroundColourId, juce::ComboBox::buttonColourId,
-                        juce::ComboBox::outlineColourId, juce::ComboBox::textColourId})
+        for (auto id : { juce::ComboBox::arrowColourId, juce::ComboBox::backgroundColourId, juce::ComboBox::buttonColourId,
+                         juce::ComboBox::outlineColourId, juce::ComboBox::textColourId })
             numFiltersBox.setColour (id, findColour (id));
-        for (auto id : {juce::PopupMenu::textColourId, juce::PopupMenu::backgroundColourId, juce::PopupMenu::headerTextColourId,
-                        juce::PopupMenu::highlightedTextColourId, juce::PopupMenu::highlightedBackgroundColourId})
+        for (auto id : { juce::PopupMenu::textColourId, juce::PopupMenu::backgroundColourId, juce::PopupMenu::headerTextColourId,
+                         juce::PopupMenu::highlightedTextColourId, juce::PopupMenu::highlightedBackgroundColourId })
             numFiltersBox.setColour (id, findColour (id));
     }
     for (auto& solo : soloButtons)
         solo->font = juce::Font (12.0f);
-    unitLabel.setColour (juce::Label::textColourId,
-                         findColour (OrvaneLookAndFeel::textColourId).interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f));
+    unitLabel.setColour (
+        juce::Label::textColourId,
+        findColour (OrvaneLookAndFeel::textColourId).interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f));
     unitLabel.setFont (juce::Font (12.0f));
     setHighlightedBand (-1);
 }

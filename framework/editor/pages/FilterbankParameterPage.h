@@ -81,8 +81,8 @@ private:
 
     int numBands = 1;
     ValueLookAndFeel valueLookAndFeel;
-    FilterbankPageMaths::Centres melReference{};
-    FilterbankPageMaths::Centres cachedCentres{};
+    FilterbankPageMaths::Centres melReference {};
+    FilterbankPageMaths::Centres cachedCentres {};
     bool isMelSpaced = false;
     bool spacingKnown = false;
     float rangeLowHz = 0.0f, rangeHighHz = 20000.0f;

@@ -46,12 +46,11 @@ void MultibandMeterSliderField::setNumBands (int n)
         const auto p = static_cast<float> (i) / static_cast<float> (n);
         for (const auto& bar : description.bars)
         {
-            const auto colour = orvane != nullptr
-                                    ? MultibandPageMaths::shadeForBand (orvane->findColour (bar.colourId), p,
-                                                                        bar.upPerBand * p, bar.down)
-                                    : MultibandPageMaths::lightenForBand (bar.fallback, p);
-            addBandSource (processor.getDisplayChannel (bar.firstChannel + i), colour, bar.style, i, bar.useMean,
-                           bar.width, bar.offset);
+            const auto colour = orvane != nullptr ? MultibandPageMaths::shadeForBand (orvane->findColour (bar.colourId), p,
+                                                                                      bar.upPerBand * p, bar.down)
+                                                  : MultibandPageMaths::lightenForBand (bar.fallback, p);
+            addBandSource (processor.getDisplayChannel (bar.firstChannel + i), colour, bar.style, i, bar.useMean, bar.width,
+                           bar.offset);
         }
     }
 

@@ -23,13 +23,13 @@ struct MultibandPageDescription
     struct Bar
     {
         int firstChannel = 0;
-        int colourId = 0;          ///< scheme colour of the bar
-        juce::Colour fallback;     ///< when the look-and-feel has no scheme
-        int style = 0;             ///< rising (0) or hanging (1)
-        bool useMean = true;       ///< reduce with the mean, else the maximum
+        int colourId = 0;      ///< scheme colour of the bar
+        juce::Colour fallback; ///< when the look-and-feel has no scheme
+        int style = 0;         ///< rising (0) or hanging (1)
+        bool useMean = true;   ///< reduce with the mean, else the maximum
         float width = 0.25f, offset = 0.25f;
-        float upPerBand = 0.75f;   ///< u = upPerBand x p, p = band / band count
-        float down = 0.375f;       ///< d
+        float upPerBand = 0.75f; ///< u = upPerBand x p, p = band / band count
+        float down = 0.375f;     ///< d
     };
 
     struct AxisMark
@@ -39,21 +39,21 @@ struct MultibandPageDescription
         juce::String text;
     };
 
-    juce::String bandParameterPrefix;       ///< followed by the band index from 0
-    juce::String faderTooltipPrefix;        ///< followed by the band number from 1
-    juce::String faderNameSuffix;           ///< fader name: "Band " + index + suffix
+    juce::String bandParameterPrefix; ///< followed by the band index from 0
+    juce::String faderTooltipPrefix;  ///< followed by the band number from 1
+    juce::String faderNameSuffix;     ///< fader name: "Band " + index + suffix
     int faderDecimals = 1;
     bool faderDefaultMarker = false;
     float faderDefaultMarkerValue = 0.0f;
 
     juce::String bandControlsId, bandControlsName, bandControlsTooltip;
-    juce::String drawCurveId{"drawcurve"};
-    Macro firstMacro, secondMacro;          ///< the second is inactive with a single band
+    juce::String drawCurveId { "drawcurve" };
+    Macro firstMacro, secondMacro; ///< the second is inactive with a single band
 
     juce::String title, unitText;
     juce::String resetText, resetTooltip;
     float resetPlainValue = 0.0f;
-    juce::String soloTooltipSuffix{" (cmd+click for multiple)"};
+    juce::String soloTooltipSuffix { " (cmd+click for multiple)" };
 
     float barMinimum = -80.0f, barMaximum = 0.0f, barSkew = 0.0f;
     std::vector<AxisMark> axisMarks;

@@ -26,8 +26,8 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
 
     const auto macroHeight = juce::jmin (height - top, scaled (50.0f, s));
     const auto macroWidth = juce::jmax (0, static_cast<int> (static_cast<float> (e) * 0.5f - 31.0f * s));
-    out.firstMacro = {left + scaled (13.0f, s), top, macroWidth, macroHeight};
-    out.secondMacro = {left + e - scaled (13.0f, s) - macroWidth, top, macroWidth, macroHeight};
+    out.firstMacro = { left + scaled (13.0f, s), top, macroWidth, macroHeight };
+    out.secondMacro = { left + e - scaled (13.0f, s) - macroWidth, top, macroWidth, macroHeight };
 
     auto y = top + macroHeight;
     y += juce::jmin (scaled (15.0f, s), juce::jmax (0, height - y));
@@ -35,28 +35,28 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
     const auto quarter = e / 4;
     auto x = left + quarter;
     const auto leftRuleWidth = juce::jmax (0, e / 2 - titleWidth / 2 - 2 - (scaled (20.0f, s) + quarter));
-    out.leftRule = {x, y, leftRuleWidth, titleHeight};
+    out.leftRule = { x, y, leftRuleWidth, titleHeight };
     x += leftRuleWidth + scaled (5.0f, s);
-    out.bandControls = {x, y, scaled (15.0f, s), titleHeight};
+    out.bandControls = { x, y, scaled (15.0f, s), titleHeight };
     x += scaled (15.0f, s) + 2;
-    out.title = {x, y, titleWidth, titleHeight};
+    out.title = { x, y, titleWidth, titleHeight };
     x += titleWidth + scaled (5.0f, s);
-    out.rightRule = {x, y, juce::jmax (0, e / 2 - titleWidth / 2 - (scaled (5.0f, s) + quarter)), titleHeight};
+    out.rightRule = { x, y, juce::jmax (0, e / 2 - titleWidth / 2 - (scaled (5.0f, s) + quarter)), titleHeight };
 
     const auto resetWidth = juce::jmin (scaled (75.0f, s), juce::jmax (0, e));
-    out.reset = {left + e - resetWidth, y, resetWidth, titleHeight};
+    out.reset = { left + e - resetWidth, y, resetWidth, titleHeight };
     const auto drawRoom = juce::jmax (0, e - resetWidth - scaled (5.0f, s));
     const auto drawWidth = juce::jmin (scaled (75.0f, s), drawRoom);
-    out.drawCurve = {out.reset.getX() - scaled (5.0f, s) - drawWidth, y, drawWidth, titleHeight};
+    out.drawCurve = { out.reset.getX() - scaled (5.0f, s) - drawWidth, y, drawWidth, titleHeight };
 
     const auto g = y + titleHeight;
     const auto below = juce::jmax (0, height - g);
     const auto barArea = below - (scaled (15.0f, s) + scaled (20.0f, s));
     const auto b = juce::jmin (below, barArea);
     const auto inset = scaled (7.0f, s);
-    out.meterField = {left, g + inset, juce::jmax (e, 0), juce::jmax (b - 2 * inset, 0)};
-    out.yAxis = {0, g - 5, left, juce::jmax (0, juce::jmin (10 + barArea, height - (g - 5)))};
-    out.unitLabel = {width - right, g, right, juce::jmax (0, b)};
+    out.meterField = { left, g + inset, juce::jmax (e, 0), juce::jmax (b - 2 * inset, 0) };
+    out.yAxis = { 0, g - 5, left, juce::jmax (0, juce::jmin (10 + barArea, height - (g - 5))) };
+    out.unitLabel = { width - right, g, right, juce::jmax (0, b) };
 
     const auto y2 = g + b;
     const auto bands = juce::jlimit (1, maxBands, numBands);
@@ -67,22 +67,22 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
         const auto column = scaledSideMargins ? static_cast<int> (28.0f * s + 0.5f + static_cast<float> (i) * c)
                                               : static_cast<int> (28.5f + static_cast<float> (i) * c);
         const auto centring = static_cast<int> ((c - 15.0f * s) * 0.5f + 0.5f);
-        out.solo[static_cast<size_t> (i)] = {column + centring, y2, soloSize, soloSize};
+        out.solo[static_cast<size_t> (i)] = { column + centring, y2, soloSize, soloSize };
     }
-    out.freqLabels = {scaledSideMargins ? scaled (28.0f, s) : 28, y2 + soloSize, e, scaled (20.0f, s)};
-    out.hzLabel = {width - right, y2 + soloSize + scaled (6.0f, s), right, scaled (15.0f, s)};
+    out.freqLabels = { scaledSideMargins ? scaled (28.0f, s) : 28, y2 + soloSize, e, scaled (20.0f, s) };
+    out.hzLabel = { width - right, y2 + soloSize + scaled (6.0f, s), right, scaled (15.0f, s) };
     return out;
 }
 
 std::array<juce::Rectangle<int>, maxBands> faderBounds (int width, int height, int numBands, bool roundColumns)
 {
-    std::array<juce::Rectangle<int>, maxBands> faders{};
+    std::array<juce::Rectangle<int>, maxBands> faders {};
     const auto bands = juce::jlimit (1, maxBands, numBands);
     const auto c = static_cast<float> (width) / static_cast<float> (bands);
     for (int i = 0; i < bands; ++i)
     {
         const auto column = static_cast<float> (i) * c + (roundColumns ? 0.5f : 0.0f);
-        faders[static_cast<size_t> (i)] = {static_cast<int> (column) + 1, 0, static_cast<int> (c - 1.5f), height};
+        faders[static_cast<size_t> (i)] = { static_cast<int> (column) + 1, 0, static_cast<int> (c - 1.5f), height };
     }
     return faders;
 }
@@ -108,9 +108,8 @@ std::vector<std::pair<int, float>> strokeHeights (const Stroke& stroke, int rowW
         for (int i = a; i <= b; ++i)
         {
             const auto centre = static_cast<float> (static_cast<int> (columnWidth * (static_cast<float> (i) + 0.5f)));
-            const auto t = juce::jlimit (0.0f, 1.0f,
-                                         (centre - static_cast<float> (pa.first))
-                                             / (static_cast<float> (pb.first - pa.first) + 0.01f));
+            const auto t = juce::jlimit (
+                0.0f, 1.0f, (centre - static_cast<float> (pa.first)) / (static_cast<float> (pb.first - pa.first) + 0.01f));
             heights.emplace_back (i, static_cast<float> (pa.second) + t * static_cast<float> (pb.second - pa.second));
         }
         previous = point;

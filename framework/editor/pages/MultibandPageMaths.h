@@ -19,7 +19,7 @@ struct Layout
     juce::Rectangle<int> firstMacro, secondMacro;
     juce::Rectangle<int> leftRule, bandControls, title, rightRule, drawCurve, reset;
     juce::Rectangle<int> meterField, yAxis, unitLabel, freqLabels, hzLabel;
-    std::array<juce::Rectangle<int>, maxBands> solo{};
+    std::array<juce::Rectangle<int>, maxBands> solo {};
 };
 
 /** The page's children for width x height at UI scale s, numBands columns and a title

@@ -40,13 +40,12 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
       processor (p), description (d), bandControlsButton (parameterOf (p, d.bandControlsId), timerSource),
       drawCurveButton (parameterOf (p, d.drawCurveId), timerSource, p.uiScaleParameter),
       resetButton (d.resetText, p.uiScaleParameter), titleLabel ({}, {}, p.uiScaleParameter),
-      yAxis (d.axisColourMix, p.uiScaleParameter), unitLabel ({}, {}, p.uiScaleParameter),
-      hzLabel ({}, {}, p.uiScaleParameter), drawCurveParameter (&parameterOf (p, d.drawCurveId))
+      yAxis (d.axisColourMix, p.uiScaleParameter), unitLabel ({}, {}, p.uiScaleParameter), hzLabel ({}, {}, p.uiScaleParameter),
+      drawCurveParameter (&parameterOf (p, d.drawCurveId))
 {
     // The bars go through OpenGL only when the editor has a context and this page may use it.
     const auto openGL = p.activeRenderer != nullptr && ! softwareOnly;
-    meterField = std::make_unique<MultibandMeterSliderField> (p, d, displayOwner, timerSource,
-                                                              openGL ? nullptr : timerSource);
+    meterField = std::make_unique<MultibandMeterSliderField> (p, d, displayOwner, timerSource, openGL ? nullptr : timerSource);
     meterField->setOpenGLMode (openGL);
     addAndMakeVisible (*meterField);
     meterField->setRenderer (openGL ? p.activeRenderer : nullptr);
@@ -75,8 +74,7 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
     for (int i = 0; i < maxBands; ++i)
     {
         auto& solo = soloButtons[static_cast<size_t> (i)];
-        solo = std::make_unique<FilledToggleButton> (*p.soloParameters[static_cast<size_t> (i)], timerSource,
-                                                     p.uiScaleParameter);
+        solo = std::make_unique<FilledToggleButton> (*p.soloParameters[static_cast<size_t> (i)], timerSource, p.uiScaleParameter);
         addAndMakeVisible (*solo);
         solo->setName ("Solo " + juce::String (i));
         solo->setButtonText ("S");
@@ -174,8 +172,8 @@ void MultibandParameterPage::setHighlightedBand (int band)
 
 void MultibandParameterPage::mouseMove (const juce::MouseEvent& event)
 {
-    setHighlightedBand (bandIndexForMouseEvent (event, *meterField, freqLabels, *meterField, numBands,
-                                                ! event.mods.isShiftDown()));
+    setHighlightedBand (
+        bandIndexForMouseEvent (event, *meterField, freqLabels, *meterField, numBands, ! event.mods.isShiftDown()));
 }
 
 void MultibandParameterPage::mouseEnter (const juce::MouseEvent& event)
@@ -203,7 +201,7 @@ juce::Point<int> MultibandParameterPage::strokePoint (const juce::MouseEvent& ev
     // x in the row (the pressed fader's x plus its place in the row), y in the fader.
     const auto* component = event.eventComponent;
     const auto x = event.x + (component != nullptr ? component->getX() : 0);
-    return {x, event.y};
+    return { x, event.y };
 }
 
 void MultibandParameterPage::setFaderFromHeight (int band, float y, bool useDefault)
@@ -228,7 +226,7 @@ void MultibandParameterPage::mouseDown (const juce::MouseEvent& event)
             if (band < 0 || band >= numBands)
                 return;
             const auto point = strokePoint (event);
-            drawPoints[band] = {point.x, point.y};
+            drawPoints[band] = { point.x, point.y };
             setFaderFromHeight (band, static_cast<float> (point.y), event.mods.isAltDown());
         }
     }
@@ -245,7 +243,7 @@ void MultibandParameterPage::mouseDrag (const juce::MouseEvent& event)
     if (band < 0 || band >= numBands)
         return;
     const auto point = strokePoint (event);
-    drawPoints[band] = {point.x, point.y};
+    drawPoints[band] = { point.x, point.y };
     for (const auto& [i, y] : MultibandPageMaths::strokeHeights (drawPoints, meterField->getWidth(), numBands))
         setFaderFromHeight (i, y, event.mods.isAltDown());
 }
@@ -267,8 +265,9 @@ void MultibandParameterPage::lookAndFeelChanged()
 {
     for (auto& solo : soloButtons)
         solo->font = juce::Font (12.0f);
-    const auto dim = findColour (OrvaneLookAndFeel::textColourId).interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f);
-    for (auto* label : {&unitLabel, &hzLabel})
+    const auto dim =
+        findColour (OrvaneLookAndFeel::textColourId).interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f);
+    for (auto* label : { &unitLabel, &hzLabel })
     {
         label->setColour (juce::Label::textColourId, dim);
         label->setFont (juce::Font (12.0f));

@@ -68,7 +68,7 @@ private:
 public:
     ParameterToggleButton bandControlsButton;
     std::array<std::unique_ptr<FilledToggleButton>, maxBands> soloButtons;
-    FreqLabelComponent freqLabels{nullptr};
+    FreqLabelComponent freqLabels { nullptr };
     FilledToggleButton drawCurveButton;
     FilledButton resetButton;
     OrvaneLabel titleLabel;

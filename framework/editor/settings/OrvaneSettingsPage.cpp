@@ -6,27 +6,26 @@
 #include <gui/UrlLauncher.h>
 #include <presets/OrvanePresetManager.h>
 
-OrvaneSettingsPage::OrvaneSettingsPage (OrvaneAudioProcessor& p, ManagedTimerSource& timers, const void* logoSvg,
-                                        size_t logoSize)
+OrvaneSettingsPage::OrvaneSettingsPage (OrvaneAudioProcessor& p, ManagedTimerSource& timers, const void* logoSvg, size_t logoSize)
     : infoSection (p, logoSvg, logoSize), graphicsSection (p, timers), presetsSection (p.uiScaleParameter),
       navComponent (p.uiScaleParameter), processor (p)
 {
-    column = {{&infoSection, SettingsLayout::infoHeight},
-              {&graphicsSection, SettingsLayout::graphicsHeight},
-              {&presetsSection, SettingsLayout::presetsHeight}};
+    column = { { &infoSection, SettingsLayout::infoHeight },
+               { &graphicsSection, SettingsLayout::graphicsHeight },
+               { &presetsSection, SettingsLayout::presetsHeight } };
     for (auto& placed : column)
         addAndMakeVisible (placed.section);
-    for (juce::Button* button : std::initializer_list<juce::Button*>{
-             &infoSection.statusButton, &infoSection.showButton, &infoSection.runButton, &presetsSection.revealButton,
-             &presetsSection.saveButton, &navComponent.exitButton})
+    for (juce::Button* button : std::initializer_list<juce::Button*> { &infoSection.statusButton, &infoSection.showButton,
+                                                                       &infoSection.runButton, &presetsSection.revealButton,
+                                                                       &presetsSection.saveButton, &navComponent.exitButton })
         button->addListener (this);
 }
 
 OrvaneSettingsPage::~OrvaneSettingsPage()
 {
-    for (juce::Button* button : std::initializer_list<juce::Button*>{
-             &infoSection.statusButton, &infoSection.showButton, &infoSection.runButton, &presetsSection.revealButton,
-             &presetsSection.saveButton, &navComponent.exitButton})
+    for (juce::Button* button : std::initializer_list<juce::Button*> { &infoSection.statusButton, &infoSection.showButton,
+                                                                       &infoSection.runButton, &presetsSection.revealButton,
+                                                                       &presetsSection.saveButton, &navComponent.exitButton })
         button->removeListener (this);
 }
 
@@ -36,7 +35,7 @@ void OrvaneSettingsPage::addProductSection (juce::Component& section, float base
     auto at = column.begin() + 1;
     while (at != column.end() && at->section != &graphicsSection)
         ++at;
-    column.insert (at, {&section, baseHeight});
+    column.insert (at, { &section, baseHeight });
     addAndMakeVisible (section);
     resized();
 }

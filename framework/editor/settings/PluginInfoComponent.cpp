@@ -2,8 +2,7 @@
 
 #include <gui/OrvaneLookAndFeel.h>
 
-PluginInfoComponent::PluginInfoComponent (const void* svgData, size_t svgSize, juce::Colour recolour,
-                                          const juce::String& tooltip)
+PluginInfoComponent::PluginInfoComponent (const void* svgData, size_t svgSize, juce::Colour recolour, const juce::String& tooltip)
     : drawing (juce::Drawable::createFromImageData (svgData, svgSize)), logoColour (recolour)
 {
     setTooltip (tooltip);

@@ -15,8 +15,7 @@ void onOffTexts (FilledToggleButton& button)
 
 SettingsGraphicsSection::SettingsGraphicsSection (OrvaneAudioProcessor& p, ManagedTimerSource& timers)
     : title ({}, "Graphics", p.uiScaleParameter), metersLabel ({}, "Show meters", p.uiScaleParameter),
-      metersButton (*p.showMetersParameter, &timers, p.uiScaleParameter),
-      brightnessLabel ({}, "Brightness", p.uiScaleParameter),
+      metersButton (*p.showMetersParameter, &timers, p.uiScaleParameter), brightnessLabel ({}, "Brightness", p.uiScaleParameter),
       brightnessKnob (*p.meterBrightnessParameter, &timers, p.uiScaleParameter),
       openGLLabel ({}, "OpenGL graphics rendering*", p.uiScaleParameter),
       openGLButton (*p.useOpenGLParameter, &timers, p.uiScaleParameter),
@@ -36,11 +35,11 @@ SettingsGraphicsSection::SettingsGraphicsSection (OrvaneAudioProcessor& p, Manag
     openGLNote.setAlpha (0.7f);
     openGLNote.setFontHeight (13.0f);
     schemeBox.setJustificationType (juce::Justification::centred);
-    for (auto* label : {&metersLabel, &brightnessLabel, &openGLLabel, &schemeLabel})
+    for (auto* label : { &metersLabel, &brightnessLabel, &openGLLabel, &schemeLabel })
         label->setJustificationType (juce::Justification::centredLeft);
-    for (juce::Component* child : std::initializer_list<juce::Component*>{
-             &title, &metersLabel, &metersButton, &brightnessLabel, &brightnessKnob, &openGLLabel, &openGLButton,
-             &openGLNote, &schemeLabel, &schemeBox})
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*> { &title, &metersLabel, &metersButton, &brightnessLabel, &brightnessKnob,
+                                                   &openGLLabel, &openGLButton, &openGLNote, &schemeLabel, &schemeBox })
         addAndMakeVisible (child);
 }
 

@@ -17,11 +17,11 @@ SettingsInfoSection::SettingsInfoSection (OrvaneAudioProcessor& p, const void* l
     title.setAlpha (0.85f);
     versionLabel.setJustificationType (juce::Justification::centred);
     runButton.baseFontHeight = 13.0f;
-    for (auto* label : {&installedLabel, &statusLabel, &guideLabel, &tutorialLabel})
+    for (auto* label : { &installedLabel, &statusLabel, &guideLabel, &tutorialLabel })
         label->setJustificationType (juce::Justification::centredLeft);
-    for (juce::Component* child : std::initializer_list<juce::Component*>{
-             &title, &logo, &installedLabel, &versionLabel, &statusLabel, &statusButton, &guideLabel, &showButton,
-             &tutorialLabel, &runButton})
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*> { &title, &logo, &installedLabel, &versionLabel, &statusLabel, &statusButton,
+                                                   &guideLabel, &showButton, &tutorialLabel, &runButton })
         addAndMakeVisible (child);
 
     processor.versionChecker.addChangeListener (this);

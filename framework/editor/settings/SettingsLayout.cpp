@@ -30,7 +30,7 @@ struct Column
     {
         const auto h = juce::jmax (0, juce::jmin (height, scaled (20.0f)));
         y = h;
-        return {scaled (16.0f), 0, juce::jmax (0, width - scaled (32.0f)), h};
+        return { scaled (16.0f), 0, juce::jmax (0, width - scaled (32.0f)), h };
     }
 
     int width, height, left = 0, columnWidth = 0, y = 0;
@@ -40,7 +40,7 @@ struct Column
 juce::Rectangle<int> rightControl (juce::Rectangle<int> row, int controlWidth, int controlHeight)
 {
     const auto y = row.getY() + (row.getHeight() - controlHeight) / 2;
-    return {row.getRight() - controlWidth, y, controlWidth, controlHeight};
+    return { row.getRight() - controlWidth, y, controlWidth, controlHeight };
 }
 } // namespace
 
@@ -52,7 +52,7 @@ Section info (int width, int height, float scale)
     c.gap (10.0f);
     const auto logoInset = static_cast<int> ((static_cast<float> (width) - 150.0f * scale) / 2.0f);
     const auto logoHeight = juce::jmin (c.scaled (40.0f), c.heightLeft());
-    s.logo = {logoInset, c.y, juce::jmax (0, width - 2 * logoInset), logoHeight};
+    s.logo = { logoInset, c.y, juce::jmax (0, width - 2 * logoInset), logoHeight };
     c.y += logoHeight;
 
     const auto controlWidth = juce::jmin (c.scaled (130.0f), c.columnWidth);
@@ -106,6 +106,6 @@ NavStrip navStrip (int width, int height, float scale)
     const auto bandHeight = height - top - juce::jmin (height - top, half);
     const auto exitWidth = juce::jmax (0, static_cast<int> (18.0f * scale));
     const auto exitX = static_cast<int> (static_cast<float> (width) - 4.0f * scale) - exitWidth;
-    return {{0, top, width, bandHeight}, {exitX, top, exitWidth, bandHeight}};
+    return { { 0, top, width, bandHeight }, { exitX, top, exitWidth, bandHeight } };
 }
 } // namespace SettingsLayout

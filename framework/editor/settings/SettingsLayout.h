@@ -14,10 +14,10 @@ namespace SettingsLayout
 struct Section
 {
     juce::Rectangle<int> title;
-    juce::Rectangle<int> logo;                   ///< Info section only
-    std::vector<juce::Rectangle<int>> rows;      ///< label of each row, top to bottom
-    std::vector<juce::Rectangle<int>> controls;  ///< control of each row
-    juce::Rectangle<int> note;                   ///< Graphics section only
+    juce::Rectangle<int> logo;                  ///< Info section only
+    std::vector<juce::Rectangle<int>> rows;     ///< label of each row, top to bottom
+    std::vector<juce::Rectangle<int>> controls; ///< control of each row
+    juce::Rectangle<int> note;                  ///< Graphics section only
 };
 
 /** Info: logo, then "Installed version:", status, "User Guide", "Tutorial". */

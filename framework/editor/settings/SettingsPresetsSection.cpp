@@ -12,7 +12,7 @@ SettingsPresetsSection::SettingsPresetsSection (OrvaneParameterFloat* scale)
     folderLabel.setJustificationType (juce::Justification::centredLeft);
     defaultLabel.setJustificationType (juce::Justification::centredLeft);
     for (juce::Component* child :
-         std::initializer_list<juce::Component*>{&title, &folderLabel, &revealButton, &defaultLabel, &saveButton})
+         std::initializer_list<juce::Component*> { &title, &folderLabel, &revealButton, &defaultLabel, &saveButton })
         addAndMakeVisible (child);
 }
 

@@ -6,7 +6,7 @@
     and the button beside it. Pure. */
 struct VersionStatusView
 {
-    bool known = false;  ///< false: a state the section does not show; change nothing
+    bool known = false; ///< false: a state the section does not show; change nothing
     juce::String text;
     bool centred = true;
     float alpha = 0.75f;

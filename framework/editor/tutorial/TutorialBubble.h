@@ -26,7 +26,7 @@ public:
     std::function<void()> onNext, onExit;
 
     juce::TextButton nextButton, exitButton;
-    TutorialCheckbox runAgainBox{"Run Again"};
+    TutorialCheckbox runAgainBox { "Run Again" };
     const bool isLastStep;
 
 private:

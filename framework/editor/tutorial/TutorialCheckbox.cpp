@@ -2,14 +2,12 @@
 
 #include <gui/OrvaneLookAndFeel.h>
 
-TutorialCheckbox::TutorialCheckbox (juce::String t) : text (std::move (t))
-{
-}
+TutorialCheckbox::TutorialCheckbox (juce::String t) : text (std::move (t)) {}
 
 juce::Rectangle<float> TutorialCheckbox::getBoxBounds() const
 {
     const auto side = juce::jmin (12.0f, static_cast<float> (getWidth()));
-    return juce::Rectangle<float> (12.0f, 12.0f).withCentre ({side / 2.0f, static_cast<float> (getHeight()) / 2.0f});
+    return juce::Rectangle<float> (12.0f, 12.0f).withCentre ({ side / 2.0f, static_cast<float> (getHeight()) / 2.0f });
 }
 
 void TutorialCheckbox::paint (juce::Graphics& g)

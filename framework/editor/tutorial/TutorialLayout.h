@@ -14,9 +14,9 @@ juce::Rectangle<int> bubbleSize (float textHeight);
 
 struct Placement
 {
-    juce::Point<int> topLeft;   ///< in page coordinates
+    juce::Point<int> topLeft; ///< in page coordinates
     bool hasArrow = false;
-    juce::Point<int> arrowTip;  ///< in page coordinates, when hasArrow
+    juce::Point<int> arrowTip; ///< in page coordinates, when hasArrow
 };
 
 /** Centred: the middle of the page. Pointing: on top of the area when it fits above

@@ -2,9 +2,7 @@
 
 #include "TutorialLayout.h"
 
-TutorialManager::TutorialManager (juce::Component& p) : page (p)
-{
-}
+TutorialManager::TutorialManager (juce::Component& p) : page (p) {}
 
 TutorialManager::~TutorialManager()
 {
@@ -13,7 +11,7 @@ TutorialManager::~TutorialManager()
 
 void TutorialManager::addStep (juce::String text)
 {
-    steps.push_back ({std::move (text), {}, true, {}});
+    steps.push_back ({ std::move (text), {}, true, {} });
 }
 
 void TutorialManager::addStep (juce::String text, juce::Component* target)
@@ -24,7 +22,7 @@ void TutorialManager::addStep (juce::String text, juce::Component* target)
             return {};
         return page.getLocalArea (safeTarget.getComponent(), safeTarget->getLocalBounds());
     };
-    steps.push_back ({std::move (text), std::move (area), false, {}});
+    steps.push_back ({ std::move (text), std::move (area), false, {} });
 }
 
 void TutorialManager::addStep (juce::String text, AreaFunction area)
@@ -32,7 +30,7 @@ void TutorialManager::addStep (juce::String text, AreaFunction area)
     jassert (area != nullptr);
     if (area == nullptr)
         return;
-    steps.push_back ({std::move (text), std::move (area), false, {}});
+    steps.push_back ({ std::move (text), std::move (area), false, {} });
 }
 
 bool TutorialManager::pageIsReady() const

@@ -25,7 +25,7 @@ float sanitisedInput (float x) noexcept
 float integerPower (float base, int exponent) noexcept
 {
     float result = 1.0f;
-    for (unsigned e = (unsigned)std::max (exponent, 0); e != 0; e >>= 1)
+    for (unsigned e = (unsigned) std::max (exponent, 0); e != 0; e >>= 1)
     {
         if ((e & 1u) != 0)
             result *= base;
@@ -50,23 +50,21 @@ template <typename Ballistics> void clearBallistics (Ballistics& b) noexcept
 } // namespace
 
 template <int C, int N>
-void AltivoAlgorithm<C, N>::ChannelBallistics::set (float attackSeconds, float releaseSeconds,
-                                                    float rate) noexcept
+void AltivoAlgorithm<C, N>::ChannelBallistics::set (float attackSeconds, float releaseSeconds, float rate) noexcept
 {
     attackCoefficient.fill (ballisticCoefficient (attackSeconds, rate));
     releaseCoefficient.fill (ballisticCoefficient (releaseSeconds, rate));
 }
 
 //==============================================================================
-template <int C, int N>
-AltivoAlgorithm<C, N>::AltivoAlgorithm (AltivoSharedState& state) : sharedState (state)
+template <int C, int N> AltivoAlgorithm<C, N>::AltivoAlgorithm (AltivoSharedState& state) : sharedState (state)
 {
     for (auto& row : bandWeights)
         row.fill (1.0f);
 
-    for (auto* meter : {&inputPeakMeter, &outputPeakMeter, &inputRmsMeter, &outputRmsMeter})
+    for (auto* meter : { &inputPeakMeter, &outputPeakMeter, &inputRmsMeter, &outputRmsMeter })
         meter->set (0.001f, 0.01f, sampleRate);
-    for (auto* follower : {&inputLevelFollower, &outputLevelFollower})
+    for (auto* follower : { &inputLevelFollower, &outputLevelFollower })
     {
         follower->attackCoefficient = ballisticCoefficient (follower->attackTime, sampleRate);
         follower->releaseCoefficient = ballisticCoefficient (follower->releaseTime, sampleRate);
@@ -90,49 +88,45 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     sampleRate = newSampleRate;
 
     // Lane counts outside what the engine holds fall back to the nearest it has.
-    const int liveChannels = std::clamp ((int)sharedState.channelCount.live, 1, 2);
+    const int liveChannels = std::clamp ((int) sharedState.channelCount.live, 1, 2);
 
     int rateFactor = 1;
     if (newSampleRate >= 100000.0f)
     {
         rateFactor = 4;
-        activeDetector = liveChannels == 2 ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo2)
-                                           : &detectorMono2;
+        activeDetector = liveChannels == 2 ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo2) : &detectorMono2;
     }
     else if (newSampleRate >= 50000.0f)
     {
         rateFactor = 2;
-        activeDetector = liveChannels == 2 ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo4)
-                                           : &detectorMono4;
+        activeDetector = liveChannels == 2 ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo4) : &detectorMono4;
     }
     else
     {
-        activeDetector = liveChannels == 2 ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo8)
-                                           : &detectorMono8;
+        activeDetector = liveChannels == 2 ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo8) : &detectorMono8;
     }
 
     activeDetector->prepare (newSampleRate);
     activeDetector->setRelease (0.01f);
-    activeDetector->setLookAheadSamples ((int)(0.01f * newSampleRate));
+    activeDetector->setLookAheadSamples ((int) (0.01f * newSampleRate));
 
     // Cleared, not only resized: a re-prepared engine must never replay what these
     // rings held before the stop.
     const int detectorLength = activeDetector->getLatencySamples();
     truePeakDelay.resizeAndClear (delayRingSize (2 * detectorLength));
-    channelPeakDelay.resizeAndClear (
-        delayRingSize (2 * (detectorLength - activeDetector->getConverterLatency())));
+    channelPeakDelay.resizeAndClear (delayRingSize (2 * (detectorLength - activeDetector->getConverterLatency())));
 
     filterBank.prepare (2048 * rateFactor, newSampleRate);
     detailBank.prepare (512 * rateFactor, newSampleRate);
 
     {
-        static constexpr float detailCentres[] = {0.0f, 932.35376f, 3106.5828f, 8176.699f, 20000.1f};
+        static constexpr float detailCentres[] = { 0.0f, 932.35376f, 3106.5828f, 8176.699f, 20000.1f };
         detailBank.numBands.store (5);
         detailBank.previousNumBands.store (5);
         for (int b = 0; b < 5; ++b)
         {
-            detailBank.bandCentres[(size_t)b].current.store (detailCentres[b]);
-            detailBank.bandCentres[(size_t)b].previous.store (detailCentres[b]);
+            detailBank.bandCentres[(size_t) b].current.store (detailCentres[b]);
+            detailBank.bandCentres[(size_t) b].previous.store (detailCentres[b]);
         }
         detailBank.fadingOut.store (false);
         detailBank.fadingIn.store (false);
@@ -141,11 +135,11 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
 
     mainBankLatency = filterBank.getLatencySamples();
     detailBankLatency = detailBank.getLatencySamples();
-    lookAheadSamples = (int)std::ceil (0.01f * newSampleRate);
+    lookAheadSamples = (int) std::ceil (0.01f * newSampleRate);
     detectorLatency = detectorLength;
     latencySamples = detectorLatency + detailBankLatency + mainBankLatency + lookAheadSamples - 1;
 
-    for (auto* follower : {&inputLevelFollower, &outputLevelFollower})
+    for (auto* follower : { &inputLevelFollower, &outputLevelFollower })
     {
         follower->attackTime = 0.0f;
         follower->releaseTime = 0.1f;
@@ -160,25 +154,25 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     outputRmsMeter.set (1.0f, 1.0f, newSampleRate);
 
     const int lineLength = delayRingSize (latencySamples);
-    dryDelay.resize (lineLength, Frame{});
-    inputDelay.resize (lineLength, Frame{});
-    bandLevelDelay.resize (lineLength, BandArray{});
-    bandSignalDelay.resize (lineLength, BandSignals{});
+    dryDelay.resize (lineLength, Frame {});
+    inputDelay.resize (lineLength, Frame {});
+    bandLevelDelay.resize (lineLength, BandArray {});
+    bandSignalDelay.resize (lineLength, BandSignals {});
     peakDelay.resize (lineLength, 0.0f);
-    clipGainDelay.resize (lineLength, Frame{});
-    preClipDelay.resize (lineLength, Frame{});
+    clipGainDelay.resize (lineLength, Frame {});
+    preClipDelay.resize (lineLength, Frame {});
     bandGainDelays.resize (lineLength, 1.0f);
 
     bandEnvelope.sampleRate = newSampleRate;
     const float c = std::exp (-2.2f / (0.01f * newSampleRate));
     for (int b = 0; b < N; ++b)
     {
-        const int lookAhead = sharedState.bandLookAhead[(size_t)b];
-        bandEnvelope.windowLength[(size_t)b] = std::max (lookAhead, -1) + 1;
-        bandEnvelope.windows.setWindowLength (b, (uint32_t)bandEnvelope.windowLength[(size_t)b]);
-        bandEnvelope.releaseTime[(size_t)b] = 0.01f;
-        bandEnvelope.releaseCoefficient[(size_t)b] = 1.0f - c;
-        bandEnvelope.windowDecay[(size_t)b] = integerPower (c, bandEnvelope.windowLength[(size_t)b] + 1);
+        const int lookAhead = sharedState.bandLookAhead[(size_t) b];
+        bandEnvelope.windowLength[(size_t) b] = std::max (lookAhead, -1) + 1;
+        bandEnvelope.windows.setWindowLength (b, (uint32_t) bandEnvelope.windowLength[(size_t) b]);
+        bandEnvelope.releaseTime[(size_t) b] = 0.01f;
+        bandEnvelope.releaseCoefficient[(size_t) b] = 1.0f - c;
+        bandEnvelope.windowDecay[(size_t) b] = integerPower (c, bandEnvelope.windowLength[(size_t) b] + 1);
     }
 
     setBallistics (adaptiveFastBallistics, newSampleRate, 0.0005f, 0.2f);
@@ -199,9 +193,9 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     filterBank.numLanesInUse = numChannels;
     detailBank.numLanesInUse = numChannels;
     for (int ch = 0; ch < 2; ++ch)
-        bandWeights[(size_t)ch].fill (0.0f);
+        bandWeights[(size_t) ch].fill (0.0f);
     for (int ch = 0; ch < numChannels; ++ch)
-        std::fill (bandWeights[(size_t)ch].begin(), bandWeights[(size_t)ch].begin() + numBands, 1.0f);
+        std::fill (bandWeights[(size_t) ch].begin(), bandWeights[(size_t) ch].begin() + numBands, 1.0f);
 }
 
 //==============================================================================
@@ -225,7 +219,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
     restartBank (filterBank);
     restartBank (detailBank);
 
-    for (auto* meter : {&inputPeakMeter, &outputPeakMeter, &inputRmsMeter, &outputRmsMeter})
+    for (auto* meter : { &inputPeakMeter, &outputPeakMeter, &inputRmsMeter, &outputRmsMeter })
         meter->clear();
 
     inputDelay.restart();
@@ -236,17 +230,15 @@ template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
     clipGainDelay.restart();
     preClipDelay.restart();
 
-    for (auto* b : {&adaptiveFastBallistics, &adaptiveSlowBallistics, &bandInputHold, &bandOutputHold,
-                    &bandReductionHold, &bandPeakHold})
+    for (auto* b :
+         { &adaptiveFastBallistics, &adaptiveSlowBallistics, &bandInputHold, &bandOutputHold, &bandReductionHold, &bandPeakHold })
         clearBallistics (*b);
 
     bandGainDelays.restart();
     bandGainDelays.fillWith (1.0f);
 }
 
-template <int C, int N>
-template <typename Bank>
-void AltivoAlgorithm<C, N>::restartBank (Bank& bank) noexcept
+template <int C, int N> template <typename Bank> void AltivoAlgorithm<C, N>::restartBank (Bank& bank) noexcept
 {
     if (! bank.prepared.load())
         return;
@@ -262,13 +254,11 @@ void AltivoAlgorithm<C, N>::restartBank (Bank& bank) noexcept
         bank.changeRequested.store (true);
 }
 
-template <int C, int N>
-template <typename Bank>
-bool AltivoAlgorithm<C, N>::isDesignedForLayout (const Bank& bank) noexcept
+template <int C, int N> template <typename Bank> bool AltivoAlgorithm<C, N>::isDesignedForLayout (const Bank& bank) noexcept
 {
     bool designed = ! bank.forceUpdate.load() && bank.numBands.load() == bank.previousNumBands.load();
     for (int b = 0; designed && b < std::clamp (bank.numBands.load(), 0, Bank::numBandsMax); ++b)
-        designed = bank.bandCentres[(size_t)b].current.load() == bank.bandCentres[(size_t)b].previous.load();
+        designed = bank.bandCentres[(size_t) b].current.load() == bank.bandCentres[(size_t) b].previous.load();
     return designed;
 }
 
@@ -283,7 +273,7 @@ template <int C, int N> bool AltivoAlgorithm<C, N>::takeBandLayout (bool asDesig
     {
         numBands = n;
         for (int ch = 0; ch < numChannels; ++ch)
-            std::fill (bandWeights[(size_t)ch].begin(), bandWeights[(size_t)ch].begin() + n, 1.0f);
+            std::fill (bandWeights[(size_t) ch].begin(), bandWeights[(size_t) ch].begin() + n, 1.0f);
         bandEnvelope.activeBands = n;
     }
 
@@ -297,10 +287,10 @@ template <int C, int N> bool AltivoAlgorithm<C, N>::takeBandLayout (bool asDesig
     float running = 0.0f;
     for (int b = 0; b < n; ++b)
     {
-        running = std::max (running, sharedState.bandCentre[(size_t)b].live);
+        running = std::max (running, sharedState.bandCentre[(size_t) b].live);
         if (asDesigned)
-            filterBank.bandCentres[(size_t)b].previous.store (running);
-        filterBank.bandCentres[(size_t)b].current.store (running);
+            filterBank.bandCentres[(size_t) b].previous.store (running);
+        filterBank.bandCentres[(size_t) b].current.store (running);
     }
 
     return true;
@@ -313,15 +303,15 @@ template <int C, int N> void AltivoAlgorithm<C, N>::setUpBlock() noexcept
 
     takeBandLayout (false);
 
-    dither.setWordLength ((uint8_t)s.ditherBits);
+    dither.setWordLength ((uint8_t) s.ditherBits);
 
     if (s.lookAheadChanged)
     {
         for (int b = 0; b < N; ++b)
         {
-            const int lookAhead = s.bandLookAhead[(size_t)b];
-            bandEnvelope.windowLength[(size_t)b] = lookAhead < 0 ? 0 : lookAhead + 1;
-            bandEnvelope.windows.setWindowLength (b, (uint32_t)bandEnvelope.windowLength[(size_t)b]);
+            const int lookAhead = s.bandLookAhead[(size_t) b];
+            bandEnvelope.windowLength[(size_t) b] = lookAhead < 0 ? 0 : lookAhead + 1;
+            bandEnvelope.windows.setWindowLength (b, (uint32_t) bandEnvelope.windowLength[(size_t) b]);
         }
         s.lookAheadChanged = false;
     }
@@ -335,11 +325,11 @@ template <int C, int N> void AltivoAlgorithm<C, N>::setUpBlock() noexcept
 
     for (int b = 0; b < N; ++b)
     {
-        const float t = s.bandTime[(size_t)b];
+        const float t = s.bandTime[(size_t) b];
         const float e = std::exp (-2.2f / (t * bandEnvelope.sampleRate));
-        bandEnvelope.releaseTime[(size_t)b] = t;
-        bandEnvelope.releaseCoefficient[(size_t)b] = 1.0f - e;
-        bandEnvelope.windowDecay[(size_t)b] = integerPower (e, bandEnvelope.windowLength[(size_t)b] + 1);
+        bandEnvelope.releaseTime[(size_t) b] = t;
+        bandEnvelope.releaseCoefficient[(size_t) b] = 1.0f - e;
+        bandEnvelope.windowDecay[(size_t) b] = integerPower (e, bandEnvelope.windowLength[(size_t) b] + 1);
     }
 
     std::copy_n (s.bandSoloGain.begin(), N, block.solo.begin());
@@ -347,8 +337,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::setUpBlock() noexcept
 }
 
 template <int C, int N>
-void AltivoAlgorithm<C, N>::process (float** channels, int start, int numSamples, int numChannelsIn, float**,
-                                     int) noexcept
+void AltivoAlgorithm<C, N>::process (float** channels, int start, int numSamples, int numChannelsIn, float**, int) noexcept
 {
     setUpBlock();
 
@@ -365,12 +354,11 @@ void AltivoAlgorithm<C, N>::process (float** channels, int start, int numSamples
 template <int C, int N> void AltivoAlgorithm<C, N>::handOverBandMeters() noexcept
 {
     auto& s = sharedState;
-    bandMeters.handOver (numBands, s.bandTransientMeters, s.bandGainMeters, s.bandReductionMeters,
-                         s.bandInputMeters, s.bandOutputMeters);
+    bandMeters.handOver (numBands, s.bandTransientMeters, s.bandGainMeters, s.bandReductionMeters, s.bandInputMeters,
+                         s.bandOutputMeters);
 }
 
-template <int C, int N>
-void AltivoAlgorithm<C, N>::processSample (float** channels, int numIo, int i) noexcept
+template <int C, int N> void AltivoAlgorithm<C, N>::processSample (float** channels, int numIo, int i) noexcept
 {
     float drive = 1.0f;
     const Frame bankInput = inputStage (channels, numIo, i, drive);
@@ -398,25 +386,24 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::inputStage (float**
     // stream: such a sample is silence here, before it can reach any delay line,
     // filter, envelope or window. Finite samples far beyond any audio level are held
     // at a bound, so that their squares in the level meters stay finite too.
-    Frame x{};
+    Frame x {};
     for (int c = 0; c < numIo; ++c)
-        x[(size_t)c] = sanitisedInput (channels[c][i]);
+        x[(size_t) c] = sanitisedInput (channels[c][i]);
     dryDelay.push (x);
 
     const float inputGain = s.inputGain.current;
-    const Frame g{x[0] * inputGain, x[1] * inputGain};
+    const Frame g { x[0] * inputGain, x[1] * inputGain };
     inputDelay.push (g);
 
     const float r = 1.0f / (s.ceiling.current + 1e-7f);
-    const Frame v{g[0] * r, g[1] * r};
+    const Frame v { g[0] * r, g[1] * r };
     peakDelay.push (std::max (std::abs (v[0]), std::abs (v[1])));
 
     drive = s.limiterGain.current;
-    return {v[0] * drive, v[1] * drive};
+    return { v[0] * drive, v[1] * drive };
 }
 
-template <int C, int N>
-void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, BandArray& g) noexcept
+template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, BandArray& g) noexcept
 {
     auto& s = sharedState;
 
@@ -424,8 +411,8 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
     filterBank.processSample (bankInput.data(), interleaved);
     for (int b = 0; b < N; ++b)
     {
-        bands[(size_t)b] = interleaved[2 * b];
-        bands[(size_t)(N + b)] = interleaved[2 * b + 1];
+        bands[(size_t) b] = interleaved[2 * b];
+        bands[(size_t) (N + b)] = interleaved[2 * b + 1];
     }
     bandSignalDelay.push (bands);
 
@@ -434,14 +421,14 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
     const float inverseDrive = 1.0f / drive;
     KneeCurve curve;
     curve.select (clipperShapes, drive);
-    const float broadband = (float)curve.gain (xd) * inverseDrive;
+    const float broadband = (float) curve.gain (xd) * inverseDrive;
 
     BandArray levels;
     for (int b = 0; b < N; ++b)
     {
-        const float p = std::max (std::abs (bands[(size_t)b]), std::abs (bands[(size_t)(N + b)]));
-        bandLevels[(size_t)b] = p;
-        levels[(size_t)b] = p * inverseDrive;
+        const float p = std::max (std::abs (bands[(size_t) b]), std::abs (bands[(size_t) (N + b)]));
+        bandLevels[(size_t) b] = p;
+        levels[(size_t) b] = p * inverseDrive;
     }
     bandLevelDelay.push (levels);
 
@@ -455,23 +442,23 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
         float peaks[N];
         double knee[N];
         for (int b = 0; b < N; ++b)
-            peaks[b] = bandLevels[(size_t)b] / driveTarget;
+            peaks[b] = bandLevels[(size_t) b] / driveTarget;
         curve.gains<N> (peaks, knee);
         for (int b = 0; b < N; ++b)
         {
-            const float k = b < numBands ? (float)knee[b] : broadband;
-            g[(size_t)b] = std::min (std::max (k * inverseDrive, lower), upper);
+            const float k = b < numBands ? (float) knee[b] : broadband;
+            g[(size_t) b] = std::min (std::max (k * inverseDrive, lower), upper);
         }
 
         if (s.eqActive)
             for (int b = 0; b < N; ++b)
-                g[(size_t)b] *= block.eq[(size_t)b];
+                g[(size_t) b] *= block.eq[(size_t) b];
 
         float sum0 = 0.0f, sum1 = 0.0f;
         for (int b = 0; b < N; ++b)
         {
-            sum0 += bands[(size_t)b] * g[(size_t)b] * bandWeights[0][(size_t)b];
-            sum1 += bands[(size_t)(N + b)] * g[(size_t)b] * bandWeights[1][(size_t)b];
+            sum0 += bands[(size_t) b] * g[(size_t) b] * bandWeights[0][(size_t) b];
+            sum1 += bands[(size_t) (N + b)] * g[(size_t) b] * bandWeights[1][(size_t) b];
         }
         const float m = std::max (std::abs (sum0), std::abs (sum1));
         if (m > 1.0f)
@@ -482,7 +469,7 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
         }
     }
 
-    if (!s.transientEmphasisActive)
+    if (! s.transientEmphasisActive)
     {
         for (int b = 0; b < numBands; ++b)
             bandMeters.set (transientMeterValues, b, 0.0f);
@@ -492,11 +479,11 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
     const float threshold = 1.0f / s.transientThreshold.live;
     const float limit = s.transientFactorLimit.live;
     // Each envelope in a lane loop of its own, so every loop runs several bands at once.
-    for (auto* env : {&adaptiveFastBallistics, &adaptiveSlowBallistics})
+    for (auto* env : { &adaptiveFastBallistics, &adaptiveSlowBallistics })
     {
         for (int b = 0; b < N; ++b)
         {
-            const float p = bandLevels[(size_t)b];
+            const float p = bandLevels[(size_t) b];
             const float held = std::max (p + (env->peak[b] - p) * env->releaseCoefficient[b], p);
             env->peak[b] = held;
             env->smoothed[b] = held + (env->smoothed[b] - held) * env->attackCoefficient[b];
@@ -505,10 +492,8 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
     BandArray ratio;
     for (int b = 0; b < N; ++b)
     {
-        const float r =
-            (adaptiveFastBallistics.smoothed[b] * threshold) / (adaptiveSlowBallistics.smoothed[b] + 1e-6f) -
-            1.0f;
-        ratio[(size_t)b] = std::clamp (r, 0.0f, limit);
+        const float r = (adaptiveFastBallistics.smoothed[b] * threshold) / (adaptiveSlowBallistics.smoothed[b] + 1e-6f) - 1.0f;
+        ratio[(size_t) b] = std::clamp (r, 0.0f, limit);
     }
 
     // Mean of the ratios over each band's neighbourhood; indices are clamped so values
@@ -519,56 +504,54 @@ void AltivoAlgorithm<C, N>::bandStage (const Frame& bankInput, float drive, Band
     const int high = s.neighbourOffsetHigh.live;
     const float inverseWindow = 1.0f / s.neighbourWindowLength.live;
     const int span = std::max (high - low, 0) + 1;
-    BandArray average{};
+    BandArray average {};
     for (int b = std::max (first, 0); b < std::min (end, numBands); ++b)
     {
         const int from = std::clamp (b + low, 0, N - 1);
         const int count = std::min (N - from, span);
         float total = 0.0f;
         for (int k = 0; k < count; ++k)
-            total += ratio[(size_t)(from + k)];
-        average[(size_t)b] = total * inverseWindow;
+            total += ratio[(size_t) (from + k)];
+        average[(size_t) b] = total * inverseWindow;
     }
     for (int k = 0; k < std::min (first, numBands); ++k)
-        average[(size_t)k] = average[(size_t)std::clamp (first, 0, N - 1)];
+        average[(size_t) k] = average[(size_t) std::clamp (first, 0, N - 1)];
     if (end < numBands)
         for (int k = std::max (end, 0); k < numBands; ++k)
-            average[(size_t)k] = average[(size_t)(std::clamp (end, 1, N) - 1)];
+            average[(size_t) k] = average[(size_t) (std::clamp (end, 1, N) - 1)];
 
     const float emphasis = s.transientEmphasisGain.live;
     const float meterGate = s.showMeters ? 1.0f : 0.0f;
     for (int b = 0; b < N; ++b)
     {
-        const float factor = 1.0f + s.bandTransientEmphasis[(size_t)b] * average[(size_t)b] * emphasis;
-        g[(size_t)b] *= factor;
+        const float factor = 1.0f + s.bandTransientEmphasis[(size_t) b] * average[(size_t) b] * emphasis;
+        g[(size_t) b] *= factor;
         float& held = bandPeakHold.peak[b];
         held = std::max (factor, held * bandPeakHold.releaseCoefficient[b]);
     }
     for (int b = 0; b < numBands; ++b)
-        bandMeters.set (transientMeterValues, b, bandPeakHold.peak[b] * block.solo[(size_t)b] * meterGate);
+        bandMeters.set (transientMeterValues, b, bandPeakHold.peak[b] * block.solo[(size_t) b] * meterGate);
 }
 
-template <int C, int N>
-void AltivoAlgorithm<C, N>::bandInputMeter (BandArray& delayedLevels, BandArray& inputMeter) noexcept
+template <int C, int N> void AltivoAlgorithm<C, N>::bandInputMeter (BandArray& delayedLevels, BandArray& inputMeter) noexcept
 {
     auto& s = sharedState;
     for (int b = 0; b < N; ++b)
     {
-        const int d = std::max (lookAheadSamples - s.bandMeterDelay[(size_t)b], 0);
+        const int d = std::max (lookAheadSamples - s.bandMeterDelay[(size_t) b], 0);
         const float gate = bandLevelDelay.advanceGate (d);
-        delayedLevels[(size_t)b] = gate * bandLevelDelay.at (d)[(size_t)b];
+        delayedLevels[(size_t) b] = gate * bandLevelDelay.at (d)[(size_t) b];
     }
     for (int b = 0; b < N; ++b)
     {
         float& held = bandInputHold.peak[b];
-        held = std::max (delayedLevels[(size_t)b], held * bandInputHold.releaseCoefficient[b]);
-        inputMeter[(size_t)b] = held * block.solo[(size_t)b] * s.inputBandMeterGate;
+        held = std::max (delayedLevels[(size_t) b], held * bandInputHold.releaseCoefficient[b]);
+        inputMeter[(size_t) b] = held * block.solo[(size_t) b] * s.inputBandMeterGate;
     }
 }
 
 template <int C, int N>
-typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const BandArray& g,
-                                                                           float drive) noexcept
+typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const BandArray& g, float drive) noexcept
 {
     auto& s = sharedState;
     auto& env = bandEnvelope;
@@ -576,8 +559,8 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
 
     // Band-stage gains, each delayed so that every band's window ends as far ahead
     // as its own look-ahead.
-    std::array<int, (size_t)N> delays;
-    for (size_t b = 0; b < (size_t)N; ++b)
+    std::array<int, (size_t) N> delays;
+    for (size_t b = 0; b < (size_t) N; ++b)
         delays[b] = std::clamp (lookAheadSamples - s.bandLookAhead[b], 0, lineMask);
     BandArray delayedGain;
     bandGainDelays.pushAndRead (g, delays, delayedGain);
@@ -585,7 +568,7 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
     // Attenuation, pre-compensated for the smoother's lag over the window. The lane
     // loops are kept free of calls so they run four or more lanes at a time.
     BandArray attenuation, compensated;
-    for (size_t b = 0; b < (size_t)N; ++b)
+    for (size_t b = 0; b < (size_t) N; ++b)
     {
         const float a = 1.0f / (delayedGain[b] + 1e-5f);
         attenuation[b] = a;
@@ -599,7 +582,7 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
     env.windows.push (compensated.data(), windowMax.data(), std::clamp (env.activeBands, 0, N));
 
     BandArray lookAheadGain;
-    for (size_t b = 0; b < (size_t)N; ++b)
+    for (size_t b = 0; b < (size_t) N; ++b)
     {
         const float y = env.smoothed[b] + env.releaseCoefficient[b] * (windowMax[b] - env.smoothed[b]);
         env.smoothed[b] = y;
@@ -620,14 +603,13 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
         for (int b = 0; b < numBands; ++b)
         {
             float& h = bandReductionHold.peak[b];
-            h = std::max (h * bandReductionHold.releaseCoefficient[b], attenuation[(size_t)b]);
-            reduction[(size_t)b] =
-                (2.0f - grEnable) - block.solo[(size_t)b] + 1.0f / (h * block.eq[(size_t)b]);
+            h = std::max (h * bandReductionHold.releaseCoefficient[b], attenuation[(size_t) b]);
+            reduction[(size_t) b] = (2.0f - grEnable) - block.solo[(size_t) b] + 1.0f / (h * block.eq[(size_t) b]);
 
             float& q = bandOutputHold.peak[b];
             q = std::max (q * bandOutputHold.releaseCoefficient[b],
-                          delayedLevels[(size_t)b] * lookAheadGain[(size_t)b] * drive);
-            output[(size_t)b] = outEnable * block.solo[(size_t)b] * q;
+                          delayedLevels[(size_t) b] * lookAheadGain[(size_t) b] * drive);
+            output[(size_t) b] = outEnable * block.solo[(size_t) b] * q;
         }
     }
 
@@ -635,36 +617,35 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
     float smallest = 1.0f;
     for (int b = 0; b < numBands; ++b)
     {
-        const float solo = block.solo[(size_t)b];
-        const float eq = block.eq[(size_t)b];
-        bandMeters.set (gainMeterValues, b, std::min (lookAheadGain[(size_t)b], 16.0f) * showGate * solo / eq);
+        const float solo = block.solo[(size_t) b];
+        const float eq = block.eq[(size_t) b];
+        bandMeters.set (gainMeterValues, b, std::min (lookAheadGain[(size_t) b], 16.0f) * showGate * solo / eq);
         if (solo > 0.5f)
-            smallest = std::min (smallest, lookAheadGain[(size_t)b] / eq);
-        bandMeters.set (reductionMeterValues, b, reduction[(size_t)b]);
-        bandMeters.set (inputMeterValues, b, input[(size_t)b]);
-        bandMeters.set (outputMeterValues, b, output[(size_t)b]);
+            smallest = std::min (smallest, lookAheadGain[(size_t) b] / eq);
+        bandMeters.set (reductionMeterValues, b, reduction[(size_t) b]);
+        bandMeters.set (inputMeterValues, b, input[(size_t) b]);
+        bandMeters.set (outputMeterValues, b, output[(size_t) b]);
     }
     s.gainReductionMeter.pushValue (smallest);
 
     const int d = std::max (lookAheadSamples - 1, 0);
     const float fade = bandSignalDelay.advanceGate (d);
     const auto& delayed = bandSignalDelay.at (d);
-    Frame out{};
+    Frame out {};
     for (int b = 0; b < N; ++b)
     {
-        const float gain = lookAheadGain[(size_t)b] * block.solo[(size_t)b];
-        out[0] += delayed[(size_t)b] * gain;
-        out[1] += delayed[(size_t)(N + b)] * gain;
+        const float gain = lookAheadGain[(size_t) b] * block.solo[(size_t) b];
+        out[0] += delayed[(size_t) b] * gain;
+        out[1] += delayed[(size_t) (N + b)] * gain;
     }
-    return {out[0] * fade, out[1] * fade};
+    return { out[0] * fade, out[1] * fade };
 }
 
-template <int C, int N>
-typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::clipperStage (const Frame& x) noexcept
+template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::clipperStage (const Frame& x) noexcept
 {
     auto& s = sharedState;
     const double a = s.clipperDrive.current;
-    const double slope = s.clipperCurveSlope.current > 0.0f ? (double)s.clipperCurveSlope.current : 1.0;
+    const double slope = s.clipperCurveSlope.current > 0.0f ? (double) s.clipperCurveSlope.current : 1.0;
 
     // Slopes below 1 skip the curve; the pre-gain alone then keeps |y| <= 1.
     const bool curved = slope >= 1.0;
@@ -672,13 +653,13 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::clipperStage (const
     if (curved)
         curve.select (clipperShapes, slope);
 
-    Frame g{1.0f, 1.0f};
+    Frame g { 1.0f, 1.0f };
     const double v = std::max (a, slope) / slope;
     for (int c = 0; c < numChannels; ++c)
     {
-        const double m = std::abs ((double)x[(size_t)c]);
+        const double m = std::abs ((double) x[(size_t) c]);
         const double pre = v * m <= 1.0 ? v : 1.0 / m;
-        g[(size_t)c] = (float)(curved ? pre * curve.gain (m * pre) : pre);
+        g[(size_t) c] = (float) (curved ? pre * curve.gain (m * pre) : pre);
     }
 
     clipGainDelay.push (g);
@@ -686,8 +667,8 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::clipperStage (const
 
     if (s.clipperDetailActive)
     {
-        const float drive = (float)a;
-        const Frame in{g[0] - drive, g[1] - drive};
+        const float drive = (float) a;
+        const Frame in { g[0] - drive, g[1] - drive };
         float detail[16];
         detailBank.processSample (in.data(), detail);
         for (int c = 0; c < 2; ++c)
@@ -697,9 +678,9 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::clipperStage (const
             {
                 // Keeps only the reducing part of each band, with a smooth corner at 0.
                 const float q = std::min (detail[2 * k + c], 0.0f);
-                restored += detailWeights[(size_t)k] * (q * q / (q - 0.001f) - 0.001f);
+                restored += detailWeights[(size_t) k] * (q * q / (q - 0.001f) - 0.001f);
             }
-            gain[(size_t)c] = std::min (gain[(size_t)c], std::max (restored, 0.0f));
+            gain[(size_t) c] = std::min (gain[(size_t) c], std::max (restored, 0.0f));
         }
     }
 
@@ -709,16 +690,15 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::clipperStage (const
     Frame y;
     for (int c = 0; c < 2; ++c)
     {
-        y[(size_t)c] = delayed[(size_t)c] * gain[(size_t)c];
-        s.curveInputMeter.pushValue (std::abs (delayed[(size_t)c]));
-        s.curveOutputMeter.pushValue (std::abs (y[(size_t)c]));
+        y[(size_t) c] = delayed[(size_t) c] * gain[(size_t) c];
+        s.curveInputMeter.pushValue (std::abs (delayed[(size_t) c]));
+        s.curveOutputMeter.pushValue (std::abs (y[(size_t) c]));
     }
     return y;
 }
 
 template <int C, int N>
-void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** channels, int numIo,
-                                         int i) noexcept
+void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** channels, int numIo, int i) noexcept
 {
     auto& s = sharedState;
 
@@ -728,8 +708,7 @@ void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** ch
     float truePeakGain = 1.0f;
     if (s.truePeakActive)
     {
-        const float frame[2] = {truePeakDelay.at (truePeakDelay.writeIndex + 1),
-                                truePeakDelay.at (truePeakDelay.writeIndex)};
+        const float frame[2] = { truePeakDelay.at (truePeakDelay.writeIndex + 1), truePeakDelay.at (truePeakDelay.writeIndex) };
         truePeakGain = activeDetector->processFrameGain (frame, 0.01f);
         channelPeakDelay.push (activeDetector->getChannelPeak (0));
         channelPeakDelay.push (activeDetector->getChannelPeak (1));
@@ -738,9 +717,9 @@ void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** ch
     const int d = detectorLatency;
     const int converterLatency = activeDetector->getConverterLatency();
     const int r = truePeakDelay.writeIndex + 2 * d + 1;
-    const Frame xD{truePeakDelay.at (r), truePeakDelay.at (r - 1)};
+    const Frame xD { truePeakDelay.at (r), truePeakDelay.at (r - 1) };
     const int rp = channelPeakDelay.writeIndex + 2 * (d - converterLatency) + 1;
-    const Frame peaks{channelPeakDelay.at (rp), channelPeakDelay.at (rp - 1)};
+    const Frame peaks { channelPeakDelay.at (rp), channelPeakDelay.at (rp - 1) };
 
     const Frame dry = dryDelay.read (latencySamples);
 
@@ -749,22 +728,21 @@ void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** ch
     const float a = (s.ceiling.current * truePeakGain) * outputGain;
     if (s.processingActive)
     {
-        const float deltaGain =
-            ((outputGain * s.inputGain.current) * s.limiterGain.current) *
-            ((s.clipperShapeComplement.current * -5.0f) * s.clipperDetail.current + s.clipperDrive.current);
+        const float deltaGain = ((outputGain * s.inputGain.current) * s.limiterGain.current)
+                                * ((s.clipperShapeComplement.current * -5.0f) * s.clipperDetail.current + s.clipperDrive.current);
         for (int c = 0; c < 2; ++c)
         {
-            const float wet = noise + a * xD[(size_t)c];
-            out[(size_t)c] = s.deltaMix.current * (deltaGain * dry[(size_t)c] - wet) + s.wetMix.current * wet;
-            meter[(size_t)c] = s.truePeakActive ? noise + a * peaks[(size_t)c] : out[(size_t)c];
+            const float wet = noise + a * xD[(size_t) c];
+            out[(size_t) c] = s.deltaMix.current * (deltaGain * dry[(size_t) c] - wet) + s.wetMix.current * wet;
+            meter[(size_t) c] = s.truePeakActive ? noise + a * peaks[(size_t) c] : out[(size_t) c];
         }
     }
     else
     {
         for (int c = 0; c < 2; ++c)
         {
-            out[(size_t)c] = s.matchGain * dry[(size_t)c];
-            meter[(size_t)c] = s.truePeakActive ? s.matchGain * peaks[(size_t)c] : out[(size_t)c];
+            out[(size_t) c] = s.matchGain * dry[(size_t) c];
+            meter[(size_t) c] = s.truePeakActive ? s.matchGain * peaks[(size_t) c] : out[(size_t) c];
         }
     }
 
@@ -773,33 +751,31 @@ void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** ch
     Frame inputRms, outputRms;
     for (int c = 0; c < 2; ++c)
     {
-        const auto k = (size_t)c;
-        inputPeakMeter.held[k] =
-            std::max (inputPeakMeter.held[k] * inputPeakMeter.releaseCoefficient[k], std::abs (in[k]));
+        const auto k = (size_t) c;
+        inputPeakMeter.held[k] = std::max (inputPeakMeter.held[k] * inputPeakMeter.releaseCoefficient[k], std::abs (in[k]));
         const float si = in[k] * in[k];
         inputRmsMeter.smoothed[k] =
-            si + (inputRmsMeter.smoothed[k] < si ? inputRmsMeter.attackCoefficient[k]
-                                                 : inputRmsMeter.releaseCoefficient[k]) *
-                     (inputRmsMeter.smoothed[k] - si);
+            si
+            + (inputRmsMeter.smoothed[k] < si ? inputRmsMeter.attackCoefficient[k] : inputRmsMeter.releaseCoefficient[k])
+                  * (inputRmsMeter.smoothed[k] - si);
         inputRms[k] = std::sqrt (inputRmsMeter.smoothed[k]);
 
         // Output levels are magnitudes, whatever the sign of the sample.
         const float level = std::abs (meter[k]);
-        outputPeakMeter.held[k] =
-            std::max (outputPeakMeter.held[k] * outputPeakMeter.releaseCoefficient[k], level);
+        outputPeakMeter.held[k] = std::max (outputPeakMeter.held[k] * outputPeakMeter.releaseCoefficient[k], level);
         const float so = level * level;
         outputRmsMeter.smoothed[k] =
-            so + (outputRmsMeter.smoothed[k] < so ? outputRmsMeter.attackCoefficient[k]
-                                                  : outputRmsMeter.releaseCoefficient[k]) *
-                     (outputRmsMeter.smoothed[k] - so);
+            so
+            + (outputRmsMeter.smoothed[k] < so ? outputRmsMeter.attackCoefficient[k] : outputRmsMeter.releaseCoefficient[k])
+                  * (outputRmsMeter.smoothed[k] - so);
         outputRms[k] = std::sqrt (outputRmsMeter.smoothed[k]);
     }
 
     for (int c = 0; c < numIo; ++c)
-        channels[c][i] = out[(size_t)c];
+        channels[c][i] = out[(size_t) c];
     for (int c = 0; c < numChannels; ++c)
     {
-        const auto k = (size_t)c;
+        const auto k = (size_t) c;
         s.inputPeakMeters[k].pushValue (inputPeakMeter.held[k]);
         s.inputRmsMeters[k].pushValue (inputRms[k]);
         s.outputPeakMeters[k].pushValue (outputPeakMeter.held[k]);

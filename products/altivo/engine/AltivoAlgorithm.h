@@ -77,31 +77,28 @@ public:
     int getTruePeakRingLength() const noexcept { return truePeakDelay.mask + 1; }
     int getChannelPeakRingLength() const noexcept { return channelPeakDelay.mask + 1; }
     int getDelayLineLength() const noexcept { return dryDelay.getLength(); }
-    float getBandWeight (int channel, int band) const noexcept
-    {
-        return bandWeights[(size_t)channel][(size_t)band];
-    }
+    float getBandWeight (int channel, int band) const noexcept { return bandWeights[(size_t) channel][(size_t) band]; }
     FilterBankModuleDSP<2, N>& getFilterBank() noexcept { return filterBank; }
 
 private:
-    using BandArray = std::array<float, (size_t)N>;
-    using BandSignals = std::array<float, (size_t)(2 * N)>;
+    using BandArray = std::array<float, (size_t) N>;
+    using BandSignals = std::array<float, (size_t) (2 * N)>;
 
     // Two-lane followers for the level meters.
     struct ChannelBallistics
     {
-        Frame smoothed{};
-        Frame held{};
-        Frame attackCoefficient{};
-        Frame releaseCoefficient{};
+        Frame smoothed {};
+        Frame held {};
+        Frame attackCoefficient {};
+        Frame releaseCoefficient {};
         void set (float attackSeconds, float releaseSeconds, float sampleRate) noexcept;
-        void clear() noexcept { smoothed = held = Frame{}; }
+        void clear() noexcept { smoothed = held = Frame {}; }
     };
 
     struct BlockValues
     {
-        BandArray solo{};
-        BandArray eq{};
+        BandArray solo {};
+        BandArray eq {};
     };
 
     /** Takes the latched band layout into the main bank when this engine holds its
@@ -136,11 +133,11 @@ private:
     int numBands = N;
     float sampleRate = 48000.0f;
 
-    FilterBankModuleDSP<2, N> filterBank{2048};
-    FilterBankModuleDSP<2, 8> detailBank{512};
+    FilterBankModuleDSP<2, N> filterBank { 2048 };
+    FilterBankModuleDSP<2, 8> detailBank { 512 };
 
     std::array<BandArray, 2> bandWeights;
-    std::array<float, 8> detailWeights{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    std::array<float, 8> detailWeights { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f };
 
     ChannelBallistics inputPeakMeter, outputPeakMeter, inputRmsMeter, outputRmsMeter;
     PeakFollower inputLevelFollower, outputLevelFollower;
@@ -177,12 +174,20 @@ private:
     bool awaitingDesign = false;
 
     // The band meters' values, handed to the shared state's channels in runs.
-    enum BandMeter { transientMeterValues, gainMeterValues, reductionMeterValues, inputMeterValues, outputMeterValues, numBandMeters };
+    enum BandMeter
+    {
+        transientMeterValues,
+        gainMeterValues,
+        reductionMeterValues,
+        inputMeterValues,
+        outputMeterValues,
+        numBandMeters
+    };
     BandMeterBatch<numBandMeters, N> bandMeters;
 
     // Per-sample scratch shared between stages.
-    BandSignals bands{};
-    BandArray bandLevels{};
+    BandSignals bands {};
+    BandArray bandLevels {};
 };
 
 extern template class AltivoAlgorithm<2, 4>;

@@ -15,7 +15,7 @@ struct AltivoDither
     {
         if (bits > 62)
             bits = 62;
-        const double d = 1.0 / (double)((uint64_t)2 << bits);
+        const double d = 1.0 / (double) ((uint64_t) 2 << bits);
         multiplier = d * 4.0 / 2147483645.0;
         offset = d * 2.0;
     }
@@ -23,8 +23,8 @@ struct AltivoDither
     /** One noise value, the same for every channel of a sample. */
     float next() noexcept
     {
-        const float u1 = (float)((double)step (state1) * multiplier - offset);
-        const float u2 = (float)((double)step (state2) * multiplier - offset);
+        const float u1 = (float) ((double) step (state1) * multiplier - offset);
+        const float u2 = (float) ((double) step (state2) * multiplier - offset);
         const float d = previous * feedback + u1 + u2 * gain;
         previous = u1;
         return d;
@@ -35,10 +35,10 @@ struct AltivoDither
     static uint32_t step (uint32_t& s) noexcept
     {
         const int64_t q = 44488, r = 3399;
-        int64_t next = 48271 * ((int64_t)s % q) - r * ((int64_t)s / q);
+        int64_t next = 48271 * ((int64_t) s % q) - r * ((int64_t) s / q);
         if (next < 0)
             next += 2147483647;
-        s = (uint32_t)next;
+        s = (uint32_t) next;
         return s;
     }
 

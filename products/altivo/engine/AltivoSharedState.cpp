@@ -17,8 +17,8 @@ void AltivoSharedState::addFilterBankModule (ModuleDSPBaseClass* module)
 
 void AltivoSharedState::stepParameterRamps() noexcept
 {
-    for (auto* value : {&inputGain, &outputGain, &clipperDrive, &clipperShape, &limiterGain, &ceiling,
-                        &clipperCurveSlope, &clipperDetail, &clipperShapeComplement, &deltaMix, &wetMix})
+    for (auto* value : { &inputGain, &outputGain, &clipperDrive, &clipperShape, &limiterGain, &ceiling, &clipperCurveSlope,
+                         &clipperDetail, &clipperShapeComplement, &deltaMix, &wetMix })
         value->advance();
 }
 
@@ -34,16 +34,16 @@ DisplayChannelMutableBase* AltivoSharedState::getDisplayChannel (int meterIndex)
         return &gainReductionMeter;
     case 4:
     case 5:
-        return &inputPeakMeters[(size_t)(meterIndex - 4)];
+        return &inputPeakMeters[(size_t) (meterIndex - 4)];
     case 6:
     case 7:
-        return &outputPeakMeters[(size_t)(meterIndex - 6)];
+        return &outputPeakMeters[(size_t) (meterIndex - 6)];
     case 8:
     case 9:
-        return &inputRmsMeters[(size_t)(meterIndex - 8)];
+        return &inputRmsMeters[(size_t) (meterIndex - 8)];
     case 10:
     case 11:
-        return &outputRmsMeters[(size_t)(meterIndex - 10)];
+        return &outputRmsMeters[(size_t) (meterIndex - 10)];
     case 168:
         return &curveInputMeter;
     case 169:
@@ -57,14 +57,14 @@ DisplayChannelMutableBase* AltivoSharedState::getDisplayChannel (int meterIndex)
         int first;
         std::array<DisplayChannelDB, maxBands>* channels;
     };
-    const BandRange ranges[] = {{12, &bandGainMeters},
-                                {38, &bandInputMeters},
-                                {64, &bandOutputMeters},
-                                {90, &bandReductionMeters},
-                                {116, &bandTransientMeters}};
+    const BandRange ranges[] = { { 12, &bandGainMeters },
+                                 { 38, &bandInputMeters },
+                                 { 64, &bandOutputMeters },
+                                 { 90, &bandReductionMeters },
+                                 { 116, &bandTransientMeters } };
     for (const auto& range : ranges)
         if (meterIndex >= range.first && meterIndex < range.first + metredBands)
-            return &(*range.channels)[(size_t)(meterIndex - range.first)];
+            return &(*range.channels)[(size_t) (meterIndex - range.first)];
 
     return &inputOverCeilingHistory;
 }
@@ -72,9 +72,9 @@ DisplayChannelMutableBase* AltivoSharedState::getDisplayChannel (int meterIndex)
 bool AltivoSharedState::tryStageBandLayout (int count, const float* centres, int numCentres) noexcept
 {
     auto sequence = bandLayoutSequence.load (std::memory_order_relaxed);
-    if ((sequence & 1u) != 0 ||
-        !bandLayoutSequence.compare_exchange_strong (sequence, sequence + 1, std::memory_order_acquire,
-                                                     std::memory_order_relaxed))
+    if ((sequence & 1u) != 0
+        || ! bandLayoutSequence.compare_exchange_strong (sequence, sequence + 1, std::memory_order_acquire,
+                                                         std::memory_order_relaxed))
         return false;
 
     // Orders the odd counter before the data, so a reader that sees any of the new
@@ -87,8 +87,7 @@ bool AltivoSharedState::tryStageBandLayout (int count, const float* centres, int
     {
         const float c = centres[b];
         // NaN lands on 0, like any other value below the range.
-        bandCentre[(size_t)b].staged.store (c > 0.0f ? std::min (c, 20000.0f) : 0.0f,
-                                            std::memory_order_relaxed);
+        bandCentre[(size_t) b].staged.store (c > 0.0f ? std::min (c, 20000.0f) : 0.0f, std::memory_order_relaxed);
     }
 
     bandLayoutSequence.store (sequence + 2, std::memory_order_release);
@@ -97,7 +96,7 @@ bool AltivoSharedState::tryStageBandLayout (int count, const float* centres, int
 
 void AltivoSharedState::stageBandLayout (int count, const float* centres, int numCentres) noexcept
 {
-    while (!tryStageBandLayout (count, centres, numCentres))
+    while (! tryStageBandLayout (count, centres, numCentres))
         std::this_thread::yield();
 }
 

@@ -17,7 +17,7 @@ template <typename T> struct LatchedValue
 {
     static_assert (std::atomic<T>::is_always_lock_free, "staged values must be lock-free");
 
-    LatchedValue() noexcept : LatchedValue (T{}, T{}) {}
+    LatchedValue() noexcept : LatchedValue (T {}, T {}) {}
     LatchedValue (T stagedValue, T liveValue) noexcept : staged (stagedValue), live (liveValue) {}
 
     void latch() noexcept { live = staged.load (std::memory_order_relaxed); }
@@ -75,21 +75,23 @@ public:
 
     //==============================================================================
     // Meter display channels.
-    DisplayChannelDB inputOverCeilingHistory{1024, 1024, 0.0f};
-    DisplayChannelDB inputPeakHistory{1024, 1024, 0.0f};
-    DisplayChannelDB outputPeakHistory{1024, 1024, 0.0f};
-    DisplayChannelDB gainReductionMeter{512, 512, 1.0f};
+    DisplayChannelDB inputOverCeilingHistory { 1024, 1024, 0.0f };
+    DisplayChannelDB inputPeakHistory { 1024, 1024, 0.0f };
+    DisplayChannelDB outputPeakHistory { 1024, 1024, 0.0f };
+    DisplayChannelDB gainReductionMeter { 512, 512, 1.0f };
     std::array<DisplayChannelDB, maxBands> inputPeakMeters;
     std::array<DisplayChannelDB, maxBands> inputRmsMeters;
     std::array<DisplayChannelDB, maxBands> outputPeakMeters;
     std::array<DisplayChannelDB, maxBands> outputRmsMeters;
     std::array<DisplayChannelDB, maxBands> bandGainMeters = makeDisplayChannels<DisplayChannelDB, maxBands> (1024, 2048, 1.0f);
-    std::array<DisplayChannelDB, maxBands> bandTransientMeters = makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
+    std::array<DisplayChannelDB, maxBands> bandTransientMeters =
+        makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
     std::array<DisplayChannelDB, maxBands> bandInputMeters = makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
     std::array<DisplayChannelDB, maxBands> bandOutputMeters = makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
-    std::array<DisplayChannelDB, maxBands> bandReductionMeters = makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
-    DisplayChannel curveInputMeter{2048, 32, 0.0f};
-    DisplayChannel curveOutputMeter{2048, 32, 0.0f};
+    std::array<DisplayChannelDB, maxBands> bandReductionMeters =
+        makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
+    DisplayChannel curveInputMeter { 2048, 32, 0.0f };
+    DisplayChannel curveOutputMeter { 2048, 32, 0.0f };
 
     //==============================================================================
     // Switches.
@@ -116,13 +118,13 @@ public:
 
     //==============================================================================
     // Per-band arrays.
-    std::array<int32_t, maxBands> bandLookAhead{};
-    std::array<int32_t, maxBands> publishedBandLookAhead{};
-    std::array<int32_t, maxBands> bandMeterDelay{};
-    std::array<float, maxBands> bandGainLinear{};
-    std::array<float, maxBands> bandTransientEmphasis{};
-    std::array<float, maxBands> bandSoloGain{};
-    std::array<float, maxBands> bandTime{};
+    std::array<int32_t, maxBands> bandLookAhead {};
+    std::array<int32_t, maxBands> publishedBandLookAhead {};
+    std::array<int32_t, maxBands> bandMeterDelay {};
+    std::array<float, maxBands> bandGainLinear {};
+    std::array<float, maxBands> bandTransientEmphasis {};
+    std::array<float, maxBands> bandSoloGain {};
+    std::array<float, maxBands> bandTime {};
 
     //==============================================================================
     // Block values.
@@ -133,36 +135,36 @@ public:
 
     //==============================================================================
     // Slewed values, in the order stepParameterRamps moves them.
-    SlewedValue inputGain{1.0f, 1.0f, 0.004166667f};
-    SlewedValue outputGain{1.0f, 1.0f, 0.004166667f};
-    SlewedValue clipperDrive{1.0f, 1.0f, 0.004166667f};
-    SlewedValue clipperShape{1.0f, 1.0f, 1.0f};
-    SlewedValue limiterGain{1.0f, 1.0f, 0.004166667f};
-    SlewedValue ceiling{0.0f, 0.0f, 1.0f};
-    SlewedValue clipperCurveSlope{1.0f, 1.0f, 0.004166667f};
-    SlewedValue clipperDetail{1.0f, 1.0f, 1.0f};
-    SlewedValue clipperShapeComplement{0.001f, 0.001f, 1.0f};
-    SlewedValue deltaMix{0.0f, 0.0f, 1.0f};
-    SlewedValue wetMix{1.0f, 1.0f, 1.0f};
+    SlewedValue inputGain { 1.0f, 1.0f, 0.004166667f };
+    SlewedValue outputGain { 1.0f, 1.0f, 0.004166667f };
+    SlewedValue clipperDrive { 1.0f, 1.0f, 0.004166667f };
+    SlewedValue clipperShape { 1.0f, 1.0f, 1.0f };
+    SlewedValue limiterGain { 1.0f, 1.0f, 0.004166667f };
+    SlewedValue ceiling { 0.0f, 0.0f, 1.0f };
+    SlewedValue clipperCurveSlope { 1.0f, 1.0f, 0.004166667f };
+    SlewedValue clipperDetail { 1.0f, 1.0f, 1.0f };
+    SlewedValue clipperShapeComplement { 0.001f, 0.001f, 1.0f };
+    SlewedValue deltaMix { 0.0f, 0.0f, 1.0f };
+    SlewedValue wetMix { 1.0f, 1.0f, 1.0f };
 
     //==============================================================================
     // Latched values.
     std::array<LatchedValue<float>, maxBands> bandCentre;
-    LatchedValue<int32_t> bandCount{28, 28};
-    LatchedValue<int32_t> channelCount{2, 2};
-    LatchedValue<float> transientFactorLimit{4.0f, 4.0f};
-    LatchedValue<float> transientEmphasisGain{1.0f, 1.0f};
-    LatchedValue<float> transientThreshold{1.2589254f, 1.2589254f};
-    LatchedValue<float> neighbourWindowLength{1.0f, 1.0f};
-    LatchedValue<int32_t> neighbourOffsetLow{0, 0};
-    LatchedValue<int32_t> neighbourOffsetHigh{27, 27};
-    LatchedValue<int32_t> neighbourFirstBand{0, 0};
-    LatchedValue<int32_t> neighbourEndBand{27, 27};
+    LatchedValue<int32_t> bandCount { 28, 28 };
+    LatchedValue<int32_t> channelCount { 2, 2 };
+    LatchedValue<float> transientFactorLimit { 4.0f, 4.0f };
+    LatchedValue<float> transientEmphasisGain { 1.0f, 1.0f };
+    LatchedValue<float> transientThreshold { 1.2589254f, 1.2589254f };
+    LatchedValue<float> neighbourWindowLength { 1.0f, 1.0f };
+    LatchedValue<int32_t> neighbourOffsetLow { 0, 0 };
+    LatchedValue<int32_t> neighbourOffsetHigh { 27, 27 };
+    LatchedValue<int32_t> neighbourFirstBand { 0, 0 };
+    LatchedValue<int32_t> neighbourEndBand { 27, 27 };
 
     /** Modules the processor polls for pending redesigns; owned by the engines. */
     std::vector<ModuleDSPBaseClass*> filterBankModules;
 
 private:
     // Even while no stage is in progress; odd while a writer fills the staged halves.
-    std::atomic<uint32_t> bandLayoutSequence{0};
+    std::atomic<uint32_t> bandLayoutSequence { 0 };
 };

@@ -17,7 +17,7 @@
 template <int N> class BandGainDelay
 {
 public:
-    using Lanes = std::array<float, (size_t)N>;
+    using Lanes = std::array<float, (size_t) N>;
 
     /** Sets the ring to a power-of-two length, every entry filled with value. Keeps the
         count and the gates, as a re-prepared engine expects. */
@@ -25,8 +25,8 @@ public:
     {
         Lanes filled;
         filled.fill (value);
-        ring.assign ((size_t)std::max (powerOfTwoLength, 1), filled);
-        mask = (int)ring.size() - 1;
+        ring.assign ((size_t) std::max (powerOfTwoLength, 1), filled);
+        mask = (int) ring.size() - 1;
         writeIndex &= mask;
         settled = false;
     }
@@ -47,44 +47,44 @@ public:
 
     /** Pushes one gain per band, then reads band b's gain delays[b] entries behind the
         newest (0: the one just pushed) through its gate. delays must lie in 0 .. length - 1. */
-    void pushAndRead (const Lanes& gains, const std::array<int, (size_t)N>& delays, Lanes& out) noexcept
+    void pushAndRead (const Lanes& gains, const std::array<int, (size_t) N>& delays, Lanes& out) noexcept
     {
         writeIndex = (writeIndex - 1) & mask;
-        ring[(size_t)writeIndex] = gains;
+        ring[(size_t) writeIndex] = gains;
         ++count;
 
         // Once every gate is fully open it stays open (every delay lies within the ring,
         // which the count has passed): the gate steps would multiply by exactly 1.
         if (settled)
         {
-            for (size_t b = 0; b < (size_t)N; ++b)
-                out[b] = ring[(size_t)((writeIndex + delays[b]) & mask)][b];
+            for (size_t b = 0; b < (size_t) N; ++b)
+                out[b] = ring[(size_t) ((writeIndex + delays[b]) & mask)][b];
             return;
         }
 
         Lanes delayed;
-        for (size_t b = 0; b < (size_t)N; ++b)
-            delayed[b] = ring[(size_t)((writeIndex + delays[b]) & mask)][b];
+        for (size_t b = 0; b < (size_t) N; ++b)
+            delayed[b] = ring[(size_t) ((writeIndex + delays[b]) & mask)][b];
 
         // The same steps as FadeInDelayLine::advanceGate, lane by lane and free of
         // branches so the loop runs several bands per instruction.
         constexpr float c = FadeInDelayLine<float>::fadeCoefficient;
-        for (size_t b = 0; b < (size_t)N; ++b)
+        for (size_t b = 0; b < (size_t) N; ++b)
         {
-            const float ready = count > (uint64_t)delays[b] ? 1.0f : 0.0f;
+            const float ready = count > (uint64_t) delays[b] ? 1.0f : 0.0f;
             float f = fade[b] + (ready - fade[b]) * c;
             f = std::abs (f - ready) < 0.0001f ? ready : f;
             fade[b] = f;
             out[b] = f * delayed[b];
         }
 
-        bool open = count > (uint64_t)mask;
-        for (size_t b = 0; b < (size_t)N; ++b)
+        bool open = count > (uint64_t) mask;
+        for (size_t b = 0; b < (size_t) N; ++b)
             open = open && fade[b] == 1.0f;
         settled = open;
     }
 
-    int getLength() const noexcept { return (int)ring.size(); }
+    int getLength() const noexcept { return (int) ring.size(); }
     uint64_t getCount() const noexcept { return count; }
 
 private:
@@ -92,6 +92,6 @@ private:
     int writeIndex = 0;
     int mask = 0;
     uint64_t count = 0;
-    Lanes fade{};
+    Lanes fade {};
     bool settled = false;
 };

@@ -23,7 +23,7 @@ struct KneeCurve
     void select (const ClipperShapeTable& shapes, double s) noexcept
     {
         const double position = shapes.shapePosition (s);
-        const int j = std::min ((int)position, SoftClipShapes::numShapes - 1);
+        const int j = std::min ((int) position, SoftClipShapes::numShapes - 1);
         const double t = position - j;
         for (int p = 0; p < SoftClipShapes::numPowers; ++p)
         {
@@ -70,5 +70,5 @@ struct KneeCurve
         }
     }
 
-    double coefficients[SoftClipShapes::numPowers]{};
+    double coefficients[SoftClipShapes::numPowers] {};
 };

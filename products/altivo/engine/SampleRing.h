@@ -10,8 +10,8 @@ struct SampleRing
     /** Resizes to a power of two and clears every entry. Allocates: prepare only. */
     void resizeAndClear (int powerOfTwoLength)
     {
-        buffer.assign ((size_t)std::max (powerOfTwoLength, 1), 0.0f);
-        mask = (int)buffer.size() - 1;
+        buffer.assign ((size_t) std::max (powerOfTwoLength, 1), 0.0f);
+        mask = (int) buffer.size() - 1;
         writeIndex &= mask;
         readIndex &= mask;
     }
@@ -19,10 +19,10 @@ struct SampleRing
     void push (float v) noexcept
     {
         writeIndex = (writeIndex - 1) & mask;
-        buffer[(size_t)writeIndex] = v;
+        buffer[(size_t) writeIndex] = v;
     }
 
-    float at (int index) const noexcept { return buffer[(size_t)(index & mask)]; }
+    float at (int index) const noexcept { return buffer[(size_t) (index & mask)]; }
 
     std::vector<float> buffer = std::vector<float> (1, 0.0f);
     int writeIndex = 0;

@@ -18,7 +18,7 @@ inline float truePeakGain (float m, float k) noexcept
     const float f = (g - std::abs (g)) * 0.5f;
     // Below the threshold f is 0; the quotient would be 0 / -k, or 0 / 0 for k = 0.
     const float q = f < 0.0f ? f * f / (f - k) : 0.0f;
-    return (float)((double)k / (-1.0 - (double)k) + (double)q) + 1.0f;
+    return (float) ((double) k / (-1.0 - (double) k) + (double) q) + 1.0f;
 }
 
 /** Oversampled true-peak detector: turns one frame (a sample per channel) into a
@@ -84,7 +84,7 @@ public:
     void setLookAheadSamples (int hostSamples) override
     {
         const int oversampled = std::max (hostSamples, 0) * K;
-        const auto needed = (std::uint32_t)oversampled + 1u;
+        const auto needed = (std::uint32_t) oversampled + 1u;
         for (auto& e : envelopes)
         {
             // The window must span the whole oversampled look-ahead plus the newest
@@ -104,7 +104,7 @@ public:
     void prepare (float hostSampleRate) override
     {
         for (auto& e : envelopes)
-            e->setSampleRate (hostSampleRate * (float)K);
+            e->setSampleRate (hostSampleRate * (float) K);
     }
 
     void reset() noexcept override
@@ -116,10 +116,7 @@ public:
 
     int getConverterLatency() const noexcept override { return interpolator.getLatency(); }
 
-    int getLatencySamples() const noexcept override
-    {
-        return getConverterLatency() + envelopes[0]->lookAheadSamples / K;
-    }
+    int getLatencySamples() const noexcept override { return getConverterLatency() + envelopes[0]->lookAheadSamples / K; }
 
     void processFrame (const float* frame, float* gains, float knee) noexcept override
     {
@@ -128,8 +125,7 @@ public:
         {
             float m = 0.0f;
             for (int j = 0; j < K; ++j)
-                m = std::max (
-                    m, envelopes[(size_t)c]->processSample (std::abs (upsampled[(size_t)c][(size_t)j])));
+                m = std::max (m, envelopes[(size_t) c]->processSample (std::abs (upsampled[(size_t) c][(size_t) j])));
             gains[c] = truePeakGain (m, knee);
         }
     }
@@ -140,9 +136,9 @@ public:
         float m = 0.0f;
         for (int j = 0; j < K; ++j)
         {
-            float u = std::abs (upsampled[0][(size_t)j]);
+            float u = std::abs (upsampled[0][(size_t) j]);
             if constexpr (C == 2)
-                u = std::max (u, std::abs (upsampled[1][(size_t)j]));
+                u = std::max (u, std::abs (upsampled[1][(size_t) j]));
             m = std::max (m, envelopes[0]->processSample (u));
         }
         return truePeakGain (m, knee);
@@ -150,10 +146,10 @@ public:
 
     float getChannelPeak (int channel) const noexcept override
     {
-        return channel >= 0 && channel < C ? channelPeaks[(size_t)channel] : 0.0f;
+        return channel >= 0 && channel < C ? channelPeaks[(size_t) channel] : 0.0f;
     }
 
-    const LookAheadEnvelope& getEnvelope (int channel) const noexcept { return *envelopes[(size_t)channel]; }
+    const LookAheadEnvelope& getEnvelope (int channel) const noexcept { return *envelopes[(size_t) channel]; }
 
 private:
     void upsample (const float* frame) noexcept
@@ -169,14 +165,14 @@ private:
                 float m = 0.0f;
                 for (int q = 0; q < pointsPerValue; ++q)
                 {
-                    const float v = std::abs (points[(size_t)c][(size_t)(j * pointsPerValue + q)]);
+                    const float v = std::abs (points[(size_t) c][(size_t) (j * pointsPerValue + q)]);
                     if (v > m) // zero and NaN never raise the peak
                         m = v;
                 }
-                upsampled[(size_t)c][(size_t)j] = m * readingMargin;
+                upsampled[(size_t) c][(size_t) j] = m * readingMargin;
                 peak = std::max (peak, m);
             }
-            channelPeaks[(size_t)c] = peak;
+            channelPeaks[(size_t) c] = peak;
         }
     }
 
@@ -193,9 +189,9 @@ private:
     // 44.1 to 192 kHz. The meters get the plain reading.
     static constexpr float readingMargin = 1.0592537f; // 10^(0.5 / 20)
 
-    std::array<std::unique_ptr<LookAheadEnvelope>, (size_t)C> envelopes;
+    std::array<std::unique_ptr<LookAheadEnvelope>, (size_t) C> envelopes;
     TruePeakInterpolator<C, numPoints> interpolator;
-    std::array<std::array<float, (size_t)numPoints>, (size_t)C> points{};
-    std::array<std::array<float, (size_t)K>, (size_t)C> upsampled{};
-    std::array<float, (size_t)C> channelPeaks{};
+    std::array<std::array<float, (size_t) numPoints>, (size_t) C> points {};
+    std::array<std::array<float, (size_t) K>, (size_t) C> upsampled {};
+    std::array<float, (size_t) C> channelPeaks {};
 };

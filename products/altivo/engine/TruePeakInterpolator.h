@@ -34,39 +34,39 @@ public:
         constexpr double pi = 3.141592653589793;
         for (int p = 0; p < P; ++p)
         {
-            std::array<double, (std::size_t)numTaps> taps{};
+            std::array<double, (std::size_t) numTaps> taps {};
             double sum = 0.0;
             for (int k = 0; k < numTaps; ++k)
             {
                 // Tap k weighs the input k samples older than the newest one.
-                const double tau = (double)(futureLength - k) - (double)p / P;
+                const double tau = (double) (futureLength - k) - (double) p / P;
                 const double s = tau == 0.0 ? 1.0 : std::sin (pi * tau) / (pi * tau);
-                taps[(std::size_t)k] = s;
+                taps[(std::size_t) k] = s;
                 sum += s;
             }
             // Unit gain at DC for every phase, so a steady level reads the same at each.
             for (int k = 0; k < numTaps; ++k)
-                table[(std::size_t)p][(std::size_t)k] = (float)(taps[(std::size_t)k] / sum);
+                table[(std::size_t) p][(std::size_t) k] = (float) (taps[(std::size_t) k] / sum);
         }
     }
 
     /** Takes one sample per channel and writes P interpolated values per channel, oldest
         first. Audio thread. */
-    void push (const float* frame, std::array<std::array<float, (std::size_t)P>, (std::size_t)C>& out) noexcept
+    void push (const float* frame, std::array<std::array<float, (std::size_t) P>, (std::size_t) C>& out) noexcept
     {
         position = (position == 0 ? numTaps : position) - 1;
         for (int c = 0; c < C; ++c)
         {
             // Each sample is written twice so the newest numTaps values are always
             // contiguous, newest first.
-            auto& h = history[(std::size_t)c];
-            h[(std::size_t)position] = frame[c];
-            h[(std::size_t)(position + numTaps)] = frame[c];
+            auto& h = history[(std::size_t) c];
+            h[(std::size_t) position] = frame[c];
+            h[(std::size_t) (position + numTaps)] = frame[c];
             const float* x = h.data() + position;
             // The first point falls on an input sample, where the sinc is exact.
-            out[(std::size_t)c][0] = x[futureLength];
+            out[(std::size_t) c][0] = x[futureLength];
             for (int p = 1; p < P; ++p)
-                out[(std::size_t)c][(std::size_t)p] = dot (table[(std::size_t)p].data(), x);
+                out[(std::size_t) c][(std::size_t) p] = dot (table[(std::size_t) p].data(), x);
         }
     }
 
@@ -87,11 +87,12 @@ private:
     // (and unoptimised builds stay quick enough for the sanitizer tests). On machines
     // with AVX2 the eight sums fit one register: the loader picks that build of the
     // function, which does the same operations per lane and gives the same values.
-#if defined(__GNUC__) && defined(__x86_64__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__) \
+#if defined(__GNUC__) && defined(__x86_64__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)                          \
     && ! defined(__SANITIZE_THREAD__)
     __attribute__ ((target_clones ("avx2", "default")))
 #endif
-    static float dot (const float* a, const float* b) noexcept
+    static float
+    dot (const float* a, const float* b) noexcept
     {
         float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f, s5 = 0.0f, s6 = 0.0f, s7 = 0.0f;
         for (int k = 0; k < numTaps; k += 8, a += 8, b += 8)
@@ -108,7 +109,7 @@ private:
         return ((s0 + s4) + (s1 + s5)) + ((s2 + s6) + (s3 + s7));
     }
 
-    std::array<std::array<float, (std::size_t)numTaps>, (std::size_t)P> table{};
-    std::array<std::array<float, (std::size_t)(2 * numTaps)>, (std::size_t)C> history{};
+    std::array<std::array<float, (std::size_t) numTaps>, (std::size_t) P> table {};
+    std::array<std::array<float, (std::size_t) (2 * numTaps)>, (std::size_t) C> history {};
     int position = 0;
 };

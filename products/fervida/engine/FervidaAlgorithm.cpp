@@ -6,7 +6,10 @@
 namespace
 {
 constexpr int converterLatency = 96;
-constexpr FervidaAlgorithm::Frame zeroFrame() { return { 0.0f, 0.0f }; }
+constexpr FervidaAlgorithm::Frame zeroFrame()
+{
+    return { 0.0f, 0.0f };
+}
 } // namespace
 
 FervidaAlgorithm::FervidaAlgorithm (FervidaSharedState& state) : shared (state)
@@ -32,11 +35,16 @@ int FervidaAlgorithm::setIndexFor (int factor) noexcept
 {
     switch (factor)
     {
-        case 1: return 0;
-        case 2: return 1;
-        case 4: return 2;
-        case 8: return 3;
-        default: return -1;
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 4:
+        return 2;
+    case 8:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -128,8 +136,7 @@ int FervidaAlgorithm::getLatencySamples() const
 
 float FervidaAlgorithm::clipGain (int channel, double x, bool symmetric, bool antiAliased) noexcept
 {
-    auto halfGain = [&] (int table, double magnitude)
-    {
+    auto halfGain = [&] (int table, double magnitude) {
         auto& curve = clipCurves[(size_t) table];
         const double u = magnitude * curve.effectiveDrive();
         return curve.effectiveDrive() * (antiAliased ? curve.antiAliasedGain (channel, u) : curve.gain (u));
@@ -174,10 +181,10 @@ void FervidaAlgorithm::process (float** channels, int, int numSamples, int numCh
         {
             const float sigma = shared.symmetry.current;
             const float s = shared.shape.current;
-            const float positiveShape = sigma >= 0.0f ? std::min (sigma + s * (1.0f - sigma), 1.0f)
-                                                      : std::min (s * (1.0f + sigma), 1.0f);
-            const float negativeShape = sigma >= 0.0f ? std::min (s * (1.0f - sigma), 1.0f)
-                                                      : std::min (s * (1.0f + sigma) - sigma, 1.0f);
+            const float positiveShape =
+                sigma >= 0.0f ? std::min (sigma + s * (1.0f - sigma), 1.0f) : std::min (s * (1.0f + sigma), 1.0f);
+            const float negativeShape =
+                sigma >= 0.0f ? std::min (s * (1.0f - sigma), 1.0f) : std::min (s * (1.0f + sigma) - sigma, 1.0f);
             clipCurves[(size_t) firstTable].setCurve (drive, positiveShape);
             clipCurves[(size_t) firstTable + 1].setCurve (drive, negativeShape);
         }
@@ -213,8 +220,8 @@ void FervidaAlgorithm::process (float** channels, int, int numSamples, int numCh
             Frame applied = plain;
             if (shared.detailOn)
             {
-                const auto detailed = current.split->detailGain ({ aligned[0] - curveDrive, aligned[1] - curveDrive },
-                                                                 curveDrive, shared.detailKnee.current);
+                const auto detailed = current.split->detailGain ({ aligned[0] - curveDrive, aligned[1] - curveDrive }, curveDrive,
+                                                                 shared.detailKnee.current);
                 const float amount = shared.detail.current;
                 for (size_t c = 0; c < 2; ++c)
                     applied[c] = plain[c] + amount * (detailed[c] - plain[c]);
@@ -243,9 +250,8 @@ void FervidaAlgorithm::process (float** channels, int, int numSamples, int numCh
         const Frame raw = dryRing.at (latency);
 
         const float a = activeGate.current;
-        const float lambda = (-5.0f * shared.detailKnee.current * shared.detail.current
-                              + shared.extraDrive.current * curveDrive)
-                             * inputGain;
+        const float lambda =
+            (-5.0f * shared.detailKnee.current * shared.detail.current + shared.extraDrive.current * curveDrive) * inputGain;
         const float wetGain = shared.outputGain.current * switchGate.current * a;
         Frame out {};
         float clipOutPeak = 0.0f;
@@ -253,8 +259,8 @@ void FervidaAlgorithm::process (float** channels, int, int numSamples, int numCh
         {
             const float yc = shared.ceiling.current * y[c];
             clipOutPeak = std::max (clipOutPeak, std::abs (yc));
-            out[c] = (1.0f - a) * raw[c]
-                     + wetGain * (shared.wetMix.current * yc + shared.deltaMix.current * (lambda * raw[c] - yc));
+            out[c] =
+                (1.0f - a) * raw[c] + wetGain * (shared.wetMix.current * yc + shared.deltaMix.current * (lambda * raw[c] - yc));
         }
 
         runMeters (meterIn, out, peakIn, clipOutPeak, minGain);
@@ -264,8 +270,7 @@ void FervidaAlgorithm::process (float** channels, int, int numSamples, int numCh
     }
 }
 
-void FervidaAlgorithm::runMeters (const Frame& meterIn, const Frame& out, float peakIn, float clipOutPeak,
-                                  float minGain) noexcept
+void FervidaAlgorithm::runMeters (const Frame& meterIn, const Frame& out, float peakIn, float clipOutPeak, float minGain) noexcept
 {
     auto& s = shared;
     const float gate = s.metersOn ? 1.0f : 0.0f;
@@ -280,8 +285,7 @@ void FervidaAlgorithm::runMeters (const Frame& meterIn, const Frame& out, float 
     reduction.state[0] = std::max (depth, reduction.state[0] * reduction.coefficients[2]);
     s.gainReduction.pushValue (1.0f - reduction.state[0]);
 
-    auto follow = [] (MeterBallistics& peak, MeterBallistics& rms, const Frame& x, int c)
-    {
+    auto follow = [] (MeterBallistics& peak, MeterBallistics& rms, const Frame& x, int c) {
         const auto i = (size_t) c;
         const float magnitude = std::abs (x[i]);
         peak.state[i] = std::max (magnitude, peak.state[i] * peak.coefficients[2 + i]);

@@ -72,8 +72,8 @@ private:
     SlewedValue switchGate { 0.0f, 0.0f, 1.0f };
     SlewedValue activeGate { 0.0f, 0.0f, 1.0f };
 
-    std::array<FervidaDetailSplit, 4> splits { FervidaDetailSplit (512), FervidaDetailSplit (1024),
-                                               FervidaDetailSplit (2048), FervidaDetailSplit (4096) };
+    std::array<FervidaDetailSplit, 4> splits { FervidaDetailSplit (512), FervidaDetailSplit (1024), FervidaDetailSplit (2048),
+                                               FervidaDetailSplit (4096) };
 
     FadeInDelayLine<Frame> inputRing, dryRing, signalRing, gainRing;
 

@@ -39,8 +39,7 @@ float FervidaDetailSplit::smoothMinimum (float m, float knee) noexcept
     return m * m / denominator - knee;
 }
 
-std::array<float, 2> FervidaDetailSplit::detailGain (const std::array<float, 2>& deviation, float drive,
-                                                     float knee) noexcept
+std::array<float, 2> FervidaDetailSplit::detailGain (const std::array<float, 2>& deviation, float drive, float knee) noexcept
 {
     module.processSample (deviation.data(), bandOutputs.data());
 

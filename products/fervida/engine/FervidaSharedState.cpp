@@ -26,23 +26,23 @@ FervidaSharedState::FervidaSharedState()
 
 void FervidaSharedState::stepParameterRamps() noexcept
 {
-    for (auto* value : { &inputGain, &outputGain, &curveDrive, &shape, &extraDrive, &detail, &detailKnee,
-                         &symmetry, &ceiling, &deltaMix, &wetMix })
+    for (auto* value : { &inputGain, &outputGain, &curveDrive, &shape, &extraDrive, &detail, &detailKnee, &symmetry, &ceiling,
+                         &deltaMix, &wetMix })
         value->advance();
 }
 
 void FervidaSharedState::snapParameterRamps() noexcept
 {
-    for (auto* value : { &inputGain, &outputGain, &curveDrive, &shape, &extraDrive, &detail, &detailKnee,
-                         &symmetry, &ceiling, &deltaMix, &wetMix })
+    for (auto* value : { &inputGain, &outputGain, &curveDrive, &shape, &extraDrive, &detail, &detailKnee, &symmetry, &ceiling,
+                         &deltaMix, &wetMix })
         value->current = value->target;
 }
 
 void FervidaSharedState::setRampRate (double sampleRate) noexcept
 {
     const auto step = (float) (100.0 / sampleRate);
-    for (auto* value : { &inputGain, &outputGain, &curveDrive, &shape, &extraDrive, &detail, &detailKnee,
-                         &symmetry, &ceiling, &deltaMix, &wetMix })
+    for (auto* value : { &inputGain, &outputGain, &curveDrive, &shape, &extraDrive, &detail, &detailKnee, &symmetry, &ceiling,
+                         &deltaMix, &wetMix })
         value->step = step;
 }
 
@@ -50,15 +50,28 @@ DisplayChannelMutableBase* FervidaSharedState::getDisplayChannel (int index) noe
 {
     switch (index)
     {
-        case 0: case 1: return &inputPeak[(size_t) index];
-        case 2: case 3: return &outputPeak[(size_t) index - 2];
-        case 4: case 5: return &inputRms[(size_t) index - 4];
-        case 6: case 7: return &outputRms[(size_t) index - 6];
-        case 8: return &curveInput;
-        case 10: return &gainReduction;
-        case 11: return &inputPeakWave;
-        case 12: return &outputPeakWave;
-        default: return &curveOutput;
+    case 0:
+    case 1:
+        return &inputPeak[(size_t) index];
+    case 2:
+    case 3:
+        return &outputPeak[(size_t) index - 2];
+    case 4:
+    case 5:
+        return &inputRms[(size_t) index - 4];
+    case 6:
+    case 7:
+        return &outputRms[(size_t) index - 6];
+    case 8:
+        return &curveInput;
+    case 10:
+        return &gainReduction;
+    case 11:
+        return &inputPeakWave;
+    case 12:
+        return &outputPeakWave;
+    default:
+        return &curveOutput;
     }
 }
 
@@ -75,8 +88,8 @@ void FervidaSharedState::resetMetersInPlace() noexcept
     for (auto* channel : { &inputPeak[0], &inputPeak[1], &outputPeak[0], &outputPeak[1], &inputRms[0], &inputRms[1],
                            &outputRms[0], &outputRms[1], &gainReduction })
         channel->restartEntry();
-    for (auto* follower : { &inputPeakBallistics, &outputPeakBallistics, &gainReductionBallistics, &inputRmsBallistics,
-                            &outputRmsBallistics })
+    for (auto* follower :
+         { &inputPeakBallistics, &outputPeakBallistics, &gainReductionBallistics, &inputRmsBallistics, &outputRmsBallistics })
         follower->clear();
 }
 

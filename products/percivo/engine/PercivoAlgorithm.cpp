@@ -38,15 +38,14 @@ template <int L> void setTimes (BandBallistics<L>& b, float sampleRate, float at
 }
 } // namespace
 
-template <int C, int N>
-PercivoAlgorithm<C, N>::PercivoAlgorithm (PercivoSharedState& state) : sharedState (state)
+template <int C, int N> PercivoAlgorithm<C, N>::PercivoAlgorithm (PercivoSharedState& state) : sharedState (state)
 {
     for (auto& lanes : bandChannelMask)
         lanes.fill (1.0f);
 
     const int ringLength = delayRingSize (filterBank.fftSize + filterBank.hopSize + filterBank.kernelCentre - 1);
-    dryDelay.resize (ringLength, Frame{});
-    gainedInputDelay.resize (ringLength, Frame{});
+    dryDelay.resize (ringLength, Frame {});
+    gainedInputDelay.resize (ringLength, Frame {});
 
     sharedState.addFilterBankModule (&filterBank);
 }
@@ -57,8 +56,8 @@ template <int C, int N> void PercivoAlgorithm<C, N>::prepare (float sampleRate)
     latencySamples = filterBank.fftSize + filterBank.halfFftSize + filterBank.fftSize / 4 - 1;
 
     const int ringLength = delayRingSize (latencySamples);
-    dryDelay.resize (ringLength, Frame{});
-    gainedInputDelay.resize (ringLength, Frame{});
+    dryDelay.resize (ringLength, Frame {});
+    gainedInputDelay.resize (ringLength, Frame {});
 
     // The bank's own prepare left its default layout; take the shared one over as the
     // designed layout at once, since audio is stopped.
@@ -156,7 +155,7 @@ template <int C, int N>
 typename PercivoAlgorithm<C, N>::BandArray PercivoAlgorithm<C, N>::requestedLayout (int count, const float* centres) noexcept
 {
     // A NaN keeps the centre below it.
-    BandArray layout{};
+    BandArray layout {};
     float running = 0.0f;
     for (int b = 0; b < std::min (count, N); ++b)
     {
@@ -254,8 +253,7 @@ template <int C, int N> void PercivoAlgorithm<C, N>::controlStage (bool coversSa
 }
 
 template <int C, int N>
-void PercivoAlgorithm<C, N>::process (float** channels, int start, int numSamples, int numChannelsIn, float**,
-                                      int) noexcept
+void PercivoAlgorithm<C, N>::process (float** channels, int start, int numSamples, int numChannelsIn, float**, int) noexcept
 {
     controlStage (numSamples > 0);
 
@@ -274,7 +272,7 @@ template <int C, int N> void PercivoAlgorithm<C, N>::processSample (float** chan
     s.deltaRamp.advance();
     s.normalRamp.advance();
 
-    Frame input{};
+    Frame input {};
     for (int c = 0; c < lanes; ++c)
         input[(size_t) c] = channels[c][position];
 
@@ -297,7 +295,7 @@ template <int C, int N> void PercivoAlgorithm<C, N>::processSample (float** chan
 
     const Frame dry = dryDelay.read (latencySamples);
 
-    Frame wet{};
+    Frame wet {};
     for (int k = 0; k < N; ++k)
     {
         const float g = bandGain[(size_t) k] * solo[(size_t) k];
@@ -408,8 +406,7 @@ template <int C, int N> void PercivoAlgorithm<C, N>::bandMeters() noexcept
         for (int b = 0; b < metred; ++b)
         {
             const auto i = (size_t) b;
-            s.bandGainMeter[i].pushValue ((1.0f - bandCutMeter.peak[b]) * bandBoostMeter.peak[b] * solo[i]
-                                          + soloComplement[i]);
+            s.bandGainMeter[i].pushValue ((1.0f - bandCutMeter.peak[b]) * bandBoostMeter.peak[b] * solo[i] + soloComplement[i]);
         }
     }
     else

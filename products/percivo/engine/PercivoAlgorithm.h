@@ -103,7 +103,7 @@ private:
     BandBallistics<N> bandBoostMeter, bandCutMeter;
     BandBallistics<C> inputMeter, outputMeter;
 
-    FilterBankModuleDSP<C, N> filterBank{2048};
+    FilterBankModuleDSP<C, N> filterBank { 2048 };
     FadeInDelayLine<Frame> gainedInputDelay;
     FadeInDelayLine<Frame> dryDelay;
 
@@ -111,18 +111,18 @@ private:
 
     // The layout last handed to the bank, so an unchanged layout is not written again.
     int requestedBands = 0;
-    BandArray requestedCentres{};
+    BandArray requestedCentres {};
 
     // Solo weights of the call and their complements.
-    BandArray solo{};
-    BandArray soloComplement{};
+    BandArray solo {};
+    BandArray soloComplement {};
 
     // Per-sample scratch.
-    alignas (16) std::array<float, (size_t) (N * C)> bandSignals{};
-    BandArray transientRatio{};
-    BandArray windowedRatio{};
-    BandArray bandGain{};
-    std::array<float, (size_t) N + 1> ratioPrefix{};
+    alignas (16) std::array<float, (size_t) (N* C)> bandSignals {};
+    BandArray transientRatio {};
+    BandArray windowedRatio {};
+    BandArray bandGain {};
+    std::array<float, (size_t) N + 1> ratioPrefix {};
 };
 
 extern template class PercivoAlgorithm<4, 4>;

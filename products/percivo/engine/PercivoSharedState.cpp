@@ -2,7 +2,7 @@
 
 PercivoSharedState::PercivoSharedState()
 {
-    bandEmphasisGain.set (BandValues{});
+    bandEmphasisGain.set (BandValues {});
     BandValues ones;
     ones.fill (1.0f);
     bandSoloGain.set (ones);
@@ -18,7 +18,7 @@ DisplayChannelMutableBase* PercivoSharedState::getDisplayChannel (int index) noe
     if (index >= 0 && index < 8)
     {
         std::array<DisplayChannelDB, numLaneMeters>* groups[] = { &inputPeakMeter, &outputPeakMeter, &inputRmsMeter,
-                                                                 &outputRmsMeter };
+                                                                  &outputRmsMeter };
         return &(*groups[index / 2])[(size_t) (index % 2)];
     }
     if (index >= 8 && index < 8 + maxBands)

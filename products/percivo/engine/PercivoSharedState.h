@@ -14,8 +14,8 @@ class ModuleDSPBaseClass;
     faded out finishes on the snapshot it started the fade with. Audio thread. */
 template <typename T> struct CommittedValue
 {
-    T target{};
-    T committed{};
+    T target {};
+    T committed {};
 
     void set (const T& value) noexcept { target = committed = value; }
     void commit() noexcept { committed = target; }
@@ -71,19 +71,24 @@ public:
 
     //==============================================================================
     // Meter display channels.
-    std::array<DisplayChannelDB, numLaneMeters> inputPeakMeter = makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
-    std::array<DisplayChannelDB, numLaneMeters> inputRmsMeter = makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
-    std::array<DisplayChannelDB, numLaneMeters> outputPeakMeter = makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
-    std::array<DisplayChannelDB, numLaneMeters> outputRmsMeter = makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
-    std::array<DisplayChannelDB, maxBands> bandAppliedGainMeter = makeDisplayChannels<DisplayChannelDB, maxBands> (1024, 2048, 1.0f);
+    std::array<DisplayChannelDB, numLaneMeters> inputPeakMeter =
+        makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
+    std::array<DisplayChannelDB, numLaneMeters> inputRmsMeter =
+        makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
+    std::array<DisplayChannelDB, numLaneMeters> outputPeakMeter =
+        makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
+    std::array<DisplayChannelDB, numLaneMeters> outputRmsMeter =
+        makeDisplayChannels<DisplayChannelDB, numLaneMeters> (512, 1024, 0.0f);
+    std::array<DisplayChannelDB, maxBands> bandAppliedGainMeter =
+        makeDisplayChannels<DisplayChannelDB, maxBands> (1024, 2048, 1.0f);
     std::array<DisplayChannelDB, maxBands> bandGainMeter = makeDisplayChannels<DisplayChannelDB, maxBands> (512, 2048, 0.0f);
 
     //==============================================================================
     // Ramps, stepped once per sample by the running engine in this order.
-    SlewedValue inputGainRamp{1.0f, 1.0f, 200.0f / 48000.0f};
-    SlewedValue outputGainRamp{1.0f, 1.0f, 200.0f / 48000.0f};
-    SlewedValue deltaRamp{0.0f, 0.0f, 1.0f};
-    SlewedValue normalRamp{1.0f, 1.0f, 1.0f};
+    SlewedValue inputGainRamp { 1.0f, 1.0f, 200.0f / 48000.0f };
+    SlewedValue outputGainRamp { 1.0f, 1.0f, 200.0f / 48000.0f };
+    SlewedValue deltaRamp { 0.0f, 0.0f, 1.0f };
+    SlewedValue normalRamp { 1.0f, 1.0f, 1.0f };
 
     //==============================================================================
     // Switches and one-shot requests (the engine clears the requests).
@@ -95,14 +100,14 @@ public:
 
     //==============================================================================
     // Values held back while an engine swap fades out.
-    CommittedValue<float> emphasisLimit{4.0f, 4.0f};
-    CommittedValue<float> emphasisScale{1.0f, 1.0f};
-    CommittedValue<float> neighbourWindowSize{1.0f, 1.0f};
-    CommittedValue<float> mix{1.0f, 1.0f};
-    CommittedValue<int> neighbourFirstOffset{0, 0};
-    CommittedValue<int> neighbourLastOffset{25, 25};
-    CommittedValue<int> neighbourFullBegin{0, 0};
-    CommittedValue<int> neighbourFullEnd{25, 25};
+    CommittedValue<float> emphasisLimit { 4.0f, 4.0f };
+    CommittedValue<float> emphasisScale { 1.0f, 1.0f };
+    CommittedValue<float> neighbourWindowSize { 1.0f, 1.0f };
+    CommittedValue<float> mix { 1.0f, 1.0f };
+    CommittedValue<int> neighbourFirstOffset { 0, 0 };
+    CommittedValue<int> neighbourLastOffset { 25, 25 };
+    CommittedValue<int> neighbourFullBegin { 0, 0 };
+    CommittedValue<int> neighbourFullEnd { 25, 25 };
     CommittedValue<BandValues> bandEmphasisGain;
     CommittedValue<BandValues> bandSoloGain;
     CommittedValue<BandValues> bandAttackTime;
@@ -114,8 +119,8 @@ public:
     // Band layout: published by the processor's band hand-over, applied by the update,
     // copied into the block values the engines read.
     BandLayoutExchange<maxBands> publishedLayout;
-    std::array<float, maxBands> bandCentreApplied{};
-    std::array<float, maxBands> bandCentreBlock{};
+    std::array<float, maxBands> bandCentreApplied {};
+    std::array<float, maxBands> bandCentreBlock {};
     int numBandsApplied = 26;
     int numBands = 26;
     int numChannels = 2;

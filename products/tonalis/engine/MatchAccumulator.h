@@ -6,8 +6,7 @@
 /** Long-term RMS of L values since the last clear. Sums are kept in double precision:
     over minutes of audio a single-precision sum stops taking in small squares and the
     level drifts low. Audio thread only. */
-template <int L>
-struct MatchAccumulator
+template <int L> struct MatchAccumulator
 {
     double sum[L] {};
     int64_t count = 0;

@@ -9,7 +9,10 @@ namespace
 {
 constexpr float smallestNormal = 1.1754944e-38f;
 
-float rootOf (float x) noexcept { return x < smallestNormal ? 0.0f : std::sqrt (x); }
+float rootOf (float x) noexcept
+{
+    return x < smallestNormal ? 0.0f : std::sqrt (x);
+}
 
 int fftSizeFor (float sampleRate) noexcept
 {
@@ -24,8 +27,7 @@ template <int L> void setBallistics (BandBallistics<L>& b, float sampleRate, flo
 }
 } // namespace
 
-template <int N>
-TonalisAlgorithm<N>::TonalisAlgorithm (TonalisSharedState& state) : sharedState (state)
+template <int N> TonalisAlgorithm<N>::TonalisAlgorithm (TonalisSharedState& state) : sharedState (state)
 {
     bandLaneMask.fill (1.0f);
     sharedState.modules.push_back (&mainFilterBank);
@@ -84,8 +86,7 @@ template <int N> bool TonalisAlgorithm<N>::takeBandLayout (bool designNow) noexc
     }
 
     // The banks need ascending centres that are not negative: hand them a running maximum.
-    const auto handOver = [this, designNow] (auto& bank)
-    {
+    const auto handOver = [this, designNow] (auto& bank) {
         bank.numBands.store (numBands);
         float running = 0.0f;
         for (int k = 0; k < numBands; ++k)
@@ -194,8 +195,7 @@ template <int N> float TonalisAlgorithm<N>::runSidechain (float** sidechain, int
     return sidechainLevel.result[0];
 }
 
-template <int N>
-void TonalisAlgorithm<N>::writeMatchRatios (const float* laneMeans, const float* bandMeans, float s) noexcept
+template <int N> void TonalisAlgorithm<N>::writeMatchRatios (const float* laneMeans, const float* bandMeans, float s) noexcept
 {
     // The broadband main level is taken from the same signed lane mean as the band levels,
     // so both sides of the normalisation see the same mix of the channels.
@@ -292,9 +292,8 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         {
             wet[(std::size_t) l] *= outGain;
             const float delta = outGain * inGain * d[(std::size_t) l] - wet[(std::size_t) l];
-            y[(std::size_t) l] = st.active
-                                     ? st.directMix.current * wet[(std::size_t) l] + st.deltaMix.current * delta
-                                     : d[(std::size_t) l];
+            y[(std::size_t) l] =
+                st.active ? st.directMix.current * wet[(std::size_t) l] + st.deltaMix.current * delta : d[(std::size_t) l];
             dryMean += inGain * d[(std::size_t) l];
         }
         dryMean *= laneScale;
@@ -310,11 +309,9 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
             inputLevel[(std::size_t) l] = u;
 
             inputPeak[(std::size_t) l] = std::max (inputPeak[(std::size_t) l] * inputPeakFollower.releaseCoefficient[l], u);
-            outputPeak[(std::size_t) l] =
-                std::max (outputPeak[(std::size_t) l] * outputPeakFollower.releaseCoefficient[l], v);
+            outputPeak[(std::size_t) l] = std::max (outputPeak[(std::size_t) l] * outputPeakFollower.releaseCoefficient[l], v);
 
-            const auto power = [] (float& state, float level, const auto& follower, int lane)
-            {
+            const auto power = [] (float& state, float level, const auto& follower, int lane) {
                 const float square = level * level;
                 const float c = state < square ? follower.attackCoefficient[lane] : follower.releaseCoefficient[lane];
                 state = (state - square) * c + square;

@@ -21,8 +21,7 @@
     Threads: construction, prepare() and destruction on the processor's thread while no audio
     runs (they allocate); process() and reset() on the audio thread (no allocation, no lock
     beyond a bank redesign's own mutex). */
-template <int N>
-class TonalisAlgorithm : public OrvaneAlgorithm
+template <int N> class TonalisAlgorithm : public OrvaneAlgorithm
 {
     static_assert (N >= 4 && N <= 28 && N % 4 == 0, "4 to 28 bands in steps of 4");
 
@@ -67,7 +66,7 @@ private:
     FilterBankModuleDSP<lanes, N> mainFilterBank { 2048 };
     FilterBankModuleDSP<1, N> sidechainFilterBank { 2048 };
 
-    std::array<float, (std::size_t) (N * lanes)> bandLaneMask {};
+    std::array<float, (std::size_t) (N* lanes)> bandLaneMask {};
     std::array<float, (std::size_t) N> currentSidechainBandLevels {};
     std::array<float, (std::size_t) N> currentMainBandLevels {};
 
@@ -88,7 +87,7 @@ private:
     std::vector<float> sidechainRing;
     int dryWriteIndex = 0, sidechainWriteIndex = 0, ringMask = 0;
 
-    std::array<float, (std::size_t) (N * lanes)> bandOutputs {};
+    std::array<float, (std::size_t) (N* lanes)> bandOutputs {};
     std::array<float, (std::size_t) N> sidechainBands {};
 };
 

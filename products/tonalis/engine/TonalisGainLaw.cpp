@@ -10,7 +10,10 @@ namespace
 constexpr float smallestRange = 0.1f;
 }
 
-float decibelsToGain (float decibels) noexcept { return std::exp2 (decibels * 0.1660964f); }
+float decibelsToGain (float decibels) noexcept
+{
+    return std::exp2 (decibels * 0.1660964f);
+}
 
 float percentageForDecibels (float decibels, float rangeDb) noexcept
 {

@@ -4,7 +4,10 @@ namespace
 {
 /** Lane meters and the two lowest bands keep a long history for the editor's scrolling
     views; the other bands only need the latest values. */
-int ringLengthForBand (int band) noexcept { return band < 2 ? 512 : 32; }
+int ringLengthForBand (int band) noexcept
+{
+    return band < 2 ? 512 : 32;
+}
 } // namespace
 
 TonalisSharedState::TonalisSharedState()

@@ -67,8 +67,8 @@ public:
     /** Reference-to-main band ratio, written by the audio thread, read by the match timer. */
     std::array<std::atomic<float>, maxBands> matchRatios;
 
-    std::array<std::unique_ptr<DisplayChannelDB>, numLanes> inputPeakChannel, inputRmsChannel,
-        outputPeakChannel, outputRmsChannel;
+    std::array<std::unique_ptr<DisplayChannelDB>, numLanes> inputPeakChannel, inputRmsChannel, outputPeakChannel,
+        outputRmsChannel;
     std::array<std::unique_ptr<DisplayChannelDB>, usedBands> bandInputChannel, bandOutputChannel;
 
     /** Every engine's filter banks, main then sidechain, in the order the engines were

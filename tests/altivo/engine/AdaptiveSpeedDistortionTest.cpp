@@ -19,11 +19,10 @@ struct Harmonics
     harmonics' frequencies. */
 Harmonics measureHarmonics (const std::vector<float>& x, double frequency, double rate)
 {
-    const auto amplitude = [&] (int k)
-    {
+    const auto amplitude = [&] (int k) {
         std::complex<double> sum;
         for (size_t i = 0; i < x.size(); ++i)
-            sum += (double)x[i] * std::polar (1.0, -2.0 * M_PI * k * frequency * (double)i / rate);
+            sum += (double) x[i] * std::polar (1.0, -2.0 * M_PI * k * frequency * (double) i / rate);
         return std::abs (sum);
     };
     const double fundamental = amplitude (1);
@@ -31,7 +30,7 @@ Harmonics measureHarmonics (const std::vector<float>& x, double frequency, doubl
     for (int k = 2; k * frequency < rate / 2; ++k)
         power += amplitude (k) * amplitude (k);
     const auto dbc = [&] (double a) { return 20.0 * std::log10 (a / fundamental + 1e-30); };
-    return {dbc (std::sqrt (power)), dbc (amplitude (3)), dbc (amplitude (5))};
+    return { dbc (std::sqrt (power)), dbc (amplitude (3)), dbc (amplitude (5)) };
 }
 
 /** The same figures from the independent numpy model of the band's gain path. */
@@ -60,7 +59,11 @@ TEST (AdaptiveSpeed, ToneDistortionMatchesAnIndependentModelOfTheBandGainPath)
 {
     const float rate = 48000.0f;
     const double frequency = 48000.0 * 17.0 / 1024.0; // 796.875 Hz, on a bin of the 2048-point bank
-    const struct { float adaptiveSpeed; bool distorts; } cases[] = {{1.0f, true}, {0.5f, true}, {0.0f, false}};
+    const struct
+    {
+        float adaptiveSpeed;
+        bool distorts;
+    } cases[] = { { 1.0f, true }, { 0.5f, true }, { 0.0f, false } };
 
     for (const auto& c : cases)
     {
@@ -80,12 +83,11 @@ TEST (AdaptiveSpeed, ToneDistortionMatchesAnIndependentModelOfTheBandGainPath)
 
         const int settle = engine.getLatencySamples() + 12000;
         const int measured = 16384; // 272 whole periods
-        std::vector<float> tone ((size_t)(settle + measured));
+        std::vector<float> tone ((size_t) (settle + measured));
         for (size_t i = 0; i < tone.size(); ++i)
-            tone[i] = dbToAmplitude (-3.0f) * (float)std::sin (2.0 * M_PI * frequency * (double)i / rate);
-        const auto out = runLimiter (state, engine, rate, settings, {tone, tone});
-        const auto engineFigures =
-            measureHarmonics (std::vector<float> (out[0].begin() + settle, out[0].end()), frequency, rate);
+            tone[i] = dbToAmplitude (-3.0f) * (float) std::sin (2.0 * M_PI * frequency * (double) i / rate);
+        const auto out = runLimiter (state, engine, rate, settings, { tone, tone });
+        const auto engineFigures = measureHarmonics (std::vector<float> (out[0].begin() + settle, out[0].end()), frequency, rate);
 
         Harmonics model;
         std::ostringstream arguments;
@@ -103,8 +105,7 @@ TEST (AdaptiveSpeed, ToneDistortionMatchesAnIndependentModelOfTheBandGainPath)
             EXPECT_LT (engineFigures.thdDb, -80.0);
             EXPECT_LT (model.thdDb, -80.0);
         }
-        std::printf ("adaptive speed %.1f: engine THD %.1f H3 %.1f H5 %.1f dBc; model %.1f %.1f %.1f\n",
-                     c.adaptiveSpeed, engineFigures.thdDb, engineFigures.h3Db, engineFigures.h5Db, model.thdDb,
-                     model.h3Db, model.h5Db);
+        std::printf ("adaptive speed %.1f: engine THD %.1f H3 %.1f H5 %.1f dBc; model %.1f %.1f %.1f\n", c.adaptiveSpeed,
+                     engineFigures.thdDb, engineFigures.h3Db, engineFigures.h5Db, model.thdDb, model.h3Db, model.h5Db);
     }
 }

@@ -15,8 +15,8 @@ using EngineFactory = std::function<std::unique_ptr<OrvaneAlgorithm> (AltivoShar
 const std::vector<std::pair<int, EngineFactory>>& allEngines()
 {
     static const std::vector<std::pair<int, EngineFactory>> engines = {
-        {4, makeEngine<4>},   {8, makeEngine<8>},   {12, makeEngine<12>}, {16, makeEngine<16>},
-        {20, makeEngine<20>}, {24, makeEngine<24>}, {28, makeEngine<28>},
+        { 4, makeEngine<4> },   { 8, makeEngine<8> },   { 12, makeEngine<12> }, { 16, makeEngine<16> },
+        { 20, makeEngine<20> }, { 24, makeEngine<24> }, { 28, makeEngine<28> },
     };
     return engines;
 }
@@ -29,8 +29,8 @@ int crossCorrelationLag (const std::vector<float>& in, const std::vector<float>&
     for (int lag = 0; lag <= maxLag; ++lag)
     {
         double sum = 0.0;
-        for (size_t i = 0; i + (size_t)lag < out.size() && i < in.size(); ++i)
-            sum += (double)in[i] * (double)out[i + (size_t)lag];
+        for (size_t i = 0; i + (size_t) lag < out.size() && i < in.size(); ++i)
+            sum += (double) in[i] * (double) out[i + (size_t) lag];
         if (sum > bestValue)
         {
             bestValue = sum;
@@ -49,13 +49,13 @@ TEST (AltivoAlgorithm, PrepareSetsLatenciesAndRingsForEachRateClass)
         int detector, lookAhead, mainBank, detailBank, total, truePeakRing, channelPeakRing, lines;
     };
     const Case cases[] = {
-        {22050.0f, 268, 221, 3583, 895, 4966, 1024, 512, 8192},
-        {44100.0f, 489, 441, 3583, 895, 5407, 1024, 1024, 8192},
-        {48000.0f, 528, 480, 3583, 895, 5485, 2048, 1024, 8192},
-        {50000.0f, 548, 500, 7167, 1791, 10005, 2048, 1024, 16384},
-        {96000.0f, 1008, 960, 7167, 1791, 10925, 2048, 2048, 16384},
-        {100000.0f, 1048, 1000, 14335, 3583, 19965, 4096, 2048, 32768},
-        {192000.0f, 1968, 1920, 14335, 3583, 21805, 4096, 4096, 32768},
+        { 22050.0f, 268, 221, 3583, 895, 4966, 1024, 512, 8192 },
+        { 44100.0f, 489, 441, 3583, 895, 5407, 1024, 1024, 8192 },
+        { 48000.0f, 528, 480, 3583, 895, 5485, 2048, 1024, 8192 },
+        { 50000.0f, 548, 500, 7167, 1791, 10005, 2048, 1024, 16384 },
+        { 96000.0f, 1008, 960, 7167, 1791, 10925, 2048, 2048, 16384 },
+        { 100000.0f, 1048, 1000, 14335, 3583, 19965, 4096, 2048, 32768 },
+        { 192000.0f, 1968, 1920, 14335, 3583, 21805, 4096, 4096, 32768 },
     };
 
     AltivoSharedState state;
@@ -63,7 +63,7 @@ TEST (AltivoAlgorithm, PrepareSetsLatenciesAndRingsForEachRateClass)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.rate);
-        prepareLimiter (state, engine, c.rate, LimiterSettings{});
+        prepareLimiter (state, engine, c.rate, LimiterSettings {});
         EXPECT_EQ (engine.getDetectorLatency(), c.detector);
         EXPECT_EQ (engine.getLookAheadSamples(), c.lookAhead);
         EXPECT_EQ (engine.getMainBankLatency(), c.mainBank);
@@ -80,7 +80,7 @@ TEST (AltivoAlgorithm, EveryEngineDelaysByItsReportedLatencyWithTruePeakOnOrOff)
     const float rate = 44100.0f;
     for (const auto& [bands, factory] : allEngines())
     {
-        for (bool truePeak : {false, true})
+        for (bool truePeak : { false, true })
         {
             SCOPED_TRACE (testing::Message() << bands << " bands, true peak " << truePeak);
             AltivoSharedState state;
@@ -96,13 +96,13 @@ TEST (AltivoAlgorithm, EveryEngineDelaysByItsReportedLatencyWithTruePeakOnOrOff)
             const int latency = engine->getLatencySamples();
             const int settle = latency + 3000;
             const int length = settle + latency + 3000;
-            std::vector<float> in ((size_t)length, 0.0f);
+            std::vector<float> in ((size_t) length, 0.0f);
             std::minstd_rand random (7);
             std::uniform_real_distribution<float> noise (-0.05f, 0.05f);
             for (int i = settle; i < settle + 2048; ++i)
-                in[(size_t)i] = noise (random);
+                in[(size_t) i] = noise (random);
 
-            const auto out = runLimiter (state, *engine, rate, settings, {in, in});
+            const auto out = runLimiter (state, *engine, rate, settings, { in, in });
             const std::vector<float> tail (out[0].begin() + settle, out[0].end());
             const std::vector<float> source (in.begin() + settle, in.end());
             EXPECT_EQ (crossCorrelationLag (source, tail, latency + 200), latency);
@@ -124,14 +124,13 @@ TEST (AltivoAlgorithm, PrepareClearsTheTruePeakRingsSoNothingFromBeforeTheStopIs
     std::vector<float> noise (20000);
     for (auto& v : noise)
         v = loud (random);
-    runLimiter (state, engine, rate, settings, {noise, noise});
+    runLimiter (state, engine, rate, settings, { noise, noise });
 
     // Stop, prepare again, swap in: silence must come out as silence, and the output
     // peak meter must not show the old audio's true peaks.
     prepareLimiter (state, engine, rate, settings);
     engine.reset();
-    const auto out =
-        runLimiter (state, engine, rate, settings, {std::vector<float> (400), std::vector<float> (400)}, 64);
+    const auto out = runLimiter (state, engine, rate, settings, { std::vector<float> (400), std::vector<float> (400) }, 64);
     for (const auto& ch : out)
         for (float v : ch)
             ASSERT_EQ (v, 0.0f);
@@ -147,7 +146,7 @@ TEST (AltivoAlgorithm, ChannelCountsAreClampedToTheLanesTheEngineHolds)
     {
         int fromProcessor, expected;
     };
-    const Case cases[] = {{-1, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 2}, {7, 2}};
+    const Case cases[] = { { -1, 1 }, { 0, 1 }, { 1, 1 }, { 2, 2 }, { 3, 2 }, { 7, 2 } };
 
     for (const auto& c : cases)
     {
@@ -163,11 +162,11 @@ TEST (AltivoAlgorithm, ChannelCountsAreClampedToTheLanesTheEngineHolds)
 
         // Whatever the engine holds, it touches only the buffers the host hands it.
         std::vector<float> mono (300, 0.25f);
-        float* one[] = {mono.data()};
-        engine.process (one, 0, (int)mono.size(), 1, nullptr, 0);
+        float* one[] = { mono.data() };
+        engine.process (one, 0, (int) mono.size(), 1, nullptr, 0);
         std::vector<float> left (300, 0.25f), right (300, -0.25f);
-        float* two[] = {left.data(), right.data()};
-        engine.process (two, 0, (int)left.size(), 2, nullptr, 0);
+        float* two[] = { left.data(), right.data() };
+        engine.process (two, 0, (int) left.size(), 2, nullptr, 0);
         for (float v : left)
             ASSERT_TRUE (std::isfinite (v));
     }
@@ -184,27 +183,26 @@ TEST (AltivoAlgorithm, ProcessAllocatesNothingAcrossBlockSizesResetsAndSettingCh
     std::minstd_rand random (5);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
     std::vector<float> left (2048), right (2048);
-    float* channels[] = {left.data(), right.data()};
+    float* channels[] = { left.data(), right.data() };
 
     AllocationWatch watch;
     int round = 0;
-    for (int blockSize : {512, 1, 7, 64, 0, 2048, 333})
+    for (int blockSize : { 512, 1, 7, 64, 0, 2048, 333 })
     {
         for (int repeat = 0; repeat < 12; ++repeat, ++round)
         {
-            for (auto* ch : {&left, &right})
+            for (auto* ch : { &left, &right })
                 for (auto& v : *ch)
                     v = noise (random) * 2.0f;
 
             settings.truePeak = round % 3 != 0;
             settings.detail = round % 2 == 0;
             settings.ditherChoice = round % 6;
-            settings.gainDb = (float)(round % 13);
+            settings.gainDb = (float) (round % 13);
             writeSnapshot (state, 48000.0f, settings, false);
             state.transientResetPending = round % 5 == 0;
 
-            watch.run ([&]
-            {
+            watch.run ([&] {
                 if (repeat == 6)
                     engine.reset();
                 engine.process (channels, 0, blockSize, 2, nullptr, 0);
@@ -226,14 +224,14 @@ TEST (AltivoAlgorithm, ResetSilencesTheOutputForOneLatencyThenFadesIn)
     engine.reset();
 
     const int latency = engine.getLatencySamples();
-    std::vector<float> tone ((size_t)(latency + 3000));
+    std::vector<float> tone ((size_t) (latency + 3000));
     for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.3f * (float)std::sin (0.05 * (double)i);
-    const auto out = runLimiter (state, engine, rate, settings, {tone, tone});
+        tone[i] = 0.3f * (float) std::sin (0.05 * (double) i);
+    const auto out = runLimiter (state, engine, rate, settings, { tone, tone });
     // Individual bands ring ahead of the bank's latency; their sum cancels that to
     // rounding, so "silent" here means below -120 dBFS.
     for (int i = 0; i < latency; ++i)
-        ASSERT_LT (std::abs (out[0][(size_t)i]), 1e-6f) << i;
+        ASSERT_LT (std::abs (out[0][(size_t) i]), 1e-6f) << i;
     float late = 0.0f;
     for (size_t i = tone.size() - 200; i < tone.size(); ++i)
         late = std::max (late, std::abs (out[0][i]));
@@ -248,7 +246,7 @@ TEST (AltivoAlgorithm, BlockSetUpFollowsTheSnapshotEvenForAnEmptyBlock)
     settings.bands = 12;
     prepareLimiter (state, engine, 48000.0f, settings);
 
-    const float centres[] = {100.0f, 80.0f, 300.0f, -5.0f, 1000.0f, 2000.0f, 3000.0f, 4000.0f, 5000.0f};
+    const float centres[] = { 100.0f, 80.0f, 300.0f, -5.0f, 1000.0f, 2000.0f, 3000.0f, 4000.0f, 5000.0f };
     state.stageBandLayout (9, centres, 9);
     state.latchBandLayout();
     state.bandCentre[0].live = -20.0f;
@@ -261,13 +259,13 @@ TEST (AltivoAlgorithm, BlockSetUpFollowsTheSnapshotEvenForAnEmptyBlock)
     EXPECT_FALSE (state.transientResetPending);
     EXPECT_EQ (engine.getNumBands(), 9);
     EXPECT_EQ (engine.getFilterBank().numBands.load(), 9);
-    const float expected[] = {100.0f, 100.0f, 300.0f, 300.0f, 1000.0f};
+    const float expected[] = { 100.0f, 100.0f, 300.0f, 300.0f, 1000.0f };
     for (int b = 0; b < 5; ++b)
-        EXPECT_EQ (engine.getFilterBank().bandCentres[(size_t)b].current.load(), expected[b]) << b;
+        EXPECT_EQ (engine.getFilterBank().bandCentres[(size_t) b].current.load(), expected[b]) << b;
     for (int b = 0; b < 12; ++b)
         EXPECT_EQ (engine.getBandWeight (0, b), 1.0f) << b; // bands above the count keep their weights
 
-    for (int outOfRange : {8, 13})
+    for (int outOfRange : { 8, 13 })
     {
         state.bandCount.live = outOfRange;
         engine.process (nullptr, 0, 0, 2, nullptr, 0);
@@ -284,8 +282,7 @@ TEST (AltivoAlgorithm, DitherOnSilenceIsTriangularAndSharedByBothChannels)
     LimiterSettings settings;
     settings.ditherChoice = 3; // 16 bits
     prepareLimiter (state, engine, rate, settings);
-    const auto out =
-        runLimiter (state, engine, rate, settings, {std::vector<float> (20000), std::vector<float> (20000)});
+    const auto out = runLimiter (state, engine, rate, settings, { std::vector<float> (20000), std::vector<float> (20000) });
 
     const double step = std::ldexp (1.0, -15);
     double sum = 0.0, squares = 0.0;
@@ -294,9 +291,9 @@ TEST (AltivoAlgorithm, DitherOnSilenceIsTriangularAndSharedByBothChannels)
         ASSERT_EQ (out[0][i], out[1][i]);
         ASSERT_LE (std::abs (out[0][i]), step);
         sum += out[0][i];
-        squares += (double)out[0][i] * out[0][i];
+        squares += (double) out[0][i] * out[0][i];
     }
-    const double n = (double)out[0].size();
+    const double n = (double) out[0].size();
     EXPECT_NEAR (sum / n, 0.0, step * 0.02);
     // Sum of two uniform values of half-width step / 2: variance step^2 / 6.
     EXPECT_NEAR (squares / n, step * step / 6.0, step * step / 6.0 * 0.05);
@@ -311,7 +308,7 @@ TEST (AltivoAlgorithm, OnlySoloedBandsAreHeard)
         bool heard;
     };
     // Four bands centred on 0 Hz, 40 Hz, 800 Hz and 16 kHz; the tone sits on band 2's centre.
-    const Case cases[] = {{-1, true}, {2, true}, {0, false}, {3, false}};
+    const Case cases[] = { { -1, true }, { 2, true }, { 0, false }, { 3, false } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.soloBand);
@@ -323,24 +320,24 @@ TEST (AltivoAlgorithm, OnlySoloedBandsAreHeard)
         prepareLimiter (state, engine, rate, settings);
 
         const int length = engine.getLatencySamples() + 4000;
-        std::vector<float> tone ((size_t)length);
+        std::vector<float> tone ((size_t) length);
         for (int i = 0; i < length; ++i)
-            tone[(size_t)i] = 0.25f * (float)std::sin (2.0 * 3.14159265358979 * 800.0 * i / rate);
+            tone[(size_t) i] = 0.25f * (float) std::sin (2.0 * 3.14159265358979 * 800.0 * i / rate);
 
-        auto audio = std::vector<std::vector<float>>{tone, tone};
+        auto audio = std::vector<std::vector<float>> { tone, tone };
         for (int start = 0; start < length; start += 256)
         {
             writeSnapshot (state, rate, settings, false);
             if (c.soloBand >= 0)
                 for (int b = 0; b < AltivoSharedState::maxBands; ++b)
-                    state.bandSoloGain[(size_t)b] = b == c.soloBand ? 1.0f : 0.0f;
-            float* channels[] = {audio[0].data() + start, audio[1].data() + start};
+                    state.bandSoloGain[(size_t) b] = b == c.soloBand ? 1.0f : 0.0f;
+            float* channels[] = { audio[0].data() + start, audio[1].data() + start };
             engine.process (channels, 0, std::min (256, length - start), 2, nullptr, 0);
         }
 
         float level = 0.0f;
         for (int i = length - 1000; i < length; ++i)
-            level = std::max (level, std::abs (audio[0][(size_t)i]));
+            level = std::max (level, std::abs (audio[0][(size_t) i]));
         if (c.heard)
             EXPECT_NEAR (level, 0.25f, 0.02f);
         else
@@ -352,12 +349,12 @@ TEST (AltivoAlgorithm, TransientEmphasisLeavesASteadyToneAloneOnceItsEnvelopesSe
 {
     const float rate = 48000.0f;
     const int length = 60000;
-    std::vector<float> tone ((size_t)length);
+    std::vector<float> tone ((size_t) length);
     for (int i = 0; i < length; ++i)
-        tone[(size_t)i] = 0.5f * (float)std::sin (2.0 * 3.14159265358979 * 800.0 * i / rate);
+        tone[(size_t) i] = 0.5f * (float) std::sin (2.0 * 3.14159265358979 * 800.0 * i / rate);
 
     std::vector<std::vector<float>> outputs;
-    for (bool emphasis : {false, true})
+    for (bool emphasis : { false, true })
     {
         AltivoSharedState state;
         AltivoAlgorithm<2, 4> engine (state);
@@ -365,7 +362,7 @@ TEST (AltivoAlgorithm, TransientEmphasisLeavesASteadyToneAloneOnceItsEnvelopesSe
         settings.truePeak = false;
         settings.transientEmphasis = emphasis;
         prepareLimiter (state, engine, rate, settings);
-        outputs.push_back (runLimiter (state, engine, rate, settings, {tone, tone})[0]);
+        outputs.push_back (runLimiter (state, engine, rate, settings, { tone, tone })[0]);
     }
 
     // Right after the switch both envelopes start from zero: the slow one lags and the
@@ -373,9 +370,9 @@ TEST (AltivoAlgorithm, TransientEmphasisLeavesASteadyToneAloneOnceItsEnvelopesSe
     // are exactly 1.
     float early = 0.0f, late = 0.0f;
     for (int i = 6000; i < 12000; ++i)
-        early = std::max (early, std::abs (outputs[1][(size_t)i] - outputs[0][(size_t)i]));
+        early = std::max (early, std::abs (outputs[1][(size_t) i] - outputs[0][(size_t) i]));
     for (int i = length - 4000; i < length; ++i)
-        late = std::max (late, std::abs (outputs[1][(size_t)i] - outputs[0][(size_t)i]));
+        late = std::max (late, std::abs (outputs[1][(size_t) i] - outputs[0][(size_t) i]));
     EXPECT_GT (early, 0.01f);
     EXPECT_LT (late, 1e-4f);
 }
@@ -390,9 +387,9 @@ TEST (AltivoAlgorithm, BandMetersFollowTheMeterSwitchAndSelection)
         bool bandValues, holdValues;
     };
     const Case cases[] = {
-        {"filter-bank meters", true, 2, true, true},
-        {"gain meters", true, 1, true, false},
-        {"meters hidden", false, 2, false, false},
+        { "filter-bank meters", true, 2, true, true },
+        { "gain meters", true, 1, true, false },
+        { "meters hidden", false, 2, false, false },
     };
 
     for (const auto& c : cases)
@@ -406,21 +403,21 @@ TEST (AltivoAlgorithm, BandMetersFollowTheMeterSwitchAndSelection)
         settings.showMeters = c.showMeters;
         settings.meterSelect = c.meterSelect;
         prepareLimiter (state, engine, rate, settings);
-        for (auto* group : {&state.bandGainMeters, &state.bandReductionMeters, &state.bandInputMeters,
-                            &state.bandOutputMeters})
+        for (auto* group : { &state.bandGainMeters, &state.bandReductionMeters, &state.bandInputMeters, &state.bandOutputMeters })
             for (auto& channel : *group)
                 channel.setSamplesPerEntry (1);
         state.gainReductionMeter.setSamplesPerEntry (1);
 
         // A loud tone on band 2's centre, so that band limits hard.
         const int length = engine.getLatencySamples() + 6000;
-        std::vector<float> tone ((size_t)length);
+        std::vector<float> tone ((size_t) length);
         for (int i = 0; i < length; ++i)
-            tone[(size_t)i] = 3.0f * (float)std::sin (2.0 * 3.14159265358979 * 800.0 * i / rate);
-        runLimiter (state, engine, rate, settings, {tone, tone});
+            tone[(size_t) i] = 3.0f * (float) std::sin (2.0 * 3.14159265358979 * 800.0 * i / rate);
+        runLimiter (state, engine, rate, settings, { tone, tone });
 
-        const auto newest = [] (const DisplayChannelMutableBase& channel)
-        { return channel.readEntry (channel.getWriteIndex() - 1).maximum; };
+        const auto newest = [] (const DisplayChannelMutableBase& channel) {
+            return channel.readEntry (channel.getWriteIndex() - 1).maximum;
+        };
 
         EXPECT_LT (newest (state.gainReductionMeter), -3.0f); // fed whatever the switches say
         if (c.bandValues)

@@ -18,15 +18,15 @@ TEST (KneeGain, FollowsTheSoftClipShapeOfTheDrive)
     shapes.build();
 
     // Drive 1 is the hard knee.
-    for (double x : {0.0, 0.3, 0.99, 1.0})
+    for (double x : { 0.0, 0.3, 0.99, 1.0 })
         EXPECT_DOUBLE_EQ (kneeGain (shapes, x, 1.0), 1.0);
-    for (double x : {1.5, 2.0, 10.0})
+    for (double x : { 1.5, 2.0, 10.0 })
         EXPECT_DOUBLE_EQ (kneeGain (shapes, x, 1.0), 1.0 / x);
 
     // Drive 1.5 lands on (3x - x^3) / 2; every blend meets 1 at x = 1.
-    for (double x : {0.0, 0.25, 0.5, 0.75})
+    for (double x : { 0.0, 0.25, 0.5, 0.75 })
         EXPECT_NEAR (kneeGain (shapes, x, 1.5), 1.5 - 0.5 * x * x, 2e-3) << x;
-    for (double drive : {1.0, 1.2, 1.5, 2.0, 2.7, 3.98107})
+    for (double drive : { 1.0, 1.2, 1.5, 2.0, 2.7, 3.98107 })
     {
         SCOPED_TRACE (drive);
         EXPECT_NEAR (kneeGain (shapes, 1.0, drive), 1.0, 1e-12);
@@ -38,11 +38,11 @@ TEST (KneeGain, FollowsTheSoftClipShapeOfTheDrive)
     EXPECT_DOUBLE_EQ (kneeGain (shapes, 2.0, 2.0) / 2.0, 0.25);
 
     // The per-sample form that picks the shape once gives the same values exactly.
-    for (double drive : {1.0, 1.37, 2.5, 3.98107, 4.2})
+    for (double drive : { 1.0, 1.37, 2.5, 3.98107, 4.2 })
     {
         KneeCurve curve;
         curve.select (shapes, drive);
-        for (double x : {0.0, 0.1, 0.5, 0.93, 1.0, 1.2, 7.0})
+        for (double x : { 0.0, 0.1, 0.5, 0.93, 1.0, 1.2, 7.0 })
             EXPECT_EQ (curve.gain (x), kneeGain (shapes, x, drive)) << drive << " " << x;
     }
     EXPECT_TRUE (std::isfinite (kneeGain (shapes, 0.5, 100.0)));
@@ -104,7 +104,7 @@ TEST (LookAheadEnvelope, IsolatedPeakArrivesOneLookAheadLater)
         out.push_back (envelope->processSample (0.0f));
 
     for (int i = 0; i <= 3840; ++i)
-        ASSERT_LT (out[(size_t)i], 1.0f) << i;
+        ASSERT_LT (out[(size_t) i], 1.0f) << i;
     EXPECT_NEAR (out[3840], 0.99986f, 1e-4);
     // The moving average is a running single-precision sum of 1920 values.
     EXPECT_NEAR (out[3841], 1.0f, 3e-5);

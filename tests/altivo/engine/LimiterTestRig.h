@@ -63,22 +63,21 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
 
     for (int b = 0; b < AltivoSharedState::maxBands; ++b)
     {
-        const float centre = std::max (s.bandCentre[(size_t)b].live, 100.0f);
-        const float time = std::clamp (p.speedMs * 0.2616256f / (261.62558f + p.adaptiveSpeed * (centre - 261.62558f)),
-                                       1e-5f, 0.01f);
-        s.bandSoloGain[(size_t)b] = 1.0f;
-        s.bandTransientEmphasis[(size_t)b] = 1.0f;
+        const float centre = std::max (s.bandCentre[(size_t) b].live, 100.0f);
+        const float time =
+            std::clamp (p.speedMs * 0.2616256f / (261.62558f + p.adaptiveSpeed * (centre - 261.62558f)), 1e-5f, 0.01f);
+        s.bandSoloGain[(size_t) b] = 1.0f;
+        s.bandTransientEmphasis[(size_t) b] = 1.0f;
         if (b < s.bandCount.live)
         {
             // A gentle tilt while the band EQ is on, flat otherwise.
-            s.bandGainLinear[(size_t)b] = p.eq ? dbToAmplitude ((b % 3 == 0) ? 2.0f : -1.0f) : 1.0f;
-            s.bandTime[(size_t)b] = time;
-            const int lookAhead =
-                (int)std::min (std::ceil (time * sampleRate), std::ceil (0.01f * sampleRate));
-            s.bandLookAhead[(size_t)b] = lookAhead;
-            if (lookAhead != s.publishedBandLookAhead[(size_t)b] || forced)
+            s.bandGainLinear[(size_t) b] = p.eq ? dbToAmplitude ((b % 3 == 0) ? 2.0f : -1.0f) : 1.0f;
+            s.bandTime[(size_t) b] = time;
+            const int lookAhead = (int) std::min (std::ceil (time * sampleRate), std::ceil (0.01f * sampleRate));
+            s.bandLookAhead[(size_t) b] = lookAhead;
+            if (lookAhead != s.publishedBandLookAhead[(size_t) b] || forced)
             {
-                s.publishedBandLookAhead[(size_t)b] = lookAhead;
+                s.publishedBandLookAhead[(size_t) b] = lookAhead;
                 s.lookAheadChanged = true;
             }
         }
@@ -101,8 +100,8 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
     s.deltaMix.target = 0.0f;
     s.wetMix.target = 1.0f;
     if (forced)
-        for (auto* v : {&s.inputGain, &s.outputGain, &s.clipperDrive, &s.clipperShape, &s.limiterGain,
-                        &s.ceiling, &s.clipperCurveSlope, &s.clipperShapeComplement})
+        for (auto* v : { &s.inputGain, &s.outputGain, &s.clipperDrive, &s.clipperShape, &s.limiterGain, &s.ceiling,
+                         &s.clipperCurveSlope, &s.clipperShapeComplement })
             v->current = v->target;
 
     // Transient emphasis at 50 %, averaged over half the bands on either side.
@@ -111,28 +110,24 @@ inline void writeSnapshot (AltivoSharedState& s, float sampleRate, const Limiter
     const bool tie = n - t == t;
     s.transientFactorLimit.staged = p.transientEmphasis ? 4.0f : 1.0f;
     s.transientEmphasisGain.staged = p.transientEmphasis ? 0.1f : 0.0f;
-    s.neighbourWindowLength.staged = (float)(2 * t + 1);
+    s.neighbourWindowLength.staged = (float) (2 * t + 1);
     s.neighbourOffsetLow.staged = -t;
     s.neighbourOffsetHigh.staged = tie ? t - 1 : t;
     s.neighbourFirstBand.staged = t;
     s.neighbourEndBand.staged = tie ? t + 1 : n - t;
-    for (auto* v :
-         {&s.transientFactorLimit, &s.transientEmphasisGain, &s.transientThreshold, &s.neighbourWindowLength})
+    for (auto* v : { &s.transientFactorLimit, &s.transientEmphasisGain, &s.transientThreshold, &s.neighbourWindowLength })
         v->latch();
-    for (auto* v :
-         {&s.neighbourOffsetLow, &s.neighbourOffsetHigh, &s.neighbourFirstBand, &s.neighbourEndBand})
+    for (auto* v : { &s.neighbourOffsetLow, &s.neighbourOffsetHigh, &s.neighbourFirstBand, &s.neighbourEndBand })
         v->latch();
 }
 
 /** The processor's prepare as far as the shared state and one engine go. */
-inline void prepareLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine, float sampleRate,
-                            const LimiterSettings& p)
+inline void prepareLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine, float sampleRate, const LimiterSettings& p)
 {
     std::vector<float> centres;
     for (int b = 0; b < p.bands; ++b)
-        centres.push_back (
-            b == 0 ? 0.0f : 40.0f * std::pow (16000.0f / 40.0f, (float)(b - 1) / std::max (p.bands - 2, 1)));
-    s.stageBandLayout (p.bands, centres.data(), (int)centres.size());
+        centres.push_back (b == 0 ? 0.0f : 40.0f * std::pow (16000.0f / 40.0f, (float) (b - 1) / std::max (p.bands - 2, 1)));
+    s.stageBandLayout (p.bands, centres.data(), (int) centres.size());
     s.bandCount.live = p.bands;
 
     writeSnapshot (s, sampleRate, p, true);
@@ -141,9 +136,8 @@ inline void prepareLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine, float
     s.bandLookAhead.fill (0);
     s.publishedBandLookAhead.fill (0);
     s.bandMeterDelay.fill (0);
-    for (auto* v :
-         {&s.inputGain, &s.outputGain, &s.clipperDrive, &s.clipperShape, &s.limiterGain, &s.ceiling,
-          &s.clipperCurveSlope, &s.clipperDetail, &s.clipperShapeComplement, &s.deltaMix, &s.wetMix})
+    for (auto* v : { &s.inputGain, &s.outputGain, &s.clipperDrive, &s.clipperShape, &s.limiterGain, &s.ceiling,
+                     &s.clipperCurveSlope, &s.clipperDetail, &s.clipperShapeComplement, &s.deltaMix, &s.wetMix })
         v->step = 100.0f / sampleRate;
 
     engine.prepareToPlay (sampleRate);
@@ -151,11 +145,11 @@ inline void prepareLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine, float
 
 /** Runs a stereo (or mono) signal through the engine block by block, writing the
     snapshot before every block as the processor does. Returns the output. */
-inline std::vector<std::vector<float>> runLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine,
-                                                   float sampleRate, const LimiterSettings& p,
-                                                   std::vector<std::vector<float>> audio, int blockSize = 512)
+inline std::vector<std::vector<float>> runLimiter (AltivoSharedState& s, OrvaneAlgorithm& engine, float sampleRate,
+                                                   const LimiterSettings& p, std::vector<std::vector<float>> audio,
+                                                   int blockSize = 512)
 {
-    const int length = (int)audio[0].size();
+    const int length = (int) audio[0].size();
     for (int start = 0; start < length; start += blockSize)
     {
         const int n = std::min (blockSize, length - start);
@@ -163,7 +157,7 @@ inline std::vector<std::vector<float>> runLimiter (AltivoSharedState& s, OrvaneA
         std::vector<float*> pointers;
         for (auto& ch : audio)
             pointers.push_back (ch.data() + start);
-        engine.process (pointers.data(), 0, n, (int)pointers.size(), nullptr, 0);
+        engine.process (pointers.data(), 0, n, (int) pointers.size(), nullptr, 0);
     }
     return audio;
 }
@@ -181,13 +175,13 @@ inline std::vector<std::vector<float>> popMix (int length, float rate, unsigned 
 {
     std::minstd_rand random (seed);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
-    std::vector<std::vector<float>> audio (2, std::vector<float> ((size_t)length));
+    std::vector<std::vector<float>> audio (2, std::vector<float> ((size_t) length));
     constexpr double twoPi = 6.283185307179586;
     const auto saw = [] (double phase) { return 2.0 * (phase - std::floor (phase)) - 1.0; };
     float hatState = 0.0f;
     for (int i = 0; i < length; ++i)
     {
-        const double t = i / (double)rate;
+        const double t = i / (double) rate;
         const double beat = std::fmod (t, 0.5);
         const double offBeat = std::fmod (t + 0.25, 0.5);
         const double kick =
@@ -199,8 +193,8 @@ inline std::vector<std::vector<float>> popMix (int length, float rate, unsigned 
         const double hats = 0.12 * std::exp (-std::fmod (t, 0.125) * 60.0) * hat;
         const double bass = 0.25 * saw (55.0 * t);
         const double chord = 0.08 * (saw (220.0 * t) + saw (277.2 * t) + saw (329.6 * t) + saw (440.0 * t + 0.3));
-        audio[0][(size_t)i] = (float)(kick + snare + hats + bass + chord);
-        audio[1][(size_t)i] = (float)(kick + 0.8 * snare - hats + bass + 0.7 * chord);
+        audio[0][(size_t) i] = (float) (kick + snare + hats + bass + chord);
+        audio[1][(size_t) i] = (float) (kick + 0.8 * snare - hats + bass + 0.7 * chord);
     }
     return audio;
 }

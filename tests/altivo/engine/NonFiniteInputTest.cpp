@@ -18,14 +18,17 @@ struct BandCase
 TEST (NonFiniteInput, BadSamplesAreSilenceAndNeverReachTheEngineState)
 {
     const float rate = 48000.0f;
-    const BandCase cases[] = {{1, makeEngine<4>},   {4, makeEngine<4>},   {8, makeEngine<8>},
-                              {11, makeEngine<12>}, {16, makeEngine<16>}, {20, makeEngine<20>},
-                              {24, makeEngine<24>}, {26, makeEngine<28>}};
+    const BandCase cases[] = { { 1, makeEngine<4> },   { 4, makeEngine<4> },   { 8, makeEngine<8> },   { 11, makeEngine<12> },
+                               { 16, makeEngine<16> }, { 20, makeEngine<20> }, { 24, makeEngine<24> }, { 26, makeEngine<28> } };
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     constexpr float inf = std::numeric_limits<float>::infinity();
     // (channel, position, value): single bad samples, a run of them, both channels at once.
-    const struct { int channel; int position; float value; } bad[] = {
-        {0, 1000, nan}, {1, 7000, inf}, {0, 15001, -inf}, {1, 15001, nan}, {0, 30000, 1e30f}};
+    const struct
+    {
+        int channel;
+        int position;
+        float value;
+    } bad[] = { { 0, 1000, nan }, { 1, 7000, inf }, { 0, 15001, -inf }, { 1, 15001, nan }, { 0, 30000, 1e30f } };
 
     for (const auto& c : cases)
     {
@@ -50,11 +53,11 @@ TEST (NonFiniteInput, BadSamplesAreSilenceAndNeverReachTheEngineState)
         for (const auto& b : bad)
         {
             for (int k = 0; k < (b.position == 30000 ? 64 : 1); ++k)
-                broken[(size_t)b.channel][(size_t)(b.position + k)] = b.value;
+                broken[(size_t) b.channel][(size_t) (b.position + k)] = b.value;
             // The reference: what the engine should make of it, silence in place of
             // the non-finite samples (the huge finite run stays, held at the bound).
             for (int k = 0; k < (b.position == 30000 ? 64 : 1); ++k)
-                clean[(size_t)b.channel][(size_t)(b.position + k)] = std::isfinite (b.value) ? b.value : 0.0f;
+                clean[(size_t) b.channel][(size_t) (b.position + k)] = std::isfinite (b.value) ? b.value : 0.0f;
         }
 
         AltivoSharedState brokenState, cleanState;
@@ -69,8 +72,8 @@ TEST (NonFiniteInput, BadSamplesAreSilenceAndNeverReachTheEngineState)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < length; ++i)
             {
-                ASSERT_TRUE (std::isfinite (out[(size_t)ch][(size_t)i])) << "channel " << ch << " sample " << i;
-                mismatches += out[(size_t)ch][(size_t)i] != expected[(size_t)ch][(size_t)i] ? 1 : 0;
+                ASSERT_TRUE (std::isfinite (out[(size_t) ch][(size_t) i])) << "channel " << ch << " sample " << i;
+                mismatches += out[(size_t) ch][(size_t) i] != expected[(size_t) ch][(size_t) i] ? 1 : 0;
             }
         EXPECT_EQ (mismatches, 0);
 

@@ -14,7 +14,7 @@ TEST (AltivoSharedState, SlewedValuesRampByOneStepPerSampleAndLandExactly)
     AltivoSharedState state;
     EXPECT_EQ (state.ceiling.current, 0.0f); // until the first forced update
 
-    state.outputGain = {1.0f, 0.0f, 100.0f / 48000.0f};
+    state.outputGain = { 1.0f, 0.0f, 100.0f / 48000.0f };
     int steps = 0;
     while (state.outputGain.current != 1.0f && steps < 1000)
     {
@@ -26,7 +26,7 @@ TEST (AltivoSharedState, SlewedValuesRampByOneStepPerSampleAndLandExactly)
     EXPECT_EQ (state.outputGain.current, 1.0f);
 
     // A target that moves during the ramp is followed from where the value stands.
-    state.inputGain = {1.0f, 0.0f, 0.1f};
+    state.inputGain = { 1.0f, 0.0f, 0.1f };
     float previous = 0.0f;
     for (int i = 0; i < 40; ++i)
     {
@@ -39,7 +39,7 @@ TEST (AltivoSharedState, SlewedValuesRampByOneStepPerSampleAndLandExactly)
     }
     EXPECT_EQ (state.inputGain.current, 0.2f);
 
-    state.wetMix = {0.5f, std::numeric_limits<float>::quiet_NaN(), 0.01f};
+    state.wetMix = { 0.5f, std::numeric_limits<float>::quiet_NaN(), 0.01f };
     state.stepParameterRamps();
     EXPECT_EQ (state.wetMix.current, 0.5f);
 }
@@ -52,20 +52,15 @@ TEST (AltivoSharedState, MeterIndicesMapToTheirChannelsAndEverythingElseToTheOve
         int index;
         const DisplayChannelMutableBase* channel;
     } cases[] = {
-        {0, &s.inputOverCeilingHistory},   {-1, &s.inputOverCeilingHistory},
-        {142, &s.inputOverCeilingHistory}, {167, &s.inputOverCeilingHistory},
-        {170, &s.inputOverCeilingHistory}, {200, &s.inputOverCeilingHistory},
-        {1, &s.inputPeakHistory},          {2, &s.outputPeakHistory},
-        {3, &s.gainReductionMeter},        {4, &s.inputPeakMeters[0]},
-        {5, &s.inputPeakMeters[1]},        {6, &s.outputPeakMeters[0]},
-        {7, &s.outputPeakMeters[1]},       {8, &s.inputRmsMeters[0]},
-        {9, &s.inputRmsMeters[1]},         {10, &s.outputRmsMeters[0]},
-        {11, &s.outputRmsMeters[1]},       {12, &s.bandGainMeters[0]},
-        {37, &s.bandGainMeters[25]},       {38, &s.bandInputMeters[0]},
-        {63, &s.bandInputMeters[25]},      {64, &s.bandOutputMeters[0]},
-        {90, &s.bandReductionMeters[0]},   {116, &s.bandTransientMeters[0]},
-        {141, &s.bandTransientMeters[25]}, {168, &s.curveInputMeter},
-        {169, &s.curveOutputMeter},
+        { 0, &s.inputOverCeilingHistory },   { -1, &s.inputOverCeilingHistory },  { 142, &s.inputOverCeilingHistory },
+        { 167, &s.inputOverCeilingHistory }, { 170, &s.inputOverCeilingHistory }, { 200, &s.inputOverCeilingHistory },
+        { 1, &s.inputPeakHistory },          { 2, &s.outputPeakHistory },         { 3, &s.gainReductionMeter },
+        { 4, &s.inputPeakMeters[0] },        { 5, &s.inputPeakMeters[1] },        { 6, &s.outputPeakMeters[0] },
+        { 7, &s.outputPeakMeters[1] },       { 8, &s.inputRmsMeters[0] },         { 9, &s.inputRmsMeters[1] },
+        { 10, &s.outputRmsMeters[0] },       { 11, &s.outputRmsMeters[1] },       { 12, &s.bandGainMeters[0] },
+        { 37, &s.bandGainMeters[25] },       { 38, &s.bandInputMeters[0] },       { 63, &s.bandInputMeters[25] },
+        { 64, &s.bandOutputMeters[0] },      { 90, &s.bandReductionMeters[0] },   { 116, &s.bandTransientMeters[0] },
+        { 141, &s.bandTransientMeters[25] }, { 168, &s.curveInputMeter },         { 169, &s.curveOutputMeter },
     };
     for (const auto& c : cases)
     {
@@ -84,13 +79,13 @@ TEST (AltivoSharedState, ChannelsAreBuiltWithTheirRingsAndResetValues)
         float entryValue;
     };
     const Case cases[] = {
-        {&s.inputOverCeilingHistory, 1024, 1024, -144.0f},
-        {&s.gainReductionMeter, 512, 512, 0.0f},
-        {&s.inputPeakMeters[27], 32, 1, -144.0f},
-        {&s.bandGainMeters[3], 1024, 2048, 0.0f},
-        {&s.bandTransientMeters[0], 512, 2048, -144.0f},
-        {&s.bandReductionMeters[27], 512, 2048, -144.0f},
-        {&s.curveOutputMeter, 2048, 32, 0.0f},
+        { &s.inputOverCeilingHistory, 1024, 1024, -144.0f },
+        { &s.gainReductionMeter, 512, 512, 0.0f },
+        { &s.inputPeakMeters[27], 32, 1, -144.0f },
+        { &s.bandGainMeters[3], 1024, 2048, 0.0f },
+        { &s.bandTransientMeters[0], 512, 2048, -144.0f },
+        { &s.bandReductionMeters[27], 512, 2048, -144.0f },
+        { &s.curveOutputMeter, 2048, 32, 0.0f },
     };
     for (const auto& c : cases)
     {
@@ -106,7 +101,7 @@ TEST (AltivoSharedState, ChannelsAreBuiltWithTheirRingsAndResetValues)
 TEST (AltivoSharedState, StagedBandLayoutIsLatchedWholeWhileTheMessageThreadWritesIt)
 {
     AltivoSharedState state;
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop { false };
     {
         float first[AltivoSharedState::maxBands];
         std::fill (std::begin (first), std::end (first), 2800.0f);
@@ -115,18 +110,16 @@ TEST (AltivoSharedState, StagedBandLayoutIsLatchedWholeWhileTheMessageThreadWrit
 
     // Every staged layout has centres that encode its band count, so a latch that
     // mixes two layouts shows up as a centre that does not match the live count.
-    std::thread writer (
-        [&]
+    std::thread writer ([&] {
+        float centres[AltivoSharedState::maxBands];
+        for (int round = 0; ! stop.load(); ++round)
         {
-            float centres[AltivoSharedState::maxBands];
-            for (int round = 0; !stop.load(); ++round)
-            {
-                const int count = 1 + round % AltivoSharedState::maxBands;
-                for (auto& c : centres)
-                    c = 100.0f * (float)count;
-                state.stageBandLayout (count, centres, count);
-            }
-        });
+            const int count = 1 + round % AltivoSharedState::maxBands;
+            for (auto& c : centres)
+                c = 100.0f * (float) count;
+            state.stageBandLayout (count, centres, count);
+        }
+    });
 
     // On a loaded machine either thread may be starved for a while: run until
     // enough layouts were latched, within a generous bound.
@@ -134,7 +127,7 @@ TEST (AltivoSharedState, StagedBandLayoutIsLatchedWholeWhileTheMessageThreadWrit
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
     for (int i = 0; latched < 2000 && (i % 4096 != 0 || std::chrono::steady_clock::now() < giveUp); ++i)
     {
-        if (!state.latchBandLayout())
+        if (! state.latchBandLayout())
         {
             if (i % 64 == 0)
                 std::this_thread::yield();
@@ -143,7 +136,7 @@ TEST (AltivoSharedState, StagedBandLayoutIsLatchedWholeWhileTheMessageThreadWrit
         ++latched;
         const int count = state.bandCount.live;
         for (int b = 0; b < count; ++b)
-            if (state.bandCentre[(size_t)b].live != 100.0f * (float)count)
+            if (state.bandCentre[(size_t) b].live != 100.0f * (float) count)
                 ++torn;
     }
     stop = true;
@@ -156,7 +149,7 @@ TEST (AltivoSharedState, StagedBandLayoutIsLatchedWholeWhileTheMessageThreadWrit
 TEST (AltivoSharedState, StagedCentresAreClampedToTheAudibleRange)
 {
     AltivoSharedState state;
-    const float centres[] = {-50.0f, std::numeric_limits<float>::quiet_NaN(), 25000.0f, 440.0f};
+    const float centres[] = { -50.0f, std::numeric_limits<float>::quiet_NaN(), 25000.0f, 440.0f };
     state.stageBandLayout (4, centres, 4);
     ASSERT_TRUE (state.latchBandLayout());
     EXPECT_EQ (state.bandCount.live, 4);

@@ -28,7 +28,7 @@ double fftTruePeak (const std::vector<float>& x)
     for (size_t start = 0; start + chunk <= x.size(); start += chunk - 2 * margin)
     {
         for (int i = 0; i < chunk; ++i)
-            in[(size_t)i] = x[start + (size_t)i];
+            in[(size_t) i] = x[start + (size_t) i];
         for (auto& bin : spectrum)
             bin[0] = bin[1] = 0.0;
         fftw_execute (forward);
@@ -37,7 +37,7 @@ double fftTruePeak (const std::vector<float>& x)
         spectrum[chunk / 2][1] *= 0.5;
         fftw_execute (backward);
         for (int i = margin * factor; i < (chunk - margin) * factor; ++i)
-            peak = std::max (peak, std::abs (out[(size_t)i]) / chunk);
+            peak = std::max (peak, std::abs (out[(size_t) i]) / chunk);
     }
 
     fftw_destroy_plan (forward);
@@ -47,7 +47,7 @@ double fftTruePeak (const std::vector<float>& x)
 
 double ebur128TruePeak (const std::vector<std::vector<float>>& channels, float rate)
 {
-    auto* meter = ebur128_init ((unsigned)channels.size(), (unsigned long)rate, EBUR128_MODE_TRUE_PEAK);
+    auto* meter = ebur128_init ((unsigned) channels.size(), (unsigned long) rate, EBUR128_MODE_TRUE_PEAK);
     std::vector<float> interleaved;
     for (size_t i = 0; i < channels[0].size(); ++i)
         for (const auto& ch : channels)
@@ -80,22 +80,18 @@ struct TestSignal
 std::vector<TestSignal> testSignals()
 {
     return {
-        {"fs/4 sine at 45 degrees", 0.06, 0.0f,
-         [] (int i, float, std::minstd_rand&) { return (float)(2.0 * std::sin (pi * 0.5 * i + pi * 0.25)); }},
-        {"square", 0.06, 0.0f,
-         [] (int i, float rate, std::minstd_rand&)
-         { return std::fmod (i * 997.0 / rate, 1.0) < 0.5 ? 1.0f : -1.0f; }},
-        {"saw", 0.06, 0.0f,
-         [] (int i, float rate, std::minstd_rand&)
-         { return (float)(2.0 * std::fmod (i * 441.0 / rate, 1.0) - 1.0); }},
-        {"noise driven +12 dB", 0.3, 12.0f,
-         [] (int, float, std::minstd_rand& random)
-         { return std::uniform_real_distribution<float> (-0.7f, 0.7f) (random); }},
-        {"click train", 0.06, 0.0f,
-         [] (int i, float, std::minstd_rand&)
-         { return i % 101 == 0 ? (i % 202 == 0 ? 1.0f : -1.0f) : 0.0f; }},
-        {"tone near Nyquist", 0.06, 0.0f,
-         [] (int i, float, std::minstd_rand&) { return (float)std::sin (2.0 * pi * 0.47 * i + 0.3); }},
+        { "fs/4 sine at 45 degrees", 0.06, 0.0f,
+          [] (int i, float, std::minstd_rand&) { return (float) (2.0 * std::sin (pi * 0.5 * i + pi * 0.25)); } },
+        { "square", 0.06, 0.0f,
+          [] (int i, float rate, std::minstd_rand&) { return std::fmod (i * 997.0 / rate, 1.0) < 0.5 ? 1.0f : -1.0f; } },
+        { "saw", 0.06, 0.0f,
+          [] (int i, float rate, std::minstd_rand&) { return (float) (2.0 * std::fmod (i * 441.0 / rate, 1.0) - 1.0); } },
+        { "noise driven +12 dB", 0.3, 12.0f,
+          [] (int, float, std::minstd_rand& random) { return std::uniform_real_distribution<float> (-0.7f, 0.7f) (random); } },
+        { "click train", 0.06, 0.0f,
+          [] (int i, float, std::minstd_rand&) { return i % 101 == 0 ? (i % 202 == 0 ? 1.0f : -1.0f) : 0.0f; } },
+        { "tone near Nyquist", 0.06, 0.0f,
+          [] (int i, float, std::minstd_rand&) { return (float) std::sin (2.0 * pi * 0.47 * i + 0.3); } },
     };
 }
 
@@ -134,14 +130,14 @@ TEST_P (TruePeakCeiling, OutputTruePeakStaysUnderTheCeilingForEverySignal)
         const int skip = engine.getLatencySamples() + 3000;
         const int length = skip + measuredSamples;
         std::minstd_rand random (42);
-        std::vector<float> left ((size_t)length), right ((size_t)length);
+        std::vector<float> left ((size_t) length), right ((size_t) length);
         for (int i = 0; i < length; ++i)
         {
-            left[(size_t)i] = signal.sample (i, rate, random);
-            right[(size_t)i] = -0.5f * left[(size_t)i];
+            left[(size_t) i] = signal.sample (i, rate, random);
+            right[(size_t) i] = -0.5f * left[(size_t) i];
         }
 
-        const auto out = runLimiter (state, engine, rate, settings, {left, right});
+        const auto out = runLimiter (state, engine, rate, settings, { left, right });
         std::vector<std::vector<float>> measured;
         for (const auto& ch : out)
             measured.emplace_back (ch.begin() + skip, ch.end());
@@ -153,23 +149,21 @@ TEST_P (TruePeakCeiling, OutputTruePeakStaysUnderTheCeilingForEverySignal)
         // hard-edged and full-band ones included, stays under the ceiling between samples.
         const double idealAllowance = std::pow (10.0, 0.05 / 20.0);
         EXPECT_LE (meterPeak, ceiling * meterAllowance) << 20.0 * std::log10 (meterPeak) << " dBTP";
-        EXPECT_LE (interpolatedPeak, ceiling * idealAllowance)
-            << 20.0 * std::log10 (interpolatedPeak) << " dBTP";
+        EXPECT_LE (interpolatedPeak, ceiling * idealAllowance) << 20.0 * std::log10 (interpolatedPeak) << " dBTP";
         // The limiter is doing work: the signal reaches close to the ceiling.
         EXPECT_GT (interpolatedPeak, ceiling * 0.5);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Rates, TruePeakCeiling,
-                          testing::Values (44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f),
-                          [] (const auto& rateInfo) { return std::to_string ((int)rateInfo.param) + "Hz"; });
+INSTANTIATE_TEST_SUITE_P (Rates, TruePeakCeiling, testing::Values (44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f),
+                          [] (const auto& rateInfo) { return std::to_string ((int) rateInfo.param) + "Hz"; });
 
 TEST (SamplePeakCeiling, WithTruePeakOffNoSampleExceedsTheCeilingAtAnyDrive)
 {
     const float rate = 48000.0f;
-    for (float gainDb : {0.0f, 12.0f, 24.0f})
+    for (float gainDb : { 0.0f, 12.0f, 24.0f })
     {
-        for (bool everyFeature : {false, true})
+        for (bool everyFeature : { false, true })
         {
             SCOPED_TRACE (testing::Message() << gainDb << " dB, every feature " << everyFeature);
             AltivoSharedState state;
@@ -190,14 +184,14 @@ TEST (SamplePeakCeiling, WithTruePeakOffNoSampleExceedsTheCeilingAtAnyDrive)
             const int length = engine.getLatencySamples() + measuredSamples;
             std::minstd_rand random (3);
             std::normal_distribution<float> noise (0.0f, 0.8f);
-            std::vector<float> left ((size_t)length), right ((size_t)length);
+            std::vector<float> left ((size_t) length), right ((size_t) length);
             for (int i = 0; i < length; ++i)
             {
-                left[(size_t)i] = noise (random) + (i % 997 == 0 ? 8.0f : 0.0f);
-                right[(size_t)i] = noise (random);
+                left[(size_t) i] = noise (random) + (i % 997 == 0 ? 8.0f : 0.0f);
+                right[(size_t) i] = noise (random);
             }
 
-            const auto out = runLimiter (state, engine, rate, settings, {left, right}, 333);
+            const auto out = runLimiter (state, engine, rate, settings, { left, right }, 333);
             const float ceiling = dbToAmplitude (-3.0f);
             float peak = 0.0f;
             for (const auto& ch : out)
@@ -221,7 +215,11 @@ TEST_P (TruePeakUnderDrive, CeilingHoldsBetweenSamplesOnAHotMixWithOrWithoutTheC
     const float rate = GetParam();
     const float ceilingDb = -1.0f;
     const double ceiling = std::pow (10.0, ceilingDb / 20.0);
-    const struct { float gainDb; float clipperDriveDb; } cases[] = {{24.0f, 12.0f}, {24.0f, 0.0f}, {12.0f, 12.0f}};
+    const struct
+    {
+        float gainDb;
+        float clipperDriveDb;
+    } cases[] = { { 24.0f, 12.0f }, { 24.0f, 0.0f }, { 12.0f, 12.0f } };
 
     for (const auto& c : cases)
     {
@@ -240,8 +238,8 @@ TEST_P (TruePeakUnderDrive, CeilingHoldsBetweenSamplesOnAHotMixWithOrWithoutTheC
         settings.transientEmphasis = true;
         prepareLimiter (state, engine, rate, settings);
 
-        const int skip = engine.getLatencySamples() + (int)(0.1f * rate);
-        const int length = skip + (int)(measuredSeconds * rate);
+        const int skip = engine.getLatencySamples() + (int) (0.1f * rate);
+        const int length = skip + (int) (measuredSeconds * rate);
         const auto out = runLimiter (state, engine, rate, settings, popMix (length, rate));
 
         double peak = 0.0;
@@ -253,4 +251,4 @@ TEST_P (TruePeakUnderDrive, CeilingHoldsBetweenSamplesOnAHotMixWithOrWithoutTheC
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, TruePeakUnderDrive, testing::Values (44100.0f, 48000.0f, 96000.0f, 192000.0f),
-                          [] (const auto& rateInfo) { return std::to_string ((int)rateInfo.param) + "Hz"; });
+                          [] (const auto& rateInfo) { return std::to_string ((int) rateInfo.param) + "Hz"; });

@@ -14,7 +14,7 @@ template <typename Detector> std::unique_ptr<Detector> preparedDetector (float r
     auto detector = std::make_unique<Detector>();
     detector->prepare (rate);
     detector->setRelease (0.01f);
-    detector->setLookAheadSamples ((int)(0.01f * rate));
+    detector->setLookAheadSamples ((int) (0.01f * rate));
     return detector;
 }
 
@@ -28,7 +28,7 @@ template <typename Detector> float gainAtIsolatedPeak (float rate, float height)
     float gain = 0.0f;
     for (int t = 0; t <= at + latency; ++t)
     {
-        const float frame[2] = {t == at ? height : 0.0f, 0.0f};
+        const float frame[2] = { t == at ? height : 0.0f, 0.0f };
         gain = detector->processFrameGain (frame, 0.01f);
     }
     return gain;
@@ -42,8 +42,8 @@ TEST (TruePeakDetector, GainLawMatchesItsClosedForm)
         float maximum, expected, tolerance;
     };
     const Case cases[] = {
-        {0.0f, 1.0f / 1.01f, 1e-7f}, {0.5f, 1.0f / 1.01f, 1e-7f}, {1.0f, 1.0f / 1.01f, 1e-7f},
-        {2.0f, 0.49990f, 2e-5f},     {10.0f, 0.099989f, 2e-6f},   {100.0f, 0.0099990f, 2e-7f},
+        { 0.0f, 1.0f / 1.01f, 1e-7f }, { 0.5f, 1.0f / 1.01f, 1e-7f }, { 1.0f, 1.0f / 1.01f, 1e-7f },
+        { 2.0f, 0.49990f, 2e-5f },     { 10.0f, 0.099989f, 2e-6f },   { 100.0f, 0.0099990f, 2e-7f },
     };
     for (const auto& c : cases)
     {
@@ -64,31 +64,25 @@ TEST (TruePeakDetector, GainLawMatchesItsClosedForm)
 
 TEST (TruePeakDetector, LatencyIsConverterDelayPlusTenMilliseconds)
 {
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 8>> (44100.0f)->getLatencySamples()),
-               489);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 8>> (48000.0f)->getLatencySamples()),
-               528);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 4>> (96000.0f)->getLatencySamples()),
-               1008);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 2>> (192000.0f)->getLatencySamples()),
-               1968);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 2>> (384000.0f)->getLatencySamples()),
-               3888);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 8>> (48000.0f)->getConverterLatency()),
-               48);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 8>> (44100.0f)->getLatencySamples()), 489);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 8>> (48000.0f)->getLatencySamples()), 528);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 4>> (96000.0f)->getLatencySamples()), 1008);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 2>> (192000.0f)->getLatencySamples()), 1968);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 2>> (384000.0f)->getLatencySamples()), 3888);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 8>> (48000.0f)->getConverterLatency()), 48);
 }
 
 TEST (TruePeakDetector, SilenceGivesTheKneeGainAndChannelsAreLinkedButReportedApart)
 {
     auto stereo = preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 8>> (48000.0f);
-    const float silence[2] = {0.0f, 0.0f};
+    const float silence[2] = { 0.0f, 0.0f };
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ (stereo->processFrameGain (silence, 0.01f), 1.0f / 1.01f);
 
     float lowest = 1.0f, peak0 = 0.0f, peak1 = 0.0f;
     for (int i = 0; i < 1200; ++i)
     {
-        const float frame[2] = {0.0f, i == 10 ? 3.0f : 0.0f};
+        const float frame[2] = { 0.0f, i == 10 ? 3.0f : 0.0f };
         lowest = std::min (lowest, stereo->processFrameGain (frame, 0.01f));
         peak0 = std::max (peak0, stereo->getChannelPeak (0));
         peak1 = std::max (peak1, stereo->getChannelPeak (1));
@@ -102,7 +96,7 @@ TEST (TruePeakDetector, SilenceGivesTheKneeGainAndChannelsAreLinkedButReportedAp
     float monoLowest = 1.0f;
     for (int i = 0; i < 1200; ++i)
     {
-        const float frame[2] = {0.0f, 3.0f};
+        const float frame[2] = { 0.0f, 3.0f };
         monoLowest = std::min (monoLowest, mono->processFrameGain (frame, 0.01f));
         EXPECT_EQ (mono->getChannelPeak (1), 0.0f);
     }
@@ -129,29 +123,29 @@ TEST (TruePeakInterpolator, PointsFollowABandLimitedToneAtEveryPhaseWithTheState
     // reads low lets inter-sample peaks through.
     constexpr double pi = 3.14159265358979323846;
     constexpr int P = 8;
-    const double frequency[2] = {0.1, 0.45}, phase[2] = {0.3, 1.1};
-    const double tolerance[2] = {0.01, 0.03};
+    const double frequency[2] = { 0.1, 0.45 }, phase[2] = { 0.3, 1.1 };
+    const double tolerance[2] = { 0.01, 0.03 };
 
     auto interpolator = std::make_unique<TruePeakInterpolator<2, P>>();
-    std::array<std::array<float, P>, 2> points{};
+    std::array<std::array<float, P>, 2> points {};
     const int latency = interpolator->getLatency();
     EXPECT_EQ (latency, 48);
 
-    double worst[2] = {0.0, 0.0};
+    double worst[2] = { 0.0, 0.0 };
     for (int n = 0; n < 2000; ++n)
     {
         float frame[2];
         for (int c = 0; c < 2; ++c)
-            frame[c] = (float)std::sin (2.0 * pi * frequency[c] * n + phase[c]);
+            frame[c] = (float) std::sin (2.0 * pi * frequency[c] * n + phase[c]);
         interpolator->push (frame, points);
         if (n < 400)
             continue;
         for (int c = 0; c < 2; ++c)
             for (int p = 0; p < P; ++p)
             {
-                const double t = n - latency + (double)p / P;
+                const double t = n - latency + (double) p / P;
                 const double expected = std::sin (2.0 * pi * frequency[c] * t + phase[c]);
-                worst[c] = std::max (worst[c], std::abs (points[(size_t)c][(size_t)p] - expected));
+                worst[c] = std::max (worst[c], std::abs (points[(size_t) c][(size_t) p] - expected));
             }
     }
     for (int c = 0; c < 2; ++c)

@@ -12,26 +12,26 @@ namespace
 std::vector<std::vector<float>> material (float rate, int settle)
 {
 #ifdef NDEBUG
-    const int part = (int)(0.12f * rate);
+    const int part = (int) (0.12f * rate);
 #else
     // The sanitizer build renders shorter stretches of the same material.
-    const int part = (int)(0.02f * rate);
+    const int part = (int) (0.02f * rate);
 #endif
     auto audio = popMix (settle + 2 * part, rate, 3);
     for (auto& ch : audio)
         for (int i = settle + part; i < settle + 2 * part; ++i)
-            ch[(size_t)i] *= 8.0f;
+            ch[(size_t) i] *= 8.0f;
 
     for (int c = 0; c < 2; ++c)
     {
-        auto& ch = audio[(size_t)c];
+        auto& ch = audio[(size_t) c];
         for (int i = 0; i < part; ++i)
             ch.push_back (i % 997 == 0 ? (c == 0 ? 1.5f : -0.8f) : 0.0f);
         for (int i = 0; i < part; ++i)
         {
-            const double t = i / (double)rate;
-            ch.push_back ((float)(0.9 * std::sin (2.0 * M_PI * (c == 0 ? 997.0 : 61.0) * t) +
-                                  0.6 * std::sin (2.0 * M_PI * (200.0 + 40000.0 * t) * t)));
+            const double t = i / (double) rate;
+            ch.push_back ((float) (0.9 * std::sin (2.0 * M_PI * (c == 0 ? 997.0 : 61.0) * t)
+                                   + 0.6 * std::sin (2.0 * M_PI * (200.0 + 40000.0 * t) * t)));
         }
     }
     return audio;
@@ -72,11 +72,11 @@ template <int N> void compareWithScalar (float rate, int bands, bool everyFeatur
     // The band meters, which the engine hands over in runs, hold what one value per
     // sample gives.
     for (int b = 0; b < bands; ++b)
-        for (auto meters : {&AltivoSharedState::bandGainMeters, &AltivoSharedState::bandTransientMeters,
-                            &AltivoSharedState::bandOutputMeters})
+        for (auto meters : { &AltivoSharedState::bandGainMeters, &AltivoSharedState::bandTransientMeters,
+                             &AltivoSharedState::bandOutputMeters })
         {
-            const auto& channel = (vectorState.*meters)[(size_t)b];
-            const auto& reference = (scalarState.*meters)[(size_t)b];
+            const auto& channel = (vectorState.*meters)[(size_t) b];
+            const auto& reference = (scalarState.*meters)[(size_t) b];
             ASSERT_EQ (channel.getWriteIndex(), reference.getWriteIndex()) << "band " << b;
             for (int e = 0; e < channel.getLength(); ++e)
             {
@@ -89,8 +89,8 @@ template <int N> void compareWithScalar (float rate, int bands, bool everyFeatur
 
 TEST (VectorisedEngine, RendersLikeTheScalarEngineAtEveryRateBandCountAndFeatureSet)
 {
-    for (float rate : {44100.0f, 48000.0f, 96000.0f, 192000.0f})
-        for (bool everyFeature : {false, true})
+    for (float rate : { 44100.0f, 48000.0f, 96000.0f, 192000.0f })
+        for (bool everyFeature : { false, true })
         {
             SCOPED_TRACE (testing::Message() << rate << " Hz, every feature " << everyFeature);
             compareWithScalar<4> (rate, 4, everyFeature);

@@ -20,7 +20,7 @@ struct BandPageStage : ::testing::Test
     ScopedTestHome home;
     std::unique_ptr<AltivoProcessor> processor = std::make_unique<AltivoProcessor>();
     ManagedTimerSource timers;
-    OrvaneLookAndFeel lookAndFeel{nullptr};
+    OrvaneLookAndFeel lookAndFeel { nullptr };
     juce::Component stage;
     std::unique_ptr<MultibandParameterPage> page;
 
@@ -50,7 +50,7 @@ struct BandPageStage : ::testing::Test
     /** Press on fader `band` at height y (fader coordinates), as JUCE hands it to the page. */
     juce::MouseEvent onFader (int band, float y, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
-        return mouseEventFor (fader (band), {fader (band).getWidth() / 2.0f, y}, mods);
+        return mouseEventFor (fader (band), { fader (band).getWidth() / 2.0f, y }, mods);
     }
     int rowWidth() { return page->meterField->getWidth(); }
     float height() { return (float) fader (0).getHeight(); }
@@ -117,8 +117,10 @@ TEST_F (BandPageStage, DrawnStrokeSetsTheBandsBetweenItsPointsOnAStraightLine)
     EXPECT_FLOAT_EQ (plain ("bandgain8"), 0.0f);
 
     // Option held: every band touched or passed takes its default, 0 dB.
-    page->mouseDown (onFader (3, h * 0.1f, juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier)));
-    page->mouseDrag (onFader (6, h * 0.9f, juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier)));
+    page->mouseDown (
+        onFader (3, h * 0.1f, juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier)));
+    page->mouseDrag (
+        onFader (6, h * 0.9f, juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier)));
     pumpMessages (50);
     for (int band = 3; band <= 6; ++band)
         EXPECT_NEAR (plain ("bandgain" + juce::String (band)), 0.0f, 0.01f) << band;
@@ -133,7 +135,7 @@ TEST_F (BandPageStage, DrawnStrokeSetsTheBandsBetweenItsPointsOnAStraightLine)
 
     // A press outside the row (on a solo button) starts no stroke; the drag that follows draws nothing.
     auto& solo = *page->soloButtons[12];
-    page->mouseDown (mouseEventFor (solo, {3.0f, 3.0f}));
+    page->mouseDown (mouseEventFor (solo, { 3.0f, 3.0f }));
     EXPECT_FALSE (page->isDrawing());
     page->mouseDrag (onFader (13, h * 0.1f));
     pumpMessages (30);
@@ -146,14 +148,14 @@ TEST_F (BandPageStage, SoloIsExclusiveResetCoversHiddenBandsAndHoverDims)
     altivo_test::set (*processor, "bandsolo0", 1.0f);
     altivo_test::set (*processor, "bandsolo4", 1.0f);
     auto& solo3 = *page->soloButtons[2];
-    page->mouseDown (mouseEventFor (solo3, {3.0f, 3.0f}));
+    page->mouseDown (mouseEventFor (solo3, { 3.0f, 3.0f }));
     clickOn (solo3);
     EXPECT_EQ (plain ("bandsolo0"), 0.0f);
     EXPECT_EQ (plain ("bandsolo4"), 0.0f);
     EXPECT_EQ (plain ("bandsolo2"), 1.0f);
 
     const juce::ModifierKeys command (juce::ModifierKeys::commandModifier | juce::ModifierKeys::leftButtonModifier);
-    page->mouseDown (mouseEventFor (*page->soloButtons[5], {3.0f, 3.0f}, command));
+    page->mouseDown (mouseEventFor (*page->soloButtons[5], { 3.0f, 3.0f }, command));
     clickOn (*page->soloButtons[5], command);
     EXPECT_EQ (plain ("bandsolo2"), 1.0f);
     EXPECT_EQ (plain ("bandsolo5"), 1.0f);

@@ -52,7 +52,8 @@ TEST (AltivoAudio, ReportedLatencyEqualsTheMeasuredDelay)
         const auto output = render (*p, input, 500);
 
         ASSERT_TRUE (isSilentOrFinite (output));
-        const auto peak = std::max_element (output.begin(), output.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
+        const auto peak =
+            std::max_element (output.begin(), output.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
         ASSERT_GT (std::abs (*peak), 0.01f);
         EXPECT_EQ ((int) (peak - output.begin()) - (int) clickAt, latency);
     }
@@ -213,8 +214,7 @@ TEST (AltivoAudio, AudioThreadNeverAllocates)
             for (int i = 0; i < blockSize; ++i)
                 buffer.setSample (c, i, noise (random) * 0.5f);
 
-        watch.run ([&]
-        {
+        watch.run ([&] {
             if (bypassed)
                 p->processBlockBypassed (buffer, midi);
             else
@@ -247,26 +247,25 @@ TEST (AltivoAudio, SixteenInstancesRunInParallel)
     std::vector<std::thread> threads;
     std::vector<int> finiteBlocks (numInstances, 0);
     for (int i = 0; i < numInstances; ++i)
-        threads.emplace_back ([&, i]
-                              {
-                                  auto& p = *processors[(size_t) i];
-                                  p.prepareToPlay (48000.0, 256);
-                                  juce::AudioBuffer<float> buffer (2, 256);
-                                  juce::MidiBuffer midi;
-                                  std::mt19937 random ((unsigned) i);
-                                  std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
-                                  for (int block = 0; block < 40; ++block)
-                                  {
-                                      for (int c = 0; c < 2; ++c)
-                                          for (int s = 0; s < 256; ++s)
-                                              buffer.setSample (c, s, noise (random));
-                                      p.processBlock (buffer, midi);
-                                      bool finite = true;
-                                      for (int s = 0; s < 256; ++s)
-                                          finite = finite && std::isfinite (buffer.getSample (0, s));
-                                      finiteBlocks[(size_t) i] += finite ? 1 : 0;
-                                  }
-                              });
+        threads.emplace_back ([&, i] {
+            auto& p = *processors[(size_t) i];
+            p.prepareToPlay (48000.0, 256);
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            std::mt19937 random ((unsigned) i);
+            std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+            for (int block = 0; block < 40; ++block)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int s = 0; s < 256; ++s)
+                        buffer.setSample (c, s, noise (random));
+                p.processBlock (buffer, midi);
+                bool finite = true;
+                for (int s = 0; s < 256; ++s)
+                    finite = finite && std::isfinite (buffer.getSample (0, s));
+                finiteBlocks[(size_t) i] += finite ? 1 : 0;
+            }
+        });
     for (auto& t : threads)
         t.join();
 

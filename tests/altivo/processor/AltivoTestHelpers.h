@@ -40,7 +40,10 @@ inline float get (AltivoProcessor& p, const juce::String& id)
     return param->convertFrom0to1 (param->getValue());
 }
 
-inline float decibelsToGain (float dB) { return std::pow (10.0f, dB / 20.0f); }
+inline float decibelsToGain (float dB)
+{
+    return std::pow (10.0f, dB / 20.0f);
+}
 
 /** A stereo processor prepared at the given rate. */
 inline std::unique_ptr<AltivoProcessor> makePrepared (double sampleRate, int blockSize = 512)

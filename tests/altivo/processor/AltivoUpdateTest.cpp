@@ -6,7 +6,7 @@ using namespace altivo_test;
 
 TEST (AltivoUpdate, RateFactorFollowsTheSampleRate)
 {
-    const std::pair<double, int> cases[] = { { 44100, 1 }, { 48000, 1 }, { 49999, 1 }, { 50000, 2 }, { 88200, 2 },
+    const std::pair<double, int> cases[] = { { 44100, 1 }, { 48000, 1 },  { 49999, 1 },  { 50000, 2 }, { 88200, 2 },
                                              { 96000, 2 }, { 100000, 4 }, { 176400, 4 }, { 192000, 4 } };
     for (auto [rate, factor] : cases)
         EXPECT_EQ (AltivoProcessor::rateFactorFor (rate), factor) << rate;
@@ -40,17 +40,25 @@ TEST (AltivoUpdate, GainStageTurnsControlsIntoLevels)
         std::vector<std::pair<const char*, float>> settings;
         float input, limiter, drive, output, ceiling, match;
     } cases[] = {
-        { "true peak takes 0.05 dB off the ceiling", { { "truepeak", 1 }, { "ceiling2", -0.1f } },
-          0, 2, 0, 0, -0.15f, 2 },
-        { "gain switched off", { { "gain", 12 }, { "gainactive", 0 }, { "inputlevel2", 5 } },
-          5, 0, 0, 0, -0.1f, 5 },
-        { "automatic output with compensation", { { "inputlevel2", 3 }, { "gain", 6 }, { "clipperdrive", 2 }, { "outlevelcomp", 1 } },
-          3, 6, 2, -11, -0.1f, 0 },
+        { "true peak takes 0.05 dB off the ceiling", { { "truepeak", 1 }, { "ceiling2", -0.1f } }, 0, 2, 0, 0, -0.15f, 2 },
+        { "gain switched off", { { "gain", 12 }, { "gainactive", 0 }, { "inputlevel2", 5 } }, 5, 0, 0, 0, -0.1f, 5 },
+        { "automatic output with compensation",
+          { { "inputlevel2", 3 }, { "gain", 6 }, { "clipperdrive", 2 }, { "outlevelcomp", 1 } },
+          3,
+          6,
+          2,
+          -11,
+          -0.1f,
+          0 },
         { "compensation ignores a drive that is switched off",
           { { "inputlevel2", 3 }, { "gain", 6 }, { "clipperdrive", 2 }, { "clipperdriveactive", 0 }, { "outlevelcomp", 1 } },
-          3, 6, 0, -9, -0.1f, 0 },
-        { "manual output", { { "outcontrolselector", 0 }, { "outputlevel2", -4 }, { "gain", 3 } },
-          0, 3, 0, -4, -0.1f, -1 },
+          3,
+          6,
+          0,
+          -9,
+          -0.1f,
+          0 },
+        { "manual output", { { "outcontrolselector", 0 }, { "outputlevel2", -4 }, { "gain", 3 } }, 0, 3, 0, -4, -0.1f, -1 },
         { "match level off", { { "matchlevel", 0 }, { "gain", 8 } }, 0, 8, 0, 0, -0.1f, 0 },
     };
 
@@ -121,7 +129,9 @@ TEST (AltivoUpdate, MatchLevelGainReturnsWhenBypassEnds)
 TEST (AltivoUpdate, DitherWordLengths)
 {
     auto p = makePrepared (48000.0);
-    const std::tuple<int, bool, int> cases[] = { { 0, false, 32 }, { 1, true, 24 }, { 3, true, 16 }, { 5, true, 8 }, { 0, false, 32 } };
+    const std::tuple<int, bool, int> cases[] = {
+        { 0, false, 32 }, { 1, true, 24 }, { 3, true, 16 }, { 5, true, 8 }, { 0, false, 32 }
+    };
     for (auto [choice, on, bits] : cases)
     {
         set (*p, "dither", (float) choice);

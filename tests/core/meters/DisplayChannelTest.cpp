@@ -18,7 +18,7 @@ std::vector<MinMaxEntry> entries (const DisplayChannelMutableBase& channel)
 
 float db (double amplitude)
 {
-    return (float)(20.0 * std::log10 (amplitude));
+    return (float) (20.0 * std::log10 (amplitude));
 }
 } // namespace
 
@@ -32,14 +32,14 @@ TEST (DisplayChannel, DecibelConversionHasAFloorOfMinus144)
         float tolerance;
     };
     const Case cases[] = {
-        {1.0f, 0.0f, 0.0f},
-        {0.5f, -6.0206f, 1e-4f},
-        {-0.5f, -6.0206f, 1e-4f},       // magnitudes: a negative level converts like its size
-        {6.3095762e-8f, -144.0f, 0.0f}, // exactly the threshold is silence
-        {0.0f, -144.0f, 0.0f},
-        {std::numeric_limits<float>::quiet_NaN(), -144.0f, 0.0f},
-        {1e-30f, -144.0f, 0.0f},
-        {6.31e-8f, -143.9994f, 1e-3f},
+        { 1.0f, 0.0f, 0.0f },
+        { 0.5f, -6.0206f, 1e-4f },
+        { -0.5f, -6.0206f, 1e-4f },       // magnitudes: a negative level converts like its size
+        { 6.3095762e-8f, -144.0f, 0.0f }, // exactly the threshold is silence
+        { 0.0f, -144.0f, 0.0f },
+        { std::numeric_limits<float>::quiet_NaN(), -144.0f, 0.0f },
+        { 1e-30f, -144.0f, 0.0f },
+        { 6.31e-8f, -143.9994f, 1e-3f },
     };
     for (const auto& c : cases)
     {
@@ -63,7 +63,7 @@ TEST (DisplayChannel, FirstPushStoresTheResetEntryAndEveryLaterEntryCoversItsVal
     EXPECT_NEAR (channel.readEntry (1).maximum, db (0.5), 1e-4);
 
     DisplayChannelDB four (32, 4, 0.0f);
-    for (float v : {0.1f, 0.2f, 0.4f, 0.8f, 0.05f})
+    for (float v : { 0.1f, 0.2f, 0.4f, 0.8f, 0.05f })
         four.pushValue (v);
     EXPECT_EQ (four.getWriteIndex(), 2);
     EXPECT_NEAR (four.readEntry (1).minimum, -20.0f, 1e-4);
@@ -83,7 +83,7 @@ TEST (DisplayChannel, EntriesAreSortedAfterConversion)
     EXPECT_NEAR (e.maximum, -6.0205999f, 1e-4);
 
     DisplayChannel linear (32, 2, 0.0f);
-    for (float v : {0.2f, 0.7f, 0.0f})
+    for (float v : { 0.2f, 0.7f, 0.0f })
         linear.pushValue (v);
     EXPECT_EQ (linear.readEntry (1).minimum, 0.2f);
     EXPECT_EQ (linear.readEntry (1).maximum, 0.7f);
@@ -134,7 +134,7 @@ TEST (DisplayChannel, ResetFillsWithTheConvertedResetValue)
 TEST (DisplayChannel, ValuesPerEntryBelowOneActAsOne)
 {
     DisplayChannel channel (8, 0, 0.0f);
-    for (float v : {0.1f, 0.2f, 0.3f})
+    for (float v : { 0.1f, 0.2f, 0.3f })
         channel.pushValue (v);
     EXPECT_EQ (channel.getWriteIndex(), 3);
     EXPECT_EQ (channel.readEntry (2).maximum, 0.2f);
@@ -144,21 +144,22 @@ TEST (DisplayChannel, RunsHandedOverTogetherLeaveWhatOneValueAtATimeLeaves)
 {
     std::vector<float> values;
     for (int i = 0; i < 300; ++i)
-        values.push_back (0.5f + 0.45f * (float)std::sin (0.37 * i) * (i % 7 == 0 ? -1.0f : 1.0f));
+        values.push_back (0.5f + 0.45f * (float) std::sin (0.37 * i) * (i % 7 == 0 ? -1.0f : 1.0f));
 
     struct Case
     {
         int valuesPerEntry;
         int run;
     };
-    for (const Case c : {Case{1, 64}, Case{4, 3}, Case{4, 64}, Case{16, 5}, Case{16, 16}, Case{256, 64}, Case{7, 300}})
+    for (const Case c :
+         { Case { 1, 64 }, Case { 4, 3 }, Case { 4, 64 }, Case { 16, 5 }, Case { 16, 16 }, Case { 256, 64 }, Case { 7, 300 } })
     {
         SCOPED_TRACE (testing::Message() << c.valuesPerEntry << " per entry, runs of " << c.run);
         DisplayChannelDB single (64, c.valuesPerEntry, 0.0f), runs (64, c.valuesPerEntry, 0.0f);
         for (float v : values)
             single.pushValue (v);
-        for (size_t i = 0; i < values.size(); i += (size_t)c.run)
-            runs.pushValues (values.data() + i, (int)std::min ((size_t)c.run, values.size() - i));
+        for (size_t i = 0; i < values.size(); i += (size_t) c.run)
+            runs.pushValues (values.data() + i, (int) std::min ((size_t) c.run, values.size() - i));
 
         EXPECT_EQ (runs.getWriteIndex(), single.getWriteIndex());
         EXPECT_EQ (runs.getRunningMin(), single.getRunningMin());

@@ -15,8 +15,7 @@ struct Recorder : juce::ActionListener
     juce::StringArray messages;
 };
 
-const char* const texts[] = { "resetMeters", "resetActive", "filterBankChangeAudioProcessor",
-                              "numFiltersChangedAudioProcessor" };
+const char* const texts[] = { "resetMeters", "resetActive", "filterBankChangeAudioProcessor", "numFiltersChangedAudioProcessor" };
 } // namespace
 
 TEST (AudioThreadMessages, ArriveOnTheMessageThreadInOrderWithTheirTextsAndPostingNeverAllocates)
@@ -29,18 +28,17 @@ TEST (AudioThreadMessages, ArriveOnTheMessageThreadInOrderWithTheirTextsAndPosti
     // Three rounds of all four texts from another thread, as the audio thread posts them.
     int violations = -1;
     bool allAccepted = true;
-    std::thread audio ([&]
-                       {
-                           AllocatorInterceptor::setMode (0);
-                           AllocatorInterceptor::takeViolationCount();
-                           {
-                               const ScopedAllocationDisabler noAllocation;
-                               for (int round = 0; round < 3; ++round)
-                                   for (auto* text : texts)
-                                       allAccepted = messages.post (text) && allAccepted;
-                           }
-                           violations = AllocatorInterceptor::takeViolationCount();
-                       });
+    std::thread audio ([&] {
+        AllocatorInterceptor::setMode (0);
+        AllocatorInterceptor::takeViolationCount();
+        {
+            const ScopedAllocationDisabler noAllocation;
+            for (int round = 0; round < 3; ++round)
+                for (auto* text : texts)
+                    allAccepted = messages.post (text) && allAccepted;
+        }
+        violations = AllocatorInterceptor::takeViolationCount();
+    });
     audio.join();
     AllocatorInterceptor::setMode (1);
 

@@ -77,7 +77,8 @@ juce::var chunkOf (const EmbeddedChunk& chunk)
 /** The host state with the chunk's "prop" replaced. The new chunk text keeps the
     old byte length (compact JSON padded with blanks), so whatever the format
     stores around it stays valid. */
-juce::MemoryBlock withProperties (const juce::MemoryBlock& hostState, const EmbeddedChunk& chunk, const juce::PropertySet& properties)
+juce::MemoryBlock withProperties (const juce::MemoryBlock& hostState, const EmbeddedChunk& chunk,
+                                  const juce::PropertySet& properties)
 {
     auto object = chunkOf (chunk);
     object.getDynamicObject()->setProperty ("prop", properties.createXml ("properties")->toString());
@@ -191,5 +192,6 @@ TEST_P (HostRoundTrip, EveryParameterAndPropertySurvivesARestoreIntoAFreshInstan
     EXPECT_EQ (restoredProperties.getValue ("library_column_widths"), "roundtrip 120,80 \"q\" <&>");
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, HostRoundTrip, ::testing::Values (0, 1),
-                          [] (const auto& formatInfo) { return formatInfo.param == 0 ? std::string ("VST3") : std::string ("LV2"); });
+INSTANTIATE_TEST_SUITE_P (Formats, HostRoundTrip, ::testing::Values (0, 1), [] (const auto& formatInfo) {
+    return formatInfo.param == 0 ? std::string ("VST3") : std::string ("LV2");
+});

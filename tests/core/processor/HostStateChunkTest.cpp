@@ -99,8 +99,8 @@ TEST_F (HostStateChunk, TheChunkNamesTheCurrentOrRestoredPresetAndListsDawmParam
     EXPECT_EQ (juce::JSON::parse (juce::String (chunkText (save())))["preset_name"], juce::var ("Restored Name"));
 
     // A preset whose file is gone is made current without being applied.
-    auto warmMaster = std::make_shared<Preset> (presetRoot().getChildFile ("Bank/Warm Master.orv"), "tst8", "Someone", juce::URL(),
-                                                "", "", juce::StringArray(), "", "hash", false, true);
+    auto warmMaster = std::make_shared<Preset> (presetRoot().getChildFile ("Bank/Warm Master.orv"), "tst8", "Someone",
+                                                juce::URL(), "", "", juce::StringArray(), "", "hash", false, true);
     processor.presetManager->setCurrentPreset (std::move (warmMaster), false, true);
     processor.gain->listedUnderDawm = true;
     const auto chunk = juce::JSON::parse (juce::String (chunkText (save())));
@@ -171,7 +171,8 @@ TEST_F (HostStateChunk, OlderChunksAreReadOnlyWithTheExactProductCode)
         processor.gain->setValueWithGesture (0.5f);
         processor.presetManager->getNavigator().setRestoredPresetName ("before");
 
-        const auto text = juce::String (R"({"pluginID": ")") + c.pluginId + R"(", "gain": 0.25, "colorscheme": 0.5, "preset_name": "after"})";
+        const auto text =
+            juce::String (R"({"pluginID": ")") + c.pluginId + R"(", "gain": 0.25, "colorscheme": 0.5, "preset_name": "after"})";
         restore (text.toStdString());
 
         EXPECT_FLOAT_EQ (processor.plain ("gain"), c.read ? 0.25f : 0.5f);
@@ -198,7 +199,15 @@ TEST_F (HostStateChunk, BlocksThatCannotBeReadLeaveTheInstanceAsItWas)
     const std::string invalidUtf8 = std::string (R"({"processor_state": {"gain": 0.1}, "preset_name": ")") + "\xc3" + "\"}";
     const std::string truncated = R"({"processor_state": {"gain": 0.1}, "preset_na)";
 
-    const std::string cases[] = { "", "not json at all", truncated, "[1, 2, 3]", "42", "null", deeplyNested, deepInState, invalidUtf8,
+    const std::string cases[] = { "",
+                                  "not json at all",
+                                  truncated,
+                                  "[1, 2, 3]",
+                                  "42",
+                                  "null",
+                                  deeplyNested,
+                                  deepInState,
+                                  invalidUtf8,
                                   R"({"gain": 0.1})",
                                   R"({"processor_state": "not an object", "preset_name": "x"})",
                                   R"({"processor_state": [0.1], "preset_name": "x"})",
@@ -279,7 +288,8 @@ TEST_F (HostStateChunk, PropertiesAreRestoredOnlyFromSafeXmlWithPathsInsideThePr
         EXPECT_EQ (processor.instanceProperties.containsKey ("preset_saving_folder"), c.kept);
     }
 
-    restore (propText (values ("<VALUE name=\"preset_filters\" val=\"{&quot;prefix&quot;: &quot;../../etc&quot;, &quot;phrase&quot;: &quot;warm&quot;}\"/>")));
+    restore (propText (values ("<VALUE name=\"preset_filters\" val=\"{&quot;prefix&quot;: &quot;../../etc&quot;, "
+                               "&quot;phrase&quot;: &quot;warm&quot;}\"/>")));
     const auto filters = juce::JSON::parse (processor.instanceProperties.getValue ("preset_filters"));
     EXPECT_EQ (filters["prefix"], juce::var (""));
     EXPECT_EQ (filters["phrase"], juce::var ("warm"));
@@ -308,8 +318,12 @@ TEST (SafeText, JsonNestingIsMeasuredOutsideStrings)
         bool within;
     };
 
-    const Case cases[] = { { "[[[]]]", 3, true }, { "[[[]]]", 2, false }, { R"({"a": "[[[[[["})", 1, true },
-                           { R"({"a": "\"[[["})", 1, true }, { R"([{"a": [1]}])", 3, true }, { "", 0, true } };
+    const Case cases[] = { { "[[[]]]", 3, true },
+                           { "[[[]]]", 2, false },
+                           { R"({"a": "[[[[[["})", 1, true },
+                           { R"({"a": "\"[[["})", 1, true },
+                           { R"([{"a": [1]}])", 3, true },
+                           { "", 0, true } };
 
     for (const auto& c : cases)
     {

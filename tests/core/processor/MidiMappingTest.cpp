@@ -67,8 +67,8 @@ TEST (MidiLearnSuffix, ShowsTheControllerAndTheArmedMark)
         const char* suffix;
     };
 
-    const Case cases[] = { { 7, false, " [CC# 7]" }, { 7, true, " [CC# 7]*" }, { -1, true, "*" },
-                           { -1, false, "" }, { -3, false, " [CC# -3]" }, { 0, false, " [CC# 0]" } };
+    const Case cases[] = { { 7, false, " [CC# 7]" }, { 7, true, " [CC# 7]*" },   { -1, true, "*" },
+                           { -1, false, "" },        { -3, false, " [CC# -3]" }, { 0, false, " [CC# 0]" } };
 
     for (const auto& c : cases)
     {

@@ -255,7 +255,7 @@ TEST_F (AlgorithmManager, PicksTheSmallestEngineThatHoldsTheBandCount)
         int index;
     };
 
-    const Case cases[] = { { 1, 0 }, { 4, 0 }, { 5, 1 }, { 8, 1 }, { 9, 2 }, { 16, 3 },
+    const Case cases[] = { { 1, 0 },  { 4, 0 },  { 5, 1 },  { 8, 1 },  { 9, 2 }, { 16, 3 },
                            { 17, 4 }, { 26, 6 }, { 28, 6 }, { 40, 6 }, { 0, 0 }, { -7, 0 } };
 
     for (const auto& c : cases)

@@ -18,13 +18,12 @@ class EntryProcessor final : public juce::AudioProcessor
 {
 public:
     explicit EntryProcessor (bool withSidechain = false)
-        : juce::AudioProcessor (withSidechain ? BusesProperties()
-                                                    .withInput ("Input", Set::stereo())
-                                                    .withOutput ("Output", Set::stereo())
-                                                    .withInput ("Sidechain", Set::stereo())
-                                              : BusesProperties()
-                                                    .withInput ("Input", Set::stereo())
-                                                    .withOutput ("Output", Set::stereo()))
+        : juce::AudioProcessor (withSidechain
+                                    ? BusesProperties()
+                                          .withInput ("Input", Set::stereo())
+                                          .withOutput ("Output", Set::stereo())
+                                          .withInput ("Sidechain", Set::stereo())
+                                    : BusesProperties().withInput ("Input", Set::stereo()).withOutput ("Output", Set::stereo()))
     {
     }
 
@@ -35,11 +34,14 @@ public:
 
     void run (juce::AudioBuffer<float>& buffer, bool bypassed)
     {
-        OrvaneProcessingEntry::processBlock (*this, buffer, bypassed, [this] (bool forced, bool isBypassed) {
-            lastForced = forced;
-            lastBypassed = isBypassed;
-            manager.setAlgorithm (manager.getAlgorithmForBandCount (numBands), forced);
-        }, manager);
+        OrvaneProcessingEntry::processBlock (
+            *this, buffer, bypassed,
+            [this] (bool forced, bool isBypassed) {
+                lastForced = forced;
+                lastBypassed = isBypassed;
+                manager.setAlgorithm (manager.getAlgorithmForBandCount (numBands), forced);
+            },
+            manager);
     }
 
     const juce::String getName() const override { return "entry"; }
@@ -60,8 +62,9 @@ public:
 
     std::array<TestEngine, 7> engines { TestEngine (0.5f), TestEngine (0.25f), TestEngine (0.75f), TestEngine (1.0f),
                                         TestEngine (0.5f), TestEngine (0.25f), TestEngine (0.75f) };
-    OrvaneAlgorithmManager manager { { &engines[0], &engines[1], &engines[2], &engines[3], &engines[4], &engines[5], &engines[6] },
-                                     &engines[0] };
+    OrvaneAlgorithmManager manager {
+        { &engines[0], &engines[1], &engines[2], &engines[3], &engines[4], &engines[5], &engines[6] }, &engines[0]
+    };
     int numBands = 4;
     bool lastForced = true;
     bool lastBypassed = false;
@@ -115,10 +118,11 @@ TEST (ProcessingEntry, AcceptsEqualMainSetsOfOneOrTwoChannels)
 
 TEST (ProcessingEntry, TheAaxIdentifierIndexesTheMainInputSet)
 {
-    const Set sets[] = { Set::mono(), Set::stereo(), Set::disabled(), Set::createLCR(), Set::createLCRS(),
-                         Set::quadraphonic(), Set::create5point0(), Set::create5point1(), Set::create6point0(),
-                         Set::create6point1(), Set::create7point0(), Set::create7point1(), Set::create7point0SDDS(),
-                         Set::create7point1SDDS() };
+    const Set sets[] = {
+        Set::mono(),          Set::stereo(),        Set::disabled(),          Set::createLCR(),        Set::createLCRS(),
+        Set::quadraphonic(),  Set::create5point0(), Set::create5point1(),     Set::create6point0(),    Set::create6point1(),
+        Set::create7point0(), Set::create7point1(), Set::create7point0SDDS(), Set::create7point1SDDS()
+    };
 
     for (int i = 0; i < static_cast<int> (std::size (sets)); ++i)
     {
@@ -196,8 +200,7 @@ TEST (ProcessingEntry, ManyBlocksWithFadedEngineSwitchesAllocateNothing)
     int switches = 0;
     bool allFinite = true;
 
-    watch.run ([&]
-    {
+    watch.run ([&] {
         for (int block = 0; block < 2000; ++block)
         {
             if (block % 50 == 0)

@@ -30,8 +30,8 @@ TEST_F (ProcessorState, TheStateHoldsTheProductThenEveryParameterAsAPlainValue)
     const auto state = processor.getStateAsVar();
     const auto& members = state.getDynamicObject()->getProperties();
 
-    const char* names[] = { "plugin_id", "plugin_version", "active", "useOGL", "showmeters",
-                            "meterbrightness", "colorscheme", "uiscale", "gain", "mode" };
+    const char* names[] = { "plugin_id",       "plugin_version", "active",  "useOGL", "showmeters",
+                            "meterbrightness", "colorscheme",    "uiscale", "gain",   "mode" };
     ASSERT_EQ (members.size(), 10);
 
     for (int i = 0; i < members.size(); ++i)
@@ -40,8 +40,10 @@ TEST_F (ProcessorState, TheStateHoldsTheProductThenEveryParameterAsAPlainValue)
     EXPECT_EQ (state["plugin_id"], juce::var ("tst8"));
     EXPECT_EQ (state["plugin_version"], juce::var ("1.15.6"));
 
-    const std::pair<const char*, double> values[] = { { "active", 1 }, { "useOGL", 0 }, { "showmeters", 1 }, { "meterbrightness", 100 },
-                                                      { "colorscheme", 1 }, { "uiscale", 1 }, { "gain", 0.3f }, { "mode", 2 } };
+    const std::pair<const char*, double> values[] = { { "active", 1 },      { "useOGL", 0 },
+                                                      { "showmeters", 1 },  { "meterbrightness", 100 },
+                                                      { "colorscheme", 1 }, { "uiscale", 1 },
+                                                      { "gain", 0.3f },     { "mode", 2 } };
 
     for (const auto& [name, value] : values)
     {
@@ -212,8 +214,9 @@ TEST_F (ProcessorState, GroupMembersAreKeyedWithoutTheGroupName)
     juce::AudioProcessorParameterGroup group ("band", "Band", "|");
     group.addChild (std::make_unique<OrvaneParameterFloat> (juce::ParameterID { "bandGain", 1 }, "Gain", 0.0f, 10.0f, 2.0f));
     group.addChild (std::make_unique<OrvaneParameterFloat> (juce::ParameterID { "width", 1 }, "Width", 0.0f, 10.0f, 3.0f));
-    group.addChild (std::make_unique<juce::AudioProcessorParameterGroup> ("inner", "Inner", "|",
-                                                                           std::make_unique<OrvaneParameterFloat> (juce::ParameterID { "innerQ", 1 }, "Q", 0.0f, 10.0f, 4.0f)));
+    group.addChild (std::make_unique<juce::AudioProcessorParameterGroup> (
+        "inner", "Inner", "|",
+        std::make_unique<OrvaneParameterFloat> (juce::ParameterID { "innerQ", 1 }, "Q", 0.0f, 10.0f, 4.0f)));
 
     EXPECT_EQ (juce::JSON::toString (processor.parameterGroupToVar (group), true),
                R"({"Gain": 2.0, "width": 3.0, "Inner": {"Q": 4.0}})");

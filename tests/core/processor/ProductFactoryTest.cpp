@@ -37,10 +37,7 @@ struct LoadedBinary
     // The binary stays loaded: its JUCE copy keeps threads and singletons that
     // expect to live until the process ends, as they do inside a host.
 
-    FactoryFunction factory (const char* name) const
-    {
-        return reinterpret_cast<FactoryFunction> (::dlsym (handle, name));
-    }
+    FactoryFunction factory (const char* name) const { return reinterpret_cast<FactoryFunction> (::dlsym (handle, name)); }
 
     void* handle;
 };

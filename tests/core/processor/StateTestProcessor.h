@@ -22,10 +22,9 @@ public:
     static ProductInfo product() { return { "Statetest", "Orvane Statetest", "tst8", "1.15.6" }; }
 
     StateTestProcessor()
-        : WithoutAudio<OrvaneAudioProcessor> (product(),
-                                BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo())
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo()))
+        : WithoutAudio<OrvaneAudioProcessor> (product(), BusesProperties()
+                                                             .withInput ("Input", juce::AudioChannelSet::stereo())
+                                                             .withOutput ("Output", juce::AudioChannelSet::stereo()))
     {
         gain = new OrvaneParameterFloat ({ "gain", 1 }, "Gain", 0.0f, 1.0f, 0.3f);
         mode = new OrvaneParameterChoice ({ "mode", 1 }, "Mode", { "A", "B", "C" }, 2);
@@ -41,7 +40,10 @@ public:
         layout.add (std::unique_ptr<OrvaneParameterFloat> (gain), std::unique_ptr<OrvaneParameterChoice> (mode));
     }
 
-    void applyUnknownParameter (const juce::String& identifier, float value) override { unknown.emplace_back (identifier, value); }
+    void applyUnknownParameter (const juce::String& identifier, float value) override
+    {
+        unknown.emplace_back (identifier, value);
+    }
 
     void applyLegacyParameter (const juce::String& identifier, float value) override
     {
@@ -61,8 +63,11 @@ public:
         throw std::runtime_error ("no parameter " + identifier.toStdString());
     }
 
-    float plain (const juce::String& identifier) { auto& p = parameter (identifier); return p.convertFrom0to1 (p.getValue()); }
-
+    float plain (const juce::String& identifier)
+    {
+        auto& p = parameter (identifier);
+        return p.convertFrom0to1 (p.getValue());
+    }
 
     OrvaneParameterFloat* gain = nullptr;
     OrvaneParameterChoice* mode = nullptr;

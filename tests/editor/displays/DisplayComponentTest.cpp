@@ -81,9 +81,8 @@ TEST (TickMeterComponent, HoldsPeaksMarksOversAndResetsOnlyFromTheLabelRows)
         EXPECT_EQ (columns[0].valueLabel->getText(), s.label);
     }
 
-    const auto below =
-        juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 200.0f }, {}, 1.0f, 0, 0, 0, 0,
-                          &meter, &meter, juce::Time(), { 10.0f, 200.0f }, juce::Time(), 1, false);
+    const auto below = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 200.0f }, {}, 1.0f, 0, 0, 0,
+                                         0, &meter, &meter, juce::Time(), { 10.0f, 200.0f }, juce::Time(), 1, false);
     meter.mouseDown (below);
     EXPECT_NEAR (columns[0].held, 0.5f, 0.01f) << "a click on the meter leaves the held values";
     const auto onLabels = below.withNewPosition (juce::Point<float> (10.0f, 5.0f));

@@ -26,18 +26,16 @@ struct WritingAudioThread
 {
     explicit WritingAudioThread (std::vector<std::unique_ptr<DisplayChannelDB>>& meters) : channels (meters)
     {
-        thread = std::thread (
-            [this]
+        thread = std::thread ([this] {
+            float phase = 0.0f;
+            while (! stop.load())
             {
-                float phase = 0.0f;
-                while (! stop.load())
-                {
-                    for (auto& channel : channels)
-                        for (int i = 0; i < 64; ++i)
-                            channel->pushValue (std::sin (phase += 0.01f));
-                    blocks.fetch_add (1);
-                }
-            });
+                for (auto& channel : channels)
+                    for (int i = 0; i < 64; ++i)
+                        channel->pushValue (std::sin (phase += 0.01f));
+                blocks.fetch_add (1);
+            }
+        });
     }
     ~WritingAudioThread()
     {
@@ -46,8 +44,8 @@ struct WritingAudioThread
     }
 
     std::vector<std::unique_ptr<DisplayChannelDB>>& channels;
-    std::atomic<bool> stop{ false };
-    std::atomic<long> blocks{ 0 };
+    std::atomic<bool> stop { false };
+    std::atomic<long> blocks { 0 };
     std::thread thread;
 };
 
@@ -79,34 +77,31 @@ TEST (DisplayConcurrency, DisplaysReadAndRefillWhileTheAudioThreadWritesAndNever
     WaveformDisplayOGL waveform (nullptr, nullptr, nullptr, nullptr);
     waveform.setOpenGLMode (false);
     waveform.setSize (200, 80);
-    const auto fill = [&]
-    {
+    const auto fill = [&] {
         bars.clearSources();
         waveform.clearSources();
         for (int band = 0; band < 26; ++band)
             for (int k = 0; k < 3; ++k)
-                bars.addBandSource (channels[static_cast<size_t> (3 * band + k)].get(), juce::Colours::white,
-                                    k == 2 ? 1 : 0, band, k != 0, 0.45f, 0.05f + 0.225f * static_cast<float> (k));
+                bars.addBandSource (channels[static_cast<size_t> (3 * band + k)].get(), juce::Colours::white, k == 2 ? 1 : 0,
+                                    band, k != 0, 0.45f, 0.05f + 0.225f * static_cast<float> (k));
         for (int k = 0; k < 3; ++k)
             waveform.addLabelledSource (channels[static_cast<size_t> (k)].get(), juce::Colours::white, "", k);
     };
     fill();
 
     WritingAudioThread writer (channels);
-    std::atomic<bool> stopDrawing{ false };
+    std::atomic<bool> stopDrawing { false };
     // Stands in for the OpenGL thread: draws both displays frame after frame, each
     // frame under the display's own lock.
-    std::thread drawer (
-        [&]
+    std::thread drawer ([&] {
+        juce::Image frame (juce::Image::ARGB, 260, 100, true);
+        while (! stopDrawing.load())
         {
-            juce::Image frame (juce::Image::ARGB, 260, 100, true);
-            while (! stopDrawing.load())
-            {
-                juce::Graphics g (frame);
-                bars.paint (g);
-                waveform.paint (g);
-            }
-        });
+            juce::Graphics g (frame);
+            bars.paint (g);
+            waveform.paint (g);
+        }
+    });
 
     // The message thread refills the displays meanwhile, as a band change does.
     for (int i = 0; i < 200; ++i)

@@ -104,11 +104,10 @@ TEST (LevelScale, SkewedPositionsFollowTheClosedFormAndLinearIsExactInDb)
     {
         float minimum, maximum, skew, level, expected;
     };
-    const auto closedForm = [] (float v, float lo, float hi, float skew)
-    {
+    const auto closedForm = [] (float v, float lo, float hi, float skew) {
         const auto k = 1000.0 - 999.0 * skew;
-        return static_cast<float> ((std::pow (10.0, v / k) - std::pow (10.0, lo / k)) /
-                                   (std::pow (10.0, hi / k) - std::pow (10.0, lo / k)));
+        return static_cast<float> ((std::pow (10.0, v / k) - std::pow (10.0, lo / k))
+                                   / (std::pow (10.0, hi / k) - std::pow (10.0, lo / k)));
     };
     const Case cases[] = {
         { -80, 0, 0.96f, -40, closedForm (-40, -80, 0, 0.96f) },
@@ -122,8 +121,7 @@ TEST (LevelScale, SkewedPositionsFollowTheClosedFormAndLinearIsExactInDb)
     {
         SkewedLevelScale scale;
         scale.setRange (c.minimum, c.maximum, c.skew);
-        EXPECT_NEAR (scale.position (c.level), c.expected, 2e-5f)
-            << c.level << " dB on " << c.minimum << " … " << c.maximum;
+        EXPECT_NEAR (scale.position (c.level), c.expected, 2e-5f) << c.level << " dB on " << c.minimum << " … " << c.maximum;
     }
     // The often-quoted 0.094 for −40 dB on the limiter's band bars is the formula's
     // 0.0955 rounded down: the formula holds.
@@ -209,8 +207,7 @@ TEST (TickMeterScale, TicksLieAnEvenDistanceBelowTheTopAndLevelsLandBetweenThem)
 TEST (PolynomialClipRows, TheShapesMeetTheirDefiningConditions)
 {
     const PolynomialClipTable table;
-    const auto f = [] (const double* c, double x, int derivative)
-    {
+    const auto f = [] (const double* c, double x, int derivative) {
         double sum = 0.0;
         for (int j = 0; j < SoftClipShapes::numPowers; ++j)
         {
@@ -308,9 +305,8 @@ TEST (SoftClipCurve, QuarticKneeAtUnityDriveIsTheIdentityThenAKneeThenFlat)
 TEST (MelAxis, LabelsSitAtTheMelPositionsOfTheirFrequencies)
 {
     const auto mel = [] (double hz) { return 1127.0 * std::log (1.0 + hz / 700.0); };
-    const std::pair<double, double> labels[] = { { 0, 0.0 },          { 200, 0.074204 },  { 500, 0.159146 },
-                                                 { 1000, 0.261988 },  { 2000, 0.398584 }, { 5000, 0.619209 },
-                                                 { 10000, 0.805159 }, { 20000, 1.0 } };
+    const std::pair<double, double> labels[] = { { 0, 0.0 },         { 200, 0.074204 },  { 500, 0.159146 },   { 1000, 0.261988 },
+                                                 { 2000, 0.398584 }, { 5000, 0.619209 }, { 10000, 0.805159 }, { 20000, 1.0 } };
     for (const auto& [hz, position] : labels)
     {
         EXPECT_NEAR (mel (hz) / mel (20000.0), position, 1e-6) << hz << " Hz";
@@ -325,8 +321,8 @@ TEST (WaveformTrace, SpreadTracesPutTheirZeroDbLinesAtEvenFractions)
     SkewedLevelScale scale;
     scale.setRange (-60.0f, 0.0f, 0.0f);
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR (scale.position (0.0f) + WaveformTrace::spreadOffset (i, 3, true, scale),
-                     0.25f * static_cast<float> (i + 1), 1e-6f);
+        EXPECT_NEAR (scale.position (0.0f) + WaveformTrace::spreadOffset (i, 3, true, scale), 0.25f * static_cast<float> (i + 1),
+                     1e-6f);
     EXPECT_EQ (WaveformTrace::spreadOffset (1, 3, false, scale), 0.0f);
 }
 

@@ -76,8 +76,7 @@ juce::Image openGLRender (DisplayScene& scene)
     // A tick takes the display's place on the surface, as the editor's timer would.
     if (auto* ticking = dynamic_cast<ManagedTimer*> (display))
         ticking->managedTimerCallback();
-    auto frame =
-        readBackOpenGLFrame (root, *scene.openGLDisplay(), root.findColour (OrvaneLookAndFeel::backgroundColourId));
+    auto frame = readBackOpenGLFrame (root, *scene.openGLDisplay(), root.findColour (OrvaneLookAndFeel::backgroundColourId));
     root.removeFromDesktop();
     if (! frame.isValid())
         return frame;
@@ -113,8 +112,7 @@ TEST_F (DisplayImages, EveryDisplayMatchesItsReferenceInEachScheme)
             // The filter-bank display takes the parameters on its tick.
             if (auto* ticking = dynamic_cast<ManagedTimer*> (scene->root().getChildComponent (0)))
                 ticking->managedTimerCallback();
-            expectMatchesReference (softwareRender (*scene),
-                                    juce::String (kind.name) + "-" + schemeNames[scheme] + ".png");
+            expectMatchesReference (softwareRender (*scene), juce::String (kind.name) + "-" + schemeNames[scheme] + ".png");
         }
 }
 

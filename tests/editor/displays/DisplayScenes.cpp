@@ -100,12 +100,10 @@ std::unique_ptr<DisplayScene> makeBarScene (RecordedChannels& channels, int sche
     const auto reduction = schemeColour (scheme, OrvaneLookAndFeel::trace3ColourId);
     for (int b = 0; b < RecordedChannels::numBands; ++b)
     {
-        bars->addBandSource (channels.input[static_cast<size_t> (b)].get(), in, BarGeometry::rising, b, true, 0.45f,
-                             0.5f);
-        bars->addBandSource (channels.output[static_cast<size_t> (b)].get(), out, BarGeometry::rising, b, true, 0.45f,
-                             0.05f);
-        bars->addBandSource (channels.reduction[static_cast<size_t> (b)].get(), reduction, BarGeometry::hanging, b,
-                             true, 0.45f, 0.225f);
+        bars->addBandSource (channels.input[static_cast<size_t> (b)].get(), in, BarGeometry::rising, b, true, 0.45f, 0.5f);
+        bars->addBandSource (channels.output[static_cast<size_t> (b)].get(), out, BarGeometry::rising, b, true, 0.45f, 0.05f);
+        bars->addBandSource (channels.reduction[static_cast<size_t> (b)].get(), reduction, BarGeometry::hanging, b, true, 0.45f,
+                             0.225f);
     }
     bars->highlightBand (3);
     return std::make_unique<OneDisplayScene<BarMeterDisplayOGL>> (scheme, 240, 150, std::move (bars));
@@ -117,24 +115,24 @@ std::unique_ptr<DisplayScene> makeWaveformScene (RecordedChannels& channels, int
     waveform->setOpenGLMode (openGL);
     waveform->setRangeWithSkew (-60.0f, 0.0f, 0.5f);
     waveform->setSpread (false);
-    waveform->addLabelledSource (channels.broadband[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace1ColourId),
-                                 "", WaveformTrace::fillFromBottom);
+    waveform->addLabelledSource (channels.broadband[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace1ColourId), "",
+                                 WaveformTrace::fillFromBottom);
     waveform->addLabelledSource (channels.output[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace2ColourId), "",
                                  WaveformTrace::line);
-    waveform->addLabelledSource (channels.reduction[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace3ColourId),
-                                 "", WaveformTrace::fillToTop);
+    waveform->addLabelledSource (channels.reduction[0].get(), schemeColour (scheme, OrvaneLookAndFeel::trace3ColourId), "",
+                                 WaveformTrace::fillToTop);
     return std::make_unique<OneDisplayScene<WaveformDisplayOGL>> (scheme, 256, 120, std::move (waveform));
 }
 
 /** The clipper's settings, standing alone as a product's parameters would. */
 struct ClipperParameters
 {
-    juce::AudioParameterFloat drive{ "drive", "Drive", 0.0f, 24.0f, 6.0f };
-    juce::AudioParameterBool driveOn{ "driveon", "Drive On", true };
-    juce::AudioParameterFloat shape{ "shape", "Shape", 0.0f, 100.0f, 30.0f };
-    juce::AudioParameterBool shapeOn{ "shapeon", "Shape On", true };
-    juce::AudioParameterFloat symmetry{ "symmetry", "Symmetry", -100.0f, 100.0f, 20.0f };
-    juce::AudioParameterBool symmetryOn{ "symmetryon", "Symmetry On", true };
+    juce::AudioParameterFloat drive { "drive", "Drive", 0.0f, 24.0f, 6.0f };
+    juce::AudioParameterBool driveOn { "driveon", "Drive On", true };
+    juce::AudioParameterFloat shape { "shape", "Shape", 0.0f, 100.0f, 30.0f };
+    juce::AudioParameterBool shapeOn { "shapeon", "Shape On", true };
+    juce::AudioParameterFloat symmetry { "symmetry", "Symmetry", -100.0f, 100.0f, 20.0f };
+    juce::AudioParameterBool symmetryOn { "symmetryon", "Symmetry On", true };
 
     SoftGainCurveOGL::Parameters asDisplayParameters()
     {
@@ -180,8 +178,7 @@ std::unique_ptr<DisplayScene> makeTickScene (RecordedChannels& channels, int sch
 class FilterbankScene : public DisplayScene
 {
 public:
-    FilterbankScene (TestFilterbankProcessor& processor, int scheme)
-        : rootComponent (scheme), display (processor, timers)
+    FilterbankScene (TestFilterbankProcessor& processor, int scheme) : rootComponent (scheme), display (processor, timers)
     {
         rootComponent.setSize (810, 230);
         rootComponent.addAndMakeVisible (display);
@@ -210,14 +207,14 @@ public:
         time.addSecondLabels();
         xAxis.setBounds (0, 58, 300, 22);
         for (const auto& [text, value] :
-             { std::pair<const char*, float>{ "0 Hz", 0.0f }, { "1 kHz", 0.262f }, { "20 kHz", 1.0f } })
+             { std::pair<const char*, float> { "0 Hz", 0.0f }, { "1 kHz", 0.262f }, { "20 kHz", 1.0f } })
             xAxis.addLabel (text, value);
         yAxis.setBounds (0, 86, 60, 110);
         yLeft.setBounds (240, 86, 60, 110);
         yLeft.labelsLeft = true;
         for (auto* axis : { &yAxis, &yLeft })
             for (const auto& [text, value] :
-                 { std::pair<const char*, float>{ "0", 1.0f }, { "-12", 0.6f }, { "-48", 0.2f }, { "-inf", 0.0f } })
+                 { std::pair<const char*, float> { "0", 1.0f }, { "-12", 0.6f }, { "-48", 0.2f }, { "-inf", 0.0f } })
                 axis->addLabel (5, text, value);
         horizontal.setBounds (70, 90, 160, 7);
         vertical.setBounds (145, 100, 7, 90);
@@ -230,8 +227,8 @@ public:
             brackets[static_cast<size_t> (i)].colourMix = 0.5f;
             brackets[static_cast<size_t> (i)].setBounds (160 + (i % 2) * 38, 110 + (i / 2) * 42, 32, 36);
         }
-        for (auto* c : std::initializer_list<juce::Component*>{ &freq, &time, &xAxis, &yAxis, &yLeft, &horizontal,
-                                                                &vertical, &arrow, &up })
+        for (auto* c : std::initializer_list<juce::Component*> { &freq, &time, &xAxis, &yAxis, &yLeft, &horizontal, &vertical,
+                                                                 &arrow, &up })
             rootComponent.addAndMakeVisible (c);
         for (auto& b : brackets)
             rootComponent.addAndMakeVisible (b);
@@ -240,10 +237,10 @@ public:
     juce::Component& root() override { return rootComponent; }
 
     SceneRoot rootComponent;
-    FreqLabelComponent freq{ nullptr };
-    TimeAxisLabelComponent time{ nullptr };
-    XAxisLabelComponent xAxis{ 5, 5, 12, 0.25f, nullptr };
-    YAxisLabelComponent yAxis{ 0.25f, nullptr }, yLeft{ 0.5f, nullptr };
+    FreqLabelComponent freq { nullptr };
+    TimeAxisLabelComponent time { nullptr };
+    XAxisLabelComponent xAxis { 5, 5, 12, 0.25f, nullptr };
+    YAxisLabelComponent yAxis { 0.25f, nullptr }, yLeft { 0.5f, nullptr };
     HorizontalLine horizontal;
     VerticalLine vertical;
     ArrowComponent arrow, up;
@@ -261,12 +258,10 @@ RecordedChannels::RecordedChannels()
         record (*in, recordedSamples, [b] (int n) { return programme (b, n, 1.0f); });
         // The output is the input held under −20 dB, and the reduction what that took.
         record (*out, recordedSamples, [b] (int n) { return juce::jlimit (-0.1f, 0.1f, programme (b, n, 1.0f)); });
-        record (*gr, recordedSamples,
-                [b] (int n)
-                {
-                    const auto x = std::abs (programme (b, n, 1.0f));
-                    return x > 0.1f ? 0.1f / x : 1.0f;
-                });
+        record (*gr, recordedSamples, [b] (int n) {
+            const auto x = std::abs (programme (b, n, 1.0f));
+            return x > 0.1f ? 0.1f / x : 1.0f;
+        });
         input.push_back (std::move (in));
         output.push_back (std::move (out));
         reduction.push_back (std::move (gr));
@@ -274,8 +269,7 @@ RecordedChannels::RecordedChannels()
     for (int c = 0; c < 2; ++c)
     {
         auto level = std::make_unique<DisplayChannelDB> (ringLength, samplesPerEntry, 0.0f);
-        record (*level, recordedSamples,
-                [c] (int n) { return programme (0, n, 1.2f) + programme (3, n + 1000 * c, 1.0f); });
+        record (*level, recordedSamples, [c] (int n) { return programme (0, n, 1.2f) + programme (3, n + 1000 * c, 1.0f); });
         broadband.push_back (std::move (level));
     }
     record (clipperInput, 64, [] (int n) { return 0.6f + 0.002f * static_cast<float> (n % 7); });
@@ -291,14 +285,15 @@ const std::vector<SceneKind>& displaySceneKinds()
           [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool gl) { return makeWaveformScene (c, s, gl); } },
         { "gain-curve", true,
           [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool gl) { return makeCurveScene (c, s, gl); } },
-        { "tick-meter", false,
-          [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool) { return makeTickScene (c, s); } },
+        { "tick-meter", false, [] (RecordedChannels& c, TestFilterbankProcessor&, int s, bool) { return makeTickScene (c, s); } },
         { "filter-bank", false,
-          [] (RecordedChannels&, TestFilterbankProcessor& p, int s, bool) -> std::unique_ptr<DisplayScene>
-          { return std::make_unique<FilterbankScene> (p, s); } },
+          [] (RecordedChannels&, TestFilterbankProcessor& p, int s, bool) -> std::unique_ptr<DisplayScene> {
+              return std::make_unique<FilterbankScene> (p, s);
+          } },
         { "axes-and-decorations", false,
-          [] (RecordedChannels&, TestFilterbankProcessor&, int s, bool) -> std::unique_ptr<DisplayScene>
-          { return std::make_unique<AxesScene> (s); } },
+          [] (RecordedChannels&, TestFilterbankProcessor&, int s, bool) -> std::unique_ptr<DisplayScene> {
+              return std::make_unique<AxesScene> (s);
+          } },
     };
     return kinds;
 }

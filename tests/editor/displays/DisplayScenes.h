@@ -27,7 +27,7 @@ struct RecordedChannels
     /** Broadband levels for a tick meter (dB): left, right. */
     std::vector<std::unique_ptr<DisplayChannelDB>> broadband;
     /** Linear input and output amplitude of a clipper. */
-    DisplayChannel clipperInput{ 32, 1, 0.0f }, clipperOutput{ 32, 1, 0.0f };
+    DisplayChannel clipperInput { 32, 1, 0.0f }, clipperOutput { 32, 1, 0.0f };
 };
 
 /** A display on a background in one scheme, ready to be drawn: software, or its
@@ -48,8 +48,7 @@ struct SceneKind
 {
     const char* name;
     bool hasOpenGL;
-    std::function<std::unique_ptr<DisplayScene> (RecordedChannels&, TestFilterbankProcessor&, int scheme, bool openGL)>
-        make;
+    std::function<std::unique_ptr<DisplayScene> (RecordedChannels&, TestFilterbankProcessor&, int scheme, bool openGL)> make;
 };
 
 const std::vector<SceneKind>& displaySceneKinds();

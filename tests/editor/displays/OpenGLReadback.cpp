@@ -46,7 +46,7 @@ public:
         return image;
     }
 
-    std::atomic<bool> done{ false };
+    std::atomic<bool> done { false };
 
 private:
     ManagedOpenGLComponent& display;
@@ -56,8 +56,7 @@ private:
 };
 } // namespace
 
-juce::Image readBackOpenGLFrame (juce::Component& window, ManagedOpenGLComponent& display, juce::Colour background,
-                                 int timeoutMs)
+juce::Image readBackOpenGLFrame (juce::Component& window, ManagedOpenGLComponent& display, juce::Colour background, int timeoutMs)
 {
     ReadbackRenderer renderer (display, background);
     juce::OpenGLContext context;

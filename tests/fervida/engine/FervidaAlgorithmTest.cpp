@@ -9,7 +9,10 @@
 
 namespace
 {
-int rateFactor (float rate) { return rate >= 100000.0f ? 4 : rate >= 50000.0f ? 2 : 1; }
+int rateFactor (float rate)
+{
+    return rate >= 100000.0f ? 4 : rate >= 50000.0f ? 2 : 1;
+}
 
 /** Index of the largest magnitude from `from` on. */
 int peakIndex (const std::vector<float>& x, size_t from)
@@ -171,8 +174,7 @@ TEST (FervidaAlgorithm, AntiAliasingToggledBackInsideTheFadeNeverLeavesSilence)
     const auto input = sineSignal (settle + 48000, 1000.0f, rate, 0.25f);
     std::vector<float> out (input);
 
-    auto runRange = [&] (size_t from, size_t to)
-    {
+    auto runRange = [&] (size_t from, size_t to) {
         for (size_t start = from; start < to; start += 64)
         {
             float* channels[] = { out.data() + start, out.data() + start };

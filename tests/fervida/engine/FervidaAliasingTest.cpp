@@ -35,8 +35,7 @@ SpectrumFigures measureSpectrum (const std::vector<float>& x, double fundamental
     auto magnitude = [&] (int bin) { return std::hypot (spectrum[(size_t) bin][0], spectrum[(size_t) bin][1]); };
     const double binWidth = rate / n;
     const int guard = 6;
-    auto peakAround = [&] (double f)
-    {
+    auto peakAround = [&] (double f) {
         const int centre = (int) std::lround (f / binWidth);
         double peak = 0.0;
         for (int b = std::max (0, centre - guard); b <= std::min (n / 2, centre + guard); ++b)
@@ -112,8 +111,8 @@ TEST (FervidaAliasing, HardClippedSineAliasesLessAtEveryHigherSetAndBelowMinus60
     for (int factor : { 2, 4, 8 })
     {
         const auto antiAliased = hardClippedSine (factor, true);
-        std::printf ("x%d anti-aliased: aliases %.1f dBc, largest non-harmonic %.1f dBc\n", factor,
-                     antiAliased.aliasDb, antiAliased.nonHarmonicDb);
+        std::printf ("x%d anti-aliased: aliases %.1f dBc, largest non-harmonic %.1f dBc\n", factor, antiAliased.aliasDb,
+                     antiAliased.nonHarmonicDb);
         EXPECT_LT (antiAliased.aliasDb, previous - 10.0) << "x" << factor;
         previous = antiAliased.aliasDb;
     }

@@ -66,7 +66,7 @@ TEST (FervidaClipCurve, SoftCurvesMatchTheirClosedForms)
 TEST (FervidaClipCurve, SoftestCurveIsTheSteepestMemberAndNeverExceedsOne)
 {
     FervidaClipCurve curve;
-    curve.setCurve (100.0f, 0.0f); // more drive than the curve can carry
+    curve.setCurve (100.0f, 0.0f);                   // more drive than the curve can carry
     EXPECT_NEAR (curve.effectiveDrive(), 1.0, 1e-6); // the excess is not applied
     const auto derivative = [] (double t) { return std::pow (1.0 - t * t, 13.0); };
     for (double u = 0.0; u <= 2.0; u += 0.1)
@@ -107,10 +107,10 @@ TEST (FervidaClipCurve, AntiAliasedGainIsTheTriangularAverageOfTheLastTwoSteps)
     curve.antiAliasedGain (1, u[0]);
     curve.antiAliasedGain (1, u[1]);
     const double result = curve.antiAliasedGain (1, u[2]);
-    const double rising = integrate ([&] (double t) { return curve.gain (t) * (t - u[0]); }, u[0], u[1], 4000)
-                          / ((u[1] - u[0]) * (u[1] - u[0]));
-    const double falling = integrate ([&] (double t) { return curve.gain (t) * (u[2] - t); }, u[1], u[2], 4000)
-                            / ((u[2] - u[1]) * (u[2] - u[1]));
+    const double rising =
+        integrate ([&] (double t) { return curve.gain (t) * (t - u[0]); }, u[0], u[1], 4000) / ((u[1] - u[0]) * (u[1] - u[0]));
+    const double falling =
+        integrate ([&] (double t) { return curve.gain (t) * (u[2] - t); }, u[1], u[2], 4000) / ((u[2] - u[1]) * (u[2] - u[1]));
     EXPECT_NEAR (result, rising + falling, 1e-6);
 
     // The channels keep separate histories.

@@ -15,8 +15,7 @@ TEST (FervidaDetailSplit, FiveBandsSumBackToTheDelayedInput)
         int fftSize;
         float rate;
     };
-    for (const auto& c : { Case { 512, 48000.0f }, Case { 1024, 96000.0f }, Case { 4096, 384000.0f },
-                           Case { 2048, 192000.0f } })
+    for (const auto& c : { Case { 512, 48000.0f }, Case { 1024, 96000.0f }, Case { 4096, 384000.0f }, Case { 2048, 192000.0f } })
     {
         FervidaDetailSplit split (c.fftSize);
         split.prepare (c.fftSize, c.rate);

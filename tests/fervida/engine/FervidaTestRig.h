@@ -10,9 +10,9 @@
     processor's per-block update does. */
 struct FervidaSettings
 {
-    float driveDb = 0.0f;     // up to 12 dB in the curve, the rest linear
-    float shape = 1.0f;       // 0 softest … 1 hard
-    float detail = 0.0f;      // 0 … 1
+    float driveDb = 0.0f; // up to 12 dB in the curve, the rest linear
+    float shape = 1.0f;   // 0 softest … 1 hard
+    float detail = 0.0f;  // 0 … 1
     bool detailOn = false;
     bool antiAliasing = false;
     bool hardLimit = true;
@@ -20,10 +20,13 @@ struct FervidaSettings
     float symmetry = 0.0f;
     float ceilingDb = 0.0f;
     bool delta = false;
-    int factor = 1;           // oversampling set
+    int factor = 1; // oversampling set
 };
 
-inline float decibelsToGain (float db) { return std::pow (10.0f, db / 20.0f); }
+inline float decibelsToGain (float db)
+{
+    return std::pow (10.0f, db / 20.0f);
+}
 
 inline void writeSettings (FervidaSharedState& state, const FervidaSettings& s)
 {
@@ -57,8 +60,7 @@ struct FervidaRig
     }
 
     /** Runs a stereo signal through in blocks of blockSize; returns both output channels. */
-    std::vector<std::vector<float>> run (const std::vector<float>& left, const std::vector<float>& right,
-                                         int blockSize = 256)
+    std::vector<std::vector<float>> run (const std::vector<float>& left, const std::vector<float>& right, int blockSize = 256)
     {
         std::vector<std::vector<float>> out { left, right };
         for (size_t start = 0; start < left.size(); start += (size_t) blockSize)

@@ -76,11 +76,32 @@ TEST (FervidaProcessor, HostSeesTwentySixParametersInTableOrder)
     const auto& params = p.getParameters();
     ASSERT_EQ (params.size(), 26);
 
-    const char* ids[] = { "active", "useOGL", "showmeters", "meterbrightness", "colorscheme", "uiscale",
-                          "gainlock", "drawcurve", "inputlevel2", "outputlevel2", "outlevelcomp",
-                          "outcontrolselector", "clipperdriveactive", "clipperdrive2", "clippershapeactive",
-                          "softclip", "clipperdetailactive", "detail", "symmetry", "symmetryactive", "ceiling",
-                          "ceilingactive", "antialiasing", "hardlimit", "metertypeselect", "delta" };
+    const char* ids[] = { "active",
+                          "useOGL",
+                          "showmeters",
+                          "meterbrightness",
+                          "colorscheme",
+                          "uiscale",
+                          "gainlock",
+                          "drawcurve",
+                          "inputlevel2",
+                          "outputlevel2",
+                          "outlevelcomp",
+                          "outcontrolselector",
+                          "clipperdriveactive",
+                          "clipperdrive2",
+                          "clippershapeactive",
+                          "softclip",
+                          "clipperdetailactive",
+                          "detail",
+                          "symmetry",
+                          "symmetryactive",
+                          "ceiling",
+                          "ceilingactive",
+                          "antialiasing",
+                          "hardlimit",
+                          "metertypeselect",
+                          "delta" };
     for (int i = 0; i < 26; ++i)
     {
         auto* param = dynamic_cast<OrvaneParameter*> (params[i]);
@@ -95,10 +116,11 @@ TEST (FervidaProcessor, HostSeesTwentySixParametersInTableOrder)
         const char* name;
         float minimum, maximum, defaultValue;
     };
-    for (const auto& r : { Range { "clipperdrive2", "Clipper Drive", 0, 24, 3 }, Range { "softclip", "Clipper Shape", 0, 100, 0 },
-                           Range { "detail", "Clipper Detail", 0, 100, 100 }, Range { "symmetry", "Symmetry", -100, 100, 0 },
-                           Range { "ceiling", "Ceiling", -12, 0, 0 }, Range { "outcontrolselector", "Output Level Control Select", 0, 1, 1 },
-                           Range { "antialiasing", "Anti-Aliasing", 0, 1, 1 } })
+    for (const auto& r :
+         { Range { "clipperdrive2", "Clipper Drive", 0, 24, 3 }, Range { "softclip", "Clipper Shape", 0, 100, 0 },
+           Range { "detail", "Clipper Detail", 0, 100, 100 }, Range { "symmetry", "Symmetry", -100, 100, 0 },
+           Range { "ceiling", "Ceiling", -12, 0, 0 }, Range { "outcontrolselector", "Output Level Control Select", 0, 1, 1 },
+           Range { "antialiasing", "Anti-Aliasing", 0, 1, 1 } })
     {
         auto* param = parameter (p, r.id);
         EXPECT_EQ (param->getName (100), juce::String (r.name));
@@ -125,9 +147,9 @@ TEST (FervidaProcessor, MeterEntriesAndLatencyFollowTheRate)
         double rate;
         int entryLength, latency;
     };
-    for (const auto& c : { Case { 44100, 256, 1088 }, Case { 48000, 256, 1088 }, Case { 50000, 512, 1984 },
-                           Case { 88200, 512, 1984 }, Case { 96000, 512, 1984 }, Case { 100000, 1024, 3776 },
-                           Case { 176400, 1024, 3776 }, Case { 192000, 1024, 3776 } })
+    for (const auto& c :
+         { Case { 44100, 256, 1088 }, Case { 48000, 256, 1088 }, Case { 50000, 512, 1984 }, Case { 88200, 512, 1984 },
+           Case { 96000, 512, 1984 }, Case { 100000, 1024, 3776 }, Case { 176400, 1024, 3776 }, Case { 192000, 1024, 3776 } })
     {
         for (bool antiAliasing : { false, true })
         {
@@ -256,9 +278,9 @@ TEST (FervidaProcessor, PresetsLeaveDisplayAndListeningSwitchesAlone)
 TEST (FervidaProcessor, HostStateRoundTrip)
 {
     FervidaProcessor source;
-    const std::pair<const char*, float> values[] = { { "clipperdrive2", 17.5f }, { "softclip", 33.0f },
-                                                     { "symmetry", -25.0f },     { "ceiling", -3.5f },
-                                                     { "antialiasing", 0.0f },   { "delta", 1.0f },
+    const std::pair<const char*, float> values[] = { { "clipperdrive2", 17.5f },     { "softclip", 33.0f },
+                                                     { "symmetry", -25.0f },         { "ceiling", -3.5f },
+                                                     { "antialiasing", 0.0f },       { "delta", 1.0f },
                                                      { "outcontrolselector", 0.0f }, { "detail", 42.0f } };
     for (const auto& [id, value] : values)
         set (source, id, value);
@@ -286,8 +308,7 @@ TEST (FervidaProcessor, AudioBlocksAllocateNothing)
                 buffer.setSample (c, i, 0.8f * (float) std::sin (0.05 * (round * 256 + i)));
         if (round % 20 == 0)
             set (*p, "antialiasing", (round / 20) % 2 == 0 ? 0.0f : 1.0f);
-        watch.run ([&]
-        {
+        watch.run ([&] {
             if (round % 7 == 3)
                 p->processBlockBypassed (buffer, midi);
             else
@@ -308,8 +329,7 @@ TEST (FervidaProcessor, SixteenInstancesInParallelRenderWhatEachRendersAlone)
     constexpr int blockSize = 256;
     constexpr int numBlocks = 60;
 
-    const auto render = [] (FervidaProcessor& p, int instance)
-    {
+    const auto render = [] (FervidaProcessor& p, int instance) {
         const double rate = instance % 4 < 2 ? 48000.0 : 96000.0;
         set (p, "clipperdrive2", 6.0f + (float) instance);
         set (p, "softclip", 5.0f * (float) instance);

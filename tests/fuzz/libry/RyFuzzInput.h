@@ -31,55 +31,91 @@ inline void readRyFuzzInput (RyFuzzReader reader, const std::uint8_t* data, std:
 
     switch (reader)
     {
-        case RyFuzzReader::request:
-        {
-            const auto request = ry::CallbackRequest::parse (content);
+    case RyFuzzReader::request:
+    {
+        const auto request = ry::CallbackRequest::parse (content);
 
-            for (auto* name : { "state", "code", "error", "error_description" })
-                (void) ry::queryParameterOf (request.query, name);
+        for (auto* name : { "state", "code", "error", "error_description" })
+            (void) ry::queryParameterOf (request.query, name);
 
-            (void) ry::AuthCallbackServer::page (request.lineForMessage());
+        (void) ry::AuthCallbackServer::page (request.lineForMessage());
+        break;
+    }
+
+    case RyFuzzReader::session:
+    {
+        const auto file = scratchFolder.getChildFile (".fuzz.session");
+        file.replaceWithData (content.data(), content.size());
+        const auto read = ry::SessionFileAccess::readSessionFile (file);
+        juce::String whyNot;
+
+        if (auto session = ry::Session::tryParse (read.text, whyNot))
+            (void) session->toJson();
+
+        break;
+    }
+
+    case RyFuzzReader::records:
+    {
+        juce::var body;
+
+        if (! ry::parseReplyBody (SafeText::decodeUtf8 (content.data(), content.size()), body))
             break;
-        }
 
-        case RyFuzzReader::session:
+        (void) ry::serverErrorText (200, body);
+        juce::Array<juce::var> values { body };
+
+        if (auto* list = body.getArray())
+            values.addArray (*list);
+
+        for (const auto& value : values)
         {
-            const auto file = scratchFolder.getChildFile (".fuzz.session");
-            file.replaceWithData (content.data(), content.size());
-            const auto read = ry::SessionFileAccess::readSessionFile (file);
-            juce::String whyNot;
-
-            if (auto session = ry::Session::tryParse (read.text, whyNot))
-                (void) session->toJson();
-
-            break;
-        }
-
-        case RyFuzzReader::records:
-        {
-            juce::var body;
-
-            if (! ry::parseReplyBody (SafeText::decodeUtf8 (content.data(), content.size()), body))
-                break;
-
-            (void) ry::serverErrorText (200, body);
-            juce::Array<juce::var> values { body };
-
-            if (auto* list = body.getArray())
-                values.addArray (*list);
-
-            for (const auto& value : values)
+            // The decoders may refuse a record by throwing; anything else is a fault.
+            try
             {
-                // The decoders may refuse a record by throwing; anything else is a fault.
-                try { (void) ry::User::fromJson (value); } catch (const juce::String&) {}
-                try { (void) ry::Conversation::fromJson (value); } catch (const juce::String&) {}
-                try { (void) ry::Round::fromJson (value); } catch (const juce::String&) {}
-                try { (void) ry::Model::fromJson (value); } catch (const juce::String&) {}
-                try { (void) ry::PlanEntry::fromJson (value); } catch (const juce::String&) {}
-                try { (void) ry::Dataset::fromJson (value); } catch (const juce::String&) {}
+                (void) ry::User::fromJson (value);
             }
-
-            break;
+            catch (const juce::String&)
+            {
+            }
+            try
+            {
+                (void) ry::Conversation::fromJson (value);
+            }
+            catch (const juce::String&)
+            {
+            }
+            try
+            {
+                (void) ry::Round::fromJson (value);
+            }
+            catch (const juce::String&)
+            {
+            }
+            try
+            {
+                (void) ry::Model::fromJson (value);
+            }
+            catch (const juce::String&)
+            {
+            }
+            try
+            {
+                (void) ry::PlanEntry::fromJson (value);
+            }
+            catch (const juce::String&)
+            {
+            }
+            try
+            {
+                (void) ry::Dataset::fromJson (value);
+            }
+            catch (const juce::String&)
+            {
+            }
         }
+
+        break;
+    }
     }
 }

@@ -22,49 +22,49 @@ inline void readPresetFuzzInput (const std::uint8_t* data, std::size_t size, con
 
     switch (selector)
     {
-        case 0: // a preset file in either format
+    case 0: // a preset file in either format
+    {
+        const auto file = scratchFolder.getChildFile ("input.orv");
+        file.replaceWithData (content, contentSize);
+        Preset::XxHasher hasher;
+        const Preset::IdValidator validator ("atv8");
+
+        if (auto preset = PresetRootFiles::readAnyPreset (file, hasher, &validator, &validator, false))
         {
-            const auto file = scratchFolder.getChildFile ("input.orv");
-            file.replaceWithData (content, contentSize);
-            Preset::XxHasher hasher;
-            const Preset::IdValidator validator ("atv8");
-
-            if (auto preset = PresetRootFiles::readAnyPreset (file, hasher, &validator, &validator, false))
-            {
-                preset->readVerifiedContent (&validator);
-                const PresetList list { preset };
-                PresetLibrary::filterPresets (list, {}, {}, scratchFolder);
-            }
-
-            PresetRootFiles::readAnyPreset (file, hasher, nullptr, nullptr, true);
-            break;
+            preset->readVerifiedContent (&validator);
+            const PresetList list { preset };
+            PresetLibrary::filterPresets (list, {}, {}, scratchFolder);
         }
 
-        case 1: // ".cache"
-        {
-            if (auto cache = PresetRootFiles::parseCacheText (text, scratchFolder))
-            {
-                PresetLibrary::PresetFilters filters;
-                filters.phrase = "a";
-                auto outcome = PresetLibrary::filterPresets (cache->presets, filters, {}, scratchFolder);
-                PresetLibrary::sortResults (outcome.results, {}, {}, scratchFolder);
-                PresetLibrary::buildMenuLists (cache->presets, outcome.results, {}, {}, scratchFolder);
-                PresetRootFiles::makeCacheText (cache->presets, cache->rootHash, scratchFolder);
-            }
+        PresetRootFiles::readAnyPreset (file, hasher, nullptr, nullptr, true);
+        break;
+    }
 
-            break;
+    case 1: // ".cache"
+    {
+        if (auto cache = PresetRootFiles::parseCacheText (text, scratchFolder))
+        {
+            PresetLibrary::PresetFilters filters;
+            filters.phrase = "a";
+            auto outcome = PresetLibrary::filterPresets (cache->presets, filters, {}, scratchFolder);
+            PresetLibrary::sortResults (outcome.results, {}, {}, scratchFolder);
+            PresetLibrary::buildMenuLists (cache->presets, outcome.results, {}, {}, scratchFolder);
+            PresetRootFiles::makeCacheText (cache->presets, cache->rootHash, scratchFolder);
         }
 
-        case 2: // "preset_filters"
-            PresetLibrary::PresetFilters::fromJson (text).toJson();
-            break;
+        break;
+    }
 
-        default: // ".favorites" and ".featured"
-        {
-            const auto file = scratchFolder.getChildFile (".favorites");
-            file.replaceWithData (content, contentSize);
-            PresetRootFiles::makeFavoritesText (PresetRootFiles::readFavorites (scratchFolder));
-            break;
-        }
+    case 2: // "preset_filters"
+        PresetLibrary::PresetFilters::fromJson (text).toJson();
+        break;
+
+    default: // ".favorites" and ".featured"
+    {
+        const auto file = scratchFolder.getChildFile (".favorites");
+        file.replaceWithData (content, contentSize);
+        PresetRootFiles::makeFavoritesText (PresetRootFiles::readFavorites (scratchFolder));
+        break;
+    }
     }
 }

@@ -8,9 +8,15 @@
 
 namespace
 {
-juce::var parse (const char* text) { return juce::JSON::parse (juce::String (text)); }
+juce::var parse (const char* text)
+{
+    return juce::JSON::parse (juce::String (text));
+}
 
-juce::String canonicalText (const char* schema) { return ry::toCanonicalJson (getCanonicalSchema (parse (schema), false)); }
+juce::String canonicalText (const char* schema)
+{
+    return ry::toCanonicalJson (getCanonicalSchema (parse (schema), false));
+}
 
 /** Debian's xxhsum -H2 over the text: an oracle independent of our hashing code. Its
     digest is the 128-bit value in full; ours drops each half's leading zeros. */
@@ -39,8 +45,7 @@ juce::String xxhsumOf (const juce::String& text)
         return {};
     }
 
-    auto half = [] (const juce::String& hex)
-    {
+    auto half = [] (const juce::String& hex) {
         auto trimmed = hex.trimCharactersAtStart ("0");
         return trimmed.isEmpty() ? juce::String ("0") : trimmed;
     };
@@ -54,8 +59,9 @@ const char* const workedExample =
 
 TEST (SchemaHash, PinnedOraclesHold)
 {
-    EXPECT_EQ (canonicalText (workedExample),
-               R"({"properties": {"active": {"type": "boolean"}, "mode": {"anyOf": [{"const": "soft"}, {"const": "hard"}]}, "truepeak": {"maximum": 0, "minimum": -12, "type": "number"}}, "required": ["truepeak", "active"], "type": "object"})");
+    EXPECT_EQ (
+        canonicalText (workedExample),
+        R"({"properties": {"active": {"type": "boolean"}, "mode": {"anyOf": [{"const": "soft"}, {"const": "hard"}]}, "truepeak": {"maximum": 0, "minimum": -12, "type": "number"}}, "required": ["truepeak", "active"], "type": "object"})");
     EXPECT_EQ (ry::schemaHashOf (parse (workedExample)), "bda8a0abcc9de8a1ef2a66961d62dbad");
 
     // Both have a half with a leading zero digit, which the text drops.
@@ -96,7 +102,8 @@ TEST (SchemaHash, OnlyTheWalkedStructureCounts)
         { "root key order", R"({"type": "object", "required": ["a"]})", R"({"required": ["a"], "type": "object"})", true },
         { "property order", R"({"type": "object", "properties": {"a": {"type": "number"}, "b": {"type": "boolean"}}})",
           R"({"type": "object", "properties": {"b": {"type": "boolean"}, "a": {"type": "number"}}})", true },
-        { "descriptive keys", R"({"type": "object", "properties": {"a": {"type": "number", "title": "A", "default": 1, "units": "dB"}}})",
+        { "descriptive keys",
+          R"({"type": "object", "properties": {"a": {"type": "number", "title": "A", "default": 1, "units": "dB"}}})",
           R"({"type": "object", "description": "x", "properties": {"a": {"type": "number"}}})", true },
         { "a property named title is dropped", R"({"type": "object", "properties": {"title": {"type": "string"}}})",
           R"({"type": "object", "properties": {}})", true },
@@ -106,7 +113,8 @@ TEST (SchemaHash, OnlyTheWalkedStructureCounts)
           R"({"type": "array", "properties": {"a": 2, "b": 1}})", false },
         { "items under another type are copied as they are", R"({"type": "object", "items": {"title": "x"}})",
           R"({"type": "object", "items": {}})", false },
-        { "anyOf order matters", R"({"anyOf": [{"const": 1}, {"const": 2}]})", R"({"anyOf": [{"const": 2}, {"const": 1}]})", false },
+        { "anyOf order matters", R"({"anyOf": [{"const": 1}, {"const": 2}]})", R"({"anyOf": [{"const": 2}, {"const": 1}]})",
+          false },
         { "a changed range", R"({"type": "number", "maximum": 1})", R"({"type": "number", "maximum": 2})", false },
         { "integer and float differ", R"({"maximum": 1})", R"({"maximum": 1.0})", false },
     };
@@ -135,7 +143,8 @@ TEST (SchemaHash, MalformedSchemasCountAsEmptyObjects)
     EXPECT_EQ (canonicalText (R"({"anyOf": [1, null, [2], {"title": "t"}]})"), R"({"anyOf": [{}, {}, {}, {}]})");
     EXPECT_EQ (canonicalText (R"({"anyOf": {"const": 1}})"), R"({"anyOf": []})");
     EXPECT_EQ (canonicalText (R"({"type": "object", "properties": [1, 2]})"), R"({"properties": {}, "type": "object"})");
-    EXPECT_EQ (canonicalText (R"({"type": "object", "properties": {"a": 7, "b": null}})"), R"({"properties": {"a": {}, "b": {}}, "type": "object"})");
+    EXPECT_EQ (canonicalText (R"({"type": "object", "properties": {"a": 7, "b": null}})"),
+               R"({"properties": {"a": {}, "b": {}}, "type": "object"})");
     EXPECT_EQ (canonicalText (R"({"type": "array", "items": [{"type": "number"}]})"), R"({"items": {}, "type": "array"})");
 }
 
@@ -148,9 +157,18 @@ TEST (CanonicalJson, NumbersAreWrittenInTheirShortestExactForm)
     };
 
     const Case cases[] = {
-        { 2.0, "2.0" },        { 0.25, "0.25" },        { -12.5, "-12.5" },  { 0.1, "0.1" },
-        { 1e-6, "1e-06" },     { 1e21, "1e+21" },       { 100000.0, "1e+05" }, { 12345.0, "12345.0" }, { 123456789012.0, "123456789012.0" },
-        { -0.0, "-0.0" },      { 1.0 / 3.0, "0.3333333333333333" }, { 5e-324, "5e-324" },
+        { 2.0, "2.0" },
+        { 0.25, "0.25" },
+        { -12.5, "-12.5" },
+        { 0.1, "0.1" },
+        { 1e-6, "1e-06" },
+        { 1e21, "1e+21" },
+        { 100000.0, "1e+05" },
+        { 12345.0, "12345.0" },
+        { 123456789012.0, "123456789012.0" },
+        { -0.0, "-0.0" },
+        { 1.0 / 3.0, "0.3333333333333333" },
+        { 5e-324, "5e-324" },
         { 1.7976931348623157e308, "1.7976931348623157e+308" },
     };
 

@@ -24,7 +24,8 @@ const char* const schemaText = R"({
 
 juce::String filtered (const char* settings, juce::StringArray& dropped)
 {
-    return ry::toCanonicalJson (ry::filterSettingsBySchema (juce::JSON::parse (juce::String (settings)), juce::JSON::parse (schemaText), dropped));
+    return ry::toCanonicalJson (
+        ry::filterSettingsBySchema (juce::JSON::parse (juce::String (settings)), juce::JSON::parse (schemaText), dropped));
 }
 } // namespace
 
@@ -38,7 +39,8 @@ TEST (SettingsFilter, PassesOnlyDeclaredKeysWithAdmissibleValues)
     };
 
     const Case cases[] = {
-        { R"({"gain": 2.5, "bands": 8, "active": true, "mode": "soft"})", R"({"gain": 2.5, "bands": 8, "active": true, "mode": "soft"})", 0 },
+        { R"({"gain": 2.5, "bands": 8, "active": true, "mode": "soft"})",
+          R"({"gain": 2.5, "bands": 8, "active": true, "mode": "soft"})", 0 },
         { R"({"gain": 12, "bands": 28.0, "ratio": null, "shape": "square", "free": [1, "x"]})",
           R"({"gain": 12, "bands": 28.0, "ratio": null, "shape": "square", "free": [1, "x"]})", 0 },
         { R"({"secret": "x", "gain": 1})", R"({"gain": 1})", 1 },
@@ -90,7 +92,9 @@ TEST (SettingsFilter, NonObjectsAndSchemasThatDescribeNothingPassNothing)
     {
         SCOPED_TRACE (schema);
         dropped.clear();
-        EXPECT_EQ (ry::toCanonicalJson (ry::filterSettingsBySchema (juce::JSON::parse (R"({"gain": 1})"), juce::JSON::parse (juce::String (schema)), dropped)), "{}");
+        EXPECT_EQ (ry::toCanonicalJson (ry::filterSettingsBySchema (juce::JSON::parse (R"({"gain": 1})"),
+                                                                    juce::JSON::parse (juce::String (schema)), dropped)),
+                   "{}");
         EXPECT_EQ (dropped.size(), 1);
     }
 }

@@ -71,8 +71,7 @@ TEST (SettingsRing, ProducersAtFullRateLoseNothingTheyWereToldWasQueued)
     std::vector<std::vector<int>> received (numProducers);
     int torn = 0;
 
-    auto makeText = [] (int producer, int seq)
-    {
+    auto makeText = [] (int producer, int seq) {
         // A text whose every byte depends on its number, up to the full 127 bytes, so a
         // torn copy cannot pass the check below.
         std::string text = std::to_string (producer) + ":" + std::to_string (seq) + ":";
@@ -88,8 +87,7 @@ TEST (SettingsRing, ProducersAtFullRateLoseNothingTheyWereToldWasQueued)
 
     for (int p = 0; p < numProducers; ++p)
     {
-        producers.emplace_back ([&, p]
-        {
+        producers.emplace_back ([&, p] {
             for (int seq = 0; seq < perProducer; ++seq)
                 if (ring.push (makeText (p, seq).c_str()))
                     accepted[static_cast<size_t> (p)].push_back (seq);
@@ -98,10 +96,8 @@ TEST (SettingsRing, ProducersAtFullRateLoseNothingTheyWereToldWasQueued)
         });
     }
 
-    auto drainOnce = [&]
-    {
-        ring.drain ([&] (const char* text)
-        {
+    auto drainOnce = [&] {
+        ring.drain ([&] (const char* text) {
             int p = -1, seq = -1;
             std::sscanf (text, "%d:%d:", &p, &seq);
 

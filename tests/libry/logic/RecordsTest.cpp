@@ -31,8 +31,9 @@ TEST (Records, DecodersTakeAnyJsonAndFallBackToDefaults)
     const auto conversation = Conversation::fromJson (juce::JSON::parse (R"({"modifiedAt":"yesterday","roundIds":[1,"x",""]})"));
     EXPECT_EQ (conversation->modifiedAt.toMilliseconds(), 0);
     EXPECT_EQ (conversation->roundIds, (std::vector<juce::String> { "1", "x", "" }));
-    EXPECT_EQ (Conversation::fromJson (juce::JSON::parse (R"({"modifiedAt":"2026-01-02T03:04:05Z"})"))->modifiedAt.toMilliseconds(),
-               juce::Time::fromISO8601 ("2026-01-02T03:04:05Z").toMilliseconds());
+    EXPECT_EQ (
+        Conversation::fromJson (juce::JSON::parse (R"({"modifiedAt":"2026-01-02T03:04:05Z"})"))->modifiedAt.toMilliseconds(),
+        juce::Time::fromISO8601 ("2026-01-02T03:04:05Z").toMilliseconds());
 
     for (auto* notAnObject : { "[1,2]", "7" })
     {

@@ -58,7 +58,8 @@ TEST (Session, FieldsDefaultAndConvertAsTheFileAndTheTokenEndpointSendThem)
 {
     juce::String why ("untouched");
     const auto before = static_cast<juce::int64> (std::time (nullptr));
-    auto s = Session::tryParse (R"({"id_token":")" + aliceToken() + R"(","access_token":"a","refresh_token":"r","expires_in":"3600"})", why);
+    auto s = Session::tryParse (
+        R"({"id_token":")" + aliceToken() + R"(","access_token":"a","refresh_token":"r","expires_in":"3600"})", why);
     const auto after = static_cast<juce::int64> (std::time (nullptr));
     ASSERT_NE (s, nullptr);
     EXPECT_EQ (why, "untouched");
@@ -74,7 +75,8 @@ TEST (Session, FieldsDefaultAndConvertAsTheFileAndTheTokenEndpointSendThem)
     EXPECT_EQ (stored->accessToken, "a");
     EXPECT_EQ (stored->refreshToken, "r");
 
-    auto withTime = Session::tryParse (R"({"id_token":")" + aliceToken() + R"(","access_token":"a","refresh_token":"r","issued_on":1700000000})", why);
+    auto withTime = Session::tryParse (
+        R"({"id_token":")" + aliceToken() + R"(","access_token":"a","refresh_token":"r","issued_on":1700000000})", why);
     ASSERT_NE (withTime, nullptr);
     EXPECT_EQ (withTime->issuedOn, 1700000000);
     EXPECT_EQ (withTime->expiresIn, 0);
@@ -131,9 +133,10 @@ TEST (Session, OutOfRangeTimesLandOnTheNearestBound)
     {
         SCOPED_TRACE (c.expiresIn);
         juce::String why;
-        auto s = Session::tryParse (R"({"id_token":")" + aliceToken() + R"(","access_token":"a","refresh_token":"r","expires_in":)"
-                                        + c.expiresIn + R"(,"issued_on":)" + c.issuedOn + "}",
-                                    why);
+        auto s =
+            Session::tryParse (R"({"id_token":")" + aliceToken() + R"(","access_token":"a","refresh_token":"r","expires_in":)"
+                                   + c.expiresIn + R"(,"issued_on":)" + c.issuedOn + "}",
+                               why);
         ASSERT_NE (s, nullptr) << why;
         EXPECT_EQ (s->expiresIn, c.expectedExpiresIn);
         EXPECT_EQ (s->issuedOn, c.expectedIssuedOn);

@@ -75,7 +75,8 @@ TEST (WebAddress, PercentEncodingKeepsOnlyUnreservedCharacters)
     EXPECT_EQ (percentEncode ("a b+c"), "a%20b%2Bc");
     EXPECT_EQ (percentEncode (juce::String::fromUTF8 ("\xc3\xa9")), "%C3%A9");
     EXPECT_EQ (percentDecode ("a%20b+c%2Bd%zz"), "a b c+d%zz");
-    EXPECT_EQ (formBody ({ { "grant_type", "refresh_token" }, { "refresh_token", "a/b+c=" } }), "grant_type=refresh_token&refresh_token=a%2Fb%2Bc%3D");
+    EXPECT_EQ (formBody ({ { "grant_type", "refresh_token" }, { "refresh_token", "a/b+c=" } }),
+               "grant_type=refresh_token&refresh_token=a%2Fb%2Bc%3D");
 }
 
 TEST (WebAddress, QueryParametersAreReadWholeNotBySubstring)
@@ -95,14 +96,10 @@ TEST (WebAddress, StageNamesAreShortNamesOfSafeCharacters)
     };
 
     const Case cases[] = {
-        { "production", true },
-        { "dev-2_b", true },
-        { "", false },
-        { "../production", false },
-        { "a/b", false },
-        { "with space", false },
-        { "x.session", false },
-        { "abcdefghijklmnopqrstuvwxyz0123456", false }, // 33 characters
+        { "production", true }, { "dev-2_b", true },
+        { "", false },          { "../production", false },
+        { "a/b", false },       { "with space", false },
+        { "x.session", false }, { "abcdefghijklmnopqrstuvwxyz0123456", false }, // 33 characters
     };
 
     for (auto& c : cases)
@@ -117,5 +114,6 @@ TEST (WebAddress, RequestPathsJoinUnderTheBaseAddressOwnPath)
     EXPECT_EQ (joinAddress ("https://a.example/v1", "me"), "https://a.example/v1/me");
     EXPECT_EQ (joinAddress ("https://a.example/v1/", "me"), "https://a.example/v1/me");
     EXPECT_EQ (joinAddress ("https://a.example", "me"), "https://a.example/me");
-    EXPECT_EQ (joinAddress ("http://127.0.0.1:8080/api/v2", "models?productId=x"), "http://127.0.0.1:8080/api/v2/models?productId=x");
+    EXPECT_EQ (joinAddress ("http://127.0.0.1:8080/api/v2", "models?productId=x"),
+               "http://127.0.0.1:8080/api/v2/models?productId=x");
 }

@@ -11,7 +11,12 @@ constexpr float rate = 48000.0f;
 constexpr int latency = 3583;
 constexpr float pi = 3.14159265f;
 
-enum class Hit { kick, snare, hat };
+enum class Hit
+{
+    kick,
+    snare,
+    hat
+};
 
 struct HitCase
 {
@@ -32,24 +37,24 @@ std::vector<float> makeHit (Hit hit, unsigned seed)
         const float t = (float) i / rate;
         switch (hit)
         {
-            case Hit::kick: // sweep from 150 Hz down to 50 Hz
-            {
-                const float f = 50.0f + 100.0f * std::exp (-t / 0.03f);
-                phase += 2.0f * pi * f / rate;
-                x[i] = 0.8f * std::exp (-t / 0.15f) * std::sin (phase);
-                break;
-            }
-            case Hit::snare: // noise burst over a 190 Hz shell tone
-                x[i] = 0.5f * std::exp (-t / 0.06f) * white (rng) + 0.3f * std::exp (-t / 0.08f) * std::sin (2.0f * pi * 190.0f * t);
-                break;
-            case Hit::hat: // high-passed noise
-            {
-                const float w = white (rng);
-                highPassState = 0.8f * (highPassState + w - previous);
-                previous = w;
-                x[i] = 0.6f * std::exp (-t / 0.08f) * highPassState;
-                break;
-            }
+        case Hit::kick: // sweep from 150 Hz down to 50 Hz
+        {
+            const float f = 50.0f + 100.0f * std::exp (-t / 0.03f);
+            phase += 2.0f * pi * f / rate;
+            x[i] = 0.8f * std::exp (-t / 0.15f) * std::sin (phase);
+            break;
+        }
+        case Hit::snare: // noise burst over a 190 Hz shell tone
+            x[i] = 0.5f * std::exp (-t / 0.06f) * white (rng) + 0.3f * std::exp (-t / 0.08f) * std::sin (2.0f * pi * 190.0f * t);
+            break;
+        case Hit::hat: // high-passed noise
+        {
+            const float w = white (rng);
+            highPassState = 0.8f * (highPassState + w - previous);
+            previous = w;
+            x[i] = 0.6f * std::exp (-t / 0.08f) * highPassState;
+            break;
+        }
         }
     }
     return x;

@@ -40,9 +40,8 @@ TEST (PercivoAlgorithm, LatencyAndRingLengthFollowTheSampleRate)
         int latency;
         int ring;
     };
-    const Case cases[] = { { 44100, 3583, 4096 },  { 48000, 3583, 4096 },   { 50000, 7167, 8192 },
-                           { 88200, 7167, 8192 },  { 96000, 7167, 8192 },   { 100000, 14335, 16384 },
-                           { 176400, 14335, 16384 }, { 192000, 14335, 16384 } };
+    const Case cases[] = { { 44100, 3583, 4096 }, { 48000, 3583, 4096 },    { 50000, 7167, 8192 },    { 88200, 7167, 8192 },
+                           { 96000, 7167, 8192 }, { 100000, 14335, 16384 }, { 176400, 14335, 16384 }, { 192000, 14335, 16384 } };
 
     EngineSet set;
     EXPECT_EQ (set.e28.getLatencySamples(), 0) << "no latency before the first prepare";

@@ -23,7 +23,7 @@ std::vector<float> readFloats (const std::filesystem::path& path, size_t count)
     std::vector<float> v (count);
     std::ifstream f (path, std::ios::binary);
     f.read (reinterpret_cast<char*> (v.data()), (std::streamsize) (count * sizeof (float)));
-    return f ? v : std::vector<float>{};
+    return f ? v : std::vector<float> {};
 }
 
 /** Decaying tone bursts of rising level with quiet gaps, then a steady stretch. */
@@ -71,9 +71,8 @@ TEST (PercivoModel, OneBandMatchesTheNumpyModelSampleBySample)
 
         writeFloats (folder / "in.f32", in[0]);
         const std::string command = std::string (PERCIVO_PYTHON) + " " + PERCIVO_MODEL_SCRIPT + " " + (folder / "in.f32").string()
-                                    + " " + (folder / "model.f32").string() + " 48000 3583 "
-                                    + std::to_string (c.lengthMs) + " " + std::to_string (c.bandDb) + " "
-                                    + std::to_string (c.percent);
+                                    + " " + (folder / "model.f32").string() + " 48000 3583 " + std::to_string (c.lengthMs) + " "
+                                    + std::to_string (c.bandDb) + " " + std::to_string (c.percent);
         ASSERT_EQ (std::system (command.c_str()), 0) << command;
         const auto model = readFloats (folder / "model.f32", (size_t) length);
         ASSERT_EQ (model.size(), (size_t) length);

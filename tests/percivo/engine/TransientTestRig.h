@@ -69,13 +69,13 @@ inline void writeSnapshot (PercivoSharedState& s, const ShaperSettings& p, float
     s.emphasisScale.target = 1.0f;
     s.mix.target = s.mix.committed = p.mixPercent * 0.01f;
 
-    PercivoSharedState::BandValues e{}, attack{}, release{}, length{}, hold{}, solo{};
+    PercivoSharedState::BandValues e {}, attack {}, release {}, length {}, hold {}, solo {};
     const double t = std::clamp (p.lengthMs * 0.001, 0.005, 0.8);
     for (int b = 0; b < 26; ++b)
     {
         const auto i = (size_t) b;
         e[i] = std::isnan (p.emphasisOverride) ? (float) (std::pow (10.0, p.bandDb[i] * p.emphasisPercent / 2000.0) - 1.0)
-                                                : p.emphasisOverride;
+                                               : p.emphasisOverride;
         attack[i] = 1.0e-4f;
         release[i] = hold[i] = (float) std::max (t, 0.2);
         length[i] = (float) (t + 1.0e-4);
@@ -121,13 +121,13 @@ inline void writeSnapshot (PercivoSharedState& s, const ShaperSettings& p, float
 struct EngineSet
 {
     PercivoSharedState state;
-    PercivoAlgorithm<4, 4> e4{state};
-    PercivoAlgorithm<4, 8> e8{state};
-    PercivoAlgorithm<4, 12> e12{state};
-    PercivoAlgorithm<4, 16> e16{state};
-    PercivoAlgorithm<4, 20> e20{state};
-    PercivoAlgorithm<4, 24> e24{state};
-    PercivoAlgorithm<4, 28> e28{state};
+    PercivoAlgorithm<4, 4> e4 { state };
+    PercivoAlgorithm<4, 8> e8 { state };
+    PercivoAlgorithm<4, 12> e12 { state };
+    PercivoAlgorithm<4, 16> e16 { state };
+    PercivoAlgorithm<4, 20> e20 { state };
+    PercivoAlgorithm<4, 24> e24 { state };
+    PercivoAlgorithm<4, 28> e28 { state };
 
     OrvaneAlgorithm* forBands (int n)
     {

@@ -85,8 +85,7 @@ TEST (PercivoAudio, AudioThreadNeverAllocates)
             for (int i = 0; i < blockSize; ++i)
                 buffer.setSample (c, i, noise (random) * 0.5f);
 
-        watch.run ([&]
-        {
+        watch.run ([&] {
             if (bypassed)
                 p->processBlockBypassed (buffer, midi);
             else
@@ -145,8 +144,8 @@ TEST (PercivoAudio, BandLayoutHandOverIsWholeInBothDirections)
         {
             set (*p, "numfilters", (float) (count - 1));
             for (int b = 25; b >= 0; --b)
-                find (*p, "bandcenterfreq" + juce::String (b))->setValueNotifyingHost (
-                    find (*p, "bandcenterfreq0")->convertTo0to1 ((float) (count * 100 + b * 10)));
+                find (*p, "bandcenterfreq" + juce::String (b))
+                    ->setValueNotifyingHost (find (*p, "bandcenterfreq0")->convertTo0to1 ((float) (count * 100 + b * 10)));
         }
         buffer.clear();
         p->processBlock (buffer, midi);

@@ -1,7 +1,6 @@
 // The parameter table, older states and the band edits of the filter-bank page.
 #include "PercivoTestHelpers.h"
 
-
 using namespace percivo_test;
 
 TEST (PercivoParameters, HostSeesOneHundredParametersInTheirFixedOrder)
@@ -10,11 +9,26 @@ TEST (PercivoParameters, HostSeesOneHundredParametersInTheirFixedOrder)
     const auto& params = p.getParameters();
     ASSERT_EQ (params.size(), 100);
 
-    juce::StringArray expected { "active", "useOGL", "showmeters", "meterbrightness", "colorscheme", "uiscale",
-                                 "mix", "page", "gainreductionspreadmeters", "drawcurve", "inputlevel2",
-                                 "outputlevel2", "transientemphasisactive", "transientemphasis2",
-                                 "adaptivetransientactive", "adaptivetransient", "transientlength",
-                                 "adaptivelengthactive", "adaptivelength2", "bandtransactive" };
+    juce::StringArray expected { "active",
+                                 "useOGL",
+                                 "showmeters",
+                                 "meterbrightness",
+                                 "colorscheme",
+                                 "uiscale",
+                                 "mix",
+                                 "page",
+                                 "gainreductionspreadmeters",
+                                 "drawcurve",
+                                 "inputlevel2",
+                                 "outputlevel2",
+                                 "transientemphasisactive",
+                                 "transientemphasis2",
+                                 "adaptivetransientactive",
+                                 "adaptivetransient",
+                                 "transientlength",
+                                 "adaptivelengthactive",
+                                 "adaptivelength2",
+                                 "bandtransactive" };
     for (int b = 1; b <= 26; ++b)
         expected.add ("bandtransemph2-" + juce::String (b));
     expected.add ("delta");
@@ -115,7 +129,8 @@ TEST (PercivoParameters, OlderStatesImportTheirIdentifiersAndRanges)
 TEST (PercivoParameters, AnOlderHostStateLoadsThroughItsOldIdentifiers)
 {
     PercivoProcessor p;
-    const juce::String legacy = R"({"pluginID": "pcv8", "transientlength": 0.5, "transientemphasis": 0.25, "bandtransemph0": 0.5})";
+    const juce::String legacy =
+        R"({"pluginID": "pcv8", "transientlength": 0.5, "transientemphasis": 0.25, "bandtransemph0": 0.5})";
     p.setStateInformation (legacy.toRawUTF8(), (int) legacy.getNumBytesAsUTF8());
     EXPECT_NEAR (get (p, "transientlength"), 54.6875f, 1e-3f);
     EXPECT_NEAR (get (p, "transientemphasis2"), 25.0f, 1e-3f);

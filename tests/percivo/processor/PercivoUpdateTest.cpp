@@ -39,11 +39,10 @@ TEST (PercivoUpdate, EmphasisGainsFollowTheDecibelLaw)
         float expected;
     };
     const Case cases[] = {
-        { 100.0f, true, 12.0f, 2.9810717f },   // ratio 2 → 3.9810717 (+12 dB)
-        { -100.0f, true, 12.0f, -0.7488114f }, // ratio 2 → 0.2511886 (−12 dB)
-        { 50.0f, true, 12.0f, 0.9952623f },    // the defaults: +6 dB
-        { 0.0f, true, -12.0f, 0.0f },
-        { 100.0f, false, -12.0f, 2.9810717f }, // per-band values off: every band as 12 dB
+        { 100.0f, true, 12.0f, 2.9810717f },                                          // ratio 2 → 3.9810717 (+12 dB)
+        { -100.0f, true, 12.0f, -0.7488114f },                                        // ratio 2 → 0.2511886 (−12 dB)
+        { 50.0f, true, 12.0f, 0.9952623f },                                           // the defaults: +6 dB
+        { 0.0f, true, -12.0f, 0.0f },          { 100.0f, false, -12.0f, 2.9810717f }, // per-band values off: every band as 12 dB
         { 100.0f, true, -6.0f, -0.4988128f },
     };
     for (const auto& c : cases)

@@ -31,8 +31,7 @@ inline std::vector<float> melCentres (int n)
 }
 
 /** The record and the engine for N bands, set to `bands` bands (mel-spaced) and prepared. */
-template <int N>
-struct Rig
+template <int N> struct Rig
 {
     TonalisSharedState state;
     std::unique_ptr<TonalisAlgorithm<N>> engine;
@@ -74,8 +73,8 @@ struct Rig
                 pointers[c] = channels[c].data() + start;
             for (std::size_t c = 0; c < numSide; ++c)
                 sidePointers[c] = (*sidechain)[c].data() + start;
-            engine->process (pointers.data(), 0, n, (int) channels.size(),
-                             sidechain != nullptr ? sidePointers.data() : nullptr, (int) numSide);
+            engine->process (pointers.data(), 0, n, (int) channels.size(), sidechain != nullptr ? sidePointers.data() : nullptr,
+                             (int) numSide);
         }
     }
 };

@@ -21,8 +21,7 @@ float delayedError (const std::vector<float>& in, const std::vector<float>& out,
     return worst;
 }
 
-template <int N>
-void expectUnityIsPureDelay (int bands, float sampleRate, int expectedLatency)
+template <int N> void expectUnityIsPureDelay (int bands, float sampleRate, int expectedLatency)
 {
     Rig<N> rig (bands, sampleRate);
     ASSERT_EQ (rig.engine->getLatencySamples(), expectedLatency) << N << " bands at " << sampleRate;
@@ -55,9 +54,8 @@ TEST (TonalisEngine, LatencyFollowsTheRate)
     {
         float rate;
         int latency;
-    } cases[] = { { 44100.0f, 3583 },  { 48000.0f, 3583 },  { 49999.0f, 3583 },   { 50000.0f, 7167 },
-                  { 88200.0f, 7167 },  { 96000.0f, 7167 },  { 100000.0f, 14335 }, { 176400.0f, 14335 },
-                  { 192000.0f, 14335 } };
+    } cases[] = { { 44100.0f, 3583 }, { 48000.0f, 3583 },   { 49999.0f, 3583 },   { 50000.0f, 7167 },  { 88200.0f, 7167 },
+                  { 96000.0f, 7167 }, { 100000.0f, 14335 }, { 176400.0f, 14335 }, { 192000.0f, 14335 } };
     for (const auto& c : cases)
         expectUnityIsPureDelay<8> (8, c.rate, c.latency);
 
@@ -201,8 +199,7 @@ TEST (TonalisEngine, SteadyStateProcessingAllocatesNothing)
     rig.run (io, 512, &side);
 
     AllocationWatch watch;
-    watch.run ([&]
-    {
+    watch.run ([&] {
         rig.run (io, 512, &side);
         rig.engine->reset(); // an engine swap: the banks redesign on the next sample
         rig.run (io, 64, &side);

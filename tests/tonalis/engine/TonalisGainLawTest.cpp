@@ -18,13 +18,13 @@ TEST (TonalisGainLaw, MatchWriteBack)
     {
         float ratio, range, amount, fade, expected;
     } cases[] = {
-        { 2.0f, 12.0f, 100.0f, 1.0f, 50.17f },    // +6.02 dB of a 12 dB range
-        { 2.0f, -12.0f, 100.0f, 1.0f, 50.17f },   // the negative range inverts later, in the band stage
-        { 0.1f, 12.0f, 100.0f, 1.0f, -100.0f },   // -20 dB is limited to the range
-        { 0.0f, 12.0f, 100.0f, 1.0f, -100.0f },   // silence stays finite
-        { 2.0f, 12.0f, 100.0f, 0.01f, 0.5017f },  // second tick of the fade-in
-        { 2.0f, 12.0f, -50.0f, 1.0f, -25.085f },  // a negative amount inverts
-        { 2.0f, 0.05f, 100.0f, 1.0f, 0.0f },      // a range near 0 never divides
+        { 2.0f, 12.0f, 100.0f, 1.0f, 50.17f },   // +6.02 dB of a 12 dB range
+        { 2.0f, -12.0f, 100.0f, 1.0f, 50.17f },  // the negative range inverts later, in the band stage
+        { 0.1f, 12.0f, 100.0f, 1.0f, -100.0f },  // -20 dB is limited to the range
+        { 0.0f, 12.0f, 100.0f, 1.0f, -100.0f },  // silence stays finite
+        { 2.0f, 12.0f, 100.0f, 0.01f, 0.5017f }, // second tick of the fade-in
+        { 2.0f, 12.0f, -50.0f, 1.0f, -25.085f }, // a negative amount inverts
+        { 2.0f, 0.05f, 100.0f, 1.0f, 0.0f },     // a range near 0 never divides
         { 2.0f, 0.0f, 100.0f, 1.0f, 0.0f },
     };
     for (const auto& c : cases)

@@ -59,9 +59,8 @@ TEST (TonalisMatch, RatiosFollowTheBandEnergiesOfTheReference)
     writeFloats (ratioPath, ratios);
 
     // Within 0.5 dB of the ratio of normalised band energies.
-    EXPECT_EQ (runModel ("ratios " + mainPath + " " + fixture.referencePath + " " + ratioPath + " 48000 0.5"
-                         + fixture.centreList()),
-               0);
+    EXPECT_EQ (
+        runModel ("ratios " + mainPath + " " + fixture.referencePath + " " + ratioPath + " 48000 0.5" + fixture.centreList()), 0);
 
     // Writing the ratios back as gains makes the processed main follow the reference.
     rig.state.matchActive = false;
@@ -73,9 +72,7 @@ TEST (TonalisMatch, RatiosFollowTheBandEnergiesOfTheReference)
     std::vector<float> aligned (processed[0].begin() + latency, processed[0].end());
     const auto processedPath = scratchPath ("processed.f32");
     writeFloats (processedPath, aligned);
-    EXPECT_EQ (runModel ("follows " + processedPath + " " + fixture.referencePath + " 48000 1.0"
-                         + fixture.centreList()),
-               0);
+    EXPECT_EQ (runModel ("follows " + processedPath + " " + fixture.referencePath + " 48000 1.0" + fixture.centreList()), 0);
 
     for (const auto& path : { mainPath, ratioPath, processedPath })
         std::remove (path.c_str());

@@ -32,13 +32,12 @@ TEST (TonalisMatchWriteBack, RatiosBecomePercentagesOfTheRange)
         float ratio;
         float percent;
     } cases[] = {
-        { 12.0f, 100.0f, 2.0f, 50.17f },   // +6.02 dB of a 12 dB range
-        { -12.0f, 100.0f, 2.0f, 50.17f },  // the negative range inverts it in the band stage
-        { 12.0f, 100.0f, 0.1f, -100.0f },  // -20 dB is limited to the range
-        { 12.0f, 100.0f, 0.0f, -100.0f },  // silence stays finite
-        { 12.0f, 50.0f, 2.0f, 25.09f },
-        { 12.0f, -100.0f, 2.0f, -50.17f },
-        { 0.05f, 100.0f, 2.0f, 0.0f },     // a range this close to 0 dB moves nothing
+        { 12.0f, 100.0f, 2.0f, 50.17f },  // +6.02 dB of a 12 dB range
+        { -12.0f, 100.0f, 2.0f, 50.17f }, // the negative range inverts it in the band stage
+        { 12.0f, 100.0f, 0.1f, -100.0f }, // -20 dB is limited to the range
+        { 12.0f, 100.0f, 0.0f, -100.0f }, // silence stays finite
+        { 12.0f, 50.0f, 2.0f, 25.09f },     { 12.0f, -100.0f, 2.0f, -50.17f },
+        { 0.05f, 100.0f, 2.0f, 0.0f }, // a range this close to 0 dB moves nothing
         { 24.0f, 100.0f, 1000.0f, 100.0f },
     };
     for (const auto& c : cases)

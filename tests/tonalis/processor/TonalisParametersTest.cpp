@@ -14,11 +14,20 @@ TEST (TonalisParameters, HostOrderPinsTheTableAndOnlyDeltaHasVersionTwo)
     {
         int index;
         const char* identifier;
-    } pinned[] = { { 0, "active" },           { 6, "inputlevel" },       { 10, "matcheqactive" },
-                   { 12, "bandgain0" },       { 37, "bandgain25" },      { 38, "numfilters" },
-                   { 39, "bandcenterfreq0" }, { 40, "bandsolo0" },       { 91, "drawcurve" },
-                   { 94, "gainRangeControl" }, { 95, "enableBand0" },    { 96, "scaledbandgain0" },
-                   { 146, "scaledbandgain25" }, { 147, "delta" } };
+    } pinned[] = { { 0, "active" },
+                   { 6, "inputlevel" },
+                   { 10, "matcheqactive" },
+                   { 12, "bandgain0" },
+                   { 37, "bandgain25" },
+                   { 38, "numfilters" },
+                   { 39, "bandcenterfreq0" },
+                   { 40, "bandsolo0" },
+                   { 91, "drawcurve" },
+                   { 94, "gainRangeControl" },
+                   { 95, "enableBand0" },
+                   { 96, "scaledbandgain0" },
+                   { 146, "scaledbandgain25" },
+                   { 147, "delta" } };
     for (const auto& c : pinned)
     {
         SCOPED_TRACE (c.identifier);
@@ -52,8 +61,8 @@ TEST (TonalisParameters, NamesLabelsAndDefaults)
     {
         int band;
         float hz;
-    } centres[] = { { 0, 0.0f }, { 1, 101.55f }, { 2, 217.84f }, { 3, 351.00f }, { 12, 2857.27f }, { 24, 17377.38f },
-                    { 25, 20000.0f } };
+    } centres[] = { { 0, 0.0f },      { 1, 101.55f },    { 2, 217.84f },  { 3, 351.00f },
+                    { 12, 2857.27f }, { 24, 17377.38f }, { 25, 20000.0f } };
     for (const auto& c : centres)
         EXPECT_NEAR (get (p, "bandcenterfreq" + juce::String (c.band)), c.hz, 0.05f + 1e-5f * c.hz) << c.band;
 
@@ -75,11 +84,11 @@ TEST (TonalisParameters, BandGainTextsAreDecibelsOfTheRange)
         int decimals;
         bool label;
         const char* text;
-    } toText[] = { { 12.0f, 0.75f, 2, false, "6.00" },    { 12.0f, 0.75f, 1, true, "6.0 dB" },
-                   { 12.0f, 1.0f, 0, false, "12" },       { -12.0f, 0.75f, 2, false, "-6.00" },
-                   { 7.0f, 0.5f, 2, false, "0.00" },      { 12.0f, 0.5625f, 0, false, "2" },
-                   { 12.0f, 0.4375f, 0, false, "-1" },    { 12.0f, 0.4998f, 2, false, "0.00" },
-                   { -12.0f, 0.25f, 2, false, "6.00" },   { 12.0f, 0.3f, -1, false, " dB" } };
+    } toText[] = { { 12.0f, 0.75f, 2, false, "6.00" },  { 12.0f, 0.75f, 1, true, "6.0 dB" },
+                   { 12.0f, 1.0f, 0, false, "12" },     { -12.0f, 0.75f, 2, false, "-6.00" },
+                   { 7.0f, 0.5f, 2, false, "0.00" },    { 12.0f, 0.5625f, 0, false, "2" },
+                   { 12.0f, 0.4375f, 0, false, "-1" },  { 12.0f, 0.4998f, 2, false, "0.00" },
+                   { -12.0f, 0.25f, 2, false, "6.00" }, { 12.0f, 0.3f, -1, false, " dB" } };
     auto* scaled = dynamic_cast<OrvaneParameterScaledFloat*> (gain);
     ASSERT_NE (scaled, nullptr);
     for (const auto& c : toText)
@@ -98,10 +107,9 @@ TEST (TonalisParameters, BandGainTextsAreDecibelsOfTheRange)
         float range;
         const char* text;
         float value;
-    } fromText[] = { { 12.0f, "6", 0.75f },    { 12.0f, "-12", 0.0f }, { 12.0f, "30", 1.0f },
-                     { 12.0f, "loud", 0.5f }, { 12.0f, "inf", 1.0f }, { 12.0f, "-inf", 0.0f },
-                     { 12.0f, "nan", 0.0f },  { 12.0f, "-6 dB", 0.25f }, { -12.0f, "6", 0.25f },
-                     { 0.0f, "6", 0.5f } };
+    } fromText[] = { { 12.0f, "6", 0.75f },  { 12.0f, "-12", 0.0f },  { 12.0f, "30", 1.0f },  { 12.0f, "loud", 0.5f },
+                     { 12.0f, "inf", 1.0f }, { 12.0f, "-inf", 0.0f }, { 12.0f, "nan", 0.0f }, { 12.0f, "-6 dB", 0.25f },
+                     { -12.0f, "6", 0.25f }, { 0.0f, "6", 0.5f } };
     for (const auto& c : fromText)
     {
         set (p, "gainRangeControl", c.range);

@@ -135,8 +135,9 @@ TEST (TonalisState, TheOlderIndexSetMovesTheBandWithoutDividingByAZeroRange)
         float range;
         float normalisedLegacy;
         float percent;
-    } cases[] = { { 12.0f, 0.75f, 50.0f }, { -12.0f, 0.75f, -50.0f }, { 6.0f, 1.0f, 100.0f },
-                  { 0.0f, 1.0f, 0.0f },    { 0.05f, 0.0f, 0.0f } };
+    } cases[] = {
+        { 12.0f, 0.75f, 50.0f }, { -12.0f, 0.75f, -50.0f }, { 6.0f, 1.0f, 100.0f }, { 0.0f, 1.0f, 0.0f }, { 0.05f, 0.0f, 0.0f }
+    };
     for (const auto& c : cases)
     {
         TonalisProcessor p;

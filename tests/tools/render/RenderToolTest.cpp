@@ -27,15 +27,16 @@ const std::string lv2 = ALTIVO_LV2_BUNDLE;
 
 // Altivo at unity gain: its make-up gain, adaptive gain and transient emphasis off,
 // the ceiling at full scale, so a steady tone below it passes unchanged.
-const std::vector<std::string> unity { "--set", "gainactive=Off", "--set", "adaptivespectrumactive=Off",
-                                       "--set", "transientemphasisactive=Off", "--set", "ceiling2=0" };
+const std::vector<std::string> unity { "--set", "gainactive=Off",
+                                       "--set", "adaptivespectrumactive=Off",
+                                       "--set", "transientemphasisactive=Off",
+                                       "--set", "ceiling2=0" };
 
 /** A steady sine with raised-cosine fades in and out (0.1 s each), so the waveform
     between the samples is the sine itself and its true peak is its amplitude. */
 std::function<double (int, int)> fadedSine (double amplitude, double cyclesPerSample, double phase, int frames)
 {
-    return [=] (int i, int)
-    {
+    return [=] (int i, int) {
         const int fade = 4800;
         const double in = i < fade ? 0.5 - 0.5 * std::cos (pi * i / fade) : 1.0;
         const double out = i >= frames - fade ? 0.5 - 0.5 * std::cos (pi * (frames - 1 - i) / fade) : 1.0;
@@ -86,7 +87,7 @@ struct ToolCase
     const char* name;
     std::vector<std::string> args;
     int exitCode;
-    std::vector<std::string> errorSays; // each must appear in stderr
+    std::vector<std::string> errorSays;  // each must appear in stderr
     std::vector<std::string> outputSays; // each must appear in stdout
     const char* mayChange = "";          // the one path the run may create or replace
     long long fileSizeLimit = -1;
@@ -116,70 +117,160 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
     ASSERT_TRUE (scratch.getChildFile ("empty").createDirectory());
     ASSERT_EQ (::mkfifo (scratch.getChildFile ("fifo").getFullPathName().toRawUTF8(), 0644), 0);
     ASSERT_EQ (::link (scratch.getChildFile ("in.wav").getFullPathName().toRawUTF8(),
-                       scratch.getChildFile ("hardlink.wav").getFullPathName().toRawUTF8()), 0);
+                       scratch.getChildFile ("hardlink.wav").getFullPathName().toRawUTF8()),
+               0);
     ASSERT_EQ (::symlink ("in.wav", scratch.getChildFile ("symlink.wav").getFullPathName().toRawUTF8()), 0);
 
     const std::vector<std::string> plugin { "--plugin", vst3 };
-    const auto channelsOf = [] (const juce::File& f) { auto r = readWav (f); return r == nullptr ? -1 : (int) r->numChannels; };
+    const auto channelsOf = [] (const juce::File& f) {
+        auto r = readWav (f);
+        return r == nullptr ? -1 : (int) r->numChannels;
+    };
 
     const ToolCase cases[] = {
-        { "output is the input by path", plugin + std::vector<std::string> { "in.wav", "--out", "./in.wav" }, 2, { "is the input file itself" } },
-        { "output is the input by inode", plugin + std::vector<std::string> { "in.wav", "--out", "hardlink.wav" }, 2, { "is the input file itself" } },
-        { "output is a link to the input", plugin + std::vector<std::string> { "in.wav", "--out", "symlink.wav" }, 2, { "is the input file itself" } },
-        { "output is a folder", plugin + std::vector<std::string> { "in.wav", "--out", "empty" }, 2, { "is a folder, not a regular file" } },
-        { "output is a FIFO", plugin + std::vector<std::string> { "in.wav", "--out", "fifo" }, 2, { "is a FIFO, not a regular file" } },
-        { "output folder missing", plugin + std::vector<std::string> { "in.wav", "--out", "nowhere/out.wav" }, 1, { "No such file or directory" } },
-        { "truncated data", plugin + std::vector<std::string> { "truncated.wav", "--out", "out.wav" }, 1,
+        { "output is the input by path",
+          plugin + std::vector<std::string> { "in.wav", "--out", "./in.wav" },
+          2,
+          { "is the input file itself" } },
+        { "output is the input by inode",
+          plugin + std::vector<std::string> { "in.wav", "--out", "hardlink.wav" },
+          2,
+          { "is the input file itself" } },
+        { "output is a link to the input",
+          plugin + std::vector<std::string> { "in.wav", "--out", "symlink.wav" },
+          2,
+          { "is the input file itself" } },
+        { "output is a folder",
+          plugin + std::vector<std::string> { "in.wav", "--out", "empty" },
+          2,
+          { "is a folder, not a regular file" } },
+        { "output is a FIFO",
+          plugin + std::vector<std::string> { "in.wav", "--out", "fifo" },
+          2,
+          { "is a FIFO, not a regular file" } },
+        { "output folder missing",
+          plugin + std::vector<std::string> { "in.wav", "--out", "nowhere/out.wav" },
+          1,
+          { "No such file or directory" } },
+        { "truncated data",
+          plugin + std::vector<std::string> { "truncated.wav", "--out", "out.wav" },
+          1,
           { "truncated", "144000 frames (3.000 s)", "only 238 frames (0.005 s)" } },
-        { "sample rate 8 Hz", plugin + std::vector<std::string> { "rate8.wav", "--out", "out.wav" }, 1, { "sample rate is 8 Hz" } },
-        { "sample rate 3 MHz", plugin + std::vector<std::string> { "rate3M.wav", "--out", "out.wav" }, 1, { "sample rate is 3000000 Hz" } },
-        { "4 GB claimed in 444 bytes", plugin + std::vector<std::string> { "claims4GB.wav", "--out", "out.wav" }, 1,
+        { "sample rate 8 Hz",
+          plugin + std::vector<std::string> { "rate8.wav", "--out", "out.wav" },
+          1,
+          { "sample rate is 8 Hz" } },
+        { "sample rate 3 MHz",
+          plugin + std::vector<std::string> { "rate3M.wav", "--out", "out.wav" },
+          1,
+          { "sample rate is 3000000 Hz" } },
+        { "4 GB claimed in 444 bytes",
+          plugin + std::vector<std::string> { "claims4GB.wav", "--out", "out.wav" },
+          1,
           { "truncated", "only 99 frames" } },
-        { "eight channels", plugin + std::vector<std::string> { "eight.wav", "--out", "out.wav" }, 2, { "cannot take 8 channels (it takes 1 or 2)" } },
-        { "set a dot", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=." }, 2, { "cannot set ceiling2 to \".\"", "-12 to 0 dB" } },
-        { "set an e", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=e" }, 2, { "cannot set ceiling2 to \"e\"" } },
-        { "set a range", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=1-2" }, 2, { "cannot set ceiling2 to \"1-2\"" } },
-        { "set out of range", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=3" }, 2, { "Ceiling takes -12 to 0 dB" } },
-        { "sidechain for a plug-in without one", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--sidechain", "mono.wav" }, 2,
+        { "eight channels",
+          plugin + std::vector<std::string> { "eight.wav", "--out", "out.wav" },
+          2,
+          { "cannot take 8 channels (it takes 1 or 2)" } },
+        { "set a dot",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=." },
+          2,
+          { "cannot set ceiling2 to \".\"", "-12 to 0 dB" } },
+        { "set an e",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=e" },
+          2,
+          { "cannot set ceiling2 to \"e\"" } },
+        { "set a range",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=1-2" },
+          2,
+          { "cannot set ceiling2 to \"1-2\"" } },
+        { "set out of range",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=3" },
+          2,
+          { "Ceiling takes -12 to 0 dB" } },
+        { "sidechain for a plug-in without one",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--sidechain", "mono.wav" },
+          2,
           { "has no sidechain input" } },
-        { "sidechain missing", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--sidechain", "nowhere.wav" }, 2, { "nowhere.wav" } },
-        { "unknown parameter", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "celing2=-1" }, 2, { "no parameter \"celing2\"", "--list" } },
+        { "sidechain missing",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--sidechain", "nowhere.wav" },
+          2,
+          { "nowhere.wav" } },
+        { "unknown parameter",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "celing2=-1" },
+          2,
+          { "no parameter \"celing2\"", "--list" } },
         { "block 0", plugin + std::vector<std::string> { "in.wav", "--block", "0" }, 2, { "--block takes a whole number" } },
         { "block -5", plugin + std::vector<std::string> { "in.wav", "--block", "-5" }, 2, { "--block takes a whole number" } },
         { "block abc", plugin + std::vector<std::string> { "in.wav", "--block", "abc" }, 2, { "--block takes a whole number" } },
-        { "tolerance abc", { "--compare", "in.wav", "mono.wav", "--tolerance-db", "abc" }, 2, { "--tolerance-db takes a number" } },
+        { "tolerance abc",
+          { "--compare", "in.wav", "mono.wav", "--tolerance-db", "abc" },
+          2,
+          { "--tolerance-db takes a number" } },
         { "two inputs", plugin + std::vector<std::string> { "in.wav", "mono.wav" }, 2, { "one input file at a time" } },
         { "help", { "--help" }, 0, {}, { "usage: orvane-render", "--list" } },
-        { "list", plugin + std::vector<std::string> { "--list" }, 0, {},
+        { "list",
+          plugin + std::vector<std::string> { "--list" },
+          0,
+          {},
           { "identifier", "ceiling2", "Ceiling", "-0.10 dB", "-12.00 to 0.00 dB", "Off | 24 bit | 20 bit" } },
-        { "mono stays mono", plugin + std::vector<std::string> { "mono.wav", "--out", "out.wav" } + unity, 0, {}, { "(1 ch, 32-bit float" }, "out.wav", -1, false,
-          [&] (const RunResult& r, const juce::File& dir)
-          {
+        { "mono stays mono",
+          plugin + std::vector<std::string> { "mono.wav", "--out", "out.wav" } + unity,
+          0,
+          {},
+          { "(1 ch, 32-bit float" },
+          "out.wav",
+          -1,
+          false,
+          [&] (const RunResult& r, const juce::File& dir) {
               EXPECT_EQ (channelsOf (dir.getChildFile ("out.wav")), 1);
               // Read on the one channel written; the tone passes at unity.
               const auto [in, out] = figures (r.out, "integrated loudness");
               EXPECT_NEAR (in, 20.0 * std::log10 (0.25) - 3.01, 0.1);
               EXPECT_NEAR (out, in, 0.1);
           } },
-        { "mono upmixed when the plug-in has no mono layout", std::vector<std::string> { "--plugin", lv2, "mono.wav", "--out", "out.wav" } + unity, 0, {},
-          { "takes no mono layout", "rendered as stereo", "(2 ch" }, "out.wav", -1, false,
-          [&] (const RunResult& r, const juce::File& dir)
-          {
+        { "mono upmixed when the plug-in has no mono layout",
+          std::vector<std::string> { "--plugin", lv2, "mono.wav", "--out", "out.wav" } + unity,
+          0,
+          {},
+          { "takes no mono layout", "rendered as stereo", "(2 ch" },
+          "out.wav",
+          -1,
+          false,
+          [&] (const RunResult& r, const juce::File& dir) {
               EXPECT_EQ (channelsOf (dir.getChildFile ("out.wav")), 2);
               const auto [in, out] = figures (r.out, "integrated loudness");
               EXPECT_NEAR (out, in + 3.01, 0.1);
           } },
-        { "float output every reader takes silently", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav" }, 0, {}, { "32-bit float" }, "out.wav", -1, false,
-          [&] (const RunResult&, const juce::File& dir)
-          {
+        { "float output every reader takes silently",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav" },
+          0,
+          {},
+          { "32-bit float" },
+          "out.wav",
+          -1,
+          false,
+          [&] (const RunResult&, const juce::File& dir) {
               const auto soxi = run ("/usr/bin/soxi", { "out.wav" }, RunSettings { dir, {}, -1, false });
               EXPECT_EQ (soxi.exitCode, 0);
               EXPECT_EQ (soxi.err, "");
               EXPECT_NE (soxi.out.find ("32-bit Floating Point PCM"), std::string::npos);
           } },
-        { "disk full keeps the earlier file", plugin + std::vector<std::string> { "in.wav", "--out", "old.wav" }, 1,
-          { "cannot write", std::strerror (EFBIG) }, {}, "", 64 * 1024 },
-        { "progress on a terminal", plugin + std::vector<std::string> { "in.wav", "--out", "out.wav" }, 0, { "rendering ", "100 %" }, {}, "out.wav", -1, true },
+        { "disk full keeps the earlier file",
+          plugin + std::vector<std::string> { "in.wav", "--out", "old.wav" },
+          1,
+          { "cannot write", std::strerror (EFBIG) },
+          {},
+          "",
+          64 * 1024 },
+        { "progress on a terminal",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav" },
+          0,
+          { "rendering ", "100 %" },
+          {},
+          "out.wav",
+          -1,
+          true },
     };
 
     for (const auto& c : cases)
@@ -228,7 +319,7 @@ TEST_F (RenderTool, TruePeakReadingsMatchTheWaveformBetweenSamples)
         double cyclesPerSample, phase;
     };
     const Tone tones[] = {
-        { "fs/4 at 45 degrees", 0.25, pi / 4.0 },          // samples at 0.707 of the peak
+        { "fs/4 at 45 degrees", 0.25, pi / 4.0 },                 // samples at 0.707 of the peak
         { "20 kHz at 15 degrees", 20000.0 / 48000.0, pi / 12.0 }, // bright content, samples 0.3 dB below
     };
 
@@ -237,10 +328,11 @@ TEST_F (RenderTool, TruePeakReadingsMatchTheWaveformBetweenSamples)
         SCOPED_TRACE (tone.name);
         const int frames = 48000;
         const double amplitude = 0.5;
-        WavFixture { 48000.0, 2, frames, true, -1, -1, fadedSine (amplitude, tone.cyclesPerSample, tone.phase, frames) }
-            .write (scratch.getChildFile ("tone.wav"));
+        WavFixture { 48000.0, 2, frames, true, -1, -1, fadedSine (amplitude, tone.cyclesPerSample, tone.phase, frames) }.write (
+            scratch.getChildFile ("tone.wav"));
 
-        const auto result = run (tool, std::vector<std::string> { "--plugin", vst3, "tone.wav", "--out", "out.wav" } + unity, settings);
+        const auto result =
+            run (tool, std::vector<std::string> { "--plugin", vst3, "tone.wav", "--out", "out.wav" } + unity, settings);
         ASSERT_EQ (result.exitCode, 0) << result.err;
         const auto [inputPeak, outputPeak] = figures (result.out, "true peak");
         EXPECT_NEAR (inputPeak, 20.0 * std::log10 (amplitude), 0.1);
@@ -256,7 +348,8 @@ TEST_F (RenderTool, TruePeakReadingsMatchTheWaveformBetweenSamples)
             double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0, xx = 0;
             for (int i = 9600; i < frames - 9600; ++i)
             {
-                const double s = std::sin (2.0 * pi * tone.cyclesPerSample * i), k = std::cos (2.0 * pi * tone.cyclesPerSample * i);
+                const double s = std::sin (2.0 * pi * tone.cyclesPerSample * i),
+                             k = std::cos (2.0 * pi * tone.cyclesPerSample * i);
                 const double x = out.getSample (c, i);
                 ss += s * s, sc += s * k, cc += k * k, xs += x * s, xc += x * k, xx += x * x;
             }

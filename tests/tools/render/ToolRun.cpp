@@ -136,11 +136,14 @@ std::map<std::string, std::string> snapshot (const juce::File& folder)
                 continue;
             const auto relative = relativeDir.empty() ? name : relativeDir + "/" + name;
             const auto path = root + "/" + relative;
-            struct stat info {};
+            struct stat info
+            {
+            };
             if (::lstat (path.c_str(), &info) != 0)
                 continue;
             std::ostringstream description;
-            description << "mode " << std::oct << info.st_mode << std::dec << " inode " << info.st_ino << " size " << info.st_size;
+            description << "mode " << std::oct << info.st_mode << std::dec << " inode " << info.st_ino << " size "
+                        << info.st_size;
             if (S_ISREG (info.st_mode))
                 description << " sha256 " << juce::SHA256 (juce::File (path)).toHexString();
             else if (S_ISLNK (info.st_mode))

@@ -20,8 +20,8 @@ struct RunSettings
 {
     juce::File workingDirectory;
     std::vector<std::pair<std::string, std::string>> environment; // added to the test's own
-    long long fileSizeLimitBytes = -1;                              // RLIMIT_FSIZE; writes past it fail with EFBIG
-    bool stderrOnTerminal = false;                                  // stderr goes to a pseudo-terminal
+    long long fileSizeLimitBytes = -1;                            // RLIMIT_FSIZE; writes past it fail with EFBIG
+    bool stderrOnTerminal = false;                                // stderr goes to a pseudo-terminal
 };
 
 /** Runs `program` with `args` and waits (at most two minutes) for it to end. */

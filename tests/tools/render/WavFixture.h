@@ -15,9 +15,9 @@ struct WavFixture
     double sampleRate = 48000.0;
     int channels = 2;
     int frames = 48000;
-    bool isFloat = false;                       // 32-bit float, else 16-bit PCM
-    std::int64_t declaredDataBytes = -1;        // what the data chunk claims; -1: the truth
-    std::int64_t truncateTo = -1;               // cut the file to this many bytes
+    bool isFloat = false;                // 32-bit float, else 16-bit PCM
+    std::int64_t declaredDataBytes = -1; // what the data chunk claims; -1: the truth
+    std::int64_t truncateTo = -1;        // cut the file to this many bytes
     std::function<double (int frame, int channel)> signal = [] (int, int) { return 0.0; };
 
     void write (const juce::File& file) const

@@ -79,31 +79,28 @@ public:
     int getTruePeakRingLength() const noexcept { return truePeakDelay.mask + 1; }
     int getChannelPeakRingLength() const noexcept { return channelPeakDelay.mask + 1; }
     int getDelayLineLength() const noexcept { return dryDelay.getLength(); }
-    float getBandWeight (int channel, int band) const noexcept
-    {
-        return bandWeights[(size_t)channel][(size_t)band];
-    }
+    float getBandWeight (int channel, int band) const noexcept { return bandWeights[(size_t) channel][(size_t) band]; }
     FilterBankModuleDSP<2, N>& getFilterBank() noexcept { return filterBank; }
 
 private:
-    using BandArray = std::array<float, (size_t)N>;
-    using BandSignals = std::array<float, (size_t)(2 * N)>;
+    using BandArray = std::array<float, (size_t) N>;
+    using BandSignals = std::array<float, (size_t) (2 * N)>;
 
     // Two-lane followers for the level meters.
     struct ChannelBallistics
     {
-        Frame smoothed{};
-        Frame held{};
-        Frame attackCoefficient{};
-        Frame releaseCoefficient{};
+        Frame smoothed {};
+        Frame held {};
+        Frame attackCoefficient {};
+        Frame releaseCoefficient {};
         void set (float attackSeconds, float releaseSeconds, float sampleRate) noexcept;
-        void clear() noexcept { smoothed = held = Frame{}; }
+        void clear() noexcept { smoothed = held = Frame {}; }
     };
 
     struct BlockValues
     {
-        BandArray solo{};
-        BandArray eq{};
+        BandArray solo {};
+        BandArray eq {};
     };
 
     /** Takes the latched band layout into the main bank when this engine holds its
@@ -137,11 +134,11 @@ private:
     int numBands = N;
     float sampleRate = 48000.0f;
 
-    FilterBankModuleDSP<2, N> filterBank{2048};
-    FilterBankModuleDSP<2, 8> detailBank{512};
+    FilterBankModuleDSP<2, N> filterBank { 2048 };
+    FilterBankModuleDSP<2, 8> detailBank { 512 };
 
     std::array<BandArray, 2> bandWeights;
-    std::array<float, 8> detailWeights{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    std::array<float, 8> detailWeights { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f };
 
     ChannelBallistics inputPeakMeter, outputPeakMeter, inputRmsMeter, outputRmsMeter;
     PeakFollower inputLevelFollower, outputLevelFollower;
@@ -149,7 +146,7 @@ private:
     BandLookAheadEnvelope<N> bandEnvelope;
     // One deque object per band, pushed band by band: the form the engine's
     // side-by-side windows must match.
-    std::array<std::unique_ptr<LookAheadWindow>, (size_t)N> bandWindows;
+    std::array<std::unique_ptr<LookAheadWindow>, (size_t) N> bandWindows;
     BandBallistics<N> adaptiveFastBallistics, adaptiveSlowBallistics;
     BandBallistics<N> bandInputHold, bandOutputHold, bandReductionHold, bandPeakHold;
 
@@ -168,7 +165,7 @@ private:
     SampleRing channelPeakDelay;
     FadeInDelayLine<Frame> inputDelay;
     FadeInDelayLine<Frame> dryDelay;
-    std::array<FadeInDelayLine<float>, (size_t)N> bandGainDelays;
+    std::array<FadeInDelayLine<float>, (size_t) N> bandGainDelays;
     FadeInDelayLine<BandArray> bandLevelDelay;
     FadeInDelayLine<BandSignals> bandSignalDelay;
     FadeInDelayLine<float> peakDelay;
@@ -181,8 +178,8 @@ private:
     bool awaitingDesign = false;
 
     // Per-sample scratch shared between stages.
-    BandSignals bands{};
-    BandArray bandLevels{};
+    BandSignals bands {};
+    BandArray bandLevels {};
 };
 
 extern template class ScalarAltivoAlgorithm<2, 4>;
