@@ -19,7 +19,8 @@ const char* const schemeNames[] = { "orvane", "modern", "dualforge" };
 void setPlain (juce::AudioProcessor& processor, const juce::String& id, float plain)
 {
     for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->getParameterID() == id)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            ranged != nullptr && ranged->getParameterID() == id)
             ranged->setValueNotifyingHost (ranged->convertTo0to1 (plain));
 }
 
@@ -70,8 +71,8 @@ int main (int argc, char** argv)
             pump (100);
             const auto full = editor->createComponentSnapshot (editor->getLocalBounds());
             const auto half = full.rescaled (full.getWidth() / 2, full.getHeight() / 2, juce::Graphics::highResamplingQuality);
-            const auto name = juce::String ("main-") + schemeNames[scheme] + (numPages > 1 ? "-" + juce::String (page + 1) : "")
-                              + ".png";
+            const auto name =
+                juce::String ("main-") + schemeNames[scheme] + (numPages > 1 ? "-" + juce::String (page + 1) : "") + ".png";
             const auto file = output.getChildFile (name);
             file.deleteFile();
             juce::FileOutputStream stream (file);

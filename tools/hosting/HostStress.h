@@ -22,6 +22,11 @@ struct StressOptions
     /** Preset files written into the product's preset root before the run, so
         that every scan has work to do. */
     int presetFiles = 30;
+    /** The plug-in's editor is opened on a window of the host's, resized across UI
+        scales, switched between OpenGL and software drawing and closed among the
+        other calls; the host's messages are then delivered between calls. Needs an
+        X display. */
+    bool editor = false;
 };
 
 struct StressReport
@@ -29,6 +34,7 @@ struct StressReport
     int operations = 0;
     int instancesCreated = 0;
     int stateRestores = 0;
+    int editorsOpened = 0;
     juce::String error;
 };
 

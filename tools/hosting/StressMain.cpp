@@ -7,7 +7,7 @@
 
 namespace
 {
-const char* usage = R"(usage: orvane-host-stress --plugin <bundle> [--seconds <s>] [--seed <n>] [--instances <n>]
+const char* usage = R"(usage: orvane-host-stress --plugin <bundle> [--seconds <s>] [--seed <n>] [--instances <n>] [--editor]
                           [--plugin-id <code>]
 
 Loads the .vst3 or .lv2 bundle and, for the given time, calls it as a host
@@ -15,13 +15,18 @@ would from this thread in random order: instances created and destroyed,
 parameters set, state saved and restored, prepare and release, program calls
 and preset files changing under the preset root, while <n> other instances
 (default 2) run audio. Preset files of the product with the given code are
-written under the preset root first. Point HOME at a scratch folder: the run writes presets
+written under the preset root first. With --editor the plug-in's editor is
+also opened, resized across scales and closed on a window of this host (an X
+display is needed). Point HOME at a scratch folder: the run writes presets
 into the product's preset root there.
 )";
 } // namespace
 
 int main (int argc, char** argv)
 {
+    // JUCE sets up Xlib's threads and error handlers only for an application, which
+    // a host showing an editor needs; the run presents itself as one without making one.
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     hosting::StressOptions options;
     const auto cwd = juce::File::getCurrentWorkingDirectory();
@@ -41,6 +46,11 @@ int main (int argc, char** argv)
             options.pluginId = value;
         else if (arg == "--instances")
             options.backgroundInstances = juce::jlimit (0, 32, value.getIntValue());
+        else if (arg == "--editor")
+        {
+            options.editor = true;
+            continue;
+        }
         else
         {
             std::cerr << usage;
@@ -69,6 +79,7 @@ int main (int argc, char** argv)
     }
 
     std::cout << "orvane-host-stress: " << report.operations << " host calls, " << report.instancesCreated << " instances, "
-              << report.stateRestores << " state restores in " << options.seconds << " s (seed " << options.seed << ")\n";
+              << report.stateRestores << " state restores, " << report.editorsOpened << " editors opened in " << options.seconds
+              << " s (seed " << options.seed << ")\n";
     return 0;
 }

@@ -92,7 +92,8 @@ TEST_F (AltivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
             ASSERT_NE (dynamic_cast<AltivoMainPage*> (editor->getMainPage()), nullptr);
             // The display may be smaller than twice the design size: the editor then stops at its largest scale.
             EXPECT_NEAR (editor->getWidth(), 1000.0f * std::min (scale, editor->getWidth() / 1000.0f), 1.0f);
-            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 1000.0f / 752.0f, 0.01f);
+            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 1000.0f / 752.0f,
+                         0.01f);
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
             EXPECT_TRUE (page.isShowing());
@@ -108,7 +109,8 @@ TEST_F (AltivoEditorStage, OpensWithTheSavedColourSchemeAndFollowsSchemeChanges)
     auto& page = mainOf (*editor);
     EXPECT_EQ (page.findColour (OrvaneLookAndFeel::backgroundColourId), juce::Colour (0xff1a1a1a));
     set (*processor, "colorscheme", 2.0f);
-    pumpMessagesUntil ([&] { return page.findColour (OrvaneLookAndFeel::backgroundColourId) == juce::Colour (0xff000000); }, 2000);
+    pumpMessagesUntil ([&] { return page.findColour (OrvaneLookAndFeel::backgroundColourId) == juce::Colour (0xff000000); },
+                       2000);
     EXPECT_EQ (page.findColour (OrvaneLookAndFeel::backgroundColourId), juce::Colour (0xff000000));
 }
 

@@ -22,10 +22,10 @@ AltivoMainLayout::Inputs pageOf (int width, int height, float scale)
 
 bool anyNegative (const AltivoMainLayout::Layout& l)
 {
-    std::vector<juce::Rectangle<int>> all { l.wideLogo,      l.smallLogo,      l.activeButton,    l.deltaButton,  l.matchLevelSwitch,
-                                            l.inputMeter,    l.outputMeter,    l.displays,        l.subPage,      l.filterBankPage,
-                                            l.timeAxis,      l.displayRule,    l.headerRule,      l.outputKnob,   l.autoButton,
-                                            l.titleRuleLeft, l.titleRuleRight, l.title,           l.separator,    l.leftColumnRule };
+    std::vector<juce::Rectangle<int>> all { l.wideLogo,      l.smallLogo,      l.activeButton, l.deltaButton, l.matchLevelSwitch,
+                                            l.inputMeter,    l.outputMeter,    l.displays,     l.subPage,     l.filterBankPage,
+                                            l.timeAxis,      l.displayRule,    l.headerRule,   l.outputKnob,  l.autoButton,
+                                            l.titleRuleLeft, l.titleRuleRight, l.title,        l.separator,   l.leftColumnRule };
     for (const auto& r : l.subModuleButtons)
         all.push_back (r);
     for (const auto& r : l.meterButtons)
@@ -124,8 +124,8 @@ TEST (AltivoMainLayout, MeterViewButtonsStayCentredOnThePageAtEveryScale)
 
 TEST (AltivoMainLayout, PagesTooSmallGiveEmptyPiecesNeverNegativeOnes)
 {
-    for (const auto& size : { juce::Point<int> (0, 0), juce::Point<int> (30, 20), juce::Point<int> (120, 90),
-                              juce::Point<int> (400, 100) })
+    for (const auto& size :
+         { juce::Point<int> (0, 0), juce::Point<int> (30, 20), juce::Point<int> (120, 90), juce::Point<int> (400, 100) })
     {
         SCOPED_TRACE (size.toString());
         EXPECT_FALSE (anyNegative (AltivoMainLayout::compute (pageOf (size.x, size.y, 1.0f))));
@@ -140,11 +140,8 @@ TEST (AltivoMainLayout, GainLockSitsAtTheRightOfAWideStripAndCentredOnANarrowOne
         float scale;
         juce::Rectangle<int> expected;
     } cases[] = {
-        { 200, 32, 1.0f, { 140, 6, 60, 20 } },
-        { 40, 32, 1.0f, { -10, 6, 60, 20 } },
-        { 60, 32, 1.0f, { 0, 6, 60, 20 } },
-        { 300, 64, 2.0f, { 180, 12, 120, 40 } },
-        { 0, 16, 0.5f, { -15, 3, 30, 10 } },
+        { 200, 32, 1.0f, { 140, 6, 60, 20 } },   { 40, 32, 1.0f, { -10, 6, 60, 20 } }, { 60, 32, 1.0f, { 0, 6, 60, 20 } },
+        { 300, 64, 2.0f, { 180, 12, 120, 40 } }, { 0, 16, 0.5f, { -15, 3, 30, 10 } },
     };
     for (const auto& c : cases)
     {
@@ -182,10 +179,12 @@ TEST (AltivoMeterColours, OutputTraceIsLighterOnDarkSchemesAndDarkerOnLightOnes)
 {
     const juce::Colour input (0xff00a0b0);
     const auto onDark = AltivoMeterColours::outputTraceColour (input, juce::Colour (0xff1a1a1a));
-    EXPECT_EQ (onDark, juce::Colour (static_cast<juce::uint8> (255 - 255 * 0.58823526f), static_cast<juce::uint8> (255 - 95 * 0.58823526f),
+    EXPECT_EQ (onDark, juce::Colour (static_cast<juce::uint8> (255 - 255 * 0.58823526f),
+                                     static_cast<juce::uint8> (255 - 95 * 0.58823526f),
                                      static_cast<juce::uint8> (255 - 79 * 0.58823526f)));
     const auto onLight = AltivoMeterColours::outputTraceColour (input, juce::Colour (0xfffafaf7));
-    EXPECT_EQ (onLight, juce::Colour (0, static_cast<juce::uint8> (160 * 0.58823526f), static_cast<juce::uint8> (176 * 0.58823526f)));
+    EXPECT_EQ (onLight,
+               juce::Colour (0, static_cast<juce::uint8> (160 * 0.58823526f), static_cast<juce::uint8> (176 * 0.58823526f)));
     // The brightness weights: white is 1 within float rounding, black 0.
     EXPECT_NEAR (AltivoMeterColours::brightness (juce::Colours::white), 1.0f, 1e-3f);
     EXPECT_EQ (AltivoMeterColours::brightness (juce::Colours::black), 0.0f);
@@ -198,8 +197,8 @@ TEST (AltivoMeterColours, ReductionTracesThinOutWithManyBands)
         int bands;
         bool spread;
         int alpha;
-    } cases[] = { { 26, false, 69 }, { 26, true, 128 }, { 7, false, 255 }, { 8, false, 223 }, { 13, true, 255 },
-                  { 14, true, 237 }, { 1, false, 255 } };
+    } cases[] = { { 26, false, 69 }, { 26, true, 128 }, { 7, false, 255 }, { 8, false, 223 },
+                  { 13, true, 255 }, { 14, true, 237 }, { 1, false, 255 } };
     for (const auto& c : cases)
         EXPECT_EQ (AltivoMeterColours::reductionTraceAlpha (c.bands, c.spread), c.alpha) << c.bands << " " << c.spread;
 }
