@@ -79,12 +79,13 @@ MasterParameterPage::MasterParameterPage (AltivoProcessor& p, ManagedTimerSource
     truePeakButton.setName ("True Peak");
     truePeakButton.setButtonText ("TRUE PEAK");
     truePeakButton.setTooltip ("Enables True Peak Limiting");
+    // The caption has to fit the switch's 60 units beside the heading.
+    truePeakButton.baseFontHeight = 10.0f;
     addAndMakeVisible (truePeakButton);
 
-    describe (limiterGainGroup, { "LIMITER GAIN", "0dB", "12dB",
-                                  "Activates the Limiter Gain (shift-click to compensate output level)",
-                                  "Amount of Gain Being Requested by the Altivo Engine (shift-drag to compensate output level)",
-                                  1 });
+    describe (limiterGainGroup,
+              { "LIMITER GAIN", "0dB", "12dB", "Activates the Limiter Gain (shift-click to compensate output level)",
+                "Amount of Gain Being Requested by the Altivo Engine (shift-drag to compensate output level)", 1 });
     describe (speedGroup, { "SPEED", "Slow", "Fast", nullptr, "Relative Speed of Level Detector", -1 });
     describe (transientEmphasisGroup,
               { "TRANSIENT EMPHASIS", "Clean", "Emphasized", "Activates Transient Emphasis Engine",
@@ -96,10 +97,11 @@ MasterParameterPage::MasterParameterPage (AltivoProcessor& p, ManagedTimerSource
               "Allows Each Band to Adapt its Attack and Release Time for a Less Compressed Sound", 0);
     describe (adaptiveTransientGroup, "ADAPTIVE TRANSIENT", "Activates the Adaptive Transient Emphasis Algorithm",
               "Narrowness of Frequency Band in which Transient is Adapted", 0);
-    describe (driveGroup, { "DRIVE", "0dB", "12dB",
-                            "Activates the Spectral Clipper Drive (shift-click to compensate output level)",
-                            "Gain for Spectral Clipper (shift-drag to compensate output level)", 1 });
-    describe (clipperShapeGroup, "CLIPPER SHAPE", "Activates the Soft Clipping Algorithm", "Morphs from Soft to Hard Clipping", 0);
+    describe (driveGroup,
+              { "DRIVE", "0dB", "12dB", "Activates the Spectral Clipper Drive (shift-click to compensate output level)",
+                "Gain for Spectral Clipper (shift-drag to compensate output level)", 1 });
+    describe (clipperShapeGroup, "CLIPPER SHAPE", "Activates the Soft Clipping Algorithm", "Morphs from Soft to Hard Clipping",
+              0);
     for (juce::Component* group : std::initializer_list<juce::Component*> {
              &limiterGainGroup, &speedGroup, &transientEmphasisGroup, &ceilingGroup, &adaptiveGainGroup, &adaptiveSpeedGroup,
              &adaptiveTransientGroup, &driveGroup, &clipperShapeGroup })
@@ -169,9 +171,9 @@ void MasterParameterPage::lookAndFeelChanged()
     for (const auto id : { juce::ComboBox::arrowColourId, juce::ComboBox::backgroundColourId, juce::ComboBox::buttonColourId,
                            juce::ComboBox::outlineColourId, juce::ComboBox::textColourId })
         ownValueLookAndFeel.setColour (id, findColour (id));
-    for (const auto id : { juce::PopupMenu::textColourId, juce::PopupMenu::backgroundColourId,
-                           juce::PopupMenu::headerTextColourId, juce::PopupMenu::highlightedTextColourId,
-                           juce::PopupMenu::highlightedBackgroundColourId })
+    for (const auto id :
+         { juce::PopupMenu::textColourId, juce::PopupMenu::backgroundColourId, juce::PopupMenu::headerTextColourId,
+           juce::PopupMenu::highlightedTextColourId, juce::PopupMenu::highlightedBackgroundColourId })
         ownValueLookAndFeel.setColour (id, findColour (id));
     bandCountBox.setLookAndFeel (&ownValueLookAndFeel);
 }
