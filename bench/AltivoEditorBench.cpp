@@ -151,7 +151,8 @@ void AudioThreadCpuPerBlock (benchmark::State& state)
         perBlock = audio.cpuPerBlock();
     }
     state.counters["audioUsPerBlock"] = perBlock * 1e6;
-    state.SetLabel ((juce::String (openGL ? "OpenGL" : "software") + (editor != nullptr ? ", editor open" : ", editor closed")).toStdString());
+    state.SetLabel ((juce::String (openGL ? "OpenGL" : "software") + (editor != nullptr ? ", editor open" : ", editor closed"))
+                        .toStdString());
 }
 } // namespace
 

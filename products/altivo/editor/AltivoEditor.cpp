@@ -1,10 +1,8 @@
 #include "AltivoEditor.h"
 
-#include "AltivoLogos.h"
 #include "AltivoMainPage.h"
 #include "AltivoProcessor.h"
-
-#include <editor/settings/OrvaneSettingsPage.h>
+#include "AltivoSettingsPage.h"
 
 AltivoEditor::AltivoEditor (AltivoProcessor& p) : WithPresetBrowser (p, designWidth, designHeight) {}
 
@@ -25,5 +23,5 @@ std::unique_ptr<OrvanePage> AltivoEditor::createMainPage (bool openGLPage)
 
 std::unique_ptr<OrvanePage> AltivoEditor::createSettingsPage()
 {
-    return std::make_unique<OrvaneSettingsPage> (productProcessor, *this, AltivoLogos::smallSvg(), AltivoLogos::smallSvgSize());
+    return std::make_unique<AltivoSettingsPage> (productProcessor, *this);
 }

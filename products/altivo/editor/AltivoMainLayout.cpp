@@ -109,9 +109,10 @@ Layout compute (const Inputs& in)
     out.displays = nonNegative (dx, displayTop, dw, f - k (13) - k (5));
 
     const auto& t = in.bandMeterTextWidths;
-    Row switches { dx + std::min (dw, static_cast<int> ((static_cast<float> (dw) - 49.0f * s
-                                                         - static_cast<float> (t[0] + t[1] + t[2]))
-                                                        * 0.5f)),
+    Row switches { dx
+                       + std::min (dw,
+                                   static_cast<int> (
+                                       (static_cast<float> (dw) - 49.0f * s - static_cast<float> (t[0] + t[1] + t[2])) * 0.5f)),
                    dx + dw, yd, out.switchRowHeight };
     for (size_t i = 0; i < 3; ++i)
     {
@@ -121,9 +122,10 @@ Layout compute (const Inputs& in)
         out.bandMeterCaptions[i] = switches.take (t[i]);
     }
     const auto& u = in.stackSpreadTextWidths;
-    Row choices { dx + std::min (dw, static_cast<int> ((static_cast<float> (dw) - 31.0f * s - static_cast<float> (u[0] + u[1]))
-                                                       * 0.5f)),
-                  dx + dw, yd, out.switchRowHeight };
+    Row choices {
+        dx + std::min (dw, static_cast<int> ((static_cast<float> (dw) - 31.0f * s - static_cast<float> (u[0] + u[1])) * 0.5f)),
+        dx + dw, yd, out.switchRowHeight
+    };
     out.stackSpreadChoices[0] = choices.take (k (13));
     out.stackSpreadCaptions[0] = choices.take (u[0]);
     choices.skip (k (5));

@@ -15,8 +15,8 @@ struct Inputs
 {
     int width = 0, height = 0;
     float scale = 1.0f;
-    int knobMargin = 1;         // the mini knob's outline margin
-    int matchLevelTextWidth = 0; // measured at the switch height
+    int knobMargin = 1;                        // the mini knob's outline margin
+    int matchLevelTextWidth = 0;               // measured at the switch height
     std::array<int, 3> bandMeterTextWidths {}; // input, output, gain reduction captions
     std::array<int, 2> stackSpreadTextWidths {};
     int titleTextWidth = 0; // "ALTIVO SUB-MODULES" at the title line's height

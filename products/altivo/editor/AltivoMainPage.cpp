@@ -2,8 +2,11 @@
 
 #include "AltivoBandPages.h"
 #include "AltivoIds.h"
-#include "AltivoLogos.h"
+#include "AltivoLogo.h"
 #include "AltivoProcessor.h"
+#include "AltivoWideLogo.h"
+#include "ClipperParameterPage.h"
+#include "MasterParameterPage.h"
 
 #include <core/processor/OrvaneIdentifiers.h>
 #include <editor/ScalableMultiPageOpenGLEditor.h>
@@ -51,13 +54,6 @@ const BandMeterText bandMeterTexts[] = {
     { "Band Gain Reduction Meters", "GRMeters", "Gain Reduction Meters", "Shows the gain reduction of each band" },
 };
 
-/** Stands in for a sub-module page that is not built yet: an empty area. */
-std::unique_ptr<juce::Component> makeEmptySubPage (const juce::String& name)
-{
-    auto page = std::make_unique<juce::Component> (name);
-    page->setInterceptsMouseClicks (false, false);
-    return page;
-}
 } // namespace
 
 AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, bool openGL, Role pageRole)
@@ -69,19 +65,19 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, 
       spreadChoice (*p.reductionSpreadParameter, spreadGroup, 1, 2, &timers),
       stackCaption ("StackGRWaves", "Stack Waveforms", uiScale), spreadCaption ("SpreadGRWaves", "Spread Waveforms", uiScale),
       subModuleTitle ("SubModules", "ALTIVO SUB-MODULES", uiScale),
-      wideLogo (AltivoLogos::wideSvg(), AltivoLogos::wideSvgSize(), juce::Colour (0xff000000),
+      wideLogo (AltivoWideLogo::svg, AltivoWideLogo::svgSize, juce::Colour (0xff000000),
                 PluginInfoComponent::tooltipFor ("Altivo", JucePlugin_VersionString)),
-      smallLogo (AltivoLogos::smallSvg(), AltivoLogos::smallSvgSize(), juce::Colour (0xff000000),
+      smallLogo (AltivoLogo::svg, AltivoLogo::svgSize, juce::Colour (0xff000000),
                  PluginInfoComponent::tooltipFor ("Altivo", JucePlugin_VersionString)),
       timeAxis (uiScale), historyAxisLeft (0.25f, uiScale), historyAxisRight (0.25f, uiScale), barAxisLeft (0.25f, uiScale),
-      barAxisRight (0.25f, uiScale), frequencyRow (uiScale), masterPage (makeEmptySubPage ("Master Parameters")),
+      barAxisRight (0.25f, uiScale), frequencyRow (uiScale), masterPage (std::make_unique<MasterParameterPage> (p, &timers)),
       filterBankPage (p, timers), gainPage (p, AltivoBandPages::gainPage(), &timers, &pageLock, ! openGL),
       transientPage (p, AltivoBandPages::transientPage(), &timers, &pageLock, ! openGL),
-      clipperPage (makeEmptySubPage ("Clipper Parameters")), inputMeter (TickMeter::scaleOnLeft, &timers, uiScale),
-      outputMeter (TickMeter::scaleOnRight, &timers, uiScale), inputKnob (*p.inputLevelParameter, &timers, uiScale),
-      outputKnob (*p.outputLevelParameter, &timers, uiScale), autoButton (*p.outputCompensationParameter, &timers, uiScale),
-      outputModeSelector (*p.outputControlParameter, &timers), inputCaption ("Input", "INPUT", uiScale),
-      outputCaption ("Output", "OUTPUT", uiScale),
+      clipperPage (std::make_unique<ClipperParameterPage> (p, &timers, openGL)),
+      inputMeter (TickMeter::scaleOnLeft, &timers, uiScale), outputMeter (TickMeter::scaleOnRight, &timers, uiScale),
+      inputKnob (*p.inputLevelParameter, &timers, uiScale), outputKnob (*p.outputLevelParameter, &timers, uiScale),
+      autoButton (*p.outputCompensationParameter, &timers, uiScale), outputModeSelector (*p.outputControlParameter, &timers),
+      inputCaption ("Input", "INPUT", uiScale), outputCaption ("Output", "OUTPUT", uiScale),
       historyDisplay (&timers, p.showMetersParameter, p.meterBrightnessParameter, uiScale), barDisplay (&pageLock, &timers),
       tutorial (*this)
 {
@@ -96,9 +92,8 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, 
     for (size_t i = 0; i < 3; ++i)
     {
         bandMeterSwitches[i] = std::make_unique<ParameterToggleButton> (*bandMeterParameters[i], &timers);
-        bandMeterCaptions[i] = std::make_unique<OrvaneLabelButton> (*bandMeterParameters[i], &timers,
-                                                                    bandMeterTexts[i].captionName, bandMeterTexts[i].caption,
-                                                                    uiScale);
+        bandMeterCaptions[i] = std::make_unique<OrvaneLabelButton> (
+            *bandMeterParameters[i], &timers, bandMeterTexts[i].captionName, bandMeterTexts[i].caption, uiScale);
     }
 
     p.addListener (this);
@@ -376,6 +371,7 @@ void AltivoMainPage::updateBandCount()
     for (size_t b = 0; b < static_cast<size_t> (juce::jlimit (0, FilterbankAudioProcessor::maxBands, n)); ++b)
         centres[b] = processor.centreParameters[b]->getPlainValue();
 
+    masterPage->updateBandCount (n);
     if (juce::isPositiveAndBelow (index, FilterbankAudioProcessor::maxBands))
         for (auto* page : { &gainPage, &transientPage })
         {
@@ -416,7 +412,14 @@ void AltivoMainPage::compensateOutputLevel (const juce::ModifierKeys& modifiers,
 {
     if (! modifiers.isShiftDown() || eventComponent == nullptr)
         return;
-    const juce::Component* controls[] = { &gainPage.firstMacro.slider, &gainPage.firstMacro.onOffButton };
+    const juce::Component* controls[] = { &masterPage->limiterGainGroup.getSlider(),
+                                          masterPage->limiterGainGroup.getOnOffButton(),
+                                          &masterPage->driveGroup.getSlider(),
+                                          masterPage->driveGroup.getOnOffButton(),
+                                          &gainPage.firstMacro.slider,
+                                          &gainPage.firstMacro.onOffButton,
+                                          &clipperPage->driveGroup.slider,
+                                          &clipperPage->driveGroup.onOffButton };
     if (std::find (std::begin (controls), std::end (controls), eventComponent) == std::end (controls))
         return;
     const auto gain = processor.gainActiveParameter->isOn() ? processor.gainParameter->getPlainValue() : 0.0f;
@@ -523,6 +526,8 @@ void AltivoMainPage::resized()
     for (size_t i = 0; i < 3; ++i)
         arrows[i].setBounds (l.arrows[i]);
 
+    // The master page marks the spans of three selector buttons above it.
+    masterPage->selectorEdges = l.selectorEdges;
     masterPage->setBounds (l.subPage);
     gainPage.setBounds (l.subPage);
     transientPage.setBounds (l.subPage);

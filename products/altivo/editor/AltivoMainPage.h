@@ -29,6 +29,8 @@
 #include <memory>
 
 class AltivoProcessor;
+class ClipperParameterPage;
+class MasterParameterPage;
 class ManagedTimerSource;
 
 /** The limiter's main page: input and output meters with their knobs, the three meter
@@ -147,10 +149,10 @@ public:
     YAxisLabelComponent historyAxisLeft, historyAxisRight, barAxisLeft, barAxisRight;
     FreqLabelComponent frequencyRow;
     HorizontalLine displayRule;
-    std::unique_ptr<juce::Component> masterPage;
+    std::unique_ptr<MasterParameterPage> masterPage;
     FilterbankParameterPage filterBankPage;
     MultibandParameterPage gainPage, transientPage;
-    std::unique_ptr<juce::Component> clipperPage;
+    std::unique_ptr<ClipperParameterPage> clipperPage;
     VerticalLine leftColumnRule, rightColumnRule;
     TickMeter inputMeter, outputMeter;
     MiniLabelKnob inputKnob, outputKnob;

@@ -44,25 +44,26 @@ juce::uint8 reductionTraceAlpha (int numBands, bool spread)
 
 const std::vector<Tick>& inputOutputTicks()
 {
-    static const std::vector<Tick> ticks { { 3, 5, "+3" },   { 2, 3, "" },     { 1, 3, "" },   { 0, 5, "0dB" },
-                                           { -2, 3, "" },    { -4, 3, "" },    { -6, 5, "-6" }, { -9, 3, "" },
-                                           { -12, 5, "-12" }, { -18, 3, "" },  { -24, 5, "-24" }, { -40, 5, "-40" } };
+    static const std::vector<Tick> ticks { { 3, 5, "+3" },    { 2, 3, "" },   { 1, 3, "" },      { 0, 5, "0dB" },
+                                           { -2, 3, "" },     { -4, 3, "" },  { -6, 5, "-6" },   { -9, 3, "" },
+                                           { -12, 5, "-12" }, { -18, 3, "" }, { -24, 5, "-24" }, { -40, 5, "-40" } };
     return ticks;
 }
 
 const std::vector<Tick>& stackedReductionTicks()
 {
-    static const std::vector<Tick> ticks { { 6, 5, "+6" }, { 4, 3, "" },  { 2, 3, "" },   { 0, 5, "0dB" }, { -2, 3, "" },
+    static const std::vector<Tick> ticks { { 6, 5, "+6" }, { 4, 3, "" },    { 2, 3, "" },  { 0, 5, "0dB" }, { -2, 3, "" },
                                            { -4, 3, "" },  { -6, 5, "-6" }, { -8, 3, "" }, { -10, 3, "" },  { -12, 5, "-12" } };
     return ticks;
 }
 
 const std::vector<Tick>& filterBankTicks()
 {
-    static const std::vector<Tick> ticks { { 0, 5, "0dB" },   { -1, 3, "" },   { -2, 3, "" },    { -3, 3, "" },  { -4, 3, "" },
-                                           { -5, 3, "" },     { -6, 5, "-6" }, { -8, 3, "" },    { -10, 3, "" }, { -12, 5, "-12" },
-                                           { -16, 3, "" },    { -20, 3, "" },  { -24, 5, "-24" }, { -30, 3, "" }, { -36, 3, "" },
-                                           { -48, 5, "-48" }, { -80, 5, "-80" } };
+    static const std::vector<Tick> ticks { { 0, 5, "0dB" },   { -1, 3, "" },     { -2, 3, "" },   { -3, 3, "" },
+                                           { -4, 3, "" },     { -5, 3, "" },     { -6, 5, "-6" }, { -8, 3, "" },
+                                           { -10, 3, "" },    { -12, 5, "-12" }, { -16, 3, "" },  { -20, 3, "" },
+                                           { -24, 5, "-24" }, { -30, 3, "" },    { -36, 3, "" },  { -48, 5, "-48" },
+                                           { -80, 5, "-80" } };
     return ticks;
 }
 
@@ -72,9 +73,10 @@ std::vector<Tick> spreadReductionTicks()
     for (int db = -12; db <= 6; ++db)
     {
         const auto labelled = db == -12 || db == -3 || db == 6;
-        ticks.push_back ({ static_cast<float> (db), labelled ? 5 : 3, db == -3 ? "\xc2\xb1"
-                                                                                 "1dB"
-                                                                               : "" });
+        ticks.push_back ({ static_cast<float> (db), labelled ? 5 : 3,
+                           db == -3 ? "\xc2\xb1"
+                                      "1dB"
+                                    : "" });
     }
     return ticks;
 }

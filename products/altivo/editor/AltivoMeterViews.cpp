@@ -12,7 +12,8 @@ void fillAxis (YAxisLabelComponent& axis, const std::vector<AltivoMeterColours::
 {
     axis.clearLabels();
     for (const auto& tick : ticks)
-        axis.addLabel (tick.kind, juce::String::fromUTF8 (tick.text), scale.position (juce::jlimit (minimum, maximum, tick.valueDb)));
+        axis.addLabel (tick.kind, juce::String::fromUTF8 (tick.text),
+                       scale.position (juce::jlimit (minimum, maximum, tick.valueDb)));
     axis.resized();
     axis.repaint();
 }
@@ -32,10 +33,11 @@ void AltivoMainPage::updateMeterView()
         bandMeterSwitches[i]->setVisible (false);
         bandMeterCaptions[i]->setVisible (false);
     }
-    for (juce::Component* c : { static_cast<juce::Component*> (&stackChoice), static_cast<juce::Component*> (&spreadChoice),
-                                static_cast<juce::Component*> (&stackCaption), static_cast<juce::Component*> (&spreadCaption),
-                                static_cast<juce::Component*> (&historyAxisLeft), static_cast<juce::Component*> (&historyAxisRight),
-                                static_cast<juce::Component*> (&barAxisLeft), static_cast<juce::Component*> (&barAxisRight) })
+    for (juce::Component* c :
+         { static_cast<juce::Component*> (&stackChoice), static_cast<juce::Component*> (&spreadChoice),
+           static_cast<juce::Component*> (&stackCaption), static_cast<juce::Component*> (&spreadCaption),
+           static_cast<juce::Component*> (&historyAxisLeft), static_cast<juce::Component*> (&historyAxisRight),
+           static_cast<juce::Component*> (&barAxisLeft), static_cast<juce::Component*> (&barAxisRight) })
         c->setVisible (false);
 
     switch (processor.meterSelectParameter->getIndex())
@@ -130,12 +132,15 @@ void AltivoMainPage::showFilterBankView (int n)
         for (int b = 0; b < n; ++b)
         {
             const auto t = static_cast<float> (b) / static_cast<float> (n);
-            barDisplay.addBandSource (processor.getDisplayChannel (64 + b), AltivoMeterColours::bandGradient (output, t, 0.75f, 0.375f),
-                                      BarGeometry::rising, b, false, 0.45f, 0.5f);
-            barDisplay.addBandSource (processor.getDisplayChannel (38 + b), AltivoMeterColours::bandGradient (input, t, 0.75f, 0.375f),
-                                      BarGeometry::rising, b, false, 0.45f, 0.05f);
-            barDisplay.addBandSource (processor.getDisplayChannel (90 + b), AltivoMeterColours::bandGradient (reduction, t, 0.5f, 0.25f),
-                                      BarGeometry::hanging, b, false, 0.45f, 0.225f);
+            barDisplay.addBandSource (processor.getDisplayChannel (64 + b),
+                                      AltivoMeterColours::bandGradient (output, t, 0.75f, 0.375f), BarGeometry::rising, b, false,
+                                      0.45f, 0.5f);
+            barDisplay.addBandSource (processor.getDisplayChannel (38 + b),
+                                      AltivoMeterColours::bandGradient (input, t, 0.75f, 0.375f), BarGeometry::rising, b, false,
+                                      0.45f, 0.05f);
+            barDisplay.addBandSource (processor.getDisplayChannel (90 + b),
+                                      AltivoMeterColours::bandGradient (reduction, t, 0.5f, 0.25f), BarGeometry::hanging, b,
+                                      false, 0.45f, 0.225f);
         }
     }
     barDisplay.setRangeWithSkew (-80.0f, 0.0f, historySkew);

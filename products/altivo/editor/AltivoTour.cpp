@@ -1,6 +1,7 @@
 // The guided tour of the main page: its steps, when it starts and what it remembers.
 #include "AltivoMainPage.h"
 #include "AltivoProcessor.h"
+#include "MasterParameterPage.h"
 
 #include <editor/settings/OrvaneSettingsPage.h>
 
@@ -12,27 +13,34 @@ void AltivoMainPage::addTutorialSteps()
     tutorial.addStep ("GAIN is the main loudness control: it drives up to 12 dB into the limiter through a soft knee. "
                       "The switch to the left of each control sets it back to its default and again to your value, for "
                       "quick A/B comparisons.",
-                      [this] { return areaOf ({ masterPage.get() }); });
+                      [this] { return areaOf ({ &masterPage->limiterGainGroup }); });
     tutorial.addStep ("SPEED sets the attack and release together. Faster settings give more loudness but can "
                       "distort: find the balance that suits the material.",
-                      [this] { return areaOf ({ masterPage.get() }); });
+                      [this] { return areaOf ({ &masterPage->speedGroup }); });
     tutorial.addStep ("TRANSIENT EMPHASIS gives back the punch that look-ahead limiting takes from drums, percussion "
                       "and plucked instruments.",
-                      [this] { return areaOf ({ masterPage.get() }); });
+                      [this] { return areaOf ({ &masterPage->transientEmphasisGroup }); });
     tutorial.addStep ("CEILING is the highest level the output may reach, after the limiter and the clipper. Set it to "
                       "your target peak, for example -1 dBTP for streaming.",
-                      [this] { return areaOf ({ masterPage.get() }); });
+                      [this] { return areaOf ({ &masterPage->ceilingGroup }); });
     tutorial.addStep ("The ADAPTIVE controls let each band follow its own material: Adaptive Gain varies the limiting "
                       "per band, Adaptive Speed reduces pumping and breathing, Adaptive Transient shapes the transients "
                       "of each band.",
-                      [this] { return areaOf ({ masterPage.get() }); });
+                      [this] {
+                          return areaOf ({ &masterPage->adaptiveGainGroup, &masterPage->adaptiveSpeedGroup,
+                                           &masterPage->adaptiveTransientGroup });
+                      });
     tutorial.addStep ("The spectral clipper adds loudness by clipping each frequency region separately, so the low "
                       "end stays tight. DRIVE sets how much (up to 12 dB); SHAPE goes from soft to hard clipping.",
-                      [this] { return areaOf ({ masterPage.get() }); });
+                      [this] {
+                          return areaOf ({ &masterPage->driveGroup, &masterPage->clipperShapeGroup });
+                      });
     tutorial.addStep ("Three meter views: INPUT/OUTPUT shows the levels over time, GAIN REDUCTION shows each band's "
                       "gain reduction (try the spread view), FILTER BANK shows each band's input, output and gain "
                       "reduction.",
-                      [this] { return areaOf ({ meterButtons[0].get(), meterButtons[1].get(), meterButtons[2].get() }); });
+                      [this] {
+                          return areaOf ({ meterButtons[0].get(), meterButtons[1].get(), meterButtons[2].get() });
+                      });
     tutorial.addStep ("The sub-module pages fine-tune the bands: FILTER BANK sets how many bands and where, "
                       "LIMITER/EQ the gain of each band, TRANSIENT the emphasis of each band, CLIPPER the clipping curve.",
                       [this] {
@@ -41,10 +49,14 @@ void AltivoMainPage::addTutorialSteps()
                       });
     tutorial.addStep ("ACTIVE switches all processing on or off. DELTA plays only what Altivo changes, to hear subtle "
                       "effects. MATCH LEVEL raises the dry sound to the processed level for a fair comparison.",
-                      [this] { return areaOf ({ &activeButton, &deltaButton, &matchLevelButton }); });
+                      [this] {
+                          return areaOf ({ &activeButton, &deltaButton, &matchLevelButton });
+                      });
     tutorial.addStep ("INPUT sets the gain before the limiter; aim for peaks around 0 dBFS. OUTPUT is either automatic "
                       "(AUTO takes back the gain added) or set by hand: the arrow beside it switches between the two.",
-                      [this] { return areaOf ({ &inputKnob, &outputKnob }); });
+                      [this] {
+                          return areaOf ({ &inputKnob, &outputKnob });
+                      });
     tutorial.addStep ("Browse the presets for a starting point. GAIN LOCK in the top bar keeps your gain settings when "
                       "a preset loads, so presets compare at equal loudness. Start with the main parameters and open the "
                       "sub-modules only to fine-tune.");

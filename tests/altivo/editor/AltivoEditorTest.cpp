@@ -7,6 +7,8 @@
 #include "core/TestProcessors.h"
 #include "editor/AltivoEditor.h"
 #include "editor/AltivoMainPage.h"
+#include "editor/ClipperParameterPage.h"
+#include "editor/MasterParameterPage.h"
 #include "editor/PageEvents.h"
 
 #include <editor/settings/OrvaneSettingsPage.h>
@@ -52,9 +54,10 @@ struct AltivoEditorStage : ::testing::Test
     }
 };
 
-/** RMS of the second half of a rendered sine, in dB. */
-float renderedSineLevelDb (AltivoProcessor& p, float amplitude)
+/** RMS of the second half of a rendered sine, in dB; its peak sample (dB) in peakDb. */
+float renderedSineLevelDb (AltivoProcessor& p, float amplitude, float* peakDb = nullptr)
 {
+    float peak = 0.0f;
     constexpr int block = 512, blocks = 200;
     juce::AudioBuffer<float> buffer (2, block);
     juce::MidiBuffer midi;
@@ -74,9 +77,12 @@ float renderedSineLevelDb (AltivoProcessor& p, float amplitude)
             for (int i = 0; i < block; ++i)
             {
                 sum += static_cast<double> (buffer.getSample (0, i)) * buffer.getSample (0, i);
+                peak = std::max (peak, std::abs (buffer.getSample (0, i)));
                 ++counted;
             }
     }
+    if (peakDb != nullptr)
+        *peakDb = juce::Decibels::gainToDecibels (peak);
     return juce::Decibels::gainToDecibels (static_cast<float> (std::sqrt (sum / counted)));
 }
 } // namespace
@@ -205,43 +211,43 @@ TEST_F (AltivoEditorStage, OutputModeSwapsKnobAndAutoWithinATickAndBypassShowsOn
 TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOutput)
 {
     set (*processor, "gainactive", 1.0f);
+    set (*processor, "gain", 5.0f);
     set (*processor, "clipperdriveactive", 1.0f);
     set (*processor, "clipperdrive", 3.0f);
     set (*processor, "outputlevel2", 0.0f);
-    set (*processor, "page", 2.0f);
+    set (*processor, "page", 0.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
-    auto& slider = page.gainPage.firstMacro.slider;
+    auto& slider = page.masterPage->limiterGainGroup.getSlider();
     ASSERT_TRUE (slider.isShowing());
+    const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
 
     // Without shift the output level stays.
-    const juce::Point<float> middle (slider.getWidth() * 0.5f, slider.getHeight() * 0.5f);
-    slider.mouseDown (mouseEventFor (slider, middle, juce::ModifierKeys::leftButtonModifier, middle));
-    slider.mouseUp (mouseEventFor (slider, middle, juce::ModifierKeys::leftButtonModifier, middle));
-    pumpMessages (20);
+    page.mouseUp (mouseEventFor (slider, {}, juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ (get (*processor, "outputlevel2"), 0.0f);
 
-    const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
-    const auto event = mouseEventFor (slider, middle, shift, middle);
-    slider.mouseDown (event);
-    page.mouseDown (event);
-    page.mouseUp (event);
-    pumpMessages (20);
-    const auto gain = get (*processor, "gain");
-    EXPECT_NEAR (get (*processor, "outputlevel2"), -(gain + 3.0f), 0.05f);
-
-    // With the drive off only the limiter gain is given back.
+    // The page sees the event after the slider has taken its value.
+    page.mouseUp (mouseEventFor (slider, {}, shift));
+    EXPECT_NEAR (get (*processor, "outputlevel2"), -8.0f, 0.05f);
     set (*processor, "clipperdriveactive", 0.0f);
-    page.mouseUp (event);
-    EXPECT_NEAR (get (*processor, "outputlevel2"), -gain, 0.05f);
+    page.mouseDrag (mouseEventFor (slider, {}, shift));
+    EXPECT_NEAR (get (*processor, "outputlevel2"), -5.0f, 0.05f);
 
-    // Shift on a control that adds no gain changes nothing.
+    // The same on the LIMITER/EQ page's gain and the CLIPPER page's drive switch.
+    set (*processor, "clipperdriveactive", 1.0f);
+    page.mouseDown (mouseEventFor (page.gainPage.firstMacro.slider, {}, shift));
+    EXPECT_NEAR (get (*processor, "outputlevel2"), -8.0f, 0.05f);
+    set (*processor, "clipperdrive", 1.0f);
+    page.mouseDown (mouseEventFor (page.clipperPage->driveGroup.onOffButton, {}, shift));
+    EXPECT_NEAR (get (*processor, "outputlevel2"), -6.0f, 0.05f);
+
+    // Shift on a control that adds no gain (the ceiling) changes nothing.
     set (*processor, "outputlevel2", 0.0f);
-    page.mouseUp (mouseEventFor (page.inputKnob, {}, shift));
+    page.mouseUp (mouseEventFor (page.masterPage->ceilingGroup.getSlider(), {}, shift));
     EXPECT_EQ (get (*processor, "outputlevel2"), 0.0f);
 }
 
-TEST_F (AltivoEditorStage, MouseEditsReachTheParametersAndTheRenderedAudio)
+TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParametersAndTheRenderedAudio)
 {
     processor->setPlayConfigDetails (2, 2, 48000.0, 512);
     processor->prepareToPlay (48000.0, 512);
@@ -249,24 +255,43 @@ TEST_F (AltivoEditorStage, MouseEditsReachTheParametersAndTheRenderedAudio)
     set (*processor, "outputlevel2", 0.0f);
     set (*processor, "gainactive", 1.0f);
     set (*processor, "gain", 0.0f);
-    set (*processor, "clipperdriveactive", 0.0f);
-    set (*processor, "page", 2.0f);
+    set (*processor, "clipperdriveactive", 1.0f);
+    set (*processor, "clipperdrive", 0.0f);
+    set (*processor, "ceiling2", 0.0f);
+    set (*processor, "page", 0.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
     const auto quiet = renderedSineLevelDb (*processor, 0.05f);
 
-    // Drag the limiter gain to the right end of its slider.
-    auto& slider = page.gainPage.firstMacro.slider;
-    const juce::Point<float> left (2.0f, slider.getHeight() * 0.5f), right (slider.getWidth() - 2.0f, slider.getHeight() * 0.5f);
-    slider.mouseDown (mouseEventFor (slider, left, juce::ModifierKeys::leftButtonModifier, left));
-    slider.mouseDrag (mouseEventFor (slider, right, juce::ModifierKeys::leftButtonModifier, left, true));
-    slider.mouseUp (mouseEventFor (slider, right, juce::ModifierKeys::leftButtonModifier, left, true));
+    // Drag the drive slider from its bottom to its top.
+    const auto dragVertically = [] (juce::Component& slider, bool up) {
+        const juce::Point<float> bottom (slider.getWidth() * 0.5f, slider.getHeight() - 1.0f),
+            top (slider.getWidth() * 0.5f, 1.0f);
+        const auto from = up ? bottom : top, to = up ? top : bottom;
+        slider.mouseDown (mouseEventFor (slider, from, juce::ModifierKeys::leftButtonModifier, from));
+        slider.mouseDrag (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
+        slider.mouseUp (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
+    };
+    dragVertically (page.masterPage->driveGroup.getSlider(), true);
     pumpMessages (30);
-    const auto gain = get (*processor, "gain");
-    EXPECT_GT (gain, 6.0f);
+    const auto drive = get (*processor, "clipperdrive");
+    EXPECT_GT (drive, 2.0f);
     const auto loud = renderedSineLevelDb (*processor, 0.05f);
-    // A −26 dBFS sine stays far below the ceiling: the gain is heard one for one.
-    EXPECT_NEAR (loud - quiet, gain, 1.0f);
+    // A −26 dBFS sine stays far below the ceiling: the drive is heard one for one.
+    EXPECT_NEAR (loud - quiet, drive, 1.5f);
+
+    // Drag the ceiling to its bottom: a loud sine comes out no higher than it.
+    set (*processor, "clipperdrive", 0.0f);
+    dragVertically (page.masterPage->ceilingGroup.getSlider(), false);
+    pumpMessages (30);
+    const auto ceiling = get (*processor, "ceiling2");
+    EXPECT_LT (ceiling, -1.0f);
+    renderedSineLevelDb (*processor, 0.9f);
+    // A sine peaking at −0.9 dBFS comes out with its peaks at the ceiling.
+    float peak = 0.0f;
+    renderedSineLevelDb (*processor, 0.9f, &peak);
+    EXPECT_LT (peak, ceiling + 0.1f);
+    EXPECT_GT (peak, ceiling - 1.0f);
 
     // Fewer bands by mouse on the FILTER BANK page: remove the first band.
     set (*processor, "numfilters", 7.0f);
@@ -277,11 +302,16 @@ TEST_F (AltivoEditorStage, MouseEditsReachTheParametersAndTheRenderedAudio)
     clickOn (*page.filterBankPage.removeButtons[0]);
     pumpMessagesUntil ([&] { return processor->numFiltersParameter->getIndex() == 6; }, 1000);
     EXPECT_EQ (processor->numFiltersParameter->getIndex(), 6);
-    renderedSineLevelDb (*processor, 0.05f); // the engines take the new layout over
     pumpMessagesUntil ([&] { return page.gainPage.getNumBands() == 7; }, 1000);
     EXPECT_EQ (page.gainPage.getNumBands(), 7);
     EXPECT_EQ (page.frequencyRow.getNumShown(), 7);
-    EXPECT_NEAR (renderedSineLevelDb (*processor, 0.05f), loud, 1.5f);
+    pumpMessagesUntil ([&] { return page.masterPage->getShownBandCount() == 7; }, 1000);
+    EXPECT_EQ (page.masterPage->getShownBandCount(), 7);
+    // The engines take the new layout over and the audio stays finite and limited.
+    renderedSineLevelDb (*processor, 0.9f);
+    const auto afterRemoval = renderedSineLevelDb (*processor, 0.9f, &peak);
+    EXPECT_TRUE (std::isfinite (afterRemoval));
+    EXPECT_LT (peak, ceiling + 0.1f);
 }
 
 //==============================================================================
