@@ -1,5 +1,5 @@
 // Renders a product editor's main page, with each sub-module page chosen in turn, in the
-// three colour schemes at half size, for the product's README.
+// three colour schemes at two fifths of its size, for the product's README.
 //   orvane_editor_screenshots <output folder>
 // The editor is the plug-in's own, built from its shared-code library.
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -70,7 +70,8 @@ int main (int argc, char** argv)
                 shell->showMainPage();
             pump (100);
             const auto full = editor->createComponentSnapshot (editor->getLocalBounds());
-            const auto half = full.rescaled (full.getWidth() / 2, full.getHeight() / 2, juce::Graphics::highResamplingQuality);
+            const auto half =
+                full.rescaled (full.getWidth() * 2 / 5, full.getHeight() * 2 / 5, juce::Graphics::highResamplingQuality);
             const auto name =
                 juce::String ("main-") + schemeNames[scheme] + (numPages > 1 ? "-" + juce::String (page + 1) : "") + ".png";
             const auto file = output.getChildFile (name);
