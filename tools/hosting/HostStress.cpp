@@ -212,12 +212,12 @@ private:
         presetRoot.getChildFile (".favorites").replaceWithText ("0\r\n");
     }
 
-    /** The plug-in's parameter with this identifier, or null. */
-    juce::AudioProcessorParameter* findParameter (const juce::String& id)
+    /** The plug-in's parameter of this name, or null: a host sees parameters by name
+        (the VST3 numbers them). */
+    juce::AudioProcessorParameter* findParameter (const juce::String& name)
     {
         for (auto* p : victim.plugin->getParameters())
-            if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
-                withId != nullptr && withId->getParameterID() == id)
+            if (p->getName (100) == name)
                 return p;
         return nullptr;
     }
@@ -225,7 +225,7 @@ private:
     void openEditor()
     {
         // Either drawing mode: "Use OpenGL" is read when the editor is made.
-        if (auto* openGL = findParameter ("useOGL"))
+        if (auto* openGL = findParameter ("Use OpenGL"))
             openGL->setValueNotifyingHost (random.nextBool() ? 1.0f : 0.0f);
 
         editor.reset (victim.plugin->createEditorIfNeeded());
@@ -259,11 +259,11 @@ private:
             editor->setSize (juce::roundToInt (1000.0f * scale), juce::roundToInt (752.0f * scale));
             window->setSize (editor->getWidth(), editor->getHeight());
         }
-        else if (auto* uiScale = findParameter ("uiscale"))
+        else if (auto* uiScale = findParameter ("UI Scale"))
         {
-            // Or the user picks a scale on the settings page, which reaches the host as a parameter.
-            const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (uiScale);
-            uiScale->setValueNotifyingHost (ranged != nullptr ? ranged->convertTo0to1 (scale) : 0.5f);
+            // Or the user picks a scale on the settings page, which reaches the host as a
+            // parameter (linear from 0.5 to 4).
+            uiScale->setValueNotifyingHost ((scale - 0.5f) / 3.5f);
         }
     }
 
