@@ -9,6 +9,7 @@
 #include "MasterParameterPage.h"
 
 #include <core/processor/OrvaneIdentifiers.h>
+#include <editor/ManagedOpenGLRenderer.h>
 #include <editor/ScalableMultiPageOpenGLEditor.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
@@ -444,6 +445,9 @@ void AltivoMainPage::lookAndFeelChanged()
         component->setColour (juce::ToggleButton::tickDisabledColourId, colour);
     }
     updateMeterView();
+    // Through OpenGL this page paints no background: every frame starts from it.
+    if (auto* renderer = processor.activeRenderer)
+        renderer->setClearColour (findColour (OrvaneLookAndFeel::backgroundColourId));
 }
 
 void AltivoMainPage::paint (juce::Graphics& g)

@@ -95,7 +95,7 @@ void openAtEveryScale (const juce::File& bundle)
             // The host changes parameters and restores state with the editor open.
             juce::MemoryBlock state;
             plugin->getStateInformation (state);
-            setNormalised (*plugin, "Meter Select", 1.0f);  // FILTER BANK
+            setNormalised (*plugin, "Meter Select", 1.0f);    // FILTER BANK
             setNormalised (*plugin, "Parameter Page", 0.75f); // TRANSIENT
             plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
             pumpMessages (100);
