@@ -195,6 +195,16 @@ TEST_F (AltivoEditorStage, SubModuleAndMeterViewButtonsSwitchPagesAndViews)
     EXPECT_EQ (page.frequencyRow.getNumShown(), 26);
     EXPECT_FALSE (page.timeAxis.isVisible());
 
+    // "Show Meters" off blanks the bar views at once and brings them back.
+    set (*processor, "showmeters", 0.0f);
+    pumpMessagesUntil ([&] { return ! page.barDisplay.areBarsDrawn(); }, 1000);
+    EXPECT_FALSE (page.barDisplay.areBarsDrawn());
+    EXPECT_FALSE (page.gainPage.meterField->areBarsDrawn());
+    EXPECT_FALSE (page.transientPage.meterField->areBarsDrawn());
+    set (*processor, "showmeters", 1.0f);
+    pumpMessagesUntil ([&] { return page.barDisplay.areBarsDrawn(); }, 1000);
+    EXPECT_TRUE (page.gainPage.meterField->areBarsDrawn());
+
     // Fewer bands rebuild the view.
     set (*processor, "numfilters", 0.0f);
     pumpMessagesUntil ([&] { return page.barDisplay.getRecords().size() == 3u; }, 1000);
