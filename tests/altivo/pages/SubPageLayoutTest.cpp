@@ -26,9 +26,9 @@ MasterPageLayout::Input masterAtScale1()
 
 std::vector<R> allPieces (const MasterPageLayout::Result& r)
 {
-    std::vector<R> pieces { r.truePeakButton, r.bandCountBox, r.limiterGain,       r.adaptiveGain, r.speed,
-                            r.adaptiveSpeed,  r.ceiling,      r.transientEmphasis, r.adaptiveTransient,
-                            r.drive,          r.clipperShape };
+    std::vector<R> pieces { r.truePeakButton, r.bandCountBox, r.limiterGain,       r.adaptiveGain,      r.speed,
+                            r.adaptiveSpeed,  r.ceiling,      r.transientEmphasis, r.adaptiveTransient, r.drive,
+                            r.clipperShape };
     for (const auto* group : { &r.topBrackets, &r.connectors, &r.headings, &r.lines, &r.frameTops, &r.frameBottoms })
         pieces.insert (pieces.end(), group->begin(), group->end());
     return pieces;
@@ -166,9 +166,9 @@ TEST (ClipperPageLayout, HeadingCentredBetweenRulesGroupsAndCurveBelow)
     EXPECT_EQ (narrow.leftRule.getWidth(), 0);
     EXPECT_EQ (narrow.rightRule.getWidth(), 0);
 
-    for (const auto& piece : { narrow.drive, narrow.clipperShape, narrow.detail, narrow.curve,
-                               ClipperPageLayout::compute (30, 20, 1.0f, 130).curve,
-                               ClipperPageLayout::compute (0, 0, 1.0f, 0).drive })
+    for (const auto& piece :
+         { narrow.drive, narrow.clipperShape, narrow.detail, narrow.curve, ClipperPageLayout::compute (30, 20, 1.0f, 130).curve,
+           ClipperPageLayout::compute (0, 0, 1.0f, 0).drive })
     {
         EXPECT_GE (piece.getWidth(), 0);
         EXPECT_GE (piece.getHeight(), 0);
