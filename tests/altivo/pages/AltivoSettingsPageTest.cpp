@@ -1,10 +1,10 @@
 #include "AltivoPageStage.h"
+#include "editor/SettingsTestSupport.h"
 #include "core/LoopbackHttpServer.h"
 #include "editor/AltivoSettingsPage.h"
 #include "editor/EditorTestSupport.h"
 
 #include <editor/OrvaneAudioProcessorEditor.h>
-#include <gui/UrlLauncher.h>
 #include <presets/OrvanePresetManager.h>
 
 namespace
@@ -21,24 +21,6 @@ public:
         return std::make_unique<AltivoSettingsPage> (productProcessor, *this);
     }
     AltivoSettingsPage& settings() { return *dynamic_cast<AltivoSettingsPage*> (getNavBar()->getPresetBar().getSettingsPage()); }
-};
-
-/** Records what the launcher would have started. */
-struct RecordedLaunches
-{
-    RecordedLaunches()
-    {
-        UrlLauncher::setOpenerForTesting ([this] (const juce::StringArray& args) { launches.add (args.joinIntoString ("|")); });
-    }
-    ~RecordedLaunches() { UrlLauncher::setOpenerForTesting ({}); }
-    juce::StringArray launches;
-};
-
-/** The update check of processors made in its lifetime goes to the given server. */
-struct ScopedUpdateServer
-{
-    explicit ScopedUpdateServer (const juce::URL& url) { setenv ("ORVANE_UPDATE_URL", url.toString (false).toRawUTF8(), 1); }
-    ~ScopedUpdateServer() { setenv ("ORVANE_UPDATE_URL", "http://127.0.0.1:9/pluginVersion.php", 1); }
 };
 
 struct SettingsStage : ::testing::Test

@@ -1,7 +1,7 @@
 #include "AltivoPageStage.h"
 #include "editor/ClipperParameterPage.h"
 
-#include <editor/ManagedOpenGLRenderer.h>
+#include "OpenGLStage.h"
 
 namespace
 {
@@ -21,17 +21,6 @@ struct ClipperPageStage : AltivoPageStage
     }
 };
 
-/** An editor stand-in on screen that decides on OpenGL as the editor does. */
-struct OpenGLStage : juce::Component, ManagedOpenGLRenderer
-{
-    explicit OpenGLStage (AltivoProcessor& p) : ManagedOpenGLRenderer (this, &p, true) {}
-    void initialiseUI (bool decidedOnOpenGL) override
-    {
-        decided = true;
-        openGL = decidedOnOpenGL;
-    }
-    bool decided = false, openGL = false;
-};
 } // namespace
 
 TEST_F (ClipperPageStage, GroupsWriteTheClipperParametersByMouseAndTheCurveFollows)
