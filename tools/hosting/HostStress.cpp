@@ -243,6 +243,11 @@ private:
     {
         if (editor == nullptr)
             return;
+        // JUCE's X embedding answers a resize of the plug-in's window with a call posted
+        // to itself: let every such call run before the editor goes.
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
         // The plug-in is told the editor is going before its window goes.
         victim.plugin->editorBeingDeleted (editor.get());
         editor.reset();

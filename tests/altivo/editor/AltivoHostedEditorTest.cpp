@@ -99,6 +99,11 @@ void openAtEveryScale (const juce::File& bundle)
             setNormalised (*plugin, "Parameter Page", 0.75f); // TRANSIENT
             plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
             pumpMessages (100);
+            // JUCE's X embedding answers a resize of the plug-in's window with a call
+            // posted to itself: let every such call run before the editor goes.
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+            {
+            }
             plugin->editorBeingDeleted (editor.get());
             editor.reset();
             pumpMessages (50);
