@@ -4,7 +4,7 @@
 # Fervida and Tonalis processors' and libry's tests under those and (the four products'
 # many-instance tests, Percivo's band-layout hand-over, libry's callback server,
 # message-thread lifetime and assistant tests) ThreadSanitizer, the host stress run
-# of the Altivo and Tonalis VST3 and LV2 under the first (Altivo's VST3 under the second too), and
+# of the Altivo and Tonalis VST3 and LV2 under the first (Altivo's VST3 and LV2 under the second too), and
 # the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,7 +80,7 @@ PRODUCT=Tonalis CODE=tnl8 host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
-      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 orvane-host-stress Tonalis_conformance_tests
+      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 Altivo_LV2 orvane-host-stress Tonalis_conformance_tests
 tsan_tests=(
   AltivoAudio.SixteenInstancesRunInParallel
   Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
@@ -91,10 +91,10 @@ tsan_tests=(
 )
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
-# The VST3's host stress run once more, where the host's thread and the plug-in's
-# message thread meet: any race report ends it. The LV2 is left out here: JUCE's
-# LV2 host and client code race on their own port and flag values.
-host_stress build-tsan RelWithDebInfo 20 VST3 TSAN_OPTIONS=halt_on_error=1
+# The host stress run once more, where the host's thread and the plug-in's message
+# thread meet: any race report ends it. JUCE's own LV2 host and client code race on
+# their port values and a flag; those frames alone are suppressed (see the file).
+host_stress build-tsan RelWithDebInfo 20 "VST3 LV2" TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-juce-lv2.supp"
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
