@@ -346,9 +346,14 @@ void AltivoAlgorithm<C, N>::process (float** channels, int start, int numSamples
 
     // Never touch more channel buffers than the host handed over.
     const int numIo = std::clamp (numChannelsIn, 0, numChannels);
-    for (int i = std::max (start, 0); i < numSamples; ++i)
-        processSample (channels, numIo, i);
+    processSamples (channels, numIo, std::max (start, 0), numSamples);
     handOverBandMeters();
+}
+
+template <int C, int N> void AltivoAlgorithm<C, N>::processSamples (float** channels, int numIo, int from, int end) noexcept
+{
+    for (int i = from; i < end; ++i)
+        processSample (channels, numIo, i);
 }
 
 template <int C, int N> void AltivoAlgorithm<C, N>::handOverBandMeters() noexcept

@@ -3,6 +3,7 @@
 #include "AltivoDither.h"
 #include "AltivoSharedState.h"
 #include "BandGainDelay.h"
+#include "CpuTargetClones.h"
 #include "PeakFollower.h"
 #include "SampleRing.h"
 #include "TruePeakDetector.h"
@@ -111,6 +112,10 @@ private:
     /** Whether the bank's kernels (in use or waiting) are designed for its layout. */
     template <typename Bank> static bool isDesignedForLayout (const Bank& bank) noexcept;
     void setUpBlock() noexcept;
+    /** Samples from .. end - 1 of the block, one by one. Built for AVX2 beside the
+        baseline with every stage inlined, so the per-band lane loops run eight bands per
+        instruction where the machine has AVX2. */
+    ALTIVO_AVX2_CLONES_FLATTENED void processSamples (float** channels, int numIo, int from, int end) noexcept;
     void processSample (float** channels, int numIo, int i) noexcept;
 
     // Per-sample stages, in signal order.
