@@ -1,7 +1,5 @@
 #include "AltivoAlgorithm.h"
 
-#include "KneeGain.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -424,7 +422,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
     // Broadband knee on the input peak that lines up with the bands leaving the bank.
     const float xd = peakDelay.read (mainBankLatency);
     const float inverseDrive = 1.0f / drive;
-    KneeCurve curve;
+    auto& curve = driveKnee;
     curve.select (clipperShapes, drive);
     const float broadband = (float) curve.gain (xd) * inverseDrive;
 
@@ -654,7 +652,7 @@ template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C,
 
     // Slopes below 1 skip the curve; the pre-gain alone then keeps |y| <= 1.
     const bool curved = slope >= 1.0;
-    KneeCurve curve;
+    auto& curve = clipperKnee;
     if (curved)
         curve.select (clipperShapes, slope);
 

@@ -3,6 +3,7 @@
 #include "dsp/filterbank/ClipperShapeTable.h"
 
 #include <algorithm>
+#include <limits>
 
 /** The static limiting curve shared by the broadband knee, the per-band knee and the
     clipper: the gain for a peak x >= 0 relative to the ceiling, on the soft-clip shape
@@ -19,9 +20,14 @@ inline double kneeGain (const ClipperShapeTable& shapes, double x, double s) noe
     and only the polynomial runs per band. Gives exactly kneeGain's values. */
 struct KneeCurve
 {
-    /** Picks the shape for small-signal gain s. Audio thread. */
+    /** Picks the shape for small-signal gain s; the same s as the last call keeps the
+        coefficients as they are (the drive is steady most of the time, and the blend
+        costs more than the knee of a band). Audio thread. */
     void select (const ClipperShapeTable& shapes, double s) noexcept
     {
+        if (s == selectedGain)
+            return;
+        selectedGain = s;
         const double position = shapes.shapePosition (s);
         const int j = std::min ((int) position, SoftClipShapes::numShapes - 1);
         const double t = position - j;
@@ -71,4 +77,6 @@ struct KneeCurve
     }
 
     double coefficients[SoftClipShapes::numPowers] {};
+    // The gain the coefficients are for; NaN until the first selection.
+    double selectedGain = std::numeric_limits<double>::quiet_NaN();
 };

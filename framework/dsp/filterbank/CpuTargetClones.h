@@ -7,11 +7,11 @@
     (other compilers and CPUs, the sanitizer builds). */
 #if defined(__GNUC__) && defined(__x86_64__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)                          \
     && ! defined(__SANITIZE_THREAD__)
-#define ALTIVO_AVX2_CLONES __attribute__ ((target_clones ("avx2", "default")))
-/** As ALTIVO_AVX2_CLONES, with everything the function calls built into it, so the
+#define ORVANE_AVX2_CLONES __attribute__ ((target_clones ("avx2", "default")))
+/** As ORVANE_AVX2_CLONES, with everything the function calls built into it, so the
     AVX2 build reaches the per-band loops of its callees. */
-#define ALTIVO_AVX2_CLONES_FLATTENED __attribute__ ((target_clones ("avx2", "default"), flatten))
+#define ORVANE_AVX2_CLONES_FLATTENED __attribute__ ((target_clones ("avx2", "default"), flatten))
 #else
-#define ALTIVO_AVX2_CLONES
-#define ALTIVO_AVX2_CLONES_FLATTENED
+#define ORVANE_AVX2_CLONES
+#define ORVANE_AVX2_CLONES_FLATTENED
 #endif
