@@ -8,6 +8,7 @@
 // engine: 26 bands in the 28-band engine, block 512, with the meter channels summarising
 // as many values per entry as the plug-in's processor has them do.
 
+#include "AltivoWholeEngineSettings.h"
 #include "LimiterTestRig.h"
 
 #include <cstdio>
@@ -40,14 +41,7 @@ int main (int argc, char** argv)
     const bool truePeak = argc > 1 && std::atoi (argv[1]) != 0;
     const float rate = argc > 2 ? (float) std::atof (argv[2]) : 48000.0f;
 
-    LimiterSettings settings;
-    settings.bands = 26;
-    settings.gainDb = 2.0f;
-    settings.adaptiveSpeed = 1.0f;
-    settings.adaptiveSpectrumDb = 6.0f;
-    settings.eq = true;
-    settings.transientEmphasis = true;
-    settings.truePeak = truePeak;
+    const auto settings = wholeEngineSettings (truePeak);
 
     AltivoSharedState shared;
     auto engine = makeEngine<28> (shared);
