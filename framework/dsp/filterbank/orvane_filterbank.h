@@ -12,6 +12,7 @@
 #include "BandLookAheadWindows.h"
 #include "BandWeightDesign.h"
 #include "ClipperShapeTable.h"
+#include "CpuTargetClones.h"
 #include "CrossoverDesign.h"
 #include "CrossoverSection.h"
 #include "FadeInDelayLine.h"
