@@ -18,15 +18,8 @@ constexpr int paddedLength (int taps) noexcept
 }
 
 /** Sum of a[i] × b[i] over n values, n a multiple of tapBlock, in tapBlock independent
-    partial sums so the compiler keeps them in vector registers. */
-inline float dot (const float* a, const float* b, int n) noexcept
-{
-    float sums[tapBlock] {};
-    for (int i = 0; i < n; i += tapBlock)
-        for (int lane = 0; lane < tapBlock; ++lane)
-            sums[lane] += a[i + lane] * b[i + lane];
-    return ((sums[0] + sums[4]) + (sums[1] + sums[5])) + ((sums[2] + sums[6]) + (sums[3] + sums[7]));
-}
+    partial sums so they sit in vector registers. */
+float dot (const float* a, const float* b, int n) noexcept;
 
 /** The last samples of C channels, each channel written twice (at i and i + size) so that
     any run of up to size consecutive samples reads as one contiguous array. */
