@@ -33,6 +33,8 @@ double FervidaClipCurve::gain (double u) const noexcept
 {
     if (u > 1.0)
         return 1.0 / u;
+    if (u == 0.0)
+        return table.current[0];
     const double u2 = u * u;
     double sum = 0.0;
     for (int j = SoftClipShapes::numPowers - 1; j >= 0; --j)
@@ -42,6 +44,8 @@ double FervidaClipCurve::gain (double u) const noexcept
 
 double FervidaClipCurve::gainIntegral (double u) const noexcept
 {
+    if (u == 0.0)
+        return 0.0; // the half of a split wave that is silent: no polynomial to evaluate
     const double v = std::min (u, 1.0);
     const double v2 = v * v;
     double sum = 0.0;
@@ -53,6 +57,8 @@ double FervidaClipCurve::gainIntegral (double u) const noexcept
 
 double FervidaClipCurve::curveIntegral (double u) const noexcept
 {
+    if (u == 0.0)
+        return 0.0;
     if (u > 1.0)
         return u - (1.0 - curveIntegralAtOne);
     const double u2 = u * u;
