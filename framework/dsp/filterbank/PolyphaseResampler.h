@@ -21,6 +21,20 @@ constexpr int paddedLength (int taps) noexcept
     partial sums so they sit in vector registers. */
 float dot (const float* a, const float* b, int n) noexcept;
 
+/** dot (a, b0, n) and dot (a, b1, n) in one pass over a, with the same sums in the same
+    order (the same values). */
+void dot2 (const float* a, const float* b0, const float* b1, int n, float& result0, float& result1) noexcept;
+
+/** The dot products of one set of taps with each channel's window. */
+template <int C> inline void dotChannels (const float* taps, const float* const* windows, int n, float* results) noexcept
+{
+    if constexpr (C == 2)
+        dot2 (taps, windows[0], windows[1], n, results[0], results[1]);
+    else
+        for (int ch = 0; ch < C; ++ch)
+            results[ch] = dot (taps, windows[ch], n);
+}
+
 /** The last samples of C channels, each channel written twice (at i and i + size) so that
     any run of up to size consecutive samples reads as one contiguous array. */
 template <int C> class MirroredHistory
@@ -96,11 +110,15 @@ public:
     void process (const float* samples, float* const* outputs) noexcept
     {
         history.push (samples);
+        const float* windows[C];
         for (int ch = 0; ch < C; ++ch)
+            windows[ch] = history.from (ch, oldestBack);
+        for (int s = 0; s < Factor; ++s)
         {
-            const float* window = history.from (ch, oldestBack);
-            for (int s = 0; s < Factor; ++s)
-                outputs[ch][s] = dot (branches[(size_t) s].get(), window, branchLength);
+            float results[C];
+            dotChannels<C> (branches[(size_t) s].get(), windows, branchLength, results);
+            for (int ch = 0; ch < C; ++ch)
+                outputs[ch][s] = results[ch];
         }
     }
 
@@ -142,8 +160,10 @@ public:
                 frame[ch] = inputs[ch][i];
             history.push (frame);
         }
+        const float* windows[C];
         for (int ch = 0; ch < C; ++ch)
-            samples[ch] = dot (coefficients.get(), history.from (ch, oldestBack), length);
+            windows[ch] = history.from (ch, oldestBack);
+        dotChannels<C> (coefficients.get(), windows, length, samples);
     }
 
     void clear() noexcept { history.clear(); }
