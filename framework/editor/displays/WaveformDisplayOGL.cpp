@@ -148,9 +148,13 @@ void WaveformDisplayOGL::paint (juce::Graphics& g)
             g.drawText (traces[i].label, boxes[i], juce::Justification::centredLeft, true);
         }
 
-    if (openGLMode || ! tracesVisible())
-        return;
+    if (! openGLMode && tracesVisible())
+        paintTraces (g, alpha);
+    paintFrame (g);
+}
 
+void WaveformDisplayOGL::paintTraces (juce::Graphics& g, juce::uint8 alpha)
+{
     const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
     for (size_t i = 0; i < traces.size(); ++i)
     {
@@ -231,4 +235,16 @@ void WaveformDisplayOGL::managedTimerCallback()
         repaint();
     else if (auto* frames = getRenderer())
         frames->triggerRepaint();
+}
+
+void WaveformDisplayOGL::setFrameShading (bool shouldShade, int depth)
+{
+    frameDepth = shouldShade ? juce::jmax (0, depth) : 0;
+    repaint();
+}
+
+void WaveformDisplayOGL::paintFrame (juce::Graphics& g) const
+{
+    FrameShading::paint (g, getLocalBounds(), findColour (FrameShading::lineColourId), findColour (FrameShading::shadeColourId),
+                         frameDepth);
 }

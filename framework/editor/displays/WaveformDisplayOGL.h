@@ -2,6 +2,7 @@
 
 #include "DisplayLock.h"
 #include "DisplaySurface.h"
+#include "FrameShading.h"
 #include "MeterDisplayBase.h"
 #include "SkewedLevelScale.h"
 #include "TextOverlayComponent.h"
@@ -52,6 +53,10 @@ public:
     void managedTimerCallback() override;
 
     void setOpenGLMode (bool shouldUseOpenGL) { openGLMode = shouldUseOpenGL; }
+    /** A shaded frame `depth` pixels deep inside the edge, painted over the content in
+        both modes (off by default). */
+    void setFrameShading (bool shouldShade, int depth = FrameShading::defaultDepth);
+    int getFrameShadingDepth() const noexcept { return frameDepth; }
     bool isShowingCaption() const noexcept { return overlay.isVisible(); }
     const SkewedLevelScale& getScale() const noexcept { return scale; }
 
@@ -69,6 +74,9 @@ private:
     };
 
     float uiScaleValue() const noexcept;
+    void paintFrame (juce::Graphics&) const;
+    /** The traces in software, under the display lock the caller holds. */
+    void paintTraces (juce::Graphics&, juce::uint8 alpha);
     bool tracesVisible() const noexcept { return metersShown && visibleEnough; }
     juce::uint8 brightnessAlpha() const noexcept;
 
@@ -81,6 +89,7 @@ private:
     SkewedLevelScale scale;
     bool spread = false;
     std::atomic<bool> openGLMode { true };
+    int frameDepth = 0;
     std::atomic<bool> metersShown { true };
     std::atomic<float> brightness { 1.0f };
     std::atomic<bool> visibleEnough { true };
