@@ -219,7 +219,7 @@ void WaveformDisplayOGL::renderOpenGL()
 
 void WaveformDisplayOGL::managedTimerCallback()
 {
-    metersShown = showMetersParameter == nullptr || showMetersParameter->getValue() >= 0.5f;
+    metersShown = showMetersParameter == nullptr ? metersShownWithoutParameter.load() : showMetersParameter->getValue() >= 0.5f;
     if (brightnessParameter != nullptr && brightnessParameter->getPlainValue() != lastBrightnessPercent)
     {
         lastBrightnessPercent = brightnessParameter->getPlainValue();

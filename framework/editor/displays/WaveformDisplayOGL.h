@@ -41,6 +41,10 @@ public:
     void setActive (bool active);
     void setRangeWithSkew (float minimum, float maximum, float skewAmount);
     void setSpread (bool shouldSpread);
+    /** For a display built without a "showmeters" parameter: shows or hides the traces
+        (the parameter decides when there is one). Takes effect at the next tick. */
+    void setMetersShown (bool shouldShow) { metersShownWithoutParameter = shouldShow; }
+    bool areMetersShown() const noexcept { return metersShown; }
 
     void setRange (float minimum, float maximum) override { setRangeWithSkew (minimum, maximum, 0.0f); }
     bool clearSources() override;
@@ -91,6 +95,7 @@ private:
     std::atomic<bool> openGLMode { true };
     int frameDepth = 0;
     std::atomic<bool> metersShown { true };
+    std::atomic<bool> metersShownWithoutParameter { true };
     std::atomic<float> brightness { 1.0f };
     std::atomic<bool> visibleEnough { true };
     float lastBrightnessPercent = 100.0f;

@@ -261,3 +261,42 @@ TEST (MeterDisplayFrames, ShadedFramesLieInsideTheEdgeInBothModesAndOnlyWhenAske
         display->setLookAndFeel (nullptr);
     }
 }
+
+TEST (WaveformDisplayComponent, WithoutAShowMetersParameterThePageShowsAndHidesTheTraces)
+{
+    DisplayChannelDB level (8, 1, 0.0f);
+    for (int i = 0; i < 8; ++i)
+        pushDb (level, -6.0f);
+    WaveformDisplayOGL history (nullptr, nullptr, nullptr, nullptr);
+    history.setOpenGLMode (false);
+    history.addLabelledSource (&level, juce::Colours::blue, {}, WaveformTrace::fillFromBottom);
+    history.setBounds (0, 0, 40, 40);
+    const auto bluePixels = [&] {
+        juce::Image image (juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g (image);
+        history.paintEntireComponent (g, false);
+        auto count = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                count += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_TRUE (history.areMetersShown());
+    EXPECT_GT (bluePixels(), 100);
+
+    history.setMetersShown (false);
+    history.managedTimerCallback();
+    EXPECT_FALSE (history.areMetersShown());
+    EXPECT_EQ (bluePixels(), 0);
+    history.setMetersShown (true);
+    history.managedTimerCallback();
+    EXPECT_GT (bluePixels(), 100);
+
+    // With the parameter, the parameter decides.
+    ScopedTestHome home;
+    TestFilterbankProcessor processor;
+    WaveformDisplayOGL following (nullptr, processor.showMetersParameter, nullptr, nullptr);
+    following.setMetersShown (false);
+    following.managedTimerCallback();
+    EXPECT_TRUE (following.areMetersShown());
+}
