@@ -80,7 +80,8 @@ PRODUCT=Tonalis CODE=tnl8 host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
-      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 orvane-host-stress Tonalis_conformance_tests
+      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 orvane-host-stress Tonalis_conformance_tests \
+      orvane_editor_tests
 tsan_tests=(
   AltivoAudio.SixteenInstancesRunInParallel
   Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
@@ -88,8 +89,10 @@ tsan_tests=(
   FervidaProcessor.SixteenInstancesInParallelRenderWhatEachRendersAlone
   DisplayConcurrency.DisplaysReadAndRefillWhileTheAudioThreadWritesAndNeverHoldItUp
   Tonalis.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
+  GuiEditor.OpensAndClosesTwoHundredTimesWhileAudioRuns
 )
-TSAN_OPTIONS=halt_on_error=1 \
+# Mesa's software OpenGL driver is not instrumented; its own threads' races are left out.
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-opengl.supp" \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
 # The VST3's host stress run once more, where the host's thread and the plug-in's
 # message thread meet: any race report ends it. The LV2 is left out here: JUCE's

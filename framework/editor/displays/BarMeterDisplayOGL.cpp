@@ -150,7 +150,7 @@ void BarMeterDisplayOGL::paint (juce::Graphics& g)
                 BarGeometry::barRectangle (r.style, p, pLow, width, height, barCount, r.bandIndex, r.offset, r.widthFactor));
         }
     }
-    paintFrame (g);
+    FrameShading::paintInside (g, *this, frameDepth);
 }
 
 void BarMeterDisplayOGL::renderOpenGL()
@@ -200,10 +200,4 @@ void BarMeterDisplayOGL::setFrameShading (bool shouldShade, int depth)
 {
     frameDepth = shouldShade ? juce::jmax (0, depth) : 0;
     repaint();
-}
-
-void BarMeterDisplayOGL::paintFrame (juce::Graphics& g) const
-{
-    FrameShading::paint (g, getLocalBounds(), findColour (FrameShading::lineColourId), findColour (FrameShading::shadeColourId),
-                         frameDepth);
 }

@@ -85,7 +85,6 @@ protected:
     mutable DisplayLock displayLock;
 
 private:
-    void paintFrame (juce::Graphics&) const;
     TextOverlayComponent overlay { "BYPASSED" };
     bool openGLMode = true;
     int frameDepth = 0;

@@ -21,4 +21,9 @@ void paint (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour edge, juc
         area = area.reduced (1);
     }
 }
+
+void paintInside (juce::Graphics& g, const juce::Component& component, int depth)
+{
+    paint (g, component.getLocalBounds(), component.findColour (lineColourId), component.findColour (shadeColourId), depth);
+}
 } // namespace FrameShading

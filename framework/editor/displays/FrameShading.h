@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** The shaded frame some pages give their meter displays: `depth` one-pixel rings
     inside the display's edge, from the scheme's line colour at the edge toward its
@@ -18,4 +18,6 @@ juce::Colour ringColour (juce::Colour edge, juce::Colour shade, int ring, int de
 
 /** Strokes the rings inside area, each ring one pixel inward of the one before. */
 void paint (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour edge, juce::Colour shade, int depth);
+/** The frame inside component's bounds in its scheme's line and shade colours. */
+void paintInside (juce::Graphics& g, const juce::Component& component, int depth);
 } // namespace FrameShading

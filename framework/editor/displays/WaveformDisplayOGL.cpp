@@ -150,7 +150,7 @@ void WaveformDisplayOGL::paint (juce::Graphics& g)
 
     if (! openGLMode && tracesVisible())
         paintTraces (g, alpha);
-    paintFrame (g);
+    FrameShading::paintInside (g, *this, frameDepth);
 }
 
 void WaveformDisplayOGL::paintTraces (juce::Graphics& g, juce::uint8 alpha)
@@ -241,10 +241,4 @@ void WaveformDisplayOGL::setFrameShading (bool shouldShade, int depth)
 {
     frameDepth = shouldShade ? juce::jmax (0, depth) : 0;
     repaint();
-}
-
-void WaveformDisplayOGL::paintFrame (juce::Graphics& g) const
-{
-    FrameShading::paint (g, getLocalBounds(), findColour (FrameShading::lineColourId), findColour (FrameShading::shadeColourId),
-                         frameDepth);
 }

@@ -78,7 +78,6 @@ private:
     };
 
     float uiScaleValue() const noexcept;
-    void paintFrame (juce::Graphics&) const;
     /** The traces in software, under the display lock the caller holds. */
     void paintTraces (juce::Graphics&, juce::uint8 alpha);
     bool tracesVisible() const noexcept { return metersShown && visibleEnough; }
