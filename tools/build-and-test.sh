@@ -35,10 +35,13 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE opengl
-# Tests that open OpenGL contexts run without leak checks: Mesa's software driver, unloaded
-# when the display closes, leaves per-context allocations LeakSanitizer cannot name, and
-# JUCE 7.0.5's GLX set-up never frees its visual query.
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# Tests that open OpenGL contexts: Mesa's software driver is preloaded (after the sanitizer
+# runtime, which must come first) so it stays loaded and what it holds at exit is named;
+# its leaks and JUCE 7.0.5's never-freed GLX visual query are left out by
+# tools/lsan-opengl.supp, which names nothing of ours.
+ORVANE_TEST_PRELOAD="$(c++ -print-file-name=libasan.so) $(find /usr/lib -name swrast_dri.so -print -quit)" \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan-opengl.supp" \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -L opengl
 
 # The Altivo, Percivo, Fervida and Tonalis processors' tests link the plug-ins' own code (each with its
