@@ -35,10 +35,13 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE opengl
-# Tests that open OpenGL contexts run without leak checks: Mesa's software driver, unloaded
-# when the display closes, leaves per-context allocations LeakSanitizer cannot name, and
-# JUCE 7.0.5's GLX set-up never frees its visual query.
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# Tests that open OpenGL contexts: Mesa's software driver is preloaded (after the sanitizer
+# runtime, which must come first) so it stays loaded and what it holds at exit is named;
+# its leaks and JUCE 7.0.5's never-freed GLX visual query are left out by
+# tools/lsan-opengl.supp, which names nothing of ours.
+ORVANE_TEST_PRELOAD="$(c++ -print-file-name=libasan.so) $(find /usr/lib -name swrast_dri.so -print -quit)" \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan-opengl.supp" \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -L opengl
 
 # The Altivo, Percivo, Fervida and Tonalis processors' tests link the plug-ins' own code (each with its
@@ -80,7 +83,8 @@ PRODUCT=Tonalis CODE=tnl8 host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
-      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 Altivo_LV2 orvane-host-stress Tonalis_conformance_tests
+      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 Altivo_LV2 orvane-host-stress Tonalis_conformance_tests \
+      orvane_editor_tests
 tsan_tests=(
   AltivoAudio.SixteenInstancesRunInParallel
   Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
@@ -88,8 +92,10 @@ tsan_tests=(
   FervidaProcessor.SixteenInstancesInParallelRenderWhatEachRendersAlone
   DisplayConcurrency.DisplaysReadAndRefillWhileTheAudioThreadWritesAndNeverHoldItUp
   Tonalis.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
+  GuiEditor.OpensAndClosesTwoHundredTimesWhileAudioRuns
 )
-TSAN_OPTIONS=halt_on_error=1 \
+# Mesa's software OpenGL driver is not instrumented; its own threads' races are left out.
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-opengl.supp" \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
 # The host stress run once more, where the host's thread and the plug-in's message
 # thread meet: any race report ends it. JUCE's own LV2 host and client code race on
