@@ -12,6 +12,7 @@
 #include "KneeGain.h"
 #include "dsp/filterbank/BandLookAheadWindows.h"
 #include "dsp/filterbank/LookAheadWindow.h"
+#include "AltivoWholeEngineSettings.h"
 #include "LimiterTestRig.h"
 #include "reference/ScalarAltivoAlgorithm.h"
 
@@ -189,14 +190,7 @@ template <typename Engine> void wholeEngine (benchmark::State& state)
 {
     const float rate = 48000.0f;
     const bool truePeak = state.range (0) != 0;
-    LimiterSettings settings;
-    settings.bands = 26;
-    settings.gainDb = 2.0f;
-    settings.adaptiveSpeed = 1.0f;
-    settings.adaptiveSpectrumDb = 6.0f;
-    settings.eq = true;
-    settings.transientEmphasis = true;
-    settings.truePeak = truePeak;
+    const auto settings = wholeEngineSettings (truePeak);
     AltivoSharedState shared;
     Engine engine (shared);
     prepareLimiter (shared, engine, rate, settings);

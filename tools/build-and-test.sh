@@ -4,7 +4,7 @@
 # Fervida and Tonalis processors' and libry's tests under those and (the four products'
 # many-instance tests, Percivo's band-layout hand-over, libry's callback server,
 # message-thread lifetime and assistant tests) ThreadSanitizer, the host stress run
-# of the Altivo and Tonalis VST3 and LV2 under the first (Altivo's VST3 under the second too), and
+# of the Altivo and Tonalis VST3 and LV2 under the first (Altivo's VST3 and LV2 under the second too), and
 # the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,10 +35,13 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE opengl
-# Tests that open OpenGL contexts run without leak checks: Mesa's software driver, unloaded
-# when the display closes, leaves per-context allocations LeakSanitizer cannot name, and
-# JUCE 7.0.5's GLX set-up never frees its visual query.
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# Tests that open OpenGL contexts: Mesa's software driver is preloaded (after the sanitizer
+# runtime, which must come first) so it stays loaded and what it holds at exit is named;
+# its leaks and JUCE 7.0.5's never-freed GLX visual query are left out by
+# tools/lsan-opengl.supp, which names nothing of ours.
+ORVANE_TEST_PRELOAD="$(c++ -print-file-name=libasan.so) $(find /usr/lib -name swrast_dri.so -print -quit)" \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan-opengl.supp" \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -L opengl
 
 # The Altivo, Percivo, Fervida and Tonalis processors' tests link the plug-ins' own code (each with its
@@ -82,7 +85,8 @@ PRODUCT=Tonalis CODE=tnl8 host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
-      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 orvane-host-stress Tonalis_conformance_tests
+      fervida_processor_tests orvane_display_logic_tests Altivo_VST3 Altivo_LV2 orvane-host-stress Tonalis_conformance_tests \
+      orvane_editor_tests
 tsan_tests=(
   AltivoAudio.SixteenInstancesRunInParallel
   Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
@@ -90,13 +94,15 @@ tsan_tests=(
   FervidaProcessor.SixteenInstancesInParallelRenderWhatEachRendersAlone
   DisplayConcurrency.DisplaysReadAndRefillWhileTheAudioThreadWritesAndNeverHoldItUp
   Tonalis.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
+  GuiEditor.OpensAndClosesTwoHundredTimesWhileAudioRuns
 )
-TSAN_OPTIONS=halt_on_error=1 \
+# Mesa's software OpenGL driver is not instrumented; its own threads' races are left out.
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-opengl.supp" \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
-# The VST3's host stress run once more, where the host's thread and the plug-in's
-# message thread meet: any race report ends it. The LV2 is left out here: JUCE's
-# LV2 host and client code race on their own port and flag values.
-host_stress build-tsan RelWithDebInfo 20 VST3 TSAN_OPTIONS=halt_on_error=1
+# The host stress run once more, where the host's thread and the plug-in's message
+# thread meet: any race report ends it. JUCE's own LV2 host and client code race on
+# their port values and a flag; those frames alone are suppressed (see the file).
+host_stress build-tsan RelWithDebInfo 20 "VST3 LV2" TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-juce-lv2.supp"
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,

@@ -13,8 +13,9 @@ int rnd (float x)
 }
 } // namespace
 
-HorizontalOrvaneSlider::HorizontalOrvaneSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* scale)
-    : OrvaneSliderBase (p, timers, scale)
+HorizontalOrvaneSlider::HorizontalOrvaneSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* scale,
+                                                bool nameWhenIdle)
+    : OrvaneSliderBase (p, timers, scale, nameWhenIdle)
 {
     valueLabel->setMinimumHorizontalScale (1.0f);
     setSliderStyle (juce::Slider::LinearHorizontal);

@@ -6,7 +6,8 @@
 class HorizontalOrvaneSlider : public OrvaneSliderBase
 {
 public:
-    HorizontalOrvaneSlider (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale);
+    HorizontalOrvaneSlider (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale,
+                            bool nameWhenIdle = false);
 
     void updateValueLabel() override;
     void resized() override;

@@ -19,6 +19,21 @@ HorizontalSliderMacroComponent::HorizontalSliderMacroComponent (OrvaneParameter&
     applyActivity();
 }
 
+HorizontalSliderMacroComponent::HorizontalSliderMacroComponent (OrvaneParameter& sliderParameter, ManagedTimerSource* timers,
+                                                                OrvaneParameterFloat* scale)
+    // The unused pair follows no timer and is never a child, so it can neither show nor
+    // be clicked; it is bound to the slider's parameter only because it must be bound.
+    : titleLabel ({}, {}, scale), titleButton (sliderParameter, nullptr, {}, {}, scale), onOffButton (sliderParameter, nullptr),
+      slider (sliderParameter, timers, scale), minLabel ({}, {}, scale), maxLabel ({}, {}, scale), hasOnOff (false),
+      uiScale (scale)
+{
+    addAndMakeVisible (titleLabel);
+    addAndMakeVisible (slider);
+    addAndMakeVisible (minLabel);
+    addAndMakeVisible (maxLabel);
+    applyActivity();
+}
+
 HorizontalSliderMacroComponent::~HorizontalSliderMacroComponent()
 {
     onOffButton.removeListener (this);
@@ -52,6 +67,10 @@ void HorizontalSliderMacroComponent::describe (const juce::String& title, const 
 }
 
 void HorizontalSliderMacroComponent::lookAndFeelChanged()
+{
+    applyActivity();
+}
+void HorizontalSliderMacroComponent::parentHierarchyChanged()
 {
     applyActivity();
 }

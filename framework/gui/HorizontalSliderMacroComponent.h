@@ -4,12 +4,18 @@
 #include "gui/OrvaneLabelButton.h"
 
 /** A horizontal slider with a clickable title, an on/off switch bound to a second
-    parameter, and captions under both ends. Message thread. */
+    parameter, and captions under both ends; or, built without the switch, a plain
+    title over the slider. Message thread. */
 class HorizontalSliderMacroComponent : public juce::Component, public juce::Button::Listener
 {
 public:
     HorizontalSliderMacroComponent (OrvaneParameter& sliderParameter, ManagedTimerSource* timerSource,
                                     OrvaneParameter& onOffParameter, OrvaneParameterFloat* uiScale);
+    /** Without an on/off switch: the title shows through titleLabel and the group is
+        active exactly when setActive says so. titleButton and onOffButton then stay
+        outside the component, unused. */
+    HorizontalSliderMacroComponent (OrvaneParameter& sliderParameter, ManagedTimerSource* timerSource,
+                                    OrvaneParameterFloat* uiScale);
     ~HorizontalSliderMacroComponent() override;
 
     void setActive (bool shouldBeActive);
@@ -17,8 +23,12 @@ public:
         decimals. */
     void describe (const juce::String& title, const juce::String& leftText, const juce::String& rightText,
                    const juce::String& onOffTooltip, const juce::String& sliderTooltip, int decimals);
+    bool hasToggle() const noexcept { return hasOnOff; }
 
     void lookAndFeelChanged() override;
+    /** JUCE sends no look-and-feel change when a component gains a parent, so the
+        colours given to the labels are taken again from the new ancestors' scheme. */
+    void parentHierarchyChanged() override;
     void buttonStateChanged (juce::Button*) override;
     /** A click on the title toggles the switch: the activity follows at once. */
     void buttonClicked (juce::Button*) override;

@@ -4,8 +4,8 @@
 
 #include "core/parameters/OrvaneParameter.h"
 
-MiniLabelKnob::MiniLabelKnob (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* scale)
-    : OrvaneSliderBase (p, timers, scale)
+MiniLabelKnob::MiniLabelKnob (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* scale, bool nameWhenIdle)
+    : OrvaneSliderBase (p, timers, scale, nameWhenIdle)
 {
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
 }

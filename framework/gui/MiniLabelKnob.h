@@ -6,7 +6,8 @@
 class MiniLabelKnob : public OrvaneSliderBase
 {
 public:
-    MiniLabelKnob (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale);
+    MiniLabelKnob (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale,
+                   bool nameWhenIdle = false);
 
     void updateValueLabel() override;
     void resized() override;

@@ -34,6 +34,10 @@ void MiniLabelKnobMacroComponent::lookAndFeelChanged()
 {
     applyActivity();
 }
+void MiniLabelKnobMacroComponent::parentHierarchyChanged()
+{
+    applyActivity();
+}
 void MiniLabelKnobMacroComponent::buttonStateChanged (juce::Button*)
 {
     applyActivity();

@@ -15,6 +15,9 @@ public:
     void rebuildTitleLabels();
 
     void lookAndFeelChanged() override;
+    /** JUCE sends no look-and-feel change when a component gains a parent, so the
+        colours given to the labels are taken again from the new ancestors' scheme. */
+    void parentHierarchyChanged() override;
     void buttonStateChanged (juce::Button*) override;
     /** A click on a title line toggles the switch: the activity follows at once. */
     void buttonClicked (juce::Button*) override;

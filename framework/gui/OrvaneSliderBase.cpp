@@ -7,9 +7,11 @@
 
 #include "core/parameters/OrvaneParameterFloat.h"
 
-OrvaneSliderBase::OrvaneSliderBase (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* uiScaleParameter)
+OrvaneSliderBase::OrvaneSliderBase (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* uiScaleParameter,
+                                    bool nameWhenIdle)
     : ParameterSlider (p, timers), shortName (p.getName (10)), uiScale (uiScaleParameter)
 {
+    showNameWhenIdle = nameWhenIdle;
     defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
     updateDefaultValuePosition();
 

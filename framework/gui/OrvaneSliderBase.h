@@ -12,7 +12,10 @@ class OrvaneParameterFloat;
 class OrvaneSliderBase : public ParameterSlider, public juce::Label::Listener
 {
 public:
-    OrvaneSliderBase (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale);
+    /** nameWhenIdle: start with the short name showing and go back to it about 11 ticks
+        after the pointer left or the value last changed (else the value always shows). */
+    OrvaneSliderBase (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale,
+                      bool nameWhenIdle = false);
     ~OrvaneSliderBase() override;
 
     /** Sets the value text and the value label's bounds. */

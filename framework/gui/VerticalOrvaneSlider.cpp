@@ -5,8 +5,9 @@
 
 #include "core/parameters/OrvaneParameter.h"
 
-VerticalOrvaneSlider::VerticalOrvaneSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* scale)
-    : OrvaneSliderBase (p, timers, scale)
+VerticalOrvaneSlider::VerticalOrvaneSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* scale,
+                                            bool nameWhenIdle)
+    : OrvaneSliderBase (p, timers, scale, nameWhenIdle)
 {
     setSliderStyle (juce::Slider::LinearVertical);
     setBufferedToImage (true);

@@ -7,7 +7,8 @@
 class VerticalOrvaneSlider : public OrvaneSliderBase
 {
 public:
-    VerticalOrvaneSlider (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale);
+    VerticalOrvaneSlider (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale,
+                          bool nameWhenIdle = false);
 
     virtual void drawThumb (juce::Graphics&, float centreY);
     virtual juce::Rectangle<float> getThumbBounds (float centreY) const;

@@ -55,6 +55,10 @@ void VerticalSliderMacroComponent::lookAndFeelChanged()
 {
     applyActivity();
 }
+void VerticalSliderMacroComponent::parentHierarchyChanged()
+{
+    applyActivity();
+}
 void VerticalSliderMacroComponent::buttonStateChanged (juce::Button*)
 {
     applyActivity();

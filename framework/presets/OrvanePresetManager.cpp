@@ -237,6 +237,12 @@ void OrvanePresetManager::hostConstructed()
         sendActionMessage ("scan_completed");
 }
 
+bool OrvanePresetManager::isScanWaitingForHost() const
+{
+    const std::lock_guard<std::mutex> lock (handOverMutex);
+    return scanCompletionWaiting;
+}
+
 bool OrvanePresetManager::mayHandOverScan()
 {
     // On Linux the message thread may be the plug-in's own while the host builds

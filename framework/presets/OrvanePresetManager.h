@@ -90,6 +90,10 @@ public:
         thread. */
     void hostConstructed();
 
+    /** True while a completed scan keeps its results back for hostConstructed().
+        Any thread. */
+    bool isScanWaitingForHost() const;
+
     /** Empties the library and scans the preset root again (no factory sync);
         does nothing while the background thread runs. */
     void rescan();
@@ -238,7 +242,7 @@ private:
 
     juce::ListenerList<Listener> listeners;
 
-    std::mutex handOverMutex; // guards the two flags below
+    mutable std::mutex handOverMutex; // guards the two flags below
     bool hostIsConstructed = false;
     bool scanCompletionWaiting = false;
 

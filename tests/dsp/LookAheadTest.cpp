@@ -1,3 +1,4 @@
+#include "dsp/filterbank/BandLookAheadWindows.h"
 #include "dsp/filterbank/LookAheadEnvelope.h"
 #include "dsp/filterbank/LookAheadWindow.h"
 
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <random>
+#include <vector>
 
 TEST (LookAheadWindow, HoldsTheMaximumOfTheLastWindowLengthValues)
 {
@@ -50,6 +52,47 @@ TEST (LookAheadWindow, HoldsTheMaximumOfTheLastWindowLengthValues)
     ties.pushWindowMax (3.0);
     ties.pushWindowMax (3.0);
     EXPECT_EQ (ties.getNumLiveEntries(), 2u) << "an equal value removes nothing";
+}
+
+TEST (BandLookAheadWindows, GiveWhatOneWindowPerBandGivesWhileLengthsAndActiveBandsChange)
+{
+    // Values on a coarse grid so ties are common; window lengths grow, shrink (old
+    // entries then leave one per push) and drop to 0; some pushes leave the top bands out.
+    constexpr int bands = 8;
+    constexpr std::uint32_t capacity = 64, entries = 128;
+    BandLookAheadWindows<bands> lanes (capacity, entries);
+    std::vector<LookAheadWindow> single;
+    for (int b = 0; b < bands; ++b)
+        single.emplace_back (capacity, entries);
+
+    std::minstd_rand random (11);
+    std::uniform_int_distribution<int> level (0, 12), length (0, 80), chance (0, 99);
+    float in[bands], maxima[bands];
+    for (int step = 0; step < 20000; ++step)
+    {
+        if (chance (random) < 2)
+        {
+            const int b = chance (random) % bands;
+            const auto n = (std::uint32_t) length (random);
+            lanes.setWindowLength (b, n);
+            single[(std::size_t) b].setWindowLength (n);
+        }
+        const int active = chance (random) < 5 ? bands - 3 : bands;
+        for (int b = 0; b < bands; ++b)
+            in[b] = (float) level (random) * 0.25f;
+        std::fill (std::begin (maxima), std::end (maxima), -1.0f);
+        lanes.push (in, maxima, active);
+        for (int b = 0; b < bands; ++b)
+        {
+            if (b >= active)
+            {
+                ASSERT_EQ (maxima[b], -1.0f);
+                continue;
+            }
+            single[(std::size_t) b].pushWindowMax (in[b]);
+            ASSERT_EQ ((double) maxima[b], single[(std::size_t) b].getWindowMax()) << "step " << step << ", band " << b;
+        }
+    }
 }
 
 TEST (LookAheadEnvelope, AnIsolatedPeakIsReachedOneLookAheadLater)

@@ -3,6 +3,7 @@
 
 #include "DspTestHelpers.h"
 
+#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,9 +52,6 @@ TEST (StreamingFFTSRC, LatenciesFollowTheBlockSizes)
     EXPECT_EQ ((StreamingFFTSRC<512, 64, 2>().getOutputLatency()), 96);
     EXPECT_EQ ((StreamingFFTSRC<64, 512, 2>().getInputLatency()), 96);
     EXPECT_EQ ((StreamingFFTSRC<64, 512, 2>().getOutputLatency()), 768);
-    EXPECT_EQ ((StreamingFFTSRC<32, 256, 2>().forwardPerJob), 3);
-    EXPECT_EQ ((StreamingFFTSRC<256, 64, 2>().forwardPerJob), 2);
-    EXPECT_EQ ((StreamingFFTSRC<64, 64, 2>().forwardPerJob), 1);
 }
 
 TEST (StreamingFFTSRC, UpConvertersReproduceASineAtUnitGainAfterTheirLatency)
@@ -71,7 +69,7 @@ TEST (StreamingFFTSRC, UpConvertersReproduceASineAtUnitGainAfterTheirLatency)
         const int latency = src.getInputLatency();
         for (int c = 0; c < C; ++c)
         {
-            for (int m = 0; m < 32 * factor; ++m)
+            for (int m = 0; m < 16 * factor; ++m)
                 ASSERT_EQ (output[(std::size_t) c][(std::size_t) m], 0.0f) << "the first calls are silent";
             for (int m = 2 * 64 * factor; m < 2000 * factor; ++m)
             {
@@ -89,19 +87,27 @@ TEST (StreamingFFTSRC, UpConvertersReproduceASineAtUnitGainAfterTheirLatency)
     check (up4, std::integral_constant<int, 2> {});
 }
 
-TEST (StreamingFFTSRC, AnImpulsePeaksAtTheOutputLatency)
+TEST (StreamingFFTSRC, AnImpulseComesOutAsASymmetricResponseCentredOnTheLatencyWithUnitSum)
 {
+    auto check = [] (auto& src) {
+        using Converter = std::remove_reference_t<decltype (src)>;
+        constexpr int factor = Converter::upFactor;
+        std::vector<std::vector<float>> impulse (1, std::vector<float> (400, 0.0f));
+        impulse[0][0] = 1.0f;
+        const auto out = upsample<Converter, 1> (src, impulse)[0];
+        const int centre = src.getOutputLatency();
+        EXPECT_EQ (std::max_element (out.begin(), out.end()) - out.begin(), centre);
+        double sum = 0.0;
+        for (size_t m = 0; m < out.size(); ++m)
+            sum += out[m];
+        EXPECT_NEAR (sum, factor, 1e-4) << "unit gain at DC";
+        for (int d = 1; d < centre; ++d)
+            ASSERT_NEAR (out[(size_t) (centre - d)], out[(size_t) (centre + d)], 1e-6f) << "linear phase, " << d;
+    };
     StreamingFFTSRC<32, 256, 1> up8;
-    std::vector<std::vector<float>> impulse (1, std::vector<float> (200, 0.0f));
-    impulse[0][0] = 1.0f;
-    const auto out8 = upsample<StreamingFFTSRC<32, 256, 1>, 1> (up8, impulse);
-    const auto peak8 = std::max_element (out8[0].begin(), out8[0].end());
-    EXPECT_EQ (peak8 - out8[0].begin(), 384);
-    EXPECT_NEAR (*peak8, 1.0f, 1e-5f);
-
+    check (up8);
     StreamingFFTSRC<32, 64, 1> up2;
-    const auto out2 = upsample<StreamingFFTSRC<32, 64, 1>, 1> (up2, impulse);
-    EXPECT_EQ (std::max_element (out2[0].begin(), out2[0].end()) - out2[0].begin(), 96);
+    check (up2);
 }
 
 TEST (StreamingFFTSRC, DownConvertersKeepABandLimitedSineAtUnitGain)
@@ -133,6 +139,105 @@ TEST (StreamingFFTSRC, DownConvertersKeepABandLimitedSineAtUnitGain)
     check (down2);
     StreamingFFTSRC<512, 64, 2> down8;
     check (down8);
+}
+
+namespace
+{
+struct ToneFigures
+{
+    double gainDb;       // the tone's level out against its level in
+    double largestOther; // the largest other component, in dB against the tone's level in
+};
+
+/** A tone that fits the window exactly (a whole number of periods), so that without a
+    window every component of the output other than the tone's own bin is the converter's. */
+ToneFigures measureTone (const std::vector<float>& x, int toneBin, double inputAmplitude)
+{
+    const int n = (int) x.size();
+    std::vector<float> copy (x);
+    std::vector<fftwf_complex> spectrum ((size_t) n / 2 + 1);
+    auto plan = fftwf_plan_dft_r2c_1d (n, copy.data(), spectrum.data(), FFTW_ESTIMATE);
+    fftwf_execute (plan);
+    fftwf_destroy_plan (plan);
+    auto level = [&] (int bin) {
+        return 20.0
+               * std::log10 (std::hypot (spectrum[(size_t) bin][0], spectrum[(size_t) bin][1]) * 2.0 / n / inputAmplitude
+                             + 1e-30);
+    };
+    double other = -400.0;
+    for (int b = 0; b <= n / 2; ++b)
+        if (b != toneBin)
+            other = std::max (other, level (b));
+    return { level (toneBin), other };
+}
+
+template <typename Converter> ToneFigures toneThroughDown (double frequency, int analysed)
+{
+    constexpr int factor = Converter::downFactor;
+    const int skip = 512;
+    const int outputs = skip + analysed;
+    const double amplitude = 0.5;
+    std::vector<float> input ((size_t) (outputs * factor)), silent ((size_t) (outputs * factor), 0.0f);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = (float) (amplitude * std::sin (2.0 * dsptest::pi * frequency * (double) i / (fs * factor)));
+    std::vector<float> left ((size_t) outputs), right ((size_t) outputs);
+    const float* in[2] { input.data(), silent.data() };
+    float* out[2] { left.data(), right.data() };
+    auto src = std::make_unique<Converter>();
+    src->processBlockDown (in, out, (std::uint32_t) outputs);
+    return measureTone (std::vector<float> (left.begin() + skip, left.end()), (int) std::lround (frequency * analysed / fs),
+                        amplitude);
+}
+
+template <typename Converter> ToneFigures toneThroughUp (double frequency, int analysed)
+{
+    constexpr int factor = Converter::upFactor;
+    const int skip = 512;
+    const double amplitude = 0.5;
+    std::vector<std::vector<float>> input (2, std::vector<float> ((size_t) (skip + analysed), 0.0f));
+    for (size_t i = 0; i < input[0].size(); ++i)
+        input[0][i] = (float) (amplitude * std::sin (2.0 * dsptest::pi * frequency * (double) i / fs));
+    auto src = std::make_unique<Converter>();
+    const auto out = upsample<Converter, 2> (*src, input);
+    return measureTone (std::vector<float> (out[0].begin() + skip * factor, out[0].end()),
+                        (int) std::lround (frequency * analysed / fs), amplitude);
+}
+} // namespace
+
+TEST (StreamingFFTSRC, ATonePassesAsOneToneWithNoSidebandsUpToHalfTheLowerRate)
+{
+    // Tones on whole analysis bins (48000 / 16384 Hz apart) up to 2 Hz under half the base
+    // rate, at 48 kHz, through each of the saturator's converters alone. A time-invariant
+    // converter returns the tone and nothing else; tones in the pass band keep their level.
+    const int analysed = 16384;
+    const double binWidth = fs / analysed;
+    struct Case
+    {
+        int bin;
+        bool inPassBand;
+    };
+    const Case cases[] { { 1024, true }, { 6827, true }, { 7475, true }, { 7850, false }, { 8109, false }, { 8191, false } };
+    for (const auto& c : cases)
+    {
+        const double frequency = c.bin * binWidth;
+        const ToneFigures figures[] { toneThroughUp<StreamingFFTSRC<64, 128, 2>> (frequency, analysed),
+                                      toneThroughUp<StreamingFFTSRC<64, 256, 2>> (frequency, analysed),
+                                      toneThroughUp<StreamingFFTSRC<64, 512, 2>> (frequency, analysed),
+                                      toneThroughDown<StreamingFFTSRC<128, 64, 2>> (frequency, analysed),
+                                      toneThroughDown<StreamingFFTSRC<256, 64, 2>> (frequency, analysed),
+                                      toneThroughDown<StreamingFFTSRC<512, 64, 2>> (frequency, analysed) };
+        const char* names[] { "up x2", "up x4", "up x8", "down x2", "down x4", "down x8" };
+        for (int i = 0; i < 6; ++i)
+        {
+            std::printf ("%.0f Hz, %s: tone %.2f dB, largest other component %.1f dB\n", frequency, names[i], figures[i].gainDb,
+                         figures[i].largestOther);
+            EXPECT_LT (figures[i].largestOther, -90.0) << frequency << " Hz, " << names[i];
+            if (c.inPassBand)
+            {
+                EXPECT_NEAR (figures[i].gainDb, 0.0, 0.1) << frequency << " Hz, " << names[i];
+            }
+        }
+    }
 }
 
 TEST (StreamingFFTSRC, AResetSilencesTheOutputAndTheStreamResumesWithTheSameLatency)

@@ -4,8 +4,8 @@
 
 A periodic signal (4096 base-rate samples per period, seeded random phases) resampled
 by zero-padding or truncating its whole spectrum is the exact band-limited resampling;
-the streaming converters work in short windowed frames and must come close to it after
-their latency of 96 base-rate samples:
+the streaming converters (polyphase filters whose pass band ends at 0.458 of the base
+rate) must come close to it after their latency of 96 base-rate samples:
 - up by 2, 4 and 8: content up to 18 kHz at 48 kHz;
 - down by 2, 4 and 8: the same content plus content between 28 kHz and 0.45 of the
   high rate, which the reference removes and the converter must remove too.
@@ -79,9 +79,9 @@ def main(tool):
 
         print("x%d: up %.1f dB, down %.1f dB worst error below the peak"
               % (factor, 20 * numpy.log10(up_error), 20 * numpy.log10(down_error)))
-        if up_error > 10 ** (-60 / 20):
+        if up_error > 10 ** (-90 / 20):
             failures.append("up x%d" % factor)
-        if down_error > 10 ** (-60 / 20):
+        if down_error > 10 ** (-90 / 20):
             failures.append("down x%d" % factor)
     if failures:
         sys.exit("differs from the numpy resampling: " + ", ".join(failures))

@@ -4,6 +4,7 @@
 #include "core/LoopbackHttpServer.h"
 
 #include <editor/settings/OrvaneSettingsPage.h>
+#include <editor/settings/PluginInfoComponent.h>
 #include <editor/settings/SettingsLayout.h>
 #include <editor/settings/VersionStatusView.h>
 #include <gui/OrvaneLookAndFeel.h>
@@ -238,4 +239,49 @@ TEST (SettingsPage, LogoFollowsEachSchemeChangeFromTheColourItLastHad)
         pumpMessages (20);
     }
     processor.reset();
+}
+
+TEST (PluginInfo, EachModeDrawsItsContentAndKeepsItsProportions)
+{
+    OrvaneLookAndFeel lookAndFeel (nullptr);
+    juce::Component stage;
+    stage.setLookAndFeel (&lookAndFeel);
+    stage.setBounds (0, 0, 400, 100);
+    const auto text = lookAndFeel.findColour (OrvaneLookAndFeel::textColourId);
+
+    PluginInfoComponent info (logoSvg, sizeof (logoSvg) - 1, juce::Colour (0xff000000), "Orvane Test version 1.0.0 Intel");
+    stage.addAndMakeVisible (info);
+    info.setBounds (0, 0, 120, 32);
+    EXPECT_EQ (info.getMode(), PluginInfoComponent::drawingMode);
+    EXPECT_EQ (info.getPreferredWidth (20), 75); // 150 × 20 / 40
+
+    // An image: its own proportions, 300 without one.
+    info.showImage ({});
+    EXPECT_EQ (info.getMode(), PluginInfoComponent::imageMode);
+    EXPECT_EQ (info.getPreferredWidth (20), 300);
+    juce::Image red (juce::Image::ARGB, 50, 10, true);
+    red.clear (red.getBounds(), juce::Colours::red);
+    info.showImage (red);
+    EXPECT_EQ (info.getPreferredWidth (20), 100);
+    auto snapshot = info.createComponentSnapshot (info.getLocalBounds());
+    EXPECT_EQ (snapshot.getPixelAt (60, 16), juce::Colours::red);
+
+    // A text: its width in its font at the height (display scale 1 on the test display),
+    // drawn in the scheme's text colour and drawn again when the size changes.
+    const auto font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::bold);
+    info.showText ("ORVANE", font);
+    EXPECT_EQ (info.getMode(), PluginInfoComponent::textMode);
+    const auto scale = juce::Desktop::getInstance().getDisplays().displays.isEmpty()
+                           ? 1.0f
+                           : (float) juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale;
+    EXPECT_EQ (info.getPreferredWidth (20), (int) std::ceil (font.withHeight (20.0f * scale).getStringWidthFloat ("ORVANE")));
+    info.setBounds (0, 0, info.getPreferredWidth (32), 32);
+    snapshot = info.createComponentSnapshot (info.getLocalBounds());
+    auto inked = 0;
+    for (int y = 0; y < snapshot.getHeight(); ++y)
+        for (int x = 0; x < snapshot.getWidth(); ++x)
+            inked += snapshot.getPixelAt (x, y) == text ? 1 : 0;
+    EXPECT_GT (inked, 50);
+    EXPECT_EQ (snapshot.getPixelAt (0, 0).getAlpha(), 0);
+    stage.setLookAndFeel (nullptr);
 }

@@ -375,3 +375,86 @@ TEST (WidgetGestures, QuietSlidersShowTheirShortNameAndAHostChangeBringsTheValue
     stage.ticks.timerCallback();
     EXPECT_TRUE (slider.getValueLabel().isVisible());
 }
+
+TEST (WidgetGestures, SlidersBuiltToNameThemselvesWhenIdleStartWithTheNameAndReturnToIt)
+{
+    Stage stage;
+    auto& parameter = *stage.host.amount;
+    HorizontalOrvaneSlider horizontal (parameter, &stage.ticks, stage.host.uiScale, true);
+    VerticalOrvaneSlider vertical (parameter, &stage.ticks, stage.host.uiScale, true);
+    MiniLabelKnob knob (parameter, &stage.ticks, stage.host.uiScale, true);
+    VerticalOrvaneSlider plain (parameter, &stage.ticks, stage.host.uiScale);
+    for (auto* slider : std::initializer_list<OrvaneSliderBase*> { &horizontal, &vertical, &knob, &plain })
+        stage.show (*slider, { 10, 10, 60, 120 });
+
+    for (auto* slider : std::initializer_list<OrvaneSliderBase*> { &horizontal, &vertical, &knob })
+    {
+        EXPECT_TRUE (slider->getNameLabel().isVisible());
+        EXPECT_FALSE (slider->getValueLabel().isVisible());
+    }
+    EXPECT_FALSE (plain.getNameLabel().isVisible());
+
+    // A host change shows the value; eleven quiet ticks bring the name back.
+    parameter.setValue (0.2f);
+    stage.ticks.timerCallback();
+    for (auto* slider : std::initializer_list<OrvaneSliderBase*> { &horizontal, &vertical, &knob })
+        EXPECT_TRUE (slider->getValueLabel().isVisible());
+    for (int tick = 0; tick < 11; ++tick)
+        stage.ticks.timerCallback();
+    for (auto* slider : std::initializer_list<OrvaneSliderBase*> { &horizontal, &vertical, &knob })
+    {
+        EXPECT_TRUE (slider->getNameLabel().isVisible());
+        EXPECT_FALSE (slider->getValueLabel().isVisible());
+    }
+    EXPECT_FALSE (plain.getNameLabel().isVisible());
+    EXPECT_TRUE (plain.getValueLabel().isVisible());
+}
+
+TEST (WidgetGestures, MacroWithoutSwitchShowsItsTitleLabelAndFollowsOnlySetActive)
+{
+    Stage stage;
+    HorizontalSliderMacroComponent macro (*stage.host.gain, &stage.ticks, stage.host.uiScale);
+    macro.titleLabel.setText ("LENGTH", juce::dontSendNotification);
+    macro.minLabel.setText ("1ms", juce::dontSendNotification);
+    macro.maxLabel.setText ("50ms", juce::dontSendNotification);
+    stage.show (macro, { 10, 10, 200, 60 });
+
+    EXPECT_FALSE (macro.hasToggle());
+    EXPECT_TRUE (macro.titleLabel.isVisible());
+    EXPECT_GT (macro.titleLabel.getWidth(), 0);
+    EXPECT_EQ (macro.onOffButton.getParentComponent(), nullptr);
+    EXPECT_EQ (macro.titleButton.getParentComponent(), nullptr);
+    EXPECT_TRUE (macro.slider.isActive());
+    macro.setActive (false);
+    EXPECT_FALSE (macro.slider.isActive());
+    macro.setActive (true);
+    EXPECT_TRUE (macro.slider.isActive());
+
+    // The switched form keeps its title on the button and hides the label.
+    HorizontalSliderMacroComponent switched (*stage.host.gain, &stage.ticks, *stage.host.active, stage.host.uiScale);
+    stage.show (switched, { 10, 80, 200, 60 });
+    EXPECT_TRUE (switched.hasToggle());
+    EXPECT_FALSE (switched.titleLabel.isVisible());
+    EXPECT_EQ (switched.onOffButton.getParentComponent(), &switched);
+}
+
+TEST (WidgetGestures, MacrosBuiltBeforeTheirParentTakeTheSchemeColoursWhenAdded)
+{
+    // JUCE announces no look-and-feel change when a component gains a parent.
+    Stage stage;
+    const auto text = stage.lookAndFeel.findColour (OrvaneLookAndFeel::textColourId);
+    for (const auto withSwitch : { true, false })
+    {
+        auto macro = withSwitch
+                         ? std::make_unique<HorizontalSliderMacroComponent> (*stage.host.gain, &stage.ticks, *stage.host.active,
+                                                                             stage.host.uiScale)
+                         : std::make_unique<HorizontalSliderMacroComponent> (*stage.host.gain, &stage.ticks, stage.host.uiScale);
+        juce::Component holder;
+        holder.addAndMakeVisible (*macro);
+        stage.show (holder, { 0, 0, 300, 100 });
+        auto& title = withSwitch ? macro->titleButton.getFaceLabel() : macro->titleLabel;
+        EXPECT_EQ (title.findColour (juce::Label::textColourId), text) << withSwitch;
+        EXPECT_EQ (macro->minLabel.findColour (juce::Label::textColourId).withAlpha (1.0f), text) << withSwitch;
+        stage.window.removeChildComponent (&holder);
+    }
+}

@@ -618,20 +618,18 @@ TEST_F (ManagerFixture, AScanCompletedWhileTheHostIsStillBeingBuiltWaitsForItsCo
     // The host builds the processor on its own thread while this (message) thread
     // delivers the scan's completion, as with a Linux plug-in's own message thread.
     writePresets (5);
-    MessageRecorder recorder;
     std::atomic<TestPresetProcessor*> building { nullptr };
     juce::WaitableEvent mayEndConstruction;
     std::unique_ptr<TestPresetProcessor> processor;
 
     std::thread hostThread ([&] {
         processor = std::make_unique<TestPresetProcessor> ([&] (TestPresetProcessor& p) {
-            p.manager().addActionListener (&recorder);
             building = &p;
             mayEndConstruction.wait (20000);
         });
     });
 
-    ASSERT_TRUE (pumpUntil ([&] { return building.load() != nullptr && recorder.count ("scan_completed") == 1; }));
+    ASSERT_TRUE (pumpUntil ([&] { return building.load() != nullptr && building.load()->manager().isScanWaitingForHost(); }));
     pump (50);
     auto& manager = building.load()->manager();
 
@@ -647,5 +645,4 @@ TEST_F (ManagerFixture, AScanCompletedWhileTheHostIsStillBeingBuiltWaitsForItsCo
     ASSERT_TRUE (pumpUntil ([&] { return ! manager.isScanning(); }));
     EXPECT_EQ (manager.getLibrary().getPresets().size(), 5u);
     EXPECT_EQ (PresetRootFiles::readCache (root())->presets.size(), 5u);
-    manager.removeActionListener (&recorder);
 }

@@ -60,6 +60,14 @@ public:
             const std::uint32_t stamp = stampCounter[lane];
             v[end & mask] = x;
             s[end & mask] = stamp;
+            // The front's value and stamp are kept beside the ring, so the usual push
+            // reads neither back from it; they change when the deque was emptied above
+            // or the front expires below.
+            if (first == end)
+            {
+                frontValue[lane] = x;
+                frontStamp[lane] = stamp;
+            }
             ++end;
 
             // Stamps are compared by their distance, so the age stays right when the 32-bit
@@ -67,13 +75,17 @@ public:
             // must stay, or the maximum would be read from an empty window.
             const std::uint32_t length = windowLength[lane];
             const std::uint32_t span = length > 0 ? length : 1;
-            if (stamp - s[first & mask] >= span)
+            if (stamp - frontStamp[lane] >= span)
+            {
                 ++first;
+                frontValue[lane] = v[first & mask];
+                frontStamp[lane] = s[first & mask];
+            }
 
             front[lane] = first;
             back[lane] = end;
             stampCounter[lane] = stamp + 1;
-            maxima[b] = v[first & mask];
+            maxima[b] = frontValue[lane];
         }
     }
 
@@ -86,4 +98,6 @@ private:
     std::array<std::uint32_t, (std::size_t) N> back {};
     std::array<std::uint32_t, (std::size_t) N> stampCounter {};
     std::array<std::uint32_t, (std::size_t) N> windowLength {};
+    std::array<float, (std::size_t) N> frontValue {};
+    std::array<std::uint32_t, (std::size_t) N> frontStamp {};
 };

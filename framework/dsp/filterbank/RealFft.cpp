@@ -1,6 +1,7 @@
 #include "RealFft.h"
 
 #include "AlignedBuffer.h"
+#include "CpuTargetClones.h"
 
 #include <fftw3.h>
 
@@ -99,7 +100,8 @@ void RealFft::backwardOrdered (const float* input, float* output, float* work) c
     backward (work, output);
 }
 
-void RealFft::multiply (const float* a, const float* b, float* product, int numFloats, float scale) noexcept
+// Marked here only: callers reach the builds through the loader's choice.
+ORVANE_AVX2_CLONES void RealFft::multiply (const float* a, const float* b, float* product, int numFloats, float scale) noexcept
 {
     for (int i = 0; i + 1 < numFloats; i += 2)
     {

@@ -54,7 +54,8 @@ public:
     /** product = a × b × scale, bin by bin, for spectra of numFloats floats in the
         internal layout (complex products; DC and Nyquist are complex bins with zero
         imaginary parts, so they multiply as reals). Every value is the sum of +0 and the
-        scaled product, so a bin is exactly what adding into a cleared spectrum gives. */
+        scaled product, so a bin is exactly what adding into a cleared spectrum gives.
+        Built for AVX2 as well: eight floats per instruction where the machine has it. */
     static void multiply (const float* a, const float* b, float* product, int numFloats, float scale) noexcept;
 
 private:

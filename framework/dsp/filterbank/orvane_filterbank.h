@@ -1,7 +1,7 @@
 #pragma once
 
 /** Filter-bank DSP: the linear-phase band splitter and its crossover design, the FFT layer
-    over FFTW, the streaming FFT resampler, per-band lane helpers, look-ahead windows and
+    over FFTW, the streaming resampler and its polyphase filters, per-band lane helpers, look-ahead windows and
     envelopes, slewed parameters and the soft-clip polynomial tables.
 
     Depends on FFTW3 (single precision) and the C++ standard library only; no JUCE GUI. */
@@ -12,6 +12,7 @@
 #include "BandLookAheadWindows.h"
 #include "BandWeightDesign.h"
 #include "ClipperShapeTable.h"
+#include "CpuTargetClones.h"
 #include "CrossoverDesign.h"
 #include "CrossoverSection.h"
 #include "FadeInDelayLine.h"
@@ -22,7 +23,9 @@
 #include "LookAheadWindow.h"
 #include "ModuleDSPBaseClass.h"
 #include "PolynomialClipTable.h"
+#include "PolyphaseResampler.h"
 #include "RealFft.h"
+#include "ResamplingLowPass.h"
 #include "SelectPerBand.h"
 #include "SlewedValue.h"
 #include "SoftClipShapes.h"

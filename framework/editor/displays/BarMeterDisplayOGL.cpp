@@ -137,17 +137,20 @@ std::pair<float, float> BarMeterDisplayOGL::readBar (size_t index)
 
 void BarMeterDisplayOGL::paint (juce::Graphics& g)
 {
-    if (openGLMode || ! barsDrawn)
-        return;
-    const std::lock_guard<DisplayLock> lock (displayLock);
-    const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
-    for (size_t i = 0; i < records.size(); ++i)
+    if (! openGLMode && barsDrawn)
     {
-        const auto [p, pLow] = readBar (i);
-        const auto& r = records[i];
-        g.setColour (r.colour);
-        g.fillRect (BarGeometry::barRectangle (r.style, p, pLow, width, height, barCount, r.bandIndex, r.offset, r.widthFactor));
+        const std::lock_guard<DisplayLock> lock (displayLock);
+        const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
+        for (size_t i = 0; i < records.size(); ++i)
+        {
+            const auto [p, pLow] = readBar (i);
+            const auto& r = records[i];
+            g.setColour (r.colour);
+            g.fillRect (
+                BarGeometry::barRectangle (r.style, p, pLow, width, height, barCount, r.bandIndex, r.offset, r.widthFactor));
+        }
     }
+    FrameShading::paintInside (g, *this, frameDepth);
 }
 
 void BarMeterDisplayOGL::renderOpenGL()
@@ -190,5 +193,11 @@ void BarMeterDisplayOGL::managedTimerCallback()
         const std::lock_guard<DisplayLock> lock (displayLock);
         placement.update (*this, *this);
     }
+    repaint();
+}
+
+void BarMeterDisplayOGL::setFrameShading (bool shouldShade, int depth)
+{
+    frameDepth = shouldShade ? juce::jmax (0, depth) : 0;
     repaint();
 }

@@ -3,6 +3,7 @@
 #include "BarGeometry.h"
 #include "DisplayLock.h"
 #include "DisplaySurface.h"
+#include "FrameShading.h"
 #include "MeterDisplayBase.h"
 #include "SkewedLevelScale.h"
 #include "TextOverlayComponent.h"
@@ -61,6 +62,10 @@ public:
     void managedTimerCallback() override;
 
     void setOpenGLMode (bool shouldUseOpenGL) { openGLMode = shouldUseOpenGL; }
+    /** A shaded frame `depth` pixels deep inside the edge, painted over the content in
+        both modes (off by default). */
+    void setFrameShading (bool shouldShade, int depth = FrameShading::defaultDepth);
+    int getFrameShadingDepth() const noexcept { return frameDepth; }
     bool isOpenGLMode() const noexcept { return openGLMode; }
     /** While false neither paint nor renderOpenGL draws anything. */
     void setBarsDrawn (bool shouldDraw);
@@ -82,6 +87,7 @@ protected:
 private:
     TextOverlayComponent overlay { "BYPASSED" };
     bool openGLMode = true;
+    int frameDepth = 0;
     std::atomic<bool> barsDrawn { true };
     float clearColour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     std::vector<BarRecord> records;

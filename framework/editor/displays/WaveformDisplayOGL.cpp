@@ -148,9 +148,13 @@ void WaveformDisplayOGL::paint (juce::Graphics& g)
             g.drawText (traces[i].label, boxes[i], juce::Justification::centredLeft, true);
         }
 
-    if (openGLMode || ! tracesVisible())
-        return;
+    if (! openGLMode && tracesVisible())
+        paintTraces (g, alpha);
+    FrameShading::paintInside (g, *this, frameDepth);
+}
 
+void WaveformDisplayOGL::paintTraces (juce::Graphics& g, juce::uint8 alpha)
+{
     const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
     for (size_t i = 0; i < traces.size(); ++i)
     {
@@ -215,7 +219,7 @@ void WaveformDisplayOGL::renderOpenGL()
 
 void WaveformDisplayOGL::managedTimerCallback()
 {
-    metersShown = showMetersParameter == nullptr || showMetersParameter->getValue() >= 0.5f;
+    metersShown = showMetersParameter == nullptr ? metersShownWithoutParameter.load() : showMetersParameter->getValue() >= 0.5f;
     if (brightnessParameter != nullptr && brightnessParameter->getPlainValue() != lastBrightnessPercent)
     {
         lastBrightnessPercent = brightnessParameter->getPlainValue();
@@ -231,4 +235,10 @@ void WaveformDisplayOGL::managedTimerCallback()
         repaint();
     else if (auto* frames = getRenderer())
         frames->triggerRepaint();
+}
+
+void WaveformDisplayOGL::setFrameShading (bool shouldShade, int depth)
+{
+    frameDepth = shouldShade ? juce::jmax (0, depth) : 0;
+    repaint();
 }

@@ -2,6 +2,7 @@
 
 #include "DisplayLock.h"
 #include "DisplaySurface.h"
+#include "FrameShading.h"
 #include "MeterDisplayBase.h"
 #include "SkewedLevelScale.h"
 #include "TextOverlayComponent.h"
@@ -40,6 +41,10 @@ public:
     void setActive (bool active);
     void setRangeWithSkew (float minimum, float maximum, float skewAmount);
     void setSpread (bool shouldSpread);
+    /** For a display built without a "showmeters" parameter: shows or hides the traces
+        (the parameter decides when there is one). Takes effect at the next tick. */
+    void setMetersShown (bool shouldShow) { metersShownWithoutParameter = shouldShow; }
+    bool areMetersShown() const noexcept { return metersShown; }
 
     void setRange (float minimum, float maximum) override { setRangeWithSkew (minimum, maximum, 0.0f); }
     bool clearSources() override;
@@ -52,6 +57,10 @@ public:
     void managedTimerCallback() override;
 
     void setOpenGLMode (bool shouldUseOpenGL) { openGLMode = shouldUseOpenGL; }
+    /** A shaded frame `depth` pixels deep inside the edge, painted over the content in
+        both modes (off by default). */
+    void setFrameShading (bool shouldShade, int depth = FrameShading::defaultDepth);
+    int getFrameShadingDepth() const noexcept { return frameDepth; }
     bool isShowingCaption() const noexcept { return overlay.isVisible(); }
     const SkewedLevelScale& getScale() const noexcept { return scale; }
 
@@ -69,6 +78,8 @@ private:
     };
 
     float uiScaleValue() const noexcept;
+    /** The traces in software, under the display lock the caller holds. */
+    void paintTraces (juce::Graphics&, juce::uint8 alpha);
     bool tracesVisible() const noexcept { return metersShown && visibleEnough; }
     juce::uint8 brightnessAlpha() const noexcept;
 
@@ -81,7 +92,9 @@ private:
     SkewedLevelScale scale;
     bool spread = false;
     std::atomic<bool> openGLMode { true };
+    int frameDepth = 0;
     std::atomic<bool> metersShown { true };
+    std::atomic<bool> metersShownWithoutParameter { true };
     std::atomic<float> brightness { 1.0f };
     std::atomic<bool> visibleEnough { true };
     float lastBrightnessPercent = 100.0f;

@@ -1,7 +1,5 @@
 #include "AltivoAlgorithm.h"
 
-#include "KneeGain.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -346,9 +344,14 @@ void AltivoAlgorithm<C, N>::process (float** channels, int start, int numSamples
 
     // Never touch more channel buffers than the host handed over.
     const int numIo = std::clamp (numChannelsIn, 0, numChannels);
-    for (int i = std::max (start, 0); i < numSamples; ++i)
-        processSample (channels, numIo, i);
+    processSamples (channels, numIo, std::max (start, 0), numSamples);
     handOverBandMeters();
+}
+
+template <int C, int N> void AltivoAlgorithm<C, N>::processSamples (float** channels, int numIo, int from, int end) noexcept
+{
+    for (int i = from; i < end; ++i)
+        processSample (channels, numIo, i);
 }
 
 template <int C, int N> void AltivoAlgorithm<C, N>::handOverBandMeters() noexcept
@@ -419,7 +422,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
     // Broadband knee on the input peak that lines up with the bands leaving the bank.
     const float xd = peakDelay.read (mainBankLatency);
     const float inverseDrive = 1.0f / drive;
-    KneeCurve curve;
+    auto& curve = driveKnee;
     curve.select (clipperShapes, drive);
     const float broadband = (float) curve.gain (xd) * inverseDrive;
 
@@ -649,7 +652,7 @@ template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C,
 
     // Slopes below 1 skip the curve; the pre-gain alone then keeps |y| <= 1.
     const bool curved = slope >= 1.0;
-    KneeCurve curve;
+    auto& curve = clipperKnee;
     if (curved)
         curve.select (clipperShapes, slope);
 

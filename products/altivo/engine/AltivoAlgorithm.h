@@ -3,6 +3,8 @@
 #include "AltivoDither.h"
 #include "AltivoSharedState.h"
 #include "BandGainDelay.h"
+#include "KneeGain.h"
+#include "dsp/filterbank/CpuTargetClones.h"
 #include "PeakFollower.h"
 #include "SampleRing.h"
 #include "TruePeakDetector.h"
@@ -111,6 +113,10 @@ private:
     /** Whether the bank's kernels (in use or waiting) are designed for its layout. */
     template <typename Bank> static bool isDesignedForLayout (const Bank& bank) noexcept;
     void setUpBlock() noexcept;
+    /** Samples from .. end - 1 of the block, one by one. Built for AVX2 beside the
+        baseline with every stage inlined, so the per-band lane loops run eight bands per
+        instruction where the machine has AVX2. */
+    ORVANE_AVX2_CLONES_FLATTENED void processSamples (float** channels, int numIo, int from, int end) noexcept;
     void processSample (float** channels, int numIo, int i) noexcept;
 
     // Per-sample stages, in signal order.
@@ -147,6 +153,9 @@ private:
     BandBallistics<N> bandInputHold, bandOutputHold, bandReductionHold, bandPeakHold;
 
     ClipperShapeTable clipperShapes;
+    // The knees on the drive's and the clipper's shapes, kept so a steady shape is
+    // selected once.
+    KneeCurve driveKnee, clipperKnee;
     AltivoDither dither;
 
     osLookAheadEnvelopeDetectorMulti<1, 8> detectorMono8;

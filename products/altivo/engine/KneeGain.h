@@ -3,6 +3,7 @@
 #include "dsp/filterbank/ClipperShapeTable.h"
 
 #include <algorithm>
+#include <limits>
 
 /** The static limiting curve shared by the broadband knee, the per-band knee and the
     clipper: the gain for a peak x >= 0 relative to the ceiling, on the soft-clip shape
@@ -19,9 +20,14 @@ inline double kneeGain (const ClipperShapeTable& shapes, double x, double s) noe
     and only the polynomial runs per band. Gives exactly kneeGain's values. */
 struct KneeCurve
 {
-    /** Picks the shape for small-signal gain s. Audio thread. */
+    /** Picks the shape for small-signal gain s; the same s as the last call keeps the
+        coefficients as they are (the drive is steady most of the time, and the blend
+        costs more than the knee of a band). Audio thread. */
     void select (const ClipperShapeTable& shapes, double s) noexcept
     {
+        if (s == selectedGain)
+            return;
+        selectedGain = s;
         const double position = shapes.shapePosition (s);
         const int j = std::min ((int) position, SoftClipShapes::numShapes - 1);
         const double t = position - j;
@@ -44,31 +50,32 @@ struct KneeCurve
         return result;
     }
 
-    /** gain() for n peaks at once, lane by lane in the same order of operations as
-        gain(), so every lane equals gain() of its peak. The polynomial runs for every
-        lane and the 1/x branch is a selection, so the loops run several lanes per
-        instruction. Audio thread. */
+    /** gain() for n peaks at once (n a multiple of four), lane by lane in the same order
+        of operations as gain(), so every lane equals gain() of its peak. Four lanes are
+        carried through the whole polynomial in registers; the 1/x branch is a selection,
+        so that loop, too, runs several lanes per instruction. Audio thread. */
     template <int n> void gains (const float* peaks, double* out) const noexcept
     {
-        double x2[n], result[n];
+        static_assert (n % 4 == 0, "whole groups of four lanes");
+        using Four = double __attribute__ ((vector_size (4 * sizeof (double))));
+        for (int b = 0; b < n; b += 4)
+        {
+            const Four x { peaks[b], peaks[b + 1], peaks[b + 2], peaks[b + 3] };
+            const Four x2 = x * x;
+            Four result {};
+            for (int p = SoftClipShapes::numPowers - 1; p >= 0; --p)
+                result = result * x2 + coefficients[p];
+            for (int k = 0; k < 4; ++k)
+                out[b + k] = result[k];
+        }
         for (int b = 0; b < n; ++b)
         {
             const double x = peaks[b];
-            x2[b] = x * x;
-            result[b] = 0.0;
-        }
-        for (int p = SoftClipShapes::numPowers - 1; p >= 0; --p)
-        {
-            const double c = coefficients[p];
-            for (int b = 0; b < n; ++b)
-                result[b] = result[b] * x2[b] + c;
-        }
-        for (int b = 0; b < n; ++b)
-        {
-            const double x = peaks[b];
-            out[b] = x > 1.0 ? 1.0 / x : result[b];
+            out[b] = x > 1.0 ? 1.0 / x : out[b];
         }
     }
 
     double coefficients[SoftClipShapes::numPowers] {};
+    // The gain the coefficients are for; NaN until the first selection.
+    double selectedGain = std::numeric_limits<double>::quiet_NaN();
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/filterbank/CpuTargetClones.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -87,12 +89,7 @@ private:
     // (and unoptimised builds stay quick enough for the sanitizer tests). On machines
     // with AVX2 the eight sums fit one register: the loader picks that build of the
     // function, which does the same operations per lane and gives the same values.
-#if defined(__GNUC__) && defined(__x86_64__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)                          \
-    && ! defined(__SANITIZE_THREAD__)
-    __attribute__ ((target_clones ("avx2", "default")))
-#endif
-    static float
-    dot (const float* a, const float* b) noexcept
+    ORVANE_AVX2_CLONES static float dot (const float* a, const float* b) noexcept
     {
         float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f, s5 = 0.0f, s6 = 0.0f, s7 = 0.0f;
         for (int k = 0; k < numTaps; k += 8, a += 8, b += 8)

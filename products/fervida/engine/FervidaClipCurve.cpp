@@ -13,13 +13,28 @@ void FervidaClipCurve::setCurve (float drive, float shape) noexcept
     const double d = (double) std::min (std::max (drive, 1.0f), (float) maximumDrive());
     const double x = 1.0 + (d - 1.0) * (1.0 - (double) shape);
     effective = d / x;
-    table.interpolate ((float) x);
+    if ((float) x == blendedControl)
+        return;
+
+    blendedControl = (float) x;
+    table.interpolate (blendedControl);
+    if (++curveNumber == 0)
+        curveNumber = 1; // 0 marks steps taken before any curve
+    curveIntegralAtOne = 0.0;
+    for (int j = 0; j < SoftClipShapes::numPowers; ++j)
+    {
+        gainIntegralCoefficients[j] = table.current[j] / (2.0 * j + 1.0);
+        curveIntegralCoefficients[j] = table.current[j] / (2.0 * j + 2.0);
+        curveIntegralAtOne += curveIntegralCoefficients[j];
+    }
 }
 
 double FervidaClipCurve::gain (double u) const noexcept
 {
     if (u > 1.0)
         return 1.0 / u;
+    if (u == 0.0)
+        return table.current[0];
     const double u2 = u * u;
     double sum = 0.0;
     for (int j = SoftClipShapes::numPowers - 1; j >= 0; --j)
@@ -29,60 +44,69 @@ double FervidaClipCurve::gain (double u) const noexcept
 
 double FervidaClipCurve::gainIntegral (double u) const noexcept
 {
+    if (u == 0.0)
+        return 0.0; // the half of a split wave that is silent: no polynomial to evaluate
     const double v = std::min (u, 1.0);
     const double v2 = v * v;
     double sum = 0.0;
     for (int j = SoftClipShapes::numPowers - 1; j >= 0; --j)
-        sum = sum * v2 + table.current[j] / (2.0 * j + 1.0);
+        sum = sum * v2 + gainIntegralCoefficients[j];
     sum *= v;
     return u > 1.0 ? sum + std::log (u) : sum;
 }
 
 double FervidaClipCurve::curveIntegral (double u) const noexcept
 {
+    if (u == 0.0)
+        return 0.0;
     if (u > 1.0)
-    {
-        double atOne = 0.0;
-        for (int j = 0; j < SoftClipShapes::numPowers; ++j)
-            atOne += table.current[j] / (2.0 * j + 2.0);
-        return u - (1.0 - atOne);
-    }
+        return u - (1.0 - curveIntegralAtOne);
     const double u2 = u * u;
     double sum = 0.0;
     for (int j = SoftClipShapes::numPowers - 1; j >= 0; --j)
-        sum = sum * u2 + table.current[j] / (2.0 * j + 2.0);
+        sum = sum * u2 + curveIntegralCoefficients[j];
     return sum * u2;
 }
 
 double FervidaClipCurve::antiAliasedGain (int channel, double u) noexcept
 {
-    double& previous = history[channel][0];
-    double& beforePrevious = history[channel][1];
+    Step& previous = history[channel][0];
+    Step& beforePrevious = history[channel][1];
+    for (Step* step : { &previous, &beforePrevious })
+    {
+        if (step->curve != curveNumber)
+        {
+            step->gainIntegral = gainIntegral (step->u);
+            step->curveIntegral = curveIntegral (step->u);
+            step->curve = curveNumber;
+        }
+    }
+    const Step next { u, gainIntegral (u), curveIntegral (u), curveNumber };
 
     double rising;
-    const double risingStep = previous - beforePrevious;
+    const double risingStep = previous.u - beforePrevious.u;
     if (std::abs (risingStep) >= threshold)
-        rising = (curveIntegral (previous) - curveIntegral (beforePrevious)
-                  - beforePrevious * (gainIntegral (previous) - gainIntegral (beforePrevious)))
+        rising = (previous.curveIntegral - beforePrevious.curveIntegral
+                  - beforePrevious.u * (previous.gainIntegral - beforePrevious.gainIntegral))
                  / (risingStep * risingStep);
     else
-        rising = 0.5 * gain (beforePrevious);
+        rising = 0.5 * gain (beforePrevious.u);
 
     double falling;
-    const double fallingStep = u - previous;
+    const double fallingStep = u - previous.u;
     if (std::abs (fallingStep) >= threshold)
-        falling = (curveIntegral (previous) - curveIntegral (u) + u * (gainIntegral (u) - gainIntegral (previous)))
+        falling = (previous.curveIntegral - next.curveIntegral + u * (next.gainIntegral - previous.gainIntegral))
                   / (fallingStep * fallingStep);
     else
         falling = 0.5 * gain (u);
 
     beforePrevious = previous;
-    previous = u;
+    previous = next;
     return rising + falling;
 }
 
 void FervidaClipCurve::clearHistory() noexcept
 {
     for (auto& channel : history)
-        channel[0] = channel[1] = 0.0;
+        channel[0] = channel[1] = Step {};
 }

@@ -43,7 +43,24 @@ public:
     double threshold = 1e-6;
 
 private:
+    /** The previous inputs of one channel with the integrals of the curve they were taken
+        under, so each input's integrals are evaluated once while the curve holds. */
+    struct Step
+    {
+        double u = 0.0;
+        double gainIntegral = 0.0;
+        double curveIntegral = 0.0;
+        unsigned curve = 0; // the curve number the integrals belong to
+    };
+
     PolynomialClipTable table;
     double effective = 1.0;
-    double history[2][2] {};
+    // The control the table was last blended for; the blend and the integrals' own
+    // coefficients are redone only when it changes, which gives the same numbers.
+    float blendedControl = -1.0f;
+    unsigned curveNumber = 1;
+    double gainIntegralCoefficients[SoftClipShapes::numPowers] {};
+    double curveIntegralCoefficients[SoftClipShapes::numPowers] {};
+    double curveIntegralAtOne = 0.0;
+    Step history[2][2] {};
 };

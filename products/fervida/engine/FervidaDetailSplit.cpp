@@ -31,14 +31,6 @@ void FervidaDetailSplit::clear() noexcept
     module.changeRequested.store (true);
 }
 
-float FervidaDetailSplit::smoothMinimum (float m, float knee) noexcept
-{
-    // Below a knee of 1e-6 the plain denominator would reach zero near m = 0: keep it
-    // strictly negative so the result stays finite (it then tends to m).
-    const float denominator = std::min (m + 0.000001f - knee, -0.000001f);
-    return m * m / denominator - knee;
-}
-
 std::array<float, 2> FervidaDetailSplit::detailGain (const std::array<float, 2>& deviation, float drive, float knee) noexcept
 {
     module.processSample (deviation.data(), bandOutputs.data());

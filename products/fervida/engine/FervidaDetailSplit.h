@@ -2,6 +2,7 @@
 
 #include "dsp/filterbank/FilterBankModuleDSP.h"
 
+#include <algorithm>
 #include <array>
 
 /** The five-band split of the clip gain for one oversampling set: the gain's deviation from
@@ -41,7 +42,13 @@ public:
 
     /** The smooth minimum of one band reduction m ≤ 0 for a knee 0 … 0.01; finite for every
         finite m, f(0) = −knee, f(m) ≈ m for large reductions. */
-    static float smoothMinimum (float m, float knee) noexcept;
+    static float smoothMinimum (float m, float knee) noexcept
+    {
+        // Below a knee of 1e-6 the plain denominator would reach zero near m = 0: keep it
+        // strictly negative so the result stays finite (it then tends to m).
+        const float denominator = std::min (m + 0.000001f - knee, -0.000001f);
+        return m * m / denominator - knee;
+    }
 
     Module module;
 

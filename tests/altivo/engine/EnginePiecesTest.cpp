@@ -37,13 +37,21 @@ TEST (KneeGain, FollowsTheSoftClipShapeOfTheDrive)
     }
     EXPECT_DOUBLE_EQ (kneeGain (shapes, 2.0, 2.0) / 2.0, 0.25);
 
-    // The per-sample form that picks the shape once gives the same values exactly.
-    for (double drive : { 1.0, 1.37, 2.5, 3.98107, 4.2 })
+    // The per-sample form that picks the shape once gives the same values exactly, also
+    // when one curve is selected again (a repeated drive keeps its coefficients) and in
+    // its eight-lane form.
+    KneeCurve curve;
+    for (double drive : { 1.0, 1.37, 1.37, 2.5, 3.98107, 3.98107, 4.2, 1.0 })
     {
-        KneeCurve curve;
         curve.select (shapes, drive);
-        for (double x : { 0.0, 0.1, 0.5, 0.93, 1.0, 1.2, 7.0 })
-            EXPECT_EQ (curve.gain (x), kneeGain (shapes, x, drive)) << drive << " " << x;
+        const float peaks[8] = { 0.0f, 0.1f, 0.5f, 0.93f, 1.0f, 1.2f, 7.0f, 0.999f };
+        double lanes[8];
+        curve.gains<8> (peaks, lanes);
+        for (int b = 0; b < 8; ++b)
+        {
+            EXPECT_EQ (curve.gain (peaks[b]), kneeGain (shapes, peaks[b], drive)) << drive << " " << peaks[b];
+            EXPECT_EQ (lanes[b], curve.gain (peaks[b])) << drive << " " << peaks[b];
+        }
     }
     EXPECT_TRUE (std::isfinite (kneeGain (shapes, 0.5, 100.0)));
 }

@@ -259,3 +259,44 @@ TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes
     gl.reset();
     EXPECT_EQ (processor->activeRenderer, nullptr);
 }
+
+TEST_F (BandPageStage, BothMacrosDrawTheirTitleAndEndLabelsInTheSchemeTextColour)
+{
+    // The page is built before it has a parent, so the macros first see JUCE's default
+    // look-and-feel; the first macro then kept its white texts on the white page.
+    open (AltivoBandPages::gainPage(), 8);
+    pumpMessages (5);
+    const auto image = stage.createComponentSnapshot (stage.getLocalBounds());
+    const auto text = lookAndFeel.findColour (OrvaneLookAndFeel::textColourId);
+
+    // Pixels inside the label (in the stage's image) drawn close to the scheme's text colour.
+    const auto inkOf = [&] (juce::Component& label) {
+        const auto area = stage.getLocalArea (&label, label.getLocalBounds()).getIntersection (image.getBounds());
+        auto count = 0;
+        for (auto y = area.getY(); y < area.getBottom(); ++y)
+            for (auto x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+                const auto distance = std::abs (pixel.getRed() - text.getRed()) + std::abs (pixel.getGreen() - text.getGreen())
+                                      + std::abs (pixel.getBlue() - text.getBlue());
+                count += pixel.getAlpha() > 96 && distance < 90 ? 1 : 0;
+            }
+        return count;
+    };
+    for (auto* macro : { &page->firstMacro, &page->secondMacro })
+    {
+        const auto name = macro->titleLabel.getText();
+        EXPECT_GT (inkOf (macro->titleButton), 20) << name;
+        EXPECT_GT (inkOf (macro->minLabel), 5) << name;
+        EXPECT_GT (inkOf (macro->maxLabel), 5) << name;
+        EXPECT_EQ (macro->titleButton.getFaceLabel().findColour (juce::Label::textColourId), text) << name;
+    }
+
+    if (auto* folder = std::getenv ("ORVANE_DUMP_DIR"))
+    {
+        const auto file = juce::File (folder).getChildFile ("gain-page.png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+}

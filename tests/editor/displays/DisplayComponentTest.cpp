@@ -11,6 +11,7 @@
 #include <editor/displays/TickMeter.h>
 #include <editor/displays/WaveformDisplayOGL.h>
 #include <gui/ManagedTimerSource.h>
+#include <gui/OrvaneLookAndFeel.h>
 
 #include <gtest/gtest.h>
 
@@ -201,4 +202,101 @@ TEST (OpenGLDisplays, LeaveTheRenderersDrawListWhenDestroyed)
         EXPECT_EQ (renderer.getNumRegisteredComponents(), 2);
     }
     EXPECT_EQ (renderer.getNumRegisteredComponents(), 0);
+}
+
+TEST (MeterDisplayFrames, ShadedFramesLieInsideTheEdgeInBothModesAndOnlyWhenAsked)
+{
+    // A bar display and a history display drawn in software with the maker's scheme:
+    // the frame is painted over the content, also when OpenGL draws the content.
+    OrvaneLookAndFeel lookAndFeel (nullptr);
+    const auto line = lookAndFeel.findColour (FrameShading::lineColourId);
+    DisplayChannelDB level (8, 1, 0.0f);
+    pushDb (level, -3.0f);
+
+    BarMeterDisplayOGL bars (nullptr, nullptr);
+    bars.addBandSource (&level, juce::Colours::blue, 0, 0, false, 0.5f, 0.25f);
+    WaveformDisplayOGL history (nullptr, nullptr, nullptr, nullptr);
+    history.addLabelledSource (&level, juce::Colours::blue, {}, 0);
+
+    for (auto* display : std::initializer_list<juce::Component*> { &bars, &history })
+    {
+        display->setLookAndFeel (&lookAndFeel);
+        display->setBounds (0, 0, 60, 40);
+        const auto render = [&] {
+            juce::Image image (juce::Image::ARGB, 60, 40, true);
+            juce::Graphics g (image);
+            display->paintEntireComponent (g, false);
+            return image;
+        };
+        const auto shade = [&] (bool on, bool openGL) {
+            if (auto* b = dynamic_cast<BarMeterDisplayOGL*> (display))
+                b->setOpenGLMode (openGL), b->setFrameShading (on);
+            if (auto* w = dynamic_cast<WaveformDisplayOGL*> (display))
+                w->setOpenGLMode (openGL), w->setFrameShading (on);
+        };
+
+        shade (false, false);
+        EXPECT_EQ (render().getPixelAt (0, 5).getAlpha(), 0);
+
+        for (const auto openGL : { false, true })
+        {
+            shade (true, openGL);
+            const auto image = render();
+            EXPECT_EQ (image.getPixelAt (0, 5), line) << openGL;
+            EXPECT_EQ (image.getPixelAt (59, 5), line) << openGL;
+            EXPECT_EQ (image.getPixelAt (30, 39), line) << openGL;
+            // Ring 4 is the last; the pixel inside it is the display's own.
+            EXPECT_GT (image.getPixelAt (4, 5).getAlpha(), 0) << openGL;
+            EXPECT_LT (image.getPixelAt (4, 5).getAlpha(), image.getPixelAt (1, 5).getAlpha()) << openGL;
+            EXPECT_EQ (image.getPixelAt (5, 5).getAlpha(), 0) << openGL;
+            if (auto* folder = std::getenv ("ORVANE_DUMP_DIR"))
+            {
+                const auto file = juce::File (folder).getChildFile (juce::String (display == &bars ? "bars" : "history")
+                                                                    + (openGL ? "-gl" : "-sw") + ".png");
+                file.deleteFile();
+                juce::FileOutputStream out (file);
+                juce::PNGImageFormat().writeImageToStream (image.rescaled (240, 160, juce::Graphics::lowResamplingQuality), out);
+            }
+        }
+        display->setLookAndFeel (nullptr);
+    }
+}
+
+TEST (WaveformDisplayComponent, WithoutAShowMetersParameterThePageShowsAndHidesTheTraces)
+{
+    DisplayChannelDB level (8, 1, 0.0f);
+    for (int i = 0; i < 8; ++i)
+        pushDb (level, -6.0f);
+    WaveformDisplayOGL history (nullptr, nullptr, nullptr, nullptr);
+    history.setOpenGLMode (false);
+    history.addLabelledSource (&level, juce::Colours::blue, {}, WaveformTrace::fillFromBottom);
+    history.setBounds (0, 0, 40, 40);
+    const auto bluePixels = [&] {
+        juce::Image image (juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g (image);
+        history.paintEntireComponent (g, false);
+        auto count = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                count += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_TRUE (history.areMetersShown());
+    EXPECT_GT (bluePixels(), 100);
+
+    history.setMetersShown (false);
+    history.managedTimerCallback();
+    EXPECT_FALSE (history.areMetersShown());
+    EXPECT_EQ (bluePixels(), 0);
+    history.setMetersShown (true);
+    history.managedTimerCallback();
+    EXPECT_GT (bluePixels(), 100);
+
+    // With the parameter, the parameter decides.
+    ScopedTestHome home;
+    TestFilterbankProcessor processor;
+    WaveformDisplayOGL following (nullptr, processor.showMetersParameter, nullptr, nullptr);
+    following.setMetersShown (false);
+    following.managedTimerCallback();
+    EXPECT_TRUE (following.areMetersShown());
 }

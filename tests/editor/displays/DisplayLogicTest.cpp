@@ -5,6 +5,7 @@
 #include <editor/displays/BarGeometry.h>
 #include <editor/displays/Bracket.h>
 #include <editor/displays/FilterbankDisplay.h>
+#include <editor/displays/FrameShading.h>
 #include <editor/displays/HorizontalLine.h>
 #include <editor/displays/MeterDisplayBase.h>
 #include <editor/displays/SkewedLevelScale.h>
@@ -429,4 +430,38 @@ TEST (Decorations, LinesLieOnPixelCentres)
                 EXPECT_EQ (p.x - std::floor (p.x), 0.5f) << "kind " << kind;
                 EXPECT_TRUE (p.x >= 0.0f && p.x <= 21.0f && p.y >= 0.0f && p.y <= 11.0f) << "kind " << kind;
             }
+}
+
+TEST (FrameShading, RingsRunFromTheEdgeColourToTheShadeAndFadeInward)
+{
+    const auto edge = juce::Colour (0xff58423a), shade = juce::Colour (0x3358423a);
+    struct Case
+    {
+        int ring, depth;
+        juce::Colour expected;
+    };
+    const Case cases[] = {
+        { 0, 5, edge },                                                           // the edge itself
+        { 4, 5, shade.withAlpha (shade.getFloatAlpha() * 0.2f) },                 // innermost: the shade, a fifth of it
+        { 2, 5, edge.interpolatedWith (shade, 0.5f).withMultipliedAlpha (0.6f) }, // half way in colour, 3/5 strength
+        { 0, 1, edge },                                                           // one ring: the edge colour
+        { 5, 5, juce::Colours::transparentBlack },                                // past the depth
+        { -1, 5, juce::Colours::transparentBlack },
+        { 0, 0, juce::Colours::transparentBlack }, // switched off
+    };
+    for (const auto& c : cases)
+    {
+        const auto got = FrameShading::ringColour (edge, shade, c.ring, c.depth);
+        EXPECT_NEAR (got.getFloatAlpha(), c.expected.getFloatAlpha(), 1.0f / 255.0f) << c.ring << "/" << c.depth;
+        if (c.expected.getAlpha() > 0)
+        {
+            EXPECT_NEAR (got.getRed(), c.expected.getRed(), 1) << c.ring;
+            EXPECT_NEAR (got.getGreen(), c.expected.getGreen(), 1) << c.ring;
+            EXPECT_NEAR (got.getBlue(), c.expected.getBlue(), 1) << c.ring;
+        }
+    }
+    // Every ring is weaker than the one outside it.
+    for (int ring = 1; ring < 5; ++ring)
+        EXPECT_LT (FrameShading::ringColour (edge, shade, ring, 5).getFloatAlpha(),
+                   FrameShading::ringColour (edge, shade, ring - 1, 5).getFloatAlpha());
 }

@@ -85,8 +85,8 @@ TEST (FervidaAlgorithm, DriveZeroWithoutClippingIsTransparent)
 {
     // Output against the input delayed by the latency, for a sum of sines up to 18 kHz at
     // -12 dBFS peak. The delay-only set is exact; the oversampled sets add the converters'
-    // error (printed; content within a frame's main lobe of half the rate is not passed
-    // exactly by the windowed-frame converters, so the test signal stays below that).
+    // pass-band ripple and rounding (printed; their pass band ends at 0.458 of the rate, so
+    // the test signal stays below that).
     const float rate = 48000.0f;
     for (int factor : { 1, 2, 4, 8 })
     {
@@ -112,7 +112,7 @@ TEST (FervidaAlgorithm, DriveZeroWithoutClippingIsTransparent)
             for (size_t i = from; i < out.size(); ++i)
                 worst = std::max (worst, (double) std::abs (out[i] - input[i - (size_t) latency]));
             std::printf ("x%d%s: worst error %.2g\n", factor, detail ? " detail" : "", worst);
-            EXPECT_LT (worst, factor == 1 ? 1e-6 : 1e-4) << "x" << factor << (detail ? " detail" : "");
+            EXPECT_LT (worst, factor == 1 ? 1e-6 : 5e-6) << "x" << factor << (detail ? " detail" : "");
         }
     }
 }

@@ -62,8 +62,7 @@ SpectrumFigures measureSpectrum (const std::vector<float>& x, double fundamental
     double alias = 0.0;
     // The first image (harmonics up to twice the clipper's rate) carries the aliasing that
     // matters; higher ones are weaker by their order and the averaging of the anti-aliased
-    // gain, and their fold-backs land on the converter's own sidebands of the harmonic near
-    // half the rate, which this figure must not count.
+    // gain. Everything else that is no harmonic counts in the non-harmonic figure.
     for (int k = 2; k * fundamental < 2.0 * clipRate; ++k)
     {
         if (k * fundamental < clipRate / 2)
@@ -98,16 +97,17 @@ SpectrumFigures hardClippedSine (int factor, bool antiAliasing)
 }
 } // namespace
 
-TEST (FervidaAliasing, HardClippedSineAliasesLessAtEveryHigherSetAndBelowMinus60dBcAtTheHighest)
+TEST (FervidaAliasing, HardClippedSineAliasesLessAtEveryHigherSetAndNothingNonHarmonicReachesMinus60dBcAtTheHighest)
 {
     // 7919 Hz at -0.9 dBFS driven 12 dB into the hard curve at 48 kHz; the hard limit is off
     // so that only the clipper's own aliasing is measured (a base-rate clamp of the
-    // down-converter's overshoot would alias by itself). The largest non-harmonic figure is
-    // printed beside it: it also holds the down-converter's frame-rate sidebands of the
-    // third harmonic, 243 Hz under half the rate, which no oversampling factor changes.
+    // down-converter's overshoot would alias by itself). The largest non-harmonic figure
+    // also holds whatever the converters add, such as sidebands of the third harmonic,
+    // 243 Hz under half the rate, that a converter varying from frame to frame would make.
     const auto plain = hardClippedSine (1, false);
     std::printf ("x1: aliases %.1f dBc, largest non-harmonic %.1f dBc\n", plain.aliasDb, plain.nonHarmonicDb);
     double previous = plain.aliasDb;
+    double highestNonHarmonic = plain.nonHarmonicDb;
     for (int factor : { 2, 4, 8 })
     {
         const auto antiAliased = hardClippedSine (factor, true);
@@ -115,6 +115,8 @@ TEST (FervidaAliasing, HardClippedSineAliasesLessAtEveryHigherSetAndBelowMinus60
                      antiAliased.nonHarmonicDb);
         EXPECT_LT (antiAliased.aliasDb, previous - 10.0) << "x" << factor;
         previous = antiAliased.aliasDb;
+        highestNonHarmonic = antiAliased.nonHarmonicDb;
     }
     EXPECT_LT (previous, -60.0);
+    EXPECT_LT (highestNonHarmonic, -60.0);
 }

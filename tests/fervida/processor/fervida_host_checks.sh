@@ -79,6 +79,11 @@ aliasing)
          "$(spectrum non-harmonic "$work/calf-defaults.wav" 7919 48000) dBc"
     awk -v a="$ours" -v b="$peer" 'BEGIN { exit !(a < b - 10) }' \
         || fail "Fervida at $ours dBc is not 10 dB under Calf Saturator at $peer dBc"
+    # With anti-aliasing on the clipper runs at twice the rate; what is left is its own
+    # fold-back of the 13th harmonic (6947 Hz, near -55 dBc). Sidebands that a converter
+    # varying from frame to frame makes of the 3rd harmonic near half the rate would
+    # stand at -41 dBc.
+    awk -v a="$ours" 'BEGIN { exit !(a < -50) }' || fail "Fervida at $ours dBc: more than the clipper's own aliasing"
     ;;
 
 *)

@@ -124,33 +124,33 @@ const HitCase hits[] = { { Hit::kick, 125.0f }, { Hit::snare, 2000.0f }, { Hit::
 const char* names[] = { "kick", "snare", "hi-hat" };
 } // namespace
 
-TEST (PercivoDrumHits, PositiveEmphasisRaisesAttacksAndLeavesBodies)
+TEST (PercivoDrumHits, EmphasisMovesAttacksItsWayAndLeavesBodies)
 {
-    ShaperSettings p;
-    p.emphasisPercent = 100.0f;
-    p.halfWidth = 6;
-    for (int i = 0; i < 3; ++i)
+    struct Case
     {
-        SCOPED_TRACE (names[i]);
-        const auto c = measure (p, hits[i]);
-        EXPECT_GT (c.attackDb, 3.0);
-        EXPECT_LT (c.attackDb, 12.1);
-        EXPECT_NEAR (c.bodyDb, 0.0, 0.5);
-    }
-}
+        const char* name;
+        float emphasisPercent;
+        double lowestAttackDb, highestAttackDb; // exclusive bounds
+    };
+    const Case cases[] = {
+        { "positive emphasis raises attacks", 100.0f, 3.0, 12.1 },
+        { "negative emphasis lowers attacks", -100.0f, -12.1, -3.0 },
+    };
 
-TEST (PercivoDrumHits, NegativeEmphasisLowersAttacks)
-{
-    ShaperSettings p;
-    p.emphasisPercent = -100.0f;
-    p.halfWidth = 6;
-    for (int i = 0; i < 3; ++i)
+    for (const auto& emphasis : cases)
     {
-        SCOPED_TRACE (names[i]);
-        const auto c = measure (p, hits[i]);
-        EXPECT_LT (c.attackDb, -3.0);
-        EXPECT_GT (c.attackDb, -12.1);
-        EXPECT_NEAR (c.bodyDb, 0.0, 0.5);
+        SCOPED_TRACE (emphasis.name);
+        ShaperSettings p;
+        p.emphasisPercent = emphasis.emphasisPercent;
+        p.halfWidth = 6;
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE (names[i]);
+            const auto c = measure (p, hits[i]);
+            EXPECT_GT (c.attackDb, emphasis.lowestAttackDb);
+            EXPECT_LT (c.attackDb, emphasis.highestAttackDb);
+            EXPECT_NEAR (c.bodyDb, 0.0, 0.5);
+        }
     }
 }
 
