@@ -2,13 +2,22 @@
 
 #include "WebAddress.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
 namespace ry
 {
 namespace
 {
-// The scheduler whose job the current thread is running, so that shutdown can tell
-// that it was called from inside the pool.
-thread_local const RequestScheduler* schedulerOfThisThread = nullptr;
+// The scheduler state whose pool the current thread belongs to, so that shutdown and
+// the destructor can tell that they were called from inside the pool.
+thread_local const void* poolOfThisThread = nullptr;
+
+constexpr int numThreads = 6;
 
 bool isRedirect (int status)
 {
@@ -27,11 +36,28 @@ juce::String locationOf (juce::WebInputStream& stream)
 }
 } // namespace
 
-class RequestScheduler::RequestJob : public juce::ThreadPoolJob, public RequestContext
+// Everything the pool's threads use. A plain std::thread pool rather than
+// juce::ThreadPool: JUCE's pool kills a thread that is slow to stop, which inside a
+// host aborts the whole process on a busy machine.
+struct RequestScheduler::State
+{
+    explicit State (int timeoutMs) : requestTimeoutMs (timeoutMs) {}
+
+    const int requestTimeoutMs;
+    std::atomic<bool> shuttingDown { false };
+
+    std::mutex lock;
+    std::condition_variable workAvailable;
+    std::condition_variable allJobsGone;
+    std::deque<std::unique_ptr<RequestJob>> queue;
+    std::vector<RequestJob*> jobs; // queued or running, until destroyed
+    bool threadsShouldEnd = false;
+};
+
+class RequestScheduler::RequestJob : public RequestContext
 {
 public:
-    RequestJob (RequestScheduler& o, std::function<void (RequestContext&)> b)
-        : juce::ThreadPoolJob ("ry::RequestJob"), owner (&o), body (std::move (b))
+    RequestJob (std::shared_ptr<State> s, std::function<void (RequestContext&)> b) : state (std::move (s)), body (std::move (b))
     {
     }
 
@@ -46,24 +72,20 @@ public:
             stream.reset();
         }
 
-        const juce::ScopedLock sl (owner->jobsLock);
-        auto& list = owner->jobs;
+        const std::lock_guard<std::mutex> lg (state->lock);
+        auto& list = state->jobs;
         list.erase (std::remove (list.begin(), list.end(), this), list.end());
 
         if (list.empty())
-            owner->allJobsGone.signal();
+            state->allJobsGone.notify_all();
     }
 
-    JobStatus runJob() override
+    void run()
     {
-        juce::Thread::setCurrentThreadName ("ry::RequestScheduler");
-        schedulerOfThisThread = owner;
         body (*this);
-        schedulerOfThisThread = nullptr;
 
         const juce::ScopedLock sl (streamLock);
         stream.reset();
-        return jobHasFinished;
     }
 
     juce::WebInputStream* open (const juce::URL& url, const juce::URL::InputStreamOptions& options) override
@@ -75,9 +97,9 @@ public:
         return isCancelled() ? nullptr : s;
     }
 
-    bool isCancelled() const override { return shouldExit() || owner->shuttingDown.load(); }
+    bool isCancelled() const override { return state->shuttingDown.load(); }
 
-    int getRequestTimeoutMs() const override { return owner->requestTimeoutMs; }
+    int getRequestTimeoutMs() const override { return state->requestTimeoutMs; }
 
     void cancelStream()
     {
@@ -88,82 +110,136 @@ public:
     }
 
 private:
-    RequestScheduler* owner;
+    std::shared_ptr<State> state;
     juce::CriticalSection streamLock;
     std::unique_ptr<juce::WebInputStream> stream;
     std::function<void (RequestContext&)> body;
 };
 
-RequestScheduler::RequestScheduler (int timeoutMs) : requestTimeoutMs (timeoutMs), pool (std::make_unique<juce::ThreadPool> (6))
+RequestScheduler::RequestScheduler (int timeoutMs) : requestTimeoutMs (timeoutMs), state (std::make_shared<State> (timeoutMs))
 {
+    threads.reserve (numThreads);
+
+    for (int i = 0; i < numThreads; ++i)
+        threads.emplace_back (runJobs, state);
 }
 
 RequestScheduler::~RequestScheduler()
 {
     shutdown (10000);
 
-    if (pool != nullptr && ! isOnPoolThread())
-        pool.reset();
-    else
-        (void) pool.release(); // destroying it here would wait for this very thread
+    std::deque<std::unique_ptr<RequestJob>> dropped;
+
+    {
+        const std::lock_guard<std::mutex> lg (state->lock);
+        state->threadsShouldEnd = true;
+        dropped.swap (state->queue); // left queued only if shut down from the pool itself
+    }
+
+    state->workAvailable.notify_all();
+    dropped.clear();
+
+    // Threads are joined, never killed: a job still running past the time-out above
+    // has had its stream cancelled and sees isCancelled(), and a request is bounded by
+    // its own deadline, so the wait ends; killing a thread would take the host down.
+    // Called from one of the pool's own threads (a job's body held the last reference
+    // to the scheduler), that thread cannot join itself: it is detached, and it keeps
+    // the shared state alive until it ends, touching nothing else.
+    const auto self = std::this_thread::get_id();
+
+    for (auto& thread : threads)
+    {
+        if (thread.get_id() == self)
+            thread.detach();
+        else if (thread.joinable())
+            thread.join();
+    }
+}
+
+void RequestScheduler::runJobs (std::shared_ptr<State> s)
+{
+    poolOfThisThread = s.get();
+    juce::Thread::setCurrentThreadName ("ry::RequestScheduler");
+
+    for (;;)
+    {
+        std::unique_ptr<RequestJob> job;
+        bool shouldRun = false;
+
+        {
+            std::unique_lock<std::mutex> ul (s->lock);
+            s->workAvailable.wait (ul, [&] { return s->threadsShouldEnd || ! s->queue.empty(); });
+
+            if (s->queue.empty())
+                break;
+
+            job = std::move (s->queue.front());
+            s->queue.pop_front();
+            shouldRun = ! s->shuttingDown.load();
+        }
+
+        if (shouldRun)
+            job->run();
+
+        job.reset(); // outside the lock: what the body held may post or shut down
+    }
+
+    poolOfThisThread = nullptr;
+}
+
+bool RequestScheduler::isShuttingDown() const noexcept
+{
+    return state->shuttingDown.load();
 }
 
 bool RequestScheduler::isOnPoolThread() const
 {
-    return schedulerOfThisThread == this;
+    return poolOfThisThread == state.get();
 }
 
 bool RequestScheduler::post (std::function<void (RequestContext&)> body)
 {
-    auto job = std::make_unique<RequestJob> (*this, std::move (body));
+    auto job = std::make_unique<RequestJob> (state, std::move (body));
 
-    // Checked and queued under the jobs lock, which shutdown takes to begin: a job is
-    // either refused or in the list that shutdown cancels and waits for.
-    const juce::ScopedLock sl (jobsLock);
+    {
+        // Checked and queued under the lock, which shutdown takes to begin: a job is
+        // either refused or in the list that shutdown cancels and waits for.
+        const std::lock_guard<std::mutex> lg (state->lock);
 
-    if (shuttingDown.load() || pool == nullptr)
-        return false;
+        if (state->shuttingDown.load())
+            return false; // the refused job is destroyed once the lock is released
 
-    jobs.push_back (job.get());
-    allJobsGone.reset();
-    pool->addJob (job.release(), true);
+        state->jobs.push_back (job.get());
+        state->queue.push_back (std::move (job));
+    }
+
+    state->workAvailable.notify_one();
     return true;
 }
 
 void RequestScheduler::shutdown (int timeoutMs)
 {
-    {
-        const juce::ScopedLock sl (jobsLock);
-        shuttingDown = true;
+    std::deque<std::unique_ptr<RequestJob>> dropped;
 
-        if (pool == nullptr || isOnPoolThread())
+    {
+        const std::lock_guard<std::mutex> lg (state->lock);
+        state->shuttingDown = true;
+
+        if (isOnPoolThread())
             return;
 
-        for (auto* job : jobs)
+        for (auto* job : state->jobs)
             job->cancelStream();
+
+        dropped.swap (state->queue);
     }
 
-    const auto start = juce::Time::getMillisecondCounter();
-    pool->removeAllJobs (true, timeoutMs);
+    dropped.clear(); // outside the lock: each job takes it to leave the list
 
-    // The pool counts a job as done once it has returned, before deleting it: wait
-    // until every job and what its body held are gone too.
-    for (;;)
-    {
-        {
-            const juce::ScopedLock sl (jobsLock);
-
-            if (jobs.empty())
-                return;
-        }
-
-        const auto elapsed = (int) (juce::Time::getMillisecondCounter() - start);
-
-        if (elapsed >= timeoutMs)
-            return;
-
-        allJobsGone.wait (juce::jmin (20, timeoutMs - elapsed));
-    }
+    // A job counts as gone only once it and what its body held are destroyed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (0, timeoutMs));
+    std::unique_lock<std::mutex> ul (state->lock);
+    state->allJobsGone.wait_until (ul, deadline, [this] { return state->jobs.empty(); });
 }
 
 juce::WebInputStream* RequestScheduler::openFollowingSameOrigin (const juce::URL& url,

@@ -2,9 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace ry
@@ -55,7 +55,7 @@ public:
         hold. Returns at once on one of the pool's threads. */
     void shutdown (int timeoutMs);
 
-    bool isShuttingDown() const noexcept { return shuttingDown.load(); }
+    bool isShuttingDown() const noexcept;
 
     /** Opens `url` following same-origin redirects only, replacing `stream` on each hop
         under `lock`. Shared with the sign-in's token exchange, which runs on its own
@@ -67,15 +67,17 @@ public:
 
 private:
     class RequestJob;
+    struct State;
 
     const int requestTimeoutMs;
-    std::atomic<bool> shuttingDown { false };
-    juce::CriticalSection jobsLock;
-    std::vector<RequestJob*> jobs; // queued or running, until destroyed
-    juce::WaitableEvent allJobsGone { true };
-    std::unique_ptr<juce::ThreadPool> pool;
+
+    // Shared with the pool's threads, so that a thread left running past the
+    // scheduler (see the destructor) never touches freed memory.
+    std::shared_ptr<State> state;
+    std::vector<std::thread> threads;
 
     bool isOnPoolThread() const;
+    static void runJobs (std::shared_ptr<State> state);
 
     JUCE_DECLARE_NON_COPYABLE (RequestScheduler)
 };
