@@ -78,6 +78,34 @@ TEST (RequestScheduler, ShutdownFromInsideAJobReturnsAtOnce)
     EXPECT_TRUE (scheduler->isShuttingDown());
 }
 
+TEST (RequestScheduler, ReleasedFromInsideItsOwnJobEndsWithoutJoiningThatThread)
+{
+    // A job's body may hold the last reference to the scheduler: its destructor then
+    // runs on a pool thread, which it must neither join nor leave touching freed memory.
+    auto scheduler = std::make_shared<RequestScheduler>();
+    juce::WaitableEvent mayRelease, released;
+    std::atomic<bool> otherJobEnded { false };
+
+    ASSERT_TRUE (scheduler->post ([&otherJobEnded] (RequestScheduler::RequestContext& context) {
+        while (! context.isCancelled())
+            juce::Thread::sleep (1);
+
+        otherJobEnded = true;
+    }));
+
+    ASSERT_TRUE (scheduler->post ([&, last = scheduler] (RequestScheduler::RequestContext&) mutable {
+        mayRelease.wait (10000);
+        last.reset();
+        released.signal();
+    }));
+
+    scheduler.reset();
+    mayRelease.signal();
+    ASSERT_TRUE (released.wait (10000));
+    EXPECT_TRUE (otherJobEnded.load()) << "the other threads were joined";
+    juce::Thread::sleep (100); // the detached thread finishes its job and ends
+}
+
 TEST (RequestScheduler, ShutdownReturnsOnlyOnceTheJobsAndWhatTheyHeldAreGone)
 {
     // What a job's body holds (a callback's shared state) may be released only on
