@@ -8,14 +8,17 @@
 namespace
 {
 const char* usage = R"(usage: orvane-host-stress --plugin <bundle> [--seconds <s>] [--seed <n>] [--instances <n>]
-                          [--plugin-id <code>]
+                          [--plugin-id <code>] [--presets <files>] [--destroy-at-scan-end 1]
 
 Loads the .vst3 or .lv2 bundle and, for the given time, calls it as a host
 would from this thread in random order: instances created and destroyed,
 parameters set, state saved and restored, prepare and release, program calls
 and preset files changing under the preset root, while <n> other instances
 (default 2) run audio. Preset files of the product with the given code are
-written under the preset root first. Point HOME at a scratch folder: the run writes presets
+written under the preset root first (<files>, default 30). With
+--destroy-at-scan-end 1, each host call is preceded by an instance created on an
+empty preset cache and destroyed near the moment its scan completes on the
+plug-in's message thread. Point HOME at a scratch folder: the run writes presets
 into the product's preset root there.
 )";
 } // namespace
@@ -41,6 +44,10 @@ int main (int argc, char** argv)
             options.pluginId = value;
         else if (arg == "--instances")
             options.backgroundInstances = juce::jlimit (0, 32, value.getIntValue());
+        else if (arg == "--presets")
+            options.presetFiles = juce::jlimit (0, 100000, value.getIntValue());
+        else if (arg == "--destroy-at-scan-end")
+            options.destroyAtScanEnd = value.getIntValue() != 0;
         else
         {
             std::cerr << usage;
@@ -69,6 +76,7 @@ int main (int argc, char** argv)
     }
 
     std::cout << "orvane-host-stress: " << report.operations << " host calls, " << report.instancesCreated << " instances, "
-              << report.stateRestores << " state restores in " << options.seconds << " s (seed " << options.seed << ")\n";
+              << report.stateRestores << " state restores, " << report.scanEndDestructions << " destroyed at scan end in "
+              << options.seconds << " s (seed " << options.seed << ")\n";
     return 0;
 }
