@@ -223,6 +223,10 @@ function(orvane_add_plugin target)
         PUBLIC juce::juce_recommended_config_flags)
     # Every plug-in guards its own allocations; the guard's operators stay inside the binary.
     target_link_libraries(${target} PRIVATE orvane::allocation_guard_local)
+    # The framework's editor libraries call into the JUCE inside this shared code (its
+    # OpenGL context, for one), and the linker reads archives in order: whoever links
+    # the shared code gets it once more after the framework libraries, and the GL it calls.
+    target_link_libraries(${target} INTERFACE "$<TARGET_LINKER_FILE:${target}>" GL)
     # The product factory export, named after the product as its Audio Unit prefix.
     orvane_add_product_factory(${target} ${ARG_PRODUCT_NAME}AUFactory)
     orvane_lv2_scale_points(${target})

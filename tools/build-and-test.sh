@@ -70,13 +70,15 @@ host_stress()
         home=$(mktemp -d)
         HOME="$home" ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
             ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
-            env "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed 7 --plugin-id "$code"
+            env "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed 7 --plugin-id "$code" \
+            ${STRESS_ARGS:-}
         rm -rf "$home"
     done
 }
-# Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded.
-host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded. Altivo's
+# editor is opened, resized and closed among the calls, on the display started above.
+STRESS_ARGS=--editor host_stress build-asan-altivo Debug 20 "VST3 LV2" DISPLAY="$ORVANE_TEST_DISPLAY" \
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 PRODUCT=Tonalis CODE=tnl8 host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

@@ -58,7 +58,7 @@ void ManagedOpenGLRenderer::testAnswered (bool result)
 void ManagedOpenGLRenderer::renderOpenGL()
 {
     using namespace juce::gl;
-    glClearColor (clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    glClearColor (clearColour[0].load(), clearColour[1].load(), clearColour[2].load(), clearColour[3].load());
     glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const std::lock_guard<std::mutex> lock (drawListLock);
@@ -88,4 +88,11 @@ void ManagedOpenGLRenderer::removeComponent (ManagedOpenGLComponent* component)
 {
     const std::lock_guard<std::mutex> lock (drawListLock);
     components.erase (std::remove (components.begin(), components.end(), component), components.end());
+}
+
+void ManagedOpenGLRenderer::setClearColour (juce::Colour colour) noexcept
+{
+    const juce::uint8 bytes[] = { colour.getRed(), colour.getGreen(), colour.getBlue(), colour.getAlpha() };
+    for (size_t i = 0; i < clearColour.size(); ++i)
+        clearColour[i].store (static_cast<float> (bytes[i]) / 256.0f);
 }

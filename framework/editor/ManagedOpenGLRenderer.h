@@ -5,6 +5,8 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -51,6 +53,15 @@ public:
     /** Asks for a frame; does nothing without a context. Any thread. */
     void triggerRepaint();
 
+    /** The colour each frame starts from: the page's background, which pages drawn
+        through OpenGL leave to the renderer. Each channel byte is divided by 256. Any thread. */
+    void setClearColour (juce::Colour colour) noexcept;
+    /** The red, green, blue and alpha the frames start from. */
+    std::array<float, 4> getClearColour() const noexcept
+    {
+        return { clearColour[0].load(), clearColour[1].load(), clearColour[2].load(), clearColour[3].load() };
+    }
+
     /** Number of entries in the draw list. Message thread. */
     int getNumRegisteredComponents() const;
 
@@ -72,7 +83,7 @@ private:
     std::unique_ptr<OGLTester> tester;
     ManagedOpenGLProcessor* const processor;
     juce::Component* const target;
-    const float clearColour[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    std::array<std::atomic<float>, 4> clearColour { { 0.0f, 0.0f, 0.0f, 0.0f } };
     const bool useOpenGL;
 
     JUCE_DECLARE_NON_COPYABLE (ManagedOpenGLRenderer)

@@ -52,6 +52,20 @@ void HorizontalSliderMacroComponent::setActive (bool shouldBeActive)
     applyActivity();
 }
 
+void HorizontalSliderMacroComponent::describe (const juce::String& title, const juce::String& leftText,
+                                               const juce::String& rightText, const juce::String& onOffTooltip,
+                                               const juce::String& sliderTooltip, int decimals)
+{
+    titleLabel.setText (title, juce::dontSendNotification);
+    titleButton.getFaceLabel().setText (title, juce::dontSendNotification);
+    minLabel.setText (leftText, juce::dontSendNotification);
+    maxLabel.setText (rightText, juce::dontSendNotification);
+    onOffButton.setTooltip (onOffTooltip);
+    slider.setTooltip (sliderTooltip);
+    slider.numDecimals = decimals;
+    slider.updateValueLabel();
+}
+
 void HorizontalSliderMacroComponent::lookAndFeelChanged()
 {
     applyActivity();

@@ -19,6 +19,10 @@ public:
     ~HorizontalSliderMacroComponent() override;
 
     void setActive (bool shouldBeActive);
+    /** Sets the title, the captions under both ends, the two tooltips and the slider's
+        decimals. */
+    void describe (const juce::String& title, const juce::String& leftText, const juce::String& rightText,
+                   const juce::String& onOffTooltip, const juce::String& sliderTooltip, int decimals);
     bool hasToggle() const noexcept { return hasOnOff; }
 
     void lookAndFeelChanged() override;

@@ -27,6 +27,8 @@ public:
     void paint (juce::Graphics&) override {}
 
     VerticalOrvaneSlider& getSlider() noexcept { return *slider; }
+    /** The on/off switch; null for a group built without one. */
+    ParameterToggleButton* getOnOffButton() const noexcept { return onOffButton.get(); }
     int getNumTitleLabels() const noexcept { return title.labels.size(); }
     OrvaneLabel* getTitleLabel (int line) const noexcept { return title.labels[line]; }
     int getButtonLine() const noexcept { return title.buttonLine; }

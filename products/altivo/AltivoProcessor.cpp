@@ -1,6 +1,7 @@
 #include "AltivoProcessor.h"
 
 #include "AltivoIds.h"
+#include "editor/AltivoEditor.h"
 
 #include "core/processor/OrvaneIdentifiers.h"
 #include "core/processor/ProductIdentity.h"
@@ -86,6 +87,11 @@ void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     const int latency = algorithmManager.getLatencySamples();
     if (latency != getLatencySamples())
         setLatencySamples (latency);
+}
+
+juce::AudioProcessorEditor* AltivoProcessor::createEditor()
+{
+    return new AltivoEditor (*this);
 }
 
 DisplayChannelMutableBase* AltivoProcessor::getDisplayChannel (int index)

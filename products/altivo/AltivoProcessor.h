@@ -30,6 +30,10 @@ public:
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
 
+    /** The limiter's own editor. Message thread. */
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
     /** Meter channel by index; never null. Any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
 

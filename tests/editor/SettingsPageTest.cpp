@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "SettingsTestSupport.h"
 #include "PageEvents.h"
 #include "core/LoopbackHttpServer.h"
 
@@ -7,7 +8,6 @@
 #include <editor/settings/SettingsLayout.h>
 #include <editor/settings/VersionStatusView.h>
 #include <gui/OrvaneLookAndFeel.h>
-#include <gui/UrlLauncher.h>
 #include <presets/OrvanePresetManager.h>
 
 #include <gtest/gtest.h>
@@ -27,24 +27,6 @@ public:
         return std::make_unique<OrvaneSettingsPage> (productProcessor, *this, logoSvg, sizeof (logoSvg) - 1);
     }
     OrvaneSettingsPage& settings() { return *dynamic_cast<OrvaneSettingsPage*> (getNavBar()->getPresetBar().getSettingsPage()); }
-};
-
-/** Records what the launcher would have started. */
-struct RecordedLaunches
-{
-    RecordedLaunches()
-    {
-        UrlLauncher::setOpenerForTesting ([this] (const juce::StringArray& args) { launches.add (args.joinIntoString ("|")); });
-    }
-    ~RecordedLaunches() { UrlLauncher::setOpenerForTesting ({}); }
-    juce::StringArray launches;
-};
-
-/** The processor's update check goes to the given server. */
-struct ScopedUpdateServer
-{
-    explicit ScopedUpdateServer (const juce::URL& url) { setenv ("ORVANE_UPDATE_URL", url.toString (false).toRawUTF8(), 1); }
-    ~ScopedUpdateServer() { setenv ("ORVANE_UPDATE_URL", "http://127.0.0.1:9/pluginVersion.php", 1); }
 };
 
 std::unique_ptr<SettingsEditor> openSettings (EditorTestProcessor& processor)

@@ -3,8 +3,10 @@
 // put out finite values and no subnormals, report its latency truly, allocate
 // nothing on the audio thread, come back identical from its host state, name every
 // parameter by an identifier of its own and run as many independent instances at
-// once. Built once per product by
+// once, and open, resize and close its editor while its audio runs and the host
+// changes parameters and state. Built once per product by
 // orvane_add_conformance_test, against the product's own createPluginFilter().
+#include "core/MessagePump.h"
 #include "support/AllocationWatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <set>
@@ -230,4 +234,110 @@ TEST (ConformanceInstances, ManyInstancesRunInParallelWithoutDisturbingEachOther
         EXPECT_EQ (results[(size_t) i].allocations, 0);
         EXPECT_TRUE (results[(size_t) i].output == reference.output);
     }
+}
+
+namespace
+{
+juce::JUCEApplicationBase* noApplication()
+{
+    return nullptr;
+}
+
+juce::AudioProcessorParameter* parameterWithId (juce::AudioProcessor& p, const juce::String& id)
+{
+    for (auto* parameter : p.getParameters())
+        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter);
+            withId != nullptr && withId->getParameterID() == id)
+            return parameter;
+    return nullptr;
+}
+
+void deliverMessages (int ms)
+{
+    pumpMessages (ms);
+}
+} // namespace
+
+TEST (ConformanceEditor, OpensResizesAndClosesWhileAudioRunsAndTheHostChangesParametersAndState)
+{
+    // Editors need an X display: the one the test run provides, else none and no test.
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        if (const auto* display = std::getenv ("ORVANE_TEST_DISPLAY"))
+            setenv ("DISPLAY", display, 1);
+        else
+            GTEST_SKIP() << "no X display";
+    }
+    // JUCE sets up Xlib's threads and error handlers only for an application.
+    const auto previousCreate = juce::JUCEApplicationBase::createInstance;
+    juce::JUCEApplicationBase::createInstance = &noApplication;
+
+    auto p = makePrepared (48000.0);
+    // Software drawing: the OpenGL path is covered by the host stress run, where Mesa's
+    // per-context allocations do not count as leaks.
+    if (auto* openGL = parameterWithId (*p, "useOGL"))
+        openGL->setValueNotifyingHost (0.0f);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> allocations { 0 }, blocks { 0 };
+    std::atomic<bool> finite { true };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (numChannels, 256);
+        juce::MidiBuffer midi;
+        std::mt19937 random (5);
+        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+        AllocationWatch watch;
+        while (running.load())
+        {
+            for (int c = 0; c < numChannels; ++c)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (c, i, noise (random));
+            allocations += watch.run ([&] { p->processBlock (buffer, midi); });
+            for (int c = 0; c < numChannels; ++c)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    if (! std::isfinite (buffer.getSample (c, i)))
+                        finite = false;
+            ++blocks;
+        }
+    });
+
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+    std::mt19937 random (11);
+    const auto& parameters = p->getParameters();
+    for (int round = 0; round < 2; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->setVisible (true);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        const auto width = editor->getWidth(), height = editor->getHeight();
+        for (const auto scale : { 0.5f, 1.0f, 2.0f })
+        {
+            editor->setSize (juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale));
+            for (int i = 0; i < 20; ++i)
+            {
+                // Automation of parameters other than the editor's own look.
+                auto* parameter = parameters[(int) (random() % (unsigned) parameters.size())];
+                const auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter);
+                if (withId == nullptr || (withId->getParameterID() != "useOGL" && withId->getParameterID() != "uiscale"))
+                    parameter->setValueNotifyingHost ((float) (random() % 1000) / 999.0f);
+                deliverMessages (5);
+            }
+            p->setStateInformation (state.getData(), (int) state.getSize());
+            deliverMessages (50);
+        }
+        p->editorBeingDeleted (editor.get());
+        editor.reset();
+        deliverMessages (20);
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_TRUE (finite.load());
+    p.reset();
+    deliverMessages (20);
+    juce::JUCEApplicationBase::createInstance = previousCreate;
 }

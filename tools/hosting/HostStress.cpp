@@ -7,6 +7,12 @@
 #include <thread>
 #include <vector>
 
+namespace juce
+{
+// JUCE's own dispatch step on Linux: the host delivers its messages between calls.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace hosting
 {
 namespace
@@ -138,11 +144,18 @@ public:
             step();
             ++report.operations;
 
+            // An open editor lives on the host's messages (its window, its run loop).
+            if (options.editor)
+                while (juce::dispatchNextMessageOnSystemQueue (true))
+                {
+                }
+
             // Short pauses let the plug-in's message thread run between the host's calls.
             if (random.nextInt (4) == 0)
                 juce::Thread::sleep (random.nextInt (3));
         }
 
+        closeEditor();
         destroy (victim);
 
         for (auto& b : background)
@@ -175,6 +188,9 @@ private:
 
     void destroy (Hosted& h)
     {
+        if (&h == &victim)
+            closeEditor();
+
         h.audio.stop();
 
         // Hosts release before destroying, mostly.
@@ -228,9 +244,87 @@ private:
         presetRoot.getChildFile (".favorites").replaceWithText ("0\r\n");
     }
 
+    /** The plug-in's parameter of this name, or null: a host sees parameters by name
+        (the VST3 numbers them). */
+    juce::AudioProcessorParameter* findParameter (const juce::String& name)
+    {
+        for (auto* p : victim.plugin->getParameters())
+            if (p->getName (100) == name)
+                return p;
+        return nullptr;
+    }
+
+    void openEditor()
+    {
+        // Either drawing mode: "Use OpenGL" is read when the editor is made.
+        if (auto* openGL = findParameter ("Use OpenGL"))
+            openGL->setValueNotifyingHost (random.nextBool() ? 1.0f : 0.0f);
+
+        editor.reset (victim.plugin->createEditorIfNeeded());
+        if (editor == nullptr)
+            return;
+        ++report.editorsOpened;
+        window = std::make_unique<juce::Component> ("Host window");
+        window->setSize (editor->getWidth(), editor->getHeight());
+        window->addAndMakeVisible (*editor);
+        window->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        window->setVisible (true);
+    }
+
+    void closeEditor()
+    {
+        if (editor == nullptr)
+            return;
+        // JUCE's X embedding answers a resize of the plug-in's window with a call posted
+        // to itself: let every such call run before the editor goes.
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+        // The plug-in is told the editor is going before its window goes.
+        victim.plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+        window.reset();
+    }
+
+    void resizeEditor()
+    {
+        constexpr float scales[] = { 0.5f, 1.0f, 2.0f };
+        const auto scale = scales[random.nextInt (3)];
+        if (random.nextBool())
+        {
+            // The host resizes its window; the editor follows at its fixed aspect ratio.
+            editor->setSize (juce::roundToInt (1000.0f * scale), juce::roundToInt (752.0f * scale));
+            window->setSize (editor->getWidth(), editor->getHeight());
+        }
+        else if (auto* uiScale = findParameter ("UI Scale"))
+        {
+            // Or the user picks a scale on the settings page, which reaches the host as a
+            // parameter (linear from 0.5 to 4).
+            uiScale->setValueNotifyingHost ((scale - 0.5f) / 3.5f);
+        }
+    }
+
     void step()
     {
         auto& plugin = *victim.plugin;
+
+        if (options.editor)
+        {
+            const auto roll = random.nextInt (16);
+            if (roll == 0)
+            {
+                if (editor == nullptr)
+                    openEditor();
+                else
+                    closeEditor();
+                return;
+            }
+            if (roll <= 2 && editor != nullptr)
+            {
+                resizeEditor();
+                return;
+            }
+        }
 
         switch (random.nextInt (10))
         {
@@ -339,6 +433,8 @@ private:
     std::vector<juce::MemoryBlock> states;
     double scanMilliseconds = 0.0;
     double victimCreated = 0.0;
+    std::unique_ptr<juce::Component> window;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 } // namespace
 

@@ -26,6 +26,11 @@ struct StressOptions
         preset cache and destroys it near the moment its scan completes on the
         plug-in's message thread (timed from the scans before). */
     bool destroyAtScanEnd = false;
+    /** The plug-in's editor is opened on a window of the host's, resized across UI
+        scales, switched between OpenGL and software drawing and closed among the
+        other calls; the host's messages are then delivered between calls. Needs an
+        X display. */
+    bool editor = false;
 };
 
 struct StressReport
@@ -34,6 +39,7 @@ struct StressReport
     int instancesCreated = 0;
     int stateRestores = 0;
     int scanEndDestructions = 0;
+    int editorsOpened = 0;
     juce::String error;
 };
 

@@ -7,24 +7,29 @@
 
 namespace
 {
-const char* usage = R"(usage: orvane-host-stress --plugin <bundle> [--seconds <s>] [--seed <n>] [--instances <n>]
-                          [--plugin-id <code>] [--presets <files>] [--destroy-at-scan-end 1]
+const char* usage = R"(usage: orvane-host-stress --plugin <bundle> [--seconds <s>] [--seed <n>] [--instances <n>] [--editor]
+                          [--plugin-id <code>] [--presets <files>] [--destroy-at-scan-end]
 
 Loads the .vst3 or .lv2 bundle and, for the given time, calls it as a host
 would from this thread in random order: instances created and destroyed,
 parameters set, state saved and restored, prepare and release, program calls
 and preset files changing under the preset root, while <n> other instances
 (default 2) run audio. Preset files of the product with the given code are
-written under the preset root first (<files>, default 30). With
---destroy-at-scan-end 1, each host call is preceded by an instance created on an
-empty preset cache and destroyed near the moment its scan completes on the
-plug-in's message thread. Point HOME at a scratch folder: the run writes presets
+written under the preset root first (<files>, default 30). With --editor the
+plug-in's editor is also opened, resized across scales and closed on a window
+of this host (an X display is needed). With --destroy-at-scan-end each host
+call is preceded by an instance created on an empty preset cache and destroyed
+near the moment its scan completes on the plug-in's message thread. Point HOME
+at a scratch folder: the run writes presets
 into the product's preset root there.
 )";
 } // namespace
 
 int main (int argc, char** argv)
 {
+    // JUCE sets up Xlib's threads and error handlers only for an application, which
+    // a host showing an editor needs; the run presents itself as one without making one.
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     hosting::StressOptions options;
     const auto cwd = juce::File::getCurrentWorkingDirectory();
@@ -46,8 +51,16 @@ int main (int argc, char** argv)
             options.backgroundInstances = juce::jlimit (0, 32, value.getIntValue());
         else if (arg == "--presets")
             options.presetFiles = juce::jlimit (0, 100000, value.getIntValue());
+        else if (arg == "--editor")
+        {
+            options.editor = true;
+            continue;
+        }
         else if (arg == "--destroy-at-scan-end")
-            options.destroyAtScanEnd = value.getIntValue() != 0;
+        {
+            options.destroyAtScanEnd = true;
+            continue;
+        }
         else
         {
             std::cerr << usage;
@@ -76,7 +89,8 @@ int main (int argc, char** argv)
     }
 
     std::cout << "orvane-host-stress: " << report.operations << " host calls, " << report.instancesCreated << " instances, "
-              << report.stateRestores << " state restores, " << report.scanEndDestructions << " destroyed at scan end in "
-              << options.seconds << " s (seed " << options.seed << ")\n";
+              << report.stateRestores << " state restores, " << report.editorsOpened << " editors opened, "
+              << report.scanEndDestructions << " destroyed at scan end in " << options.seconds << " s (seed " << options.seed
+              << ")\n";
     return 0;
 }

@@ -60,6 +60,13 @@ void SoftGainCurveOGL::setDisplayColour (int which, juce::Colour colour)
     repaint();
 }
 
+juce::Colour SoftGainCurveOGL::getSourceColour (int index) const
+{
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    return juce::isPositiveAndBelow (index, static_cast<int> (records.size())) ? records[(size_t) index].colour
+                                                                               : juce::Colours::transparentBlack;
+}
+
 bool SoftGainCurveOGL::removeSource (int index)
 {
     const std::lock_guard<DisplayLock> lock (displayLock);

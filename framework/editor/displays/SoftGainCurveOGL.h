@@ -52,6 +52,8 @@ public:
     int addSource (DisplayChannelMutableBase* channel, juce::Colour colour);
     /** Sets the colour of the first source when which is not 0. */
     void setDisplayColour (int which, juce::Colour colour);
+    /** The colour the source at index is drawn in; transparent when there is none. */
+    juce::Colour getSourceColour (int index) const;
     bool removeSource (int index) override;
     bool clearSources() override;
 

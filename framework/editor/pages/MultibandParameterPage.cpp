@@ -21,14 +21,7 @@ OrvaneParameter& parameterOf (juce::AudioProcessor& processor, const juce::Strin
 
 void describeMacro (HorizontalSliderMacroComponent& macro, const MultibandPageDescription::Macro& d)
 {
-    macro.titleLabel.setText (d.title, juce::dontSendNotification);
-    macro.titleButton.getFaceLabel().setText (d.title, juce::dontSendNotification);
-    macro.minLabel.setText (d.leftText, juce::dontSendNotification);
-    macro.maxLabel.setText (d.rightText, juce::dontSendNotification);
-    macro.onOffButton.setTooltip (d.toggleTooltip);
-    macro.slider.setTooltip (d.sliderTooltip);
-    macro.slider.numDecimals = d.decimals;
-    macro.slider.updateValueLabel();
+    macro.describe (d.title, d.leftText, d.rightText, d.toggleTooltip, d.sliderTooltip, d.decimals);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "SettingsLayout.h"
 
 #include <core/processor/OrvaneAudioProcessor.h>
+#include <gui/OrvaneLookAndFeel.h>
 #include <gui/UrlLauncher.h>
 #include <presets/OrvanePresetManager.h>
 
@@ -10,9 +11,9 @@ OrvaneSettingsPage::OrvaneSettingsPage (OrvaneAudioProcessor& p, ManagedTimerSou
     : infoSection (p, logoSvg, logoSize), graphicsSection (p, timers), presetsSection (p.uiScaleParameter),
       navComponent (p.uiScaleParameter), processor (p)
 {
-    column = { { &infoSection, SettingsLayout::infoHeight },
-               { &graphicsSection, SettingsLayout::graphicsHeight },
-               { &presetsSection, SettingsLayout::presetsHeight } };
+    column = { { &infoSection, spacing.infoBaseHeight },
+               { &graphicsSection, spacing.graphicsBaseHeight },
+               { &presetsSection, spacing.presetsBaseHeight } };
     for (auto& placed : column)
         addAndMakeVisible (placed.section);
     for (juce::Button* button : std::initializer_list<juce::Button*> { &infoSection.statusButton, &infoSection.showButton,
@@ -40,16 +41,35 @@ void OrvaneSettingsPage::addProductSection (juce::Component& section, float base
     resized();
 }
 
+void OrvaneSettingsPage::setColumnSpacing (const SettingsLayout::ColumnSpacing& newSpacing)
+{
+    spacing = newSpacing;
+    for (auto& placed : column)
+    {
+        if (placed.section == &infoSection)
+            placed.baseHeight = spacing.infoBaseHeight;
+        else if (placed.section == &graphicsSection)
+            placed.baseHeight = spacing.graphicsBaseHeight;
+        else if (placed.section == &presetsSection)
+            placed.baseHeight = spacing.presetsBaseHeight;
+    }
+    resized();
+}
+
+void OrvaneSettingsPage::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (OrvaneLookAndFeel::backgroundColourId));
+}
+
 void OrvaneSettingsPage::resized()
 {
     const auto scale = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
-    int y = 0;
-    for (auto& placed : column)
-    {
-        const auto height = juce::jmin (static_cast<int> (placed.baseHeight * scale), juce::jmax (0, getHeight() - y));
-        placed.section->setBounds (0, y, getWidth(), height);
-        y += height;
-    }
+    std::vector<float> heights;
+    for (const auto& placed : column)
+        heights.push_back (placed.baseHeight);
+    const auto bounds = SettingsLayout::column (getWidth(), getHeight(), scale, heights, spacing);
+    for (size_t i = 0; i < bounds.size(); ++i)
+        column[i].section->setBounds (bounds[i]);
 }
 
 void OrvaneSettingsPage::buttonClicked (juce::Button* button)

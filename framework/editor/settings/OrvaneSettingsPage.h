@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsGraphicsSection.h"
+#include "SettingsLayout.h"
 #include "SettingsInfoSection.h"
 #include "SettingsNavComponent.h"
 #include "SettingsPresetsSection.h"
@@ -39,8 +40,14 @@ public:
         children list (a member of the derived page). */
     void addProductSection (juce::Component& section, float baseHeight);
 
+    /** How the sections stack down the page (by default edge to edge); lays the page
+        out again. */
+    void setColumnSpacing (const SettingsLayout::ColumnSpacing& spacing);
+
     bool showsPresetBar() override { return false; }
     NavigationComponent* getNavigationComponent() override { return &navComponent; }
+    /** Fills the page with the scheme's background. */
+    void paint (juce::Graphics&) override;
     void resized() override;
 
     InfoSection infoSection;
@@ -65,6 +72,7 @@ private:
         float baseHeight;
     };
     std::vector<Placed> column;
+    SettingsLayout::ColumnSpacing spacing;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneSettingsPage)
 };

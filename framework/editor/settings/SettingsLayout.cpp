@@ -99,6 +99,46 @@ Section presets (int width, int height, float scale)
     return s;
 }
 
+Section productRows (int width, int height, float scale, int rowCount)
+{
+    Column c (width, height, scale);
+    Section s;
+    s.title = c.title();
+    const auto controlWidth = c.scaled (130.0f);
+    for (int i = 0; i < rowCount; ++i)
+    {
+        c.gap (16.0f);
+        const auto row = c.row();
+        s.rows.push_back (row);
+        const auto controlHeight = c.scaled (20.0f);
+        const auto x = row.getWidth() >= controlWidth ? row.getRight() - controlWidth : row.getCentreX() - controlWidth / 2;
+        s.controls.push_back ({ x, row.getY() + (row.getHeight() - controlHeight) / 2, controlWidth, controlHeight });
+    }
+    return s;
+}
+
+std::vector<juce::Rectangle<int>> column (int width, int height, float scale, const std::vector<float>& baseHeights,
+                                          const ColumnSpacing& spacing)
+{
+    std::vector<juce::Rectangle<int>> sections;
+    if (width <= 0 || height <= 0)
+        return sections;
+    const auto scaled = [scale] (float units) { return static_cast<int> (units * scale); };
+    auto y = juce::jmin (spacing.topPixels, height);
+    const auto take = [&] (int amount) {
+        const auto taken = juce::jlimit (0, height - y, amount);
+        y += taken;
+        return taken;
+    };
+    for (size_t i = 0; i < baseHeights.size(); ++i)
+    {
+        take (scaled (i == 0 ? spacing.firstGap : spacing.sectionGap));
+        const auto top = y;
+        sections.push_back ({ 0, top, width, take (scaled (baseHeights[i])) });
+    }
+    return sections;
+}
+
 NavStrip navStrip (int width, int height, float scale)
 {
     const auto half = static_cast<int> ((static_cast<float> (height) - 18.0f * scale) / 2.0f);

@@ -6,7 +6,7 @@
 #include "editor/PageEvents.h"
 
 #include <editor/pages/MultibandParameterPage.h>
-#include <editor/ManagedOpenGLRenderer.h>
+#include "OpenGLStage.h"
 #include <gui/ManagedTimerSource.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -223,21 +223,6 @@ TEST_F (BandPageStage, TransientPageResetsTo100PercentAndReadsItsOwnChannels)
     page->resized();
     EXPECT_EQ (page->meterField->getX(), 28);
 }
-
-namespace
-{
-/** An editor stand-in on screen that decides on OpenGL as the editor does. */
-struct OpenGLStage : juce::Component, ManagedOpenGLRenderer
-{
-    explicit OpenGLStage (AltivoProcessor& p) : ManagedOpenGLRenderer (this, &p, true) {}
-    void initialiseUI (bool decidedOnOpenGL) override
-    {
-        decided = true;
-        openGL = decidedOnOpenGL;
-    }
-    bool decided = false, openGL = false;
-};
-} // namespace
 
 TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes)
 {

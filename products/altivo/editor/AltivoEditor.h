@@ -1,0 +1,27 @@
+#pragma once
+
+#include <editor/OrvaneAudioProcessorEditor.h>
+#include <presets_ui/WithPresetBrowser.h>
+
+class AltivoProcessor;
+
+/** The limiter's editor: the shared shell with the preset browser, 1000 × 752 at UI
+    scale 1, its main page and its settings page. Message thread. */
+class AltivoEditor : public WithPresetBrowser<OrvaneAudioProcessorEditor<AltivoProcessor>>
+{
+public:
+    static constexpr float designWidth = 1000.0f;
+    static constexpr float designHeight = 752.0f;
+
+    explicit AltivoEditor (AltivoProcessor& processor);
+    ~AltivoEditor() override;
+
+    /** The first page built after the rendering test is the live one; the two after it
+        are the preset pages' inert previews. */
+    std::unique_ptr<OrvanePage> createMainPage (bool openGLPage) override;
+    std::unique_ptr<OrvanePage> createSettingsPage() override;
+    void initialiseUI (bool openGL) override;
+
+private:
+    bool livePageBuilt = false;
+};

@@ -1,0 +1,564 @@
+#include "AltivoMainPage.h"
+
+#include "AltivoBandPages.h"
+#include "AltivoIds.h"
+#include "AltivoLogo.h"
+#include "AltivoProcessor.h"
+#include "AltivoWideLogo.h"
+#include "ClipperParameterPage.h"
+#include "MasterParameterPage.h"
+
+#include <core/processor/OrvaneIdentifiers.h>
+#include <editor/ManagedOpenGLRenderer.h>
+#include <editor/ScalableMultiPageOpenGLEditor.h>
+#include <gui/LabelTextWidth.h>
+#include <gui/OrvaneLookAndFeel.h>
+
+namespace
+{
+constexpr int subModuleGroup = 1;
+constexpr int meterViewGroup = 2;
+constexpr int spreadGroup = 10;
+
+struct ButtonText
+{
+    const char* name;
+    const char* caption;
+    const char* tooltip;
+};
+
+const ButtonText subModuleTexts[] = {
+    { "Master Parameters", "MAIN PARAMETERS", "The main controls of the limiter" },
+    { "Filterbank Parameters", "FILTER BANK", "Number and spacing of the frequency bands" },
+    { "LIMITER and EQ Parameters", "LIMITER/EQ", "Gain of each band" },
+    { "Band Transient Parameters", "TRANSIENT", "Transient emphasis of each band" },
+    { "Clipper Parameters", "CLIPPER", "The final clipping stage" },
+};
+
+const ButtonText meterViewTexts[] = {
+    { "Meter 1", "INPUT/OUTPUT", "Input and output levels over time" },
+    { "Meter 2", "GAIN REDUCTION", "Gain reduction of each band over time (lower bands are darker)" },
+    { "Meter 3", "FILTER BANK", "Input, output and gain reduction of each band" },
+};
+
+struct BandMeterText
+{
+    const char* switchName;
+    const char* captionName;
+    const char* caption;
+    const char* tooltip;
+};
+
+const BandMeterText bandMeterTexts[] = {
+    { "Band Input Meters", "InputMeters", "Input Meters", "Shows the input level of each band" },
+    { "Band Output Meters", "OutputMeters", "Output Meters", "Shows the output level of each band" },
+    { "Band Gain Reduction Meters", "GRMeters", "Gain Reduction Meters", "Shows the gain reduction of each band" },
+};
+
+} // namespace
+
+AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, bool openGL, Role pageRole)
+    : ManagedTimer (&timers), processor (p), timerSource (timers), uiScale (p.uiScaleParameter), useOpenGL (openGL),
+      role (pageRole), navComponent (p, timers), activeButton (*p.activeParameter, &timers, uiScale),
+      deltaButton (*p.deltaParameter, &timers, uiScale), matchLevelButton (*p.matchLevelParameter, &timers),
+      matchLevelCaption (*p.matchLevelParameter, &timers, "MatchLevel", "Match Level", uiScale),
+      stackChoice (*p.reductionSpreadParameter, spreadGroup, 0, 2, &timers),
+      spreadChoice (*p.reductionSpreadParameter, spreadGroup, 1, 2, &timers),
+      stackCaption ("StackGRWaves", "Stack Waveforms", uiScale), spreadCaption ("SpreadGRWaves", "Spread Waveforms", uiScale),
+      subModuleTitle ("SubModules", "ALTIVO SUB-MODULES", uiScale),
+      wideLogo (AltivoWideLogo::svg, AltivoWideLogo::svgSize, juce::Colour (0xff000000),
+                PluginInfoComponent::tooltipFor ("Altivo", JucePlugin_VersionString)),
+      smallLogo (AltivoLogo::svg, AltivoLogo::svgSize, juce::Colour (0xff000000),
+                 PluginInfoComponent::tooltipFor ("Altivo", JucePlugin_VersionString)),
+      timeAxis (uiScale), historyAxisLeft (0.25f, uiScale), historyAxisRight (0.25f, uiScale), barAxisLeft (0.25f, uiScale),
+      barAxisRight (0.25f, uiScale), frequencyRow (uiScale), masterPage (std::make_unique<MasterParameterPage> (p, &timers)),
+      filterBankPage (p, timers), gainPage (p, AltivoBandPages::gainPage(), &timers, &pageLock, ! openGL),
+      transientPage (p, AltivoBandPages::transientPage(), &timers, &pageLock, ! openGL),
+      clipperPage (std::make_unique<ClipperParameterPage> (p, &timers, openGL)),
+      inputMeter (TickMeter::scaleOnLeft, &timers, uiScale), outputMeter (TickMeter::scaleOnRight, &timers, uiScale),
+      inputKnob (*p.inputLevelParameter, &timers, uiScale), outputKnob (*p.outputLevelParameter, &timers, uiScale),
+      autoButton (*p.outputCompensationParameter, &timers, uiScale), outputModeSelector (*p.outputControlParameter, &timers),
+      inputCaption ("Input", "INPUT", uiScale), outputCaption ("Output", "OUTPUT", uiScale),
+      historyDisplay (&timers, p.showMetersParameter, p.meterBrightnessParameter, uiScale), barDisplay (&pageLock, &timers),
+      tutorial (*this)
+{
+    for (size_t i = 0; i < subModuleButtons.size(); ++i)
+        subModuleButtons[i] = std::make_unique<FilledRadioButton> (*p.pageParameter, subModuleGroup, static_cast<int> (i),
+                                                                   static_cast<int> (subModuleButtons.size()), &timers, uiScale);
+    for (size_t i = 0; i < meterButtons.size(); ++i)
+        meterButtons[i] = std::make_unique<FilledRadioButton> (*p.meterSelectParameter, meterViewGroup, static_cast<int> (i),
+                                                               static_cast<int> (meterButtons.size()), &timers, uiScale);
+    OrvaneParameterBool* bandMeterParameters[] = { p.inputBandMeterParameter, p.outputBandMeterParameter,
+                                                   p.reductionBandMeterParameter };
+    for (size_t i = 0; i < 3; ++i)
+    {
+        bandMeterSwitches[i] = std::make_unique<ParameterToggleButton> (*bandMeterParameters[i], &timers);
+        bandMeterCaptions[i] = std::make_unique<OrvaneLabelButton> (
+            *bandMeterParameters[i], &timers, bandMeterTexts[i].captionName, bandMeterTexts[i].caption, uiScale);
+    }
+
+    p.addListener (this);
+    p.addActionListener (this);
+    addActionListener (this);
+
+    addAndMakeVisible (activeButton);
+    activeButton.setName ("Active");
+    activeButton.setButtonText ("ACTIVE");
+    activeButton.setTooltip ("Switches all processing on or off");
+    addAndMakeVisible (deltaButton);
+    deltaButton.setName ("Delta");
+    deltaButton.setButtonText (juce::String::charToString (static_cast<juce::juce_wchar> (0x2206)));
+    deltaButton.setTooltip ("Plays only the difference between the input and the output: what these settings change.");
+    addAndMakeVisible (matchLevelButton);
+    matchLevelButton.setName ("Match Level");
+    matchLevelButton.setButtonText ("MATCH LEVEL");
+    matchLevelButton.setTooltip ("While processing is off, raises the dry signal to the processed level");
+    addAndMakeVisible (matchLevelCaption);
+    matchLevelCaption.getFaceLabel().setJustificationType (juce::Justification (17));
+    matchLevelCaption.getFaceLabel().setBorderSize (juce::BorderSize<int> (2));
+
+    for (size_t i = 0; i < subModuleButtons.size(); ++i)
+    {
+        auto& button = *subModuleButtons[i];
+        addAndMakeVisible (button);
+        button.setName (subModuleTexts[i].name);
+        button.setButtonText (subModuleTexts[i].caption);
+        button.setTooltip (subModuleTexts[i].tooltip);
+    }
+    addAndMakeVisible (separator);
+    for (auto& arrow : arrows)
+        addAndMakeVisible (arrow);
+    for (size_t i = 0; i < meterButtons.size(); ++i)
+    {
+        auto& button = *meterButtons[i];
+        addAndMakeVisible (button);
+        button.setName (meterViewTexts[i].name);
+        button.setButtonText (meterViewTexts[i].caption);
+        button.setTooltip (meterViewTexts[i].tooltip);
+    }
+    for (size_t i = 0; i < 3; ++i)
+    {
+        addAndMakeVisible (*bandMeterSwitches[i]);
+        bandMeterSwitches[i]->setName (bandMeterTexts[i].switchName);
+        bandMeterSwitches[i]->setButtonText (bandMeterTexts[i].switchName);
+        bandMeterSwitches[i]->setTooltip (bandMeterTexts[i].tooltip);
+        addAndMakeVisible (*bandMeterCaptions[i]);
+        bandMeterCaptions[i]->setTooltip (bandMeterTexts[i].tooltip);
+        bandMeterCaptions[i]->getFaceLabel().setJustificationType (juce::Justification::centredLeft);
+        bandMeterCaptions[i]->getFaceLabel().setBorderSize (juce::BorderSize<int> (2));
+    }
+    addAndMakeVisible (stackChoice);
+    stackChoice.setName ("Stack Gain Reduction Waveforms");
+    stackChoice.setTooltip ("Draws the band traces on top of each other");
+    addAndMakeVisible (stackCaption);
+    stackCaption.setTooltip ("Draws the band traces on top of each other");
+    addAndMakeVisible (spreadChoice);
+    spreadChoice.setName ("Spread Gain Reduction Waveforms");
+    spreadChoice.setTooltip ("Draws each band's trace in a row of its own");
+    addAndMakeVisible (spreadCaption);
+    spreadCaption.setTooltip ("Draws each band's trace in a row of its own");
+    for (auto* caption : { &stackCaption, &spreadCaption })
+    {
+        caption->setJustificationType (juce::Justification::centredLeft);
+        caption->setBorderSize (juce::BorderSize<int> (2));
+    }
+    updateMeterView();
+
+    addAndMakeVisible (subModuleTitle);
+    subModuleTitle.setFont (subModuleTitle.getFont().withTypefaceStyle ("Bold"));
+    subModuleTitle.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (titleRuleLeft);
+    addAndMakeVisible (titleRuleRight);
+    addAndMakeVisible (wideLogo);
+    addAndMakeVisible (smallLogo);
+    headerRule.colourMix = 0.5f;
+    addAndMakeVisible (headerRule);
+
+    timeAxis.margin = 5;
+    timeAxis.addSecondLabels();
+    addAndMakeVisible (timeAxis);
+    for (auto* axis : { &historyAxisLeft, &historyAxisRight, &barAxisLeft, &barAxisRight })
+        addChildComponent (axis);
+    historyAxisRight.labelsLeft = true;
+    barAxisRight.labelsLeft = true;
+    addChildComponent (frequencyRow);
+    displayRule.colourMix = 0.5f;
+    addAndMakeVisible (displayRule);
+
+    for (auto* page : std::initializer_list<juce::Component*> { masterPage.get(), &filterBankPage, &gainPage, &transientPage,
+                                                                clipperPage.get() })
+        addChildComponent (page);
+
+    leftColumnRule.colourMix = 0.5f;
+    rightColumnRule.colourMix = 0.5f;
+    addAndMakeVisible (leftColumnRule);
+    addAndMakeVisible (rightColumnRule);
+
+    inputMeter.addChannel (p.getDisplayChannel (4), 0, false, false, 0);
+    inputMeter.addChannel (p.getDisplayChannel (8), 0, true, false, 0);
+    if (p.getTotalNumInputChannels() >= 2)
+    {
+        inputMeter.addChannel (p.getDisplayChannel (5), 1, false, false, 0);
+        inputMeter.addChannel (p.getDisplayChannel (9), 1, true, false, 0);
+    }
+    outputMeter.addChannel (p.getDisplayChannel (3), 0, false, true, 3);
+    outputMeter.addChannel (p.getDisplayChannel (6), 1, false, false, 0);
+    outputMeter.addChannel (p.getDisplayChannel (10), 1, true, false, 0);
+    if (p.getTotalNumOutputChannels() >= 2)
+    {
+        outputMeter.addChannel (p.getDisplayChannel (7), 2, false, false, 0);
+        outputMeter.addChannel (p.getDisplayChannel (11), 2, true, false, 0);
+    }
+    addAndMakeVisible (inputMeter);
+    addAndMakeVisible (outputMeter);
+
+    inputKnob.numDecimals = 1;
+    outputKnob.numDecimals = 1;
+    inputKnob.setTooltip ("Gain before the limiter");
+    outputKnob.setTooltip ("Gain after the limiter");
+    addAndMakeVisible (inputKnob);
+    addChildComponent (outputKnob);
+    autoButton.setButtonText ("AUTO");
+    autoButton.setTooltip ("Takes back at the output the gain the limiter and clipper add");
+    addChildComponent (autoButton);
+    outputModeSelector.setWantsKeyboardFocus (false);
+    addAndMakeVisible (outputModeSelector);
+    for (auto* caption : { &inputCaption, &outputCaption })
+    {
+        caption->setJustificationType (juce::Justification::centred);
+        caption->setBorderSize ({});
+        caption->setInterceptsMouseClicks (false, false);
+        caption->setEditable (false);
+        caption->setFont (caption->getFont().withTypefaceStyle ("Bold"));
+        addAndMakeVisible (*caption);
+    }
+
+    addChildComponent (historyDisplay);
+    addChildComponent (barDisplay);
+    const auto renderer = p.activeRenderer;
+    const auto drawsThroughOpenGL = useOpenGL && renderer != nullptr;
+    historyDisplay.setOpenGLMode (drawsThroughOpenGL);
+    barDisplay.setOpenGLMode (drawsThroughOpenGL);
+    if (drawsThroughOpenGL)
+    {
+        historyDisplay.setRenderer (renderer);
+        barDisplay.setRenderer (renderer);
+    }
+
+    autoOutputShown = p.outputControlParameter->getIndex() != 0;
+    autoButton.setVisible (autoOutputShown);
+    outputKnob.setVisible (! autoOutputShown);
+
+    // The axes and the frequency row overlap the displays' shaded frames.
+    timeAxis.toFront (false);
+    for (auto* axis : { &historyAxisLeft, &historyAxisRight, &barAxisLeft, &barAxisRight })
+        axis->toFront (false);
+    frequencyRow.toFront (false);
+
+    updateBandCount();
+    updateParameterPage();
+
+    addMouseListener (this, true);
+    updateShowMeters();
+
+    addTutorialSteps();
+    startTutorialIfWanted();
+}
+
+AltivoMainPage::~AltivoMainPage()
+{
+    processor.removeListener (this);
+    processor.removeActionListener (this);
+    removeActionListener (this);
+    removeMouseListener (this);
+    // The tour goes first: its overlay is a child of this page.
+    tutorial.endTutorial (false);
+}
+
+//==============================================================================
+void AltivoMainPage::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
+{
+    const auto is = [index] (const juce::AudioProcessorParameter* parameter) {
+        return parameter != nullptr && parameter->getParameterIndex() == index;
+    };
+    if (is (processor.meterSelectParameter) || is (processor.reductionSpreadParameter))
+        sendActionMessage (meterSelectionChange);
+    else if (is (processor.pageParameter))
+        sendActionMessage (parameterPageChange);
+    else if (is (processor.numFiltersParameter))
+        sendActionMessage (numFiltersChanged);
+    else if (is (processor.showMetersParameter))
+        sendActionMessage (showMetersChange);
+    else
+        for (size_t b = 0; b < FilterbankAudioProcessor::maxBands; ++b)
+            if (is (processor.centreParameters[b]) || is (processor.soloParameters[b]))
+            {
+                sendActionMessage (filterBankChange);
+                return;
+            }
+}
+
+void AltivoMainPage::actionListenerCallback (const juce::String& message)
+{
+    const auto active = processor.activeParameter->isOn();
+    if (message == OrvaneIds::processorStateRestored)
+    {
+        updateBandCount();
+        updateMeterView();
+        updateParameterPage();
+        barDisplay.setActive (active);
+        historyDisplay.setActive (active);
+        barDisplay.repaint();
+        historyDisplay.repaint();
+        updateShowMeters();
+    }
+    else if (message == numFiltersChanged)
+    {
+        updateBandCount();
+        updateMeterView();
+    }
+    else if (message == filterBankChange)
+        updateBandCount();
+    else if (message == parameterPageChange)
+        updateParameterPage();
+    else if (message == meterSelectionChange)
+        updateMeterView();
+    else if (message == OrvaneIds::resetMetersMessage)
+    {
+        inputMeter.resetPeaks();
+        outputMeter.resetPeaks();
+    }
+    else if (message == OrvaneIds::resetActiveMessage)
+    {
+        barDisplay.setActive (active);
+        historyDisplay.setActive (active);
+    }
+    else if (message == showMetersChange)
+        updateShowMeters();
+}
+
+void AltivoMainPage::managedTimerCallback()
+{
+    const auto automatic = processor.outputControlParameter->getIndex() != 0;
+    if (automatic == autoOutputShown)
+        return;
+    autoOutputShown = automatic;
+    autoButton.setVisible (autoOutputShown);
+    outputKnob.setVisible (! autoOutputShown);
+}
+
+void AltivoMainPage::updateShowMeters()
+{
+    // The history display reads "showmeters" itself; the bar views are told.
+    const auto shown = processor.showMetersParameter->isOn();
+    barDisplay.setBarsDrawn (shown);
+    for (auto* page : { &gainPage, &transientPage })
+        if (page->meterField != nullptr)
+            page->meterField->setBarsDrawn (shown);
+    historyDisplay.repaint();
+}
+
+//==============================================================================
+int AltivoMainPage::currentBandCount() const
+{
+    return processor.numFiltersParameter->getIndex() + 1;
+}
+
+void AltivoMainPage::updateBandCount()
+{
+    const auto index = processor.numFiltersParameter->getIndex();
+    const auto n = index + 1;
+    std::array<float, FilterbankAudioProcessor::maxBands> centres {};
+    for (size_t b = 0; b < static_cast<size_t> (juce::jlimit (0, FilterbankAudioProcessor::maxBands, n)); ++b)
+        centres[b] = processor.centreParameters[b]->getPlainValue();
+
+    masterPage->updateBandCount (n);
+    if (juce::isPositiveAndBelow (index, FilterbankAudioProcessor::maxBands))
+        for (auto* page : { &gainPage, &transientPage })
+        {
+            page->setNumBands (n);
+            page->resized();
+        }
+    if (juce::isPositiveAndBelow (index, FilterbankAudioProcessor::maxBands))
+        frequencyRow.setFrequencies (centres.data(), n);
+}
+
+void AltivoMainPage::updateParameterPage()
+{
+    juce::Component* pages[] = { masterPage.get(), &filterBankPage, &gainPage, &transientPage, clipperPage.get() };
+    for (auto* page : pages)
+        page->setVisible (false);
+    const auto chosen = processor.pageParameter->getIndex();
+    if (juce::isPositiveAndBelow (chosen, static_cast<int> (std::size (pages))))
+        pages[chosen]->setVisible (true);
+}
+
+//==============================================================================
+void AltivoMainPage::mouseDown (const juce::MouseEvent& e)
+{
+    compensateOutputLevel (e.mods, e.eventComponent);
+}
+
+void AltivoMainPage::mouseDrag (const juce::MouseEvent& e)
+{
+    compensateOutputLevel (e.mods, e.eventComponent);
+}
+
+void AltivoMainPage::mouseUp (const juce::MouseEvent& e)
+{
+    compensateOutputLevel (e.mods, e.eventComponent);
+}
+
+void AltivoMainPage::compensateOutputLevel (const juce::ModifierKeys& modifiers, juce::Component* eventComponent)
+{
+    if (! modifiers.isShiftDown() || eventComponent == nullptr)
+        return;
+    const juce::Component* controls[] = { &masterPage->limiterGainGroup.getSlider(),
+                                          masterPage->limiterGainGroup.getOnOffButton(),
+                                          &masterPage->driveGroup.getSlider(),
+                                          masterPage->driveGroup.getOnOffButton(),
+                                          &gainPage.firstMacro.slider,
+                                          &gainPage.firstMacro.onOffButton,
+                                          &clipperPage->driveGroup.slider,
+                                          &clipperPage->driveGroup.onOffButton };
+    if (std::find (std::begin (controls), std::end (controls), eventComponent) == std::end (controls))
+        return;
+    const auto gain = processor.gainActiveParameter->isOn() ? processor.gainParameter->getPlainValue() : 0.0f;
+    const auto drive = processor.clipperDriveActiveParameter->isOn() ? processor.clipperDriveParameter->getPlainValue() : 0.0f;
+    processor.outputLevelParameter->setPlainValueNotifyingHost (-(gain + drive));
+}
+
+//==============================================================================
+void AltivoMainPage::lookAndFeelChanged()
+{
+    const std::pair<juce::Component*, int> switchColours[] = {
+        { bandMeterSwitches[0].get(), OrvaneLookAndFeel::trace1ColourId },
+        { bandMeterSwitches[1].get(), OrvaneLookAndFeel::trace2ColourId },
+        { bandMeterSwitches[2].get(), OrvaneLookAndFeel::trace3ColourId },
+        { &stackChoice, OrvaneLookAndFeel::trace3ColourId },
+        { &spreadChoice, OrvaneLookAndFeel::trace3ColourId },
+    };
+    for (const auto& [component, id] : switchColours)
+    {
+        const auto colour = findColour (id);
+        component->setColour (juce::ToggleButton::tickColourId, colour);
+        component->setColour (juce::ToggleButton::tickDisabledColourId, colour);
+    }
+    updateMeterView();
+    // Through OpenGL this page paints no background: every frame starts from it.
+    if (auto* renderer = processor.activeRenderer)
+        renderer->setClearColour (findColour (OrvaneLookAndFeel::backgroundColourId));
+}
+
+void AltivoMainPage::paint (juce::Graphics& g)
+{
+    // Through OpenGL the renderer clears the frame; the previews and software pages fill it.
+    if (! useOpenGL)
+        g.fillAll (findColour (OrvaneLookAndFeel::backgroundColourId));
+}
+
+AltivoMainLayout::Inputs AltivoMainPage::measure()
+{
+    AltivoMainLayout::Inputs in;
+    in.width = getWidth();
+    in.height = getHeight();
+    in.scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    in.knobMargin = inputKnob.margin;
+    const auto k = [&in] (float length) { return static_cast<int> (length * in.scale); };
+    const auto measured = [] (juce::Label& label, int height) {
+        label.setBounds (0, 0, 0, height);
+        return getLabelTextWidth (label);
+    };
+    in.matchLevelTextWidth = measured (matchLevelCaption.getFaceLabel(), k (19));
+    for (size_t i = 0; i < 3; ++i)
+        in.bandMeterTextWidths[i] = measured (bandMeterCaptions[i]->getFaceLabel(), k (13));
+    in.stackSpreadTextWidths = { measured (stackCaption, k (13)), measured (spreadCaption, k (13)) };
+    in.titleTextWidth = measured (subModuleTitle, k (16.8f));
+    in.axisOverhang = timeAxis.margin;
+    return in;
+}
+
+void AltivoMainPage::resized()
+{
+    const auto l = AltivoMainLayout::compute (measure());
+    wideLogo.setBounds (l.wideLogo);
+    smallLogo.setBounds (l.smallLogo);
+    activeButton.setBounds (l.activeButton);
+    deltaButton.setBounds (l.deltaButton);
+    matchLevelButton.setBounds (l.matchLevelSwitch);
+    matchLevelCaption.setBounds (l.matchLevelCaption);
+    headerRule.setBounds (l.headerRule);
+
+    inputCaption.setBounds (l.inputCaption);
+    inputKnob.setBounds (l.inputKnob);
+    inputMeter.setBounds (l.inputMeter);
+    leftColumnRule.setBounds (l.leftColumnRule);
+    outputCaption.setBounds (l.outputCaption);
+    outputModeSelector.setBounds (l.outputModeSelector);
+    outputKnob.setBounds (l.outputKnob);
+    autoButton.setBounds (l.autoButton);
+    outputMeter.setBounds (l.outputMeter);
+    rightColumnRule.setBounds (l.rightColumnRule);
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        meterButtons[i]->setBounds (l.meterButtons[i]);
+        bandMeterSwitches[i]->setBounds (l.bandMeterSwitches[i]);
+        bandMeterCaptions[i]->setBounds (l.bandMeterCaptions[i]);
+    }
+    historyDisplay.setBounds (l.displays);
+    barDisplay.setBounds (l.displays);
+    stackChoice.setBounds (l.stackSpreadChoices[0]);
+    stackCaption.setBounds (l.stackSpreadCaptions[0]);
+    spreadChoice.setBounds (l.stackSpreadChoices[1]);
+    spreadCaption.setBounds (l.stackSpreadCaptions[1]);
+    historyAxisLeft.setBounds (l.historyAxisLeft);
+    historyAxisRight.setBounds (l.historyAxisRight);
+    barAxisLeft.setBounds (l.barAxisLeft);
+    barAxisRight.setBounds (l.barAxisRight);
+    timeAxis.setBounds (l.timeAxis);
+    frequencyRow.setBounds (l.frequencyRow);
+    displayRule.setBounds (l.displayRule);
+
+    subModuleButtons[0]->setBounds (l.mainParametersButton);
+    separator.setBounds (l.separator);
+    subModuleTitle.setBounds (l.title);
+    titleRuleLeft.setBounds (l.titleRuleLeft);
+    titleRuleRight.setBounds (l.titleRuleRight);
+    for (size_t i = 0; i < 4; ++i)
+        subModuleButtons[i + 1]->setBounds (l.subModuleButtons[i]);
+    for (size_t i = 0; i < 3; ++i)
+        arrows[i].setBounds (l.arrows[i]);
+
+    // The master page marks the spans of three selector buttons above it.
+    masterPage->selectorEdges = l.selectorEdges;
+    masterPage->setBounds (l.subPage);
+    gainPage.setBounds (l.subPage);
+    transientPage.setBounds (l.subPage);
+    clipperPage->setBounds (l.subPage);
+    filterBankPage.setBounds (l.filterBankPage);
+
+    // A running tour follows the layout: the dimming covers the page again and the
+    // bubble points at where its target is now.
+    if (tutorial.getCurrentStep() >= 0)
+    {
+        tutorial.updateLayout();
+        tutorial.showStep (tutorial.getCurrentStep());
+    }
+}
+
+//==============================================================================
+AltivoMainPage::NavComponent::NavComponent (AltivoProcessor& p, ManagedTimerSource& timers)
+    : gainLockButton (*p.gainLockParameter, &timers, p.uiScaleParameter), uiScale (p.uiScaleParameter)
+{
+    gainLockButton.setName ("Gain Lock");
+    gainLockButton.setButtonText ("GAIN LOCK");
+    gainLockButton.setTooltip ("Keeps the gain settings as they are when a preset loads");
+    addAndMakeVisible (gainLockButton);
+}
+
+void AltivoMainPage::NavComponent::resized()
+{
+    gainLockButton.setBounds (
+        AltivoMainLayout::gainLockBounds (getWidth(), getHeight(), uiScale != nullptr ? uiScale->getPlainValue() : 1.0f));
+}

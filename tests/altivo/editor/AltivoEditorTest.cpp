@@ -1,0 +1,399 @@
+// The limiter's editor on an X display: it opens and closes in software and OpenGL at
+// every scale, its main page follows the parameters, the tour starts when it should,
+// and a user's mouse edits reach the processor and its audio.
+#include "AltivoProcessor.h"
+#include "altivo/processor/AltivoTestHelpers.h"
+#include "core/MessagePump.h"
+#include "core/TestProcessors.h"
+#include "editor/AltivoEditor.h"
+#include "editor/AltivoMainPage.h"
+#include "editor/ClipperParameterPage.h"
+#include "editor/MasterParameterPage.h"
+#include "editor/PageEvents.h"
+
+#include <editor/settings/OrvaneSettingsPage.h>
+#include <gui/OrvaneLookAndFeel.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using altivo_test::get;
+using altivo_test::set;
+
+namespace
+{
+struct AltivoEditorStage : ::testing::Test
+{
+    ScopedTestHome home;
+    std::unique_ptr<AltivoProcessor> processor = std::make_unique<AltivoProcessor>();
+
+    AltivoEditorStage()
+    {
+        // Most tests are about the page, not the tour: mark it seen unless a test asks.
+        processor->settingsFile.setValue (AltivoMainPage::seenTutorialKey, true);
+    }
+
+    std::unique_ptr<AltivoEditor> open (bool openGL = false)
+    {
+        set (*processor, "useOGL", openGL ? 1.0f : 0.0f);
+        auto editor = std::make_unique<AltivoEditor> (*processor);
+        editor->setVisible (true);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 5000);
+        pumpMessages (60);
+        return editor;
+    }
+
+    static AltivoMainPage& mainOf (AltivoEditor& editor) { return *dynamic_cast<AltivoMainPage*> (editor.getMainPage()); }
+
+    ~AltivoEditorStage() override
+    {
+        pumpMessages (30);
+        processor.reset();
+    }
+};
+
+/** RMS of the second half of a rendered sine, in dB; its peak sample (dB) in peakDb. */
+float renderedSineLevelDb (AltivoProcessor& p, float amplitude, float* peakDb = nullptr)
+{
+    float peak = 0.0f;
+    constexpr int block = 512, blocks = 200;
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    double phase = 0.0, sum = 0.0;
+    int counted = 0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int i = 0; i < block; ++i)
+        {
+            const auto v = amplitude * static_cast<float> (std::sin (phase));
+            phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / 48000.0;
+            buffer.setSample (0, i, v);
+            buffer.setSample (1, i, v);
+        }
+        p.processBlock (buffer, midi);
+        if (b >= blocks / 2)
+            for (int i = 0; i < block; ++i)
+            {
+                sum += static_cast<double> (buffer.getSample (0, i)) * buffer.getSample (0, i);
+                peak = std::max (peak, std::abs (buffer.getSample (0, i)));
+                ++counted;
+            }
+    }
+    if (peakDb != nullptr)
+        *peakDb = juce::Decibels::gainToDecibels (peak);
+    return juce::Decibels::gainToDecibels (static_cast<float> (std::sqrt (sum / counted)));
+}
+} // namespace
+
+TEST_F (AltivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
+{
+    for (const auto openGL : { false, true })
+        for (const auto scale : { 0.5f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
+            set (*processor, "uiscale", scale);
+            auto editor = open (openGL);
+            ASSERT_NE (dynamic_cast<AltivoMainPage*> (editor->getMainPage()), nullptr);
+            // The display may be smaller than twice the design size: the editor then stops at its largest scale.
+            EXPECT_NEAR (editor->getWidth(), 1000.0f * std::min (scale, editor->getWidth() / 1000.0f), 1.0f);
+            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 1000.0f / 752.0f,
+                         0.01f);
+            auto& page = mainOf (*editor);
+            EXPECT_EQ (page.getWidth(), editor->getWidth());
+            EXPECT_TRUE (page.isShowing());
+            editor.reset();
+            pumpMessages (20);
+        }
+}
+
+TEST_F (AltivoEditorStage, OpensWithTheSavedColourSchemeAndFollowsSchemeChanges)
+{
+    set (*processor, "colorscheme", 1.0f);
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    EXPECT_EQ (page.findColour (OrvaneLookAndFeel::backgroundColourId), juce::Colour (0xff1a1a1a));
+    set (*processor, "colorscheme", 2.0f);
+    pumpMessagesUntil ([&] { return page.findColour (OrvaneLookAndFeel::backgroundColourId) == juce::Colour (0xff000000); },
+                       2000);
+    EXPECT_EQ (page.findColour (OrvaneLookAndFeel::backgroundColourId), juce::Colour (0xff000000));
+}
+
+TEST_F (AltivoEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackground)
+{
+    set (*processor, "colorscheme", 0.0f);
+    auto editor = open (true);
+    if (editor->getOpenGLContext() == nullptr)
+        GTEST_SKIP() << "no OpenGL on this display";
+    // 0xfffafaf7, each byte over 256.
+    const auto clear = editor->getClearColour();
+    EXPECT_FLOAT_EQ (clear[0], 250.0f / 256.0f);
+    EXPECT_FLOAT_EQ (clear[2], 247.0f / 256.0f);
+    EXPECT_FLOAT_EQ (clear[3], 255.0f / 256.0f);
+    set (*processor, "colorscheme", 1.0f); // MODERN: 0xff1a1a1a
+    pumpMessagesUntil ([&] { return editor->getClearColour()[0] == 26.0f / 256.0f; }, 2000);
+    EXPECT_FLOAT_EQ (editor->getClearColour()[1], 26.0f / 256.0f);
+}
+
+TEST_F (AltivoEditorStage, GainLockSwitchSitsInTheNavigationStripAndDrivesItsParameter)
+{
+    auto editor = open();
+    auto& strip = mainOf (*editor).navComponent;
+    EXPECT_TRUE (strip.isShowing());
+    EXPECT_EQ (strip.gainLockButton.getRight(), strip.getWidth());
+    EXPECT_EQ (strip.gainLockButton.getButtonText(), "GAIN LOCK");
+    const auto before = get (*processor, "gainlock");
+    clickOn (strip.gainLockButton);
+    pumpMessages (30);
+    EXPECT_NE (get (*processor, "gainlock"), before);
+}
+
+TEST_F (AltivoEditorStage, SubModuleAndMeterViewButtonsSwitchPagesAndViews)
+{
+    set (*processor, "numfilters", 25.0f); // 26 bands
+    set (*processor, "gainreductionspreadmeters", 0.0f);
+    auto editor = open();
+    auto& page = mainOf (*editor);
+
+    clickOn (*page.subModuleButtons[2]);
+    pumpMessagesUntil ([&] { return page.gainPage.isVisible(); }, 1000);
+    EXPECT_EQ (processor->pageParameter->getIndex(), 2);
+    EXPECT_TRUE (page.gainPage.isVisible());
+    EXPECT_FALSE (page.filterBankPage.isVisible());
+
+    // Input/output: four traces on the history display, its axes and the time axis.
+    set (*processor, "meterselect", 0.0f);
+    pumpMessages (50);
+    EXPECT_TRUE (page.historyDisplay.isVisible());
+    EXPECT_EQ (page.historyDisplay.getNumSources(), 4);
+    EXPECT_TRUE (page.timeAxis.isVisible());
+    EXPECT_FALSE (page.frequencyRow.isVisible());
+    EXPECT_EQ (page.historyAxisLeft.getTicks().size(), 12u);
+
+    // Gain reduction by mouse: one trace per band, stacked; then spread.
+    clickOn (*page.meterButtons[1]);
+    pumpMessagesUntil ([&] { return page.historyDisplay.getNumSources() == 26; }, 1000);
+    EXPECT_EQ (processor->meterSelectParameter->getIndex(), 1);
+    EXPECT_EQ (page.historyDisplay.getNumSources(), 26);
+    EXPECT_TRUE (page.stackChoice.isVisible());
+    EXPECT_EQ (page.historyAxisLeft.getTicks().size(), 10u);
+    EXPECT_EQ (page.historyDisplay.getSource (0), processor->getDisplayChannel (12));
+    EXPECT_EQ (page.historyDisplay.getSource (25), processor->getDisplayChannel (37));
+    set (*processor, "gainreductionspreadmeters", 1.0f);
+    pumpMessagesUntil ([&] { return page.historyAxisLeft.getTicks().size() == 19u; }, 1000);
+    EXPECT_EQ (page.historyAxisLeft.getTicks().size(), 19u);
+    EXPECT_EQ (page.historyAxisRight.getTicks().size(), 13u); // every second of 26 bands
+
+    // Filter bank: three bars per band, the switch row and the frequency row.
+    clickOn (*page.meterButtons[2]);
+    pumpMessagesUntil ([&] { return page.barDisplay.isVisible(); }, 1000);
+    EXPECT_FALSE (page.historyDisplay.isVisible());
+    EXPECT_EQ (page.barDisplay.getRecords().size(), 78u);
+    EXPECT_TRUE (page.bandMeterSwitches[0]->isVisible());
+    EXPECT_TRUE (page.frequencyRow.isVisible());
+    EXPECT_EQ (page.frequencyRow.getNumShown(), 26);
+    EXPECT_FALSE (page.timeAxis.isVisible());
+
+    // "Show Meters" off blanks the bar views at once and brings them back.
+    set (*processor, "showmeters", 0.0f);
+    pumpMessagesUntil ([&] { return ! page.barDisplay.areBarsDrawn(); }, 1000);
+    EXPECT_FALSE (page.barDisplay.areBarsDrawn());
+    EXPECT_FALSE (page.gainPage.meterField->areBarsDrawn());
+    EXPECT_FALSE (page.transientPage.meterField->areBarsDrawn());
+    set (*processor, "showmeters", 1.0f);
+    pumpMessagesUntil ([&] { return page.barDisplay.areBarsDrawn(); }, 1000);
+    EXPECT_TRUE (page.gainPage.meterField->areBarsDrawn());
+
+    // Fewer bands rebuild the view.
+    set (*processor, "numfilters", 0.0f);
+    pumpMessagesUntil ([&] { return page.barDisplay.getRecords().size() == 3u; }, 1000);
+    EXPECT_EQ (page.barDisplay.getRecords().size(), 3u);
+    EXPECT_EQ (page.gainPage.getNumBands(), 1);
+}
+
+TEST_F (AltivoEditorStage, OutputModeSwapsKnobAndAutoWithinATickAndBypassShowsOnBothDisplays)
+{
+    set (*processor, "outcontrolselector", 0.0f);
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    EXPECT_TRUE (page.outputKnob.isVisible());
+    EXPECT_FALSE (page.autoButton.isVisible());
+    set (*processor, "outcontrolselector", 1.0f);
+    pumpMessages (120);
+    EXPECT_FALSE (page.outputKnob.isVisible());
+    EXPECT_TRUE (page.autoButton.isVisible());
+
+    // A restored state with processing off covers both displays with "BYPASSED".
+    set (*processor, "active", 0.0f);
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    pumpMessagesUntil ([&] { return page.historyDisplay.isShowingCaption(); }, 2000);
+    EXPECT_TRUE (page.historyDisplay.isShowingCaption());
+    EXPECT_TRUE (page.barDisplay.isShowingCaption());
+}
+
+TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOutput)
+{
+    set (*processor, "gainactive", 1.0f);
+    set (*processor, "gain", 5.0f);
+    set (*processor, "clipperdriveactive", 1.0f);
+    set (*processor, "clipperdrive", 3.0f);
+    set (*processor, "outputlevel2", 0.0f);
+    set (*processor, "page", 0.0f);
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    auto& slider = page.masterPage->limiterGainGroup.getSlider();
+    ASSERT_TRUE (slider.isShowing());
+    const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+
+    // Without shift the output level stays.
+    page.mouseUp (mouseEventFor (slider, {}, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (get (*processor, "outputlevel2"), 0.0f);
+
+    // The page sees the event after the slider has taken its value.
+    page.mouseUp (mouseEventFor (slider, {}, shift));
+    EXPECT_NEAR (get (*processor, "outputlevel2"), -8.0f, 0.05f);
+    set (*processor, "clipperdriveactive", 0.0f);
+    page.mouseDrag (mouseEventFor (slider, {}, shift));
+    EXPECT_NEAR (get (*processor, "outputlevel2"), -5.0f, 0.05f);
+
+    // The same on the LIMITER/EQ page's gain and the CLIPPER page's drive switch.
+    set (*processor, "clipperdriveactive", 1.0f);
+    page.mouseDown (mouseEventFor (page.gainPage.firstMacro.slider, {}, shift));
+    EXPECT_NEAR (get (*processor, "outputlevel2"), -8.0f, 0.05f);
+    set (*processor, "clipperdrive", 1.0f);
+    page.mouseDown (mouseEventFor (page.clipperPage->driveGroup.onOffButton, {}, shift));
+    EXPECT_NEAR (get (*processor, "outputlevel2"), -6.0f, 0.05f);
+
+    // Shift on a control that adds no gain (the ceiling) changes nothing.
+    set (*processor, "outputlevel2", 0.0f);
+    page.mouseUp (mouseEventFor (page.masterPage->ceilingGroup.getSlider(), {}, shift));
+    EXPECT_EQ (get (*processor, "outputlevel2"), 0.0f);
+}
+
+TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParametersAndTheRenderedAudio)
+{
+    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    set (*processor, "outcontrolselector", 0.0f); // manual output: added gain is heard
+    set (*processor, "outputlevel2", 0.0f);
+    set (*processor, "gainactive", 1.0f);
+    set (*processor, "gain", 0.0f);
+    set (*processor, "clipperdriveactive", 1.0f);
+    set (*processor, "clipperdrive", 0.0f);
+    set (*processor, "ceiling2", 0.0f);
+    set (*processor, "page", 0.0f);
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    const auto quiet = renderedSineLevelDb (*processor, 0.05f);
+
+    // Drag the drive slider from its bottom to its top.
+    const auto dragVertically = [] (juce::Component& slider, bool up) {
+        const juce::Point<float> bottom (slider.getWidth() * 0.5f, slider.getHeight() - 1.0f),
+            top (slider.getWidth() * 0.5f, 1.0f);
+        const auto from = up ? bottom : top, to = up ? top : bottom;
+        slider.mouseDown (mouseEventFor (slider, from, juce::ModifierKeys::leftButtonModifier, from));
+        slider.mouseDrag (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
+        slider.mouseUp (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
+    };
+    dragVertically (page.masterPage->driveGroup.getSlider(), true);
+    pumpMessages (30);
+    const auto drive = get (*processor, "clipperdrive");
+    EXPECT_GT (drive, 2.0f);
+    const auto loud = renderedSineLevelDb (*processor, 0.05f);
+    // A −26 dBFS sine stays far below the ceiling: the drive is heard one for one.
+    EXPECT_NEAR (loud - quiet, drive, 1.5f);
+
+    // Drag the ceiling to its bottom: a loud sine comes out no higher than it.
+    set (*processor, "clipperdrive", 0.0f);
+    dragVertically (page.masterPage->ceilingGroup.getSlider(), false);
+    pumpMessages (30);
+    const auto ceiling = get (*processor, "ceiling2");
+    EXPECT_LT (ceiling, -1.0f);
+    renderedSineLevelDb (*processor, 0.9f);
+    // A sine peaking at −0.9 dBFS comes out with its peaks at the ceiling.
+    float peak = 0.0f;
+    renderedSineLevelDb (*processor, 0.9f, &peak);
+    EXPECT_LT (peak, ceiling + 0.1f);
+    EXPECT_GT (peak, ceiling - 1.0f);
+
+    // Fewer bands by mouse on the FILTER BANK page: remove the first band.
+    set (*processor, "numfilters", 7.0f);
+    clickOn (*page.subModuleButtons[1]);
+    pumpMessagesUntil ([&] { return page.filterBankPage.isVisible(); }, 1000);
+    pumpMessagesUntil ([&] { return page.filterBankPage.getNumBands() == 8; }, 1000);
+    page.filterBankPage.setHighlightedBand (0); // the pointer over band 1 shows its buttons
+    clickOn (*page.filterBankPage.removeButtons[0]);
+    pumpMessagesUntil ([&] { return processor->numFiltersParameter->getIndex() == 6; }, 1000);
+    EXPECT_EQ (processor->numFiltersParameter->getIndex(), 6);
+    pumpMessagesUntil ([&] { return page.gainPage.getNumBands() == 7; }, 1000);
+    EXPECT_EQ (page.gainPage.getNumBands(), 7);
+    EXPECT_EQ (page.frequencyRow.getNumShown(), 7);
+    pumpMessagesUntil ([&] { return page.masterPage->getShownBandCount() == 7; }, 1000);
+    EXPECT_EQ (page.masterPage->getShownBandCount(), 7);
+    // The engines take the new layout over and the audio stays finite and limited.
+    renderedSineLevelDb (*processor, 0.9f);
+    const auto afterRemoval = renderedSineLevelDb (*processor, 0.9f, &peak);
+    EXPECT_TRUE (std::isfinite (afterRemoval));
+    EXPECT_LT (peak, ceiling + 0.1f);
+}
+
+//==============================================================================
+TEST_F (AltivoEditorStage, TourStartsOnAFreshInstallOnlyOnTheLivePageAndIsRemembered)
+{
+    processor->settingsFile.removeValue (AltivoMainPage::seenTutorialKey);
+    {
+        auto editor = open();
+        auto& page = mainOf (*editor);
+        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+        EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
+        EXPECT_EQ (page.getTutorial().getNumSteps(), 12);
+
+        // Walk the tour: the meter-view step points at the three buttons.
+        for (int step = 1; step < 8; ++step)
+            page.getTutorial().showStep (step);
+        EXPECT_EQ (page.getTutorial().getCurrentStep(), 7);
+        // Resizing keeps the step on screen at the new layout.
+        editor->setSize (800, 602);
+        pumpMessages (30);
+        EXPECT_EQ (page.getTutorial().getCurrentStep(), 7);
+        ASSERT_NE (page.getTutorial().getOverlay(), nullptr);
+        EXPECT_EQ (page.getTutorial().getOverlay()->getWidth(), page.getWidth());
+
+        page.getTutorial().showStep (12); // past the end: finished and remembered
+        EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
+    }
+    EXPECT_TRUE (processor->settingsFile.getBoolValue (AltivoMainPage::seenTutorialKey, false));
+
+    // Seen: a new editor does not start it; RUN on the settings page does, once.
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    pumpMessages (150);
+    EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
+    processor->runtimeProperties.setValue (OrvaneSettingsPage::runTutorialKey, true);
+    editor->showPage (editor->getNavBar()->getPresetBar().getSettingsPage());
+    editor->showMainPage();
+    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+    EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
+    EXPECT_FALSE (processor->runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, true));
+}
+
+TEST_F (AltivoEditorStage, PreviewCopiesNeverStartATourOfTheirOwn)
+{
+    processor->settingsFile.removeValue (AltivoMainPage::seenTutorialKey);
+    ManagedTimerSource timers;
+    AltivoMainPage preview (*processor, timers, false, AltivoMainPage::Role::preview);
+    juce::Component stage;
+    stage.addAndMakeVisible (preview);
+    stage.setBounds (0, 0, 500, 376);
+    preview.setBounds (stage.getLocalBounds());
+    stage.addToDesktop (0);
+    stage.setVisible (true);
+    pumpMessages (200);
+    EXPECT_EQ (preview.getTutorial().getNumSteps(), 12);
+    EXPECT_EQ (preview.getTutorial().getCurrentStep(), -1);
+    EXPECT_FALSE (preview.getTutorial().isStartPending());
+    EXPECT_FALSE (processor->settingsFile.getBoolValue (AltivoMainPage::seenTutorialKey, false));
+}
