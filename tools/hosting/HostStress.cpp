@@ -138,6 +138,9 @@ public:
 
         while (juce::Time::getMillisecondCounterHiRes() < end)
         {
+            if (options.destroyAtScanEnd)
+                destroyAtScanEnd (end);
+
             step();
             ++report.operations;
 
@@ -196,6 +199,35 @@ private:
 
         h.plugin.reset();
         h.prepared = false;
+    }
+
+    /** A scan's completion runs on the plug-in's message thread and ends by
+        writing the preset cache and the favourites. The instance under test is
+        created on an empty cache, so that it scans, and destroyed at a random
+        moment near the end of a scan as long as the last one seen whole, so
+        that the destruction meets the completion; then the next one is made. */
+    void destroyAtScanEnd (double end)
+    {
+        const auto cache = presetRoot.getChildFile (".cache");
+
+        if (victimCreated > 0.0)
+        {
+            const auto deadline =
+                scanMilliseconds > 0.0 ? victimCreated + scanMilliseconds * (0.3 + 0.8 * random.nextDouble()) : end;
+
+            while (juce::Time::getMillisecondCounterHiRes() < juce::jmin (deadline, end) && ! cache.existsAsFile())
+                std::this_thread::yield();
+
+            if (cache.existsAsFile())
+                scanMilliseconds = juce::Time::getMillisecondCounterHiRes() - victimCreated;
+
+            ++report.scanEndDestructions;
+        }
+
+        cache.deleteFile();
+        destroy (victim);
+        createInstance (victim, random.nextBool());
+        victimCreated = juce::Time::getMillisecondCounterHiRes();
     }
 
     void writePresets()
@@ -399,6 +431,8 @@ private:
     Hosted victim;
     std::vector<std::unique_ptr<Hosted>> background;
     std::vector<juce::MemoryBlock> states;
+    double scanMilliseconds = 0.0;
+    double victimCreated = 0.0;
     std::unique_ptr<juce::Component> window;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };

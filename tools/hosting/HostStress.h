@@ -22,6 +22,10 @@ struct StressOptions
     /** Preset files written into the product's preset root before the run, so
         that every scan has work to do. */
     int presetFiles = 30;
+    /** Before each host call, creates the instance under test on an empty
+        preset cache and destroys it near the moment its scan completes on the
+        plug-in's message thread (timed from the scans before). */
+    bool destroyAtScanEnd = false;
     /** The plug-in's editor is opened on a window of the host's, resized across UI
         scales, switched between OpenGL and software drawing and closed among the
         other calls; the host's messages are then delivered between calls. Needs an
@@ -34,6 +38,7 @@ struct StressReport
     int operations = 0;
     int instancesCreated = 0;
     int stateRestores = 0;
+    int scanEndDestructions = 0;
     int editorsOpened = 0;
     juce::String error;
 };

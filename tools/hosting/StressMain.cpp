@@ -8,16 +8,19 @@
 namespace
 {
 const char* usage = R"(usage: orvane-host-stress --plugin <bundle> [--seconds <s>] [--seed <n>] [--instances <n>] [--editor]
-                          [--plugin-id <code>]
+                          [--plugin-id <code>] [--presets <files>] [--destroy-at-scan-end]
 
 Loads the .vst3 or .lv2 bundle and, for the given time, calls it as a host
 would from this thread in random order: instances created and destroyed,
 parameters set, state saved and restored, prepare and release, program calls
 and preset files changing under the preset root, while <n> other instances
 (default 2) run audio. Preset files of the product with the given code are
-written under the preset root first. With --editor the plug-in's editor is
-also opened, resized across scales and closed on a window of this host (an X
-display is needed). Point HOME at a scratch folder: the run writes presets
+written under the preset root first (<files>, default 30). With --editor the
+plug-in's editor is also opened, resized across scales and closed on a window
+of this host (an X display is needed). With --destroy-at-scan-end each host
+call is preceded by an instance created on an empty preset cache and destroyed
+near the moment its scan completes on the plug-in's message thread. Point HOME
+at a scratch folder: the run writes presets
 into the product's preset root there.
 )";
 } // namespace
@@ -46,9 +49,16 @@ int main (int argc, char** argv)
             options.pluginId = value;
         else if (arg == "--instances")
             options.backgroundInstances = juce::jlimit (0, 32, value.getIntValue());
+        else if (arg == "--presets")
+            options.presetFiles = juce::jlimit (0, 100000, value.getIntValue());
         else if (arg == "--editor")
         {
             options.editor = true;
+            continue;
+        }
+        else if (arg == "--destroy-at-scan-end")
+        {
+            options.destroyAtScanEnd = true;
             continue;
         }
         else
@@ -79,7 +89,8 @@ int main (int argc, char** argv)
     }
 
     std::cout << "orvane-host-stress: " << report.operations << " host calls, " << report.instancesCreated << " instances, "
-              << report.stateRestores << " state restores, " << report.editorsOpened << " editors opened in " << options.seconds
-              << " s (seed " << options.seed << ")\n";
+              << report.stateRestores << " state restores, " << report.editorsOpened << " editors opened, "
+              << report.scanEndDestructions << " destroyed at scan end in " << options.seconds << " s (seed " << options.seed
+              << ")\n";
     return 0;
 }

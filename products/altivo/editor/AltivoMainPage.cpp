@@ -25,6 +25,13 @@ struct ButtonText
     const char* name;
     const char* caption;
     const char* tooltip;
+
+    void applyTo (juce::Button& button) const
+    {
+        button.setName (name);
+        button.setButtonText (caption);
+        button.setTooltip (tooltip);
+    }
 };
 
 const ButtonText subModuleTexts[] = {
@@ -119,22 +126,16 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, 
 
     for (size_t i = 0; i < subModuleButtons.size(); ++i)
     {
-        auto& button = *subModuleButtons[i];
-        addAndMakeVisible (button);
-        button.setName (subModuleTexts[i].name);
-        button.setButtonText (subModuleTexts[i].caption);
-        button.setTooltip (subModuleTexts[i].tooltip);
+        addAndMakeVisible (*subModuleButtons[i]);
+        subModuleTexts[i].applyTo (*subModuleButtons[i]);
     }
     addAndMakeVisible (separator);
     for (auto& arrow : arrows)
         addAndMakeVisible (arrow);
     for (size_t i = 0; i < meterButtons.size(); ++i)
     {
-        auto& button = *meterButtons[i];
-        addAndMakeVisible (button);
-        button.setName (meterViewTexts[i].name);
-        button.setButtonText (meterViewTexts[i].caption);
-        button.setTooltip (meterViewTexts[i].tooltip);
+        addAndMakeVisible (*meterButtons[i]);
+        meterViewTexts[i].applyTo (*meterButtons[i]);
     }
     for (size_t i = 0; i < 3; ++i)
     {
