@@ -188,6 +188,9 @@ TEST (PercivoUpdate, ActiveSwitchAndMetersSwitch)
 {
     auto p = makePrepared (48000.0);
     MessageCounter messages (*p);
+    // Preparing posts one switch of its own: let it arrive (on a slow machine the
+    // processor's timer may take a while) before counting.
+    pumpMessagesUntil ([&] { return messages.count ("resetActive") >= 1; }, 3000);
     pumpMessages (20);
     messages.received.clear();
 
