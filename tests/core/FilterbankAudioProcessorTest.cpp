@@ -58,7 +58,14 @@ protected:
 
     void setBandCount (int n) { processor->numFiltersParameter->setValue (static_cast<float> (n - 1) / 25.0f); }
     void setCentre (int band, float hz) { processor->centreParameters[(size_t) band]->value = hz; }
-    void deliverMessages() { pumpMessages (30); }
+    // The audio thread's messages arrive on the processor's timer: wait for the ones
+    // expected (a loaded machine can take a while), then a little longer for any
+    // that should not come.
+    void deliverMessages (int expected = 0)
+    {
+        pumpMessagesUntil ([&] { return recorder.messages.size() >= expected; });
+        pumpMessages (30);
+    }
 
     ScopedTestHome home;
     std::unique_ptr<TestFilterbankProcessor> processor;
@@ -143,7 +150,7 @@ TEST_F (FilterbankLayer, OnlyCentresMovedByMoreThanFiveHertzAreTaken)
     EXPECT_FLOAT_EQ (processor->centreSnapshot[3], before[3] + 5.0f);
     EXPECT_FLOAT_EQ (processor->centreSnapshot[1], before[1]);
 
-    deliverMessages();
+    deliverMessages (1);
     EXPECT_EQ (recorder.messages, juce::StringArray { OrvaneIds::filterBankChangeMessage });
     EXPECT_EQ (processor->bandChanges, 1);
     EXPECT_TRUE (processor->lastChangeOnMessageThread);
@@ -166,7 +173,7 @@ TEST_F (FilterbankLayer, ACountChangeSendsOnlyTheCountMessage)
     for (int i = 5; i < 26; ++i)
         EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], 20000.0f);
 
-    deliverMessages();
+    deliverMessages (1);
     EXPECT_EQ (recorder.messages, juce::StringArray { OrvaneIds::numFiltersChangedMessage });
     EXPECT_EQ (processor->bandChanges, 1);
     EXPECT_EQ (processor->handedOverCount, 5);
@@ -188,7 +195,7 @@ TEST_F (FilterbankLayer, BandsAddedAfterAReductionAreTakenOneBlockLater)
     for (int i = 5; i < 8; ++i)
         EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], processor->centreParameters[(size_t) i]->value);
 
-    deliverMessages();
+    deliverMessages (3);
     EXPECT_EQ (recorder.messages, (juce::StringArray { OrvaneIds::numFiltersChangedMessage, OrvaneIds::numFiltersChangedMessage,
                                                        OrvaneIds::filterBankChangeMessage }));
 }
