@@ -90,10 +90,12 @@ TEST (BandLookAheadWindows, GiveTheMaximumOfTheirWindowWhileLengthsAndActiveBand
 {
     // Values on a coarse grid so ties are common; window lengths grow, shrink, shrink
     // again before they have settled, and drop to 0; some pushes leave the top bands'
-    // maxima out, though every band takes every value.
+    // maxima out, though every band takes every value. The windows are built for twice
+    // the longest length they are then told to expect.
     constexpr int bands = 8;
     constexpr std::uint32_t capacity = 64;
-    BandLookAheadWindows<bands> lanes (capacity);
+    BandLookAheadWindows<bands> lanes (2 * capacity);
+    lanes.setLongestWindow (capacity);
     std::vector<PlainBandWindow> plain (bands, PlainBandWindow (capacity));
 
     std::minstd_rand random (11);

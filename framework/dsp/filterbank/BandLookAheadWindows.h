@@ -32,7 +32,7 @@ template <int N> class BandLookAheadWindows
 public:
     /** capacity: the largest window length. Every window starts empty with its length at capacity. */
     explicit BandLookAheadWindows (std::uint32_t windowCapacity)
-        : capacity (std::max (windowCapacity, 1u)), topLevel (floorLog2 (capacity)),
+        : capacity (std::max (windowCapacity, 1u)), longest (capacity), topLevel (floorLog2 (capacity)),
           rows (std::make_unique<float[]> (levelOffset (topLevel + 1)))
     {
         requested.fill (capacity);
@@ -54,7 +54,7 @@ public:
 
         requested[b] = clamped;
         auto& spans = lengthSpans[b];
-        const std::uint32_t w = clamped > 0 ? clamped : 1;
+        const std::uint32_t w = std::clamp (clamped, 1u, longest);
         if (spans.firstPush[spans.count - 1] == pushes)
         {
             spans.length[spans.count - 1] = w;
@@ -66,6 +66,28 @@ public:
             spans.firstPush[spans.count] = pushes;
             spans.length[spans.count] = w;
             ++spans.count;
+        }
+        bandsChangingLength = N;
+    }
+
+    /** Sets the longest length the windows will be asked for (at most the capacity; longer
+        requests are cut to it), so each push keeps only the levels those lengths read.
+        When that changes the number of levels, every window starts empty again. */
+    void setLongestWindow (std::uint32_t n) noexcept
+    {
+        longest = std::clamp (n, 1u, capacity);
+        const int levels = floorLog2 (longest);
+        if (levels == topLevel)
+            return;
+
+        topLevel = levels;
+        for (std::size_t b = 0; b < (std::size_t) N; ++b)
+        {
+            auto& spans = lengthSpans[b];
+            spans.count = 1;
+            spans.firstPush[0] = pushes;
+            spans.length[0] = std::max (std::min (requested[b], longest), 1u);
+            placeQuery (b, 0);
         }
         bandsChangingLength = N;
     }
@@ -100,15 +122,18 @@ public:
         if (bandsChangingLength > 0)
             stepLengths (t);
 
-        const int active = std::min (numBands, N);
-        for (int b = 0; b < active; ++b)
+        // Every lane reads its two rows; the bands left out keep what they had.
+        const auto row = (std::uint32_t) t;
+        alignas (32) std::array<float, (std::size_t) N> found;
+        for (std::size_t lane = 0; lane < (std::size_t) N; ++lane)
         {
-            const auto lane = (std::size_t) b;
-            const float* level = table + queryBase[lane];
             const std::uint32_t mask = queryMask[lane];
-            const auto row = (std::uint32_t) t;
-            maxima[b] = std::max (level[(row & mask) * lanes], level[((row - queryLag[lane]) & mask) * lanes]);
+            const float newer = table[queryBase[lane] + (row & mask) * (std::uint32_t) lanes];
+            const float older = table[queryBase[lane] + ((row - queryLag[lane]) & mask) * (std::uint32_t) lanes];
+            found[lane] = std::max (newer, older);
         }
+        for (int b = 0; b < N; ++b)
+            maxima[b] = b < numBands ? found[(std::size_t) b] : maxima[b];
 
         pushes = t + 1;
     }
@@ -195,19 +220,20 @@ private:
     {
         const std::uint32_t e = std::max (windowLength, 1u);
         const int k = floorLog2 (e);
-        queryBase[b] = levelOffset (k) + b;
+        queryBase[b] = (std::uint32_t) (levelOffset (k) + b);
         queryMask[b] = (2u << k) - 1;
         queryLag[b] = e - (1u << k);
     }
 
     std::uint32_t capacity;
+    std::uint32_t longest;
     int topLevel;
     std::unique_ptr<float[]> rows;
     std::uint64_t pushes = 0;
     int bandsChangingLength = 0;
     std::array<std::uint32_t, (std::size_t) N> requested {};
     std::array<LengthSpans, (std::size_t) N> lengthSpans {};
-    std::array<std::size_t, (std::size_t) N> queryBase {};
-    std::array<std::uint32_t, (std::size_t) N> queryMask {};
-    std::array<std::uint32_t, (std::size_t) N> queryLag {};
+    alignas (32) std::array<std::uint32_t, (std::size_t) N> queryBase {};
+    alignas (32) std::array<std::uint32_t, (std::size_t) N> queryMask {};
+    alignas (32) std::array<std::uint32_t, (std::size_t) N> queryLag {};
 };
