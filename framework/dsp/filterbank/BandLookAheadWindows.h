@@ -35,6 +35,11 @@ public:
         : capacity (std::max (windowCapacity, 1u)), longest (capacity), topLevel (floorLog2 (capacity)),
           rows (std::make_unique<float[]> (levelOffset (topLevel + 1)))
     {
+        for (int k = 0; k < maxLevels; ++k)
+        {
+            levelStart[(std::size_t) k] = levelOffset (k);
+            levelMask[(std::size_t) k] = (2u << k) - 1;
+        }
         requested.fill (capacity);
         for (auto& spans : lengthSpans)
             spans.length[0] = capacity;
@@ -103,27 +108,27 @@ public:
         const std::uint64_t t = pushes;
         float* table = rows.get();
 
-        float* newest = table + rowOffset (0, (std::uint32_t) t);
+        const auto row = (std::uint32_t) t;
+        float* recent = table + rowOffset (0, row);
         for (std::size_t lane = 0; lane < (std::size_t) N; ++lane)
-            newest[lane] = in[lane];
+            recent[lane] = in[lane];
 
         // Level k's newest row: the larger of level k - 1's newest row and its row
         // 2^(k - 1) pushes older.
         for (int k = 1; k <= topLevel; ++k)
         {
-            const auto row = (std::uint32_t) t;
-            float* out = table + rowOffset (k, row);
-            const float* recent = table + rowOffset (k - 1, row);
-            const float* older = table + rowOffset (k - 1, row - (1u << (k - 1)));
+            const auto below = (std::size_t) k - 1;
+            const float* older = table + levelStart[below] + ((row - (1u << below)) & levelMask[below]) * lanes;
+            float* out = table + levelStart[(std::size_t) k] + (row & levelMask[(std::size_t) k]) * lanes;
             for (std::size_t lane = 0; lane < lanes; ++lane)
                 out[lane] = std::max (recent[lane], older[lane]);
+            recent = out;
         }
 
         if (bandsChangingLength > 0)
             stepLengths (t);
 
         // Every lane reads its two rows; the bands left out keep what they had.
-        const auto row = (std::uint32_t) t;
         alignas (32) std::array<float, (std::size_t) N> found;
         for (std::size_t lane = 0; lane < (std::size_t) N; ++lane)
         {
@@ -225,6 +230,9 @@ private:
         queryLag[b] = e - (1u << k);
     }
 
+    static constexpr int maxLevels = 32;
+    std::array<std::size_t, maxLevels> levelStart {};
+    std::array<std::uint32_t, maxLevels> levelMask {};
     std::uint32_t capacity;
     std::uint32_t longest;
     int topLevel;
