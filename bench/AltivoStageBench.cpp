@@ -171,9 +171,8 @@ void windowScalar (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 
-template <typename Windows, typename... Size> void windowLanes (benchmark::State& state, Size... size)
+template <typename Windows> void windowLanes (benchmark::State& state, Windows& windows)
 {
-    Windows windows (size...);
     const auto lengths = windowLengths();
     for (int b = 0; b < N; ++b)
         windows.setWindowLength (b, lengths[(size_t) b]);
@@ -191,12 +190,16 @@ template <typename Windows, typename... Size> void windowLanes (benchmark::State
 // The engine's build of each: AVX2 where the machine has it.
 ORVANE_AVX2_CLONES_FLATTENED void windowDeque (benchmark::State& state)
 {
-    windowLanes<DequeBandWindows<N>> (state, 8192u, 16384u);
+    DequeBandWindows<N> windows (8192, 16384);
+    windowLanes (state, windows);
 }
 
 ORVANE_AVX2_CLONES_FLATTENED void windowDoubling (benchmark::State& state)
 {
-    windowLanes<BandLookAheadWindows<N>> (state, 8192u);
+    // As the engine prepares them at 48 kHz: look-ahead up to 480 samples.
+    BandLookAheadWindows<N> windows (8192);
+    windows.setLongestWindow (481);
+    windowLanes (state, windows);
 }
 
 template <typename Engine> void wholeEngine (benchmark::State& state)
