@@ -191,6 +191,8 @@ private:
         for (std::size_t b = 0; b < (std::size_t) N; ++b)
         {
             auto& spans = lengthSpans[b];
+            if (spans.count == 1 && t + 1 > spans.firstPush[0] + spans.length[0])
+                continue; // settled on an earlier push, where its rows were placed
 
             // Spans whose newest value has had its pushes are gone for good.
             int dead = 0;
