@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -287,71 +288,25 @@ public:
         Audio thread; allocates nothing and locks only in the change-request step. */
     void processSample (const float* input, float* output) noexcept
     {
-        if (changeRequested.load() && prepared.load())
+        if constexpr (C == 1)
         {
-            changeRequested.store (false);
-            if (numBands.load() != previousNumBands.load())
-                previousNumBands.store (numBands.load());
-            takeOverCentres();
-            updateFilters();
-            swapKernelBuffers();
+            processSampleLaneMajor (input, output);
         }
-
-        const int n = fftSize;
-        const int mask = n - 1;
-        ringIndex = (ringIndex + 1) & mask;
-
-        stepFade();
-
-        const int lanesInUse = std::clamp (numLanesInUse, 0, C);
-        int position[2];
-        for (int j = 0; j < 2; ++j)
-            position[j] = (ringIndex + n + (j - 1) * hopSize) & mask;
-
-        for (int j = 0; j < 2; ++j)
+        else
         {
-            const float window = blockWindow[(std::size_t) position[j]];
-            for (int c = 0; c < lanesInUse; ++c)
-                frameBuffers[frameIndex (c, j, frameWriteSlot[j])][(std::size_t) position[j]] = input[c] * window;
+            float laneMajor[(std::size_t) (C * N)];
+            processSampleLaneMajor (input, laneMajor);
+            for (int k = 0; k < N; ++k)
+                for (int c = 0; c < C; ++c)
+                    output[k * C + c] = laneMajor[c * N + k];
         }
+    }
 
-        for (int j = 0; j < 2; ++j)
-        {
-            if (position[j] != n - 1)
-                continue;
-
-            jobFrame = j;
-            frameBlockSlot[j] = nextBlockSlot;
-            nextBlockSlot = (nextBlockSlot + 1) & blockSlotMask;
-            slotValidBands[(std::size_t) nextBlockSlot] = 0;
-            frameStage[j] = 0;
-            jobClock = -1;
-            std::swap (frameWriteSlot[j], frameFftSlot[j]);
-        }
-
-        jobClock = (jobClock + 1) & (jobPeriod - 1);
-        if (jobClock == 0 && jobFrame >= 0)
-            runJob (jobFrame);
-
-        std::fill (output, output + N * C, 0.0f);
-        const int bands = std::clamp (numActiveBands, 0, N);
-        for (int j = 0; j < 2; ++j)
-        {
-            const int slot = frameBlockSlot[j];
-            const int limit = std::min (bands, slotValidBands[(std::size_t) slot]);
-            const auto readPosition = (std::size_t) ((position[j] + 1) & mask);
-            // A lane's blocks of one slot lie side by side, band after band.
-            for (int c = 0; c < lanesInUse; ++c)
-            {
-                const AlignedBuffer* blocks = &bandBlocks[blockIndex (c, slot, 0)];
-                for (int k = 0; k < limit; ++k)
-                    output[k * C + c] += blocks[k][readPosition];
-            }
-        }
-        // Outside fades the gain is exactly 1, which would change nothing.
-        if (outputGain != 1.0f)
-            for (int i = 0; i < bands * C; ++i)
-                output[i] *= outputGain;
+    /** As processSample(), with the band values lane-major: lane c, band k at c × N + k. */
+    void processSampleLaneMajor (const float* input, float* output) noexcept
+    {
+        advanceStreaming (input);
+        readBands (output);
     }
 
     /** Silences the signal path without touching the kernels: clears every signal buffer and
@@ -456,8 +411,18 @@ public:
     const float* activeKernel (int band) const noexcept { return kernelSets[kernelIndex (activeSet, band)].get(); }
 
 private:
+    // The tests' reference read: the block values gathered one by one, as the read did
+    // before it went through tiles.
+    template <typename Module> friend struct ScatteredBankRead;
+
     static constexpr int freshBit = 4;
     static constexpr int indexMask = 3;
+
+    // The read works on tiles of tileLength positions × all band outputs; the columns are
+    // padded to whole tiles.
+    static constexpr int tileLength = 8;
+    static constexpr int paddedColumns = (C * N + tileLength - 1) / tileLength * tileLength;
+    typedef float TileVector __attribute__ ((vector_size (tileLength * sizeof (float))));
 
     static int validFftSize (int requested) noexcept
     {
@@ -518,6 +483,8 @@ private:
         }
         nextBlockSlot = 0;
         slotValidBands.fill (0);
+        for (auto& row : readTile)
+            row.fill (0.0f);
     }
 
     /** Copies every current centre that differs from its previous value, for the bands
@@ -555,6 +522,147 @@ private:
             fadingOut.store (false);
         else if (in && fadePosition >= 0.9999f)
             fadingIn.store (false);
+    }
+
+    /** Everything a sample does before its band values are read: the change-request
+        step, the fade, the frame writes, the frame hand-overs and this sample's job. */
+    void advanceStreaming (const float* input) noexcept
+    {
+        if (changeRequested.load() && prepared.load())
+        {
+            changeRequested.store (false);
+            if (numBands.load() != previousNumBands.load())
+                previousNumBands.store (numBands.load());
+            takeOverCentres();
+            updateFilters();
+            swapKernelBuffers();
+        }
+
+        const int n = fftSize;
+        const int mask = n - 1;
+        ringIndex = (ringIndex + 1) & mask;
+
+        stepFade();
+
+        const int lanesInUse = std::clamp (numLanesInUse, 0, C);
+        int position[2];
+        for (int j = 0; j < 2; ++j)
+            position[j] = (ringIndex + n + (j - 1) * hopSize) & mask;
+
+        for (int j = 0; j < 2; ++j)
+        {
+            const float window = blockWindow[(std::size_t) position[j]];
+            for (int c = 0; c < lanesInUse; ++c)
+                frameBuffers[frameIndex (c, j, frameWriteSlot[j])][(std::size_t) position[j]] = input[c] * window;
+        }
+
+        for (int j = 0; j < 2; ++j)
+        {
+            if (position[j] != n - 1)
+                continue;
+
+            jobFrame = j;
+            frameBlockSlot[j] = nextBlockSlot;
+            nextBlockSlot = (nextBlockSlot + 1) & blockSlotMask;
+            slotValidBands[(std::size_t) nextBlockSlot] = 0;
+            frameStage[j] = 0;
+            jobClock = -1;
+            std::swap (frameWriteSlot[j], frameFftSlot[j]);
+        }
+
+        jobClock = (jobClock + 1) & (jobPeriod - 1);
+        if (jobClock == 0 && jobFrame >= 0)
+            runJob (jobFrame);
+    }
+
+    /** The band outputs of this sample, lane-major: the sum over both frames of the block
+        value at the frame's read position, for the bands its slot holds, masked to the
+        active bands and lanes in use and scaled by the fade gain.
+
+        The values come from readTile, which loadReadTile() fills every tileLength samples
+        with the next tileLength positions of all blocks at once. A frame changes slot only
+        at read position 0 and the slots it reads are never written while it reads them, so
+        the tile holds exactly what reading the blocks sample by sample would give. */
+    void readBands (float* output) noexcept
+    {
+        const int readPosition = (ringIndex + 1) & (fftSize - 1);
+        const int row = readPosition & (tileLength - 1);
+        if (row == 0)
+            loadReadTile (readPosition);
+
+        const int lanes = std::clamp (numLanesInUse, 0, C);
+        const int bands = std::clamp (numActiveBands, 0, N);
+        const float* values = readTile[(std::size_t) row].data();
+        for (int c = 0; c < C; ++c)
+            for (int k = 0; k < N; ++k)
+                output[c * N + k] = (c < lanes && k < bands) ? values[c * N + k] : 0.0f;
+
+        // Outside fades the gain is exactly 1, which would change nothing.
+        if (outputGain != 1.0f)
+            for (int i = 0; i < C * N; ++i)
+                output[i] *= outputGain;
+    }
+
+    /** Fills readTile with the block values of read positions readPosition … + tileLength − 1
+        (frame 1; frame 0 reads half a frame away): row t, column c × N + k holds
+        (0 + frame 0's value) + frame 1's value, where a frame whose slot does not hold
+        band k gives 0; the same sum, in the same order, as adding the frames one by one. */
+    void loadReadTile (int readPosition) noexcept
+    {
+        const int mask = fftSize - 1;
+        const float* sources[2][(std::size_t) paddedColumns];
+        for (int j = 0; j < 2; ++j)
+        {
+            const int slot = frameBlockSlot[j];
+            const int valid = std::clamp (slotValidBands[(std::size_t) slot], 0, N);
+            const auto position = (std::size_t) ((readPosition + fftSize + (j - 1) * hopSize) & mask);
+            for (int column = 0; column < paddedColumns; ++column)
+            {
+                const int c = column / N, k = column % N;
+                sources[j][column] =
+                    column < C * N && k < valid ? bandBlocks[blockIndex (c, slot, k)].get() + position : zeroTile.data();
+            }
+        }
+
+        for (int group = 0; group < paddedColumns; group += tileLength)
+        {
+            TileVector frame0[tileLength], frame1[tileLength];
+            transposeTile (&sources[0][group], frame0);
+            transposeTile (&sources[1][group], frame1);
+            for (int t = 0; t < tileLength; ++t)
+            {
+                const TileVector sum = (0.0f + frame0[t]) + frame1[t];
+                std::memcpy (readTile[(std::size_t) t].data() + group, &sum, sizeof (sum));
+            }
+        }
+    }
+
+    /** rows[i] points at tileLength consecutive values; out[t] element i = rows[i][t]. */
+    static void transposeTile (const float* const* rows, TileVector* out) noexcept
+    {
+        TileVector r[tileLength];
+        for (int i = 0; i < tileLength; ++i)
+            std::memcpy (&r[i], rows[i], sizeof (TileVector));
+
+        // Pairs within each half, then quads within each half, then the halves.
+        TileVector p[tileLength], q[tileLength];
+        for (int i = 0; i < tileLength; i += 2)
+        {
+            p[i] = __builtin_shufflevector (r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+            p[i + 1] = __builtin_shufflevector (r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+        }
+        for (int i = 0; i < tileLength; i += 4)
+        {
+            q[i] = __builtin_shufflevector (p[i], p[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            q[i + 1] = __builtin_shufflevector (p[i], p[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+            q[i + 2] = __builtin_shufflevector (p[i + 1], p[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+            q[i + 3] = __builtin_shufflevector (p[i + 1], p[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+        for (int t = 0; t < 4; ++t)
+        {
+            out[t] = __builtin_shufflevector (q[t], q[t + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+            out[t + 4] = __builtin_shufflevector (q[t], q[t + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+        }
     }
 
     void runJob (int g) noexcept
@@ -671,6 +779,10 @@ private:
     // Bands whose block result a result slot holds, so that a band switched on later never
     // reads what an earlier layout left in the slot.
     std::array<int, 4> slotValidBands {};
+
+    // The band outputs of the current tile of read positions, lane-major (see readBands()).
+    alignas (32) std::array<std::array<float, (std::size_t) paddedColumns>, (std::size_t) tileLength> readTile {};
+    alignas (32) std::array<float, (std::size_t) tileLength> zeroTile {};
 
     std::array<AlignedBuffer, (std::size_t) N> designSpectra;
     AlignedBuffer designTime;
