@@ -590,12 +590,15 @@ private:
         if (row == 0)
             loadReadTile (readPosition);
 
+        const float* values = readTile[(std::size_t) row].data();
+        for (int i = 0; i < C * N; ++i)
+            output[i] = values[i];
+
         const int lanes = std::clamp (numLanesInUse, 0, C);
         const int bands = std::clamp (numActiveBands, 0, N);
-        const float* values = readTile[(std::size_t) row].data();
-        for (int c = 0; c < C; ++c)
-            for (int k = 0; k < N; ++k)
-                output[c * N + k] = (c < lanes && k < bands) ? values[c * N + k] : 0.0f;
+        if (lanes < C || bands < N)
+            for (int c = 0; c < C; ++c)
+                std::fill (output + c * N + (c < lanes ? bands : 0), output + (c + 1) * N, 0.0f);
 
         // Outside fades the gain is exactly 1, which would change nothing.
         if (outputGain != 1.0f)
@@ -606,7 +609,9 @@ private:
     /** Fills readTile with the block values of read positions readPosition … + tileLength − 1
         (frame 1; frame 0 reads half a frame away): row t, column c × N + k holds
         (0 + frame 0's value) + frame 1's value, where a frame whose slot does not hold
-        band k gives 0; the same sum, in the same order, as adding the frames one by one. */
+        band k gives 0; the same sum, in the same order, as adding the frames one by one.
+        The frames are added a column at a time (tileLength positions in one vector), then
+        every tileLength columns are transposed into the rows. */
     void loadReadTile (int readPosition) noexcept
     {
         const int mask = fftSize - 1;
@@ -616,40 +621,43 @@ private:
             const int slot = frameBlockSlot[j];
             const int valid = std::clamp (slotValidBands[(std::size_t) slot], 0, N);
             const auto position = (std::size_t) ((readPosition + fftSize + (j - 1) * hopSize) & mask);
-            for (int column = 0; column < paddedColumns; ++column)
+            const float** column = sources[j];
+            for (int c = 0; c < C; ++c)
             {
-                const int c = column / N, k = column % N;
-                sources[j][column] =
-                    column < C * N && k < valid ? bandBlocks[blockIndex (c, slot, k)].get() + position : zeroTile.data();
+                const AlignedBuffer* blocks = &bandBlocks[blockIndex (c, slot, 0)];
+                for (int k = 0; k < N; ++k)
+                    *column++ = k < valid ? blocks[k].get() + position : zeroTile.data();
             }
+            for (int padding = C * N; padding < paddedColumns; ++padding)
+                *column++ = zeroTile.data();
         }
 
         for (int group = 0; group < paddedColumns; group += tileLength)
         {
-            TileVector frame0[tileLength], frame1[tileLength];
-            transposeTile (&sources[0][group], frame0);
-            transposeTile (&sources[1][group], frame1);
-            for (int t = 0; t < tileLength; ++t)
+            TileVector columns[tileLength];
+            for (int i = 0; i < tileLength; ++i)
             {
-                const TileVector sum = (0.0f + frame0[t]) + frame1[t];
-                std::memcpy (readTile[(std::size_t) t].data() + group, &sum, sizeof (sum));
+                TileVector frame0, frame1;
+                std::memcpy (&frame0, sources[0][group + i], sizeof (TileVector));
+                std::memcpy (&frame1, sources[1][group + i], sizeof (TileVector));
+                columns[i] = (0.0f + frame0) + frame1;
             }
+            transposeTile (columns);
+            for (int t = 0; t < tileLength; ++t)
+                std::memcpy (readTile[(std::size_t) t].data() + group, &columns[t], sizeof (TileVector));
         }
     }
 
-    /** rows[i] points at tileLength consecutive values; out[t] element i = rows[i][t]. */
-    static void transposeTile (const float* const* rows, TileVector* out) noexcept
+    /** Transposes tileLength vectors of tileLength floats in place: afterwards element i of
+        v[t] is what element t of v[i] was. */
+    static void transposeTile (TileVector* v) noexcept
     {
-        TileVector r[tileLength];
-        for (int i = 0; i < tileLength; ++i)
-            std::memcpy (&r[i], rows[i], sizeof (TileVector));
-
         // Pairs within each half, then quads within each half, then the halves.
         TileVector p[tileLength], q[tileLength];
         for (int i = 0; i < tileLength; i += 2)
         {
-            p[i] = __builtin_shufflevector (r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
-            p[i + 1] = __builtin_shufflevector (r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+            p[i] = __builtin_shufflevector (v[i], v[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+            p[i + 1] = __builtin_shufflevector (v[i], v[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
         }
         for (int i = 0; i < tileLength; i += 4)
         {
@@ -660,8 +668,8 @@ private:
         }
         for (int t = 0; t < 4; ++t)
         {
-            out[t] = __builtin_shufflevector (q[t], q[t + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-            out[t + 4] = __builtin_shufflevector (q[t], q[t + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+            v[t] = __builtin_shufflevector (q[t], q[t + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+            v[t + 4] = __builtin_shufflevector (q[t], q[t + 4], 4, 5, 6, 7, 12, 13, 14, 15);
         }
     }
 
