@@ -9,6 +9,11 @@
     bit for bit. read() right after processSample() sees the state that sample's read used. */
 template <typename Module> struct ScatteredBankRead
 {
+    /** The module's sample step without its read, and the module's own tiled read, so a
+        benchmark can time both reads over the same streaming. */
+    static void advance (Module& module, const float* input) noexcept { module.advanceStreaming (input); }
+    static void readTiled (Module& module, float* output) noexcept { module.readBands (output); }
+
     static void read (const Module& module, float* output) noexcept
     {
         constexpr int C = Module::numLanesMax;
