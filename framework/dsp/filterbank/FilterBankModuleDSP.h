@@ -154,6 +154,7 @@ public:
         for (auto& b : designSpectra)
             b.release();
         blockWindow.release();
+        zeroBlock.release();
         designTime.release();
         designBlock.release();
         designWork.release();
@@ -461,6 +462,7 @@ private:
         for (auto& b : designSpectra)
             b.allocate (time / 2);
         blockWindow.allocate (time);
+        zeroBlock.allocate (time);
         designTime.allocate (time / 2);
         designBlock.allocate (time);
         designWork.allocate (time / 2 + 2);
@@ -485,6 +487,8 @@ private:
         slotValidBands.fill (0);
         for (auto& row : readTile)
             row.fill (0.0f);
+        pointFrameColumns (0);
+        pointFrameColumns (1);
     }
 
     /** Copies every current centre that differs from its previous value, for the bands
@@ -565,6 +569,7 @@ private:
             frameBlockSlot[j] = nextBlockSlot;
             nextBlockSlot = (nextBlockSlot + 1) & blockSlotMask;
             slotValidBands[(std::size_t) nextBlockSlot] = 0;
+            pointFrameColumns (j);
             frameStage[j] = 0;
             jobClock = -1;
             std::swap (frameWriteSlot[j], frameFftSlot[j]);
@@ -615,22 +620,10 @@ private:
     void loadReadTile (int readPosition) noexcept
     {
         const int mask = fftSize - 1;
-        const float* sources[2][(std::size_t) paddedColumns];
-        for (int j = 0; j < 2; ++j)
-        {
-            const int slot = frameBlockSlot[j];
-            const int valid = std::clamp (slotValidBands[(std::size_t) slot], 0, N);
-            const auto position = (std::size_t) ((readPosition + fftSize + (j - 1) * hopSize) & mask);
-            const float** column = sources[j];
-            for (int c = 0; c < C; ++c)
-            {
-                const AlignedBuffer* blocks = &bandBlocks[blockIndex (c, slot, 0)];
-                for (int k = 0; k < N; ++k)
-                    *column++ = k < valid ? blocks[k].get() + position : zeroTile.data();
-            }
-            for (int padding = C * N; padding < paddedColumns; ++padding)
-                *column++ = zeroTile.data();
-        }
+        const auto position0 = (std::size_t) ((readPosition + fftSize - hopSize) & mask);
+        const auto position1 = (std::size_t) readPosition;
+        const float* const* columns0 = frameColumns[0].data();
+        const float* const* columns1 = frameColumns[1].data();
 
         for (int group = 0; group < paddedColumns; group += tileLength)
         {
@@ -638,14 +631,33 @@ private:
             for (int i = 0; i < tileLength; ++i)
             {
                 TileVector frame0, frame1;
-                std::memcpy (&frame0, sources[0][group + i], sizeof (TileVector));
-                std::memcpy (&frame1, sources[1][group + i], sizeof (TileVector));
+                std::memcpy (&frame0, columns0[group + i] + position0, sizeof (TileVector));
+                std::memcpy (&frame1, columns1[group + i] + position1, sizeof (TileVector));
                 columns[i] = (0.0f + frame0) + frame1;
             }
             transposeTile (columns);
             for (int t = 0; t < tileLength; ++t)
                 std::memcpy (readTile[(std::size_t) t].data() + group, &columns[t], sizeof (TileVector));
         }
+    }
+
+    /** Points frame j's read columns at the blocks of its slot, band after band of each
+        lane, and at zeroBlock for the bands the slot does not hold and for the padding.
+        The slot's band count is final by then: a slot is taken for reading when a frame
+        starts, and its job either finished before or is abandoned. */
+    void pointFrameColumns (int j) noexcept
+    {
+        const int slot = frameBlockSlot[j];
+        const int valid = std::clamp (slotValidBands[(std::size_t) slot], 0, N);
+        const float** column = frameColumns[(std::size_t) j].data();
+        for (int c = 0; c < C; ++c)
+        {
+            const AlignedBuffer* blocks = &bandBlocks[blockIndex (c, slot, 0)];
+            for (int k = 0; k < N; ++k)
+                *column++ = k < valid ? blocks[k].get() : zeroBlock.get();
+        }
+        for (int padding = C * N; padding < paddedColumns; ++padding)
+            *column++ = zeroBlock.get();
     }
 
     /** Transposes tileLength vectors of tileLength floats in place: afterwards element i of
@@ -790,7 +802,10 @@ private:
 
     // The band outputs of the current tile of read positions, lane-major (see readBands()).
     alignas (32) std::array<std::array<float, (std::size_t) paddedColumns>, (std::size_t) tileLength> readTile {};
-    alignas (32) std::array<float, (std::size_t) tileLength> zeroTile {};
+    // Per frame, the start of the block each tile column reads (see pointFrameColumns());
+    // zeroBlock stands in for blocks a slot does not hold.
+    std::array<std::array<const float*, (std::size_t) paddedColumns>, 2> frameColumns {};
+    AlignedBuffer zeroBlock;
 
     std::array<AlignedBuffer, (std::size_t) N> designSpectra;
     AlignedBuffer designTime;
