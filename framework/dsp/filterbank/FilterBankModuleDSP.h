@@ -625,19 +625,37 @@ private:
         const float* const* columns0 = frameColumns[0].data();
         const float* const* columns1 = frameColumns[1].data();
 
+        // Named vectors rather than arrays, so that they stay in registers.
+        TileVector c0, c1, c2, c3, c4, c5, c6, c7;
+        const auto load = [&] (TileVector& column, int i) noexcept {
+            TileVector frame0, frame1;
+            std::memcpy (&frame0, columns0[i] + position0, sizeof (TileVector));
+            std::memcpy (&frame1, columns1[i] + position1, sizeof (TileVector));
+            column = (0.0f + frame0) + frame1;
+        };
+        const auto store = [&] (const TileVector& row, int t, int group) noexcept {
+            std::memcpy (readTile[(std::size_t) t].data() + group, &row, sizeof (TileVector));
+        };
+
         for (int group = 0; group < paddedColumns; group += tileLength)
         {
-            TileVector columns[tileLength];
-            for (int i = 0; i < tileLength; ++i)
-            {
-                TileVector frame0, frame1;
-                std::memcpy (&frame0, columns0[group + i] + position0, sizeof (TileVector));
-                std::memcpy (&frame1, columns1[group + i] + position1, sizeof (TileVector));
-                columns[i] = (0.0f + frame0) + frame1;
-            }
-            transposeTile (columns);
-            for (int t = 0; t < tileLength; ++t)
-                std::memcpy (readTile[(std::size_t) t].data() + group, &columns[t], sizeof (TileVector));
+            load (c0, group);
+            load (c1, group + 1);
+            load (c2, group + 2);
+            load (c3, group + 3);
+            load (c4, group + 4);
+            load (c5, group + 5);
+            load (c6, group + 6);
+            load (c7, group + 7);
+            transposeTile (c0, c1, c2, c3, c4, c5, c6, c7);
+            store (c0, 0, group);
+            store (c1, 1, group);
+            store (c2, 2, group);
+            store (c3, 3, group);
+            store (c4, 4, group);
+            store (c5, 5, group);
+            store (c6, 6, group);
+            store (c7, 7, group);
         }
     }
 
@@ -660,29 +678,38 @@ private:
             *column++ = zeroBlock.get();
     }
 
-    /** Transposes tileLength vectors of tileLength floats in place: afterwards element i of
-        v[t] is what element t of v[i] was. */
-    static void transposeTile (TileVector* v) noexcept
+    /** Transposes eight vectors of eight floats in place: afterwards element i of vt is
+        what element t of vi was. Pairs within each half, then quads, then the halves. */
+    static void transposeTile (TileVector& v0, TileVector& v1, TileVector& v2, TileVector& v3, TileVector& v4, TileVector& v5,
+                               TileVector& v6, TileVector& v7) noexcept
     {
-        // Pairs within each half, then quads within each half, then the halves.
-        TileVector p[tileLength], q[tileLength];
-        for (int i = 0; i < tileLength; i += 2)
-        {
-            p[i] = __builtin_shufflevector (v[i], v[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
-            p[i + 1] = __builtin_shufflevector (v[i], v[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
-        }
-        for (int i = 0; i < tileLength; i += 4)
-        {
-            q[i] = __builtin_shufflevector (p[i], p[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-            q[i + 1] = __builtin_shufflevector (p[i], p[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-            q[i + 2] = __builtin_shufflevector (p[i + 1], p[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
-            q[i + 3] = __builtin_shufflevector (p[i + 1], p[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
-        }
-        for (int t = 0; t < 4; ++t)
-        {
-            v[t] = __builtin_shufflevector (q[t], q[t + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-            v[t + 4] = __builtin_shufflevector (q[t], q[t + 4], 4, 5, 6, 7, 12, 13, 14, 15);
-        }
+        static_assert (tileLength == 8, "an eight by eight transpose");
+        const TileVector p0 = __builtin_shufflevector (v0, v1, 0, 8, 1, 9, 4, 12, 5, 13);
+        const TileVector p1 = __builtin_shufflevector (v0, v1, 2, 10, 3, 11, 6, 14, 7, 15);
+        const TileVector p2 = __builtin_shufflevector (v2, v3, 0, 8, 1, 9, 4, 12, 5, 13);
+        const TileVector p3 = __builtin_shufflevector (v2, v3, 2, 10, 3, 11, 6, 14, 7, 15);
+        const TileVector p4 = __builtin_shufflevector (v4, v5, 0, 8, 1, 9, 4, 12, 5, 13);
+        const TileVector p5 = __builtin_shufflevector (v4, v5, 2, 10, 3, 11, 6, 14, 7, 15);
+        const TileVector p6 = __builtin_shufflevector (v6, v7, 0, 8, 1, 9, 4, 12, 5, 13);
+        const TileVector p7 = __builtin_shufflevector (v6, v7, 2, 10, 3, 11, 6, 14, 7, 15);
+
+        const TileVector q0 = __builtin_shufflevector (p0, p2, 0, 1, 8, 9, 4, 5, 12, 13);
+        const TileVector q1 = __builtin_shufflevector (p0, p2, 2, 3, 10, 11, 6, 7, 14, 15);
+        const TileVector q2 = __builtin_shufflevector (p1, p3, 0, 1, 8, 9, 4, 5, 12, 13);
+        const TileVector q3 = __builtin_shufflevector (p1, p3, 2, 3, 10, 11, 6, 7, 14, 15);
+        const TileVector q4 = __builtin_shufflevector (p4, p6, 0, 1, 8, 9, 4, 5, 12, 13);
+        const TileVector q5 = __builtin_shufflevector (p4, p6, 2, 3, 10, 11, 6, 7, 14, 15);
+        const TileVector q6 = __builtin_shufflevector (p5, p7, 0, 1, 8, 9, 4, 5, 12, 13);
+        const TileVector q7 = __builtin_shufflevector (p5, p7, 2, 3, 10, 11, 6, 7, 14, 15);
+
+        v0 = __builtin_shufflevector (q0, q4, 0, 1, 2, 3, 8, 9, 10, 11);
+        v1 = __builtin_shufflevector (q1, q5, 0, 1, 2, 3, 8, 9, 10, 11);
+        v2 = __builtin_shufflevector (q2, q6, 0, 1, 2, 3, 8, 9, 10, 11);
+        v3 = __builtin_shufflevector (q3, q7, 0, 1, 2, 3, 8, 9, 10, 11);
+        v4 = __builtin_shufflevector (q0, q4, 4, 5, 6, 7, 12, 13, 14, 15);
+        v5 = __builtin_shufflevector (q1, q5, 4, 5, 6, 7, 12, 13, 14, 15);
+        v6 = __builtin_shufflevector (q2, q6, 4, 5, 6, 7, 12, 13, 14, 15);
+        v7 = __builtin_shufflevector (q3, q7, 4, 5, 6, 7, 12, 13, 14, 15);
     }
 
     void runJob (int g) noexcept
