@@ -2,7 +2,9 @@
 // engine uses, and the whole engine both ways: band-stage gain delays (one
 // delay line per band against one ring of all bands), the per-band knee (one
 // polynomial per call against all bands' polynomials in one lane loop), the
-// look-ahead window maxima (a deque object per band against one record of all bands), and the
+// look-ahead window maxima (a deque object per band against one record of all bands), the
+// filter bank's read (block values gathered one by one and de-interleaved against the
+// tiled lane-major read; the streaming alone beside them for the difference), and the
 // engine against the scalar reference engine of the tests. 26 bands in the
 // 28-band engine, 48 kHz, block 512.
 
@@ -17,6 +19,9 @@
 #include "AltivoWholeEngineSettings.h"
 #include "LimiterTestRig.h"
 #include "reference/ScalarAltivoAlgorithm.h"
+#include "dsp/FilterBankTestSupport.h"
+#include "dsp/ScatteredBankRead.h"
+#include "dsp/filterbank/CpuTargetClones.h"
 
 #include <random>
 
@@ -202,6 +207,61 @@ ORVANE_AVX2_CLONES_FLATTENED void windowDoubling (benchmark::State& state)
     windowLanes (state, windows);
 }
 
+using Bank = FilterBankModuleDSP<2, N>;
+enum class BankRead
+{
+    none,
+    scattered,
+    tiled
+};
+
+// Built like the engine, for AVX2 and the baseline, so the read loops vectorise as there.
+ORVANE_AVX2_CLONES_FLATTENED void streamBank (Bank& bank, const float* input, int length, BankRead read, float* bands)
+{
+    float interleaved[2 * N];
+    for (int i = 0; i < length; ++i)
+    {
+        const float in[2] { input[i], -0.5f * input[i] };
+        ScatteredBankRead<Bank>::advance (bank, in);
+        if (read == BankRead::tiled)
+        {
+            ScatteredBankRead<Bank>::readTiled (bank, bands);
+        }
+        else if (read == BankRead::scattered)
+        {
+            ScatteredBankRead<Bank>::read (bank, interleaved);
+            for (int b = 0; b < N; ++b)
+            {
+                bands[b] = interleaved[2 * b];
+                bands[N + b] = interleaved[2 * b + 1];
+            }
+        }
+        benchmark::DoNotOptimize (bands);
+    }
+}
+
+void bankRead (benchmark::State& state)
+{
+    const auto read = (BankRead) state.range (0);
+    Bank bank (2048);
+    std::vector<float> centres;
+    for (int k = 0; k < 26; ++k)
+        centres.push_back ((float) k * 20000.0f / 26.0f);
+    dsptest::installLayout (bank, centres);
+
+    std::minstd_rand random (9);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    std::vector<float> input (4096);
+    for (auto& x : input)
+        x = noise (random);
+    float bands[2 * N] {};
+    streamBank (bank, input.data(), (int) input.size(), read, bands);
+
+    for (auto _ : state)
+        streamBank (bank, input.data(), 512, read, bands);
+    state.SetItemsProcessed (state.iterations() * 512);
+}
+
 template <typename Engine> void wholeEngine (benchmark::State& state)
 {
     const float rate = 48000.0f;
@@ -236,6 +296,8 @@ BENCHMARK (kneeVector);
 BENCHMARK (windowScalar);
 BENCHMARK (windowDeque);
 BENCHMARK (windowDoubling);
+// 0: the bank's streaming without a read, 1: the one-by-one read, 2: the tiled read.
+BENCHMARK (bankRead)->ArgName ("read")->Arg (0)->Arg (1)->Arg (2);
 BENCHMARK_TEMPLATE (wholeEngine, ScalarAltivoAlgorithm<2, 28>)
     ->ArgName ("truepeak")
     ->Arg (0)

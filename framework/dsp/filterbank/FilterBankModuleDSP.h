@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -153,6 +154,7 @@ public:
         for (auto& b : designSpectra)
             b.release();
         blockWindow.release();
+        zeroBlock.release();
         designTime.release();
         designBlock.release();
         designWork.release();
@@ -287,71 +289,25 @@ public:
         Audio thread; allocates nothing and locks only in the change-request step. */
     void processSample (const float* input, float* output) noexcept
     {
-        if (changeRequested.load() && prepared.load())
+        if constexpr (C == 1)
         {
-            changeRequested.store (false);
-            if (numBands.load() != previousNumBands.load())
-                previousNumBands.store (numBands.load());
-            takeOverCentres();
-            updateFilters();
-            swapKernelBuffers();
+            processSampleLaneMajor (input, output);
         }
-
-        const int n = fftSize;
-        const int mask = n - 1;
-        ringIndex = (ringIndex + 1) & mask;
-
-        stepFade();
-
-        const int lanesInUse = std::clamp (numLanesInUse, 0, C);
-        int position[2];
-        for (int j = 0; j < 2; ++j)
-            position[j] = (ringIndex + n + (j - 1) * hopSize) & mask;
-
-        for (int j = 0; j < 2; ++j)
+        else
         {
-            const float window = blockWindow[(std::size_t) position[j]];
-            for (int c = 0; c < lanesInUse; ++c)
-                frameBuffers[frameIndex (c, j, frameWriteSlot[j])][(std::size_t) position[j]] = input[c] * window;
+            float laneMajor[(std::size_t) (C * N)];
+            processSampleLaneMajor (input, laneMajor);
+            for (int k = 0; k < N; ++k)
+                for (int c = 0; c < C; ++c)
+                    output[k * C + c] = laneMajor[c * N + k];
         }
+    }
 
-        for (int j = 0; j < 2; ++j)
-        {
-            if (position[j] != n - 1)
-                continue;
-
-            jobFrame = j;
-            frameBlockSlot[j] = nextBlockSlot;
-            nextBlockSlot = (nextBlockSlot + 1) & blockSlotMask;
-            slotValidBands[(std::size_t) nextBlockSlot] = 0;
-            frameStage[j] = 0;
-            jobClock = -1;
-            std::swap (frameWriteSlot[j], frameFftSlot[j]);
-        }
-
-        jobClock = (jobClock + 1) & (jobPeriod - 1);
-        if (jobClock == 0 && jobFrame >= 0)
-            runJob (jobFrame);
-
-        std::fill (output, output + N * C, 0.0f);
-        const int bands = std::clamp (numActiveBands, 0, N);
-        for (int j = 0; j < 2; ++j)
-        {
-            const int slot = frameBlockSlot[j];
-            const int limit = std::min (bands, slotValidBands[(std::size_t) slot]);
-            const auto readPosition = (std::size_t) ((position[j] + 1) & mask);
-            // A lane's blocks of one slot lie side by side, band after band.
-            for (int c = 0; c < lanesInUse; ++c)
-            {
-                const AlignedBuffer* blocks = &bandBlocks[blockIndex (c, slot, 0)];
-                for (int k = 0; k < limit; ++k)
-                    output[k * C + c] += blocks[k][readPosition];
-            }
-        }
-        // Outside fades the gain is exactly 1, which would change nothing.
-        if (outputGain != 1.0f)
-            for (int i = 0; i < bands * C; ++i)
-                output[i] *= outputGain;
+    /** As processSample(), with the band values lane-major: lane c, band k at c × N + k. */
+    void processSampleLaneMajor (const float* input, float* output) noexcept
+    {
+        advanceStreaming (input);
+        readBands (output);
     }
 
     /** Silences the signal path without touching the kernels: clears every signal buffer and
@@ -456,8 +412,18 @@ public:
     const float* activeKernel (int band) const noexcept { return kernelSets[kernelIndex (activeSet, band)].get(); }
 
 private:
+    // The tests' reference read: the block values gathered one by one, as the read did
+    // before it went through tiles.
+    template <typename Module> friend struct ScatteredBankRead;
+
     static constexpr int freshBit = 4;
     static constexpr int indexMask = 3;
+
+    // The read works on tiles of tileLength positions × all band outputs; the columns are
+    // padded to whole tiles.
+    static constexpr int tileLength = 8;
+    static constexpr int paddedColumns = (C * N + tileLength - 1) / tileLength * tileLength;
+    typedef float TileVector __attribute__ ((vector_size (tileLength * sizeof (float))));
 
     static int validFftSize (int requested) noexcept
     {
@@ -496,6 +462,7 @@ private:
         for (auto& b : designSpectra)
             b.allocate (time / 2);
         blockWindow.allocate (time);
+        zeroBlock.allocate (time);
         designTime.allocate (time / 2);
         designBlock.allocate (time);
         designWork.allocate (time / 2 + 2);
@@ -518,6 +485,10 @@ private:
         }
         nextBlockSlot = 0;
         slotValidBands.fill (0);
+        for (auto& row : readTile)
+            row.fill (0.0f);
+        pointFrameColumns (0);
+        pointFrameColumns (1);
     }
 
     /** Copies every current centre that differs from its previous value, for the bands
@@ -555,6 +526,190 @@ private:
             fadingOut.store (false);
         else if (in && fadePosition >= 0.9999f)
             fadingIn.store (false);
+    }
+
+    /** Everything a sample does before its band values are read: the change-request
+        step, the fade, the frame writes, the frame hand-overs and this sample's job. */
+    void advanceStreaming (const float* input) noexcept
+    {
+        if (changeRequested.load() && prepared.load())
+        {
+            changeRequested.store (false);
+            if (numBands.load() != previousNumBands.load())
+                previousNumBands.store (numBands.load());
+            takeOverCentres();
+            updateFilters();
+            swapKernelBuffers();
+        }
+
+        const int n = fftSize;
+        const int mask = n - 1;
+        ringIndex = (ringIndex + 1) & mask;
+
+        stepFade();
+
+        const int lanesInUse = std::clamp (numLanesInUse, 0, C);
+        int position[2];
+        for (int j = 0; j < 2; ++j)
+            position[j] = (ringIndex + n + (j - 1) * hopSize) & mask;
+
+        for (int j = 0; j < 2; ++j)
+        {
+            const float window = blockWindow[(std::size_t) position[j]];
+            for (int c = 0; c < lanesInUse; ++c)
+                frameBuffers[frameIndex (c, j, frameWriteSlot[j])][(std::size_t) position[j]] = input[c] * window;
+        }
+
+        for (int j = 0; j < 2; ++j)
+        {
+            if (position[j] != n - 1)
+                continue;
+
+            jobFrame = j;
+            frameBlockSlot[j] = nextBlockSlot;
+            nextBlockSlot = (nextBlockSlot + 1) & blockSlotMask;
+            slotValidBands[(std::size_t) nextBlockSlot] = 0;
+            pointFrameColumns (j);
+            frameStage[j] = 0;
+            jobClock = -1;
+            std::swap (frameWriteSlot[j], frameFftSlot[j]);
+        }
+
+        jobClock = (jobClock + 1) & (jobPeriod - 1);
+        if (jobClock == 0 && jobFrame >= 0)
+            runJob (jobFrame);
+    }
+
+    /** The band outputs of this sample, lane-major: the sum over both frames of the block
+        value at the frame's read position, for the bands its slot holds, masked to the
+        active bands and lanes in use and scaled by the fade gain.
+
+        The values come from readTile, which loadReadTile() fills every tileLength samples
+        with the next tileLength positions of all blocks at once. A frame changes slot only
+        at read position 0 and the slots it reads are never written while it reads them, so
+        the tile holds exactly what reading the blocks sample by sample would give. */
+    void readBands (float* output) noexcept
+    {
+        const int readPosition = (ringIndex + 1) & (fftSize - 1);
+        const int row = readPosition & (tileLength - 1);
+        if (row == 0)
+            loadReadTile (readPosition);
+
+        const float* values = readTile[(std::size_t) row].data();
+        for (int i = 0; i < C * N; ++i)
+            output[i] = values[i];
+
+        const int lanes = std::clamp (numLanesInUse, 0, C);
+        const int bands = std::clamp (numActiveBands, 0, N);
+        if (lanes < C || bands < N)
+            for (int c = 0; c < C; ++c)
+                std::fill (output + c * N + (c < lanes ? bands : 0), output + (c + 1) * N, 0.0f);
+
+        // Outside fades the gain is exactly 1, which would change nothing.
+        if (outputGain != 1.0f)
+            for (int i = 0; i < C * N; ++i)
+                output[i] *= outputGain;
+    }
+
+    /** Fills readTile with the block values of read positions readPosition … + tileLength − 1
+        (frame 1; frame 0 reads half a frame away): row t, column c × N + k holds
+        (0 + frame 0's value) + frame 1's value, where a frame whose slot does not hold
+        band k gives 0; the same sum, in the same order, as adding the frames one by one.
+        The frames are added a column at a time (tileLength positions in one vector), then
+        every tileLength columns are transposed into the rows. */
+    void loadReadTile (int readPosition) noexcept
+    {
+        const int mask = fftSize - 1;
+        const auto position0 = (std::size_t) ((readPosition + fftSize - hopSize) & mask);
+        const auto position1 = (std::size_t) readPosition;
+        const float* const* columns0 = frameColumns[0].data();
+        const float* const* columns1 = frameColumns[1].data();
+
+        // Named vectors rather than arrays, so that they stay in registers.
+        TileVector c0, c1, c2, c3, c4, c5, c6, c7;
+        const auto load = [&] (TileVector& column, int i) noexcept {
+            TileVector frame0, frame1;
+            std::memcpy (&frame0, columns0[i] + position0, sizeof (TileVector));
+            std::memcpy (&frame1, columns1[i] + position1, sizeof (TileVector));
+            column = (0.0f + frame0) + frame1;
+        };
+        const auto store = [&] (const TileVector& row, int t, int group) noexcept {
+            std::memcpy (readTile[(std::size_t) t].data() + group, &row, sizeof (TileVector));
+        };
+
+        for (int group = 0; group < paddedColumns; group += tileLength)
+        {
+            load (c0, group);
+            load (c1, group + 1);
+            load (c2, group + 2);
+            load (c3, group + 3);
+            load (c4, group + 4);
+            load (c5, group + 5);
+            load (c6, group + 6);
+            load (c7, group + 7);
+            transposeTile (c0, c1, c2, c3, c4, c5, c6, c7);
+            store (c0, 0, group);
+            store (c1, 1, group);
+            store (c2, 2, group);
+            store (c3, 3, group);
+            store (c4, 4, group);
+            store (c5, 5, group);
+            store (c6, 6, group);
+            store (c7, 7, group);
+        }
+    }
+
+    /** Points frame j's read columns at the blocks of its slot, band after band of each
+        lane, and at zeroBlock for the bands the slot does not hold and for the padding.
+        The slot's band count is final by then: a slot is taken for reading when a frame
+        starts, and its job either finished before or is abandoned. */
+    void pointFrameColumns (int j) noexcept
+    {
+        const int slot = frameBlockSlot[j];
+        const int valid = std::clamp (slotValidBands[(std::size_t) slot], 0, N);
+        const float** column = frameColumns[(std::size_t) j].data();
+        for (int c = 0; c < C; ++c)
+        {
+            const AlignedBuffer* blocks = &bandBlocks[blockIndex (c, slot, 0)];
+            for (int k = 0; k < N; ++k)
+                *column++ = k < valid ? blocks[k].get() : zeroBlock.get();
+        }
+        for (int padding = C * N; padding < paddedColumns; ++padding)
+            *column++ = zeroBlock.get();
+    }
+
+    /** Transposes eight vectors of eight floats in place: afterwards element i of vt is
+        what element t of vi was. Pairs within each half, then quads, then the halves. */
+    static void transposeTile (TileVector& v0, TileVector& v1, TileVector& v2, TileVector& v3, TileVector& v4, TileVector& v5,
+                               TileVector& v6, TileVector& v7) noexcept
+    {
+        static_assert (tileLength == 8, "an eight by eight transpose");
+        const TileVector p0 = __builtin_shufflevector (v0, v1, 0, 8, 1, 9, 4, 12, 5, 13);
+        const TileVector p1 = __builtin_shufflevector (v0, v1, 2, 10, 3, 11, 6, 14, 7, 15);
+        const TileVector p2 = __builtin_shufflevector (v2, v3, 0, 8, 1, 9, 4, 12, 5, 13);
+        const TileVector p3 = __builtin_shufflevector (v2, v3, 2, 10, 3, 11, 6, 14, 7, 15);
+        const TileVector p4 = __builtin_shufflevector (v4, v5, 0, 8, 1, 9, 4, 12, 5, 13);
+        const TileVector p5 = __builtin_shufflevector (v4, v5, 2, 10, 3, 11, 6, 14, 7, 15);
+        const TileVector p6 = __builtin_shufflevector (v6, v7, 0, 8, 1, 9, 4, 12, 5, 13);
+        const TileVector p7 = __builtin_shufflevector (v6, v7, 2, 10, 3, 11, 6, 14, 7, 15);
+
+        const TileVector q0 = __builtin_shufflevector (p0, p2, 0, 1, 8, 9, 4, 5, 12, 13);
+        const TileVector q1 = __builtin_shufflevector (p0, p2, 2, 3, 10, 11, 6, 7, 14, 15);
+        const TileVector q2 = __builtin_shufflevector (p1, p3, 0, 1, 8, 9, 4, 5, 12, 13);
+        const TileVector q3 = __builtin_shufflevector (p1, p3, 2, 3, 10, 11, 6, 7, 14, 15);
+        const TileVector q4 = __builtin_shufflevector (p4, p6, 0, 1, 8, 9, 4, 5, 12, 13);
+        const TileVector q5 = __builtin_shufflevector (p4, p6, 2, 3, 10, 11, 6, 7, 14, 15);
+        const TileVector q6 = __builtin_shufflevector (p5, p7, 0, 1, 8, 9, 4, 5, 12, 13);
+        const TileVector q7 = __builtin_shufflevector (p5, p7, 2, 3, 10, 11, 6, 7, 14, 15);
+
+        v0 = __builtin_shufflevector (q0, q4, 0, 1, 2, 3, 8, 9, 10, 11);
+        v1 = __builtin_shufflevector (q1, q5, 0, 1, 2, 3, 8, 9, 10, 11);
+        v2 = __builtin_shufflevector (q2, q6, 0, 1, 2, 3, 8, 9, 10, 11);
+        v3 = __builtin_shufflevector (q3, q7, 0, 1, 2, 3, 8, 9, 10, 11);
+        v4 = __builtin_shufflevector (q0, q4, 4, 5, 6, 7, 12, 13, 14, 15);
+        v5 = __builtin_shufflevector (q1, q5, 4, 5, 6, 7, 12, 13, 14, 15);
+        v6 = __builtin_shufflevector (q2, q6, 4, 5, 6, 7, 12, 13, 14, 15);
+        v7 = __builtin_shufflevector (q3, q7, 4, 5, 6, 7, 12, 13, 14, 15);
     }
 
     void runJob (int g) noexcept
@@ -671,6 +826,13 @@ private:
     // Bands whose block result a result slot holds, so that a band switched on later never
     // reads what an earlier layout left in the slot.
     std::array<int, 4> slotValidBands {};
+
+    // The band outputs of the current tile of read positions, lane-major (see readBands()).
+    alignas (32) std::array<std::array<float, (std::size_t) paddedColumns>, (std::size_t) tileLength> readTile {};
+    // Per frame, the start of the block each tile column reads (see pointFrameColumns());
+    // zeroBlock stands in for blocks a slot does not hold.
+    std::array<std::array<const float*, (std::size_t) paddedColumns>, 2> frameColumns {};
+    AlignedBuffer zeroBlock;
 
     std::array<AlignedBuffer, (std::size_t) N> designSpectra;
     AlignedBuffer designTime;

@@ -411,13 +411,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
 {
     auto& s = sharedState;
 
-    float interleaved[2 * N];
-    filterBank.processSample (bankInput.data(), interleaved);
-    for (int b = 0; b < N; ++b)
-    {
-        bands[(size_t) b] = interleaved[2 * b];
-        bands[(size_t) (N + b)] = interleaved[2 * b + 1];
-    }
+    filterBank.processSampleLaneMajor (bankInput.data(), bands.data());
     bandSignalDelay.push (bands);
 
     // Broadband knee on the input peak that lines up with the bands leaving the bank.
@@ -674,14 +668,14 @@ template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C,
         const float drive = (float) a;
         const Frame in { g[0] - drive, g[1] - drive };
         float detail[16];
-        detailBank.processSample (in.data(), detail);
+        detailBank.processSampleLaneMajor (in.data(), detail);
         for (int c = 0; c < 2; ++c)
         {
             float restored = drive;
             for (int k = 0; k < 8; ++k)
             {
                 // Keeps only the reducing part of each band, with a smooth corner at 0.
-                const float q = std::min (detail[2 * k + c], 0.0f);
+                const float q = std::min (detail[c * 8 + k], 0.0f);
                 restored += detailWeights[(size_t) k] * (q * q / (q - 0.001f) - 0.001f);
             }
             gain[(size_t) c] = std::min (gain[(size_t) c], std::max (restored, 0.0f));
