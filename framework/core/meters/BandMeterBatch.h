@@ -2,20 +2,24 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 /** Per-band meter values collected sample by sample and handed to their display channels
-    in runs: numMeters meters of up to numBands bands, each band's values of one run side by
-    side, so a channel takes its run with DisplayChannelBase::pushValues. Every channel sees
-    the same values in the same order as with one pushValue per sample; the display only
-    learns of them at the hand-over, which the owner makes when the batch is full and at the
-    end of every block. Audio thread; nothing here allocates. */
+    in runs: numMeters meters of up to numBands bands. One sample's values of a meter lie
+    side by side, band after band, so the audio thread writes a meter's bands with a few
+    vector stores; the hand-over folds the rows into the channels lanes at a time
+    (DisplayChannelBase::pushRows). Every channel sees the same values in the same order
+    as with one pushValue per sample; the display only learns of them at the hand-over,
+    which the owner makes when the batch is full and at the end of every block. Audio
+    thread; nothing here allocates. */
 template <int numMeters, int numBands, int capacity = 64> class BandMeterBatch
 {
 public:
-    void set (int meter, int band, float value) noexcept
-    {
-        values[((std::size_t) meter * numBands + (std::size_t) band) * capacity + (std::size_t) position] = value;
-    }
+    using Bands = std::array<float, (std::size_t) numBands>;
+
+    /** Sets every band of one meter for the sample under way. Bands beyond the count
+        handed over are carried but never reach a channel. */
+    void setBands (int meter, const Bands& bands) noexcept { rowOf (position, meter) = bands; }
 
     /** Ends the sample; true when the batch is full and must be handed over. */
     bool endSample() noexcept { return ++position == capacity; }
@@ -33,11 +37,12 @@ public:
 private:
     template <typename Group> void handOverMeter (int meter, int count, Group& channels) noexcept
     {
-        for (int b = 0; b < count && b < numBands; ++b)
-            channels[(std::size_t) b].pushValues (&values[((std::size_t) meter * numBands + (std::size_t) b) * capacity],
-                                                  position);
+        using Channel = std::remove_reference_t<decltype (channels[0])>;
+        Channel::template pushRows<numBands> (channels, count, rowOf (0, meter).data(), numMeters * numBands, position);
     }
 
-    std::array<float, (std::size_t) numMeters * numBands * capacity> values {};
+    Bands& rowOf (int sample, int meter) noexcept { return rows[(std::size_t) (sample * numMeters + meter)]; }
+
+    std::array<Bands, (std::size_t) numMeters * capacity> rows {};
     int position = 0;
 };
