@@ -17,9 +17,9 @@ template <int numMeters, int numBands, int capacity = 64> class BandMeterBatch
 public:
     using Bands = std::array<float, (std::size_t) numBands>;
 
-    /** Sets every band of one meter for the sample under way. Bands beyond the count
-        handed over are carried but never reach a channel. */
-    void setBands (int meter, const Bands& bands) noexcept { rowOf (position, meter) = bands; }
+    /** One meter's bands for the sample under way, to be written in place. Bands beyond
+        the count handed over are carried but never reach a channel. */
+    Bands& bands (int meter) noexcept { return rowOf (position, meter); }
 
     /** Ends the sample; true when the batch is full and must be handed over. */
     bool endSample() noexcept { return ++position == capacity; }

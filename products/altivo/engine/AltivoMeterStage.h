@@ -9,17 +9,67 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace altivo_meter_detail
+{
+/** Replaces values[0 … n − 1] by their square roots, four at a time where the machine
+    can: the vector root rounds as std::sqrt does. */
+inline void squareRoots (float* values, int n) noexcept
+{
+    int j = 0;
+#if defined(__SSE2__)
+    for (; j + 4 <= n; j += 4)
+        _mm_storeu_ps (values + j, _mm_sqrt_ps (_mm_loadu_ps (values + j)));
+#endif
+    for (; j < n; ++j)
+        values[j] = std::sqrt (values[j]);
+}
+
+/** The smallest gain / eq of the bands below count whose solo gain is above one half,
+    and never above 1: as std::min over them in turn from 1, since a NaN never enters
+    either way and the minimum of the rest doesn't depend on the order. Four bands at a
+    time where the machine can. */
+template <int N, typename Bands>
+float smallestSoloedGain (const Bands& gain, const Bands& solo, const Bands& eq, int count) noexcept
+{
+    float lowest[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    int b = 0;
+#if defined(__SSE2__)
+    __m128 low = _mm_set1_ps (1.0f);
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128i end = _mm_set1_epi32 (count);
+    for (; b + 4 <= N; b += 4)
+    {
+        const __m128 q = _mm_div_ps (_mm_loadu_ps (&gain[(size_t) b]), _mm_loadu_ps (&eq[(size_t) b]));
+        const __m128 inRange = _mm_castsi128_ps (_mm_cmplt_epi32 (_mm_setr_epi32 (b, b + 1, b + 2, b + 3), end));
+        const __m128 counted = _mm_and_ps (inRange, _mm_cmpgt_ps (_mm_loadu_ps (&solo[(size_t) b]), half));
+        const __m128 candidate = _mm_or_ps (_mm_and_ps (counted, q), _mm_andnot_ps (counted, _mm_set1_ps (1.0f)));
+        low = _mm_min_ps (candidate, low);
+    }
+    _mm_storeu_ps (lowest, low);
+#endif
+    for (; b < N; ++b)
+        if (b < count && solo[(size_t) b] > 0.5f)
+            lowest[0] = std::min (lowest[0], gain[(size_t) b] / eq[(size_t) b]);
+    return std::min (std::min (lowest[0], lowest[1]), std::min (lowest[2], lowest[3]));
+}
+} // namespace altivo_meter_detail
+
 template <int C, int N> void AltivoAlgorithm<C, N>::meterTransients() noexcept
 {
     auto& s = sharedState;
-    BandArray values {};
-    if (s.transientEmphasisActive)
+    auto& values = bandMeters.bands (transientMeterValues);
+    if (! s.transientEmphasisActive)
     {
-        const float meterGate = s.showMeters ? 1.0f : 0.0f;
-        for (int b = 0; b < N; ++b)
-            values[(size_t) b] = bandPeakHold.peak[b] * block.solo[(size_t) b] * meterGate;
+        values.fill (0.0f);
+        return;
     }
-    bandMeters.setBands (transientMeterValues, values);
+    const float meterGate = s.showMeters ? 1.0f : 0.0f;
+    for (int b = 0; b < N; ++b)
+        values[(size_t) b] = bandPeakHold.peak[b] * block.solo[(size_t) b] * meterGate;
 }
 
 template <int C, int N> void AltivoAlgorithm<C, N>::bandInputMeter (BandArray& delayedLevels, BandArray& inputMeter) noexcept
@@ -43,7 +93,9 @@ template <int C, int N>
 void AltivoAlgorithm<C, N>::meterBands (const BandArray& attenuation, const BandArray& lookAheadGain, float drive) noexcept
 {
     auto& s = sharedState;
-    BandArray reduction, output, input;
+    auto& reduction = bandMeters.bands (reductionMeterValues);
+    auto& output = bandMeters.bands (outputMeterValues);
+    auto& input = bandMeters.bands (inputMeterValues);
     reduction.fill (1.0f);
     output.fill (0.0f);
     input.fill (0.0f);
@@ -61,7 +113,8 @@ void AltivoAlgorithm<C, N>::meterBands (const BandArray& attenuation, const Band
             reduction[(size_t) b] = (2.0f - grEnable) - block.solo[(size_t) b] + 1.0f / (h * block.eq[(size_t) b]);
 
             float& q = bandOutputHold.peak[b];
-            q = std::max (q * bandOutputHold.releaseCoefficient[b], delayedLevels[(size_t) b] * lookAheadGain[(size_t) b] * drive);
+            q = std::max (q * bandOutputHold.releaseCoefficient[b],
+                          delayedLevels[(size_t) b] * lookAheadGain[(size_t) b] * drive);
             output[(size_t) b] = outEnable * block.solo[(size_t) b] * q;
         }
     }
@@ -69,20 +122,12 @@ void AltivoAlgorithm<C, N>::meterBands (const BandArray& attenuation, const Band
     // Every lane is computed so the loop runs several bands at once; the lanes beyond
     // the band count never reach a channel.
     const float showGate = s.showMeters ? 1.0f : 0.0f;
-    BandArray gain;
+    auto& gain = bandMeters.bands (gainMeterValues);
     for (int b = 0; b < N; ++b)
         gain[(size_t) b] = std::min (lookAheadGain[(size_t) b], 16.0f) * showGate * block.solo[(size_t) b] / block.eq[(size_t) b];
 
-    float smallest = 1.0f;
-    for (int b = 0; b < numBands; ++b)
-        if (block.solo[(size_t) b] > 0.5f)
-            smallest = std::min (smallest, lookAheadGain[(size_t) b] / block.eq[(size_t) b]);
-
-    bandMeters.setBands (gainMeterValues, gain);
-    bandMeters.setBands (reductionMeterValues, reduction);
-    bandMeters.setBands (inputMeterValues, input);
-    bandMeters.setBands (outputMeterValues, output);
-    levelMeters.set (gainReductionLevel, smallest);
+    levelMeters.set (gainReductionLevel,
+                     altivo_meter_detail::smallestSoloedGain<N> (lookAheadGain, block.solo, block.eq, numBands));
 }
 
 template <int C, int N> void AltivoAlgorithm<C, N>::meterCurve (int channel, float in, float out) noexcept
@@ -159,9 +204,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::handOverMeters() noexcept
         const auto k = (size_t) c;
         for (const int level : { inputMeanSquareLevel + c, outputMeanSquareLevel + c })
         {
-            float* values = levelMeters.run (level);
-            for (int j = 0; j < length; ++j)
-                values[j] = std::sqrt (values[j]);
+            altivo_meter_detail::squareRoots (levelMeters.run (level), length);
         }
         levelMeters.handOver (inputPeakLevel + c, s.inputPeakMeters[k]);
         levelMeters.handOver (inputMeanSquareLevel + c, s.inputRmsMeters[k]);
