@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 /** Per-band meter values collected sample by sample and handed to their display channels
@@ -19,7 +21,28 @@ public:
 
     /** One meter's bands for the sample under way, to be written in place. Bands beyond
         the count handed over are carried but never reach a channel. */
-    Bands& bands (int meter) noexcept { return rowOf (position, meter); }
+    Bands& bands (int meter) noexcept
+    {
+        writeOutRepeatedRow (meter);
+        return rowOf (position, meter);
+    }
+
+    /** Sets every band of one meter to value for the sample under way. While a meter
+        takes the same value (to the bit) at every sample of a batch, the batch keeps one
+        row of it, and the hand-over folds that row in once per run. */
+    void fillBands (int meter, float value) noexcept
+    {
+        auto& repeated = repeatedRows[(std::size_t) meter];
+        if (position == 0)
+        {
+            repeated.active = true;
+            repeated.row.fill (value);
+            return;
+        }
+        if (repeated.active && sameBits (repeated.row[0], value))
+            return;
+        bands (meter).fill (value);
+    }
 
     /** Ends the sample; true when the batch is full and must be handed over. */
     bool endSample() noexcept { return ++position == capacity; }
@@ -38,11 +61,41 @@ private:
     template <typename Group> void handOverMeter (int meter, int count, Group& channels) noexcept
     {
         using Channel = std::remove_reference_t<decltype (channels[0])>;
-        Channel::template pushRows<numBands> (channels, count, rowOf (0, meter).data(), numMeters * numBands, position);
+        const auto& repeated = repeatedRows[(std::size_t) meter];
+        if (repeated.active)
+            Channel::template pushRows<numBands> (channels, count, repeated.row.data(), 0, position);
+        else
+            Channel::template pushRows<numBands> (channels, count, rowOf (0, meter).data(), numMeters * numBands, position);
+    }
+
+    /** Turns a meter's repeated row into the rows of the samples so far, so the sample
+        under way can differ. */
+    void writeOutRepeatedRow (int meter) noexcept
+    {
+        auto& repeated = repeatedRows[(std::size_t) meter];
+        if (! repeated.active)
+            return;
+        repeated.active = false;
+        for (int sample = 0; sample < position; ++sample)
+            rowOf (sample, meter) = repeated.row;
+    }
+
+    static bool sameBits (float a, float b) noexcept
+    {
+        std::uint32_t x, y;
+        std::memcpy (&x, &a, sizeof x);
+        std::memcpy (&y, &b, sizeof y);
+        return x == y;
     }
 
     Bands& rowOf (int sample, int meter) noexcept { return rows[(std::size_t) (sample * numMeters + meter)]; }
 
     std::array<Bands, (std::size_t) numMeters * capacity> rows {};
+    struct RepeatedRow
+    {
+        bool active = false;
+        Bands row {};
+    };
+    std::array<RepeatedRow, (std::size_t) numMeters> repeatedRows {};
     int position = 0;
 };

@@ -110,7 +110,9 @@ public:
         (count <= lanes). Every channel ends as with pushValues of its own column. While
         no channel of the group completes an entry, whole rows fold into the running
         minima and maxima lane by lane, lanes channels at a time in one vector loop;
-        rows that complete an entry go through pushValue channel by channel. */
+        rows that complete an entry go through pushValue channel by channel. A rowStride
+        of 0 repeats one row numRows times; a run of it then folds in once, which leaves
+        the same minima and maxima. */
     template <int lanes, typename Channels>
     static void pushRows (Channels& channels, int count, const float* rows, int rowStride, int numRows) noexcept
     {
@@ -137,7 +139,8 @@ public:
                 low[c] = used ? channels[(size_t) c].runningMin : 0.0f;
                 high[c] = used ? channels[(size_t) c].runningMax : 0.0f;
             }
-            for (int k = r; k < r + run; ++k)
+            const int foldedRows = rowStride == 0 ? 1 : run;
+            for (int k = r; k < r + foldedRows; ++k)
             {
                 const float* row = rows + (size_t) k * (size_t) rowStride;
                 // As std::min (low, x) and std::max (high, x): a NaN never enters.

@@ -61,12 +61,12 @@ float smallestSoloedGain (const Bands& gain, const Bands& solo, const Bands& eq,
 template <int C, int N> void AltivoAlgorithm<C, N>::meterTransients() noexcept
 {
     auto& s = sharedState;
-    auto& values = bandMeters.bands (transientMeterValues);
     if (! s.transientEmphasisActive)
     {
-        values.fill (0.0f);
+        bandMeters.fillBands (transientMeterValues, 0.0f);
         return;
     }
+    auto& values = bandMeters.bands (transientMeterValues);
     const float meterGate = s.showMeters ? 1.0f : 0.0f;
     for (int b = 0; b < N; ++b)
         values[(size_t) b] = bandPeakHold.peak[b] * block.solo[(size_t) b] * meterGate;
@@ -93,14 +93,21 @@ template <int C, int N>
 void AltivoAlgorithm<C, N>::meterBands (const BandArray& attenuation, const BandArray& lookAheadGain, float drive) noexcept
 {
     auto& s = sharedState;
-    auto& reduction = bandMeters.bands (reductionMeterValues);
-    auto& output = bandMeters.bands (outputMeterValues);
-    auto& input = bandMeters.bands (inputMeterValues);
-    reduction.fill (1.0f);
-    output.fill (0.0f);
-    input.fill (0.0f);
-    if ((s.meterSelect == 2 || s.parameterPage == 2) && s.showMeters)
+    if (! ((s.meterSelect == 2 || s.parameterPage == 2) && s.showMeters))
     {
+        bandMeters.fillBands (reductionMeterValues, 1.0f);
+        bandMeters.fillBands (inputMeterValues, 0.0f);
+        bandMeters.fillBands (outputMeterValues, 0.0f);
+    }
+    else
+    {
+        auto& reduction = bandMeters.bands (reductionMeterValues);
+        auto& output = bandMeters.bands (outputMeterValues);
+        auto& input = bandMeters.bands (inputMeterValues);
+        reduction.fill (1.0f);
+        output.fill (0.0f);
+        input.fill (0.0f);
+
         BandArray delayedLevels;
         bandInputMeter (delayedLevels, input);
 
