@@ -98,8 +98,10 @@ void bandMetersRows (benchmark::State& state)
     auto& s = *shared;
     const auto values = meterValues();
     auto batch = std::make_unique<BandMeterBatch<numMeters, N>>();
-    const auto handOver = [&]
-    { batch->handOver (bands, s.bandTransientMeters, s.bandGainMeters, s.bandReductionMeters, s.bandInputMeters, s.bandOutputMeters); };
+    const auto handOver = [&] {
+        batch->handOver (bands, s.bandTransientMeters, s.bandGainMeters, s.bandReductionMeters, s.bandInputMeters,
+                         s.bandOutputMeters);
+    };
     for (auto _ : state)
     {
         for (int i = 0; i < block; ++i)
@@ -117,9 +119,10 @@ void bandMetersRows (benchmark::State& state)
 // Twelve single channels of the shared state, as the engine feeds them.
 std::array<DisplayChannelDB*, 12> levelChannelsOf (AltivoSharedState& s)
 {
-    const std::array<DisplayChannelDB*, 12> channels { &s.inputPeakMeters[0],  &s.inputPeakMeters[1],  &s.inputRmsMeters[0], &s.inputRmsMeters[1],
-             &s.outputPeakMeters[0], &s.outputPeakMeters[1], &s.outputRmsMeters[0], &s.outputRmsMeters[1],
-             &s.gainReductionMeter,  &s.inputPeakHistory,    &s.inputOverCeilingHistory, &s.outputPeakHistory };
+    const std::array<DisplayChannelDB*, 12> channels { &s.inputPeakMeters[0], &s.inputPeakMeters[1],      &s.inputRmsMeters[0],
+                                                       &s.inputRmsMeters[1],  &s.outputPeakMeters[0],     &s.outputPeakMeters[1],
+                                                       &s.outputRmsMeters[0], &s.outputRmsMeters[1],      &s.gainReductionMeter,
+                                                       &s.inputPeakHistory,   &s.inputOverCeilingHistory, &s.outputPeakHistory };
     // As many values per entry as the processor has them summarise at 48 kHz.
     for (auto* channel : channels)
         channel->setSamplesPerEntry (256);
@@ -144,8 +147,7 @@ void levelMetersBatched (benchmark::State& state)
     const auto channels = levelChannelsOf (*shared);
     const auto values = meterValues();
     ChannelMeterBatch<12> batch;
-    const auto handOver = [&]
-    {
+    const auto handOver = [&] {
         for (size_t c = 0; c < channels.size(); ++c)
             batch.handOver ((int) c, *channels[c]);
         batch.clear();

@@ -33,11 +33,14 @@ bool filledAt (Pattern p, int sample)
 {
     switch (p)
     {
-        case Pattern::filledThroughout:
-        case Pattern::filledValueChanges:
-        case Pattern::filledWithNaN: return true;
-        case Pattern::filledThenPerBand: return sample % 40 < 25;
-        case Pattern::perBandThenFilled: return sample % 40 >= 15;
+    case Pattern::filledThroughout:
+    case Pattern::filledValueChanges:
+    case Pattern::filledWithNaN:
+        return true;
+    case Pattern::filledThenPerBand:
+        return sample % 40 < 25;
+    case Pattern::perBandThenFilled:
+        return sample % 40 >= 15;
     }
     return true;
 }
@@ -95,9 +98,9 @@ TEST (BandMeterBatch, ChannelsEndAsWithOneValueAtATimeWhetherBandsAreFilledOrWri
 
             // Band 3 is beyond the count handed over: it never hears of the batch.
             for (int b = 0; b < bands - 1; ++b)
-                for (const auto& [channel, reference] :
-                     { std::pair<const DisplayChannelDB*, const DisplayChannelDB*> { &filled[(size_t) b], &reference0[(size_t) b] },
-                       { &written[(size_t) b], &reference1[(size_t) b] } })
+                for (const auto& [channel, reference] : { std::pair<const DisplayChannelDB*, const DisplayChannelDB*> {
+                                                              &filled[(size_t) b], &reference0[(size_t) b] },
+                                                          { &written[(size_t) b], &reference1[(size_t) b] } })
                 {
                     SCOPED_TRACE (testing::Message() << "band " << b);
                     EXPECT_EQ (channel->getWriteIndex(), reference->getWriteIndex());
