@@ -98,8 +98,8 @@ template <int N> void compareWithScalar (float rate, int bands, bool everyFeatur
         ASSERT_EQ (channel.getWriteIndex(), reference.getWriteIndex());
         for (int e = 0; e < channel.getLength(); ++e)
         {
-            EXPECT_NEAR (channel.readEntry (e).minimum, reference.readEntry (e).minimum, 1e-3f) << "entry " << e;
-            EXPECT_NEAR (channel.readEntry (e).maximum, reference.readEntry (e).maximum, 1e-3f) << "entry " << e;
+            EXPECT_PRED2 (sameReading, channel.readEntry (e).minimum, reference.readEntry (e).minimum) << "entry " << e;
+            EXPECT_PRED2 (sameReading, channel.readEntry (e).maximum, reference.readEntry (e).maximum) << "entry " << e;
         }
     };
     for (size_t c = 0; c < 2; ++c)
