@@ -105,6 +105,62 @@ public:
         }
     }
 
+    /** pushValues for the channels of a group whose values arrive as rows: row r holds
+        channel c's r-th value at rows[r * rowStride + c], for channels 0 … count − 1
+        (count <= lanes). Every channel ends as with pushValues of its own column. While
+        no channel of the group completes an entry, whole rows fold into the running
+        minima and maxima lane by lane, lanes channels at a time in one vector loop;
+        rows that complete an entry go through pushValue channel by channel. A rowStride
+        of 0 repeats one row numRows times; a run of it then folds in once, which leaves
+        the same minima and maxima. */
+    template <int lanes, typename Channels>
+    static void pushRows (Channels& channels, int count, const float* rows, int rowStride, int numRows) noexcept
+    {
+        count = std::clamp (count, 0, lanes);
+        int r = 0;
+        while (r < numRows)
+        {
+            int run = numRows - r;
+            for (int c = 0; c < count; ++c)
+                run = std::min (run, channels[(size_t) c].countdown - 1);
+
+            if (run < 1)
+            {
+                for (int c = 0; c < count; ++c)
+                    channels[(size_t) c].pushValue (rows[(size_t) r * (size_t) rowStride + (size_t) c]);
+                ++r;
+                continue;
+            }
+
+            float low[lanes], high[lanes];
+            for (int c = 0; c < lanes; ++c)
+            {
+                const bool used = c < count;
+                low[c] = used ? channels[(size_t) c].runningMin : 0.0f;
+                high[c] = used ? channels[(size_t) c].runningMax : 0.0f;
+            }
+            const int foldedRows = rowStride == 0 ? 1 : run;
+            for (int k = r; k < r + foldedRows; ++k)
+            {
+                const float* row = rows + (size_t) k * (size_t) rowStride;
+                // As std::min (low, x) and std::max (high, x): a NaN never enters.
+                for (int c = 0; c < lanes; ++c)
+                {
+                    low[c] = row[c] < low[c] ? row[c] : low[c];
+                    high[c] = high[c] < row[c] ? row[c] : high[c];
+                }
+            }
+            for (int c = 0; c < count; ++c)
+            {
+                auto& channel = channels[(size_t) c];
+                channel.runningMin = low[c];
+                channel.runningMax = high[c];
+                channel.countdown -= run;
+            }
+            r += run;
+        }
+    }
+
 private:
     /** Folds n values into the running minimum and maximum. Every lane starts from the
         running values and takes a value only when it is strictly smaller (larger), as

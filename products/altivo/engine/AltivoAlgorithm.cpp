@@ -1,4 +1,5 @@
 #include "AltivoAlgorithm.h"
+#include "AltivoMeterStage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -346,20 +347,13 @@ void AltivoAlgorithm<C, N>::process (float** channels, int start, int numSamples
     // Never touch more channel buffers than the host handed over.
     const int numIo = std::clamp (numChannelsIn, 0, numChannels);
     processSamples (channels, numIo, std::max (start, 0), numSamples);
-    handOverBandMeters();
+    handOverMeters();
 }
 
 template <int C, int N> void AltivoAlgorithm<C, N>::processSamples (float** channels, int numIo, int from, int end) noexcept
 {
     for (int i = from; i < end; ++i)
         processSample (channels, numIo, i);
-}
-
-template <int C, int N> void AltivoAlgorithm<C, N>::handOverBandMeters() noexcept
-{
-    auto& s = sharedState;
-    bandMeters.handOver (numBands, s.bandTransientMeters, s.bandGainMeters, s.bandReductionMeters, s.bandInputMeters,
-                         s.bandOutputMeters);
 }
 
 template <int C, int N> void AltivoAlgorithm<C, N>::processSample (float** channels, int numIo, int i) noexcept
@@ -374,8 +368,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::processSample (float** chann
     const float noise = sharedState.ditherActive ? dither.next() : 0.0f;
     const Frame clipped = clipperStage (sum);
     outputStage (clipped, noise, channels, numIo, i);
-    if (bandMeters.endSample())
-        handOverBandMeters();
+    endMeterSample();
 }
 
 //==============================================================================
@@ -469,8 +462,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
 
     if (! s.transientEmphasisActive)
     {
-        for (int b = 0; b < numBands; ++b)
-            bandMeters.set (transientMeterValues, b, 0.0f);
+        meterTransients();
         return;
     }
 
@@ -519,7 +511,6 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
             average[(size_t) k] = average[(size_t) (std::clamp (end, 1, N) - 1)];
 
     const float emphasis = s.transientEmphasisGain.live;
-    const float meterGate = s.showMeters ? 1.0f : 0.0f;
     for (int b = 0; b < N; ++b)
     {
         const float factor = 1.0f + s.bandTransientEmphasis[(size_t) b] * average[(size_t) b] * emphasis;
@@ -527,25 +518,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
         float& held = bandPeakHold.peak[b];
         held = std::max (factor, held * bandPeakHold.releaseCoefficient[b]);
     }
-    for (int b = 0; b < numBands; ++b)
-        bandMeters.set (transientMeterValues, b, bandPeakHold.peak[b] * block.solo[(size_t) b] * meterGate);
-}
-
-template <int C, int N> void AltivoAlgorithm<C, N>::bandInputMeter (BandArray& delayedLevels, BandArray& inputMeter) noexcept
-{
-    auto& s = sharedState;
-    for (int b = 0; b < N; ++b)
-    {
-        const int d = std::max (lookAheadSamples - s.bandMeterDelay[(size_t) b], 0);
-        const float gate = bandLevelDelay.advanceGate (d);
-        delayedLevels[(size_t) b] = gate * bandLevelDelay.at (d)[(size_t) b];
-    }
-    for (int b = 0; b < N; ++b)
-    {
-        float& held = bandInputHold.peak[b];
-        held = std::max (delayedLevels[(size_t) b], held * bandInputHold.releaseCoefficient[b]);
-        inputMeter[(size_t) b] = held * block.solo[(size_t) b] * s.inputBandMeterGate;
-    }
+    meterTransients();
 }
 
 template <int C, int N>
@@ -587,44 +560,7 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
         lookAheadGain[b] = 1.0f / y;
     }
 
-    BandArray reduction, output, input;
-    reduction.fill (1.0f);
-    output.fill (0.0f);
-    input.fill (0.0f);
-    if ((s.meterSelect == 2 || s.parameterPage == 2) && s.showMeters)
-    {
-        BandArray delayedLevels;
-        bandInputMeter (delayedLevels, input);
-
-        const float grEnable = s.reductionBandMeterGate;
-        const float outEnable = s.outputBandMeterGate;
-        for (int b = 0; b < numBands; ++b)
-        {
-            float& h = bandReductionHold.peak[b];
-            h = std::max (h * bandReductionHold.releaseCoefficient[b], attenuation[(size_t) b]);
-            reduction[(size_t) b] = (2.0f - grEnable) - block.solo[(size_t) b] + 1.0f / (h * block.eq[(size_t) b]);
-
-            float& q = bandOutputHold.peak[b];
-            q = std::max (q * bandOutputHold.releaseCoefficient[b],
-                          delayedLevels[(size_t) b] * lookAheadGain[(size_t) b] * drive);
-            output[(size_t) b] = outEnable * block.solo[(size_t) b] * q;
-        }
-    }
-
-    const float showGate = s.showMeters ? 1.0f : 0.0f;
-    float smallest = 1.0f;
-    for (int b = 0; b < numBands; ++b)
-    {
-        const float solo = block.solo[(size_t) b];
-        const float eq = block.eq[(size_t) b];
-        bandMeters.set (gainMeterValues, b, std::min (lookAheadGain[(size_t) b], 16.0f) * showGate * solo / eq);
-        if (solo > 0.5f)
-            smallest = std::min (smallest, lookAheadGain[(size_t) b] / eq);
-        bandMeters.set (reductionMeterValues, b, reduction[(size_t) b]);
-        bandMeters.set (inputMeterValues, b, input[(size_t) b]);
-        bandMeters.set (outputMeterValues, b, output[(size_t) b]);
-    }
-    s.gainReductionMeter.pushValue (smallest);
+    meterBands (attenuation, lookAheadGain, drive);
 
     const int d = std::max (lookAheadSamples - 1, 0);
     const float fade = bandSignalDelay.advanceGate (d);
@@ -689,8 +625,7 @@ template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C,
     for (int c = 0; c < 2; ++c)
     {
         y[(size_t) c] = delayed[(size_t) c] * gain[(size_t) c];
-        s.curveInputMeter.pushValue (std::abs (delayed[(size_t) c]));
-        s.curveOutputMeter.pushValue (std::abs (y[(size_t) c]));
+        meterCurve (c, delayed[(size_t) c], y[(size_t) c]);
     }
     return y;
 }
@@ -744,58 +679,9 @@ void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** ch
         }
     }
 
-    const Frame in = inputDelay.read (mainBankLatency + detailBankLatency + lookAheadSamples);
-
-    Frame inputRms, outputRms;
-    for (int c = 0; c < 2; ++c)
-    {
-        const auto k = (size_t) c;
-        inputPeakMeter.held[k] = std::max (inputPeakMeter.held[k] * inputPeakMeter.releaseCoefficient[k], std::abs (in[k]));
-        const float si = in[k] * in[k];
-        inputRmsMeter.smoothed[k] =
-            si
-            + (inputRmsMeter.smoothed[k] < si ? inputRmsMeter.attackCoefficient[k] : inputRmsMeter.releaseCoefficient[k])
-                  * (inputRmsMeter.smoothed[k] - si);
-        inputRms[k] = std::sqrt (inputRmsMeter.smoothed[k]);
-
-        // Output levels are magnitudes, whatever the sign of the sample.
-        const float level = std::abs (meter[k]);
-        outputPeakMeter.held[k] = std::max (outputPeakMeter.held[k] * outputPeakMeter.releaseCoefficient[k], level);
-        const float so = level * level;
-        outputRmsMeter.smoothed[k] =
-            so
-            + (outputRmsMeter.smoothed[k] < so ? outputRmsMeter.attackCoefficient[k] : outputRmsMeter.releaseCoefficient[k])
-                  * (outputRmsMeter.smoothed[k] - so);
-        outputRms[k] = std::sqrt (outputRmsMeter.smoothed[k]);
-    }
-
     for (int c = 0; c < numIo; ++c)
         channels[c][i] = out[(size_t) c];
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const auto k = (size_t) c;
-        s.inputPeakMeters[k].pushValue (inputPeakMeter.held[k]);
-        s.inputRmsMeters[k].pushValue (inputRms[k]);
-        s.outputPeakMeters[k].pushValue (outputPeakMeter.held[k]);
-        s.outputRmsMeters[k].pushValue (outputRms[k]);
-    }
-
-    if (s.meterSelect == 0 && s.showMeters)
-    {
-        const float e = std::max (std::abs (meter[0]), std::abs (meter[1]));
-        const float f = std::max (outputGain * std::abs (in[0]), outputGain * std::abs (in[1]));
-        const float so = outputLevelFollower.follow (e);
-        const float si = inputLevelFollower.follow (f);
-        s.inputPeakHistory.pushValue ((so + si - std::abs (si - so)) * 0.5f);
-        s.inputOverCeilingHistory.pushValue (so < si ? si : 1e-4f);
-        s.outputPeakHistory.pushValue (so);
-    }
-    else
-    {
-        s.inputPeakHistory.pushValue (0.0f);
-        s.inputOverCeilingHistory.pushValue (0.0f);
-        s.outputPeakHistory.pushValue (0.0f);
-    }
+    meterLevels (meter, outputGain);
 }
 
 template class AltivoAlgorithm<2, 4>;

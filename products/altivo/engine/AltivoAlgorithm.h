@@ -11,6 +11,7 @@
 
 #include "core/algorithm/OrvaneAlgorithm.h"
 #include "core/meters/BandMeterBatch.h"
+#include "core/meters/ChannelMeterBatch.h"
 #include "dsp/filterbank/BandLookAheadEnvelope.h"
 #include "dsp/filterbank/ClipperShapeTable.h"
 #include "dsp/filterbank/FadeInDelayLine.h"
@@ -126,8 +127,15 @@ private:
     Frame clipperStage (const Frame& x) noexcept;
     void outputStage (const Frame& y, float ditherNoise, float** channels, int numIo, int i) noexcept;
 
+    // Meters (AltivoMeterStage.h): values per sample into the batches below, handed
+    // to the shared state's channels when a batch is full and at the end of a block.
+    void meterTransients() noexcept;
     void bandInputMeter (BandArray& levels, BandArray& inputMeter) noexcept;
-    void handOverBandMeters() noexcept;
+    void meterBands (const BandArray& attenuation, const BandArray& lookAheadGain, float drive) noexcept;
+    void meterCurve (int channel, float in, float out) noexcept;
+    void meterLevels (const Frame& meter, float outputGain) noexcept;
+    void endMeterSample() noexcept;
+    void handOverMeters() noexcept;
 
     AltivoSharedState& sharedState;
     int latencySamples = 0;
@@ -193,6 +201,29 @@ private:
         numBandMeters
     };
     BandMeterBatch<numBandMeters, N> bandMeters;
+
+    // The single channels' values, handed over with the band meters.
+    enum Level
+    {
+        inputPeakLevel,
+        inputMeanSquareLevel = inputPeakLevel + 2,
+        outputPeakLevel = inputMeanSquareLevel + 2,
+        outputMeanSquareLevel = outputPeakLevel + 2,
+        gainReductionLevel = outputMeanSquareLevel + 2,
+        inputPeakHistoryLevel,
+        inputOverCeilingHistoryLevel,
+        outputPeakHistoryLevel,
+        numLevels
+    };
+    ChannelMeterBatch<numLevels> levelMeters;
+    // The curve meters take both channels' values of a sample in turn.
+    enum CurveLevel
+    {
+        curveInputLevel,
+        curveOutputLevel,
+        numCurveLevels
+    };
+    ChannelMeterBatch<numCurveLevels, 2> curveMeters;
 
     // Per-sample scratch shared between stages.
     BandSignals bands {};

@@ -92,6 +92,33 @@ template <int N> void compareWithScalar (float rate, int bands, bool everyFeatur
                 EXPECT_PRED2 (sameReading, channel.readEntry (e).maximum, reference.readEntry (e).maximum);
             }
         }
+
+    // So do the level, curve and history meters, which go over in runs as well.
+    const auto sameEntries = [] (const DisplayChannelMutableBase& channel, const DisplayChannelMutableBase& reference) {
+        ASSERT_EQ (channel.getWriteIndex(), reference.getWriteIndex());
+        for (int e = 0; e < channel.getLength(); ++e)
+        {
+            EXPECT_PRED2 (sameReading, channel.readEntry (e).minimum, reference.readEntry (e).minimum) << "entry " << e;
+            EXPECT_PRED2 (sameReading, channel.readEntry (e).maximum, reference.readEntry (e).maximum) << "entry " << e;
+        }
+    };
+    for (size_t c = 0; c < 2; ++c)
+        for (auto meters : { &AltivoSharedState::inputPeakMeters, &AltivoSharedState::inputRmsMeters,
+                             &AltivoSharedState::outputPeakMeters, &AltivoSharedState::outputRmsMeters })
+        {
+            SCOPED_TRACE (testing::Message() << "level meter of channel " << c);
+            sameEntries ((vectorState.*meters)[c], (scalarState.*meters)[c]);
+        }
+    const auto singles = [] (AltivoSharedState& s) -> std::array<const DisplayChannelMutableBase*, 6> {
+        return { &s.gainReductionMeter, &s.inputPeakHistory, &s.inputOverCeilingHistory,
+                 &s.outputPeakHistory,  &s.curveInputMeter,  &s.curveOutputMeter };
+    };
+    const auto vectorSingles = singles (vectorState), scalarSingles = singles (scalarState);
+    for (size_t m = 0; m < vectorSingles.size(); ++m)
+    {
+        SCOPED_TRACE (testing::Message() << "single meter " << m);
+        sameEntries (*vectorSingles[m], *scalarSingles[m]);
+    }
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/meters/DisplayChannel.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -169,6 +170,59 @@ TEST (DisplayChannel, RunsHandedOverTogetherLeaveWhatOneValueAtATimeLeaves)
         {
             EXPECT_EQ (a[i].minimum, b[i].minimum) << "entry " << i;
             EXPECT_EQ (a[i].maximum, b[i].maximum) << "entry " << i;
+        }
+    }
+}
+
+TEST (DisplayChannel, RowsOfAGroupLeaveEveryChannelAsItsOwnValuesOneAtATimeDo)
+{
+    // Channels with entries of different sizes, so rows that complete an entry for one
+    // channel fall inside runs of the others; NaNs must stay out as with pushValue.
+    constexpr int lanes = 8, count = 5;
+    const int valuesPerEntry[count] = { 1, 3, 16, 7, 64 };
+    constexpr int numRows = 300;
+    std::vector<float> rows ((size_t) (numRows * lanes), -1.0f);
+    for (int r = 0; r < numRows; ++r)
+        for (int c = 0; c < count; ++c)
+            rows[(size_t) (r * lanes + c)] =
+                (r * 7 + c) % 23 == 0 ? std::numeric_limits<float>::quiet_NaN() : 0.5f + 0.45f * (float) std::sin (0.37 * r + c);
+
+    for (const int run : { 1, 5, 64, 300 })
+    {
+        SCOPED_TRACE (testing::Message() << "rows in runs of " << run);
+        std::array<DisplayChannelDB, count> grouped = {
+            { DisplayChannelDB (64, valuesPerEntry[0]), DisplayChannelDB (64, valuesPerEntry[1]),
+              DisplayChannelDB (64, valuesPerEntry[2]), DisplayChannelDB (64, valuesPerEntry[3]),
+              DisplayChannelDB (64, valuesPerEntry[4]) }
+        };
+        std::array<DisplayChannelDB, count> single = {
+            { DisplayChannelDB (64, valuesPerEntry[0]), DisplayChannelDB (64, valuesPerEntry[1]),
+              DisplayChannelDB (64, valuesPerEntry[2]), DisplayChannelDB (64, valuesPerEntry[3]),
+              DisplayChannelDB (64, valuesPerEntry[4]) }
+        };
+        for (int r = 0; r < numRows; r += run)
+            DisplayChannelDB::pushRows<lanes> (grouped, count, rows.data() + r * lanes, lanes, std::min (run, numRows - r));
+        for (int r = 0; r < numRows; ++r)
+            for (int c = 0; c < count; ++c)
+                single[(size_t) c].pushValue (rows[(size_t) (r * lanes + c)]);
+
+        for (int c = 0; c < count; ++c)
+        {
+            SCOPED_TRACE (testing::Message() << "channel " << c);
+            const auto& a = grouped[(size_t) c];
+            const auto& b = single[(size_t) c];
+            EXPECT_EQ (a.getWriteIndex(), b.getWriteIndex());
+            EXPECT_EQ (a.getCountdown(), b.getCountdown());
+            // A NaN that opens an entry stays its running value either way.
+            const auto same = [] (float p, float q) { return (std::isnan (p) && std::isnan (q)) || p == q; };
+            EXPECT_TRUE (same (a.getRunningMin(), b.getRunningMin())) << a.getRunningMin() << " " << b.getRunningMin();
+            EXPECT_TRUE (same (a.getRunningMax(), b.getRunningMax())) << a.getRunningMax() << " " << b.getRunningMax();
+            const auto x = entries (a), y = entries (b);
+            for (size_t i = 0; i < x.size(); ++i)
+            {
+                EXPECT_EQ (x[i].minimum, y[i].minimum) << "entry " << i;
+                EXPECT_EQ (x[i].maximum, y[i].maximum) << "entry " << i;
+            }
         }
     }
 }
