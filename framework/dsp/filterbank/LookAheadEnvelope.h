@@ -2,6 +2,7 @@
 
 #include "LookAheadWindow.h"
 
+#include <cmath>
 #include <vector>
 
 /** Peak envelope that anticipates peaks by a look-ahead: pre-compensated magnitudes go into
@@ -20,7 +21,8 @@ public:
     void resizeAverage (float seconds);
     void reset() noexcept;
 
-    /** One value in, the envelope out. Audio thread. */
+    /** One value in, the envelope out. Audio thread; defined here so callers that run it
+        per sample can build it into their loops. */
     float processSample (float x) noexcept;
 
     LookAheadWindow window { 3841, 4096 };
@@ -52,3 +54,39 @@ private:
     void updateCoefficients() noexcept;
     void removeOldest() noexcept;
 };
+
+inline void LookAheadEnvelope::removeOldest() noexcept
+{
+    olderSum -= averageRing[(std::size_t) ((writeIndex + averageLength) & averageMask)];
+    if (--rebaseCountdown == 0)
+    {
+        olderSum = recentSum;
+        recentSum = 0.0f;
+        rebaseCountdown = recentCount;
+        recentCount = 0;
+    }
+}
+
+inline float LookAheadEnvelope::processSample (float x) noexcept
+{
+    const float m = std::fabs (x);
+    const float p = (m - compensation * lastOutput) / (1.0f - compensation);
+    const float pushed = (std::fabs (m - p) + m + p) * 0.5f;
+    window.pushWindowMax ((double) pushed);
+
+    const float maximum = (float) window.getWindowMax();
+    smoothedPeak = (maximum - smoothedPeak) * releaseCoefficient + smoothedPeak;
+
+    writeIndex = (writeIndex - 1) & averageMask;
+    averageRing[(std::size_t) writeIndex] = smoothedPeak;
+    recentSum += smoothedPeak;
+    ++recentCount;
+
+    if (averageLength < targetAverageLength)
+        ++averageLength;
+    else
+        removeOldest();
+
+    lastOutput = (olderSum + recentSum) / (float) averageLength;
+    return lastOutput;
+}

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "dsp/filterbank/CpuTargetClones.h"
-
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 /** Band-limited interpolation of C channels at P points per input sample, for reading
     true peaks.
@@ -67,8 +66,8 @@ public:
             const float* x = h.data() + position;
             // The first point falls on an input sample, where the sinc is exact.
             out[(std::size_t) c][0] = x[futureLength];
-            for (int p = 1; p < P; ++p)
-                out[(std::size_t) c][(std::size_t) p] = dot (table[(std::size_t) p].data(), x);
+            if constexpr (P > 1)
+                interpolate (x, out[(std::size_t) c].data() + 1);
         }
     }
 
@@ -83,27 +82,38 @@ public:
     static constexpr int getLatency() noexcept { return futureLength; }
 
 private:
-    static_assert (numTaps % 8 == 0, "the dot product runs eight lanes");
+    static_assert (numTaps % 8 == 0, "the sums run eight lanes");
 
-    // Eight partial sums written out, so the compiler keeps them in vector registers
-    // (and unoptimised builds stay quick enough for the sanitizer tests). On machines
-    // with AVX2 the eight sums fit one register: the loader picks that build of the
-    // function, which does the same operations per lane and gives the same values.
-    ORVANE_AVX2_CLONES static float dot (const float* a, const float* b) noexcept
+    // Eight lanes of a vector, as wide as an AVX2 register; the x86-64 baseline build
+    // runs each as two halves, with the same operations per lane and the same values.
+    using Lanes = float __attribute__ ((vector_size (32)));
+    static constexpr int laneCount = 8;
+
+    /** Points 1 to P − 1 over the contiguous history x, newest first. All points are
+        summed in one pass, so each group of eight inputs is loaded once for every
+        point; each point keeps eight partial sums in tap order, reduced pairwise at
+        the end. Written out as vectors so the compiler keeps the sums in registers
+        (and unoptimised builds stay quick enough for the sanitizer tests). */
+    void interpolate (const float* x, float* points) const noexcept
     {
-        float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f, s5 = 0.0f, s6 = 0.0f, s7 = 0.0f;
-        for (int k = 0; k < numTaps; k += 8, a += 8, b += 8)
+        constexpr int numSums = P - 1;
+        Lanes sums[numSums] = {};
+        for (int k = 0; k < numTaps; k += laneCount)
         {
-            s0 += a[0] * b[0];
-            s1 += a[1] * b[1];
-            s2 += a[2] * b[2];
-            s3 += a[3] * b[3];
-            s4 += a[4] * b[4];
-            s5 += a[5] * b[5];
-            s6 += a[6] * b[6];
-            s7 += a[7] * b[7];
+            Lanes input;
+            std::memcpy (&input, x + k, sizeof (Lanes));
+            for (int p = 0; p < numSums; ++p)
+            {
+                Lanes weights;
+                std::memcpy (&weights, table[(std::size_t) (p + 1)].data() + k, sizeof (Lanes));
+                sums[p] += weights * input;
+            }
         }
-        return ((s0 + s4) + (s1 + s5)) + ((s2 + s6) + (s3 + s7));
+        for (int p = 0; p < numSums; ++p)
+        {
+            const Lanes& s = sums[p];
+            points[p] = ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7]));
+        }
     }
 
     std::array<std::array<float, (std::size_t) numTaps>, (std::size_t) P> table {};
