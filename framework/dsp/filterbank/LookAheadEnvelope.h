@@ -2,7 +2,9 @@
 
 #include "LookAheadWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 /** Peak envelope that anticipates peaks by a look-ahead: pre-compensated magnitudes go into
@@ -21,9 +23,13 @@ public:
     void resizeAverage (float seconds);
     void reset() noexcept;
 
-    /** One value in, the envelope out. Audio thread; defined here so callers that run it
-        per sample can build it into their loops. */
+    /** One value in, the envelope out. Audio thread. */
     float processSample (float x) noexcept;
+
+    /** Runs count values through in turn, as processSample() would, and returns the
+        largest of their outputs and 0. Audio thread; for callers that turn several values
+        into one reading, which saves the state's round trip through memory per value. */
+    float processLargest (const float* values, int count) noexcept;
 
     LookAheadWindow window { 3841, 4096 };
 
@@ -53,40 +59,96 @@ public:
 private:
     void updateCoefficients() noexcept;
     void removeOldest() noexcept;
+    static void dropOldest (const float* ring, int mask, int index, int length, float& older, float& recent, int& recentValues,
+                            int& countdown) noexcept;
+    template <typename Output> void run (const float* values, int count, Output&& output) noexcept;
 };
 
 inline void LookAheadEnvelope::removeOldest() noexcept
 {
-    olderSum -= averageRing[(std::size_t) ((writeIndex + averageLength) & averageMask)];
-    if (--rebaseCountdown == 0)
+    dropOldest (averageRing.data(), averageMask, writeIndex, averageLength, olderSum, recentSum, recentCount, rebaseCountdown);
+}
+
+// The value length places behind the write index leaves the average. The running sum
+// is kept in two parts, values leaving the older one and entering the recent one; the
+// countdown makes the recent part the older one now and then, so the rounding of the
+// running sum cannot build up.
+inline void LookAheadEnvelope::dropOldest (const float* ring, int mask, int index, int length, float& older, float& recent,
+                                           int& recentValues, int& countdown) noexcept
+{
+    older -= ring[(std::size_t) ((index + length) & mask)];
+    if (--countdown == 0)
     {
-        olderSum = recentSum;
-        recentSum = 0.0f;
-        rebaseCountdown = recentCount;
-        recentCount = 0;
+        older = recent;
+        recent = 0.0f;
+        countdown = recentValues;
+        recentValues = 0;
     }
+}
+
+// Defined here, with the state held in locals for the run, so callers that run the
+// envelope per sample build it into their loops and keep the state in registers.
+template <typename Output> inline void LookAheadEnvelope::run (const float* values, int count, Output&& output) noexcept
+{
+    const float c = compensation;
+    const float release = releaseCoefficient;
+    const int target = targetAverageLength;
+    const int mask = averageMask;
+    float* const ring = averageRing.data();
+
+    float last = lastOutput;
+    float smoothed = smoothedPeak;
+    float older = olderSum;
+    float recent = recentSum;
+    int index = writeIndex;
+    int length = averageLength;
+    int recentValues = recentCount;
+    int countdown = rebaseCountdown;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float m = std::fabs (values[i]);
+        const float p = (m - c * last) / (1.0f - c);
+        const float pushed = (std::fabs (m - p) + m + p) * 0.5f;
+        window.pushWindowMax ((double) pushed);
+
+        const float maximum = (float) window.getWindowMax();
+        smoothed = (maximum - smoothed) * release + smoothed;
+
+        index = (index - 1) & mask;
+        ring[(std::size_t) index] = smoothed;
+        recent += smoothed;
+        ++recentValues;
+
+        if (length < target)
+            ++length;
+        else
+            dropOldest (ring, mask, index, length, older, recent, recentValues, countdown);
+
+        last = (older + recent) / (float) length;
+        output (last);
+    }
+
+    lastOutput = last;
+    smoothedPeak = smoothed;
+    olderSum = older;
+    recentSum = recent;
+    writeIndex = index;
+    averageLength = length;
+    recentCount = recentValues;
+    rebaseCountdown = countdown;
 }
 
 inline float LookAheadEnvelope::processSample (float x) noexcept
 {
-    const float m = std::fabs (x);
-    const float p = (m - compensation * lastOutput) / (1.0f - compensation);
-    const float pushed = (std::fabs (m - p) + m + p) * 0.5f;
-    window.pushWindowMax ((double) pushed);
+    float out = 0.0f;
+    run (&x, 1, [&out] (float v) { out = v; });
+    return out;
+}
 
-    const float maximum = (float) window.getWindowMax();
-    smoothedPeak = (maximum - smoothedPeak) * releaseCoefficient + smoothedPeak;
-
-    writeIndex = (writeIndex - 1) & averageMask;
-    averageRing[(std::size_t) writeIndex] = smoothedPeak;
-    recentSum += smoothedPeak;
-    ++recentCount;
-
-    if (averageLength < targetAverageLength)
-        ++averageLength;
-    else
-        removeOldest();
-
-    lastOutput = (olderSum + recentSum) / (float) averageLength;
-    return lastOutput;
+inline float LookAheadEnvelope::processLargest (const float* values, int count) noexcept
+{
+    float largest = 0.0f;
+    run (values, count, [&largest] (float v) { largest = std::max (largest, v); });
+    return largest;
 }

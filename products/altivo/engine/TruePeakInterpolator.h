@@ -87,17 +87,25 @@ private:
     // Eight lanes of a vector, as wide as an AVX2 register; the x86-64 baseline build
     // runs each as two halves, with the same operations per lane and the same values.
     using Lanes = float __attribute__ ((vector_size (32)));
+    using Quad = float __attribute__ ((vector_size (16)));
+    using QuadMask = int __attribute__ ((vector_size (16)));
     static constexpr int laneCount = 8;
 
     /** Points 1 to P − 1 over the contiguous history x, newest first. All points are
         summed in one pass, so each group of eight inputs is loaded once for every
-        point; each point keeps eight partial sums in tap order, reduced pairwise at
-        the end. Written out as vectors so the compiler keeps the sums in registers
-        (and unoptimised builds stay quick enough for the sanitizer tests). */
+        point; each point keeps eight partial sums in tap order, reduced at the end as
+        ((s0 + s4) + (s1 + s5)) + ((s2 + s6) + (s3 + s7)). Written out as vectors so the
+        compiler keeps the sums in registers (and unoptimised builds stay quick enough
+        for the sanitizer tests). */
     void interpolate (const float* x, float* points) const noexcept
     {
         constexpr int numSums = P - 1;
-        Lanes sums[numSums] = {};
+        constexpr int numGroups = (numSums + 3) / 4;
+        // Padded to whole groups of four for the reduction; the padding stays zero.
+        Lanes sums[4 * numGroups] = {};
+        // Unrolled by eight groups of taps: with all 24 the compiler splits the sums
+        // apart again, and without unrolling the loop's own steps cost a sixth.
+#pragma GCC unroll 8
         for (int k = 0; k < numTaps; k += laneCount)
         {
             Lanes input;
@@ -109,11 +117,32 @@ private:
                 sums[p] += weights * input;
             }
         }
-        for (int p = 0; p < numSums; ++p)
+
+        // Four points at a time: their halves summed, then neighbouring lanes twice,
+        // which is the order above with the four points side by side.
+        for (int g = 0; g < numGroups; ++g)
         {
-            const Lanes& s = sums[p];
-            points[p] = ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7]));
+            const Lanes* group = sums + 4 * g;
+            const Quad reduced = pairsSummed (pairsSummed (halvesSummed (group[0]), halvesSummed (group[1])),
+                                              pairsSummed (halvesSummed (group[2]), halvesSummed (group[3])));
+            for (int l = 0; l < 4 && 4 * g + l < numSums; ++l)
+                points[4 * g + l] = reduced[l];
         }
+    }
+
+    /** Lane i + 4 added to lane i: { s0 + s4, s1 + s5, s2 + s6, s3 + s7 }. */
+    static Quad halvesSummed (const Lanes& s) noexcept
+    {
+        Quad low, high;
+        std::memcpy (&low, &s, sizeof (Quad));
+        std::memcpy (&high, reinterpret_cast<const char*> (&s) + sizeof (Quad), sizeof (Quad));
+        return low + high;
+    }
+
+    /** Neighbouring lanes added: { a0 + a1, a2 + a3, b0 + b1, b2 + b3 }. */
+    static Quad pairsSummed (Quad a, Quad b) noexcept
+    {
+        return __builtin_shuffle (a, b, QuadMask { 0, 2, 4, 6 }) + __builtin_shuffle (a, b, QuadMask { 1, 3, 5, 7 });
     }
 
     std::array<std::array<float, (std::size_t) numTaps>, (std::size_t) P> table {};
