@@ -3,12 +3,13 @@
 // one pass over its history, and the whole detector called through its base (as the
 // engine used to, one virtual call per sample) against called by its own type, which
 // lets the compiler build it into the caller's loop. Stereo, 48 kHz (eight envelope
-// values per sample).
+// values per sample); built for AVX2 where the machine has it, as the engine's loop is.
 
 #include <benchmark/benchmark.h>
 
 #include "TruePeakDetector.h"
 #include "TruePeakInterpolator.h"
+#include "dsp/filterbank/CpuTargetClones.h"
 
 #include <memory>
 #include <random>
@@ -86,7 +87,7 @@ std::vector<std::array<float, 2>> noiseFrames (int length)
     return frames;
 }
 
-template <typename Interpolator> void truePeakInterpolator (benchmark::State& state)
+template <typename Interpolator> ORVANE_AVX2_CLONES_FLATTENED void truePeakInterpolator (benchmark::State& state)
 {
     auto interpolator = std::make_unique<Interpolator>();
     const auto input = noiseFrames (4096);
@@ -111,7 +112,7 @@ std::unique_ptr<StereoDetector> preparedDetector()
     return detector;
 }
 
-void truePeakDetectorThroughBase (benchmark::State& state)
+ORVANE_AVX2_CLONES_FLATTENED void truePeakDetectorThroughBase (benchmark::State& state)
 {
     auto detector = preparedDetector();
     osLookAheadEnvelopeDetectorBase* base = detector.get();
@@ -123,7 +124,7 @@ void truePeakDetectorThroughBase (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 
-void truePeakDetectorByType (benchmark::State& state)
+ORVANE_AVX2_CLONES_FLATTENED void truePeakDetectorByType (benchmark::State& state)
 {
     auto detector = preparedDetector();
     const auto input = noiseFrames (4096);
