@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookAheadWindow.h"
+#include "SlidingWindowMaximum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ public:
         into one reading, which saves the state's round trip through memory per value. */
     float processLargest (const float* values, int count) noexcept;
 
-    LookAheadWindow window { 3841, 4096 };
+    SlidingWindowMaximum window { 3841 };
 
     float sampleRate = 384000.0f;
     int integerSampleRate = 384000;
@@ -110,9 +110,7 @@ template <typename Output> inline void LookAheadEnvelope::run (const float* valu
         const float m = std::fabs (values[i]);
         const float p = (m - c * last) / (1.0f - c);
         const float pushed = (std::fabs (m - p) + m + p) * 0.5f;
-        window.pushWindowMax ((double) pushed);
-
-        const float maximum = (float) window.getWindowMax();
+        const float maximum = window.push (pushed);
         smoothed = (maximum - smoothed) * release + smoothed;
 
         index = (index - 1) & mask;

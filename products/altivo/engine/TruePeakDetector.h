@@ -91,12 +91,7 @@ public:
             // value, or an isolated peak leaves it before the delayed signal arrives:
             // above 192 kHz the default window is too short, so grow it here.
             if (e->window.getCapacity() < needed)
-            {
-                std::uint32_t entries = 1;
-                while (entries <= needed)
-                    entries <<= 1;
-                e->window = LookAheadWindow (needed, entries);
-            }
+                e->window = SlidingWindowMaximum (needed);
             e->setLookAheadSamples (oversampled);
         }
     }
