@@ -2,14 +2,18 @@
 // the interpolator with one dot product per point against all points of a channel in
 // one pass over its history, and the whole detector called through its base (as the
 // engine used to, one virtual call per sample) against called by its own type, which
-// lets the compiler build it into the caller's loop. Stereo, 48 kHz (eight envelope
-// values per sample); built for AVX2 where the machine has it, as the engine's loop is.
+// lets the compiler build it into the caller's loop, and the envelope's window maximum
+// from a monotonic deque against one from blocks of the window's length. Stereo, 48 kHz
+// (eight envelope values per sample, a window of 3840 values); built for AVX2 where the
+// machine has it, as the engine's loop is.
 
 #include <benchmark/benchmark.h>
 
 #include "TruePeakDetector.h"
 #include "TruePeakInterpolator.h"
 #include "dsp/filterbank/CpuTargetClones.h"
+#include "dsp/filterbank/LookAheadWindow.h"
+#include "dsp/filterbank/SlidingWindowMaximum.h"
 
 #include <memory>
 #include <random>
@@ -133,9 +137,45 @@ ORVANE_AVX2_CLONES_FLATTENED void truePeakDetectorByType (benchmark::State& stat
         benchmark::DoNotOptimize (detector->processFrameGain (input[i++ & 4095].data(), 0.01f));
     state.SetItemsProcessed (state.iterations());
 }
+std::vector<float> magnitudes (int length)
+{
+    std::minstd_rand random (12);
+    std::exponential_distribution<float> magnitude (4.0f);
+    std::vector<float> values ((size_t) length);
+    for (auto& v : values)
+        v = magnitude (random);
+    return values;
+}
+
+void windowMaximumDeque (benchmark::State& state)
+{
+    LookAheadWindow window (3841, 4096);
+    window.setWindowLength (3840);
+    const auto input = magnitudes (8192);
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        window.pushWindowMax ((double) input[i++ & 8191]);
+        benchmark::DoNotOptimize ((float) window.getWindowMax());
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
+void windowMaximumBlocks (benchmark::State& state)
+{
+    SlidingWindowMaximum window (3841);
+    window.setWindowLength (3840);
+    const auto input = magnitudes (8192);
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize (window.push (input[i++ & 8191]));
+    state.SetItemsProcessed (state.iterations());
+}
 } // namespace
 
 BENCHMARK_TEMPLATE (truePeakInterpolator, OnePointAtATimeInterpolator);
 BENCHMARK_TEMPLATE (truePeakInterpolator, TruePeakInterpolator<2, 8>);
 BENCHMARK (truePeakDetectorThroughBase);
 BENCHMARK (truePeakDetectorByType);
+BENCHMARK (windowMaximumDeque);
+BENCHMARK (windowMaximumBlocks);

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 SlidingWindowMaximum::SlidingWindowMaximum (std::uint32_t windowCapacity)
-    : capacity (std::max (windowCapacity, 1u)),
-      length (capacity),
-      current (new float[capacity]),
+    : capacity (std::max (windowCapacity, 1u)), length (capacity), current (new float[capacity]),
       previousSuffix (new float[capacity + 1])
 {
     clear();
@@ -38,4 +36,5 @@ void SlidingWindowMaximum::completeBlock() noexcept
         previousSuffix[i] = suffix;
     }
     position = 0;
+    runningMaximum = nothing;
 }

@@ -31,7 +31,7 @@ public:
     float push (float value) noexcept
     {
         current[position] = value;
-        runningMaximum = position == 0 || runningMaximum < value ? value : runningMaximum;
+        runningMaximum = runningMaximum < value ? value : runningMaximum;
         const float tail = previousSuffix[position + 1];
         maximum = runningMaximum < tail ? tail : runningMaximum;
         if (++position == length)
