@@ -1,6 +1,7 @@
 #include "dsp/filterbank/BandLookAheadWindows.h"
 #include "dsp/filterbank/LookAheadEnvelope.h"
 #include "dsp/filterbank/LookAheadWindow.h"
+#include "dsp/filterbank/SlidingWindowMaximum.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,39 @@ TEST (LookAheadWindow, HoldsTheMaximumOfTheLastWindowLengthValues)
     ties.pushWindowMax (3.0);
     ties.pushWindowMax (3.0);
     EXPECT_EQ (ties.getNumLiveEntries(), 2u) << "an equal value removes nothing";
+}
+
+TEST (SlidingWindowMaximum, HoldsTheMaximumOfTheValuesSinceTheLengthWasSetUpToItsLength)
+{
+    // Lengths around the block edges (1, 2, capacity), 0 acting as 1, and more than the
+    // capacity; values on a coarse grid so ties are common.
+    const std::uint32_t capacity = 37;
+    SlidingWindowMaximum window (capacity);
+    std::mt19937 generator (9);
+    std::uniform_int_distribution<int> value (-3, 20);
+    for (std::uint32_t length : { 37u, 5u, 1u, 0u, 2u, 36u, 100u, 17u })
+    {
+        window.setWindowLength (length);
+        const auto w = std::clamp<std::uint32_t> (length, 1, capacity);
+        ASSERT_EQ (window.getWindowLength(), w);
+        std::vector<float> since;
+        for (int i = 0; i < 300; ++i)
+        {
+            since.push_back ((float) value (generator));
+            const auto first = since.size() > w ? since.end() - w : since.begin();
+            const float expected = *std::max_element (first, since.end());
+            ASSERT_EQ (window.push (since.back()), expected) << "length " << length << ", push " << i;
+            ASSERT_EQ (window.getWindowMax(), expected);
+        }
+    }
+
+    // Setting the length it has keeps what the window holds.
+    window.setWindowLength (4);
+    for (float v : { 9.0f, 1.0f, 2.0f })
+        window.push (v);
+    window.setWindowLength (4);
+    EXPECT_EQ (window.push (0.0f), 9.0f);
+    EXPECT_EQ (window.push (0.0f), 2.0f);
 }
 
 namespace

@@ -46,18 +46,6 @@ void LookAheadEnvelope::setReleaseTime (float seconds) noexcept
     updateCoefficients();
 }
 
-void LookAheadEnvelope::removeOldest() noexcept
-{
-    olderSum -= averageRing[(std::size_t) ((writeIndex + averageLength) & averageMask)];
-    if (--rebaseCountdown == 0)
-    {
-        olderSum = recentSum;
-        recentSum = 0.0f;
-        rebaseCountdown = recentCount;
-        recentCount = 0;
-    }
-}
-
 void LookAheadEnvelope::setLookAheadSamples (int n) noexcept
 {
     lookAheadSamples = n;
@@ -112,28 +100,4 @@ void LookAheadEnvelope::reset() noexcept
     recentCount = 0;
     rebaseCountdown = averageLength;
     std::fill (averageRing.begin(), averageRing.end(), 0.0f);
-}
-
-float LookAheadEnvelope::processSample (float x) noexcept
-{
-    const float m = std::fabs (x);
-    const float p = (m - compensation * lastOutput) / (1.0f - compensation);
-    const float pushed = (std::fabs (m - p) + m + p) * 0.5f;
-    window.pushWindowMax ((double) pushed);
-
-    const float maximum = (float) window.getWindowMax();
-    smoothedPeak = (maximum - smoothedPeak) * releaseCoefficient + smoothedPeak;
-
-    writeIndex = (writeIndex - 1) & averageMask;
-    averageRing[(std::size_t) writeIndex] = smoothedPeak;
-    recentSum += smoothedPeak;
-    ++recentCount;
-
-    if (averageLength < targetAverageLength)
-        ++averageLength;
-    else
-        removeOldest();
-
-    lastOutput = (olderSum + recentSum) / (float) averageLength;
-    return lastOutput;
 }

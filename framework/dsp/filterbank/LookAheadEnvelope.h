@@ -1,7 +1,10 @@
 #pragma once
 
-#include "LookAheadWindow.h"
+#include "SlidingWindowMaximum.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 /** Peak envelope that anticipates peaks by a look-ahead: pre-compensated magnitudes go into
@@ -23,7 +26,12 @@ public:
     /** One value in, the envelope out. Audio thread. */
     float processSample (float x) noexcept;
 
-    LookAheadWindow window { 3841, 4096 };
+    /** Runs count values through in turn, as processSample() would, and returns the
+        largest of their outputs and 0. Audio thread; for callers that turn several values
+        into one reading, which saves the state's round trip through memory per value. */
+    float processLargest (const float* values, int count) noexcept;
+
+    SlidingWindowMaximum window { 3841 };
 
     float sampleRate = 384000.0f;
     int integerSampleRate = 384000;
@@ -51,4 +59,94 @@ public:
 private:
     void updateCoefficients() noexcept;
     void removeOldest() noexcept;
+    static void dropOldest (const float* ring, int mask, int index, int length, float& older, float& recent, int& recentValues,
+                            int& countdown) noexcept;
+    template <typename Output> void run (const float* values, int count, Output&& output) noexcept;
 };
+
+inline void LookAheadEnvelope::removeOldest() noexcept
+{
+    dropOldest (averageRing.data(), averageMask, writeIndex, averageLength, olderSum, recentSum, recentCount, rebaseCountdown);
+}
+
+// The value length places behind the write index leaves the average. The running sum
+// is kept in two parts, values leaving the older one and entering the recent one; the
+// countdown makes the recent part the older one now and then, so the rounding of the
+// running sum cannot build up.
+inline void LookAheadEnvelope::dropOldest (const float* ring, int mask, int index, int length, float& older, float& recent,
+                                           int& recentValues, int& countdown) noexcept
+{
+    older -= ring[(std::size_t) ((index + length) & mask)];
+    if (--countdown == 0)
+    {
+        older = recent;
+        recent = 0.0f;
+        countdown = recentValues;
+        recentValues = 0;
+    }
+}
+
+// Defined here, with the state held in locals for the run, so callers that run the
+// envelope per sample build it into their loops and keep the state in registers.
+template <typename Output> inline void LookAheadEnvelope::run (const float* values, int count, Output&& output) noexcept
+{
+    const float c = compensation;
+    const float release = releaseCoefficient;
+    const int target = targetAverageLength;
+    const int mask = averageMask;
+    float* const ring = averageRing.data();
+
+    float last = lastOutput;
+    float smoothed = smoothedPeak;
+    float older = olderSum;
+    float recent = recentSum;
+    int index = writeIndex;
+    int length = averageLength;
+    int recentValues = recentCount;
+    int countdown = rebaseCountdown;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float m = std::fabs (values[i]);
+        const float p = (m - c * last) / (1.0f - c);
+        const float pushed = (std::fabs (m - p) + m + p) * 0.5f;
+        const float maximum = window.push (pushed);
+        smoothed = (maximum - smoothed) * release + smoothed;
+
+        index = (index - 1) & mask;
+        ring[(std::size_t) index] = smoothed;
+        recent += smoothed;
+        ++recentValues;
+
+        if (length < target)
+            ++length;
+        else
+            dropOldest (ring, mask, index, length, older, recent, recentValues, countdown);
+
+        last = (older + recent) / (float) length;
+        output (last);
+    }
+
+    lastOutput = last;
+    smoothedPeak = smoothed;
+    olderSum = older;
+    recentSum = recent;
+    writeIndex = index;
+    averageLength = length;
+    recentCount = recentValues;
+    rebaseCountdown = countdown;
+}
+
+inline float LookAheadEnvelope::processSample (float x) noexcept
+{
+    float out = 0.0f;
+    run (&x, 1, [&out] (float v) { out = v; });
+    return out;
+}
+
+inline float LookAheadEnvelope::processLargest (const float* values, int count) noexcept
+{
+    float largest = 0.0f;
+    run (values, count, [&largest] (float v) { largest = std::max (largest, v); });
+    return largest;
+}

@@ -45,3 +45,25 @@ private:
     std::uint32_t windowLength;
     std::uint32_t capacity;
 };
+
+inline void LookAheadWindow::pushWindowMax (double value) noexcept
+{
+    if (front != back && value > entries[(back - 1) & mask].value)
+    {
+        --back;
+        while (front != back && entries[(back - 1) & mask].value <= value)
+            --back;
+    }
+
+    entries[back & mask] = { stampCounter, value };
+    ++back;
+
+    // Stamps are compared by their distance, so the age stays right when the 32-bit
+    // counter wraps. A window of length 0 acts as one of length 1: the newest value must
+    // stay, or the maximum would be read from an empty window.
+    const std::uint32_t span = windowLength > 0 ? windowLength : 1;
+    if (stampCounter - entries[front & mask].stamp >= span)
+        ++front;
+
+    ++stampCounter;
+}

@@ -28,5 +28,6 @@
 #include "ResamplingLowPass.h"
 #include "SelectPerBand.h"
 #include "SlewedValue.h"
+#include "SlidingWindowMaximum.h"
 #include "SoftClipShapes.h"
 #include "StreamingFFTSRC.h"

@@ -89,20 +89,24 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     // Lane counts outside what the engine holds fall back to the nearest it has.
     const int liveChannels = std::clamp ((int) sharedState.channelCount.live, 1, 2);
 
+    const bool stereo = liveChannels == 2;
     int rateFactor = 1;
     if (newSampleRate >= 100000.0f)
     {
         rateFactor = 4;
-        activeDetector = liveChannels == 2 ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo2) : &detectorMono2;
+        activeDetectorChoice = stereo ? DetectorChoice::stereo2 : DetectorChoice::mono2;
+        activeDetector = stereo ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo2) : &detectorMono2;
     }
     else if (newSampleRate >= 50000.0f)
     {
         rateFactor = 2;
-        activeDetector = liveChannels == 2 ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo4) : &detectorMono4;
+        activeDetectorChoice = stereo ? DetectorChoice::stereo4 : DetectorChoice::mono4;
+        activeDetector = stereo ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo4) : &detectorMono4;
     }
     else
     {
-        activeDetector = liveChannels == 2 ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo8) : &detectorMono8;
+        activeDetectorChoice = stereo ? DetectorChoice::stereo8 : DetectorChoice::mono8;
+        activeDetector = stereo ? static_cast<osLookAheadEnvelopeDetectorBase*> (&detectorStereo8) : &detectorMono8;
     }
 
     activeDetector->prepare (newSampleRate);
@@ -113,7 +117,8 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     // rings held before the stop.
     const int detectorLength = activeDetector->getLatencySamples();
     truePeakDelay.resizeAndClear (delayRingSize (2 * detectorLength));
-    channelPeakDelay.resizeAndClear (delayRingSize (2 * (detectorLength - activeDetector->getConverterLatency())));
+    converterLatency = activeDetector->getConverterLatency();
+    channelPeakDelay.resizeAndClear (delayRingSize (2 * (detectorLength - converterLatency)));
 
     filterBank.prepare (2048 * rateFactor, newSampleRate);
     detailBank.prepare (512 * rateFactor, newSampleRate);
@@ -630,6 +635,36 @@ template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C,
     return y;
 }
 
+template <int C, int N> float AltivoAlgorithm<C, N>::detectTruePeak (const float* frame) noexcept
+{
+    switch (activeDetectorChoice)
+    {
+    case DetectorChoice::mono8:
+        return detectTruePeakWith (detectorMono8, frame);
+    case DetectorChoice::mono4:
+        return detectTruePeakWith (detectorMono4, frame);
+    case DetectorChoice::mono2:
+        return detectTruePeakWith (detectorMono2, frame);
+    case DetectorChoice::stereo8:
+        return detectTruePeakWith (detectorStereo8, frame);
+    case DetectorChoice::stereo4:
+        return detectTruePeakWith (detectorStereo4, frame);
+    case DetectorChoice::stereo2:
+        return detectTruePeakWith (detectorStereo2, frame);
+    }
+    return 1.0f;
+}
+
+template <int C, int N>
+template <typename Detector>
+float AltivoAlgorithm<C, N>::detectTruePeakWith (Detector& detector, const float* frame) noexcept
+{
+    const float gain = detector.processFrameGain (frame, 0.01f);
+    channelPeakDelay.push (detector.getChannelPeak (0));
+    channelPeakDelay.push (detector.getChannelPeak (1));
+    return gain;
+}
+
 template <int C, int N>
 void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** channels, int numIo, int i) noexcept
 {
@@ -642,13 +677,10 @@ void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** ch
     if (s.truePeakActive)
     {
         const float frame[2] = { truePeakDelay.at (truePeakDelay.writeIndex + 1), truePeakDelay.at (truePeakDelay.writeIndex) };
-        truePeakGain = activeDetector->processFrameGain (frame, 0.01f);
-        channelPeakDelay.push (activeDetector->getChannelPeak (0));
-        channelPeakDelay.push (activeDetector->getChannelPeak (1));
+        truePeakGain = detectTruePeak (frame);
     }
 
     const int d = detectorLatency;
-    const int converterLatency = activeDetector->getConverterLatency();
     const int r = truePeakDelay.writeIndex + 2 * d + 1;
     const Frame xD { truePeakDelay.at (r), truePeakDelay.at (r - 1) };
     const int rp = channelPeakDelay.writeIndex + 2 * (d - converterLatency) + 1;

@@ -126,6 +126,8 @@ private:
     Frame gainComputer (const BandArray& gains, float drive) noexcept;
     Frame clipperStage (const Frame& x) noexcept;
     void outputStage (const Frame& y, float ditherNoise, float** channels, int numIo, int i) noexcept;
+    float detectTruePeak (const float* frame) noexcept;
+    template <typename Detector> float detectTruePeakWith (Detector& detector, const float* frame) noexcept;
 
     // Meters (AltivoMeterStage.h): values per sample into the batches below, handed
     // to the shared state's channels when a batch is full and at the end of a block.
@@ -173,6 +175,19 @@ private:
     osLookAheadEnvelopeDetectorMulti<2, 4> detectorStereo4;
     osLookAheadEnvelopeDetectorMulti<2, 2> detectorStereo2;
     osLookAheadEnvelopeDetectorBase* activeDetector = &detectorStereo8;
+    // Which of the detectors above is active: the audio thread calls it by its own type,
+    // not through the base, so its per-sample work builds into the engine's loop.
+    enum class DetectorChoice
+    {
+        mono8,
+        mono4,
+        mono2,
+        stereo8,
+        stereo4,
+        stereo2
+    };
+    DetectorChoice activeDetectorChoice = DetectorChoice::stereo8;
+    int converterLatency = 0;
 
     SampleRing truePeakDelay;
     SampleRing channelPeakDelay;

@@ -91,12 +91,7 @@ public:
             // value, or an isolated peak leaves it before the delayed signal arrives:
             // above 192 kHz the default window is too short, so grow it here.
             if (e->window.getCapacity() < needed)
-            {
-                std::uint32_t entries = 1;
-                while (entries <= needed)
-                    entries <<= 1;
-                e->window = LookAheadWindow (needed, entries);
-            }
+                e->window = SlidingWindowMaximum (needed);
             e->setLookAheadSamples (oversampled);
         }
     }
@@ -122,26 +117,19 @@ public:
     {
         upsample (frame);
         for (int c = 0; c < C; ++c)
-        {
-            float m = 0.0f;
-            for (int j = 0; j < K; ++j)
-                m = std::max (m, envelopes[(size_t) c]->processSample (std::abs (upsampled[(size_t) c][(size_t) j])));
-            gains[c] = truePeakGain (m, knee);
-        }
+            gains[c] = truePeakGain (envelopes[(size_t) c]->processLargest (upsampled[(size_t) c].data(), K), knee);
     }
 
     float processFrameGain (const float* frame, float knee) noexcept override
     {
         upsample (frame);
-        float m = 0.0f;
+        if constexpr (C == 1)
+            return truePeakGain (envelopes[0]->processLargest (upsampled[0].data(), K), knee);
+
+        std::array<float, (size_t) K> linked;
         for (int j = 0; j < K; ++j)
-        {
-            float u = std::abs (upsampled[0][(size_t) j]);
-            if constexpr (C == 2)
-                u = std::max (u, std::abs (upsampled[1][(size_t) j]));
-            m = std::max (m, envelopes[0]->processSample (u));
-        }
-        return truePeakGain (m, knee);
+            linked[(size_t) j] = std::max (std::abs (upsampled[0][(size_t) j]), std::abs (upsampled[(size_t) C - 1][(size_t) j]));
+        return truePeakGain (envelopes[0]->processLargest (linked.data(), K), knee);
     }
 
     float getChannelPeak (int channel) const noexcept override

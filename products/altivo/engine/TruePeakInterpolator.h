@@ -1,10 +1,9 @@
 #pragma once
 
-#include "dsp/filterbank/CpuTargetClones.h"
-
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 /** Band-limited interpolation of C channels at P points per input sample, for reading
     true peaks.
@@ -67,8 +66,8 @@ public:
             const float* x = h.data() + position;
             // The first point falls on an input sample, where the sinc is exact.
             out[(std::size_t) c][0] = x[futureLength];
-            for (int p = 1; p < P; ++p)
-                out[(std::size_t) c][(std::size_t) p] = dot (table[(std::size_t) p].data(), x);
+            if constexpr (P > 1)
+                interpolate (x, out[(std::size_t) c].data() + 1);
         }
     }
 
@@ -83,27 +82,67 @@ public:
     static constexpr int getLatency() noexcept { return futureLength; }
 
 private:
-    static_assert (numTaps % 8 == 0, "the dot product runs eight lanes");
+    static_assert (numTaps % 8 == 0, "the sums run eight lanes");
 
-    // Eight partial sums written out, so the compiler keeps them in vector registers
-    // (and unoptimised builds stay quick enough for the sanitizer tests). On machines
-    // with AVX2 the eight sums fit one register: the loader picks that build of the
-    // function, which does the same operations per lane and gives the same values.
-    ORVANE_AVX2_CLONES static float dot (const float* a, const float* b) noexcept
+    // Eight lanes of a vector, as wide as an AVX2 register; the x86-64 baseline build
+    // runs each as two halves, with the same operations per lane and the same values.
+    using Lanes = float __attribute__ ((vector_size (32)));
+    using Quad = float __attribute__ ((vector_size (16)));
+    using QuadMask = int __attribute__ ((vector_size (16)));
+    static constexpr int laneCount = 8;
+
+    /** Points 1 to P − 1 over the contiguous history x, newest first. All points are
+        summed in one pass, so each group of eight inputs is loaded once for every
+        point; each point keeps eight partial sums in tap order, reduced at the end as
+        ((s0 + s4) + (s1 + s5)) + ((s2 + s6) + (s3 + s7)). Written out as vectors so the
+        compiler keeps the sums in registers (and unoptimised builds stay quick enough
+        for the sanitizer tests). */
+    void interpolate (const float* x, float* points) const noexcept
     {
-        float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f, s5 = 0.0f, s6 = 0.0f, s7 = 0.0f;
-        for (int k = 0; k < numTaps; k += 8, a += 8, b += 8)
+        constexpr int numSums = P - 1;
+        constexpr int numGroups = (numSums + 3) / 4;
+        // Padded to whole groups of four for the reduction; the padding stays zero.
+        Lanes sums[4 * numGroups] = {};
+        // Unrolled by eight groups of taps: with all 24 the compiler splits the sums
+        // apart again, and without unrolling the loop's own steps cost a sixth.
+#pragma GCC unroll 8
+        for (int k = 0; k < numTaps; k += laneCount)
         {
-            s0 += a[0] * b[0];
-            s1 += a[1] * b[1];
-            s2 += a[2] * b[2];
-            s3 += a[3] * b[3];
-            s4 += a[4] * b[4];
-            s5 += a[5] * b[5];
-            s6 += a[6] * b[6];
-            s7 += a[7] * b[7];
+            Lanes input;
+            std::memcpy (&input, x + k, sizeof (Lanes));
+            for (int p = 0; p < numSums; ++p)
+            {
+                Lanes weights;
+                std::memcpy (&weights, table[(std::size_t) (p + 1)].data() + k, sizeof (Lanes));
+                sums[p] += weights * input;
+            }
         }
-        return ((s0 + s4) + (s1 + s5)) + ((s2 + s6) + (s3 + s7));
+
+        // Four points at a time: their halves summed, then neighbouring lanes twice,
+        // which is the order above with the four points side by side.
+        for (int g = 0; g < numGroups; ++g)
+        {
+            const Lanes* group = sums + 4 * g;
+            const Quad reduced = pairsSummed (pairsSummed (halvesSummed (group[0]), halvesSummed (group[1])),
+                                              pairsSummed (halvesSummed (group[2]), halvesSummed (group[3])));
+            for (int l = 0; l < 4 && 4 * g + l < numSums; ++l)
+                points[4 * g + l] = reduced[l];
+        }
+    }
+
+    /** Lane i + 4 added to lane i: { s0 + s4, s1 + s5, s2 + s6, s3 + s7 }. */
+    static Quad halvesSummed (const Lanes& s) noexcept
+    {
+        Quad low, high;
+        std::memcpy (&low, &s, sizeof (Quad));
+        std::memcpy (&high, reinterpret_cast<const char*> (&s) + sizeof (Quad), sizeof (Quad));
+        return low + high;
+    }
+
+    /** Neighbouring lanes added: { a0 + a1, a2 + a3, b0 + b1, b2 + b3 }. */
+    static Quad pairsSummed (Quad a, Quad b) noexcept
+    {
+        return __builtin_shuffle (a, b, QuadMask { 0, 2, 4, 6 }) + __builtin_shuffle (a, b, QuadMask { 1, 3, 5, 7 });
     }
 
     std::array<std::array<float, (std::size_t) numTaps>, (std::size_t) P> table {};
