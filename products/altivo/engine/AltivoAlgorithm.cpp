@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -18,6 +19,30 @@ float sanitisedInput (float x) noexcept
 {
     constexpr float bound = 65536.0f;
     return std::isfinite (x) ? std::clamp (x, -bound, bound) : 0.0f;
+}
+
+/** The sum over n lanes (n a multiple of four) of x[b] × y[b], or of (x[b] × y[b]) × z[b]
+    with z, kept as four running sums that are added pairwise at the end, so the lanes
+    are summed four per instruction. */
+template <int n> float sumOfProducts (const float* x, const float* y, const float* z = nullptr) noexcept
+{
+    static_assert (n % 4 == 0, "whole groups of four lanes");
+    using Four = float __attribute__ ((vector_size (4 * sizeof (float))));
+    Four sum {};
+    for (int b = 0; b < n; b += 4)
+    {
+        Four p, q;
+        std::memcpy (&p, x + b, sizeof (Four));
+        std::memcpy (&q, y + b, sizeof (Four));
+        p *= q;
+        if (z != nullptr)
+        {
+            std::memcpy (&q, z + b, sizeof (Four));
+            p *= q;
+        }
+        sum += p;
+    }
+    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
 }
 
 float integerPower (float base, int exponent) noexcept
@@ -350,6 +375,9 @@ void AltivoAlgorithm<C, N>::process (float** channels, int start, int numSamples
 
 template <int C, int N> void AltivoAlgorithm<C, N>::processSamples (float** channels, int numIo, int from, int end) noexcept
 {
+    // Nothing moves a ramp between the block's snapshot and its end, so ramps that all
+    // sit on their targets at the start stay there for the whole block.
+    rampsMoving = ! sharedState.parameterRampsAreSteady();
     for (int i = from; i < end; ++i)
         processSample (channels, numIo, i);
 }
@@ -383,7 +411,8 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::inputStage (float**
                                                                          float& drive) noexcept
 {
     auto& s = sharedState;
-    s.stepParameterRamps();
+    if (rampsMoving)
+        s.stepParameterRamps();
 
     // A host that hands over one NaN or infinity must not silence the rest of the
     // stream: such a sample is silence here, before it can reach any delay line,
@@ -443,26 +472,22 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
         const float lower = s.adaptiveGainMin * broadband;
         const float upper = s.adaptiveGainMax * broadband;
         float peaks[N];
-        double knee[N];
+        float knee[N];
         for (int b = 0; b < N; ++b)
             peaks[b] = bandLevels[(size_t) b] / driveTarget;
         curve.gains<N> (peaks, knee);
+        // Lanes past the band count take the broadband gain; then one loop over all lanes.
+        for (int b = numBands; b < N; ++b)
+            knee[b] = broadband;
         for (int b = 0; b < N; ++b)
-        {
-            const float k = b < numBands ? (float) knee[b] : broadband;
-            g[(size_t) b] = std::min (std::max (k * inverseDrive, lower), upper);
-        }
+            g[(size_t) b] = std::min (std::max (knee[b] * inverseDrive, lower), upper);
 
         if (s.eqActive)
             for (int b = 0; b < N; ++b)
                 g[(size_t) b] *= block.eq[(size_t) b];
 
-        float sum0 = 0.0f, sum1 = 0.0f;
-        for (int b = 0; b < N; ++b)
-        {
-            sum0 += bands[(size_t) b] * g[(size_t) b] * bandWeights[0][(size_t) b];
-            sum1 += bands[(size_t) (N + b)] * g[(size_t) b] * bandWeights[1][(size_t) b];
-        }
+        const float sum0 = sumOfProducts<N> (bands.data(), g.data(), bandWeights[0].data());
+        const float sum1 = sumOfProducts<N> (bands.data() + N, g.data(), bandWeights[1].data());
         const float m = std::max (std::abs (sum0), std::abs (sum1));
         if (m > 1.0f)
         {
@@ -634,14 +659,12 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
     const int d = std::max (lookAheadSamples - 1, 0);
     const float fade = bandSignalDelay.advanceGate (d);
     const auto& delayed = bandSignalDelay.at (d);
-    Frame out {};
-    for (int b = 0; b < N; ++b)
-    {
-        const float gain = lookAheadGain[(size_t) b] * block.solo[(size_t) b];
-        out[0] += delayed[(size_t) b] * gain;
-        out[1] += delayed[(size_t) (N + b)] * gain;
-    }
-    return { out[0] * fade, out[1] * fade };
+    BandArray gain;
+    for (size_t b = 0; b < (size_t) N; ++b)
+        gain[b] = lookAheadGain[b] * block.solo[b];
+    const float out0 = sumOfProducts<N> (delayed.data(), gain.data());
+    const float out1 = sumOfProducts<N> (delayed.data() + N, gain.data());
+    return { out0 * fade, out1 * fade };
 }
 
 template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::clipperStage (const Frame& x) noexcept
@@ -656,14 +679,28 @@ template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C,
     if (curved)
         curve.select (clipperShapes, slope);
 
-    Frame g { 1.0f, 1.0f };
+    // Both channels side by side in the lanes of one knee evaluation; a mono engine's
+    // second lane is worked out and left at unity gain.
     const double v = std::max (a, slope) / slope;
-    for (int c = 0; c < numChannels; ++c)
+    double pre[4] {}, peaks[4] {}, knee[4];
+    for (size_t c = 0; c < 2; ++c)
     {
-        const double m = std::abs ((double) x[(size_t) c]);
-        const double pre = v * m <= 1.0 ? v : 1.0 / m;
-        g[(size_t) c] = (float) (curved ? pre * curve.gain (m * pre) : pre);
+        const double m = std::abs ((double) x[c]);
+        pre[c] = v * m <= 1.0 ? v : 1.0 / m;
+        peaks[c] = m * pre[c];
     }
+    Frame g;
+    if (curved)
+    {
+        curve.gains<4> (peaks, knee);
+        g = { (float) (pre[0] * knee[0]), (float) (pre[1] * knee[1]) };
+    }
+    else
+    {
+        g = { (float) pre[0], (float) pre[1] };
+    }
+    if (numChannels < 2)
+        g[1] = 1.0f;
 
     clipGainDelay.push (g);
     Frame gain = clipGainDelay.read (detailBankLatency);

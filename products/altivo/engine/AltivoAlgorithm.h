@@ -178,6 +178,8 @@ private:
     FadeInDelayLine<Frame> preClipDelay;
 
     BlockValues block;
+    // Whether any slewed value is still on its way to its target in this block.
+    bool rampsMoving = true;
     // Set by prepareToSwapIn when the main bank's layout changed and a design of it
     // is awaited.
     bool awaitingDesign = false;

@@ -46,11 +46,14 @@ TEST (KneeGain, FollowsTheSoftClipShapeOfTheDrive)
         curve.select (shapes, drive);
         const float peaks[8] = { 0.0f, 0.1f, 0.5f, 0.93f, 1.0f, 1.2f, 7.0f, 0.999f };
         double lanes[8];
+        float roundedLanes[8];
         curve.gains<8> (peaks, lanes);
+        curve.gains<8> (peaks, roundedLanes);
         for (int b = 0; b < 8; ++b)
         {
             EXPECT_EQ (curve.gain (peaks[b]), kneeGain (shapes, peaks[b], drive)) << drive << " " << peaks[b];
             EXPECT_EQ (lanes[b], curve.gain (peaks[b])) << drive << " " << peaks[b];
+            EXPECT_EQ (roundedLanes[b], (float) curve.gain (peaks[b])) << drive << " " << peaks[b];
         }
     }
     EXPECT_TRUE (std::isfinite (kneeGain (shapes, 0.5, 100.0)));
