@@ -542,11 +542,20 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
             total += ratio[(size_t) (from + k)];
         average[(size_t) b] = total * inverseWindow;
     }
-    for (int k = 0; k < std::min (first, numBands); ++k)
-        average[(size_t) k] = average[(size_t) std::clamp (first, 0, N - 1)];
+    // Bands below the first and from the end on take the mean at the edge. Neither
+    // source lane is among the lanes its fill writes (or it is written with itself), so
+    // each fill is one value, selected lane by lane over all lanes.
+    const int lowEnd = std::min (first, numBands);
+    const float lowValue = average[(size_t) std::clamp (first, 0, N - 1)];
+    for (int k = 0; k < N; ++k)
+        average[(size_t) k] = k < lowEnd ? lowValue : average[(size_t) k];
     if (end < numBands)
-        for (int k = std::max (end, 0); k < numBands; ++k)
-            average[(size_t) k] = average[(size_t) (std::clamp (end, 1, N) - 1)];
+    {
+        const int highFirst = std::max (end, 0);
+        const float highValue = average[(size_t) (std::clamp (end, 1, N) - 1)];
+        for (int k = 0; k < N; ++k)
+            average[(size_t) k] = k >= highFirst && k < numBands ? highValue : average[(size_t) k];
+    }
 
     const float emphasis = s.transientEmphasisGain.live;
     const float meterGate = s.showMeters ? 1.0f : 0.0f;
