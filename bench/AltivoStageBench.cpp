@@ -1,21 +1,24 @@
 // The limiter's per-band stages with their scalar form beside the lane-wise form the
 // engine uses, and the whole engine both ways: band-stage gain delays (one
 // delay line per band against one ring of all bands), the per-band knee (one
-// polynomial per call against all bands' polynomials in one lane loop), the
-// look-ahead window maxima (a deque object per band against one record of all bands), and the
-// engine against the scalar reference engine of the tests. 26 bands in the
+// polynomial per call against all bands' polynomials in one lane loop, and its
+// selections in loops of their own against in the lanes), the stereo band sums,
+// the parameter ramps, the look-ahead window maxima (a deque object per band
+// against one record of all bands), and the engine against the scalar reference engine of the tests. 26 bands in the
 // 28-band engine, 48 kHz, block 512.
 
 #include <benchmark/benchmark.h>
 
 #include "BandGainDelay.h"
 #include "KneeGain.h"
+#include "LaneSums.h"
 #include "dsp/filterbank/BandLookAheadWindows.h"
 #include "dsp/filterbank/LookAheadWindow.h"
 #include "AltivoWholeEngineSettings.h"
 #include "LimiterTestRig.h"
 #include "reference/ScalarAltivoAlgorithm.h"
 
+#include <algorithm>
 #include <random>
 
 namespace
@@ -125,6 +128,138 @@ void kneeVector (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 
+// The per-band knee as the band stage uses it: the polynomial in lanes, then the 1/x
+// branch, the lanes past the band count and the rounding to float in loops of their own
+// (as before), against one lane loop that selects and rounds in the lanes, with the
+// clamp to the adaptive range after it.
+constexpr int bandsInUse = 26;
+
+void kneeBandStageSeparateLoops (benchmark::State& state)
+{
+    KneeInput in;
+    using Four = double __attribute__ ((vector_size (4 * sizeof (double))));
+    size_t i = 0;
+    std::array<float, N> g {};
+    for (auto _ : state)
+    {
+        const float* peaks = in.peaks[i++ & 4095].data();
+        double knee[N];
+        for (int b = 0; b < N; b += 4)
+        {
+            const Four x { peaks[b], peaks[b + 1], peaks[b + 2], peaks[b + 3] };
+            const Four x2 = x * x;
+            Four result {};
+            for (int p = SoftClipShapes::numPowers - 1; p >= 0; --p)
+                result = result * x2 + in.curve.coefficients[p];
+            for (int k = 0; k < 4; ++k)
+                knee[b + k] = result[k];
+        }
+        for (int b = 0; b < N; ++b)
+            knee[b] = peaks[b] > 1.0 ? 1.0 / peaks[b] : knee[b];
+        for (int b = 0; b < N; ++b)
+        {
+            const float k = b < bandsInUse ? (float) knee[b] : 0.8f;
+            g[(size_t) b] = std::min (std::max (k * 0.9f, 0.4f), 1.6f);
+        }
+        benchmark::DoNotOptimize (g.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
+void kneeBandStageLanes (benchmark::State& state)
+{
+    KneeInput in;
+    size_t i = 0;
+    std::array<float, N> g {};
+    for (auto _ : state)
+    {
+        float knee[N];
+        in.curve.gains<N> (in.peaks[i++ & 4095].data(), knee);
+        for (int b = bandsInUse; b < N; ++b)
+            knee[b] = 0.8f;
+        for (int b = 0; b < N; ++b)
+            g[(size_t) b] = std::min (std::max (knee[b] * 0.9f, 0.4f), 1.6f);
+        benchmark::DoNotOptimize (g.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
+// The stereo band sums (weighted bands and the delayed output mix): one running sum
+// band after band against four running sums side by side.
+void bandSumsBandByBand (benchmark::State& state)
+{
+    const auto signals = bandGains (4096);
+    const auto gains = bandGains (4096);
+    std::array<float, N> weights {};
+    weights.fill (1.0f);
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        const auto& x = signals[i & 4095];
+        const auto& y = signals[(i + 13) & 4095];
+        const auto& g = gains[(i + 7) & 4095];
+        ++i;
+        float sum0 = 0.0f, sum1 = 0.0f;
+        for (int b = 0; b < N; ++b)
+        {
+            sum0 += x[(size_t) b] * g[(size_t) b] * weights[(size_t) b];
+            sum1 += y[(size_t) b] * g[(size_t) b] * weights[(size_t) b];
+        }
+        benchmark::DoNotOptimize (sum0);
+        benchmark::DoNotOptimize (sum1);
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
+void bandSumsInLanes (benchmark::State& state)
+{
+    const auto signals = bandGains (4096);
+    const auto gains = bandGains (4096);
+    std::array<float, N> weights {};
+    weights.fill (1.0f);
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        const auto& x = signals[i & 4095];
+        const auto& y = signals[(i + 13) & 4095];
+        const auto& g = gains[(i + 7) & 4095];
+        ++i;
+        const float sum0 = sumOfProducts<N> (x.data(), g.data(), weights.data());
+        const float sum1 = sumOfProducts<N> (y.data(), g.data(), weights.data());
+        benchmark::DoNotOptimize (sum0);
+        benchmark::DoNotOptimize (sum1);
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+
+// The parameter ramps of one block of 512 samples: stepped at every sample, against
+// stepped only when the block starts with a ramp still moving (here all are steady).
+void rampsEverySample (benchmark::State& state)
+{
+    AltivoSharedState shared;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 512; ++i)
+            shared.stepParameterRamps();
+        benchmark::DoNotOptimize (shared.ceiling.current);
+    }
+    state.SetItemsProcessed (512 * state.iterations());
+}
+
+void rampsOnlyWhileMoving (benchmark::State& state)
+{
+    AltivoSharedState shared;
+    for (auto _ : state)
+    {
+        const bool moving = ! shared.parameterRampsAreSteady();
+        for (int i = 0; i < 512; ++i)
+            if (moving)
+                shared.stepParameterRamps();
+        benchmark::DoNotOptimize (shared.ceiling.current);
+    }
+    state.SetItemsProcessed (512 * state.iterations());
+}
+
 // Look-ahead window maxima of every band: one deque object per band, pushed band by
 // band, against all bands' deques side by side in one record.
 std::vector<std::array<float, N>> windowInput (int length)
@@ -217,6 +352,12 @@ BENCHMARK (gainDelayScalar);
 BENCHMARK (gainDelayVector);
 BENCHMARK (kneeScalar);
 BENCHMARK (kneeVector);
+BENCHMARK (kneeBandStageSeparateLoops);
+BENCHMARK (kneeBandStageLanes);
+BENCHMARK (bandSumsBandByBand);
+BENCHMARK (bandSumsInLanes);
+BENCHMARK (rampsEverySample);
+BENCHMARK (rampsOnlyWhileMoving);
 BENCHMARK (windowScalar);
 BENCHMARK (windowLanes);
 BENCHMARK_TEMPLATE (wholeEngine, ScalarAltivoAlgorithm<2, 28>)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -19,30 +18,6 @@ float sanitisedInput (float x) noexcept
 {
     constexpr float bound = 65536.0f;
     return std::isfinite (x) ? std::clamp (x, -bound, bound) : 0.0f;
-}
-
-/** The sum over n lanes (n a multiple of four) of x[b] × y[b], or of (x[b] × y[b]) × z[b]
-    with z, kept as four running sums that are added pairwise at the end, so the lanes
-    are summed four per instruction. */
-template <int n> float sumOfProducts (const float* x, const float* y, const float* z = nullptr) noexcept
-{
-    static_assert (n % 4 == 0, "whole groups of four lanes");
-    using Four = float __attribute__ ((vector_size (4 * sizeof (float))));
-    Four sum {};
-    for (int b = 0; b < n; b += 4)
-    {
-        Four p, q;
-        std::memcpy (&p, x + b, sizeof (Four));
-        std::memcpy (&q, y + b, sizeof (Four));
-        p *= q;
-        if (z != nullptr)
-        {
-            std::memcpy (&q, z + b, sizeof (Four));
-            p *= q;
-        }
-        sum += p;
-    }
-    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
 }
 
 float integerPower (float base, int exponent) noexcept

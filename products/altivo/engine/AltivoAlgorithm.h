@@ -4,6 +4,7 @@
 #include "AltivoSharedState.h"
 #include "BandGainDelay.h"
 #include "KneeGain.h"
+#include "LaneSums.h"
 #include "dsp/filterbank/CpuTargetClones.h"
 #include "PeakFollower.h"
 #include "SampleRing.h"
