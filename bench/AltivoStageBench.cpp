@@ -184,8 +184,9 @@ void kneeBandStageLanes (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 
-// The stereo band sums (weighted bands and the delayed output mix): one running sum
-// band after band against four running sums side by side.
+// The stereo band sums (weighted bands and the delayed output mix): products and sum
+// band after band, against the products formed four lanes at a time and then added in
+// band order (the same value).
 void bandSumsBandByBand (benchmark::State& state)
 {
     const auto signals = bandGains (4096);
