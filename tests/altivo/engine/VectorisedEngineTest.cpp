@@ -7,6 +7,14 @@
 
 namespace
 {
+/** Two meter readings agree within 1e-3 of their unit. Decibel readings under -100 dB
+    are signals of about 1e-5 and less, where the renders' own 1e-6 tolerance moves the
+    reading by more than that: there both need only stay that low. */
+bool sameReading (float reading, float reference)
+{
+    return std::abs (reading - reference) <= 1e-3f || (reading < -100.0f && reference < -100.0f);
+}
+
 /** One stretch of test material: a mix, the same mix driven hot, impulses of both
     signs and a few steady tones with a sweep. */
 std::vector<std::vector<float>> material (float rate, int settle)
@@ -80,8 +88,8 @@ template <int N> void compareWithScalar (float rate, int bands, bool everyFeatur
             ASSERT_EQ (channel.getWriteIndex(), reference.getWriteIndex()) << "band " << b;
             for (int e = 0; e < channel.getLength(); ++e)
             {
-                EXPECT_NEAR (channel.readEntry (e).minimum, reference.readEntry (e).minimum, 1e-3f);
-                EXPECT_NEAR (channel.readEntry (e).maximum, reference.readEntry (e).maximum, 1e-3f);
+                EXPECT_PRED2 (sameReading, channel.readEntry (e).minimum, reference.readEntry (e).minimum);
+                EXPECT_PRED2 (sameReading, channel.readEntry (e).maximum, reference.readEntry (e).maximum);
             }
         }
 }
