@@ -100,32 +100,31 @@ struct KneeInput
     }
 };
 
-void kneeScalar (benchmark::State& state)
+/** Runs step (curve, peaks, out) over the prepared peaks, one set of bands per iteration. */
+template <typename Out, typename Step> void kneeLoop (benchmark::State& state, Step step)
 {
     KneeInput in;
     size_t i = 0;
-    std::array<double, N> out {};
+    std::array<Out, N> out {};
     for (auto _ : state)
     {
-        const auto& p = in.peaks[i++ & 4095];
-        for (int b = 0; b < N; ++b)
-            out[(size_t) b] = in.curve.gain (p[(size_t) b]);
+        step (in.curve, in.peaks[i++ & 4095].data(), out.data());
         benchmark::DoNotOptimize (out.data());
     }
     state.SetItemsProcessed (state.iterations());
 }
 
+void kneeScalar (benchmark::State& state)
+{
+    kneeLoop<double> (state, [] (const KneeCurve& curve, const float* peaks, double* out) {
+        for (int b = 0; b < N; ++b)
+            out[b] = curve.gain (peaks[b]);
+    });
+}
+
 void kneeVector (benchmark::State& state)
 {
-    KneeInput in;
-    size_t i = 0;
-    std::array<double, N> out {};
-    for (auto _ : state)
-    {
-        in.curve.gains<N> (in.peaks[i++ & 4095].data(), out.data());
-        benchmark::DoNotOptimize (out.data());
-    }
-    state.SetItemsProcessed (state.iterations());
+    kneeLoop<double> (state, [] (const KneeCurve& curve, const float* peaks, double* out) { curve.gains<N> (peaks, out); });
 }
 
 // The per-band knee as the band stage uses it: the polynomial in lanes, then the 1/x
@@ -136,13 +135,8 @@ constexpr int bandsInUse = 26;
 
 void kneeBandStageSeparateLoops (benchmark::State& state)
 {
-    KneeInput in;
-    using Four = double __attribute__ ((vector_size (4 * sizeof (double))));
-    size_t i = 0;
-    std::array<float, N> g {};
-    for (auto _ : state)
-    {
-        const float* peaks = in.peaks[i++ & 4095].data();
+    kneeLoop<float> (state, [] (const KneeCurve& curve, const float* peaks, float* g) {
+        using Four = double __attribute__ ((vector_size (4 * sizeof (double))));
         double knee[N];
         for (int b = 0; b < N; b += 4)
         {
@@ -150,7 +144,7 @@ void kneeBandStageSeparateLoops (benchmark::State& state)
             const Four x2 = x * x;
             Four result {};
             for (int p = SoftClipShapes::numPowers - 1; p >= 0; --p)
-                result = result * x2 + in.curve.coefficients[p];
+                result = result * x2 + curve.coefficients[p];
             for (int k = 0; k < 4; ++k)
                 knee[b + k] = result[k];
         }
@@ -159,35 +153,27 @@ void kneeBandStageSeparateLoops (benchmark::State& state)
         for (int b = 0; b < N; ++b)
         {
             const float k = b < bandsInUse ? (float) knee[b] : 0.8f;
-            g[(size_t) b] = std::min (std::max (k * 0.9f, 0.4f), 1.6f);
+            g[b] = std::min (std::max (k * 0.9f, 0.4f), 1.6f);
         }
-        benchmark::DoNotOptimize (g.data());
-    }
-    state.SetItemsProcessed (state.iterations());
+    });
 }
 
 void kneeBandStageLanes (benchmark::State& state)
 {
-    KneeInput in;
-    size_t i = 0;
-    std::array<float, N> g {};
-    for (auto _ : state)
-    {
+    kneeLoop<float> (state, [] (const KneeCurve& curve, const float* peaks, float* g) {
         float knee[N];
-        in.curve.gains<N> (in.peaks[i++ & 4095].data(), knee);
+        curve.gains<N> (peaks, knee);
         for (int b = bandsInUse; b < N; ++b)
             knee[b] = 0.8f;
         for (int b = 0; b < N; ++b)
-            g[(size_t) b] = std::min (std::max (knee[b] * 0.9f, 0.4f), 1.6f);
-        benchmark::DoNotOptimize (g.data());
-    }
-    state.SetItemsProcessed (state.iterations());
+            g[b] = std::min (std::max (knee[b] * 0.9f, 0.4f), 1.6f);
+    });
 }
 
 // The stereo band sums (weighted bands and the delayed output mix): products and sum
 // band after band, against the products formed four lanes at a time and then added in
 // band order (the same value).
-void bandSumsBandByBand (benchmark::State& state)
+template <typename Sum> void bandSums (benchmark::State& state, Sum sum)
 {
     const auto signals = bandGains (4096);
     const auto gains = bandGains (4096);
@@ -196,41 +182,29 @@ void bandSumsBandByBand (benchmark::State& state)
     size_t i = 0;
     for (auto _ : state)
     {
-        const auto& x = signals[i & 4095];
-        const auto& y = signals[(i + 13) & 4095];
         const auto& g = gains[(i + 7) & 4095];
+        const float sum0 = sum (signals[i & 4095].data(), g.data(), weights.data());
+        const float sum1 = sum (signals[(i + 13) & 4095].data(), g.data(), weights.data());
         ++i;
-        float sum0 = 0.0f, sum1 = 0.0f;
-        for (int b = 0; b < N; ++b)
-        {
-            sum0 += x[(size_t) b] * g[(size_t) b] * weights[(size_t) b];
-            sum1 += y[(size_t) b] * g[(size_t) b] * weights[(size_t) b];
-        }
         benchmark::DoNotOptimize (sum0);
         benchmark::DoNotOptimize (sum1);
     }
     state.SetItemsProcessed (state.iterations());
 }
 
+void bandSumsBandByBand (benchmark::State& state)
+{
+    bandSums (state, [] (const float* x, const float* y, const float* z) {
+        float sum = 0.0f;
+        for (int b = 0; b < N; ++b)
+            sum += x[b] * y[b] * z[b];
+        return sum;
+    });
+}
+
 void bandSumsInLanes (benchmark::State& state)
 {
-    const auto signals = bandGains (4096);
-    const auto gains = bandGains (4096);
-    std::array<float, N> weights {};
-    weights.fill (1.0f);
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        const auto& x = signals[i & 4095];
-        const auto& y = signals[(i + 13) & 4095];
-        const auto& g = gains[(i + 7) & 4095];
-        ++i;
-        const float sum0 = sumOfProducts<N> (x.data(), g.data(), weights.data());
-        const float sum1 = sumOfProducts<N> (y.data(), g.data(), weights.data());
-        benchmark::DoNotOptimize (sum0);
-        benchmark::DoNotOptimize (sum1);
-    }
-    state.SetItemsProcessed (state.iterations());
+    bandSums (state, [] (const float* x, const float* y, const float* z) { return sumOfProducts<N> (x, y, z); });
 }
 
 // The parameter ramps of one block of 512 samples: stepped at every sample, against
