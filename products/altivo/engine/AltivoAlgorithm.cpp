@@ -451,11 +451,13 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
         for (int b = 0; b < N; ++b)
             peaks[b] = bandLevels[(size_t) b] / driveTarget;
         curve.gains<N> (peaks, knee);
-        // Lanes past the band count take the broadband gain; then one loop over all lanes.
-        for (int b = numBands; b < N; ++b)
-            knee[b] = broadband;
+        // Lanes past the band count take the broadband gain, selected in the lane loop.
+        const int bandsInUse = numBands;
         for (int b = 0; b < N; ++b)
-            g[(size_t) b] = std::min (std::max (knee[b] * inverseDrive, lower), upper);
+        {
+            const float k = b < bandsInUse ? knee[b] : broadband;
+            g[(size_t) b] = std::min (std::max (k * inverseDrive, lower), upper);
+        }
 
         if (s.eqActive)
             for (int b = 0; b < N; ++b)
