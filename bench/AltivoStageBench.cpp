@@ -10,9 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include "BandGainDelay.h"
+#include "DequeBandWindows.h"
 #include "KneeGain.h"
 #include "LaneSums.h"
 #include "dsp/filterbank/BandLookAheadWindows.h"
+#include "dsp/filterbank/CpuTargetClones.h"
 #include "dsp/filterbank/LookAheadWindow.h"
 #include "AltivoWholeEngineSettings.h"
 #include "LimiterTestRig.h"
@@ -279,9 +281,8 @@ void windowScalar (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 
-void windowLanes (benchmark::State& state)
+template <typename Windows> void windowLanes (benchmark::State& state, Windows& windows)
 {
-    BandLookAheadWindows<N> windows (8192, 16384);
     const auto lengths = windowLengths();
     for (int b = 0; b < N; ++b)
         windows.setWindowLength (b, lengths[(size_t) b]);
@@ -294,6 +295,21 @@ void windowLanes (benchmark::State& state)
         benchmark::DoNotOptimize (out.data());
     }
     state.SetItemsProcessed (state.iterations());
+}
+
+// The engine's build of each: AVX2 where the machine has it.
+ORVANE_AVX2_CLONES_FLATTENED void windowDeque (benchmark::State& state)
+{
+    DequeBandWindows<N> windows (8192, 16384);
+    windowLanes (state, windows);
+}
+
+ORVANE_AVX2_CLONES_FLATTENED void windowDoubling (benchmark::State& state)
+{
+    // As the engine prepares them at 48 kHz: look-ahead up to 480 samples.
+    BandLookAheadWindows<N> windows (8192);
+    windows.setLongestWindow (481);
+    windowLanes (state, windows);
 }
 
 template <typename Engine> void wholeEngine (benchmark::State& state)
@@ -334,7 +350,8 @@ BENCHMARK (bandSumsInLanes);
 BENCHMARK (rampsEverySample);
 BENCHMARK (rampsOnlyWhileMoving);
 BENCHMARK (windowScalar);
-BENCHMARK (windowLanes);
+BENCHMARK (windowDeque);
+BENCHMARK (windowDoubling);
 BENCHMARK_TEMPLATE (wholeEngine, ScalarAltivoAlgorithm<2, 28>)
     ->ArgName ("truepeak")
     ->Arg (0)

@@ -91,7 +91,6 @@ TEST (LaneHelpers, LookAheadEnvelopeBandsTakeTheirWindowLengthAndDecay)
     BandLookAheadEnvelope<8> envelope;
     EXPECT_EQ (envelope.activeBands, 8);
     EXPECT_EQ (envelope.windows.getCapacity(), 8192u);
-    EXPECT_EQ (envelope.windows.getNumEntries(), 16384u);
     EXPECT_EQ (envelope.smoothed[3], 0.0f);
 
     envelope.setSampleRate (48000.0f);

@@ -54,28 +54,66 @@ TEST (LookAheadWindow, HoldsTheMaximumOfTheLastWindowLengthValues)
     EXPECT_EQ (ties.getNumLiveEntries(), 2u) << "an equal value removes nothing";
 }
 
-TEST (BandLookAheadWindows, GiveWhatOneWindowPerBandGivesWhileLengthsAndActiveBandsChange)
+namespace
 {
-    // Values on a coarse grid so ties are common; window lengths grow, shrink (old
-    // entries then leave one per push) and drop to 0; some pushes leave the top bands out.
+/** One band's window written out plainly: every value kept with the length the window had
+    when it came in; the window runs from the oldest value still within that many pushes of
+    the newest, and its maximum is searched afresh. */
+struct PlainBandWindow
+{
+    std::vector<float> values;
+    std::vector<std::uint32_t> owed;
+    std::uint32_t requested;
+
+    explicit PlainBandWindow (std::uint32_t capacity) : requested (capacity) {}
+
+    void setLength (std::uint32_t n, std::uint32_t capacity) { requested = std::min (n, capacity); }
+
+    float push (float x)
+    {
+        values.push_back (x);
+        owed.push_back (std::max (requested, 1u));
+        const std::size_t newest = values.size() - 1;
+        std::size_t first = newest;
+        for (std::size_t i = newest > 8192 ? newest - 8192 : 0; i < newest; ++i)
+            if (newest - i < owed[i])
+            {
+                first = i;
+                break;
+            }
+        return *std::max_element (values.begin() + (std::ptrdiff_t) first, values.end());
+    }
+};
+} // namespace
+
+TEST (BandLookAheadWindows, GiveTheMaximumOfTheirWindowWhileLengthsAndActiveBandsChange)
+{
+    // Values on a coarse grid so ties are common; window lengths grow, shrink, shrink
+    // again before they have settled, and drop to 0; some pushes leave the top bands'
+    // maxima out, though every band takes every value. The windows are built for twice
+    // the longest length they are then told to expect.
     constexpr int bands = 8;
-    constexpr std::uint32_t capacity = 64, entries = 128;
-    BandLookAheadWindows<bands> lanes (capacity, entries);
-    std::vector<LookAheadWindow> single;
-    for (int b = 0; b < bands; ++b)
-        single.emplace_back (capacity, entries);
+    constexpr std::uint32_t capacity = 64;
+    BandLookAheadWindows<bands> lanes (2 * capacity);
+    lanes.setLongestWindow (capacity);
+    std::vector<PlainBandWindow> plain (bands, PlainBandWindow (capacity));
 
     std::minstd_rand random (11);
     std::uniform_int_distribution<int> level (0, 12), length (0, 80), chance (0, 99);
     float in[bands], maxima[bands];
+    std::array<std::uint32_t, bands> settledFor {};
     for (int step = 0; step < 20000; ++step)
     {
-        if (chance (random) < 2)
+        // Now and then a stretch where lengths change on almost every push, so a window
+        // is owed to many lengths at once.
+        const bool restless = step % 5000 < 300;
+        if (chance (random) < (restless ? 60 : 5))
         {
             const int b = chance (random) % bands;
             const auto n = (std::uint32_t) length (random);
             lanes.setWindowLength (b, n);
-            single[(std::size_t) b].setWindowLength (n);
+            plain[(std::size_t) b].setLength (n, capacity);
+            settledFor[(std::size_t) b] = 0;
         }
         const int active = chance (random) < 5 ? bands - 3 : bands;
         for (int b = 0; b < bands; ++b)
@@ -84,13 +122,22 @@ TEST (BandLookAheadWindows, GiveWhatOneWindowPerBandGivesWhileLengthsAndActiveBa
         lanes.push (in, maxima, active);
         for (int b = 0; b < bands; ++b)
         {
+            auto& band = plain[(std::size_t) b];
+            const float expected = band.push (in[b]);
+            ++settledFor[(std::size_t) b];
             if (b >= active)
             {
                 ASSERT_EQ (maxima[b], -1.0f);
                 continue;
             }
-            single[(std::size_t) b].pushWindowMax (in[b]);
-            ASSERT_EQ ((double) maxima[b], single[(std::size_t) b].getWindowMax()) << "step " << step << ", band " << b;
+            ASSERT_EQ (maxima[b], expected) << "step " << step << ", band " << b;
+
+            // Once a length has stood for two capacities, the window is exactly its last values.
+            if (settledFor[(std::size_t) b] > 2 * capacity)
+            {
+                const auto w = std::max (band.requested, 1u);
+                ASSERT_EQ (maxima[b], *std::max_element (band.values.end() - w, band.values.end()));
+            }
         }
     }
 }

@@ -63,7 +63,7 @@ template <int N> struct BandLookAheadEnvelope
         return result;
     }
 
-    BandLookAheadWindows<N> windows { windowCapacity, windowEntries };
+    BandLookAheadWindows<N> windows { windowCapacity };
     alignas (16) std::array<float, (std::size_t) N> releaseTime {};
     float sampleRate = 48000.0f;
     alignas (16) std::array<float, (std::size_t) N> releaseCoefficient {};

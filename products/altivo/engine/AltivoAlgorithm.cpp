@@ -162,6 +162,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     bandGainDelays.resize (lineLength, 1.0f);
 
     bandEnvelope.sampleRate = newSampleRate;
+    bandEnvelope.windows.setLongestWindow ((uint32_t) lookAheadSamples + 1);
     const float c = std::exp (-2.2f / (0.01f * newSampleRate));
     for (int b = 0; b < N; ++b)
     {

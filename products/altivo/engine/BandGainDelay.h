@@ -2,6 +2,7 @@
 
 #include "dsp/filterbank/FadeInDelayLine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -23,19 +24,14 @@ public:
         count and the gates, as a re-prepared engine expects. */
     void resize (int powerOfTwoLength, float value)
     {
-        Lanes filled;
-        filled.fill (value);
-        ring.assign ((size_t) std::max (powerOfTwoLength, 1), filled);
-        mask = (int) ring.size() - 1;
+        const auto length = (size_t) std::max (powerOfTwoLength, 1);
+        ring.assign (length * (size_t) N, value);
+        mask = (int) length - 1;
         writeIndex &= mask;
         settled = false;
     }
 
-    void fillWith (float value) noexcept
-    {
-        for (auto& entry : ring)
-            entry.fill (value);
-    }
+    void fillWith (float value) noexcept { std::fill (ring.begin(), ring.end(), value); }
 
     /** Closes every gate and forgets how many entries were pushed; contents stay. */
     void restart() noexcept
@@ -50,21 +46,21 @@ public:
     void pushAndRead (const Lanes& gains, const std::array<int, (size_t) N>& delays, Lanes& out) noexcept
     {
         writeIndex = (writeIndex - 1) & mask;
-        ring[(size_t) writeIndex] = gains;
+        std::copy (gains.begin(), gains.end(), ring.begin() + (std::ptrdiff_t) writeIndex * N);
         ++count;
+
+        // One row of N lanes per entry: band b's value lies N floats further per step of delay.
+        Lanes delayed;
+        for (int b = 0; b < N; ++b)
+            delayed[(size_t) b] = ring[(size_t) (((writeIndex + delays[(size_t) b]) & mask) * N + b)];
 
         // Once every gate is fully open it stays open (every delay lies within the ring,
         // which the count has passed): the gate steps would multiply by exactly 1.
         if (settled)
         {
-            for (size_t b = 0; b < (size_t) N; ++b)
-                out[b] = ring[(size_t) ((writeIndex + delays[b]) & mask)][b];
+            out = delayed;
             return;
         }
-
-        Lanes delayed;
-        for (size_t b = 0; b < (size_t) N; ++b)
-            delayed[b] = ring[(size_t) ((writeIndex + delays[b]) & mask)][b];
 
         // The same steps as FadeInDelayLine::advanceGate, lane by lane and free of
         // branches so the loop runs several bands per instruction.
@@ -84,11 +80,11 @@ public:
         settled = open;
     }
 
-    int getLength() const noexcept { return (int) ring.size(); }
+    int getLength() const noexcept { return mask + 1; }
     uint64_t getCount() const noexcept { return count; }
 
 private:
-    std::vector<Lanes> ring = std::vector<Lanes> (1);
+    std::vector<float> ring = std::vector<float> ((size_t) N, 1.0f);
     int writeIndex = 0;
     int mask = 0;
     uint64_t count = 0;
