@@ -1,11 +1,13 @@
 // The limiter's per-band stages with their scalar form beside the lane-wise form the
 // engine uses, and the whole engine both ways: band-stage gain delays (one
 // delay line per band against one ring of all bands), the per-band knee (one
-// polynomial per call against all bands' polynomials in one lane loop), the
-// look-ahead window maxima (a deque object per band against one record of all bands), the
-// filter bank's read (block values gathered one by one and de-interleaved against the
-// tiled lane-major read; the streaming alone beside them for the difference), and the
-// engine against the scalar reference engine of the tests. 26 bands in the
+// polynomial per call against all bands' polynomials in one lane loop, and its
+// selections in loops of their own against in the lanes), the stereo band sums,
+// the parameter ramps, the look-ahead window maxima (a deque object per band against
+// one record of all bands), the filter bank's read (block values gathered one by one
+// and de-interleaved against the tiled lane-major read; the streaming alone beside them
+// for the difference), and the engine against the scalar reference engine of the
+// tests. 26 bands in the
 // 28-band engine, 48 kHz, block 512.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include "BandGainDelay.h"
 #include "DequeBandWindows.h"
 #include "KneeGain.h"
+#include "LaneSums.h"
 #include "dsp/filterbank/BandLookAheadWindows.h"
 #include "dsp/filterbank/CpuTargetClones.h"
 #include "dsp/filterbank/LookAheadWindow.h"
@@ -21,8 +24,8 @@
 #include "reference/ScalarAltivoAlgorithm.h"
 #include "dsp/FilterBankTestSupport.h"
 #include "dsp/ScatteredBankRead.h"
-#include "dsp/filterbank/CpuTargetClones.h"
 
+#include <algorithm>
 #include <random>
 
 namespace
@@ -104,32 +107,139 @@ struct KneeInput
     }
 };
 
-void kneeScalar (benchmark::State& state)
+/** Runs step (curve, peaks, out) over the prepared peaks, one set of bands per iteration. */
+template <typename Out, typename Step> void kneeLoop (benchmark::State& state, Step step)
 {
     KneeInput in;
     size_t i = 0;
-    std::array<double, N> out {};
+    std::array<Out, N> out {};
     for (auto _ : state)
     {
-        const auto& p = in.peaks[i++ & 4095];
-        for (int b = 0; b < N; ++b)
-            out[(size_t) b] = in.curve.gain (p[(size_t) b]);
+        step (in.curve, in.peaks[i++ & 4095].data(), out.data());
         benchmark::DoNotOptimize (out.data());
     }
     state.SetItemsProcessed (state.iterations());
 }
 
+void kneeScalar (benchmark::State& state)
+{
+    kneeLoop<double> (state, [] (const KneeCurve& curve, const float* peaks, double* out) {
+        for (int b = 0; b < N; ++b)
+            out[b] = curve.gain (peaks[b]);
+    });
+}
+
 void kneeVector (benchmark::State& state)
 {
-    KneeInput in;
+    kneeLoop<double> (state, [] (const KneeCurve& curve, const float* peaks, double* out) { curve.gains<N> (peaks, out); });
+}
+
+// The per-band knee as the band stage uses it: the polynomial in lanes, then the 1/x
+// branch, the lanes past the band count and the rounding to float in loops of their own
+// (as before), against one lane loop that selects and rounds in the lanes, with the
+// clamp to the adaptive range after it.
+constexpr int bandsInUse = 26;
+
+void kneeBandStageSeparateLoops (benchmark::State& state)
+{
+    kneeLoop<float> (state, [] (const KneeCurve& curve, const float* peaks, float* g) {
+        using Four = double __attribute__ ((vector_size (4 * sizeof (double))));
+        double knee[N];
+        for (int b = 0; b < N; b += 4)
+        {
+            const Four x { peaks[b], peaks[b + 1], peaks[b + 2], peaks[b + 3] };
+            const Four x2 = x * x;
+            Four result {};
+            for (int p = SoftClipShapes::numPowers - 1; p >= 0; --p)
+                result = result * x2 + curve.coefficients[p];
+            for (int k = 0; k < 4; ++k)
+                knee[b + k] = result[k];
+        }
+        for (int b = 0; b < N; ++b)
+            knee[b] = peaks[b] > 1.0 ? 1.0 / peaks[b] : knee[b];
+        for (int b = 0; b < N; ++b)
+        {
+            const float k = b < bandsInUse ? (float) knee[b] : 0.8f;
+            g[b] = std::min (std::max (k * 0.9f, 0.4f), 1.6f);
+        }
+    });
+}
+
+void kneeBandStageLanes (benchmark::State& state)
+{
+    kneeLoop<float> (state, [] (const KneeCurve& curve, const float* peaks, float* g) {
+        float knee[N];
+        curve.gains<N> (peaks, knee);
+        for (int b = bandsInUse; b < N; ++b)
+            knee[b] = 0.8f;
+        for (int b = 0; b < N; ++b)
+            g[b] = std::min (std::max (knee[b] * 0.9f, 0.4f), 1.6f);
+    });
+}
+
+// The stereo band sums (weighted bands and the delayed output mix): products and sum
+// band after band, against the products formed four lanes at a time and then added in
+// band order (the same value).
+template <typename Sum> void bandSums (benchmark::State& state, Sum sum)
+{
+    const auto signals = bandGains (4096);
+    const auto gains = bandGains (4096);
+    std::array<float, N> weights {};
+    weights.fill (1.0f);
     size_t i = 0;
-    std::array<double, N> out {};
     for (auto _ : state)
     {
-        in.curve.gains<N> (in.peaks[i++ & 4095].data(), out.data());
-        benchmark::DoNotOptimize (out.data());
+        const auto& g = gains[(i + 7) & 4095];
+        const float sum0 = sum (signals[i & 4095].data(), g.data(), weights.data());
+        const float sum1 = sum (signals[(i + 13) & 4095].data(), g.data(), weights.data());
+        ++i;
+        benchmark::DoNotOptimize (sum0);
+        benchmark::DoNotOptimize (sum1);
     }
     state.SetItemsProcessed (state.iterations());
+}
+
+void bandSumsBandByBand (benchmark::State& state)
+{
+    bandSums (state, [] (const float* x, const float* y, const float* z) {
+        float sum = 0.0f;
+        for (int b = 0; b < N; ++b)
+            sum += x[b] * y[b] * z[b];
+        return sum;
+    });
+}
+
+void bandSumsInLanes (benchmark::State& state)
+{
+    bandSums (state, [] (const float* x, const float* y, const float* z) { return sumOfProducts<N> (x, y, z); });
+}
+
+// The parameter ramps of one block of 512 samples: stepped at every sample, against
+// stepped only when the block starts with a ramp still moving (here all are steady).
+void rampsEverySample (benchmark::State& state)
+{
+    AltivoSharedState shared;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 512; ++i)
+            shared.stepParameterRamps();
+        benchmark::DoNotOptimize (shared.ceiling.current);
+    }
+    state.SetItemsProcessed (512 * state.iterations());
+}
+
+void rampsOnlyWhileMoving (benchmark::State& state)
+{
+    AltivoSharedState shared;
+    for (auto _ : state)
+    {
+        const bool moving = ! shared.parameterRampsAreSteady();
+        for (int i = 0; i < 512; ++i)
+            if (moving)
+                shared.stepParameterRamps();
+        benchmark::DoNotOptimize (shared.ceiling.current);
+    }
+    state.SetItemsProcessed (512 * state.iterations());
 }
 
 // Look-ahead window maxima of every band: one deque object per band, pushed band by
@@ -293,6 +403,12 @@ BENCHMARK (gainDelayScalar);
 BENCHMARK (gainDelayVector);
 BENCHMARK (kneeScalar);
 BENCHMARK (kneeVector);
+BENCHMARK (kneeBandStageSeparateLoops);
+BENCHMARK (kneeBandStageLanes);
+BENCHMARK (bandSumsBandByBand);
+BENCHMARK (bandSumsInLanes);
+BENCHMARK (rampsEverySample);
+BENCHMARK (rampsOnlyWhileMoving);
 BENCHMARK (windowScalar);
 BENCHMARK (windowDeque);
 BENCHMARK (windowDoubling);

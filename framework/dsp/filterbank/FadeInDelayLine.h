@@ -66,6 +66,9 @@ public:
     float advanceGate (int d) noexcept
     {
         ready = count > (uint64_t) std::max (d, 0) ? 1.0f : 0.0f;
+        // A gate that has arrived stays where it is: the step below would not move it.
+        if (fade == ready)
+            return fade;
         fade += (ready - fade) * fadeCoefficient;
         if (std::abs (fade - ready) < 0.0001f)
             fade = ready;

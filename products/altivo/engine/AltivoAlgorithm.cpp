@@ -357,6 +357,9 @@ void AltivoAlgorithm<C, N>::process (float** channels, int start, int numSamples
 
 template <int C, int N> void AltivoAlgorithm<C, N>::processSamples (float** channels, int numIo, int from, int end) noexcept
 {
+    // Nothing moves a ramp between the block's snapshot and its end, so ramps that all
+    // sit on their targets at the start stay there for the whole block.
+    rampsMoving = ! sharedState.parameterRampsAreSteady();
     for (int i = from; i < end; ++i)
         processSample (channels, numIo, i);
 }
@@ -382,7 +385,8 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::inputStage (float**
                                                                          float& drive) noexcept
 {
     auto& s = sharedState;
-    s.stepParameterRamps();
+    if (rampsMoving)
+        s.stepParameterRamps();
 
     // A host that hands over one NaN or infinity must not silence the rest of the
     // stream: such a sample is silence here, before it can reach any delay line,
@@ -436,13 +440,15 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
         const float lower = s.adaptiveGainMin * broadband;
         const float upper = s.adaptiveGainMax * broadband;
         float peaks[N];
-        double knee[N];
+        float knee[N];
         for (int b = 0; b < N; ++b)
             peaks[b] = bandLevels[(size_t) b] / driveTarget;
         curve.gains<N> (peaks, knee);
+        // Lanes past the band count take the broadband gain, selected in the lane loop.
+        const int bandsInUse = numBands;
         for (int b = 0; b < N; ++b)
         {
-            const float k = b < numBands ? (float) knee[b] : broadband;
+            const float k = b < bandsInUse ? knee[b] : broadband;
             g[(size_t) b] = std::min (std::max (k * inverseDrive, lower), upper);
         }
 
@@ -450,12 +456,8 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
             for (int b = 0; b < N; ++b)
                 g[(size_t) b] *= block.eq[(size_t) b];
 
-        float sum0 = 0.0f, sum1 = 0.0f;
-        for (int b = 0; b < N; ++b)
-        {
-            sum0 += bands[(size_t) b] * g[(size_t) b] * bandWeights[0][(size_t) b];
-            sum1 += bands[(size_t) (N + b)] * g[(size_t) b] * bandWeights[1][(size_t) b];
-        }
+        const float sum0 = sumOfProducts<N> (bands.data(), g.data(), bandWeights[0].data());
+        const float sum1 = sumOfProducts<N> (bands.data() + N, g.data(), bandWeights[1].data());
         const float m = std::max (std::abs (sum0), std::abs (sum1));
         if (m > 1.0f)
         {
@@ -509,11 +511,20 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
             total += ratio[(size_t) (from + k)];
         average[(size_t) b] = total * inverseWindow;
     }
-    for (int k = 0; k < std::min (first, numBands); ++k)
-        average[(size_t) k] = average[(size_t) std::clamp (first, 0, N - 1)];
+    // Bands below the first and from the end on take the mean at the edge. Neither
+    // source lane is among the lanes its fill writes (or it is written with itself), so
+    // each fill is one value, selected lane by lane over all lanes.
+    const int lowEnd = std::min (first, numBands);
+    const float lowValue = average[(size_t) std::clamp (first, 0, N - 1)];
+    for (int k = 0; k < N; ++k)
+        average[(size_t) k] = k < lowEnd ? lowValue : average[(size_t) k];
     if (end < numBands)
-        for (int k = std::max (end, 0); k < numBands; ++k)
-            average[(size_t) k] = average[(size_t) (std::clamp (end, 1, N) - 1)];
+    {
+        const int highFirst = std::max (end, 0);
+        const float highValue = average[(size_t) (std::clamp (end, 1, N) - 1)];
+        for (int k = 0; k < N; ++k)
+            average[(size_t) k] = k >= highFirst && k < numBands ? highValue : average[(size_t) k];
+    }
 
     const float emphasis = s.transientEmphasisGain.live;
     for (int b = 0; b < N; ++b)
@@ -570,14 +581,12 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
     const int d = std::max (lookAheadSamples - 1, 0);
     const float fade = bandSignalDelay.advanceGate (d);
     const auto& delayed = bandSignalDelay.at (d);
-    Frame out {};
-    for (int b = 0; b < N; ++b)
-    {
-        const float gain = lookAheadGain[(size_t) b] * block.solo[(size_t) b];
-        out[0] += delayed[(size_t) b] * gain;
-        out[1] += delayed[(size_t) (N + b)] * gain;
-    }
-    return { out[0] * fade, out[1] * fade };
+    BandArray gain;
+    for (size_t b = 0; b < (size_t) N; ++b)
+        gain[b] = lookAheadGain[b] * block.solo[b];
+    const float out0 = sumOfProducts<N> (delayed.data(), gain.data());
+    const float out1 = sumOfProducts<N> (delayed.data() + N, gain.data());
+    return { out0 * fade, out1 * fade };
 }
 
 template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::clipperStage (const Frame& x) noexcept
@@ -592,14 +601,28 @@ template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C,
     if (curved)
         curve.select (clipperShapes, slope);
 
-    Frame g { 1.0f, 1.0f };
+    // Both channels side by side in the lanes of one knee evaluation; a mono engine's
+    // second lane is worked out and left at unity gain.
     const double v = std::max (a, slope) / slope;
-    for (int c = 0; c < numChannels; ++c)
+    double pre[4] {}, peaks[4] {}, knee[4];
+    for (size_t c = 0; c < 2; ++c)
     {
-        const double m = std::abs ((double) x[(size_t) c]);
-        const double pre = v * m <= 1.0 ? v : 1.0 / m;
-        g[(size_t) c] = (float) (curved ? pre * curve.gain (m * pre) : pre);
+        const double m = std::abs ((double) x[c]);
+        pre[c] = v * m <= 1.0 ? v : 1.0 / m;
+        peaks[c] = m * pre[c];
     }
+    Frame g;
+    if (curved)
+    {
+        curve.gains<4> (peaks, knee);
+        g = { (float) (pre[0] * knee[0]), (float) (pre[1] * knee[1]) };
+    }
+    else
+    {
+        g = { (float) pre[0], (float) pre[1] };
+    }
+    if (numChannels < 2)
+        g[1] = 1.0f;
 
     clipGainDelay.push (g);
     Frame gain = clipGainDelay.read (detailBankLatency);

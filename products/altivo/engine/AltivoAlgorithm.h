@@ -4,6 +4,7 @@
 #include "AltivoSharedState.h"
 #include "BandGainDelay.h"
 #include "KneeGain.h"
+#include "LaneSums.h"
 #include "dsp/filterbank/CpuTargetClones.h"
 #include "PeakFollower.h"
 #include "SampleRing.h"
@@ -201,6 +202,8 @@ private:
     FadeInDelayLine<Frame> preClipDelay;
 
     BlockValues block;
+    // Whether any slewed value is still on its way to its target in this block.
+    bool rampsMoving = true;
     // Set by prepareToSwapIn when the main bank's layout changed and a design of it
     // is awaited.
     bool awaitingDesign = false;

@@ -4,6 +4,16 @@
 #include <cmath>
 #include <thread>
 
+namespace
+{
+/** Whether SlewedValue::advance leaves the value as it is: on its target, with a step
+    that does not push it off (a NaN step lands on the target too). */
+bool isSteady (const SlewedValue& v) noexcept
+{
+    return v.current == v.target && ! (v.step < 0.0f);
+}
+} // namespace
+
 AltivoSharedState::AltivoSharedState()
 {
     bandSoloGain.fill (1.0f);
@@ -20,6 +30,15 @@ void AltivoSharedState::stepParameterRamps() noexcept
     for (auto* value : { &inputGain, &outputGain, &clipperDrive, &clipperShape, &limiterGain, &ceiling, &clipperCurveSlope,
                          &clipperDetail, &clipperShapeComplement, &deltaMix, &wetMix })
         value->advance();
+}
+
+bool AltivoSharedState::parameterRampsAreSteady() const noexcept
+{
+    bool steady = true;
+    for (const auto* value : { &inputGain, &outputGain, &clipperDrive, &clipperShape, &limiterGain, &ceiling, &clipperCurveSlope,
+                               &clipperDetail, &clipperShapeComplement, &deltaMix, &wetMix })
+        steady = steady && isSteady (*value);
+    return steady;
 }
 
 DisplayChannelMutableBase* AltivoSharedState::getDisplayChannel (int meterIndex) noexcept

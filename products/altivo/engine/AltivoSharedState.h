@@ -55,6 +55,10 @@ public:
         declaration order. Audio thread, once per sample. */
     void stepParameterRamps() noexcept;
 
+    /** Whether stepParameterRamps would leave all eleven slewed values as they are, so
+        that a block whose ramps are all steady can skip stepping them. Audio thread. */
+    bool parameterRampsAreSteady() const noexcept;
+
     /** The display channel for a meter index; indices without a channel give
         inputOverCeilingHistory, never null. Any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int meterIndex) noexcept;

@@ -51,27 +51,38 @@ struct KneeCurve
     }
 
     /** gain() for n peaks at once (n a multiple of four), lane by lane in the same order
-        of operations as gain(), so every lane equals gain() of its peak. Four lanes are
-        carried through the whole polynomial in registers; the 1/x branch is a selection,
-        so that loop, too, runs several lanes per instruction. Audio thread. */
-    template <int n> void gains (const float* peaks, double* out) const noexcept
+        of operations as gain(), so every lane equals gain() of its peak. The lanes go
+        through the polynomial four at a time, power by power, and the 1/x branch is a
+        selection among them, so every step runs several lanes per instruction.
+        Peaks are float or double; out is double, or float for gain() rounded to float.
+        Audio thread. */
+    template <int n, typename In, typename Out> void gains (const In* peaks, Out* out) const noexcept
     {
         static_assert (n % 4 == 0, "whole groups of four lanes");
         using Four = double __attribute__ ((vector_size (4 * sizeof (double))));
-        for (int b = 0; b < n; b += 4)
+        constexpr int groups = n / 4;
+        Four x[groups], x2[groups], result[groups];
+        for (int g = 0; g < groups; ++g)
         {
-            const Four x { peaks[b], peaks[b + 1], peaks[b + 2], peaks[b + 3] };
-            const Four x2 = x * x;
-            Four result {};
-            for (int p = SoftClipShapes::numPowers - 1; p >= 0; --p)
-                result = result * x2 + coefficients[p];
-            for (int k = 0; k < 4; ++k)
-                out[b + k] = result[k];
+            const int b = 4 * g;
+            x[g] = Four { (double) peaks[b], (double) peaks[b + 1], (double) peaks[b + 2], (double) peaks[b + 3] };
+            x2[g] = x[g] * x[g];
+            result[g] = Four {};
         }
-        for (int b = 0; b < n; ++b)
+        // Power by power across all groups, so each coefficient is loaded once per call.
+        for (int p = SoftClipShapes::numPowers - 1; p >= 0; --p)
         {
-            const double x = peaks[b];
-            out[b] = x > 1.0 ? 1.0 / x : out[b];
+            const double c = coefficients[p];
+            for (int g = 0; g < groups; ++g)
+                result[g] = result[g] * x2[g] + c;
+        }
+        for (int g = 0; g < groups; ++g)
+        {
+            // Every lane's quotient is formed, also where it is then not taken; a zero
+            // peak's infinity is among those left out.
+            const Four y = x[g] > 1.0 ? 1.0 / x[g] : result[g];
+            for (int k = 0; k < 4; ++k)
+                out[4 * g + k] = (Out) y[k];
         }
     }
 

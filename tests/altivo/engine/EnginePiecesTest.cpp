@@ -3,6 +3,7 @@
 #include "AltivoDither.h"
 #include "dsp/filterbank/FadeInDelayLine.h"
 #include "KneeGain.h"
+#include "LaneSums.h"
 
 #include "dsp/filterbank/LookAheadEnvelope.h"
 #include "dsp/filterbank/LookAheadWindow.h"
@@ -46,14 +47,44 @@ TEST (KneeGain, FollowsTheSoftClipShapeOfTheDrive)
         curve.select (shapes, drive);
         const float peaks[8] = { 0.0f, 0.1f, 0.5f, 0.93f, 1.0f, 1.2f, 7.0f, 0.999f };
         double lanes[8];
+        float roundedLanes[8];
         curve.gains<8> (peaks, lanes);
+        curve.gains<8> (peaks, roundedLanes);
         for (int b = 0; b < 8; ++b)
         {
             EXPECT_EQ (curve.gain (peaks[b]), kneeGain (shapes, peaks[b], drive)) << drive << " " << peaks[b];
             EXPECT_EQ (lanes[b], curve.gain (peaks[b])) << drive << " " << peaks[b];
+            EXPECT_EQ (roundedLanes[b], (float) curve.gain (peaks[b])) << drive << " " << peaks[b];
         }
     }
     EXPECT_TRUE (std::isfinite (kneeGain (shapes, 0.5, 100.0)));
+}
+
+TEST (LaneSums, EqualTheBandByBandSumBitForBit)
+{
+    // Values spread over many octaves and both signs, where any other order of the
+    // additions rounds differently.
+    std::minstd_rand random (17);
+    std::uniform_real_distribution<float> mantissa (-1.0f, 1.0f);
+    std::uniform_int_distribution<int> octave (-12, 12);
+    for (int trial = 0; trial < 200; ++trial)
+    {
+        float x[28], y[28], z[28];
+        for (int b = 0; b < 28; ++b)
+        {
+            x[b] = std::ldexp (mantissa (random), octave (random));
+            y[b] = mantissa (random);
+            z[b] = b % 5 == 0 ? 0.0f : 1.0f;
+        }
+        float pairs = 0.0f, triples = 0.0f;
+        for (int b = 0; b < 28; ++b)
+        {
+            pairs += x[b] * y[b];
+            triples += x[b] * y[b] * z[b];
+        }
+        ASSERT_EQ (sumOfProducts<28> (x, y), pairs) << trial;
+        ASSERT_EQ (sumOfProducts<28> (x, y, z), triples) << trial;
+    }
 }
 
 TEST (AltivoDither, GeneratorsAreTheMinimalStandardSequence)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <chrono>
 #include <thread>
@@ -42,6 +43,33 @@ TEST (AltivoSharedState, SlewedValuesRampByOneStepPerSampleAndLandExactly)
     state.wetMix = { 0.5f, std::numeric_limits<float>::quiet_NaN(), 0.01f };
     state.stepParameterRamps();
     EXPECT_EQ (state.wetMix.current, 0.5f);
+}
+
+TEST (AltivoSharedState, RampsCountAsSteadyExactlyWhenAStepWouldLeaveEveryValueAsItIs)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        SlewedValue value;
+        bool steady;
+    } cases[] = {
+        { { 0.5f, 0.5f, 0.01f }, true },  { { 0.5f, 0.5f, 0.0f }, true },    { { 0.5f, 0.5f, nan }, true },
+        { { 0.5f, 0.4f, 0.01f }, false }, { { 0.5f, 0.5f, -0.01f }, false }, { { 0.5f, nan, 0.01f }, false },
+        { { nan, nan, 0.01f }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.value.target << " " << c.value.current << " " << c.value.step);
+        AltivoSharedState state;
+        EXPECT_TRUE (state.parameterRampsAreSteady());
+        state.deltaMix = c.value;
+        EXPECT_EQ (state.parameterRampsAreSteady(), c.steady);
+
+        // Steady means the step changes nothing, bit for bit.
+        state.stepParameterRamps();
+        const bool unchanged = std::memcmp (&state.deltaMix.current, &c.value.current, sizeof (float)) == 0;
+        EXPECT_TRUE (! c.steady || unchanged);
+    }
 }
 
 TEST (AltivoSharedState, MeterIndicesMapToTheirChannelsAndEverythingElseToTheOverCeilingHistory)
