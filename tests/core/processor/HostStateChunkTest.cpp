@@ -23,6 +23,13 @@ protected:
     {
         processor.addActionListener (&processorMessages);
         processor.presetManager->addActionListener (&presetManagerMessages);
+
+        // The preset manager's start-up scan ends on its own thread; on a loaded machine
+        // its completion can come well after a short pump, in the middle of a test that
+        // counts messages. Every test starts once it is in.
+        auto& manager = *processor.presetManager;
+        pumpMessagesUntil ([&manager] { return ! manager.isScanning() || manager.isScanWaitingForHost(); });
+        pumpMessages (20);
     }
 
     ~HostStateChunk() override
