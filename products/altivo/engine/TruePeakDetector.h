@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -128,7 +130,8 @@ public:
 
         std::array<float, (size_t) K> linked;
         for (int j = 0; j < K; ++j)
-            linked[(size_t) j] = std::max (std::abs (upsampled[0][(size_t) j]), std::abs (upsampled[(size_t) C - 1][(size_t) j]));
+            linked[(size_t) j] =
+                std::max (upsampled[0][(size_t) j], upsampled[(size_t) C - 1][(size_t) j]); // both never negative
         return truePeakGain (envelopes[0]->processLargest (linked.data(), K), knee);
     }
 
@@ -145,29 +148,45 @@ private:
         interpolator.push (frame, points);
         for (int c = 0; c < C; ++c)
         {
+            // All eight points' magnitudes at once, zero and NaN read as zero so they
+            // never raise a peak; a vector as wide as an AVX2 register, two halves in
+            // the baseline build with the same values.
+            Lanes v;
+            std::memcpy (&v, points[(size_t) c].data(), sizeof (Lanes));
+            const Lanes magnitudes = (Lanes) ((LaneBits) v & std::numeric_limits<int>::max());
+            const Lanes valid = (Lanes) ((LaneBits) magnitudes & (magnitudes > 0.0f));
+
+            // Each envelope value is the largest of its group of interpolated points,
+            // so no rate reads its peaks at fewer points than the interpolator gives.
+            Lanes grouped = valid;
+            if constexpr (pointsPerValue > 1)
+                for (int j = 0; j < K; ++j)
+                {
+                    float m = valid[j * pointsPerValue];
+                    for (int q = 1; q < pointsPerValue; ++q)
+                        m = std::max (m, valid[j * pointsPerValue + q]);
+                    grouped[j] = m;
+                }
+
+            const Lanes scaled = grouped * readingMargin;
             float peak = 0.0f;
             for (int j = 0; j < K; ++j)
             {
-                // Each envelope value is the largest of its group of interpolated points,
-                // so no rate reads its peaks at fewer points than the interpolator gives.
-                float m = 0.0f;
-                for (int q = 0; q < pointsPerValue; ++q)
-                {
-                    const float v = std::abs (points[(size_t) c][(size_t) (j * pointsPerValue + q)]);
-                    if (v > m) // zero and NaN never raise the peak
-                        m = v;
-                }
-                upsampled[(size_t) c][(size_t) j] = m * readingMargin;
-                peak = std::max (peak, m);
+                upsampled[(size_t) c][(size_t) j] = scaled[j];
+                peak = std::max (peak, grouped[j]);
             }
             channelPeaks[(size_t) c] = peak;
         }
     }
 
+    using Lanes = float __attribute__ ((vector_size (32)));
+    using LaneBits = int __attribute__ ((vector_size (32)));
+
     // Eight interpolated points per sample whatever K is: at two points per sample a
     // peak between them can read up to 3 dB low.
     static constexpr int numPoints = 8;
     static constexpr int pointsPerValue = numPoints / K;
+    static_assert (numPoints * sizeof (float) == sizeof (Lanes), "one vector holds a channel's points");
 
     // The envelopes see every reading 0.5 dB high. A causal interpolator cannot see the
     // samples after its short future side, and on material with much energy near
