@@ -337,6 +337,14 @@ template <int C, int N> void AltivoAlgorithm<C, N>::setUpBlock() noexcept
         bandEnvelope.windowDecay[(size_t) b] = integerPower (e, bandEnvelope.windowLength[(size_t) b] + 1);
     }
 
+    // Neither the look-ahead nor the delay lines' length moves within a block.
+    const int lineMask = dryDelay.getLength() - 1;
+    for (size_t b = 0; b < (size_t) N; ++b)
+    {
+        block.gainDelays[b] = std::clamp (lookAheadSamples - s.bandLookAhead[b], 0, lineMask);
+        block.decayComplement[b] = 1.0f - bandEnvelope.windowDecay[b];
+    }
+
     std::copy_n (s.bandSoloGain.begin(), N, block.solo.begin());
     std::copy_n (s.bandGainLinear.begin(), N, block.eq.begin());
 }
@@ -540,17 +548,12 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
 template <int C, int N>
 typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const BandArray& g, float drive) noexcept
 {
-    auto& s = sharedState;
     auto& env = bandEnvelope;
-    const int lineMask = dryDelay.getLength() - 1;
 
     // Band-stage gains, each delayed so that every band's window ends as far ahead
     // as its own look-ahead.
-    std::array<int, (size_t) N> delays;
-    for (size_t b = 0; b < (size_t) N; ++b)
-        delays[b] = std::clamp (lookAheadSamples - s.bandLookAhead[b], 0, lineMask);
     BandArray delayedGain;
-    bandGainDelays.pushAndRead (g, delays, delayedGain);
+    bandGainDelays.pushAndRead (g, block.gainDelays, delayedGain);
 
     // Attenuation, pre-compensated for the smoother's lag over the window. The lane
     // loops are kept free of calls so they run four or more lanes at a time.
@@ -561,7 +564,7 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
         attenuation[b] = a;
         const float magnitude = std::abs (a);
         const float decay = env.windowDecay[b];
-        compensated[b] = std::max ((magnitude - decay * env.smoothed[b]) / (1.0f - decay), magnitude);
+        compensated[b] = std::max ((magnitude - decay * env.smoothed[b]) / block.decayComplement[b], magnitude);
     }
 
     BandArray windowMax;

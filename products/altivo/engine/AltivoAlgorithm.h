@@ -103,6 +103,10 @@ private:
     {
         BandArray solo {};
         BandArray eq {};
+        // Each band's gain delay, so that its window ends as far ahead as its look-ahead.
+        std::array<int, (size_t) N> gainDelays {};
+        // 1 - the window decay of each band, the divisor of the lag compensation.
+        BandArray decayComplement {};
     };
 
     /** Takes the latched band layout into the main bank when this engine holds its
