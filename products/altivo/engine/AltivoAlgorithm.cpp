@@ -483,17 +483,19 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
 
     const float threshold = 1.0f / s.transientThreshold.live;
     const float limit = s.transientFactorLimit.live;
-    // Each envelope in a lane loop of its own, so every loop runs several bands at once.
-    for (auto* env : { &adaptiveFastBallistics, &adaptiveSlowBallistics })
-    {
+    // Each envelope in a lane loop of its own, so every loop runs several bands at once;
+    // called once per envelope, not from a loop over them, so both unroll completely.
+    const auto follow = [this] (BandBallistics<N>& env) noexcept {
         for (int b = 0; b < N; ++b)
         {
             const float p = bandLevels[(size_t) b];
-            const float held = std::max (p + (env->peak[b] - p) * env->releaseCoefficient[b], p);
-            env->peak[b] = held;
-            env->smoothed[b] = held + (env->smoothed[b] - held) * env->attackCoefficient[b];
+            const float held = std::max (p + (env.peak[b] - p) * env.releaseCoefficient[b], p);
+            env.peak[b] = held;
+            env.smoothed[b] = held + (env.smoothed[b] - held) * env.attackCoefficient[b];
         }
-    }
+    };
+    follow (adaptiveFastBallistics);
+    follow (adaptiveSlowBallistics);
     BandArray ratio;
     for (int b = 0; b < N; ++b)
     {
@@ -521,17 +523,16 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
     }
     // Bands below the first and from the end on take the mean at the edge. Neither
     // source lane is among the lanes its fill writes (or it is written with itself), so
-    // each fill is one value, selected lane by lane over all lanes.
+    // each fill is one value written over its own few lanes.
     const int lowEnd = std::min (first, numBands);
     const float lowValue = average[(size_t) std::clamp (first, 0, N - 1)];
-    for (int k = 0; k < N; ++k)
-        average[(size_t) k] = k < lowEnd ? lowValue : average[(size_t) k];
+    for (int k = 0; k < lowEnd; ++k)
+        average[(size_t) k] = lowValue;
     if (end < numBands)
     {
-        const int highFirst = std::max (end, 0);
         const float highValue = average[(size_t) (std::clamp (end, 1, N) - 1)];
-        for (int k = 0; k < N; ++k)
-            average[(size_t) k] = k >= highFirst && k < numBands ? highValue : average[(size_t) k];
+        for (int k = std::max (end, 0); k < numBands; ++k)
+            average[(size_t) k] = highValue;
     }
 
     const float emphasis = s.transientEmphasisGain.live;
