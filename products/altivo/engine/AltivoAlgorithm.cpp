@@ -440,9 +440,13 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
     }
     bandLevelDelay.push (levels);
 
-    g.fill (broadband);
-
-    if (s.adaptiveSpectrumActive || s.eqActive)
+    // Without adaptive gain or EQ every band takes the broadband gain; with them, the
+    // lane loop below writes every lane itself.
+    if (! (s.adaptiveSpectrumActive || s.eqActive))
+    {
+        g.fill (broadband);
+    }
+    else
     {
         const float driveTarget = s.limiterGain.target;
         const float lower = s.adaptiveGainMin * broadband;
