@@ -345,6 +345,10 @@ template <int C, int N> void AltivoAlgorithm<C, N>::setUpBlock() noexcept
         block.decayComplement[b] = 1.0f - bandEnvelope.windowDecay[b];
     }
 
+    block.inverseTransientThreshold = 1.0f / s.transientThreshold.live;
+    block.neighbourSpan = std::max (s.neighbourOffsetHigh.live - s.neighbourOffsetLow.live, 0) + 1;
+    block.inverseNeighbourWindow = 1.0f / s.neighbourWindowLength.live;
+
     std::copy_n (s.bandSoloGain.begin(), N, block.solo.begin());
     std::copy_n (s.bandGainLinear.begin(), N, block.eq.begin());
 }
@@ -485,7 +489,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
         return;
     }
 
-    const float threshold = 1.0f / s.transientThreshold.live;
+    const float threshold = block.inverseTransientThreshold;
     const float limit = s.transientFactorLimit.live;
     // Each envelope in a lane loop of its own, so every loop runs several bands at once;
     // called once per envelope, not from a loop over them, so both unroll completely.
@@ -512,9 +516,8 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
     const int first = s.neighbourFirstBand.live;
     const int end = s.neighbourEndBand.live;
     const int low = s.neighbourOffsetLow.live;
-    const int high = s.neighbourOffsetHigh.live;
-    const float inverseWindow = 1.0f / s.neighbourWindowLength.live;
-    const int span = std::max (high - low, 0) + 1;
+    const float inverseWindow = block.inverseNeighbourWindow;
+    const int span = block.neighbourSpan;
     BandArray average {};
     for (int b = std::max (first, 0); b < std::min (end, numBands); ++b)
     {

@@ -107,6 +107,11 @@ private:
         std::array<int, (size_t) N> gainDelays {};
         // 1 - the window decay of each band, the divisor of the lag compensation.
         BandArray decayComplement {};
+        // The transient emphasis's inverse threshold, and its neighbourhood's lane count
+        // and inverse window length.
+        float inverseTransientThreshold = 1.0f;
+        int neighbourSpan = 1;
+        float inverseNeighbourWindow = 1.0f;
     };
 
     /** Takes the latched band layout into the main bank when this engine holds its
