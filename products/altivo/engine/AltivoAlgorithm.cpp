@@ -413,8 +413,9 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
 {
     auto& s = sharedState;
 
+    // The bank writes the bands straight into the delay line's newest entry.
+    BandSignals& bands = bandSignalDelay.pushInPlace();
     filterBank.processSampleLaneMajor (bankInput.data(), bands.data());
-    bandSignalDelay.push (bands);
 
     // Broadband knee on the input peak that lines up with the bands leaving the bank.
     const float xd = peakDelay.read (mainBankLatency);
