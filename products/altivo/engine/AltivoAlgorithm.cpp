@@ -424,14 +424,13 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
     curve.select (clipperShapes, drive);
     const float broadband = (float) curve.gain (xd) * inverseDrive;
 
-    BandArray levels;
+    BandArray& levels = bandLevelDelay.pushInPlace();
     for (int b = 0; b < N; ++b)
     {
         const float p = std::max (std::abs (bands[(size_t) b]), std::abs (bands[(size_t) (N + b)]));
         bandLevels[(size_t) b] = p;
         levels[(size_t) b] = p * inverseDrive;
     }
-    bandLevelDelay.push (levels);
 
     g.fill (broadband);
 
