@@ -554,11 +554,14 @@ private:
         for (int j = 0; j < 2; ++j)
             position[j] = (ringIndex + n + (j - 1) * hopSize) & mask;
 
-        for (int j = 0; j < 2; ++j)
+        // Both frames of a lane in one pass: each input sample is read once.
+        const float window0 = blockWindow[(std::size_t) position[0]];
+        const float window1 = blockWindow[(std::size_t) position[1]];
+        for (int c = 0; c < lanesInUse; ++c)
         {
-            const float window = blockWindow[(std::size_t) position[j]];
-            for (int c = 0; c < lanesInUse; ++c)
-                frameBuffers[frameIndex (c, j, frameWriteSlot[j])][(std::size_t) position[j]] = input[c] * window;
+            const float x = input[c];
+            frameBuffers[frameIndex (c, 0, frameWriteSlot[0])][(std::size_t) position[0]] = x * window0;
+            frameBuffers[frameIndex (c, 1, frameWriteSlot[1])][(std::size_t) position[1]] = x * window1;
         }
 
         for (int j = 0; j < 2; ++j)
