@@ -61,6 +61,16 @@ public:
         ++count;
     }
 
+    /** Pushes a new entry and returns it for the caller to fill in place: saves copying a
+        value that is produced straight into the line. Its contents are those of the
+        entry it replaces until the caller writes it. */
+    T& pushInPlace() noexcept
+    {
+        writeIndex = (writeIndex - 1) & mask;
+        ++count;
+        return buffer[(size_t) writeIndex];
+    }
+
     /** Advances the gate by one step for a read d values behind the newest and
         returns the gate's value. */
     float advanceGate (int d) noexcept

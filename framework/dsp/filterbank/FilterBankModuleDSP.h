@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -553,11 +554,14 @@ private:
         for (int j = 0; j < 2; ++j)
             position[j] = (ringIndex + n + (j - 1) * hopSize) & mask;
 
-        for (int j = 0; j < 2; ++j)
+        // Both frames of a lane in one pass: each input sample is read once.
+        const float window0 = blockWindow[(std::size_t) position[0]];
+        const float window1 = blockWindow[(std::size_t) position[1]];
+        for (int c = 0; c < lanesInUse; ++c)
         {
-            const float window = blockWindow[(std::size_t) position[j]];
-            for (int c = 0; c < lanesInUse; ++c)
-                frameBuffers[frameIndex (c, j, frameWriteSlot[j])][(std::size_t) position[j]] = input[c] * window;
+            const float x = input[c];
+            frameBuffers[frameIndex (c, 0, frameWriteSlot[0])][(std::size_t) position[0]] = x * window0;
+            frameBuffers[frameIndex (c, 1, frameWriteSlot[1])][(std::size_t) position[1]] = x * window1;
         }
 
         for (int j = 0; j < 2; ++j)
@@ -595,20 +599,36 @@ private:
         if (row == 0)
             loadReadTile (readPosition);
 
-        const float* values = readTile[(std::size_t) row].data();
-        for (int i = 0; i < C * N; ++i)
-            output[i] = values[i];
-
         const int lanes = std::clamp (numLanesInUse, 0, C);
         const int bands = std::clamp (numActiveBands, 0, N);
-        if (lanes < C || bands < N)
-            for (int c = 0; c < C; ++c)
-                std::fill (output + c * N + (c < lanes ? bands : 0), output + (c + 1) * N, 0.0f);
+        if (lanes != outputMaskLanes || bands != outputMaskBands)
+            updateOutputMask (lanes, bands);
+
+        // Copied through the mask, so that the bands and lanes out of use come out as +0
+        // in the same pass.
+        const float* values = readTile[(std::size_t) row].data();
+        for (int i = 0; i < C * N; ++i)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, values + i, sizeof (bits));
+            bits &= outputMask[(std::size_t) i];
+            std::memcpy (output + i, &bits, sizeof (bits));
+        }
 
         // Outside fades the gain is exactly 1, which would change nothing.
         if (outputGain != 1.0f)
             for (int i = 0; i < C * N; ++i)
                 output[i] *= outputGain;
+    }
+
+    /** All ones for the outputs of the active bands of the lanes in use, zero elsewhere. */
+    void updateOutputMask (int lanes, int bands) noexcept
+    {
+        for (int c = 0; c < C; ++c)
+            for (int k = 0; k < N; ++k)
+                outputMask[(std::size_t) (c * N + k)] = c < lanes && k < bands ? ~0u : 0u;
+        outputMaskLanes = lanes;
+        outputMaskBands = bands;
     }
 
     /** Fills readTile with the block values of read positions readPosition … + tileLength − 1
@@ -829,6 +849,10 @@ private:
 
     // The band outputs of the current tile of read positions, lane-major (see readBands()).
     alignas (32) std::array<std::array<float, (std::size_t) paddedColumns>, (std::size_t) tileLength> readTile {};
+    // Which outputs readBands passes on, for outputMaskLanes lanes and outputMaskBands bands.
+    alignas (32) std::array<uint32_t, (std::size_t) (C* N)> outputMask {};
+    int outputMaskLanes = -1;
+    int outputMaskBands = -1;
     // Per frame, the start of the block each tile column reads (see pointFrameColumns());
     // zeroBlock stands in for blocks a slot does not hold.
     std::array<std::array<const float*, (std::size_t) paddedColumns>, 2> frameColumns {};

@@ -425,8 +425,9 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
 {
     auto& s = sharedState;
 
+    // The bank writes the bands straight into the delay line's newest entry.
+    BandSignals& bands = bandSignalDelay.pushInPlace();
     filterBank.processSampleLaneMajor (bankInput.data(), bands.data());
-    bandSignalDelay.push (bands);
 
     // Broadband knee on the input peak that lines up with the bands leaving the bank.
     const float xd = peakDelay.read (mainBankLatency);
@@ -435,14 +436,13 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
     curve.select (clipperShapes, drive);
     const float broadband = (float) curve.gain (xd) * inverseDrive;
 
-    BandArray levels;
+    BandArray& levels = bandLevelDelay.pushInPlace();
     for (int b = 0; b < N; ++b)
     {
         const float p = std::max (std::abs (bands[(size_t) b]), std::abs (bands[(size_t) (N + b)]));
         bandLevels[(size_t) b] = p;
         levels[(size_t) b] = p * inverseDrive;
     }
-    bandLevelDelay.push (levels);
 
     // Without adaptive gain or EQ every band takes the broadband gain; with them, the
     // lane loop below writes every lane itself.

@@ -253,7 +253,6 @@ private:
     ChannelMeterBatch<numCurveLevels, 2> curveMeters;
 
     // Per-sample scratch shared between stages.
-    BandSignals bands {};
     BandArray bandLevels {};
 };
 
