@@ -2,7 +2,9 @@
 
 #include <Auth.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace rytest
@@ -137,10 +139,16 @@ juce::var StandIn::header (const juce::var& request, const juce::String& name)
 }
 
 TempFolder::TempFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ry-test", "", false))
 {
-    folder.createDirectory();
-    ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+    // mkdtemp picks and creates the name in one step (mode 0700): test processes that
+    // run side by side can never be handed the same folder.
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("ry-test-XXXXXX")
+                       .getFullPathName()
+                       .toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+        throw std::runtime_error ("no temporary folder for the test");
+    folder = juce::File (pattern);
 }
 
 TempFolder::~TempFolder()
