@@ -180,7 +180,7 @@ void kneeBandStageLanes (benchmark::State& state)
 // The stereo band sums (weighted bands and the delayed output mix): products and sum
 // band after band, against the products formed four lanes at a time and then added in
 // band order (the same value).
-template <typename Sum> void bandSums (benchmark::State& state, Sum sum)
+template <typename Sums> void bandSums (benchmark::State& state, Sums sums)
 {
     const auto signals = bandGains (4096);
     const auto gains = bandGains (4096);
@@ -190,8 +190,8 @@ template <typename Sum> void bandSums (benchmark::State& state, Sum sum)
     for (auto _ : state)
     {
         const auto& g = gains[(i + 7) & 4095];
-        const float sum0 = sum (signals[i & 4095].data(), g.data(), weights.data());
-        const float sum1 = sum (signals[(i + 13) & 4095].data(), g.data(), weights.data());
+        float sum0, sum1;
+        sums (signals[i & 4095].data(), signals[(i + 13) & 4095].data(), g.data(), weights.data(), sum0, sum1);
         ++i;
         benchmark::DoNotOptimize (sum0);
         benchmark::DoNotOptimize (sum1);
@@ -201,17 +201,21 @@ template <typename Sum> void bandSums (benchmark::State& state, Sum sum)
 
 void bandSumsBandByBand (benchmark::State& state)
 {
-    bandSums (state, [] (const float* x, const float* y, const float* z) {
-        float sum = 0.0f;
+    bandSums (state, [] (const float* x0, const float* x1, const float* y, const float* z, float& sum0, float& sum1) {
+        sum0 = 0.0f;
+        sum1 = 0.0f;
         for (int b = 0; b < N; ++b)
-            sum += x[b] * y[b] * z[b];
-        return sum;
+            sum0 += x0[b] * y[b] * z[b];
+        for (int b = 0; b < N; ++b)
+            sum1 += x1[b] * y[b] * z[b];
     });
 }
 
 void bandSumsInLanes (benchmark::State& state)
 {
-    bandSums (state, [] (const float* x, const float* y, const float* z) { return sumOfProducts<N> (x, y, z); });
+    bandSums (state, [] (const float* x0, const float* x1, const float* y, const float* z, float& sum0, float& sum1) {
+        sumsOfProducts<N> (x0, x1, y, z, z, sum0, sum1);
+    });
 }
 
 // The parameter ramps of one block of 512 samples: stepped at every sample, against

@@ -472,8 +472,8 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
             for (int b = 0; b < N; ++b)
                 g[(size_t) b] *= block.eq[(size_t) b];
 
-        const float sum0 = sumOfProducts<N> (bands.data(), g.data(), bandWeights[0].data());
-        const float sum1 = sumOfProducts<N> (bands.data() + N, g.data(), bandWeights[1].data());
+        float sum0, sum1;
+        sumsOfProducts<N> (bands.data(), bands.data() + N, g.data(), bandWeights[0].data(), bandWeights[1].data(), sum0, sum1);
         const float m = std::max (std::abs (sum0), std::abs (sum1));
         if (m > 1.0f)
         {
@@ -595,8 +595,8 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
     BandArray gain;
     for (size_t b = 0; b < (size_t) N; ++b)
         gain[b] = lookAheadGain[b] * block.solo[b];
-    const float out0 = sumOfProducts<N> (delayed.data(), gain.data());
-    const float out1 = sumOfProducts<N> (delayed.data() + N, gain.data());
+    float out0, out1;
+    sumsOfProducts<N> (delayed.data(), delayed.data() + N, gain.data(), nullptr, nullptr, out0, out1);
     return { out0 * fade, out1 * fade };
 }
 

@@ -60,7 +60,7 @@ TEST (KneeGain, FollowsTheSoftClipShapeOfTheDrive)
     EXPECT_TRUE (std::isfinite (kneeGain (shapes, 0.5, 100.0)));
 }
 
-TEST (LaneSums, EqualTheBandByBandSumBitForBit)
+TEST (LaneSums, EqualTheBandByBandSumsBitForBit)
 {
     // Values spread over many octaves and both signs, where any other order of the
     // additions rounds differently.
@@ -69,21 +69,31 @@ TEST (LaneSums, EqualTheBandByBandSumBitForBit)
     std::uniform_int_distribution<int> octave (-12, 12);
     for (int trial = 0; trial < 200; ++trial)
     {
-        float x[28], y[28], z[28];
+        float x[2][28], y[28], z[2][28];
         for (int b = 0; b < 28; ++b)
         {
-            x[b] = std::ldexp (mantissa (random), octave (random));
+            for (int c = 0; c < 2; ++c)
+            {
+                x[c][b] = std::ldexp (mantissa (random), octave (random));
+                z[c][b] = (b + c) % 5 == 0 ? 0.0f : mantissa (random);
+            }
             y[b] = mantissa (random);
-            z[b] = b % 5 == 0 ? 0.0f : 1.0f;
         }
-        float pairs = 0.0f, triples = 0.0f;
-        for (int b = 0; b < 28; ++b)
+        float pairs[2] {}, triples[2] {};
+        for (int c = 0; c < 2; ++c)
+            for (int b = 0; b < 28; ++b)
+            {
+                pairs[c] += x[c][b] * y[b];
+                triples[c] += x[c][b] * y[b] * z[c][b];
+            }
+        float sums[2], weightedSums[2];
+        sumsOfProducts<28> (x[0], x[1], y, nullptr, nullptr, sums[0], sums[1]);
+        sumsOfProducts<28> (x[0], x[1], y, z[0], z[1], weightedSums[0], weightedSums[1]);
+        for (int c = 0; c < 2; ++c)
         {
-            pairs += x[b] * y[b];
-            triples += x[b] * y[b] * z[b];
+            ASSERT_EQ (sums[c], pairs[c]) << trial;
+            ASSERT_EQ (weightedSums[c], triples[c]) << trial;
         }
-        ASSERT_EQ (sumOfProducts<28> (x, y), pairs) << trial;
-        ASSERT_EQ (sumOfProducts<28> (x, y, z), triples) << trial;
     }
 }
 
