@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 /** Sliding-window maxima of N bands, held side by side. Band b's maximum is the largest of
@@ -120,8 +121,16 @@ public:
             const auto below = (std::size_t) k - 1;
             const float* older = table + levelStart[below] + ((row - (1u << below)) & levelMask[below]) * lanes;
             float* out = table + levelStart[(std::size_t) k] + (row & levelMask[(std::size_t) k]) * lanes;
-            for (std::size_t lane = 0; lane < lanes; ++lane)
-                out[lane] = std::max (recent[lane], older[lane]);
+            // Written out as vectors of eight lanes (rows are whole vectors): the three
+            // rows lie apart, which the compiler would otherwise check for every push.
+            for (std::size_t lane = 0; lane < lanes; lane += 8)
+            {
+                RowVector newer, older8;
+                std::memcpy (&newer, recent + lane, sizeof (RowVector));
+                std::memcpy (&older8, older + lane, sizeof (RowVector));
+                const RowVector larger = newer < older8 ? older8 : newer; // std::max, lane by lane
+                std::memcpy (out + lane, &larger, sizeof (RowVector));
+            }
             recent = out;
         }
 
@@ -145,6 +154,7 @@ public:
 
 private:
     static constexpr std::size_t lanes = ((std::size_t) N + 7) & ~(std::size_t) 7;
+    typedef float RowVector __attribute__ ((vector_size (8 * sizeof (float))));
 
     static int floorLog2 (std::uint32_t n) noexcept
     {
