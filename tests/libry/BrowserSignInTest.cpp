@@ -293,9 +293,13 @@ TEST_F (BrowserSignIn, ARedirectWithAnotherStateIsIgnoredAndTheServerKeepsWaitin
 
 TEST_F (BrowserSignIn, PortsInUseOnEitherLoopbackAreSkipped)
 {
-    // 49152 taken on 127.0.0.1, 49153 on the IPv6 loopback only.
+    // 49152 taken on 127.0.0.1, 49153 on the IPv6 loopback only. The range lies inside
+    // the system's ephemeral ports, so any other connection on the machine may hold one
+    // of these ports (or a later one) for a moment: the test takes its two ports if it
+    // can, and expects the first port after them or a later one.
     juce::StreamingSocket taken;
-    ASSERT_TRUE (taken.createListener (ry::AuthCallbackServer::firstPort, "127.0.0.1"));
+    if (! taken.createListener (ry::AuthCallbackServer::firstPort, "127.0.0.1"))
+        GTEST_SKIP() << "port " << ry::AuthCallbackServer::firstPort << " is held by another program";
 
     const int v6 = ::socket (AF_INET6, SOCK_STREAM, 0);
     ASSERT_GE (v6, 0);
@@ -307,11 +311,11 @@ TEST_F (BrowserSignIn, PortsInUseOnEitherLoopbackAreSkipped)
     address.sin6_addr = in6addr_loopback;
     const bool v6Bound = ::bind (v6, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0 && ::listen (v6, 4) == 0;
 
-    useRecordingOpener();
-    signIn();
-    ASSERT_TRUE (waitForFile (openedUrl, 20000));
-    const auto expectedPort = v6Bound ? ry::AuthCallbackServer::firstPort + 2 : ry::AuthCallbackServer::firstPort + 1;
-    EXPECT_TRUE (openedAddress().contains ("redirect_uri=http%3A%2F%2Flocalhost%3A" + juce::String (expectedPort) + "&"));
+    int port = 0;
+    juce::String signInState;
+    ASSERT_NO_FATAL_FAILURE (startRecordedSignIn (port, signInState));
+    EXPECT_GE (port, ry::AuthCallbackServer::firstPort + (v6Bound ? 2 : 1));
+    EXPECT_LE (port, ry::AuthCallbackServer::lastPort);
 
     onMessageThread ([&] { api->getAuth()->cancelSignIn(); });
     ASSERT_TRUE (eventually ([&] { return state() == State::signedOut; }, 10000));
