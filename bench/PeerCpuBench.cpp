@@ -89,6 +89,12 @@ const Subject subjects[] = {
 
 int main (int argc, char** argv)
 {
+    // JUCE's LV2 host always searches ~/.lv2 first, and a copy installed there by the
+    // render command would be measured in place of this build's: the bench runs with
+    // an empty home of its own.
+    const auto home = juce::File::createTempFile ("peer-bench-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     juce::ScopedJuceInitialiser_GUI juce;
     // Our bundle from the build tree first, then the system's.
     juce::String path (ALTIVO_LV2_FOLDER);
@@ -108,5 +114,6 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    home.deleteRecursively();
     return 0;
 }
