@@ -6,7 +6,9 @@
 
 /** A file stream that notes where the last seek went and whether a read came back
     short: JUCE's WAV and AIFF readers fill a short read with silence, so this is
-    where the tool learns that the audio data stopped before the header's end. */
+    where the tool learns that the audio data stopped before the header's end. It
+    can also present a corrected RIFF size, for a file whose header ends before its
+    data chunk (JUCE's reader would stop there and find no audio). */
 class InputFile::WatchedStream final : public juce::FileInputStream
 {
 public:
@@ -14,9 +16,13 @@ public:
 
     int read (void* destBuffer, int maxBytesToRead) override
     {
+        const auto from = getPosition();
         const int got = juce::FileInputStream::read (destBuffer, maxBytesToRead);
         if (got < maxBytesToRead)
             wasShort = true;
+        if (riffSize >= 0)
+            for (juce::int64 i = juce::jmax (from, (juce::int64) 4); i < juce::jmin (from + got, (juce::int64) 8); ++i)
+                static_cast<juce::uint8*> (destBuffer)[i - from] = (juce::uint8) (riffSize >> (8 * (i - 4)));
         return got;
     }
 
@@ -28,7 +34,51 @@ public:
 
     bool wasShort = false;
     juce::int64 lastSeek = 0;
+    juce::int64 riffSize = -1; // the size shown in bytes 4 to 7; -1: the file's own
 };
+
+namespace
+{
+/** Where a WAV file's chunks lie, walked by their own sizes up to the file's end
+    rather than the RIFF header's. */
+struct RiffLayout
+{
+    bool isPlainRiff = false; // "RIFF" and "WAVE"; RF64 files carry their sizes elsewhere
+    juce::int64 riffEnd = 0;  // where the RIFF header says the file ends
+    juce::int64 dataHeader = -1, dataEnd = -1;
+};
+
+RiffLayout readRiffLayout (const juce::File& file)
+{
+    RiffLayout layout;
+    juce::FileInputStream in (file);
+    if (in.failedToOpen())
+        return layout;
+    char tag[4] = {};
+    if (in.read (tag, 4) != 4 || std::memcmp (tag, "RIFF", 4) != 0)
+        return layout;
+    layout.riffEnd = 8 + (juce::int64) (juce::uint32) in.readInt();
+    if (in.read (tag, 4) != 4 || std::memcmp (tag, "WAVE", 4) != 0)
+        return layout;
+    layout.isPlainRiff = true;
+
+    const auto size = in.getTotalLength();
+    for (juce::int64 at = 12; at + 8 <= size;)
+    {
+        in.setPosition (at);
+        in.read (tag, 4);
+        const auto length = (juce::int64) (juce::uint32) in.readInt();
+        if (std::memcmp (tag, "data", 4) == 0)
+        {
+            layout.dataHeader = at;
+            layout.dataEnd = at + 8 + length;
+            break;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return layout;
+}
+} // namespace
 
 InputFile::InputFile() = default;
 InputFile::~InputFile() = default;
@@ -65,6 +115,21 @@ bool InputFile::open (const juce::File& f, juce::String& error)
         return false;
     }
 
+    // JUCE's reader walks the chunks only as far as the RIFF header reaches.
+    const auto layout = readRiffLayout (file);
+    note = {};
+    if (layout.isPlainRiff && layout.dataHeader < 0)
+    {
+        error = name + " holds no audio data (no \"data\" chunk in its " + juce::String (file.getSize())
+                + " bytes); nothing was rendered";
+        return false;
+    }
+    const bool dataPastRiffEnd = layout.isPlainRiff && layout.dataEnd > layout.riffEnd;
+    if (dataPastRiffEnd && layout.dataEnd <= file.getSize())
+        note = name + "'s RIFF header says the file ends at byte " + juce::String (layout.riffEnd)
+               + ", before its data chunk ends (byte " + juce::String (layout.dataEnd)
+               + "); the whole data chunk was read, as other readers read it";
+
     juce::WavAudioFormat wav;
     juce::AiffAudioFormat aiff;
     for (juce::AudioFormat* format : { static_cast<juce::AudioFormat*> (&wav), static_cast<juce::AudioFormat*> (&aiff) })
@@ -75,6 +140,10 @@ bool InputFile::open (const juce::File& f, juce::String& error)
             error = "cannot read " + name + ": " + watched->getStatus().getErrorMessage();
             return false;
         }
+        // Past the RIFF end JUCE's reader sees no data chunk at all: show it a size
+        // that reaches the chunk (whole or not: a cut one is then refused below).
+        if (layout.isPlainRiff && layout.dataHeader >= layout.riffEnd && format == &wav)
+            watched->riffSize = juce::jmin (layout.dataEnd - 8, (juce::int64) 0xffffffff);
         stream = watched.get();
         reader.reset (format->createReaderFor (watched.release(), true));
         if (reader != nullptr)

@@ -9,7 +9,9 @@
     checks what the header claims against what the file holds: an absurd sample
     rate, no channels, or audio data shorter than the header says (the readers
     would fill the missing part with silence) are refused with the real figures.
-    Main thread. */
+    A WAV file whose RIFF header ends before its data chunk does is read whole, as
+    other readers read it, and says so in getNote(); one without any data chunk is
+    refused. Main thread. */
 class InputFile
 {
 public:
@@ -27,6 +29,9 @@ public:
     int getNumChannels() const noexcept;
     juce::int64 getLengthInSamples() const noexcept;
 
+    /** What the file's header says wrongly and how it was read ("" when nothing). */
+    const juce::String& getNote() const noexcept { return note; }
+
     /** Reads numSamples frames from `start` into the buffer's first channels. False
         when the file turns out shorter than its header said (it changed while being
         read), with the reason filled in. */
@@ -36,6 +41,7 @@ private:
     class WatchedStream;
 
     juce::File file;
+    juce::String note;
     WatchedStream* stream = nullptr; // owned by the reader
     std::unique_ptr<juce::AudioFormatReader> reader;
 };

@@ -5,10 +5,18 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
 #include <iostream>
 
 int main (int argc, char** argv)
 {
+    // An offline render calls no one. The hosted plug-ins (in this process) read
+    // their update check's addresses from these settings when they are made; an
+    // address in a scheme no network library serves fails at once, before any
+    // name look-up or connection, and the plug-in just reports the check failed.
+    for (const char* setting : { "ORVANE_UPDATE_URL", "ORVANE_UPDATE_FALLBACK_URL" })
+        ::setenv (setting, RenderJob::updateCheckOff, 1);
+
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     RenderOptions options;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,10 @@ extern "C" void removeTemporaryAndExit (int signalNumber)
     ::raise (signalNumber);
 }
 
+// What every temporary file's name holds after the target's name, before the
+// process id: how a later run tells this tool's files from anyone else's.
+constexpr const char* temporaryMarker = ".orvane-render-";
+
 juce::String osError()
 {
     return std::strerror (errno);
@@ -39,7 +44,7 @@ juce::File resolved (const juce::File& file)
 }
 } // namespace
 
-juce::String OutputFile::checkTarget (const juce::File& target, const juce::File& input)
+juce::String OutputFile::checkTarget (const juce::File& target, const std::vector<ProtectedInput>& inputs)
 {
     struct stat targetInfo
     {
@@ -57,14 +62,54 @@ juce::String OutputFile::checkTarget (const juce::File& target, const juce::File
         return target.getFullPathName() + " exists and is " + kind + ", not a regular file: it is never replaced";
     }
 
-    struct stat inputInfo
+    for (auto& input : inputs)
     {
-    };
-    if (input != juce::File() && ::stat (input.getFullPathName().toRawUTF8(), &inputInfo) == 0
-        && inputInfo.st_dev == targetInfo.st_dev && inputInfo.st_ino == targetInfo.st_ino)
-        return "the output " + target.getFullPathName() + " is the input file itself: choose another --out";
-
+        struct stat inputInfo
+        {
+        };
+        if (input.file != juce::File() && ::stat (input.file.getFullPathName().toRawUTF8(), &inputInfo) == 0
+            && inputInfo.st_dev == targetInfo.st_dev && inputInfo.st_ino == targetInfo.st_ino)
+            return "the output " + target.getFullPathName() + " is the " + input.role + " itself: choose another --out";
+    }
     return {};
+}
+
+juce::StringArray OutputFile::removeStaleTemporaries (const juce::File& folder)
+{
+    juce::StringArray removed;
+    DIR* dir = ::opendir (folder.getFullPathName().toRawUTF8());
+    if (dir == nullptr)
+        return removed;
+
+    while (auto* entry = ::readdir (dir))
+    {
+        // ".<name>.orvane-render-<pid>-XXXXXX"
+        const juce::String name (juce::CharPointer_UTF8 (entry->d_name));
+        const int marker = name.lastIndexOf (temporaryMarker);
+        if (! name.startsWithChar ('.') || marker <= 1)
+            continue;
+        const auto tail = name.substring (marker + (int) std::strlen (temporaryMarker));
+        const auto pidText = tail.upToFirstOccurrenceOf ("-", false, false);
+        if (pidText.isEmpty() || ! pidText.containsOnly ("0123456789") || pidText.length() > 9
+            || tail.length() != pidText.length() + 7)
+            continue;
+
+        // A process that still exists may be rendering into it (or its number has
+        // been given to another program since): such a file is left alone.
+        const auto pid = (pid_t) pidText.getIntValue();
+        if (pid <= 0 || ::kill (pid, 0) == 0 || errno != ESRCH)
+            continue;
+
+        const auto path = folder.getChildFile (name).getFullPathName();
+        struct stat info
+        {
+        };
+        if (::lstat (path.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode) && info.st_uid == ::getuid()
+            && ::unlink (path.toRawUTF8()) == 0)
+            removed.add (path);
+    }
+    ::closedir (dir);
+    return removed;
 }
 
 OutputFile::~OutputFile()
@@ -76,7 +121,10 @@ bool OutputFile::open (const juce::File& file, juce::String& error)
 {
     target = resolved (file);
     const auto folder = target.getParentDirectory();
-    auto pattern = folder.getChildFile ("." + target.getFileName() + ".XXXXXX").getFullPathName().toStdString();
+    auto pattern =
+        folder.getChildFile ("." + target.getFileName() + temporaryMarker + juce::String ((int) ::getpid()) + "-XXXXXX")
+            .getFullPathName()
+            .toStdString();
 
     fd = ::mkstemp (pattern.data());
     if (fd < 0)

@@ -2,10 +2,15 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 /** The file a render goes to, written so that nothing is lost when it fails: the
     audio goes to a temporary file in the target's own folder, which replaces the
     target by a rename only once it is complete; on failure (or Ctrl-C) the
     temporary file is removed and any earlier file at the target stays as it was.
+    A temporary file is named ".<target name>.orvane-render-<process id>-<random>",
+    so a run killed outright (SIGKILL, a power cut) leaves one that the next run in
+    that folder recognises as stale, its process being gone, and removes.
     Main thread. */
 class OutputFile
 {
@@ -16,13 +21,27 @@ public:
     OutputFile (const OutputFile&) = delete;
     OutputFile& operator= (const OutputFile&) = delete;
 
-    /** Why `target` cannot take a render of `input` ("" when it can): it is the input
-        itself (by path, link or inode), or it exists and is not a regular file
-        (a folder, FIFO or device is never replaced). `input` may be a null File. */
-    static juce::String checkTarget (const juce::File& target, const juce::File& input);
+    /** A file the tool reads, which no output may replace. */
+    struct ProtectedInput
+    {
+        juce::File file;
+        const char* role; // "input file", "sidechain file"
+    };
+
+    /** Why `target` cannot take a render ("" when it can): it is one of the inputs
+        (by path, link or inode), or it exists and is not a regular file (a folder,
+        FIFO or device is never replaced). */
+    static juce::String checkTarget (const juce::File& target, const std::vector<ProtectedInput>& inputs);
+
+    /** Removes the temporary files in `folder` that earlier runs of this tool left
+        when they were killed (their process no longer exists) and returns their paths. */
+    static juce::StringArray removeStaleTemporaries (const juce::File& folder);
 
     /** Creates the temporary file beside `target`. False with the OS error filled in. */
     bool open (const juce::File& target, juce::String& error);
+
+    /** The file that open() will replace: the target with its links resolved. */
+    const juce::File& getTarget() const noexcept { return target; }
 
     /** The open temporary file's descriptor, for the writer. */
     int getDescriptor() const noexcept { return fd; }

@@ -65,6 +65,11 @@ bool writeWholeFile (const juce::File& file, const juce::AudioBuffer<float>& aud
     return out.commit (error);
 }
 
+juce::String channelsText (int n)
+{
+    return juce::String (n) + (n == 1 ? " channel" : " channels");
+}
+
 juce::AudioChannelSet layoutFor (int channels)
 {
     return channels <= 2 ? juce::AudioChannelSet::canonicalChannelSet (channels)
@@ -107,33 +112,40 @@ int chooseChannels (juce::AudioPluginInstance& plugin, int fileChannels, juce::S
         if (tryLayout (plugin, layoutFor (n)))
             takes.add (juce::String (n));
     tryLayout (plugin, juce::AudioChannelSet::stereo());
-    error = "the plug-in cannot take " + juce::String (fileChannels) + " channels"
+    error = "the plug-in cannot take " + channelsText (fileChannels)
             + (takes.isEmpty() ? juce::String() : " (it takes " + takes.joinIntoString (" or ") + ")") + "; nothing was rendered";
     return 0;
 }
 
 /** Opens the --sidechain file and checks the plug-in can take it: the file's rate
     must be the input's and the plug-in needs a second input bus with channels.
-    Returns the sidechain bus's channel count, 0 without a file, -1 on a refusal. */
+    Returns the sidechain bus's channel count, 0 without a file; on trouble fills
+    `error` and `status` (failed: the file cannot be read; refused: it does not fit). */
 int openSidechain (juce::AudioPluginInstance& plugin, const RenderOptions& options, InputFile& file, double sampleRate,
-                   juce::String& error)
+                   juce::String& error, int& status)
 {
     if (options.sidechain == juce::File())
         return 0;
     if (! file.open (options.sidechain, error))
-        return -1;
+    {
+        error = "--sidechain: " + error;
+        status = failed;
+        return 0;
+    }
+    status = refused;
     if (file.getSampleRate() != sampleRate)
     {
         error = "the sidechain file runs at " + juce::String (file.getSampleRate(), 0) + " Hz, the input at "
                 + juce::String (sampleRate, 0) + " Hz; nothing was rendered";
-        return -1;
+        return 0;
     }
     const auto* bus = plugin.getBusCount (true) >= 2 ? plugin.getBus (true, 1) : nullptr;
     if (bus == nullptr || bus->getNumberOfChannels() == 0)
     {
         error = "the plug-in has no sidechain input; nothing was rendered";
-        return -1;
+        return 0;
     }
+    status = 0;
     return bus->getNumberOfChannels();
 }
 
@@ -155,9 +167,18 @@ bool readSidechain (InputFile& file, juce::AudioBuffer<float>& block, int mainCh
 
 juce::String db (double value, const char* unit)
 {
-    if (! std::isfinite (value))
-        return juce::String ("-inf ") + unit;
+    if (std::isnan (value))
+        return juce::String ("n/a");
+    if (std::isinf (value))
+        return juce::String (value > 0.0 ? "+inf " : "-inf ") + unit;
     return juce::String (value, 2) + " " + unit;
+}
+
+/** Reports what earlier, killed runs left in the folder and this run removed. */
+void removeStaleTemporaries (const juce::File& folder)
+{
+    for (auto& path : OutputFile::removeStaleTemporaries (folder))
+        std::cerr << "orvane-render: removed " << path << ", a temporary file an interrupted render left behind\n";
 }
 
 /** The whole-line progress display on a terminal. */
@@ -192,24 +213,31 @@ int render (RenderOptions options)
     juce::String error;
 
     // Refuse an output that would destroy something before anything is written.
-    if (options.demo != juce::File())
+    const bool makesDemo = options.demo != juce::File();
+    std::vector<OutputFile::ProtectedInput> inputs { { options.sidechain, "sidechain file" } };
+    if (makesDemo)
     {
-        if (auto reason = OutputFile::checkTarget (options.demo, {}); reason.isNotEmpty())
+        if (auto reason = OutputFile::checkTarget (options.demo, inputs); reason.isNotEmpty())
             return fail (refused, "--demo: " + reason);
+        if (options.demo.exists() && ! options.force)
+            return fail (refused, "--demo: " + options.demo.getFullPathName()
+                                      + " exists; --force replaces it with the demo mix, or choose another file");
         if (options.output == options.demo)
             return fail (refused,
                          "the output " + options.output.getFullPathName() + " is the demo mix itself: choose another --out");
     }
-    const auto inputFile = options.demo != juce::File() ? options.demo : options.input;
+    else
+        inputs.push_back ({ options.input, "input file" });
+    const auto inputFile = makesDemo ? options.demo : options.input;
     if (options.output == juce::File())
         options.output = inputFile.getSiblingFile (inputFile.getFileNameWithoutExtension() + "-rendered.wav");
-    if (auto reason = OutputFile::checkTarget (options.output, options.demo != juce::File() ? juce::File() : options.input);
-        reason.isNotEmpty())
+    if (auto reason = OutputFile::checkTarget (options.output, inputs); reason.isNotEmpty())
         return fail (refused, reason);
 
-    if (options.demo != juce::File())
+    if (makesDemo)
     {
         constexpr double demoRate = 48000.0;
+        removeStaleTemporaries (options.demo.getParentDirectory());
         if (! writeWholeFile (options.demo, makeDemoMix (demoRate, 20.0), demoRate, 24, error))
             return fail (failed, error);
         std::cout << "Demo mix written to " << options.demo.getFullPathName() << "\n";
@@ -218,6 +246,8 @@ int render (RenderOptions options)
     InputFile input;
     if (! input.open (inputFile, error))
         return fail (failed, error);
+    if (input.getNote().isNotEmpty())
+        std::cerr << "orvane-render: note: " << input.getNote() << "\n";
     const double sampleRate = input.getSampleRate();
     const int fileChannels = input.getNumChannels();
     const auto inputLength = input.getLengthInSamples();
@@ -262,9 +292,12 @@ int render (RenderOptions options)
     if (channels == 0)
         return fail (refused, error);
     InputFile sidechain;
-    const int sidechainChannels = openSidechain (*plugin, options, sidechain, sampleRate, error);
-    if (sidechainChannels < 0)
-        return fail (refused, error);
+    int sidechainStatus = 0;
+    const int sidechainChannels = openSidechain (*plugin, options, sidechain, sampleRate, error, sidechainStatus);
+    if (sidechainStatus != 0)
+        return fail (sidechainStatus, error);
+    if (sidechain.getNote().isNotEmpty())
+        std::cerr << "orvane-render: note: " << sidechain.getNote() << "\n";
     plugin->prepareToPlay (sampleRate, options.blockSize);
 
     // Half a second of silence lets the plug-in settle wherever the host left it:
@@ -279,6 +312,7 @@ int render (RenderOptions options)
     const auto outputLength = inputLength + (options.keepLatency ? latency : 0);
     const auto renderLength = inputLength + latency;
 
+    removeStaleTemporaries (options.output.getParentDirectory());
     OutputFile out;
     if (! out.open (options.output, error))
         return fail (failed, error);
@@ -336,7 +370,10 @@ int render (RenderOptions options)
               << plugin->getPluginDescription().fileOrIdentifier << "\n"
               << "Input:  " << inputFile.getFullPathName() << " (" << juce::String (seconds, 2) << " s, "
               << juce::String (sampleRate, 0) << " Hz, " << fileChannels << " ch)\n"
-              << "Output: " << options.output.getFullPathName() << " (" << channels << " ch, "
+              << "Output: " << out.getTarget().getFullPathName()
+              << (out.getTarget() != options.output ? " (through the link " + options.output.getFullPathName() + ")"
+                                                    : juce::String())
+              << " (" << channels << " ch, "
               << (options.bits == 32 ? juce::String ("32-bit float") : juce::String (options.bits) + "-bit")
               << (options.keepLatency ? ", latency kept)" : ", latency compensated)") << "\n";
     if (channelNote.isNotEmpty())

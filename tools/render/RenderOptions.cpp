@@ -25,16 +25,33 @@ Renders a WAV or AIFF file through a plug-in and writes the result as a WAV file
                       sidechain input alongside the input (silence after its end)
   --list              prints every parameter of the plug-in: identifier, name,
                       range or choices, default and unit
-  --demo <file.wav>   without an input: writes a 20 s demo mix there and renders it
+  --demo <file.wav>   without an input: writes a 20 s demo mix there and renders it;
+                      an existing file there is replaced only with --force
+  --force             lets --demo replace an existing file
   --block <samples>   block size, 1 to 65536 (default 512)
   --bits <16|24|32>   output word length (default 32, floating point)
   --keep-latency      keep the plug-in's latency at the start of the output
                       (by default the output is shifted back into alignment)
   --help              prints this text
 
+Values are the parameter's own, in the unit --list shows, the same through the
+VST3 and the LV2 bundle. Relative paths are taken from the current folder. The
+plug-ins' update check is turned off: a render makes no network connection.
+
+The true peak is read by 8-point band-limited interpolation per sample (a
+256-tap windowed sinc, the peak between points refined): within 0.01 dB for
+tones up to 0.47 of the sample rate, within 0.25 dB of the ideal reconstruction
+on material with strong content right up to half the sample rate.
+
 --compare prints the largest sample difference of two files; it fails above
 the tolerance (default -120 dBFS) or when their lengths, channel counts or
 sample rates differ.
+
+Exit status: 0 rendered (or listed, compared within the tolerance); 1 failed
+(an input that cannot be read, a failed write, a plug-in that does not load,
+a comparison above the tolerance); 2 refused (a bad option or value, an output
+that would replace an input or something not a regular file, an input the
+plug-in cannot take).
 )";
 }
 
@@ -103,6 +120,8 @@ juce::String RenderOptions::parse (int argc, const char* const* argv)
         }
         else if (arg == "--keep-latency")
             keepLatency = true;
+        else if (arg == "--force")
+            force = true;
         else if (arg == "--list")
             mode = Mode::list;
         else if (arg == "--compare")

@@ -27,6 +27,8 @@ struct RenderOptions
     int blockSize = 512;
     int bits = 32;
     bool keepLatency = false;
+    /** --demo may replace an existing file. */
+    bool force = false;
 
     // --compare
     juce::File compareA, compareB;

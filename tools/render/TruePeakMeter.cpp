@@ -5,9 +5,10 @@
 
 namespace
 {
-// Kaiser window shape: about -90 dB side lobes, which keeps the ripple of the
-// interpolated points far below the 0.01 dB the readings need.
-constexpr double kaiserBeta = 9.0;
+// Kaiser window shape: about -80 dB side lobes, which keeps the ripple of the
+// interpolated points far below the 0.01 dB the readings need; over 256 taps the
+// transition band ends close to half the sample rate.
+constexpr double kaiserBeta = 8.0;
 
 double besselI0 (double x)
 {
@@ -27,7 +28,7 @@ TruePeakMeter::TruePeakMeter (int numChannels) : channels ((size_t) numChannels)
     constexpr int centre = numTaps / 2;
     for (int p = 0; p < pointsPerSample; ++p)
     {
-        // Point p lies p/16 of a sample after the input `centre` samples back.
+        // Point p lies p/pointsPerSample of a sample after the input `centre` samples back.
         std::array<double, numTaps> taps {};
         double sum = 0.0;
         for (int k = 0; k < numTaps; ++k)
@@ -55,7 +56,7 @@ void TruePeakMeter::push (int channel, float sample)
     c.history[(size_t) (c.position + numTaps)] = sample;
     const float* x = c.history.data() + c.position;
 
-    // Phases in the inner loop: sixteen independent sums the compiler vectorises,
+    // Phases in the inner loop: independent sums the compiler vectorises,
     // kept in two sets (even and odd taps) so the additions do not wait on each other.
     std::array<float, pointsPerSample> even {}, odd {};
     for (int k = 0; k < numTaps; k += 2)
@@ -72,8 +73,22 @@ void TruePeakMeter::push (int channel, float sample)
     std::array<float, pointsPerSample> points {};
     for (int p = 0; p < pointsPerSample; ++p)
         points[(size_t) p] = even[(size_t) p] + odd[(size_t) p];
+    // Three neighbouring points around a local maximum of the magnitude sit on a
+    // near-parabolic arc: its vertex is the peak between them. The vertex is kept
+    // within 1 % of the middle point so a sharp corner cannot make one up.
     for (float v : points)
-        c.peak = std::max (c.peak, std::abs (v));
+    {
+        const float a = std::abs (c.before), b = std::abs (c.last), now = std::abs (v);
+        if (b >= a && b >= now)
+        {
+            const float curvature = 2.0f * b - a - now;
+            const float top = curvature > 0.0f ? b + (a - now) * (a - now) / (8.0f * curvature) : b;
+            c.peak = std::max (c.peak, std::min (top, b * 1.01f));
+        }
+        c.peak = std::max (c.peak, now);
+        c.before = c.last;
+        c.last = v;
+    }
 }
 
 void TruePeakMeter::addSamples (int channel, const float* samples, int numSamples)

@@ -9,8 +9,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <regex>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The case table and the fixtures leave their trailing fields at the defaults.
@@ -87,13 +92,31 @@ struct ToolCase
     const char* name;
     std::vector<std::string> args;
     int exitCode;
-    std::vector<std::string> errorSays;  // each must appear in stderr
-    std::vector<std::string> outputSays; // each must appear in stdout
-    const char* mayChange = "";          // the one path the run may create or replace
+    std::vector<std::string> errorSays;      // each must appear in stderr
+    std::vector<std::string> outputSays;     // each must appear in stdout
+    std::vector<std::string> mayChange = {}; // the paths the run may create, replace or remove
     long long fileSizeLimit = -1;
     bool onTerminal = false;
     std::function<void (const RunResult&, const juce::File& scratch)> alsoCheck = {};
+    std::function<void (const juce::File& scratch)> prepare = {}; // run just before the case
 };
+
+/** The number of a process that has ended (and been reaped). */
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit (0);
+    ::waitpid (child, nullptr, 0);
+    return child;
+}
+
+juce::int64 framesOf (const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    return reader == nullptr ? -1 : reader->lengthInSamples;
+}
 
 std::vector<std::string> operator+ (std::vector<std::string> a, const std::vector<std::string>& b)
 {
@@ -120,6 +143,24 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
                        scratch.getChildFile ("hardlink.wav").getFullPathName().toRawUTF8()),
                0);
     ASSERT_EQ (::symlink ("in.wav", scratch.getChildFile ("symlink.wav").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("old.wav", scratch.getChildFile ("to-old.wav").getFullPathName().toRawUTF8()), 0);
+
+    // RIFF headers that end before the data chunk: whole, cut short, and no data chunk at all.
+    WavFixture riffShort { 48000.0, 2, second, false, -1, -1, tone };
+    riffShort.declaredRiffBytes = 4;
+    riffShort.write (scratch.getChildFile ("riff-short.wav"));
+    riffShort.truncateTo = 1000;
+    riffShort.write (scratch.getChildFile ("riff-short-cut.wav"));
+    WavFixture noData { 48000.0, 2, second };
+    noData.withDataChunk = false;
+    noData.write (scratch.getChildFile ("no-data.wav"));
+    WavFixture {
+        48000.0, 2, second, true, -1, -1, [] (int i, int) {
+                    return i == 100 ? std::numeric_limits<double>::infinity() : 0.0; }
+    }.write (scratch.getChildFile ("plus-inf.wav"));
+
+    const auto deadTemporary = ".out.wav.orvane-render-" + std::to_string (endedProcess()) + "-a1b2c3";
+    const auto liveTemporary = ".out.wav.orvane-render-" + std::to_string (::getpid()) + "-a1b2c3";
 
     const std::vector<std::string> plugin { "--plugin", vst3 };
     const auto channelsOf = [] (const juce::File& f) {
@@ -194,8 +235,70 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           { "has no sidechain input" } },
         { "sidechain missing",
           plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--sidechain", "nowhere.wav" },
+          1,
+          { "--sidechain", "nowhere.wav" } },
+        { "sidechain truncated",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--sidechain", "truncated.wav" },
+          1,
+          { "--sidechain", "truncated" } },
+        { "output is the sidechain",
+          plugin + std::vector<std::string> { "in.wav", "--out", "mono.wav", "--sidechain", "mono.wav" },
           2,
-          { "nowhere.wav" } },
+          { "is the sidechain file itself" } },
+        { "demo mix over the sidechain",
+          plugin + std::vector<std::string> { "--demo", "mono.wav", "--force", "--sidechain", "mono.wav" },
+          2,
+          { "--demo: ", "is the sidechain file itself" } },
+        { "demo mix over an existing file",
+          plugin + std::vector<std::string> { "--demo", "old.wav" },
+          2,
+          { "old.wav exists; --force replaces it" } },
+        { "demo mix replaces a file with --force",
+          plugin + std::vector<std::string> { "--demo", "demo.wav", "--force", "--out", "out.wav" } + unity,
+          0,
+          {},
+          { "Demo mix written to" },
+          { "out.wav", "demo.wav" },
+          -1,
+          false,
+          [] (const RunResult&, const juce::File& dir) {
+              EXPECT_EQ (framesOf (dir.getChildFile ("demo.wav")), 20 * 48000);
+              EXPECT_EQ (framesOf (dir.getChildFile ("out.wav")), 20 * 48000);
+          },
+          [] (const juce::File& dir) { dir.getChildFile ("demo.wav").replaceWithText ("a file of the user's"); } },
+        { "RIFF size ends before the data chunk",
+          plugin + std::vector<std::string> { "riff-short.wav", "--out", "out.wav" } + unity,
+          0,
+          { "RIFF header says the file ends at byte 12", "the whole data chunk was read" },
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          [&] (const RunResult&, const juce::File& dir) { EXPECT_EQ (framesOf (dir.getChildFile ("out.wav")), second); } },
+        { "RIFF size short and data cut",
+          plugin + std::vector<std::string> { "riff-short-cut.wav", "--out", "out.wav" },
+          1,
+          { "truncated", "only 238 frames" } },
+        { "no data chunk",
+          plugin + std::vector<std::string> { "no-data.wav", "--out", "out.wav" },
+          1,
+          { "holds no audio data" } },
+        { "stale temporary file removed, a live one kept",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav" },
+          0,
+          { "removed ", deadTemporary, "an interrupted render" },
+          {},
+          { "out.wav", deadTemporary },
+          -1,
+          false,
+          [&] (const RunResult&, const juce::File& dir) {
+              EXPECT_FALSE (dir.getChildFile (deadTemporary).exists());
+              EXPECT_TRUE (dir.getChildFile (liveTemporary).exists());
+          },
+          [&] (const juce::File& dir) {
+              dir.getChildFile (deadTemporary).replaceWithText ("left by a killed render");
+              dir.getChildFile (liveTemporary).replaceWithText ("being written by a running render");
+          } },
         { "unknown parameter",
           plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "celing2=-1" },
           2,
@@ -219,7 +322,7 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           0,
           {},
           { "(1 ch, 32-bit float" },
-          "out.wav",
+          { "out.wav" },
           -1,
           false,
           [&] (const RunResult& r, const juce::File& dir) {
@@ -234,7 +337,7 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           0,
           {},
           { "takes no mono layout", "rendered as stereo", "(2 ch" },
-          "out.wav",
+          { "out.wav" },
           -1,
           false,
           [&] (const RunResult& r, const juce::File& dir) {
@@ -247,7 +350,7 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           0,
           {},
           { "32-bit float" },
-          "out.wav",
+          { "out.wav" },
           -1,
           false,
           [&] (const RunResult&, const juce::File& dir) {
@@ -261,14 +364,26 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           1,
           { "cannot write", std::strerror (EFBIG) },
           {},
-          "",
+          {},
           64 * 1024 },
+        { "output through a link names the file replaced",
+          plugin + std::vector<std::string> { "in.wav", "--out", "to-old.wav" },
+          0,
+          {},
+          { "old.wav (through the link ", "to-old.wav)" },
+          { "old.wav" } },
+        { "infinite input sample",
+          plugin + std::vector<std::string> { "plus-inf.wav", "--out", "out.wav" },
+          0,
+          {},
+          { "+inf dBFS" },
+          { "out.wav" } },
         { "progress on a terminal",
           plugin + std::vector<std::string> { "in.wav", "--out", "out.wav" },
           0,
           { "rendering ", "100 %" },
           {},
-          "out.wav",
+          { "out.wav" },
           -1,
           true },
     };
@@ -277,6 +392,8 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
     {
         SCOPED_TRACE (c.name);
         scratch.getChildFile ("out.wav").deleteFile();
+        if (c.prepare)
+            c.prepare (scratch);
         auto before = snapshot (scratch);
 
         auto runSettings = settings;
@@ -295,17 +412,60 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
         }
 
         auto after = snapshot (scratch);
-        if (*c.mayChange != 0)
+        if (c.exitCode == 0 && ! c.mayChange.empty())
         {
-            EXPECT_TRUE (after.count (c.mayChange)) << c.mayChange << " was not written";
-            before.erase (c.mayChange);
-            after.erase (c.mayChange);
+            EXPECT_TRUE (after.count (c.mayChange.front())) << c.mayChange.front() << " was not written";
+        }
+        for (auto& path : c.mayChange)
+        {
+            before.erase (path);
+            after.erase (path);
         }
         EXPECT_EQ (before, after) << "files outside the intended output changed";
 
         if (c.alsoCheck)
             c.alsoCheck (result, scratch);
     }
+}
+
+// The hosted plug-ins check for updates when they are made: during a render that
+// check must not reach the address its setting names, here a listener of the test's.
+TEST_F (RenderTool, MakesNoNetworkConnectionWhileRendering)
+{
+    const int listener = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE (listener, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    socklen_t length = sizeof (address);
+    ASSERT_EQ (::bind (listener, reinterpret_cast<sockaddr*> (&address), length), 0);
+    ASSERT_EQ (::listen (listener, 8), 0);
+    ASSERT_EQ (::getsockname (listener, reinterpret_cast<sockaddr*> (&address), &length), 0);
+    const auto url = "http://127.0.0.1:" + std::to_string (ntohs (address.sin_port)) + "/pluginVersion.php";
+
+    // The listener sees a connection that is made (the kernel completes it unaccepted).
+    const int probe = ::socket (AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ (::connect (probe, reinterpret_cast<sockaddr*> (&address), length), 0);
+    int accepted = -1;
+    for (int i = 0; i < 100 && accepted < 0; ++i, ::usleep (10000))
+        accepted = ::accept (listener, nullptr, nullptr);
+    ASSERT_GE (accepted, 0);
+    ::close (accepted);
+    ::close (probe);
+
+    WavFixture { 48000.0, 2, 48000 }.write (scratch.getChildFile ("in.wav"));
+    auto runSettings = settings;
+    runSettings.environment = { { "HOME", home.getFullPathName().toStdString() },
+                                { "ORVANE_UPDATE_URL", url },
+                                { "ORVANE_UPDATE_FALLBACK_URL", url } };
+    for (const auto& bundle : { vst3, lv2 })
+    {
+        SCOPED_TRACE (bundle);
+        const auto result = run (tool, { "--plugin", bundle, "in.wav", "--out", "out.wav" }, runSettings);
+        EXPECT_EQ (result.exitCode, 0) << result.err;
+        EXPECT_LT (::accept (listener, nullptr, nullptr), 0) << "the render connected to " << url;
+    }
+    ::close (listener);
 }
 
 // The true peak printed for the input and the output against the waveform's own peak:

@@ -19,6 +19,8 @@ struct WavFixture
     std::int64_t declaredDataBytes = -1; // what the data chunk claims; -1: the truth
     std::int64_t truncateTo = -1;        // cut the file to this many bytes
     std::function<double (int frame, int channel)> signal = [] (int, int) { return 0.0; };
+    std::int64_t declaredRiffBytes = -1; // what the RIFF header claims; -1: the truth
+    bool withDataChunk = true;           // false: the fmt chunk only
 
     void write (const juce::File& file) const
     {
@@ -37,7 +39,10 @@ struct WavFixture
         const auto dataBytes = declaredDataBytes >= 0 ? (std::uint64_t) declaredDataBytes : (std::uint64_t) data.getDataSize();
         juce::MemoryOutputStream wav;
         wav.write ("RIFF", 4);
-        wav.writeInt ((int) (std::uint32_t) std::min<std::uint64_t> (dataBytes + 38, 0xffffffffu));
+        const auto riffBytes = declaredRiffBytes >= 0
+                                   ? (std::uint64_t) declaredRiffBytes
+                                   : (withDataChunk ? std::min<std::uint64_t> (dataBytes + 38, 0xffffffffu) : 30);
+        wav.writeInt ((int) (std::uint32_t) riffBytes);
         wav.write ("WAVEfmt ", 8);
         wav.writeInt (18);
         wav.writeShort (isFloat ? 3 : 1);
@@ -47,9 +52,12 @@ struct WavFixture
         wav.writeShort ((short) bytesPerFrame);
         wav.writeShort (isFloat ? 32 : 16);
         wav.writeShort (0);
-        wav.write ("data", 4);
-        wav.writeInt ((int) (std::uint32_t) dataBytes);
-        wav << data.getMemoryBlock();
+        if (withDataChunk)
+        {
+            wav.write ("data", 4);
+            wav.writeInt ((int) (std::uint32_t) dataBytes);
+            wav << data.getMemoryBlock();
+        }
 
         auto bytes = wav.getMemoryBlock();
         if (truncateTo >= 0)
