@@ -2,9 +2,9 @@
 
 #include "NumberText.h"
 
-#include <optional>
+#include <algorithm>
+#include <cmath>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -13,11 +13,23 @@ juce::String vst3IdFor (const juce::String& identifier)
     return juce::String ((juce::uint32) identifier.hashCode() & 0x7fffffffu);
 }
 
+/** Settings that do nothing unless another parameter has a given value. */
+struct Dependency
+{
+    const char* identifier;
+    const char* onlyWith; // the parameter that must be set so
+    const char* value;    // the choice text it needs
+};
+
+constexpr Dependency dependencies[] = {
+    { "outputlevel", "outcontrolselector", "Manual" }, // Tonalis: automatic output control sets the level itself
+};
+
 /** The texts of a discrete parameter in the order of their values, read from the
     host's texts over the whole range. getAllValueStrings is no help here: JUCE's LV2
     host spaces the choices evenly over a range its plug-ins' choice points do not
     use, so it lists most choices as the last one. */
-juce::StringArray choiceTexts (juce::AudioProcessorParameter& param)
+juce::StringArray hostChoiceTexts (juce::AudioProcessorParameter& param)
 {
     juce::StringArray texts;
     if (! param.isDiscrete() || param.isBoolean())
@@ -33,55 +45,109 @@ juce::StringArray choiceTexts (juce::AudioProcessorParameter& param)
     return texts;
 }
 
-/** A parameter's plain value at a normalised position, when its text is a number. */
-std::optional<double> plainAt (juce::AudioProcessorParameter& param, float normalised)
+/** A parameter's plain value at a normalised position, when its host text is a number. */
+std::optional<double> hostPlainAt (juce::AudioProcessorParameter& param, float normalised)
 {
     return NumberText::parseReal (param.getText (normalised, 256).trim());
 }
 
-juce::String unitOf (juce::AudioProcessorParameter& param)
+juce::String withUnit (const juce::String& text, const juce::String& unit)
 {
-    return param.getLabel().trim();
+    return unit.isEmpty() ? text : text + " " + unit;
+}
+
+std::optional<bool> switchWord (const juce::String& text)
+{
+    const auto word = text.toLowerCase();
+    if (word == "1" || word == "on" || word == "true" || word == "yes")
+        return true;
+    if (word == "0" || word == "off" || word == "false" || word == "no")
+        return false;
+    return std::nullopt;
 }
 } // namespace
 
-ParameterAccess::ParameterAccess (juce::AudioPluginInstance& p) : plugin (p)
+ParameterAccess::ParameterAccess (juce::AudioPluginInstance& p, std::vector<ProductParameters::Entry> productTable)
+    : plugin (p), hostIsLinear (p.getPluginDescription().pluginFormatName == "LV2")
 {
     // A VST3 host sees a hash of each identifier. A plug-in's saved state names its
     // parameters, so every word in it is a candidate whose hash may match. JUCE's VST3
     // host wraps the plug-in's own state in XML as base64 text.
-    juce::MemoryBlock state;
-    plugin.getStateInformation (state);
-    std::vector<juce::MemoryBlock> sources { state };
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
-        for (auto* child : xml->getChildIterator())
-        {
-            juce::MemoryBlock decoded;
-            if (decoded.fromBase64Encoding (child->getAllSubText()))
-                sources.push_back (decoded);
-        }
-
-    for (auto& source : sources)
+    if (productTable.empty())
     {
-        const auto* bytes = static_cast<const char*> (source.getData());
-        std::string word;
-        for (size_t i = 0; i <= source.getSize(); ++i)
-        {
-            const char c = i < source.getSize() ? bytes[i] : 0;
-            if (juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == '.')
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        std::vector<juce::MemoryBlock> sources { state };
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+            for (auto* child : xml->getChildIterator())
             {
-                if (word.size() < 128)
-                    word += c;
-                continue;
+                juce::MemoryBlock decoded;
+                if (decoded.fromBase64Encoding (child->getAllSubText()))
+                    sources.push_back (decoded);
             }
-            if (! word.empty())
-                identifierForVst3Id.emplace (vst3IdFor (word), word);
-            word.clear();
+
+        for (auto& source : sources)
+        {
+            const auto* bytes = static_cast<const char*> (source.getData());
+            std::string word;
+            for (size_t i = 0; i <= source.getSize(); ++i)
+            {
+                const char c = i < source.getSize() ? bytes[i] : 0;
+                if (juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == '.')
+                {
+                    if (word.size() < 128)
+                        word += c;
+                    continue;
+                }
+                if (! word.empty())
+                    identifierForVst3Id.emplace (vst3IdFor (word), word);
+                word.clear();
+            }
         }
     }
+
+    // The processor's table by what each format shows of an identifier.
+    std::map<juce::String, size_t> entryFor;
+    for (size_t i = 0; i < productTable.size(); ++i)
+    {
+        entryFor.emplace (productTable[i].identifier, i);
+        entryFor.emplace (vst3IdFor (productTable[i].identifier), i);
+    }
+
+    std::vector<std::pair<size_t, Row>> ordered;
+    for (auto* param : plugin.getParameters())
+    {
+        Row row;
+        row.param = param;
+        size_t order = productTable.size() + rows.size();
+        if (param == plugin.getBypassParameter())
+        {
+            // Both formats add a bypass of their own: the VST3 one a fixed number, the
+            // LV2 one an "enabled" port JUCE's host turns round into a bypass.
+            row.identifier = "bypass";
+            row.name = "Bypass";
+            order = productTable.size() + plugin.getParameters().size();
+        }
+        else if (const auto known = entryFor.find (hostIdentifierOf (*param)); known != entryFor.end())
+        {
+            row.entry = productTable[known->second];
+            row.identifier = row.entry->identifier;
+            row.name = row.entry->name;
+            order = known->second;
+        }
+        else
+        {
+            row.identifier = hostIdentifierOf (*param);
+            row.name = param->getName (256);
+        }
+        ordered.emplace_back (order, row);
+    }
+    std::stable_sort (ordered.begin(), ordered.end(), [] (auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [order, row] : ordered)
+        rows.push_back (row);
 }
 
-juce::String ParameterAccess::identifierOf (juce::AudioProcessorParameter& param) const
+juce::String ParameterAccess::hostIdentifierOf (juce::AudioProcessorParameter& param) const
 {
     auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (&param);
     if (hosted == nullptr)
@@ -97,40 +163,97 @@ juce::String ParameterAccess::identifierOf (juce::AudioProcessorParameter& param
     return cut >= 0 ? hostId.substring (cut + 1) : hostId;
 }
 
-juce::AudioProcessorParameter* ParameterAccess::find (const juce::String& id) const
+const ParameterAccess::Row* ParameterAccess::find (const juce::String& id) const
 {
-    for (auto* param : plugin.getParameters())
+    for (auto& row : rows)
     {
-        if (identifierOf (*param) == id)
-            return param;
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (param))
-            if (hosted->getParameterID() == id || hosted->getParameterID() == vst3IdFor (id))
-                return param;
+        if (row.identifier == id)
+            return &row;
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (row.param))
+            if (hosted->getParameterID() == id)
+                return &row;
     }
-
-    for (auto* param : plugin.getParameters())
-        if (param->getName (256).equalsIgnoreCase (id))
-            return param;
-
+    for (auto& row : rows)
+        if (row.name.equalsIgnoreCase (id))
+            return &row;
     return nullptr;
 }
 
-juce::String ParameterAccess::normalisedFor (juce::AudioProcessorParameter& param, const juce::String& text,
-                                             float& normalised) const
+float ParameterAccess::hostNormalised (const ProductParameters::Entry& entry, float plain) const
 {
-    if (param.isBoolean())
+    const auto span = entry.maximum - entry.minimum;
+    auto n = span > 0.0f ? juce::jlimit (0.0f, 1.0f, (plain - entry.minimum) / span) : 0.0f;
+    if (! hostIsLinear && entry.choices.isEmpty() && entry.skew != 1.0f && n > 0.0f)
+        n = std::pow (n, entry.skew);
+    return n;
+}
+
+float ParameterAccess::plainValue (const Row& row) const
+{
+    const auto& entry = *row.entry;
+    auto n = row.param->getValue();
+    if (! hostIsLinear && entry.choices.isEmpty() && entry.skew != 1.0f && n > 0.0f)
+        n = std::exp (std::log (n) / entry.skew);
+    return entry.minimum + (entry.maximum - entry.minimum) * n;
+}
+
+juce::String ParameterAccess::textFor (const ProductParameters::Entry& entry, float plain) const
+{
+    if (! entry.choices.isEmpty())
+        return entry.choices[juce::jlimit (0, entry.choices.size() - 1, juce::roundToInt (plain - entry.minimum))];
+    return withUnit (juce::String (plain, 2), entry.unit);
+}
+
+juce::String ParameterAccess::currentText (const Row& row) const
+{
+    if (row.entry)
+        return textFor (*row.entry, plainValue (row));
+    return withUnit (row.param->getCurrentValueAsText().trim(), row.param->getLabel().trim());
+}
+
+juce::String ParameterAccess::normalisedFor (const Row& row, const juce::String& text, float& normalised) const
+{
+    auto& param = *row.param;
+    if (param.isBoolean() || (row.entry && row.entry->isSwitch))
     {
-        const auto word = text.toLowerCase();
-        if (word == "1" || word == "on" || word == "true" || word == "yes")
-            normalised = 1.0f;
-        else if (word == "0" || word == "off" || word == "false" || word == "no")
-            normalised = 0.0f;
-        else
+        const auto on = switchWord (text);
+        if (! on)
             return "takes On or Off";
+        normalised = *on ? 1.0f : 0.0f;
         return {};
     }
 
-    const auto choices = choiceTexts (param);
+    if (row.entry)
+    {
+        const auto& entry = *row.entry;
+        if (! entry.choices.isEmpty())
+        {
+            int choice = -1;
+            for (int k = 0; k < entry.choices.size() && choice < 0; ++k)
+                if (entry.choices[k].equalsIgnoreCase (text))
+                    choice = k;
+            if (const auto index = NumberText::parseInteger (text);
+                choice < 0 && index && *index >= 0 && *index < entry.choices.size())
+                choice = *index;
+            if (choice < 0)
+                return "takes one of: " + entry.choices.joinIntoString (" | ") + " (or its index, 0 to "
+                       + juce::String (entry.choices.size() - 1) + ")";
+            normalised = hostNormalised (entry, entry.minimum + (float) choice);
+            return {};
+        }
+
+        const auto range = rangeText (row);
+        const auto value = NumberText::parseReal (text);
+        if (! value)
+            return "takes a number from " + range;
+        const auto tolerance = 1.0e-6 * (entry.maximum - entry.minimum);
+        if (*value < entry.minimum - tolerance || *value > entry.maximum + tolerance)
+            return "takes " + range;
+        normalised = hostNormalised (entry, (float) *value);
+        return {};
+    }
+
+    const auto choices = hostChoiceTexts (param);
     if (! choices.isEmpty())
     {
         if (choices.contains (text))
@@ -154,10 +277,9 @@ juce::String ParameterAccess::normalisedFor (juce::AudioProcessorParameter& para
     }
 
     const auto value = NumberText::parseReal (text);
-    const auto low = plainAt (param, 0.0f), high = plainAt (param, 1.0f);
+    const auto low = hostPlainAt (param, 0.0f), high = hostPlainAt (param, 1.0f);
     const auto range =
-        low && high ? juce::String (*low) + " to " + juce::String (*high) + (unitOf (param).isEmpty() ? "" : " " + unitOf (param))
-                    : juce::String();
+        low && high ? withUnit (juce::String (*low) + " to " + juce::String (*high), param.getLabel().trim()) : juce::String();
     if (! value)
         return "takes a number" + (range.isEmpty() ? juce::String() : " from " + range);
     if (low && high && (*value < juce::jmin (*low, *high) || *value > juce::jmax (*low, *high)))
@@ -169,28 +291,62 @@ juce::String ParameterAccess::normalisedFor (juce::AudioProcessorParameter& para
     return {};
 }
 
+juce::String ParameterAccess::rangeText (const Row& row) const
+{
+    if (row.param->isBoolean() || (row.entry && row.entry->isSwitch))
+        return "Off | On";
+    if (row.entry)
+    {
+        const auto& entry = *row.entry;
+        if (! entry.choices.isEmpty())
+            return entry.choices.joinIntoString (" | ");
+        return withUnit (juce::String (entry.minimum, 2) + " to " + juce::String (entry.maximum, 2), entry.unit);
+    }
+    const auto choices = hostChoiceTexts (*row.param);
+    if (! choices.isEmpty())
+        return choices.joinIntoString (" | ");
+    return withUnit (row.param->getText (0.0f, 256).trim() + " to " + row.param->getText (1.0f, 256).trim(),
+                     row.param->getLabel().trim());
+}
+
+juce::String ParameterAccess::defaultText (const Row& row) const
+{
+    if (row.identifier == "bypass")
+        return "Off";
+    if (row.entry)
+        return row.entry->isSwitch ? juce::String (row.entry->defaultValue >= 0.5f ? "On" : "Off")
+                                   : textFor (*row.entry, row.entry->defaultValue);
+    auto& param = *row.param;
+    const auto text = param.getText (param.getDefaultValue(), 256).trim();
+    return param.isDiscrete() ? text : withUnit (text, param.getLabel().trim());
+}
+
+juce::String ParameterAccess::whyWithoutEffect (const Row& row) const
+{
+    for (auto& d : dependencies)
+        if (row.identifier == d.identifier)
+            if (const auto* other = find (d.onlyWith); other != nullptr && other->identifier == d.onlyWith)
+                if (const auto now = currentText (*other); now != d.value)
+                    return "it has no effect while " + juce::String (d.onlyWith) + " is " + now + " (add --set " + d.onlyWith
+                           + "=" + d.value + ")";
+    return {};
+}
+
 juce::String ParameterAccess::listAll() const
 {
     juce::StringArray ids, names, ranges, defaults;
-    for (auto* param : plugin.getParameters())
+    for (auto& row : rows)
     {
-        const auto unit = unitOf (*param);
-        const auto withUnit = [&unit] (const juce::String& t) { return unit.isEmpty() ? t : t + " " + unit; };
-        const auto choices = choiceTexts (*param);
-        juce::String range;
-        if (param->isBoolean())
-            range = "Off | On";
-        else if (! choices.isEmpty())
-            range = choices.joinIntoString (" | ");
-        else
-            range = withUnit (param->getText (0.0f, 256).trim() + " to " + param->getText (1.0f, 256).trim());
-
-        ids.add (identifierOf (*param));
-        names.add (param->getName (256));
+        auto range = rangeText (row);
+        for (auto& d : dependencies)
+            if (row.identifier == d.identifier && find (d.onlyWith) != nullptr)
+                range << " (only with " << d.onlyWith << "=" << d.value << ")";
+        if (row.identifier == "bypass")
+            range << " (On: the audio passes unprocessed)";
+        ids.add (row.identifier);
+        names.add (row.name);
         ranges.add (range);
-        defaults.add (param->isBoolean() || ! choices.isEmpty()
-                          ? param->getText (param->getDefaultValue(), 256)
-                          : withUnit (param->getText (param->getDefaultValue(), 256).trim()));
+        defaults.add (defaultText (row));
     }
 
     const auto widest = [] (const juce::StringArray& a, const char* heading) {

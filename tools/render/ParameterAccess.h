@@ -1,32 +1,64 @@
 #pragma once
 
+#include "ProductParameters.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 /** A hosted plug-in's parameters by the identifiers its makers gave them, in
-    either format: LV2 hosts see a URI ending in the identifier, VST3 hosts only a
-    hash of it, which is matched against the identifiers the plug-in's saved state
-    names. Main thread. */
+    either format. For this project's own plug-ins the processor's own table
+    (ProductParameters) gives every parameter its identifier, name, unit, plain
+    range and order, the same through the VST3 and the LV2 bundle; values are
+    plain values in that unit, whichever format carries them. The format's bypass
+    is "bypass" (On: the audio passes unprocessed) in both. For other plug-ins the
+    host's own view is used: LV2 URIs end in the identifier, a VST3 host sees only
+    a hash of it, matched against the words the plug-in's saved state holds.
+    Main thread. */
 class ParameterAccess
 {
 public:
-    explicit ParameterAccess (juce::AudioPluginInstance& plugin);
+    ParameterAccess (juce::AudioPluginInstance& plugin, std::vector<ProductParameters::Entry> productTable);
+
+    struct Row
+    {
+        juce::AudioProcessorParameter* param = nullptr;
+        juce::String identifier, name;
+        std::optional<ProductParameters::Entry> entry; // the processor's own description, when known
+    };
 
     /** The parameter an identifier (or, failing that, a name) names; null if none. */
-    juce::AudioProcessorParameter* find (const juce::String& id) const;
+    const Row* find (const juce::String& id) const;
 
     /** The normalised value for a text: a plain number within the parameter's range,
         a choice text or index, or On/Off. Returns "" and fills `normalised`, or says
         why the text does not fit the parameter. */
-    juce::String normalisedFor (juce::AudioProcessorParameter& param, const juce::String& text, float& normalised) const;
+    juce::String normalisedFor (const Row& row, const juce::String& text, float& normalised) const;
 
-    /** One line per parameter: identifier, name, range or choices, default and unit. */
+    /** The parameter's current value with its unit ("-1.00 dB", "Manual"). */
+    juce::String currentText (const Row& row) const;
+
+    /** What stops a parameter from having any effect with the other settings as they
+        are now ("" when nothing does). */
+    juce::String whyWithoutEffect (const Row& row) const;
+
+    /** One line per parameter: identifier, name, default, range or choices with unit. */
     juce::String listAll() const;
 
 private:
-    juce::String identifierOf (juce::AudioProcessorParameter& param) const;
+    juce::String hostIdentifierOf (juce::AudioProcessorParameter& param) const;
+    float hostNormalised (const ProductParameters::Entry& entry, float plain) const;
+    float plainValue (const Row& row) const;
+    juce::String textFor (const ProductParameters::Entry& entry, float plain) const;
+    juce::String rangeText (const Row& row) const;
+    juce::String defaultText (const Row& row) const;
 
     juce::AudioPluginInstance& plugin;
+    /** JUCE's LV2 host maps plain values linearly; its VST3 host hands the plug-in's
+        own normalised values through, which follow the range's skew. */
+    bool hostIsLinear = false;
     std::map<juce::String, juce::String> identifierForVst3Id;
+    std::vector<Row> rows;
 };

@@ -40,9 +40,14 @@ juce::File defaultPlugin()
 #endif
 }
 
+juce::File bundleOf (const RenderOptions& options)
+{
+    return options.plugin == juce::File() ? defaultPlugin() : options.plugin;
+}
+
 std::unique_ptr<juce::AudioPluginInstance> load (const RenderOptions& options, double sampleRate, juce::String& error)
 {
-    const auto bundle = options.plugin == juce::File() ? defaultPlugin() : options.plugin;
+    const auto bundle = bundleOf (options);
     auto plugin = hosting::loadPlugin (bundle, sampleRate, options.blockSize, error, options.selection);
     if (plugin == nullptr)
         error = "cannot load " + bundle.getFullPathName() + ": " + error;
@@ -256,18 +261,24 @@ int render (RenderOptions options)
     if (plugin == nullptr)
         return fail (failed, error);
 
-    ParameterAccess parameters (*plugin);
+    ParameterAccess parameters (*plugin, ProductParameters::read (bundleOf (options)));
+    std::vector<const ParameterAccess::Row*> setRows;
     for (auto& [id, text] : options.settings)
     {
-        auto* param = parameters.find (id);
-        if (param == nullptr)
+        const auto* row = parameters.find (id);
+        if (row == nullptr)
             return fail (refused, "the plug-in has no parameter \"" + id + "\"; orvane-render --list prints every identifier");
         float normalised = 0.0f;
-        if (auto why = parameters.normalisedFor (*param, text, normalised); why.isNotEmpty())
-            return fail (refused, "cannot set " + id + " to \"" + text + "\": " + param->getName (64) + " " + why);
-        param->setValueNotifyingHost (normalised);
-        std::cout << "Set " << id << " (" << param->getName (64) << ") to " << param->getCurrentValueAsText() << "\n";
+        if (auto why = parameters.normalisedFor (*row, text, normalised); why.isNotEmpty())
+            return fail (refused, "cannot set " + id + " to \"" + text + "\": " + row->name + " " + why);
+        row->param->setValueNotifyingHost (normalised);
+        std::cout << "Set " << row->identifier << " (" << row->name << ") to " << parameters.currentText (*row) << "\n";
+        setRows.push_back (row);
     }
+    // Once all are set: a setting that another one makes void is worth a word.
+    for (const auto* row : setRows)
+        if (const auto why = parameters.whyWithoutEffect (*row); why.isNotEmpty())
+            std::cout << "Note: " << row->identifier << " (" << row->name << ") was set, but " << why << "\n";
 
     // Offline: the plug-in may take band changes over at once instead of posting them.
     // One silent block hands the settings over (LV2 sends them with the audio) and
@@ -399,7 +410,7 @@ int listParameters (const RenderOptions& options)
     auto plugin = load (options, 48000.0, error);
     if (plugin == nullptr)
         return fail (failed, error);
-    std::cout << ParameterAccess (*plugin).listAll();
+    std::cout << ParameterAccess (*plugin, ProductParameters::read (bundleOf (options))).listAll();
     return 0;
 }
 

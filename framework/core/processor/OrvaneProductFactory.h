@@ -13,12 +13,28 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 extern "C" {
 
 /** An open instance; opaque to the caller. */
 typedef struct OrvanePluginInstance OrvanePluginInstance;
+
+/** One parameter as the processor itself has it: identifier, name and unit, and
+    its plain (unnormalised) range and default. A plain value v stands for the
+    normalised value ((v - minimum) / (maximum - minimum)) ^ skew; a discrete
+    parameter's values are the whole numbers from minimum, one per choice. */
+typedef struct OrvaneParameterInfo
+{
+    const char* identifier; // UTF-8, valid until the instance is closed
+    const char* name;
+    const char* unit; // "" when it has none
+    float minimum, maximum, defaultValue, skew;
+    int32_t numChoices; // for a discrete parameter (2 for a switch), else 0
+    int32_t isSwitch;   // 1 for an Off/On parameter
+} OrvaneParameterInfo;
 
 /** What a product factory returns. Every function may be called from the
     thread that opened the instance; process() from the caller's audio thread.
@@ -48,9 +64,22 @@ typedef struct OrvanePluginInterface
 
     /** The processor's latency in samples. */
     int32_t (*getLatencySamples) (OrvanePluginInstance* instance);
+
+    // From version 2: the parameters, in the processor's own order, for tools
+    // that show them the same whatever plug-in format they host.
+
+    /** How many parameters the processor has. */
+    int32_t (*getNumParameters) (OrvanePluginInstance* instance);
+
+    /** Fills `info` for parameter `index`; 0, or -1 when there is no such parameter. */
+    int32_t (*getParameterInfo) (OrvanePluginInstance* instance, int32_t index, OrvaneParameterInfo* info);
+
+    /** The text of a discrete parameter's choice (0 to numChoices - 1), UTF-8 and
+        valid until the instance is closed; null when there is no such choice. */
+    const char* (*getChoiceText) (OrvanePluginInstance* instance, int32_t index, int32_t choice);
 } OrvanePluginInterface;
 
-#define ORVANE_PLUGIN_INTERFACE_VERSION 1
+#define ORVANE_PLUGIN_INTERFACE_VERSION 2
 
 } // extern "C"
 
@@ -67,6 +96,8 @@ struct Instance
     juce::AudioBuffer<float> scratch;
     juce::MidiBuffer midi;
     int maximumBlockSize = 0;
+    // Texts handed out through the C interface, kept (at stable addresses) until closed.
+    std::map<std::pair<int, int>, std::string> texts;
 };
 
 inline Instance* toInstance (OrvanePluginInstance* instance) noexcept
@@ -172,10 +203,95 @@ inline int32_t getLatencySamples (OrvanePluginInstance* instance) noexcept
     return i != nullptr ? i->processor->getLatencySamples() : 0;
 }
 
+inline juce::AudioProcessorParameter* parameterAt (Instance* instance, int32_t index) noexcept
+{
+    if (instance == nullptr)
+        return nullptr;
+    const auto& parameters = instance->processor->getParameters();
+    return juce::isPositiveAndBelow (index, parameters.size()) ? parameters[index] : nullptr;
+}
+
+/** A text kept in the instance under a key; its characters stay valid until closed. */
+inline const char* keep (Instance& instance, std::pair<int, int> key, const juce::String& text)
+{
+    return instance.texts.insert_or_assign (key, text.toStdString()).first->second.c_str();
+}
+
+inline int32_t getNumParameters (OrvanePluginInstance* instance) noexcept
+{
+    auto* i = toInstance (instance);
+    return i != nullptr ? (int32_t) i->processor->getParameters().size() : 0;
+}
+
+inline int32_t getParameterInfo (OrvanePluginInstance* instance, int32_t index, OrvaneParameterInfo* info) noexcept
+{
+    auto* i = toInstance (instance);
+    auto* parameter = parameterAt (i, index);
+    if (parameter == nullptr || info == nullptr)
+        return -1;
+
+    try
+    {
+        // Keys (index, -1 … -3) hold the three texts; choices use (index, choice).
+        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+        info->identifier = keep (*i, { index, -1 }, withId != nullptr ? withId->paramID : juce::String (index));
+        info->name = keep (*i, { index, -2 }, parameter->getName (1024));
+        info->unit = keep (*i, { index, -3 }, parameter->getLabel().trim());
+
+        const auto discrete = parameter->isDiscrete() && parameter->getNumSteps() >= 2 && parameter->getNumSteps() < 1000;
+        info->numChoices = discrete ? (int32_t) parameter->getNumSteps() : 0;
+        info->isSwitch = parameter->isBoolean() ? 1 : 0;
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto& range = ranged->getNormalisableRange();
+            info->minimum = range.start;
+            info->maximum = range.end;
+            info->skew = discrete ? 1.0f : range.skew;
+            info->defaultValue = ranged->convertFrom0to1 (parameter->getDefaultValue());
+        }
+        else
+        {
+            info->minimum = 0.0f;
+            info->maximum = discrete ? (float) (info->numChoices - 1) : 1.0f;
+            info->skew = 1.0f;
+            info->defaultValue = parameter->getDefaultValue() * info->maximum;
+        }
+        return 0;
+    }
+    catch (...)
+    {
+        return -1;
+    }
+}
+
+inline const char* getChoiceText (OrvanePluginInstance* instance, int32_t index, int32_t choice) noexcept
+{
+    auto* i = toInstance (instance);
+    auto* parameter = parameterAt (i, index);
+    if (parameter == nullptr || ! parameter->isDiscrete())
+        return nullptr;
+    const auto steps = parameter->getNumSteps();
+    if (steps < 2 || ! juce::isPositiveAndBelow (choice, steps))
+        return nullptr;
+
+    try
+    {
+        // A hair past the choice's own point: a parameter that truncates rather than
+        // rounds must not land on the choice before it.
+        const auto normalised = std::min (1.0f, ((float) choice + 0.001f) / (float) (steps - 1));
+        return keep (*i, { index, choice }, parameter->getText (normalised, 1024));
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
 inline const OrvanePluginInterface* getInterface() noexcept
 {
     static const OrvanePluginInterface interface {
-        ORVANE_PLUGIN_INTERFACE_VERSION, open, close, prepare, process, getLatencySamples
+        ORVANE_PLUGIN_INTERFACE_VERSION, open, close, prepare, process, getLatencySamples, getNumParameters, getParameterInfo,
+            getChoiceText
     };
     return &interface;
 }

@@ -102,6 +102,50 @@ TEST_P (ProductFactory, AnOpenedInstanceProcessesABlockAndCloses)
     plugin->close (nullptr);
 }
 
+TEST_P (ProductFactory, DescribesEveryParameterWithItsIdentifierRangeAndChoices)
+{
+    ASSERT_NE (binary().handle, nullptr) << ::dlerror();
+    const auto* plugin = binary().factory (GetParam().factory) (nullptr);
+    auto* instance = plugin->open();
+    ASSERT_NE (instance, nullptr);
+
+    const auto count = plugin->getNumParameters (instance);
+    ASSERT_GT (count, 0);
+    std::map<std::string, int> seen;
+    for (int32_t index = 0; index < count; ++index)
+    {
+        OrvaneParameterInfo info {};
+        ASSERT_EQ (plugin->getParameterInfo (instance, index, &info), 0);
+        SCOPED_TRACE (info.identifier);
+        EXPECT_TRUE (seen.emplace (info.identifier, index).second) << "identifier used twice";
+        EXPECT_STRNE (info.name, "");
+        EXPECT_LE (info.minimum, info.defaultValue);
+        EXPECT_LE (info.defaultValue, info.maximum);
+        EXPECT_GT (info.skew, 0.0f);
+        if (info.isSwitch != 0)
+        {
+            EXPECT_EQ (info.numChoices, 2);
+        }
+        // A discrete parameter has one whole-number value per choice, each with its own text.
+        if (info.numChoices > 0)
+        {
+            EXPECT_FLOAT_EQ (info.maximum - info.minimum, (float) (info.numChoices - 1));
+            std::map<std::string, int> texts;
+            for (int32_t choice = 0; choice < info.numChoices; ++choice)
+            {
+                const char* text = plugin->getChoiceText (instance, index, choice);
+                ASSERT_NE (text, nullptr);
+                EXPECT_TRUE (texts.emplace (text, choice).second) << "choice text repeated: " << text;
+            }
+            EXPECT_EQ (plugin->getChoiceText (instance, index, info.numChoices), nullptr);
+        }
+    }
+    OrvaneParameterInfo info {};
+    EXPECT_EQ (plugin->getParameterInfo (instance, count, &info), -1);
+    EXPECT_EQ (plugin->getParameterInfo (nullptr, 0, &info), -1);
+    plugin->close (instance);
+}
+
 TEST_P (ProductFactory, ThePluginKeepsItsAllocationOperatorsToItself)
 {
     ASSERT_NE (binary().handle, nullptr) << ::dlerror();

@@ -29,6 +29,8 @@ constexpr double pi = 3.141592653589793;
 const std::string tool = ORVANE_RENDER_TOOL;
 const std::string vst3 = ALTIVO_VST3_BUNDLE;
 const std::string lv2 = ALTIVO_LV2_BUNDLE;
+const std::string tonalisVst3 = TONALIS_VST3_BUNDLE;
+const std::string tonalisLv2 = TONALIS_LV2_BUNDLE;
 
 // Altivo at unity gain: its make-up gain, adaptive gain and transient emphasis off,
 // the ceiling at full scale, so a steady tone below it passes unchanged.
@@ -216,7 +218,7 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
         { "set a dot",
           plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=." },
           2,
-          { "cannot set ceiling2 to \".\"", "-12 to 0 dB" } },
+          { "cannot set ceiling2 to \".\"", "-12.00 to 0.00 dB" } },
         { "set an e",
           plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=e" },
           2,
@@ -228,7 +230,7 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
         { "set out of range",
           plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "ceiling2=3" },
           2,
-          { "Ceiling takes -12 to 0 dB" } },
+          { "Ceiling takes -12.00 to 0.00 dB" } },
         { "sidechain for a plug-in without one",
           plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--sidechain", "mono.wav" },
           2,
@@ -426,6 +428,86 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
         if (c.alsoCheck)
             c.alsoCheck (result, scratch);
     }
+}
+
+// A parameter has one identifier, name, default, range and unit whichever format
+// carries it, and a value set through one renders as the same value set through the other.
+TEST_F (RenderTool, ListsAndSetsParametersTheSameThroughVst3AndLv2)
+{
+    struct Product
+    {
+        const char* name;
+        std::string vst3, lv2;
+        std::vector<std::string> settings, listSays, setSays;
+    };
+    const Product products[] = {
+        { "Altivo",
+          vst3,
+          lv2,
+          { "--set", "speed=3", "--set", "ceiling2=-3", "--set", "outcontrolselector=manual", "--set", "outputlevel2=-2" },
+          { "ceiling2                      Ceiling", "speed", "0.00 to 10.00 mS", "Off | 24 bit | 20 bit | 16 bit" },
+          { "Set speed (Speed) to 3.00 mS", "Set ceiling2 (Ceiling) to -3.00 dB",
+            "Set outcontrolselector (Output Level Control Select) to Manual", "Set outputlevel2 (Output Level) to -2.00 dB" } },
+        { "Tonalis",
+          tonalisVst3,
+          tonalisLv2,
+          { "--set", "scaledbandgain3=50", "--set", "outcontrolselector=Manual", "--set", "outputlevel=-3" },
+          { "scaledbandgain3     Band Gain 4                  0.00 %       -100.00 to 100.00 %",
+            "bandgain0           Legacy Gain 1                0.00 dB      -12.00 to 12.00 dB",
+            "outputlevel         Output Level                 0.00 dB      -12.00 to 12.00 dB (only with "
+            "outcontrolselector=Manual)" },
+          { "Set scaledbandgain3 (Band Gain 4) to 50.00 %", "Set outputlevel (Output Level) to -3.00 dB" } },
+    };
+
+    WavFixture {
+        48000.0,
+        2,
+        48000,
+        true,
+        -1,
+        -1,
+        [] (int i, int c) {
+                    return 0.3 * std::sin (2.0 * pi * (c == 0 ? 440.0 : 3100.0) / 48000.0 * i); }
+    }.write (scratch.getChildFile ("in.wav"));
+
+    for (const auto& product : products)
+    {
+        SCOPED_TRACE (product.name);
+        const auto listVst3 = run (tool, { "--list", "--plugin", product.vst3 }, settings);
+        const auto listLv2 = run (tool, { "--list", "--plugin", product.lv2 }, settings);
+        ASSERT_EQ (listVst3.exitCode, 0) << listVst3.err;
+        EXPECT_EQ (listVst3.out, listLv2.out);
+        for (auto& text : product.listSays)
+            EXPECT_NE (listVst3.out.find (text), std::string::npos) << "--list lacks \"" << text << "\"";
+        EXPECT_NE (listVst3.out.find ("\nbypass "), std::string::npos);
+        // Every identifier is a word, never a bare number from the host.
+        EXPECT_FALSE (std::regex_search (listVst3.out, std::regex ("\n[0-9]+ "))) << listVst3.out;
+
+        std::string outputs[2];
+        int format = 0;
+        for (const auto& bundle : { product.vst3, product.lv2 })
+        {
+            outputs[format] = std::string ("out-") + (format == 0 ? "vst3" : "lv2") + ".wav";
+            const auto result =
+                run (tool, std::vector<std::string> { "--plugin", bundle, "in.wav", "--out", outputs[format] } + product.settings,
+                     settings);
+            ASSERT_EQ (result.exitCode, 0) << result.err;
+            for (auto& text : product.setSays)
+                EXPECT_NE (result.out.find (text), std::string::npos) << "stdout lacks \"" << text << "\":\n" << result.out;
+            ++format;
+        }
+        const auto same = run (tool, { "--compare", outputs[0], outputs[1], "--tolerance-db", "-100" }, settings);
+        EXPECT_EQ (same.exitCode, 0) << same.out << same.err;
+    }
+
+    // A setting the current mode ignores is pointed out.
+    const auto ignored =
+        run (tool, { "--plugin", tonalisVst3, "in.wav", "--out", "out.wav", "--set", "outputlevel=-3" }, settings);
+    EXPECT_EQ (ignored.exitCode, 0) << ignored.err;
+    EXPECT_NE (ignored.out.find ("Note: outputlevel (Output Level) was set, but it has no effect while outcontrolselector is "
+                                 "Automatic (add --set outcontrolselector=Manual)"),
+               std::string::npos)
+        << ignored.out;
 }
 
 // The hosted plug-ins check for updates when they are made: during a render that
