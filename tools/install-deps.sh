@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs.
 #   bash tools/install-deps.sh render   what building the plug-ins and rendering needs
 #   bash tools/install-deps.sh          everything: also the tests, benchmarks and their tools
-# Idempotent: when everything is present it returns without touching apt.
+# Idempotent: when everything is present it returns without touching apt. Otherwise
+# it needs root, or a user who may use sudo (it calls apt-get through sudo then).
 set -euo pipefail
 
 # Building the plug-ins and the render tool (juce-modules-source brings JUCE's own

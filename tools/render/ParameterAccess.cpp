@@ -21,8 +21,10 @@ struct Dependency
     const char* value;    // the choice text it needs
 };
 
+// Automatic output control sets the output level itself (Tonalis; Altivo and Fervida).
 constexpr Dependency dependencies[] = {
-    { "outputlevel", "outcontrolselector", "Manual" }, // Tonalis: automatic output control sets the level itself
+    { "outputlevel", "outcontrolselector", "Manual" },
+    { "outputlevel2", "outcontrolselector", "Manual" },
 };
 
 /** The texts of a discrete parameter in the order of their values, read from the
