@@ -55,9 +55,8 @@ render-formats)
     # Noise with the match analysing a tilted sidechain reference, a negative range and
     # one band at half of it: the VST3 and the LV2 give the same audio. The match's
     # write-back runs on the plug-in's message thread, which only the VST3 wrapper
-    # brings along here, so its amount is 0: the analysis runs, the gains stay. A VST3
-    # host shows band gains in dB of the range, the LV2 host in percent, so each gets
-    # its own text for the same -50 %.
+    # brings along here, so its amount is 0: the analysis runs, the gains stay. The
+    # render tool takes band gains in percent of the range through either format.
     write_wav "$work/noise.wav" 48000 noise
     write_wav "$work/reference.wav" 48000 tilted
     common=(--sidechain "$work/reference.wav" --set matcheqactive=On --set matcheqamount=0
@@ -69,9 +68,9 @@ render-formats)
     "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -120 || fail "VST3 and LV2 renders differ"
     "$render" --compare "$work/noise.wav" "$work/vst3.wav" --tolerance-db -40 && fail "the render left the noise untouched"
 
-    # Band gains without the match: the same through both hosts' own texts.
+    # Band gains without the match: one value, the same audio through both formats.
     "$render" --plugin "$artefacts/VST3/Tonalis.vst3" "$work/noise.wav" --out "$work/vst3.wav" \
-              --set gainRangeControl=-18 --set scaledbandgain5=9 >"$work/vst3.txt"
+              --set gainRangeControl=-18 --set scaledbandgain5=-50 >"$work/vst3.txt"
     "$render" --plugin "$artefacts/LV2/Tonalis.lv2" "$work/noise.wav" --out "$work/lv2.wav" \
               --set gainRangeControl=-18 --set scaledbandgain5=-50 >"$work/lv2.txt"
     "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -120 || fail "VST3 and LV2 band gains differ"

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <regex>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -510,6 +511,46 @@ TEST_F (RenderTool, ListsAndSetsParametersTheSameThroughVst3AndLv2)
         << ignored.out;
 }
 
+// A render killed outright cannot clean up: the temporary file it leaves is the next
+// render's to remove, and nothing else in the folder is touched.
+TEST_F (RenderTool, TheNextRenderRemovesWhatAKilledRenderLeftBehind)
+{
+    WavFixture {
+        48000.0, 2, 60 * 48000, false, -1, -1, [] (int i, int) {
+                    return 0.25 * std::sin (2.0 * pi * 997.0 / 48000.0 * i); }
+    }.write (scratch.getChildFile ("long.wav"));
+    scratch.getChildFile ("out.wav").replaceWithText ("an earlier render");
+    const auto before = snapshot (scratch);
+
+    const int pid = start (tool, { "--plugin", vst3, "long.wav", "--out", "out.wav" }, settings);
+    const auto temporaryPrefix = ".out.wav.orvane-render-" + std::to_string (pid) + "-";
+    std::string temporary;
+    for (int i = 0; i < 3000 && temporary.empty(); ++i, ::usleep (10000))
+        for (auto& [path, description] : snapshot (scratch))
+            if (path.rfind (temporaryPrefix, 0) == 0 && description.find ("size 0 ") == std::string::npos)
+                temporary = path;
+    ::kill (pid, SIGKILL);
+    ::waitpid (pid, nullptr, 0);
+    ASSERT_FALSE (temporary.empty()) << "the render never started writing";
+
+    // Killed: the temporary file stays, the earlier output is as it was.
+    auto left = snapshot (scratch);
+    EXPECT_TRUE (left.count (temporary));
+    left.erase (temporary);
+    EXPECT_EQ (before, left);
+
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("short.wav"));
+    const auto result = run (tool, { "--plugin", vst3, "short.wav", "--out", "other.wav" }, settings);
+    EXPECT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_NE (result.err.find ("removed " + scratch.getChildFile (temporary).getFullPathName().toStdString()), std::string::npos)
+        << result.err;
+    auto after = snapshot (scratch);
+    EXPECT_FALSE (after.count (temporary));
+    after.erase ("short.wav");
+    after.erase ("other.wav");
+    EXPECT_EQ (before, after);
+}
+
 // The hosted plug-ins check for updates when they are made: during a render that
 // check must not reach the address its setting names, here a listener of the test's.
 TEST_F (RenderTool, MakesNoNetworkConnectionWhileRendering)
@@ -603,6 +644,46 @@ TEST_F (RenderTool, TruePeakReadingsMatchTheWaveformBetweenSamples)
             fitted = std::max (fitted, std::sqrt (a * a + b * b));
         }
         EXPECT_NEAR (outputPeak, 20.0 * std::log10 (fitted), 0.1);
+    }
+}
+} // namespace
+
+namespace
+{
+// Clipped noise has strong content right up to half the sample rate, where a short
+// interpolation filter reads peaks low. The reference is the ideal reconstruction
+// itself: the sum of every sample's sinc, evaluated at 32 points per sample.
+TEST_F (RenderTool, TruePeakOfFullBandMaterialIsCloseToTheIdealReconstruction)
+{
+    for (unsigned seed : { 1u, 4u, 6u })
+    {
+        SCOPED_TRACE (seed);
+        constexpr int frames = 3000;
+        std::mt19937 random (seed);
+        std::normal_distribution<double> noise (0.0, 0.3);
+        std::vector<float> samples (frames);
+        for (auto& x : samples)
+            x = (float) juce::jlimit (-0.5, 0.5, noise (random));
+        WavFixture { 48000.0, 1, frames, true, -1, -1, [&] (int i, int) { return (double) samples[(size_t) i]; } }.write (scratch.getChildFile ("noise.wav"));
+
+        // At t = i + p/32, sin (pi (t - n)) is (-1)^(i - n) sin (pi p/32): one sine per point.
+        double ideal = 0.0;
+        for (int i = 0; i < frames; ++i)
+        {
+            ideal = std::max (ideal, (double) std::abs (samples[(size_t) i]));
+            for (int p = 1; p < 32; ++p)
+            {
+                const double fraction = p / 32.0;
+                double sum = 0.0;
+                for (int n = 0; n < frames; ++n)
+                    sum += ((i - n) % 2 == 0 ? 1.0 : -1.0) * samples[(size_t) n] / (i - n + fraction);
+                ideal = std::max (ideal, std::abs (std::sin (pi * fraction) / pi * sum));
+            }
+        }
+
+        const auto result = run (tool, { "--plugin", vst3, "noise.wav", "--out", "out.wav" }, settings);
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        EXPECT_NEAR (figures (result.out, "true peak").first, 20.0 * std::log10 (ideal), 0.25);
     }
 }
 } // namespace

@@ -20,6 +20,28 @@ namespace tooltest
 {
 namespace
 {
+/** In a forked child: the working folder, environment and limits of `settings`, then
+    the program. Never returns. */
+[[noreturn]] void execute (const std::string& program, const std::vector<std::string>& args, const RunSettings& settings)
+{
+    for (auto& [key, value] : settings.environment)
+        ::setenv (key.c_str(), value.c_str(), 1);
+    if (settings.fileSizeLimitBytes >= 0)
+    {
+        // Past the limit the kernel fails the write with EFBIG, as a full disk fails
+        // it with ENOSPC, once the signal it also sends is ignored.
+        ::signal (SIGXFSZ, SIG_IGN);
+        const rlimit limit { (rlim_t) settings.fileSizeLimitBytes, (rlim_t) settings.fileSizeLimitBytes };
+        ::setrlimit (RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> argv { const_cast<char*> (program.c_str()) };
+    for (auto& a : args)
+        argv.push_back (const_cast<char*> (a.c_str()));
+    argv.push_back (nullptr);
+    ::execv (program.c_str(), argv.data());
+    ::_exit (127);
+}
+
 std::string readAll (const std::string& path)
 {
     std::ifstream in (path, std::ios::binary);
@@ -28,6 +50,21 @@ std::string readAll (const std::string& path)
     return s.str();
 }
 } // namespace
+
+int start (const std::string& program, const std::vector<std::string>& args, const RunSettings& settings)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        if (::chdir (settings.workingDirectory.getFullPathName().toRawUTF8()) != 0)
+            ::_exit (126);
+        const int nullFd = ::open ("/dev/null", O_RDWR);
+        for (int fd : { 0, 1, 2 })
+            ::dup2 (nullFd, fd);
+        execute (program, args, settings);
+    }
+    return (int) pid;
+}
 
 RunResult run (const std::string& program, const std::vector<std::string>& args, const RunSettings& settings)
 {
@@ -52,22 +89,7 @@ RunResult run (const std::string& program, const std::vector<std::string>& args,
         ::dup2 (nullFd, 0);
         if (master >= 0)
             ::close (master);
-        for (auto& [key, value] : settings.environment)
-            ::setenv (key.c_str(), value.c_str(), 1);
-        if (settings.fileSizeLimitBytes >= 0)
-        {
-            // Past the limit the kernel fails the write with EFBIG, as a full disk fails
-            // it with ENOSPC, once the signal it also sends is ignored.
-            ::signal (SIGXFSZ, SIG_IGN);
-            const rlimit limit { (rlim_t) settings.fileSizeLimitBytes, (rlim_t) settings.fileSizeLimitBytes };
-            ::setrlimit (RLIMIT_FSIZE, &limit);
-        }
-        std::vector<char*> argv { const_cast<char*> (program.c_str()) };
-        for (auto& a : args)
-            argv.push_back (const_cast<char*> (a.c_str()));
-        argv.push_back (nullptr);
-        ::execv (program.c_str(), argv.data());
-        ::_exit (127);
+        execute (program, args, settings);
     }
 
     RunResult result;

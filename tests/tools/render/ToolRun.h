@@ -24,6 +24,10 @@ struct RunSettings
     bool stderrOnTerminal = false;                                // stderr goes to a pseudo-terminal
 };
 
+/** Starts `program` with `args` and returns at once with its process id; its output
+    is discarded. The caller ends and reaps it. */
+int start (const std::string& program, const std::vector<std::string>& args, const RunSettings& settings);
+
 /** Runs `program` with `args` and waits (at most two minutes) for it to end. */
 RunResult run (const std::string& program, const std::vector<std::string>& args, const RunSettings& settings);
 
