@@ -499,6 +499,17 @@ TEST_F (RenderTool, ListsAndSetsParametersTheSameThroughVst3AndLv2)
         }
         const auto same = run (tool, { "--compare", outputs[0], outputs[1], "--tolerance-db", "-100" }, settings);
         EXPECT_EQ (same.exitCode, 0) << same.out << same.err;
+
+        // bypass=On means bypassed in both: the input comes out as it went in.
+        for (const auto& bundle : { product.vst3, product.lv2 })
+        {
+            SCOPED_TRACE (bundle);
+            const auto bypassed =
+                run (tool, { "--plugin", bundle, "in.wav", "--out", "bypassed.wav", "--set", "bypass=On" }, settings);
+            EXPECT_NE (bypassed.out.find ("Set bypass (Bypass) to On"), std::string::npos) << bypassed.out << bypassed.err;
+            const auto untouched = run (tool, { "--compare", "in.wav", "bypassed.wav" }, settings);
+            EXPECT_EQ (untouched.exitCode, 0) << untouched.out;
+        }
     }
 
     // A setting the current mode ignores is pointed out.
