@@ -227,9 +227,10 @@ int render (RenderOptions options)
         if (options.demo.exists() && ! options.force)
             return fail (refused, "--demo: " + options.demo.getFullPathName()
                                       + " exists; --force replaces it with the demo mix, or choose another file");
-        if (options.output == options.demo)
+        if (options.output == options.demo || options.output.getLinkedTarget() == options.demo)
             return fail (refused,
                          "the output " + options.output.getFullPathName() + " is the demo mix itself: choose another --out");
+        inputs.push_back ({ options.demo, "demo mix" });
     }
     else
         inputs.push_back ({ options.input, "input file" });

@@ -34,8 +34,8 @@ Renders a WAV or AIFF file through a plug-in and writes the result as a WAV file
                       (by default the output is shifted back into alignment)
   --help              prints this text
 
-Values are the parameter's own, in the unit --list shows, the same through the
-VST3 and the LV2 bundle. Relative paths are taken from the current folder. The
+Values are the parameter's own, in the unit --list shows; for Orvane plug-ins
+they are the same through the VST3 and the LV2 bundle. Relative paths are taken from the current folder. The
 plug-ins' update check is turned off: a render makes no network connection.
 
 The true peak is read by 8-point band-limited interpolation per sample (a

@@ -147,6 +147,7 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
                0);
     ASSERT_EQ (::symlink ("in.wav", scratch.getChildFile ("symlink.wav").getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (::symlink ("old.wav", scratch.getChildFile ("to-old.wav").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("new-demo.wav", scratch.getChildFile ("to-new-demo.wav").getFullPathName().toRawUTF8()), 0);
 
     // RIFF headers that end before the data chunk: whole, cut short, and no data chunk at all.
     WavFixture riffShort { 48000.0, 2, second, false, -1, -1, tone };
@@ -252,6 +253,10 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           plugin + std::vector<std::string> { "--demo", "mono.wav", "--force", "--sidechain", "mono.wav" },
           2,
           { "--demo: ", "is the sidechain file itself" } },
+        { "output is a link to the demo mix to be",
+          plugin + std::vector<std::string> { "--demo", "new-demo.wav", "--out", "to-new-demo.wav" },
+          2,
+          { "is the demo mix itself" } },
         { "demo mix over an existing file",
           plugin + std::vector<std::string> { "--demo", "old.wav" },
           2,
