@@ -17,7 +17,14 @@ void addDistinct (juce::StringArray& list, const juce::StringArray& texts)
 
 void RyAssistantServer::settingsChangedExternally()
 {
-    settingsRing.drain ([this] (const char* text) { pendingSettingsChanges.addIfNotAlreadyThere (hostText (text), false); });
+    // One ring's worth per turn of the message thread: host threads that report without
+    // pause refill the ring as fast as it drains. What is left is taken on the next
+    // turn, after the messages queued meanwhile.
+    settingsRing.drain ([this] (const char* text) { pendingSettingsChanges.addIfNotAlreadyThere (hostText (text), false); },
+                        SettingsRing::numSlots);
+
+    if (settingsRing.numUnread() > 0)
+        triggerAsyncUpdate();
 
     auto conversation = selectedConversation;
 
