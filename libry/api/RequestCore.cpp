@@ -38,11 +38,13 @@ BodyRead readBodyText (juce::WebInputStream& stream, juce::int64 maxBytes, juce:
 
     // The declared length proves nothing: the cap holds for what actually arrives.
     juce::MemoryOutputStream bytes;
-    char chunk[16384];
+    // Large steps: JUCE shrinks its receive buffer, a reallocation, after every read.
+    constexpr int chunkBytes = 256 * 1024;
+    juce::HeapBlock<char> chunk (chunkBytes);
 
     for (;;)
     {
-        const auto got = stream.read (chunk, static_cast<int> (sizeof (chunk)));
+        const auto got = stream.read (chunk.get(), chunkBytes);
 
         if (got <= 0)
             break;
@@ -50,7 +52,7 @@ BodyRead readBodyText (juce::WebInputStream& stream, juce::int64 maxBytes, juce:
         if (static_cast<juce::int64> (bytes.getDataSize()) + got > maxBytes)
             return BodyRead::tooLarge;
 
-        bytes.write (chunk, static_cast<size_t> (got));
+        bytes.write (chunk.get(), static_cast<size_t> (got));
     }
 
     if (stream.isError())
@@ -150,7 +152,7 @@ juce::String jsonLimitViolation (const juce::String& text)
 
 juce::String redactCredentials (const juce::String& text)
 {
-    static const char* const fields[] = { "access_token", "refresh_token", "id_token", "token", "code", "client_secret" };
+    static const char* const fields[] = { "access_token", "refresh_token", "id_token", "token", "client_secret" };
     const auto* p = text.toRawUTF8();
     const auto length = std::strlen (p);
     juce::MemoryOutputStream out;

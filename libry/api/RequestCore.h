@@ -58,7 +58,7 @@ juce::String jsonLimitViolation (const juce::String& text);
 
 /** Removes what may be a credential from text that a server sent back: the word after
     "Bearer" and the values of token fields ("access_token", "refresh_token",
-    "id_token", "token", "code", "client_secret"), whether written as JSON or as a form. */
+    "id_token", "token", "client_secret"), whether written as JSON or as a form. */
 juce::String redactCredentials (const juce::String& text);
 inline const char* const decodeFailureText = "Could not decode object. Payload malformed or incomplete";
 

@@ -17,11 +17,13 @@ void addDistinct (juce::StringArray& list, const juce::StringArray& texts)
 
 void RyAssistantServer::settingsChangedExternally()
 {
-    // One ring's worth per turn of the message thread: host threads that report without
-    // pause refill the ring as fast as it drains. What is left is taken on the next
-    // turn, after the messages queued meanwhile.
+    // A quarter of the ring per turn of the message thread: host threads that report
+    // without pause refill the ring as fast as it drains, so an unbounded drain could
+    // hold the thread for seconds. What is left is taken on the next turn, after the
+    // messages queued meanwhile, into the same user-modifications round.
+    constexpr int textsPerTurn = SettingsRing::numSlots / 4;
     settingsRing.drain ([this] (const char* text) { pendingSettingsChanges.addIfNotAlreadyThere (hostText (text), false); },
-                        SettingsRing::numSlots);
+                        textsPerTurn);
 
     if (settingsRing.numUnread() > 0)
         triggerAsyncUpdate();

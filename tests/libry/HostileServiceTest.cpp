@@ -21,8 +21,10 @@ using namespace rytest;
 namespace
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers keep freed memory in quarantine and shadow every byte.
-constexpr juce::int64 memoryBoundBytes = 256 * 1024 * 1024;
+// The sanitizers shadow every byte, and AddressSanitizer keeps up to 256 MB of freed
+// memory in quarantine, which JUCE's receive buffer, reallocated on every piece that
+// arrives, fills quickly.
+constexpr juce::int64 memoryBoundBytes = 512 * 1024 * 1024;
 #else
 constexpr juce::int64 memoryBoundBytes = 64 * 1024 * 1024;
 #endif
@@ -184,8 +186,8 @@ TEST_F (HostileService, EveryRequestEndsInTimeWithBoundedMemoryAndTheMessageThre
 
         MessageThreadGap gap;
         ResidentPeak memory;
-        auto* server =
-            CreateAssistantServer (api.get(), "fvd8", "", schemaText, "You set up a limiter.", defaultsText, TestHost::freeText, &host);
+        auto* server = CreateAssistantServer (api.get(), "fvd8", "", schemaText, "You set up a limiter.", defaultsText,
+                                              TestHost::freeText, &host);
         ASSERT_NE (server, nullptr);
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -214,4 +216,43 @@ TEST_F (HostileService, EveryRequestEndsInTimeWithBoundedMemoryAndTheMessageThre
                      hostile.name, elapsedMs, static_cast<long long> (memory.growth() / 1024), gap.longestMs(), releaseMs);
         EXPECT_TRUE (juce::MessageManager::getInstanceWithoutCreating() != nullptr);
     }
+}
+
+TEST_F (HostileService, HostThreadsReportingWithoutPauseNeverStarveTheMessageThread)
+{
+    createApi (false);
+    host.setSettingsText (defaultsText);
+    auto* server = CreateAssistantServer (api.get(), "fvd8", "", schemaText, "You set up a limiter.", defaultsText,
+                                          TestHost::freeText, &host);
+    ASSERT_NE (server, nullptr);
+
+    MessageThreadGap gap;
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> reporters;
+
+    for (int t = 0; t < 8; ++t)
+        reporters.emplace_back ([&, t] {
+            // Without pause; the yield only keeps eight busy threads from crowding the
+            // message thread off a loaded machine's cores.
+            for (int n = 0; ! stop.load(); ++n)
+            {
+                server->settingsChanged (("thread " + juce::String (t) + " moved knob " + juce::String (n % 64)).toRawUTF8());
+                std::this_thread::yield();
+            }
+        });
+
+    juce::Thread::sleep (2000);
+    const auto longestWhileFlooded = gap.longestMs();
+    stop = true;
+
+    for (auto& reporter : reporters)
+        reporter.join();
+
+    // Whatever was queued is still taken: the ring empties once the reporters stop.
+    auto& engine = *dynamic_cast<ry::RyAssistantServer*> (server);
+    EXPECT_TRUE (eventually ([&] { return engine.settingsRing.numUnread() == 0; }, 5000));
+    std::printf ("[ figures  ] eight reporting threads: message thread gap %.0f ms\n", longestWhileFlooded);
+    EXPECT_LT (longestWhileFlooded, messageThreadGapBoundMs);
+
+    ReleaseAssistantServer (server);
 }

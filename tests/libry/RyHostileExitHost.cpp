@@ -1,5 +1,6 @@
 // A host that leaves while a hostile service still holds its requests: the account
-// reply never ends, the conversation list trickles in, eight threads report settings
+// reply never ends, the models trickle in, the conversation list holds 100,000
+// conversations, eight threads report settings
 // changes without pause and a new conversation starts every 2 ms. Then it releases
 // the server and the API object and returns from main with the library still loaded,
 // as a host that quits does. Release must be quick, and the process must end normally
@@ -64,8 +65,9 @@ int main (int argc, char** argv)
 
     const std::string endless = R"({"mode":"endless","seconds":30})";
     const std::string trickle = R"({"mode":"trickle","bytes":20,"interval":0.1,"seconds":30})";
-    const std::string scripts = "{\"/account/me\": [" + endless + "," + endless + "," + endless
-                                + "], \"/assistant/products/exit-host/conversations\": [" + trickle + "," + trickle + "]}";
+    const std::string longList = R"({"mode":"generate","kind":"conversations","count":100000})";
+    const std::string scripts = "{\"/account/me\": [" + endless + "," + endless + "], \"/assistant/models\": [" + trickle
+                                + "], \"/assistant/products/exit-host/conversations\": [" + longList + "]}";
     ::setenv ("RY_STAND_IN_SCRIPTS", scripts.c_str(), 1);
 
     RyStandIn service;

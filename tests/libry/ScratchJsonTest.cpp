@@ -14,7 +14,10 @@ TEST (Scratch, JsonCosts)
     for (int n : { 10000, 20000, 40000 })
     {
         juce::MemoryOutputStream one, many, same, arr;
-        one << "{"; many << "["; same << "["; arr << "[";
+        one << "{";
+        many << "[";
+        same << "[";
+        arr << "[";
         for (int i = 0; i < n; ++i)
         {
             one << (i ? "," : "") << "\"k" << juce::String (i) << "u" << juce::String (n) << "\":1";
@@ -22,13 +25,18 @@ TEST (Scratch, JsonCosts)
             same << (i ? "," : "") << "{\"id\":\"x\",\"name\":\"y\",\"roundIds\":[\"a\"]}";
             arr << (i ? "," : "") << juce::String (i);
         }
-        one << "}"; many << "]"; same << "]"; arr << "]";
-        printf ("n=%d oneObject=%.1fms manyObjectsUniqueKeys=%.1fms sameKeys=%.1fms array=%.1fms\n", n,
-                parseMs (one.toString()), parseMs (many.toString()), parseMs (same.toString()), parseMs (arr.toString()));
+        one << "}";
+        many << "]";
+        same << "]";
+        arr << "]";
+        printf ("n=%d oneObject=%.1fms manyObjectsUniqueKeys=%.1fms sameKeys=%.1fms array=%.1fms\n", n, parseMs (one.toString()),
+                parseMs (many.toString()), parseMs (same.toString()), parseMs (arr.toString()));
     }
 }
 #include "RyTestSupport.h"
-struct ScratchApi : rytest::ApiFixture {};
+struct ScratchApi : rytest::ApiFixture
+{
+};
 TEST_F (ScratchApi, LoopbackTime)
 {
     createApi();
