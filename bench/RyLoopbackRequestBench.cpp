@@ -77,7 +77,8 @@ private:
                 request.append (buffer, static_cast<size_t> (got));
             }
 
-            const char* head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n";
+            const char* head =
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n";
             ::send (connection, head, std::strlen (head), MSG_NOSIGNAL);
             ::send (connection, "{}", 2, MSG_NOSIGNAL);
             ::close (connection);

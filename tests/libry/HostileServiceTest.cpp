@@ -226,18 +226,22 @@ TEST_F (HostileService, HostThreadsReportingWithoutPauseNeverStarveTheMessageThr
                                           TestHost::freeText, &host);
     ASSERT_NE (server, nullptr);
 
+    auto& engine = *dynamic_cast<ry::RyAssistantServer*> (server);
     MessageThreadGap gap;
     std::atomic<bool> stop { false };
     std::vector<std::thread> reporters;
 
     for (int t = 0; t < 8; ++t)
         reporters.emplace_back ([&, t] {
-            // Without pause; the yield only keeps eight busy threads from crowding the
-            // message thread off a loaded machine's cores.
+            // Without pause while the ring has room, so that it never runs empty; a full
+            // ring only keeps eight busy threads from crowding the message thread off a
+            // loaded machine's cores.
             for (int n = 0; ! stop.load(); ++n)
             {
                 server->settingsChanged (("thread " + juce::String (t) + " moved knob " + juce::String (n % 64)).toRawUTF8());
-                std::this_thread::yield();
+
+                if (engine.settingsRing.numUnread() >= static_cast<std::uint64_t> (ry::SettingsRing::numSlots))
+                    std::this_thread::sleep_for (std::chrono::microseconds (50));
             }
         });
 
@@ -249,7 +253,6 @@ TEST_F (HostileService, HostThreadsReportingWithoutPauseNeverStarveTheMessageThr
         reporter.join();
 
     // Whatever was queued is still taken: the ring empties once the reporters stop.
-    auto& engine = *dynamic_cast<ry::RyAssistantServer*> (server);
     EXPECT_TRUE (eventually ([&] { return engine.settingsRing.numUnread() == 0; }, 5000));
     std::printf ("[ figures  ] eight reporting threads: message thread gap %.0f ms\n", longestWhileFlooded);
     EXPECT_LT (longestWhileFlooded, messageThreadGapBoundMs);
