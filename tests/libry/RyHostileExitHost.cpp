@@ -6,11 +6,7 @@
 // as a host that quits does. Release must be quick, and the process must end normally
 // (no std::terminate from a thread left running).
 
-#include "RyHostSupport.h"
-
-#include <libry/RyAssistant.h>
-
-#include <dlfcn.h>
+#include "RyCppHostLibrary.h"
 
 #include <atomic>
 #include <chrono>
@@ -70,32 +66,16 @@ int main (int argc, char** argv)
                                 + "], \"/assistant/products/exit-host/conversations\": [" + longList + "]}";
     ::setenv ("RY_STAND_IN_SCRIPTS", scripts.c_str(), 1);
 
-    RyStandIn service;
+    RyCppHostLibrary ry;
 
-    if (ryStartStandIn (&service, argv[2], argv[3], argv[4], "exithost") != 0)
+    if (! ry.open (argv, "exithost"))
         return 1;
 
-    void* library = dlopen (argv[1], RTLD_NOW | RTLD_LOCAL);
-
-    if (library == nullptr)
-    {
-        ryStopStandIn (&service);
-        return 1;
-    }
-
-    auto createApi = reinterpret_cast<decltype (&CreateApi)> (dlsym (library, "CreateApi"));
-    auto releaseApi = reinterpret_cast<decltype (&ReleaseApi)> (dlsym (library, "ReleaseApi"));
-    auto createServer = reinterpret_cast<decltype (&CreateAssistantServer)> (dlsym (library, "CreateAssistantServer"));
-    auto releaseServer = reinterpret_cast<decltype (&ReleaseAssistantServer)> (dlsym (library, "ReleaseAssistantServer"));
-
-    const std::string assistantUrl = std::string (service.base) + "/assistant";
-    const std::string accountUrl = std::string (service.base) + "/account";
-    const RyApiConfig config { assistantUrl.c_str(), accountUrl.c_str(), service.base, "testclient", "exithost" };
-    auto* api = createApi (&config, 4);
+    auto* api = ry.createApiOnStandIn ("exithost");
     check (api != nullptr, "an API object");
 
     Host host;
-    auto* server = createServer (api, "exit-host", "", "{\"type\": \"object\"}", "", "{\"truepeak\": -1.0}", freeText, &host);
+    auto* server = ry.createServer (api, "exit-host", "", "{\"type\": \"object\"}", "", "{\"truepeak\": -1.0}", freeText, &host);
     check (server != nullptr, "a server");
 
     std::atomic<bool> stop { false };
@@ -126,13 +106,13 @@ int main (int argc, char** argv)
         reporter.join();
 
     const auto releaseStart = std::chrono::steady_clock::now();
-    releaseServer (server);
-    releaseApi (api);
+    ry.releaseServer (server);
+    ry.releaseApi (api);
     const auto releaseMs = msSince (releaseStart);
     std::printf ("released in %.0f ms\n", releaseMs);
     check (releaseMs < 3000.0, "the release returned within 3 s");
 
-    ryStopStandIn (&service);
+    ryStopStandIn (&ry.service);
 
     if (failures == 0)
         std::printf ("all checks passed\n");
