@@ -1,11 +1,13 @@
 // One request of the account client to a service on this very machine, from queueing
-// the job to its reply callback, beside the same exchange over a plain socket. The
+// the job to its reply callback, beside the same exchange over a plain socket, and the
+// percent-encoding of an identifier of a megabyte for a request path. The
 // service answers like a small HTTP server does: its header block and its body in two
 // writes, without TCP_NODELAY, so a client that waits for a delayed acknowledgement or
 // sleeps between steps shows it here.
 
 #include <RequestCore.h>
 #include <RequestScheduler.h>
+#include <WebAddress.h>
 
 #include <benchmark/benchmark.h>
 
@@ -143,7 +145,15 @@ void RequestOverAPlainSocket (benchmark::State& state)
         benchmark::DoNotOptimize (total);
     }
 }
+void PercentEncodingAMegabyteId (benchmark::State& state)
+{
+    const auto id = juce::String::repeatedString ("r/", 512 * 1024);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (ry::percentEncode (id));
+}
 } // namespace
 
+BENCHMARK (PercentEncodingAMegabyteId)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (RequestThroughTheAccountClient)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (RequestOverAPlainSocket)->Unit (benchmark::kMillisecond)->UseRealTime();

@@ -20,7 +20,13 @@ using namespace rytest;
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RY_TEST_UNDER_SANITIZER 1
+#endif
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(RY_TEST_UNDER_SANITIZER)
 // The sanitizers shadow every byte, and AddressSanitizer keeps up to 256 MB of freed
 // memory in quarantine, which JUCE's receive buffer, reallocated on every piece that
 // arrives, fills quickly.
