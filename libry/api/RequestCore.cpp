@@ -29,7 +29,8 @@ juce::URL withBody (const juce::URL& url, const juce::String& body)
     return url.withPOSTData (juce::MemoryBlock (body.toRawUTF8(), body.getNumBytesAsUTF8()));
 }
 
-BodyRead readBodyText (juce::WebInputStream& stream, juce::int64 maxBytes, juce::String& text)
+BodyRead readBodyText (juce::WebInputStream& stream, juce::int64 maxBytes, juce::String& text,
+                       const std::function<bool()>& transferFailed)
 {
     text = {};
 
@@ -55,7 +56,7 @@ BodyRead readBodyText (juce::WebInputStream& stream, juce::int64 maxBytes, juce:
         bytes.write (chunk.get(), static_cast<size_t> (got));
     }
 
-    if (stream.isError())
+    if (transferFailed())
         return BodyRead::incomplete;
 
     text = SafeText::decodeUtf8 (bytes.getData(), bytes.getDataSize());
@@ -66,7 +67,8 @@ juce::String readBodyText (juce::WebInputStream& stream)
 {
     juce::String text;
 
-    if (readBodyText (stream, RequestScheduler::defaultMaxReplyBytes, text) != BodyRead::complete
+    // Cut short, the one object is left incomplete, which its JSON reader refuses.
+    if (readBodyText (stream, RequestScheduler::defaultMaxReplyBytes, text, [] { return false; }) != BodyRead::complete
         || jsonLimitViolation (text).isNotEmpty())
         return {};
 
@@ -269,7 +271,7 @@ void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler, const juce
         {
             const auto status = stream->getStatusCode();
             juce::String text;
-            outcome = readBodyText (*stream, maxBytes, text);
+            outcome = readBodyText (*stream, maxBytes, text, [&context] { return context.hasTransferFailed(); });
 
             if (outcome == BodyRead::complete && ! context.isCancelled())
             {

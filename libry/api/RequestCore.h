@@ -37,13 +37,15 @@ enum class BodyRead
 
 /** Reads the rest of a reply body, at most `maxBytes`, into `text` as checked UTF-8 (a
     server's broken sequence becomes U+FFFD instead of reaching JUCE's unchecked
-    decoder). Memory stays within the cap whatever the server sends. `text` is empty
+    decoder). Memory stays within the cap whatever the server sends. Once the stream
+    ends, `transferFailed` tells a broken-off transfer from a whole one. `text` is empty
     unless the body was read whole. */
-BodyRead readBodyText (juce::WebInputStream& stream, juce::int64 maxBytes, juce::String& text);
+BodyRead readBodyText (juce::WebInputStream& stream, juce::int64 maxBytes, juce::String& text,
+                       const std::function<bool()>& transferFailed);
 
 /** The body of a token reply, which is one small JSON object: read as above with the
     default cap; a body past that cap or past the JSON limits below reads as empty,
-    which no reader of it accepts. */
+    which no reader of it accepts, and so does one cut short. */
 juce::String readBodyText (juce::WebInputStream& stream);
 
 /** Limits within which JUCE's parser stays linear: it looks up every member of an

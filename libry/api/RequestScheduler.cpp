@@ -99,6 +99,12 @@ public:
 
     bool isCancelled() const override { return state->shuttingDown.load(); }
 
+    bool hasTransferFailed() const override
+    {
+        const juce::ScopedLock sl (streamLock);
+        return stream == nullptr || stream->isError();
+    }
+
     int getRequestTimeoutMs() const override { return state->requestTimeoutMs; }
 
     void cancelStream()

@@ -32,6 +32,11 @@ public:
         /** True once the pool asked this job to stop or the scheduler shuts down. */
         virtual bool isCancelled() const = 0;
 
+        /** True when the open stream's transfer broke off, ran out of time or was
+            cancelled. Asked under the lock that cancelling takes, since JUCE's own
+            error check reads what a concurrent cancel clears. */
+        virtual bool hasTransferFailed() const = 0;
+
         /** The deadline the request's options should carry, in ms. */
         virtual int getRequestTimeoutMs() const = 0;
     };

@@ -83,7 +83,20 @@ private:
     std::thread sampler;
 };
 
-/** A 10 ms timer on the message thread that keeps the longest gap between its calls. */
+/** Time the calling thread has spent ready to run but waiting for a processor, in ms
+    (the second field of /proc/thread-self/schedstat): the machine's load, not its own. */
+double waitingForProcessorMs()
+{
+    std::ifstream stat ("/proc/thread-self/schedstat");
+    unsigned long long runNs = 0, waitNs = 0;
+    stat >> runNs >> waitNs;
+    return static_cast<double> (waitNs) / 1.0e6;
+}
+
+/** A 10 ms timer on the message thread that keeps the longest gap between its calls,
+    less the time the thread only waited for a processor: what the thread itself was
+    kept from answering by work or waits of its own. On a machine shared with other
+    builds the raw gap mostly measures their load. */
 class MessageThreadGap : private juce::Timer
 {
 public:
@@ -91,6 +104,7 @@ public:
     {
         onMessageThread ([this] {
             last = juce::Time::getMillisecondCounterHiRes();
+            lastWaiting = waitingForProcessorMs();
             startTimer (10);
         });
     }
@@ -112,13 +126,15 @@ public:
     }
 
 private:
-    double last = 0, longestGap = 0;
+    double last = 0, lastWaiting = 0, longestGap = 0;
 
     void timerCallback() override
     {
         const auto now = juce::Time::getMillisecondCounterHiRes();
-        longestGap = juce::jmax (longestGap, now - last);
+        const auto waiting = waitingForProcessorMs();
+        longestGap = juce::jmax (longestGap, (now - last) - (waiting - lastWaiting));
         last = now;
+        lastWaiting = waiting;
     }
 };
 
