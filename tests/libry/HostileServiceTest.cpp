@@ -16,6 +16,9 @@
 #include <string>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace rytest;
 
 namespace
@@ -83,59 +86,79 @@ private:
     std::thread sampler;
 };
 
-/** Time the calling thread has spent ready to run but waiting for a processor, in ms
-    (the second field of /proc/thread-self/schedstat): the machine's load, not its own. */
-double waitingForProcessorMs()
+/** Time a thread of this process has spent ready to run but waiting for a processor,
+    in ms (the second field of its schedstat): the machine's load, not its own. */
+double waitingForProcessorMs (pid_t thread)
 {
-    std::ifstream stat ("/proc/thread-self/schedstat");
+    std::ifstream stat ("/proc/self/task/" + std::to_string (thread) + "/schedstat");
     unsigned long long runNs = 0, waitNs = 0;
     stat >> runNs >> waitNs;
     return static_cast<double> (waitNs) / 1.0e6;
 }
 
-/** A 10 ms timer on the message thread that keeps the longest gap between its calls,
-    less the time the thread only waited for a processor: what the thread itself was
-    kept from answering by work or waits of its own. On a machine shared with other
-    builds the raw gap mostly measures their load. */
-class MessageThreadGap : private juce::Timer
+/** Asks the message thread every 10 ms, from a thread of its own, and keeps the longest
+    time it took to answer, less the time the message thread only waited for a
+    processor: what the thread was kept from answering by work or waits of its own. On
+    a machine shared with other builds the raw time mostly measures their load. */
+class MessageThreadGap
 {
 public:
     MessageThreadGap()
     {
-        onMessageThread ([this] {
-            last = juce::Time::getMillisecondCounterHiRes();
-            lastWaiting = waitingForProcessorMs();
-            startTimer (10);
+        onMessageThread ([this] { messageThread = static_cast<pid_t> (::syscall (SYS_gettid)); });
+        prober = std::thread ([this] {
+            while (! stop.load())
+            {
+                auto answered = std::make_shared<juce::WaitableEvent>();
+                const auto waitingBefore = waitingForProcessorMs (messageThread);
+                const auto asked = juce::Time::getMillisecondCounterHiRes();
+                pendingWaitingBefore = waitingBefore;
+                pendingSince = asked;
+
+                juce::MessageManager::callAsync ([this, answered, asked, waitingBefore] {
+                    const auto took = juce::Time::getMillisecondCounterHiRes() - asked;
+                    const auto waited = waitingForProcessorMs (messageThread) - waitingBefore;
+                    auto longest = longestGap.load();
+
+                    while (took - waited > longest && ! longestGap.compare_exchange_weak (longest, took - waited))
+                    {
+                    }
+
+                    pendingSince = 0.0;
+                    answered->signal();
+                });
+
+                answered->wait (60000);
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            }
         });
     }
 
-    ~MessageThreadGap() override
+    ~MessageThreadGap()
     {
-        onMessageThread ([this] { stopTimer(); });
+        stop = true;
+        prober.join();
     }
 
-    /** The longest stretch the message thread did not answer, up to now, in ms. */
-    double longestMs()
+    /** The longest time the message thread took to answer, up to now, in ms; a
+        question still unanswered counts with its age. */
+    double longestMs() const
     {
-        double longest = 0;
-        onMessageThread ([&] {
-            timerCallback();
-            longest = longestGap;
-        });
+        const auto since = pendingSince.load();
+        auto longest = longestGap.load();
+
+        if (since > 0.0)
+            longest = juce::jmax (longest, (juce::Time::getMillisecondCounterHiRes() - since)
+                                               - (waitingForProcessorMs (messageThread) - pendingWaitingBefore.load()));
+
         return longest;
     }
 
 private:
-    double last = 0, lastWaiting = 0, longestGap = 0;
-
-    void timerCallback() override
-    {
-        const auto now = juce::Time::getMillisecondCounterHiRes();
-        const auto waiting = waitingForProcessorMs();
-        longestGap = juce::jmax (longestGap, (now - last) - (waiting - lastWaiting));
-        last = now;
-        lastWaiting = waiting;
-    }
+    pid_t messageThread = 0;
+    std::atomic<double> longestGap { 0.0 }, pendingSince { 0.0 }, pendingWaitingBefore { 0.0 };
+    std::atomic<bool> stop { false };
+    std::thread prober;
 };
 
 enum class Call
