@@ -107,7 +107,7 @@ host_stress build-tsan RelWithDebInfo 20 "VST3 LV2" TSAN_OPTIONS="halt_on_error=
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
 # then the sign-in's callback server, the request pool's shutdown, the library's
-# own message thread (started and stopped, with requests in flight) and the assistant (its settings ring with
+# own message thread (started and stopped, with requests in flight), the assistant against a hostile service and the assistant (its settings ring with
 # producers at full rate, whole servers with host threads against the message
 # thread) under ThreadSanitizer.
 cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -121,7 +121,7 @@ cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_assistant_logic_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
-          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
+          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler|HostileService)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in

@@ -7,6 +7,11 @@
 // option passes through here unchanged, and when the address JUCE sets has a
 // loopback host, CURLOPT_NOPROXY "*" follows. Other addresses keep the user's
 // proxy settings, no_proxy included. Only this library's own copy of JUCE is wrapped.
+//
+// The same place bounds a transfer as a whole. JUCE gives curl only a time-out for
+// connecting and a low-speed limit (100 bytes/s over that time), so a reply that
+// trickles in a little faster than that never ends. The connection time-out JUCE sets
+// is the request's deadline: the whole transfer gets it too.
 
 #include "WebAddress.h"
 
@@ -41,7 +46,11 @@ extern "C" CURLcode __wrap_curl_easy_setopt (CURL* handle, CURLoption option, ..
     // The argument's type follows from the option's range, as curl itself reads it.
     if (option < CURLOPTTYPE_OBJECTPOINT)
     {
-        result = __real_curl_easy_setopt (handle, option, va_arg (args, long));
+        const auto value = va_arg (args, long);
+        result = __real_curl_easy_setopt (handle, option, value);
+
+        if (result == CURLE_OK && option == CURLOPT_CONNECTTIMEOUT && value > 0)
+            result = __real_curl_easy_setopt (handle, CURLOPT_TIMEOUT, value);
     }
     else if (option < CURLOPTTYPE_FUNCTIONPOINT)
     {

@@ -13,6 +13,31 @@ namespace
 // this file alone starts and ends the thread that owns it.
 struct OwnMessageThread
 {
+    // Destroyed when the process ends. A std::thread still joinable then would end the
+    // process through std::terminate ("terminate called without an active exception"):
+    // a host that exits right after its last release, while the thread is still
+    // winding down, would crash on the way out. A thread that is ending is waited for
+    // briefly; one that still serves a live API object, or does not end in time, is
+    // left to the process's end.
+    ~OwnMessageThread()
+    {
+        std::unique_lock<std::mutex> l (lock);
+
+        if (RAIIJuceGUI::liveCount.load() == 0)
+            changed.wait_for (l, std::chrono::seconds (2), [this] { return ! running; });
+
+        const bool ended = ! running;
+        l.unlock();
+
+        if (! thread.joinable())
+            return;
+
+        if (ended && thread.get_id() != std::this_thread::get_id())
+            thread.join();
+        else
+            thread.detach();
+    }
+
     std::mutex lock;
     std::condition_variable changed;
     std::thread thread;

@@ -18,6 +18,27 @@ bool isObject (const juce::var& v)
 {
     return v.getDynamicObject() != nullptr;
 }
+
+juce::String idText (const juce::var& value)
+{
+    if (value.isVoid() || value.isUndefined())
+        return {};
+
+    // A number reads as its digits; an object would read as its heap address and an
+    // array or a boolean as nothing meaningful: none of them belongs in a path.
+    if (! value.isString() && ! value.isInt() && ! value.isInt64() && ! value.isDouble())
+        throw juce::String ("an identifier that is not a text");
+
+    if (value.toString().length() > maxIdLength)
+        throw juce::String ("an identifier longer than " + juce::String (maxIdLength) + " characters");
+
+    return value.toString();
+}
+
+juce::String idOf (const juce::var& object, const char* key)
+{
+    return idText (object.getProperty (key, {}));
+}
 } // namespace
 
 std::optional<int> optionalInt (const juce::var& object, const juce::Identifier& key)
@@ -39,7 +60,7 @@ juce::Array<juce::var> arrayOf (const juce::var& object, const juce::Identifier&
 std::shared_ptr<User> User::fromJson (const juce::var& json)
 {
     auto u = std::make_shared<User>();
-    u->id = text (json, "id");
+    u->id = idOf (json, "id");
     u->firstname = text (json, "firstname");
     u->lastname = text (json, "lastname");
     u->imageUrl = text (json, "imageUrl");
@@ -49,12 +70,12 @@ std::shared_ptr<User> User::fromJson (const juce::var& json)
 std::shared_ptr<Conversation> Conversation::fromJson (const juce::var& json)
 {
     auto c = std::make_shared<Conversation>();
-    c->id = text (json, "id");
+    c->id = idOf (json, "id");
     c->name = text (json, "name");
     c->intent = text (json, "intent");
 
     for (auto& element : arrayOf (json, "roundIds"))
-        c->roundIds.push_back (element.toString());
+        c->roundIds.push_back (idText (element));
 
     const auto modified = text (json, "modifiedAt");
     c->modifiedAt = modified.isNotEmpty() ? juce::Time::fromISO8601 (modified) : juce::Time();
@@ -64,8 +85,8 @@ std::shared_ptr<Conversation> Conversation::fromJson (const juce::var& json)
 std::shared_ptr<Round> Round::fromJson (const juce::var& json)
 {
     auto r = std::make_shared<Round>();
-    r->id = text (json, "id");
-    r->parentRoundId = text (json, "parentRoundId");
+    r->id = idOf (json, "id");
+    r->parentRoundId = idOf (json, "parentRoundId");
     r->role = text (json, "role");
     r->prompt = text (json, "prompt");
     r->settings = json.getProperty ("settings", {});
@@ -108,7 +129,7 @@ std::shared_ptr<PlanEntry> PlanEntry::fromJson (const juce::var& json)
 std::shared_ptr<Dataset> Dataset::fromJson (const juce::var& json)
 {
     auto d = std::make_shared<Dataset>();
-    d->id = text (json, "id");
+    d->id = idOf (json, "id");
     d->userId = text (json, "user_id");
     d->productId = text (json, "product_id");
     d->name = text (json, "name");

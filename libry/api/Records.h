@@ -9,8 +9,13 @@
 namespace ry
 {
 /** The records of the account and assistant services' answers. Each decoder takes the
-    JSON object of one record and never fails on its content: a missing, null or
-    differently typed member gives the field's default or its conversion. */
+    JSON object of one record: a missing, null or differently typed member gives the
+    field's default or its conversion, except for identifiers, which go into request
+    paths: one that is neither a text nor a number (an object, an array, a boolean),
+    or is longer than maxIdLength, makes the decoder throw a juce::String. */
+
+/** Longer than any identifier the services hand out, by far. */
+inline constexpr int maxIdLength = 256;
 
 /** The integer form of a member that may be absent: held whenever the key is present
     (0 for a null), empty otherwise. */

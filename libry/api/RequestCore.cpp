@@ -7,6 +7,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstring>
+#include <vector>
+
 namespace ry
 {
 namespace
@@ -26,11 +29,204 @@ juce::URL withBody (const juce::URL& url, const juce::String& body)
     return url.withPOSTData (juce::MemoryBlock (body.toRawUTF8(), body.getNumBytesAsUTF8()));
 }
 
-juce::String readBodyText (juce::InputStream& stream)
+BodyRead readBodyText (juce::WebInputStream& stream, juce::int64 maxBytes, juce::String& text,
+                       const std::function<bool()>& transferFailed)
 {
-    juce::MemoryBlock bytes;
-    stream.readIntoMemoryBlock (bytes);
-    return SafeText::decodeUtf8 (bytes.getData(), bytes.getSize());
+    text = {};
+
+    if (stream.getTotalLength() > maxBytes)
+        return BodyRead::tooLarge;
+
+    // The declared length proves nothing: the cap holds for what actually arrives.
+    juce::MemoryOutputStream bytes;
+    // Large steps: JUCE shrinks its receive buffer, a reallocation, after every read.
+    constexpr int chunkBytes = 256 * 1024;
+    juce::HeapBlock<char> chunk (chunkBytes);
+
+    for (;;)
+    {
+        const auto got = stream.read (chunk.get(), chunkBytes);
+
+        if (got <= 0)
+            break;
+
+        if (static_cast<juce::int64> (bytes.getDataSize()) + got > maxBytes)
+            return BodyRead::tooLarge;
+
+        bytes.write (chunk.get(), static_cast<size_t> (got));
+    }
+
+    if (transferFailed())
+        return BodyRead::incomplete;
+
+    text = SafeText::decodeUtf8 (bytes.getData(), bytes.getDataSize());
+    return BodyRead::complete;
+}
+
+juce::String readBodyText (juce::WebInputStream& stream)
+{
+    juce::String text;
+
+    // Cut short, the one object is left incomplete, which its JSON reader refuses.
+    if (readBodyText (stream, RequestScheduler::defaultMaxReplyBytes, text, [] { return false; }) != BodyRead::complete
+        || jsonLimitViolation (text).isNotEmpty())
+        return {};
+
+    return text;
+}
+
+juce::String jsonLimitViolation (const juce::String& text)
+{
+    struct Container
+    {
+        bool isObject;
+        bool hasContent;
+        int values;
+    };
+
+    std::vector<Container> open;
+    juce::int64 values = 0;
+    bool inString = false;
+
+    const auto countValue = [&]() -> juce::String {
+        auto& top = open.back();
+        ++top.values;
+
+        if (top.isObject && top.values > maxMembersPerObject)
+            return "an object with more than " + juce::String (maxMembersPerObject) + " members";
+
+        if (++values > maxValuesPerReply)
+            return "more than " + juce::String (maxValuesPerReply) + " values";
+
+        return {};
+    };
+
+    const auto markContent = [&]() -> juce::String {
+        if (open.empty() || open.back().hasContent)
+            return {};
+
+        open.back().hasContent = true;
+        return countValue();
+    };
+
+    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
+    {
+        const auto c = *p;
+        juce::String why;
+
+        if (inString)
+        {
+            if (c == '\\' && p[1] != 0)
+                ++p;
+            else if (c == '"')
+                inString = false;
+
+            continue;
+        }
+
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+
+        if (c == '}' || c == ']')
+        {
+            if (! open.empty())
+                open.pop_back();
+
+            continue;
+        }
+
+        if (c == ',')
+            why = open.empty() ? juce::String() : countValue();
+        else
+            why = markContent();
+
+        if (why.isNotEmpty())
+            return why;
+
+        if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+            open.push_back ({ c == '{', false, 0 });
+    }
+
+    return {};
+}
+
+juce::String redactCredentials (const juce::String& text)
+{
+    static const char* const fields[] = { "access_token", "refresh_token", "id_token", "token", "client_secret" };
+    const auto* p = text.toRawUTF8();
+    const auto length = std::strlen (p);
+    juce::MemoryOutputStream out;
+
+    const auto isWordByte = [] (char c) {
+        return juce::CharacterFunctions::isLetterOrDigit (static_cast<juce::juce_wchar> (static_cast<unsigned char> (c)))
+               || c == '_' || c == '-';
+    };
+
+    // The credential itself: up to a quote, blank, comma, '&' or the end of the line.
+    const auto skipValue = [&] (size_t i) {
+        while (i < length && p[i] != '"' && p[i] != ' ' && p[i] != ',' && p[i] != '&' && p[i] != '\r' && p[i] != '\n'
+               && p[i] != '}' && p[i] != '<')
+            ++i;
+
+        return i;
+    };
+
+    for (size_t i = 0; i < length;)
+    {
+        if ((i == 0 || ! isWordByte (p[i - 1])) && std::strncmp (p + i, "Bearer ", 7) == 0)
+        {
+            out << "Bearer [removed]";
+            i = skipValue (i + 7);
+            continue;
+        }
+
+        bool replaced = false;
+
+        if (i == 0 || ! isWordByte (p[i - 1]))
+        {
+            for (auto* field : fields)
+            {
+                const auto n = std::strlen (field);
+
+                if (std::strncmp (p + i, field, n) != 0 || (i + n < length && isWordByte (p[i + n])))
+                    continue;
+
+                // The name, then for JSON its closing quote, blanks, ':' and an opening
+                // quote, or for a form its '='.
+                auto j = i + n;
+
+                if (j < length && p[j] == '"')
+                    ++j;
+
+                while (j < length && p[j] == ' ')
+                    ++j;
+
+                if (j >= length || (p[j] != ':' && p[j] != '='))
+                    continue;
+
+                ++j;
+
+                while (j < length && p[j] == ' ')
+                    ++j;
+
+                if (j < length && p[j] == '"')
+                    ++j;
+
+                out.write (p + i, j - i);
+                out << "[removed]";
+                i = skipValue (j);
+                replaced = true;
+                break;
+            }
+        }
+
+        if (! replaced)
+            out.writeByte (p[i++]);
+    }
+
+    return out.toUTF8();
 }
 
 void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler, const juce::String& baseAddress, const juce::String& path,
@@ -55,6 +251,7 @@ void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler, const juce
 
     const auto address = joinAddress (baseAddress, path);
     const auto timeoutMs = scheduler != nullptr ? scheduler->getRequestTimeoutMs() : RequestScheduler::defaultRequestTimeoutMs;
+    const auto maxBytes = scheduler != nullptr ? scheduler->getMaxReplyBytes() : RequestScheduler::defaultMaxReplyBytes;
     const auto bodyText = body.isVoid() ? juce::String() : juce::JSON::toString (body, true, 15);
 
     const auto posted = scheduler != nullptr && scheduler->post ([=] (RequestScheduler::RequestContext& context) {
@@ -68,16 +265,26 @@ void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler, const juce
 
         auto* stream = context.open (url, options);
 
+        auto outcome = BodyRead::incomplete;
+
         if (stream != nullptr && ! context.isCancelled())
         {
             const auto status = stream->getStatusCode();
-            const auto text = readBodyText (*stream);
+            juce::String text;
+            outcome = readBodyText (*stream, maxBytes, text, [&context] { return context.hasTransferFailed(); });
 
-            if (! context.isCancelled())
+            if (outcome == BodyRead::complete && ! context.isCancelled())
             {
                 onReply (status, text);
                 return;
             }
+        }
+
+        if (outcome == BodyRead::tooLarge && ! context.isCancelled())
+        {
+            onFailure (host + " sent a reply larger than " + juce::String (maxBytes / 1024)
+                       + " KB, far more than any answer needs, so it was not read");
+            return;
         }
 
         juce::String reason;
@@ -117,7 +324,7 @@ bool parseReplyBody (const juce::String& text, juce::var& result)
 
 juce::String notJsonText (int status, const juce::String& body)
 {
-    auto cut = body.trim().substring (0, 80).replaceCharacters ("\r\n", "  ");
+    auto cut = redactCredentials (body.trim().substring (0, 80)).replaceCharacters ("\r\n", "  ");
     juce::String message ("HTTP " + juce::String (status) + " returned a page that is not JSON");
 
     if (cut.isNotEmpty())
@@ -132,7 +339,7 @@ juce::String serverErrorText (int status, const juce::var& body)
     if (auto* object = body.getDynamicObject(); object != nullptr && ! body.isArray())
         for (auto* key : { "errorMessage", "message", "error" })
             if (object->hasProperty (key) && object->getProperty (key).toString().isNotEmpty())
-                return object->getProperty (key).toString();
+                return redactCredentials (object->getProperty (key).toString());
 
     return "HTTP " + juce::String (status) + " with no details from the server";
 }
@@ -215,9 +422,23 @@ void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler, 
                 return;
             }
 
+            if (const auto why = jsonLimitViolation (text); why.isNotEmpty())
+            {
+                postToMessageThread (
+                    [onError, message = hostOf (baseAddress) + " sent a reply holding " + why
+                                        + ", more than any answer needs, so it was not read"] { onError (message); });
+                return;
+            }
+
+            // An error page that repeats the request would hand the user's token to
+            // whoever reads the message: such a page is never quoted.
+            const auto token = authorisationLine.fromFirstOccurrenceOf ("Bearer ", false, false).trim();
+            const bool echoesCredentials = token.isNotEmpty() && (status < 200 || status > 299) && text.contains (token);
             juce::var parsed;
 
-            if (parseReplyBody (text, parsed))
+            if (echoesCredentials)
+                postToMessageThread ([onReply, status] { onReply (status, juce::var()); });
+            else if (parseReplyBody (text, parsed))
                 postToMessageThread ([onReply, status, parsed] { onReply (status, parsed); });
             else
                 postToMessageThread ([onError, message = notJsonText (status, text)] { onError (message); });

@@ -27,9 +27,41 @@ inline constexpr int maxRedirects = 5;
     empty body (JUCE copies even an empty block through memcpy, with a null source). */
 juce::URL withBody (const juce::URL& url, const juce::String& body);
 
-/** The rest of a reply body as text: its bytes decoded as checked UTF-8 (a server's
-    broken sequence becomes U+FFFD instead of reaching JUCE's unchecked decoder). */
-juce::String readBodyText (juce::InputStream& stream);
+/** How reading a reply body ended. */
+enum class BodyRead
+{
+    complete,
+    tooLarge,  ///< more than the cap: reading stopped there
+    incomplete ///< the transfer broke off or ran out of time
+};
+
+/** Reads the rest of a reply body, at most `maxBytes`, into `text` as checked UTF-8 (a
+    server's broken sequence becomes U+FFFD instead of reaching JUCE's unchecked
+    decoder). Memory stays within the cap whatever the server sends. Once the stream
+    ends, `transferFailed` tells a broken-off transfer from a whole one. `text` is empty
+    unless the body was read whole. */
+BodyRead readBodyText (juce::WebInputStream& stream, juce::int64 maxBytes, juce::String& text,
+                       const std::function<bool()>& transferFailed);
+
+/** The body of a token reply, which is one small JSON object: read as above with the
+    default cap; a body past that cap or past the JSON limits below reads as empty,
+    which no reader of it accepts, and so does one cut short. */
+juce::String readBodyText (juce::WebInputStream& stream);
+
+/** Limits within which JUCE's parser stays linear: it looks up every member of an
+    object among the members before it, and pools every distinct key. */
+inline constexpr int maxMembersPerObject = 1000;
+inline constexpr int maxValuesPerReply = 200000;
+
+/** Why JSON text is refused before it is parsed (an object with more than
+    maxMembersPerObject members, or more than maxValuesPerReply values in all), or
+    empty when it is within the limits. One pass over the text. */
+juce::String jsonLimitViolation (const juce::String& text);
+
+/** Removes what may be a credential from text that a server sent back: the word after
+    "Bearer" and the values of token fields ("access_token", "refresh_token",
+    "id_token", "token", "client_secret"), whether written as JSON or as a form. */
+juce::String redactCredentials (const juce::String& text);
 inline const char* const decodeFailureText = "Could not decode object. Payload malformed or incomplete";
 
 /** Sends one raw request as a job on the scheduler. The callbacks run on the request

@@ -99,6 +99,12 @@ public:
 
     bool isCancelled() const override { return state->shuttingDown.load(); }
 
+    bool hasTransferFailed() const override
+    {
+        const juce::ScopedLock sl (streamLock);
+        return stream == nullptr || stream->isError();
+    }
+
     int getRequestTimeoutMs() const override { return state->requestTimeoutMs; }
 
     void cancelStream()
@@ -116,7 +122,8 @@ private:
     std::function<void (RequestContext&)> body;
 };
 
-RequestScheduler::RequestScheduler (int timeoutMs) : requestTimeoutMs (timeoutMs), state (std::make_shared<State> (timeoutMs))
+RequestScheduler::RequestScheduler (int timeoutMs, juce::int64 maxBytes)
+    : requestTimeoutMs (timeoutMs), maxReplyBytes (maxBytes), state (std::make_shared<State> (timeoutMs))
 {
     threads.reserve (numThreads);
 
@@ -252,6 +259,10 @@ juce::WebInputStream* RequestScheduler::openFollowingSameOrigin (const juce::URL
     auto method = options.getHttpRequestCmd();
     const auto maxRedirects = juce::jmax (0, options.getNumRedirectsToFollow());
 
+    // The deadline is the whole request's: each hop gets what the earlier ones left.
+    const auto deadlineMs = options.getConnectionTimeoutMs();
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
     for (int hop = 0;; ++hop)
     {
         juce::WebInputStream* s = nullptr;
@@ -269,8 +280,15 @@ juce::WebInputStream* RequestScheduler::openFollowingSameOrigin (const juce::URL
             if (options.getExtraHeaders().isNotEmpty())
                 s->withExtraHeaders (options.getExtraHeaders());
 
-            if (options.getConnectionTimeoutMs() != 0)
-                s->withConnectionTimeout (options.getConnectionTimeoutMs());
+            if (deadlineMs > 0)
+            {
+                const auto leftMs = deadlineMs - static_cast<int> (juce::Time::getMillisecondCounterHiRes() - start);
+
+                if (leftMs <= 0)
+                    return nullptr;
+
+                s->withConnectionTimeout (leftMs);
+            }
 
             if (method.isNotEmpty())
                 s->withCustomRequestCommand (method);

@@ -32,20 +32,33 @@ public:
         /** True once the pool asked this job to stop or the scheduler shuts down. */
         virtual bool isCancelled() const = 0;
 
+        /** True when the open stream's transfer broke off, ran out of time or was
+            cancelled. Asked under the lock that cancelling takes, since JUCE's own
+            error check reads what a concurrent cancel clears. */
+        virtual bool hasTransferFailed() const = 0;
+
         /** The deadline the request's options should carry, in ms. */
         virtual int getRequestTimeoutMs() const = 0;
     };
 
-    /** How long a request may go without an answer by default, in ms. */
+    /** How long a request may take by default, in ms. */
     static constexpr int defaultRequestTimeoutMs = 45000;
 
-    /** `requestTimeoutMs` is the deadline of every request run here: connecting, and
-        then any stretch without data. */
-    explicit RequestScheduler (int requestTimeoutMs = defaultRequestTimeoutMs);
+    /** The largest reply body read by default, in bytes: far more than any record of
+        the services needs, far less than a host can spare. */
+    static constexpr juce::int64 defaultMaxReplyBytes = 4 * 1024 * 1024;
+
+    /** `requestTimeoutMs` is the deadline of every request run here, from connecting
+        to the last byte of the reply, whatever arrives meanwhile; `maxReplyBytes` caps
+        the body that a request reads. */
+    explicit RequestScheduler (int requestTimeoutMs = defaultRequestTimeoutMs, juce::int64 maxReplyBytes = defaultMaxReplyBytes);
     ~RequestScheduler();
 
     /** The deadline of every request of this scheduler, in ms. Any thread. */
     int getRequestTimeoutMs() const noexcept { return requestTimeoutMs; }
+
+    /** The largest reply body a request of this scheduler reads, in bytes. Any thread. */
+    juce::int64 getMaxReplyBytes() const noexcept { return maxReplyBytes; }
 
     /** Queues a job. False (the body never runs) once shutting down. Any thread. */
     bool post (std::function<void (RequestContext&)> body);
@@ -70,6 +83,7 @@ private:
     struct State;
 
     const int requestTimeoutMs;
+    const juce::int64 maxReplyBytes;
 
     // Shared with the pool's threads, so that a thread left running past the
     // scheduler (see the destructor) never touches freed memory.

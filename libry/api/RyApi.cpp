@@ -5,7 +5,7 @@
 namespace ry
 {
 RyApi::RyApi (int version, const Settings& settings)
-    : scheduler (std::make_shared<RequestScheduler> (settings.requestTimeoutMs)), abiVersion (version),
+    : scheduler (std::make_shared<RequestScheduler> (settings.requestTimeoutMs, settings.maxReplyBytes)), abiVersion (version),
       accountApiUrl (settings.accountApiUrl), assistantApiUrl (settings.assistantApiUrl),
       auth (std::make_shared<Auth> (scheduler, settings.loginUrl, settings.clientId, settings.stage, settings.dataFolder)),
       userCache (std::make_shared<UserCache> (*this, 300)), modelCache (std::make_shared<ModelCache> (*this, 300))

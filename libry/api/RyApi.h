@@ -25,6 +25,9 @@ namespace ry
 class RyApi : public std::enable_shared_from_this<RyApi>
 {
 public:
+    /** The most conversations one page of the list may hold; a longer page fails. */
+    static constexpr int maxConversationsPerPage = 1000;
+
     struct Settings
     {
         juce::String assistantApiUrl;
@@ -34,8 +37,11 @@ public:
         juce::String stage;
         juce::File dataFolder;
 
-        /** Deadline of every request, in ms: connecting, and any stretch without data. */
+        /** Deadline of every request, in ms, from connecting to the reply's last byte. */
         int requestTimeoutMs = RequestScheduler::defaultRequestTimeoutMs;
+
+        /** The largest reply body any request reads, in bytes; a longer reply fails. */
+        juce::int64 maxReplyBytes = RequestScheduler::defaultMaxReplyBytes;
     };
 
     /** Builds the object and its parts; use create(). */

@@ -100,8 +100,14 @@ void RyApi::listConversations (const juce::String& productId, const juce::String
         static std::shared_ptr<Response> fromJson (const juce::var& json)
         {
             auto r = std::make_shared<Response>();
+            const auto elements = arrayOf (json, "conversations");
 
-            for (auto& element : arrayOf (json, "conversations"))
+            // A page is asked for with a count of a few dozen; one that holds far more
+            // is not an answer to that request.
+            if (elements.size() > maxConversationsPerPage)
+                throw juce::String ("a page of more than " + juce::String (maxConversationsPerPage) + " conversations");
+
+            for (auto& element : elements)
                 r->conversations.push_back (Conversation::fromJson (element));
 
             r->link = json.getProperty ("link", {}).toString();

@@ -146,7 +146,9 @@ juce::String resolveLocation (const juce::String& base, const juce::String& loca
 juce::String percentEncode (const juce::String& text)
 {
     static const char* hex = "0123456789ABCDEF";
-    juce::String out;
+    // Built as bytes: appending to a juce::String one character at a time copies it
+    // each time, which makes a long text take quadratic time.
+    juce::MemoryOutputStream out;
     const auto* utf8 = text.toRawUTF8();
 
     for (auto* p = utf8; *p != 0; ++p)
@@ -156,15 +158,17 @@ juce::String percentEncode (const juce::String& text)
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.'
             || c == '~')
         {
-            out << static_cast<char> (c);
+            out.writeByte (static_cast<char> (c));
         }
         else
         {
-            out << '%' << hex[c >> 4] << hex[c & 15];
+            out.writeByte ('%');
+            out.writeByte (hex[c >> 4]);
+            out.writeByte (hex[c & 15]);
         }
     }
 
-    return out;
+    return out.toUTF8();
 }
 
 juce::String formBody (const std::vector<std::pair<juce::String, juce::String>>& fields)

@@ -20,6 +20,44 @@ juce::var parseHostJson (const char* text)
     return juce::JSON::parse (hostText (text), parsed).wasOk() ? parsed : juce::var();
 }
 
+/** `text` with every control character written as an escape, so that what a service
+    names can neither break a log line nor reach a terminal as a command. */
+juce::String withControlCharactersEscaped (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+            out << "\\u" << juce::String::toHexString (static_cast<int> (c)).paddedLeft ('0', 4);
+        else
+            out << juce::String::charToString (c);
+    }
+
+    return out.toString();
+}
+
+/** One log line for all that one proposal lost: a service that sends thousands of
+    unknown keys gets one line, not thousands. */
+juce::String droppedSettingsLine (const juce::StringArray& dropped)
+{
+    constexpr int namedAtMost = 10;
+    juce::StringArray named;
+
+    for (int i = 0; i < juce::jmin (dropped.size(), namedAtMost); ++i)
+        named.add (withControlCharactersEscaped (dropped[i].substring (0, 200)));
+
+    auto line = "R.Y. assistant: " + juce::String (dropped.size()) + " proposed setting"
+                + (dropped.size() == 1 ? " was" : "s were") + " not applied (" + named.joinIntoString ("; ");
+
+    if (dropped.size() > namedAtMost)
+        line << "; and " << (dropped.size() - namedAtMost) << " more";
+
+    return line + ")";
+}
+
 juce::PropertiesFile::Options propertiesOptions()
 {
     juce::PropertiesFile::Options options;
@@ -268,8 +306,8 @@ void RyAssistantServer::setHostSettings (const juce::var& settings, bool isNewCo
     juce::StringArray dropped;
     const auto admitted = filterSettingsBySchema (settings, schema, dropped);
 
-    for (auto& reason : dropped)
-        juce::Logger::writeToLog ("R.Y. assistant: a proposed setting was not applied (" + reason.substring (0, 200) + ")");
+    if (! dropped.isEmpty())
+        juce::Logger::writeToLog (droppedSettingsLine (dropped));
 
     host.setSettings (admitted, isNewConversation);
 }

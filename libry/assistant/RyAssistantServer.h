@@ -4,6 +4,7 @@
 #include "ClientRound.h"
 #include "DatasetBuilder.h"
 #include "HostBridge.h"
+#include "OwnerOnlyPropertiesFile.h"
 #include "SettingsRing.h"
 
 #include "../api/Auth.h"
@@ -182,7 +183,7 @@ public:
     std::optional<WindowBounds> pendingBounds;
     std::atomic<bool> visible { false };
     bool generatingExamples = false;
-    juce::PropertiesFile properties;
+    OwnerOnlyPropertiesFile properties;
 
 private:
     void handleAsyncUpdate() override;

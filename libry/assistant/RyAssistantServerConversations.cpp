@@ -3,6 +3,7 @@
 #include "RyAssistantServer.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace ry
 {
@@ -67,16 +68,19 @@ void RyAssistantServer::fetchMoreConversations()
             if (server == nullptr)
                 return;
 
+            // A conversation made here and created on the service meanwhile, or one a
+            // shifted page repeats, is already listed: one entry per service id. The ids
+            // are looked up in a set, so a page costs its own length, not the list's
+            // times the page's.
+            std::unordered_set<juce::String, StringHash> listed;
+
+            for (auto& c : server->conversations)
+                if (c->id.isNotEmpty())
+                    listed.insert (c->id);
+
             for (auto& record : records)
             {
-                // A conversation made here and created on the service meanwhile, or one
-                // a shifted page repeats, is already listed: one entry per service id.
-                const auto listed = std::any_of (server->conversations.begin(), server->conversations.end(),
-                                                 [&record] (const std::shared_ptr<ClientConversation>& c) {
-                                                     return c->id.isNotEmpty() && c->id == record->id;
-                                                 });
-
-                if (listed)
+                if (record->id.isNotEmpty() && ! listed.insert (record->id).second)
                     continue;
 
                 server->conversations.push_back (std::make_shared<ClientConversation> (

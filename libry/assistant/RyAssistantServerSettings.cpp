@@ -17,7 +17,16 @@ void addDistinct (juce::StringArray& list, const juce::StringArray& texts)
 
 void RyAssistantServer::settingsChangedExternally()
 {
-    settingsRing.drain ([this] (const char* text) { pendingSettingsChanges.addIfNotAlreadyThere (hostText (text), false); });
+    // A quarter of the ring per turn of the message thread: host threads that report
+    // without pause refill the ring as fast as it drains, so an unbounded drain could
+    // hold the thread for seconds. What is left is taken on the next turn, after the
+    // messages queued meanwhile, into the same user-modifications round.
+    constexpr int textsPerTurn = SettingsRing::numSlots / 4;
+    settingsRing.drain ([this] (const char* text) { pendingSettingsChanges.addIfNotAlreadyThere (hostText (text), false); },
+                        textsPerTurn);
+
+    if (settingsRing.numUnread() > 0)
+        triggerAsyncUpdate();
 
     auto conversation = selectedConversation;
 

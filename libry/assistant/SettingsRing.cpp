@@ -38,13 +38,13 @@ bool SettingsRing::push (const char* text) noexcept
     return false;
 }
 
-int SettingsRing::drain (const std::function<void (const char*)>& take)
+int SettingsRing::drain (const std::function<void (const char*)>& take, int maxTexts)
 {
     int taken = 0;
     auto r = readIndex.load (std::memory_order_relaxed);
     char text[slotBytes];
 
-    while (r != writeIndex.load (std::memory_order_relaxed))
+    while (taken < maxTexts && r != writeIndex.load (std::memory_order_relaxed))
     {
         auto& slot = slots[static_cast<size_t> (r % numSlots)];
 

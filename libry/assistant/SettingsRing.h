@@ -30,9 +30,11 @@ public:
         127 bytes and while 256 texts are unread. Any thread. */
     bool push (const char* text) noexcept;
 
-    /** Hands every finished text, oldest first, to `take`, and frees its slot. Returns
-        how many were taken. One reader thread at a time. */
-    int drain (const std::function<void (const char*)>& take);
+    /** Hands finished texts, oldest first, to `take`, at most `maxTexts` of them, and
+        frees their slots. Returns how many were taken. Writers that keep refilling the
+        ring can keep an unbounded drain going forever; with a bound, the rest waits for
+        the next drain. One reader thread at a time. */
+    int drain (const std::function<void (const char*)>& take, int maxTexts = numSlots);
 
     /** Texts claimed but not yet drained. Any thread; a snapshot only. */
     std::uint64_t numUnread() const noexcept;

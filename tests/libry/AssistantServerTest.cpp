@@ -396,6 +396,56 @@ TEST_F (Assistant, PropertiesGiveTheDetailLevelModelsAndAnimation)
         EXPECT_EQ (engine().descriptionModelId, 0) << "a text that is no number reads as 0";
         EXPECT_TRUE (engine().animationEnabled);
     });
+
+    // The user's choices are only the user's to read, whoever wrote the file before.
+    const auto file = data.folder.getChildFile (".properties");
+    EXPECT_EQ (modeOf (file), 0600);
+    onMessageThread ([this] { engine().properties.setValue ("should_run_tutorial", "false"); });
+    release();
+    ASSERT_TRUE (eventually ([&] { return file.loadFileAsString().contains ("should_run_tutorial"); }, 10000));
+    EXPECT_EQ (modeOf (file), 0600);
+}
+
+TEST_F (Assistant, AProposalFullOfUnknownKeysLogsOneEscapedLine)
+{
+    struct Capture : juce::Logger
+    {
+        std::mutex lock;
+        juce::StringArray lines;
+        void logMessage (const juce::String& message) override
+        {
+            const std::lock_guard<std::mutex> l (lock);
+            lines.add (message);
+        }
+    } capture;
+
+    auto* proposal = new juce::DynamicObject();
+    proposal->setProperty ("truepeak", -3.0);
+    proposal->setProperty ("line\nbreak\x1b[2J", 1);
+
+    for (int i = 0; i < 900; ++i)
+        proposal->setProperty ("unknown" + juce::String (i), i);
+
+    service.setProposal (juce::var (proposal));
+    juce::Logger::setCurrentLogger (&capture);
+    createServer();
+    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr; }, 20000));
+    onMessageThread ([this] { engine().post ("louder"); });
+    ASSERT_TRUE (eventually ([this] { return selected().roundIds.size() == 2 && ! engine().isBusy(); }, 20000));
+    onMessageThread ([] {});
+    juce::Logger::setCurrentLogger (nullptr);
+
+    juce::StringArray dropLines;
+
+    for (auto& line : capture.lines)
+        if (line.contains ("proposed setting"))
+            dropLines.add (line);
+
+    ASSERT_EQ (dropLines.size(), 1) << dropLines.joinIntoString ("\n").substring (0, 400);
+    EXPECT_TRUE (dropLines[0].startsWith ("R.Y. assistant: 901 proposed settings were not applied (")) << dropLines[0];
+    EXPECT_TRUE (dropLines[0].contains ("line\\u000abreak\\u001b[2J")) << dropLines[0];
+    EXPECT_FALSE (dropLines[0].containsAnyOf ("\n\r\x1b"));
+    EXPECT_EQ (parse (host.getApplied().back().json)["truepeak"], juce::var (-3.0));
 }
 
 TEST_F (Assistant, TheCInterfaceRefusesWhatItCannotUseAndSurvivesBadSchemas)

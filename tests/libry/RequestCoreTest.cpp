@@ -250,3 +250,62 @@ TEST_F (RequestCore, A401WithoutASignInIsAnAnswerLikeAnyOther)
     EXPECT_TRUE (StandIn::header (requestsTo ("/assistant/open")[0], "Authorization").isVoid());
     EXPECT_EQ (static_cast<int> (service.state()["refresh_grants"]), 0);
 }
+
+TEST (RequestLimits, JsonBeyondTheLinearLimitsIsRefusedBeforeParsing)
+{
+    const auto members = [] (int count) {
+        juce::StringArray parts;
+
+        for (int i = 0; i < count; ++i)
+            parts.add ("\"k" + juce::String (i) + "\":1");
+
+        return "{" + parts.joinIntoString (",") + "}";
+    };
+
+    struct Case
+    {
+        juce::String name, json;
+        bool refused;
+    };
+
+    const Case cases[] = {
+        { "an object at the member limit", members (ry::maxMembersPerObject), false },
+        { "one member more", members (ry::maxMembersPerObject + 1), true },
+        { "a long array of small objects", "[" + juce::String::repeatedString ("{\"a\":1},", 90000) + "{}]", false },
+        { "values past the total", "[" + juce::String::repeatedString ("1,", ry::maxValuesPerReply) + "1]", true },
+        { "commas and braces inside texts count for nothing",
+          "{\"a\":\"" + juce::String::repeatedString (",{[", 5000) + "\\\"\",\"b\":[]}", false },
+        { "an empty object and array", "{\"a\":{},\"b\":[]}", false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (ry::jsonLimitViolation (c.json).isNotEmpty(), c.refused) << ry::jsonLimitViolation (c.json);
+    }
+}
+
+TEST (RequestLimits, CredentialsInTextsFromAServerAreRemoved)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expected;
+    };
+
+    const Case cases[] = {
+        { "Authorization: Bearer at-1234abcd\nHost: x", "Authorization: Bearer [removed]\nHost: x" },
+        { R"({"access_token": "at-1", "refresh_token":"rt-2", "user":"alice"})",
+          R"({"access_token": "[removed]", "refresh_token":"[removed]", "user":"alice"})" },
+        { "grant_type=refresh_token&refresh_token=rt-9&client_id=c",
+          "grant_type=refresh_token&refresh_token=[removed]&client_id=c" },
+        { "id_token=abc.def.ghi", "id_token=[removed]" },
+        { "no token here, nor a mytoken=5", "no token here, nor a mytoken=5" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (ry::redactCredentials (c.text), juce::String (c.expected));
+    }
+}

@@ -4,7 +4,7 @@
 // into the server from inside client calls, exceptions thrown by the client, two
 // servers on one API object, and release from another thread.
 
-#include "RyHostSupport.h"
+#include "RyCppHostLibrary.h"
 
 #include <libry/RyAssistant.h>
 
@@ -113,28 +113,17 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    RyStandIn service;
+    RyCppHostLibrary ry;
 
-    if (ryStartStandIn (&service, argv[2], argv[3], argv[4], "cpphost") != 0)
+    if (! ry.open (argv, "cpphost"))
         return 1;
 
-    void* library = dlopen (argv[1], RTLD_NOW | RTLD_LOCAL);
-
-    if (library == nullptr)
-    {
-        ryStopStandIn (&service);
-        return 1;
-    }
-
-    auto createApi = reinterpret_cast<decltype (&CreateApi)> (dlsym (library, "CreateApi"));
-    auto releaseApi = reinterpret_cast<decltype (&ReleaseApi)> (dlsym (library, "ReleaseApi"));
-    auto createServer = reinterpret_cast<decltype (&CreateAssistantServer)> (dlsym (library, "CreateAssistantServer"));
-    auto releaseServer = reinterpret_cast<decltype (&ReleaseAssistantServer)> (dlsym (library, "ReleaseAssistantServer"));
-
-    const std::string assistantUrl = std::string (service.base) + "/assistant";
-    const std::string accountUrl = std::string (service.base) + "/account";
-    const RyApiConfig config { assistantUrl.c_str(), accountUrl.c_str(), service.base, "testclient", "cpphost" };
-    auto* api = createApi (&config, 4);
+    auto& service = ry.service;
+    auto* library = ry.library;
+    auto* releaseApi = ry.releaseApi;
+    auto* createServer = ry.createServer;
+    auto* releaseServer = ry.releaseServer;
+    auto* api = ry.createApiOnStandIn ("cpphost");
     check (api != nullptr, "an API object");
 
     const char* schema = "{\"type\": \"object\", \"properties\": {\"truepeak\": {\"type\": \"number\", \"maximum\": 0}}}";

@@ -155,6 +155,14 @@ class Handler(BaseHTTPRequestHandler):
             STOP.wait(s.get("seconds", 60))
             self.close_connection = True
             return
+        if mode in ("endless", "trickle"):
+            return self.stream_body(s)
+        if mode == "echo":
+            # An error page that repeats the request it got, headers and all.
+            echoed = "".join("%s: %s\n" % (k, v) for k, v in self.headers.items())
+            return self.reply(s.get("status", 400), {"message": "Bad request:\n" + echoed})
+        if mode == "generate":
+            return self.reply(s.get("status", 200), generated_body(s))
         if "delay" in s:
             time.sleep(s["delay"])
         headers = {}
@@ -162,6 +170,25 @@ class Handler(BaseHTTPRequestHandler):
             headers["Location"] = s["location"].replace("OTHER", str(OTHER_PORT[0])).replace("MAIN", str(MAIN_PORT[0]))
         body = s.get("body", "")
         self.reply(s.get("status", 200), body, s.get("contentType", "application/json"), headers)
+
+    def stream_body(self, s):
+        """A body without end, as fast as the socket takes it ("endless"), or `bytes`
+        bytes every `interval` seconds ("trickle"), until the client hangs up."""
+        self.send_response(s.get("status", 200))
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        fast = s["mode"] == "endless"
+        chunk = b"[" + b"1," * 32767 if fast else b" " * s.get("bytes", 20)
+        deadline = time.monotonic() + s.get("seconds", 120)
+        try:
+            while not STOP.is_set() and time.monotonic() < deadline:
+                self.wfile.write(chunk)
+                if not fast:
+                    time.sleep(s.get("interval", 0.1))
+        except OSError:
+            pass
 
     # -- control ------------------------------------------------------------------
     def control(self, method, path, body):
@@ -288,6 +315,23 @@ class Handler(BaseHTTPRequestHandler):
         return self.reply(404, {"message": "no such endpoint", "errorCode": 4})
 
 
+def generated_body(s):
+    """Replies too large to script through the control endpoint: a conversation page of
+    `count` conversations ("conversations"), a user record with `count` extra members
+    ("members"), or a page whose one conversation has a round id of `bytes` bytes
+    ("longRoundId")."""
+    kind = s["kind"]
+    if kind == "conversations":
+        return {"conversations": [{"id": "c%d" % i} for i in range(s["count"])], "link": ""}
+    if kind == "members":
+        user = {"id": "alice"}
+        user.update(("k%d" % i, i) for i in range(s["count"]))
+        return {"user": user}
+    if kind == "longRoundId":
+        return {"conversations": [{"id": "c-long", "roundIds": ["r" * s["bytes"]]}], "link": ""}
+    raise ValueError(kind)
+
+
 MAIN_PORT = [0]
 OTHER_PORT = [0]
 LOG_FILE = [""]
@@ -333,6 +377,10 @@ def main():
     args = parser.parse_args()
     end_with_parent(args.lifetime)
     reset_state()
+    # Scripted replies a host program hands over before it starts (it has no other
+    # way to reach the control endpoints): {"<path>": [response, ...], ...}.
+    for path, responses in json.loads(os.environ.get("RY_STAND_IN_SCRIPTS", "{}")).items():
+        STATE["scripts"].setdefault(path, []).extend(responses)
     LOG_FILE[0] = args.log_file
     if args.seed_session:
         seed_session(args.seed_session, args.seed_user)

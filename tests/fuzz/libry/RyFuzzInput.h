@@ -58,8 +58,12 @@ inline void readRyFuzzInput (RyFuzzReader reader, const std::uint8_t* data, std:
     case RyFuzzReader::records:
     {
         juce::var body;
+        const auto text = SafeText::decodeUtf8 (content.data(), content.size());
+        (void) ry::redactCredentials (text);
+        (void) ry::notJsonText (400, text);
 
-        if (! ry::parseReplyBody (SafeText::decodeUtf8 (content.data(), content.size()), body))
+        // As the library reads a reply: the limits first, then the parser.
+        if (ry::jsonLimitViolation (text).isNotEmpty() || ! ry::parseReplyBody (text, body))
             break;
 
         (void) ry::serverErrorText (200, body);

@@ -53,3 +53,25 @@ TEST (Records, DecodersTakeAnyJsonAndFallBackToDefaults)
     EXPECT_EQ (PlanEntry::fromJson (juce::JSON::parse (R"({"parameters":[]})"))->parameters.size(), 0u);
     EXPECT_THROW (PlanEntry::fromJson (juce::JSON::parse (R"({"section":"x"})")), juce::String);
 }
+
+TEST (Records, IdentifiersThatAreNoTextOrFarTooLongAreRefused)
+{
+    // Numbers read as their digits; anything else would put its heap address or
+    // nothing meaningful into a request path.
+    EXPECT_EQ (Round::fromJson (juce::JSON::parse (R"({"id":7,"parentRoundId":"p"})"))->id, "7");
+
+    for (auto* json : { R"({"id":{"a":1}})", R"({"id":[1]})", R"({"id":true})", R"({"id":"r","parentRoundId":{}})" })
+    {
+        SCOPED_TRACE (json);
+        EXPECT_THROW (Round::fromJson (juce::JSON::parse (json)), juce::String);
+    }
+
+    EXPECT_THROW (Conversation::fromJson (juce::JSON::parse (R"({"id":"c","roundIds":["r",{"x":1}]})")), juce::String);
+    EXPECT_THROW (User::fromJson (juce::JSON::parse (R"({"id":{}})")), juce::String);
+
+    auto longId = juce::var (new juce::DynamicObject());
+    longId.getDynamicObject()->setProperty ("id", juce::String::repeatedString ("r", maxIdLength));
+    EXPECT_EQ (Round::fromJson (longId)->id.length(), maxIdLength);
+    longId.getDynamicObject()->setProperty ("id", juce::String::repeatedString ("r", maxIdLength + 1));
+    EXPECT_THROW (Round::fromJson (longId), juce::String);
+}

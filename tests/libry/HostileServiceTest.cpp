@@ -1,0 +1,306 @@
+// A hostile or broken service against the whole assistant: replies without end, replies
+// that trickle, lists and objects far larger than any answer, identifiers of a megabyte
+// and error pages that repeat the request. Each request must end within its deadline
+// with a clear error, the process's memory must stay bounded, the message thread must
+// keep answering, and releasing everything must be quick.
+
+#include "AssistantTestHost.h"
+#include "RyTestSupport.h"
+
+#include <RyAssistantServer.h>
+
+#include <libry/RyAssistant.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace rytest;
+
+namespace
+{
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RY_TEST_UNDER_SANITIZER 1
+#endif
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(RY_TEST_UNDER_SANITIZER)
+// The sanitizers shadow every byte, and AddressSanitizer keeps up to 256 MB of freed
+// memory in quarantine, which JUCE's receive buffer, reallocated on every piece that
+// arrives, fills quickly.
+constexpr juce::int64 memoryBoundBytes = 512 * 1024 * 1024;
+#else
+constexpr juce::int64 memoryBoundBytes = 64 * 1024 * 1024;
+#endif
+
+constexpr int deadlineMs = 3000;
+constexpr double messageThreadGapBoundMs = 100.0;
+
+/** The process's resident memory, in bytes, from /proc/self/status. */
+juce::int64 residentBytes()
+{
+    std::ifstream status ("/proc/self/status");
+    std::string line;
+
+    while (std::getline (status, line))
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::stoll (line.substr (6)) * 1024;
+
+    return 0;
+}
+
+/** Samples the resident memory every 5 ms on a thread of its own and keeps its peak. */
+class ResidentPeak
+{
+public:
+    ResidentPeak() : start (residentBytes()), peak (start)
+    {
+        sampler = std::thread ([this] {
+            while (! stop.load())
+            {
+                const auto now = residentBytes();
+                if (now > peak.load())
+                    peak = now;
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            }
+        });
+    }
+
+    ~ResidentPeak()
+    {
+        stop = true;
+        sampler.join();
+    }
+
+    juce::int64 growth() const { return peak.load() - start; }
+
+private:
+    const juce::int64 start;
+    std::atomic<juce::int64> peak;
+    std::atomic<bool> stop { false };
+    std::thread sampler;
+};
+
+/** Time a thread of this process has spent ready to run but waiting for a processor,
+    in ms (the second field of its schedstat): the machine's load, not its own. */
+double waitingForProcessorMs (pid_t thread)
+{
+    std::ifstream stat ("/proc/self/task/" + std::to_string (thread) + "/schedstat");
+    unsigned long long runNs = 0, waitNs = 0;
+    stat >> runNs >> waitNs;
+    return static_cast<double> (waitNs) / 1.0e6;
+}
+
+/** Asks the message thread every 10 ms, from a thread of its own, and keeps the longest
+    time it took to answer, less the time the message thread only waited for a
+    processor: what the thread was kept from answering by work or waits of its own. On
+    a machine shared with other builds the raw time mostly measures their load. */
+class MessageThreadGap
+{
+public:
+    MessageThreadGap()
+    {
+        onMessageThread ([this] { messageThread = static_cast<pid_t> (::syscall (SYS_gettid)); });
+        prober = std::thread ([this] {
+            while (! stop.load())
+            {
+                auto answered = std::make_shared<juce::WaitableEvent>();
+                const auto waitingBefore = waitingForProcessorMs (messageThread);
+                const auto asked = juce::Time::getMillisecondCounterHiRes();
+                pendingWaitingBefore = waitingBefore;
+                pendingSince = asked;
+
+                juce::MessageManager::callAsync ([this, answered, asked, waitingBefore] {
+                    const auto took = juce::Time::getMillisecondCounterHiRes() - asked;
+                    const auto waited = waitingForProcessorMs (messageThread) - waitingBefore;
+                    auto longest = longestGap.load();
+
+                    while (took - waited > longest && ! longestGap.compare_exchange_weak (longest, took - waited))
+                    {
+                    }
+
+                    pendingSince = 0.0;
+                    answered->signal();
+                });
+
+                answered->wait (60000);
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            }
+        });
+    }
+
+    ~MessageThreadGap()
+    {
+        stop = true;
+        prober.join();
+    }
+
+    /** The longest time the message thread took to answer, up to now, in ms; a
+        question still unanswered counts with its age. */
+    double longestMs() const
+    {
+        const auto since = pendingSince.load();
+        auto longest = longestGap.load();
+
+        if (since > 0.0)
+            longest = juce::jmax (longest, (juce::Time::getMillisecondCounterHiRes() - since)
+                                               - (waitingForProcessorMs (messageThread) - pendingWaitingBefore.load()));
+
+        return longest;
+    }
+
+private:
+    pid_t messageThread = 0;
+    std::atomic<double> longestGap { 0.0 }, pendingSince { 0.0 }, pendingWaitingBefore { 0.0 };
+    std::atomic<bool> stop { false };
+    std::thread prober;
+};
+
+enum class Call
+{
+    getMe,
+    listConversations
+};
+
+struct HostileCase
+{
+    const char* name;
+    const char* path;     // where the stand-in behaves so
+    const char* response; // the stand-in's scripted response
+    Call call;
+    const char* expectedError; // part of the user's message
+};
+
+const HostileCase hostileCases[] = {
+    { "a reply without end, sent fast", "/account/me", R"({"mode":"endless"})", Call::getMe, "larger than 4096 KB" },
+    { "a reply trickling in at 200 bytes/s", "/account/me", R"({"mode":"trickle","bytes":20,"interval":0.1})", Call::getMe,
+      "no response within 3 s" },
+    { "a list of 100,000 conversations", "/assistant/products/fvd8/conversations",
+      R"({"mode":"generate","kind":"conversations","count":100000})", Call::listConversations, "more than 200000 values" },
+    { "an object of 200,000 members", "/account/me", R"({"mode":"generate","kind":"members","count":200000})", Call::getMe,
+      "an object with more than 1000 members" },
+    { "a round id of 1 MB", "/assistant/products/fvd8/conversations",
+      R"({"mode":"generate","kind":"longRoundId","bytes":1048576})", Call::listConversations, "Could not decode object" },
+    { "an error page that repeats the request", "/account/me", R"({"mode":"echo","status":400})", Call::getMe,
+      "HTTP 400 with no details from the server" },
+};
+
+const char* const schemaText = R"({"type": "object", "properties": {"truepeak": {"type": "number"}}})";
+const char* const defaultsText = R"({"truepeak": -1.0})";
+} // namespace
+
+struct HostileService : ApiFixture
+{
+    TestHost host;
+
+    /** Sends the case's call through the API object and waits for its outcome. */
+    std::shared_ptr<CallResult> send (Call call)
+    {
+        auto result = std::make_shared<CallResult>();
+        onMessageThread ([&] {
+            if (call == Call::getMe)
+                api->getMe ([result] (std::shared_ptr<ry::User>) { result->markSuccess(); }, result->onError());
+            else
+                api->listConversations (
+                    "fvd8", "digest", {}, 20,
+                    [result] (std::vector<std::shared_ptr<ry::Conversation>>, juce::String) { result->markSuccess(); },
+                    result->onError());
+        });
+        result->wait (deadlineMs + 10000);
+        return result;
+    }
+};
+
+TEST_F (HostileService, EveryRequestEndsInTimeWithBoundedMemoryAndTheMessageThreadKeepsAnswering)
+{
+    for (auto& hostile : hostileCases)
+    {
+        SCOPED_TRACE (hostile.name);
+        const auto response = juce::JSON::parse (hostile.response);
+        // One for the assistant's own request when it starts, one for the test's.
+        service.script (hostile.path, juce::var (juce::Array<juce::var> { response, response }));
+
+        requestTimeoutMs = deadlineMs;
+        createApi();
+        host.setSettingsText (defaultsText);
+
+        MessageThreadGap gap;
+        ResidentPeak memory;
+        auto* server = CreateAssistantServer (api.get(), "fvd8", "", schemaText, "You set up a limiter.", defaultsText,
+                                              TestHost::freeText, &host);
+        ASSERT_NE (server, nullptr);
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto result = send (hostile.call);
+        const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+        EXPECT_FALSE (result->succeeded);
+        EXPECT_TRUE (result->message.contains (hostile.expectedError)) << result->message;
+        EXPECT_FALSE (result->message.contains (tokens["access_token"].toString())) << result->message;
+        EXPECT_LT (elapsedMs, deadlineMs + 1500.0);
+
+        // The assistant's own request of the same kind ends too.
+        juce::Thread::sleep (200);
+        EXPECT_LT (memory.growth(), memoryBoundBytes) << memory.growth() / 1024 << " KB";
+        EXPECT_LT (gap.longestMs(), messageThreadGapBoundMs);
+
+        const auto releaseStart = juce::Time::getMillisecondCounterHiRes();
+        ReleaseAssistantServer (server);
+        auto last = std::move (api);
+        last->release();
+        last.reset();
+        const auto releaseMs = juce::Time::getMillisecondCounterHiRes() - releaseStart;
+        EXPECT_LT (releaseMs, 2000.0);
+
+        std::printf ("[ figures  ] %s: %.0f ms to the error, memory +%lld KB, message thread gap %.0f ms, release %.0f ms\n",
+                     hostile.name, elapsedMs, static_cast<long long> (memory.growth() / 1024), gap.longestMs(), releaseMs);
+        EXPECT_TRUE (juce::MessageManager::getInstanceWithoutCreating() != nullptr);
+    }
+}
+
+TEST_F (HostileService, HostThreadsReportingWithoutPauseNeverStarveTheMessageThread)
+{
+    createApi (false);
+    host.setSettingsText (defaultsText);
+    auto* server = CreateAssistantServer (api.get(), "fvd8", "", schemaText, "You set up a limiter.", defaultsText,
+                                          TestHost::freeText, &host);
+    ASSERT_NE (server, nullptr);
+
+    auto& engine = *dynamic_cast<ry::RyAssistantServer*> (server);
+    MessageThreadGap gap;
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> reporters;
+
+    for (int t = 0; t < 8; ++t)
+        reporters.emplace_back ([&, t] {
+            // Without pause while the ring has room, so that it never runs empty; a full
+            // ring only keeps eight busy threads from crowding the message thread off a
+            // loaded machine's cores.
+            for (int n = 0; ! stop.load(); ++n)
+            {
+                server->settingsChanged (("thread " + juce::String (t) + " moved knob " + juce::String (n % 64)).toRawUTF8());
+
+                if (engine.settingsRing.numUnread() >= static_cast<std::uint64_t> (ry::SettingsRing::numSlots))
+                    std::this_thread::sleep_for (std::chrono::microseconds (50));
+            }
+        });
+
+    juce::Thread::sleep (2000);
+    const auto longestWhileFlooded = gap.longestMs();
+    stop = true;
+
+    for (auto& reporter : reporters)
+        reporter.join();
+
+    // Whatever was queued is still taken: the ring empties once the reporters stop.
+    EXPECT_TRUE (eventually ([&] { return engine.settingsRing.numUnread() == 0; }, 5000));
+    std::printf ("[ figures  ] eight reporting threads: message thread gap %.0f ms\n", longestWhileFlooded);
+    EXPECT_LT (longestWhileFlooded, messageThreadGapBoundMs);
+
+    ReleaseAssistantServer (server);
+}
