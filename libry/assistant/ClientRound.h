@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../api/Records.h"
+#include <Records.h>
 
 #include <libry/AssistantServer.h>
 
