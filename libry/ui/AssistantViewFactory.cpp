@@ -1,0 +1,9 @@
+#include <AssistantView.h>
+
+namespace ry
+{
+AssistantViewFactory makeAssistantViewFactory()
+{
+    return {};
+}
+} // namespace ry
