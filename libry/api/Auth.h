@@ -79,6 +79,8 @@ public:
     void rejectSession (const juce::String& message) override;
 
     const juce::File& getSessionFile() const noexcept { return sessionFile; }
+    /** The configuration's stage name ("production" for the real services). */
+    const juce::String& getStage() const noexcept { return stage; }
     std::shared_ptr<Session> getSession() const;
 
     /** The address of the sign-in service's token endpoint. */
