@@ -26,7 +26,9 @@ enum MenuGroup
 
 juce::File userGuideFile()
 {
-    return juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("RY").getChildFile ("R.Y. User Guide.pdf");
+    return juce::File::getSpecialLocation (juce::File::userMusicDirectory)
+        .getChildFile ("RY")
+        .getChildFile ("R.Y. User Guide.pdf");
 }
 } // namespace
 
@@ -87,7 +89,8 @@ AssistantWindow::AssistantWindow (RyAssistantServer& s, RyLookAndFeel& sharedLoo
         auto area = chatComponent.textEditor.getBounds().translated (0, chatComponent.getY());
         return area.translated (-(int) (0.4 * chatComponent.getWidth()), 0);
     });
-    tutorial.addStep ("Send it to R.Y.", [this] { return chatComponent.postButton.getBounds().translated (0, chatComponent.getY()); });
+    tutorial.addStep ("Send it to R.Y.",
+                      [this] { return chatComponent.postButton.getBounds().translated (0, chatComponent.getY()); });
     tutorial.addStep ("When you're ready for a new sound, start a new conversation.",
                       [this] { return newConversationButton.getBounds(); });
     tutorial.addStep ("View and load conversation history.", [this] { return historyButton.getBounds(); });
@@ -283,7 +286,7 @@ void AssistantWindow::buttonClicked (juce::Button* button)
     else if (button == &historyButton)
     {
         server.setPage (server.page == RyAssistantServer::Page::history ? RyAssistantServer::Page::chat
-                                                                         : RyAssistantServer::Page::history);
+                                                                        : RyAssistantServer::Page::history);
     }
     else if (button == &settingsButton)
     {

@@ -50,7 +50,8 @@ void ConversationComponent::rebuildRoundComponents()
         if (round == nullptr)
             return;
 
-        auto view = std::make_unique<RoundComponent> (*this, server, conversation, std::move (round));
+        auto view =
+            std::make_unique<RoundComponent> ([this] { layoutRoundComponents(); }, server, conversation, std::move (round));
         content.addAndMakeVisible (*view);
         view->sendLookAndFeelChange();
         roundComponents.push_back (std::move (view));

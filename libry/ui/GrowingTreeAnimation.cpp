@@ -328,7 +328,8 @@ void GrowingTreeAnimation::doPaint (juce::Graphics& g, int width, int height)
 
         if (b.growth > 0.1f && b.growth < 1.0f)
         {
-            g.setColour (nodeColour.withMultipliedBrightness (brightness (tipTally)).withMultipliedAlpha ((b.growth - 0.1f) / 0.9f));
+            g.setColour (
+                nodeColour.withMultipliedBrightness (brightness (tipTally)).withMultipliedAlpha ((b.growth - 0.1f) / 0.9f));
             const auto r = 6.0f * b.growth;
             g.drawEllipse (tip.x - r, tip.y - r, 2 * r, 2 * r, 1.5f);
         }
@@ -379,7 +380,8 @@ void GrowingTreeAnimation::drawDashedCircle (juce::Graphics& g, float cx, float 
     if (n < 1 || n > 1000)
         return;
 
-    g.setColour (findColour (BaseLookAndFeel::treeNodeColourId).withMultipliedBrightness (brightness).withMultipliedAlpha (alpha));
+    g.setColour (
+        findColour (BaseLookAndFeel::treeNodeColourId).withMultipliedBrightness (brightness).withMultipliedAlpha (alpha));
     juce::Path arcs;
     auto start = rotation;
 

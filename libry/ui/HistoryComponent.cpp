@@ -175,7 +175,8 @@ void HistoryComponent::Entry::lookAndFeelChanged()
     const auto mark = AssistantArtwork::makeIcon (AssistantArtwork::Icon::mark);
     selectionButton.setImages (false, true, true, mark, 1.0f, a, mark, 1.0f, a.withMultipliedBrightness (1.2f), mark, 1.0f, b);
     const auto bin = AssistantArtwork::makeIcon (AssistantArtwork::Icon::bin);
-    deleteButton.setImages (false, true, true, bin, 1.0f, a, bin, 1.0f, RyLookAndFeel::ErrorRed, bin, 1.0f, RyLookAndFeel::ErrorRed);
+    deleteButton.setImages (false, true, true, bin, 1.0f, a, bin, 1.0f, RyLookAndFeel::ErrorRed, bin, 1.0f,
+                            RyLookAndFeel::ErrorRed);
     ageLabel.setFont (getLookAndFeel().getLabelFont (ageLabel).withHeight (10.0f));
 }
 

@@ -202,7 +202,8 @@ void LoginComponent::paint (juce::Graphics& g)
         const auto top = RyLookAndFeel::RyVintageGreen;
         const auto bottom = juce::Colour::fromFloatRGBA (top.getFloatRed() * 0.625f, top.getFloatGreen() * 0.625f,
                                                          top.getFloatBlue() * 0.625f, top.getFloatAlpha());
-        g.setGradientFill (juce::ColourGradient (top, 0.0f, (float) logoArea.getY(), bottom, 0.0f, (float) logoArea.getBottom(), false));
+        g.setGradientFill (
+            juce::ColourGradient (top, 0.0f, (float) logoArea.getY(), bottom, 0.0f, (float) logoArea.getBottom(), false));
         g.fillRect (logoArea);
     }
 

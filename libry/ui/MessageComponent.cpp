@@ -159,8 +159,8 @@ void MessageComponent::mouseDown (const juce::MouseEvent&)
     textEditor->setScrollbarsShown (false);
     textEditor->setCaretVisible (false);
 
-    for (auto id : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
-                     juce::TextEditor::focusedOutlineColourId })
+    for (auto id :
+         { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId })
         textEditor->setColour (id, juce::Colours::transparentBlack);
 
     textEditor->setIndents (0, 0);

@@ -2,7 +2,6 @@
 
 #include "AssistantArtwork.h"
 #include "BaseLookAndFeel.h"
-#include "ConversationComponent.h"
 
 #include <RyAssistantServer.h>
 
@@ -22,9 +21,9 @@ void setIconImages (juce::ImageButton& button, AssistantArtwork::Icon icon, juce
 } // namespace
 
 //==============================================================================
-RoundComponent::RoundComponent (ConversationComponent& owner, RyAssistantServer& server,
+RoundComponent::RoundComponent (std::function<void()> onContentChanged, RyAssistantServer& server,
                                 std::shared_ptr<ClientConversation> conversation, std::shared_ptr<ClientRound> r)
-    : conversationComponent (owner), round (r), promptComponent (*this, r),
+    : contentChanged (std::move (onContentChanged)), round (r), promptComponent (*this, r),
       descriptionComponent (*this, server, std::move (conversation), r)
 {
     addChildComponent (promptComponent);
@@ -62,7 +61,7 @@ void RoundComponent::resized()
 void RoundComponent::roundChanged (ClientRound&)
 {
     promptComponent.setVisible (round->prompt.isNotEmpty());
-    conversationComponent.layoutRoundComponents();
+    contentChanged();
 }
 
 //==============================================================================
@@ -88,7 +87,7 @@ void RoundComponent::PromptComponent::roundChanged (ClientRound&)
 {
     markdown = round->prompt;
     setMarkdownString (markdown);
-    owner.conversationComponent.layoutRoundComponents();
+    owner.contentChanged();
 }
 
 //==============================================================================
@@ -251,8 +250,8 @@ void RoundComponent::DescriptionComponent::resized()
         }
     }
 
-    const auto hasRow = selectButton.isVisible() || branchButton.isVisible() || redoButton.isVisible()
-                        || deleteButton.isVisible() || rotatingLogo.isVisible();
+    const auto hasRow = selectButton.isVisible() || branchButton.isVisible() || redoButton.isVisible() || deleteButton.isVisible()
+                        || rotatingLogo.isVisible();
 
     if (! hasRow)
     {
@@ -261,7 +260,7 @@ void RoundComponent::DescriptionComponent::resized()
     }
 
     auto r = W - 16;
-    juce::Component* slot = selectButton.isVisible() ? static_cast<juce::Component*> (&selectButton)
+    juce::Component* slot = selectButton.isVisible()   ? static_cast<juce::Component*> (&selectButton)
                             : rotatingLogo.isVisible() ? static_cast<juce::Component*> (&rotatingLogo)
                                                        : nullptr;
 
@@ -311,7 +310,7 @@ void RoundComponent::DescriptionComponent::conversationErrorChanged (ClientConve
 void RoundComponent::DescriptionComponent::roundChanged (ClientRound&)
 {
     update();
-    owner.conversationComponent.layoutRoundComponents();
+    owner.contentChanged();
 }
 
 void RoundComponent::DescriptionComponent::buttonClicked (juce::Button* button)
@@ -363,9 +362,9 @@ void RoundComponent::DescriptionComponent::branch()
             break;
     }
 
-    auto branchConversation = std::make_shared<ClientConversation> (assistantServer, juce::String(), name, conversation->intent,
-                                                                     ids, std::vector<std::shared_ptr<ClientRound>>(),
-                                                                     ClientConversation::DistantFuture);
+    auto branchConversation =
+        std::make_shared<ClientConversation> (assistantServer, juce::String(), name, conversation->intent, ids,
+                                              std::vector<std::shared_ptr<ClientRound>>(), ClientConversation::DistantFuture);
     auto& server = assistantServer;
     server.appendConversation (branchConversation, false, true);
     server.setSelectedConversation (branchConversation, false, true);

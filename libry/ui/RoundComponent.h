@@ -8,7 +8,6 @@
 
 namespace ry
 {
-class ConversationComponent;
 class RyAssistantServer;
 
 /** One round of the selected conversation: the prompt bubble (when the round has a
@@ -17,8 +16,10 @@ class RyAssistantServer;
 class RoundComponent : public IntrinsicHeightComponent, public ClientRound::Listener
 {
 public:
-    RoundComponent (ConversationComponent& owner, RyAssistantServer& server, std::shared_ptr<ClientConversation> conversation,
-                    std::shared_ptr<ClientRound> round);
+    /** `onContentChanged` re-stacks the conversation view when this round's content
+        changes height. */
+    RoundComponent (std::function<void()> onContentChanged, RyAssistantServer& server,
+                    std::shared_ptr<ClientConversation> conversation, std::shared_ptr<ClientRound> round);
     ~RoundComponent() override;
 
     void resized() override;
@@ -79,7 +80,7 @@ public:
         void deleteLocalRound();
     };
 
-    ConversationComponent& conversationComponent;
+    std::function<void()> contentChanged;
     std::shared_ptr<ClientRound> round;
     PromptComponent promptComponent;
     DescriptionComponent descriptionComponent;

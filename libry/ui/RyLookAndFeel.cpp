@@ -113,8 +113,8 @@ const juce::Font& RyLookAndFeel::getBoldFont() const
     return sharedResources->bold;
 }
 
-void RyLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height, bool, int thumbStart,
-                                   int thumbSize, bool isMouseOver, bool isMouseDown)
+void RyLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height, bool,
+                                   int thumbStart, int thumbSize, bool isMouseOver, bool isMouseDown)
 {
     g.setColour (bar.findColour (juce::ScrollBar::backgroundColourId));
     g.fillRect (x, y, width, height);
@@ -252,8 +252,8 @@ juce::Button* RyLookAndFeel::createDocumentWindowButton (int buttonType)
     return LookAndFeel_V3::createDocumentWindowButton (buttonType);
 }
 
-void RyLookAndFeel::positionDocumentWindowButtons (juce::DocumentWindow&, int titleBarX, int titleBarY, int titleBarW, int titleBarH,
-                                                   juce::Button* minimiseButton, juce::Button* maximiseButton,
+void RyLookAndFeel::positionDocumentWindowButtons (juce::DocumentWindow&, int titleBarX, int titleBarY, int titleBarW,
+                                                   int titleBarH, juce::Button* minimiseButton, juce::Button* maximiseButton,
                                                    juce::Button* closeButton, bool positionTitleBarButtonsOnLeft)
 {
     const auto y = titleBarY + (titleBarH - 16) / 2;

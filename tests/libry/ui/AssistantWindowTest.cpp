@@ -1,4 +1,5 @@
 #include "../AssistantTestHost.h"
+#include "../RyHostSupport.h"
 #include "../RyTestSupport.h"
 #include "WindowTestSupport.h"
 
@@ -14,7 +15,8 @@ namespace
 const char* const schemaText =
     R"({"type": "object", "properties": {"gain": {"type": "number", "minimum": -12, "maximum": 12}, "mode": {"anyOf": [{"const": "soft"}, {"const": "hard"}]}}})";
 const char* const defaultsText = R"({"gain": 0.0, "mode": "soft"})";
-const char* const answer = "## Brighter\n\nI raised **band_gain** by 2.5 dB:\n\n1. shelf up\n2. mode *soft*\n\n- see [the guide](https://x.test)";
+const char* const answer =
+    "## Brighter\n\nI raised **band_gain** by 2.5 dB:\n\n1. shelf up\n2. mode *soft*\n\n- see [the guide](https://x.test)";
 
 juce::var parse (const juce::String& text)
 {
@@ -32,8 +34,7 @@ bool haveDisplay()
             return false;
     }
 
-    holdWindowManagerAtoms();
-    return true;
+    return ryHoldWindowManagerAtoms() == 0;
 }
 } // namespace
 
@@ -153,7 +154,8 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
                    && ! c.getLastRound()->descriptionPending && c.getLastRound()->description.isNotEmpty();
         },
         60000));
-    EXPECT_EQ (requestsTo ("/assistant/products/fvd8/conversations").size() - requestsTo ("/assistant/products/fvd8/conversations?").size(),
+    EXPECT_EQ (requestsTo ("/assistant/products/fvd8/conversations").size()
+                   - requestsTo ("/assistant/products/fvd8/conversations?").size(),
                1);
 
     // The proposal reached the plug-in, and the answer shows as markdown.
@@ -177,9 +179,7 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
     });
 
     // The history lists the conversations; choosing one shows it on the chat page.
-    onMessageThread ([&] {
-        window.historyButton.triggerClick();
-    });
+    onMessageThread ([&] { window.historyButton.triggerClick(); });
     ASSERT_TRUE (eventually ([&] { return window.getContentComponent() == &window.historyComponent; }, 10000));
     onMessageThread ([&] {
         auto& entries = window.historyComponent.entries;
@@ -228,8 +228,8 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
             server->settingsChanged ("gain changed");
     });
     reporter.join();
-    ASSERT_TRUE (eventually ([&] { return window.isShowing() && window.getBounds() == juce::Rectangle<int> (60, 50, 480, 520); },
-                             10000));
+    ASSERT_TRUE (
+        eventually ([&] { return window.isShowing() && window.getBounds() == juce::Rectangle<int> (60, 50, 480, 520); }, 10000));
     EXPECT_EQ (windowOf (server), &window);
     // Released below by TearDown with the window open.
 }

@@ -45,7 +45,8 @@ TEST (Markdown, EachConstructShowsAsItsRuns)
         { "a \\*literal\\* star", "R[a *literal* star]" },
         { "**band_gain** up", "B[band_gain]R[ up]" },
         // Lists: bullets of every marker, flattened; numbers keep their digits.
-        { "* first\n+ second\n  - nested", "R[\xe2\x80\xa2\t]R[first]R[\n]R[\xe2\x80\xa2\t]R[second]R[\n]R[\xe2\x80\xa2\t]R[nested]" },
+        { "* first\n+ second\n  - nested",
+          "R[\xe2\x80\xa2\t]R[first]R[\n]R[\xe2\x80\xa2\t]R[second]R[\n]R[\xe2\x80\xa2\t]R[nested]" },
         { "text - not a list", "R[text - not a list]" },
         { "12. twelfth **step**", "R[12.\t]R[twelfth ]B[step]" },
         { "version 1.2. notes", "R[version 1.2. notes]" },

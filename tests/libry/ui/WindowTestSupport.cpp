@@ -1,7 +1,5 @@
 #include "WindowTestSupport.h"
 
-#include <dlfcn.h>
-
 namespace rytest
 {
 juce::String compareWithReference (const juce::Image& snapshot, const juce::String& name, int tolerance)
@@ -52,42 +50,6 @@ juce::String compareWithReference (const juce::Image& snapshot, const juce::Stri
     }
 
     return {};
-}
-
-void holdWindowManagerAtoms()
-{
-    static void* display = [] () -> void* {
-        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-
-        if (x11 == nullptr)
-            return nullptr;
-
-        using OpenDisplay = void* (*) (const char*);
-        using InternAtom = unsigned long (*) (void*, const char*, int);
-        auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
-        auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
-
-        if (openDisplay == nullptr || internAtom == nullptr)
-            return nullptr;
-
-        auto* d = openDisplay (nullptr);
-
-        if (d == nullptr)
-            return nullptr;
-
-        for (auto* name :
-             { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_PING",
-               "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE",
-               "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_SKIP_TASKBAR",
-               "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE",
-               "_NET_WM_ACTION_FULLSCREEN", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_RESIZE", "_NET_FRAME_EXTENTS",
-               "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_WIN_HINTS", "KWM_WIN_DECORATION", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE" })
-            internAtom (d, name, 0);
-
-        return d;
-    }();
-
-    juce::ignoreUnused (display);
 }
 
 void click (juce::Component& component, juce::Point<int> position)
