@@ -43,7 +43,8 @@ struct Fixture
         onMessageThread ([this] {
             api = ry::RyApi::create (4, { "http://127.0.0.1:9/assistant", "http://127.0.0.1:9/account", "http://127.0.0.1:9",
                                           "bench", "bench", folder.getFile() });
-            server = ry::RyAssistantServer::create (*api, "bench", "", "{}", "", "{}", [] (void*) {}, nullptr);
+            server = ry::RyAssistantServer::create (
+                *api, "bench", "", "{}", "", "{}", [] (void*) {}, nullptr);
         });
     }
 
@@ -64,8 +65,8 @@ struct Fixture
         for (int i = 0; i < rounds; ++i)
         {
             auto role = i % 2 == 0 ? ry::ClientRound::Role::user : ry::ClientRound::Role::assistant;
-            list.push_back (ry::ClientRound::local (*server, role, i % 2 == 0 ? "make it brighter, please" : "",
-                                                    juce::var(), i % 2 == 0 ? "" : longAnswer));
+            list.push_back (ry::ClientRound::local (*server, role, i % 2 == 0 ? "make it brighter, please" : "", juce::var(),
+                                                    i % 2 == 0 ? "" : longAnswer));
         }
 
         return std::make_shared<ry::ClientConversation> (*server, "c", "long", ry::ClientConversation::UserIntent::modify,

@@ -70,16 +70,17 @@ AssistantWindow::AssistantWindow (RyAssistantServer& s, RyLookAndFeel& sharedLoo
     setUsingNativeTitleBar (false);
     setTitleBarButtonsRequired (closeButton, false);
 
+    // The header lives on the window itself, beside the content component.
     for (auto* b : { &newConversationButton, &historyButton })
     {
-        addAndMakeVisible (b);
+        juce::Component::addAndMakeVisible (b);
         b->addListener (this);
         b->setClickingTogglesState (false);
     }
 
-    addAndMakeVisible (headerLogo);
+    juce::Component::addAndMakeVisible (headerLogo);
     headerLogo.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (settingsButton);
+    juce::Component::addAndMakeVisible (settingsButton);
     settingsButton.addListener (this);
 
     server.api.getAuth()->addListener (this);

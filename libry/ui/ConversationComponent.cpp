@@ -70,16 +70,7 @@ void ConversationComponent::rebuildRoundComponents()
 void ConversationComponent::layoutRoundComponents()
 {
     const auto W = getWidth();
-    int y = 20;
-
-    for (auto& view : roundComponents)
-    {
-        view->setBounds (6, y, W - 12, 0);
-        const auto h = view->getIntrinsicHeight();
-        view->setBounds (6, y, W - 12, h);
-        y = view->getBottom() + 8;
-    }
-
+    const auto y = IntrinsicHeightComponent::stackRows (roundComponents, W);
     content.setSize (W, roundComponents.empty() ? 40 : y - 8 + 20);
     const auto maxScroll = content.getHeight() - viewport.getHeight();
     auto target = maxScroll;

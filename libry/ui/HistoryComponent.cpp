@@ -85,16 +85,7 @@ void HistoryComponent::rebuildEntries()
 void HistoryComponent::layoutEntries()
 {
     const auto W = getWidth();
-    int y = 20;
-
-    for (auto& entry : entries)
-    {
-        entry->setBounds (6, y, W - 12, 0);
-        const auto h = entry->getIntrinsicHeight();
-        entry->setBounds (6, y, W - 12, h);
-        y = entry->getBottom() + 8;
-    }
-
+    const auto y = IntrinsicHeightComponent::stackRows (entries, W);
     content.setSize (W, entries.empty() ? 40 : y + 20);
     fetchMoreWhenEndInView();
 }

@@ -36,7 +36,11 @@ void MessageComponent::updateFonts()
 void MessageComponent::setMarkdownString (const juce::String& text)
 {
     markup = MarkdownMarkup::convertFromMarkdown (text);
+    showMarkup();
+}
 
+void MessageComponent::showMarkup()
+{
     if (useTextEditor && textEditor != nullptr)
         populateTextEditor();
     else
@@ -100,15 +104,7 @@ void MessageComponent::lookAndFeelChanged()
     updateFonts();
 
     if (markup.isNotEmpty())
-    {
-        if (useTextEditor && textEditor != nullptr)
-            populateTextEditor();
-        else
-            buildAttributedString();
-
-        resized();
-        repaint();
-    }
+        showMarkup();
 }
 
 void MessageComponent::resized()

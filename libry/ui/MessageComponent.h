@@ -38,6 +38,8 @@ protected:
     float textAlpha = 1.0f;
 
 private:
+    /** Rebuilds the active mode from `markup`, lays it out and repaints. */
+    void showMarkup();
     void buildAttributedString();
     void populateTextEditor();
     void updateFonts();

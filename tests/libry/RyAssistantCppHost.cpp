@@ -193,7 +193,9 @@ int main (int argc, char** argv)
     check (textsOut.load() == 0, "every text handed out was released");
 
     releaseApi (api);
-    check (dlclose (library) == 0, "dlclose");
+    // Kept loaded on request, so that a leak report can name the library's frames.
+    if (std::getenv ("RY_HOST_KEEP_LIBRARY_LOADED") == nullptr)
+        check (dlclose (library) == 0, "dlclose");
     ryStopStandIn (&service);
 
     if (failures == 0)

@@ -301,3 +301,22 @@ TEST_F (AssistantWindowTest, TwoWindowsShareOneLookAndFeelThatGoesWithTheLastAnd
         EXPECT_NE (label.getLookAndFeel().getLabelFont (label).getHeight(), 0.0f);
     });
 }
+
+TEST (AssistantWindowLayout, HeaderAndTooltipPlacesFollowTheWindowSize)
+{
+    // The narrowest window: logo centred at 100, the gear one title-bar height left of the close button.
+    const auto narrow = ry::AssistantWindow::layoutHeader (300, 32);
+    EXPECT_EQ (narrow.logo, juce::Rectangle<int> (100, 4, 100, 24));
+    EXPECT_EQ (narrow.newConversation, juce::Rectangle<int> (16, 8, 16, 16));
+    EXPECT_EQ (narrow.history, juce::Rectangle<int> (42, 8, 28, 16));
+    EXPECT_EQ (narrow.settings, juce::Rectangle<int> (244, 8, 16, 16));
+    EXPECT_EQ (ry::AssistantWindow::layoutHeader (0, 0).settings.getWidth(), 0);
+
+    const juce::Rectangle<int> screen (0, 0, 1000, 800);
+    // Right of and below the centre: above and to the left of the pointer.
+    EXPECT_EQ (ry::RyLookAndFeel::placeTooltip ({ 100, 20 }, { 700, 600 }, screen), juce::Rectangle<int> (574, 568, 114, 26));
+    // Left of and above the centre: below and to the right.
+    EXPECT_EQ (ry::RyLookAndFeel::placeTooltip ({ 100, 20 }, { 10, 10 }, screen), juce::Rectangle<int> (34, 16, 114, 26));
+    // Larger than the screen: cut to it, at its origin.
+    EXPECT_EQ (ry::RyLookAndFeel::placeTooltip ({ 2000, 900 }, { 10, 10 }, screen), juce::Rectangle<int> (0, 0, 1000, 800));
+}
