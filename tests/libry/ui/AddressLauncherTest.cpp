@@ -10,16 +10,11 @@ TEST (AssistantAddresses, OnlyPlainHttpsAddressesAreOpened)
         bool openable;
     };
     const Case cases[] = {
-        { "https://account.orvane.audio", true },
-        { "https://orvane.audio/guide?page=2", true },
-        { "http://orvane.audio", false },
-        { "file:///etc/passwd", false },
-        { "javascript:alert(1)", false },
-        { "https://", false },
-        { "https://-option.example", false },
-        { "https://orvane.audio/a b", false },
-        { "https://orvane.audio/\n--help", false },
-        { " https://orvane.audio", false },
+        { "https://account.orvane.audio", true },   { "https://orvane.audio/guide?page=2", true },
+        { "http://orvane.audio", false },           { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },           { "https://", false },
+        { "https://-option.example", false },       { "https://orvane.audio/a b", false },
+        { "https://orvane.audio/\n--help", false }, { " https://orvane.audio", false },
     };
 
     for (auto& c : cases)
