@@ -106,22 +106,26 @@ host_stress build-tsan RelWithDebInfo 20 "VST3 LV2" TSAN_OPTIONS="halt_on_error=
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
+# the assistant window on the display started above among them (in process, and
+# shown by a host that loads the library and releases it with the window open),
 # then the sign-in's callback server, the request pool's shutdown, the library's
 # own message thread (started and stopped, with requests in flight), the assistant against a hostile service and the assistant (its settings ring with
 # producers at full rate, whole servers with host threads against the message
-# thread) under ThreadSanitizer.
+# thread, the window with the host's thread reporting changes) under ThreadSanitizer.
 cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF
-cmake --build build-asan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests
+cmake --build build-asan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_window_tests \
+      ry ry_assistant_cpp_host
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-libry --output-on-failure -j "$jobs" --timeout 900 -L '^libry$'
 
 cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_PLUGINS=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
-cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_assistant_logic_tests
+cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_assistant_logic_tests \
+      ry_window_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
-          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler|HostileService)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
+          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler|HostileService|AssistantWindowTest)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in

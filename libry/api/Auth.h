@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequestAuthoriser.h"
 #include "RequestScheduler.h"
 #include "Session.h"
 
@@ -23,7 +24,7 @@ struct SignInOutcome;
     sign-in and the token renewals, and tells its listeners about every change. All
     operations run on the message thread except getSessionState and getCurrentUserId.
     Always owned by a std::shared_ptr; it must also be destroyed on the message thread. */
-class Auth : private juce::Timer, public std::enable_shared_from_this<Auth>
+class Auth : private juce::Timer, public RequestAuthoriser, public std::enable_shared_from_this<Auth>
 {
 public:
     enum class SessionState
@@ -68,15 +69,18 @@ public:
     /** Hands the authorisation line ("Authorization: Bearer …\r\n") to onReady, renewing
         the session first when it expires within 120 s; or an error text to onError.
         Exactly one is called, on a later message-loop turn. */
-    void onceAuthenticated (std::function<void (const juce::String&)> onReady, std::function<void (const juce::String&)> onError);
+    void onceAuthenticated (std::function<void (const juce::String&)> onReady,
+                            std::function<void (const juce::String&)> onError) override;
 
     /** Forces a renewal; onError gets "signed out" at once when no one is signed in. */
-    void reauthenticate (std::function<void()> onDone, std::function<void (const juce::String&)> onError);
+    void reauthenticate (std::function<void()> onDone, std::function<void (const juce::String&)> onError) override;
 
     /** Ends a session the server refused and tells the listeners why. */
-    void rejectSession (const juce::String& message);
+    void rejectSession (const juce::String& message) override;
 
     const juce::File& getSessionFile() const noexcept { return sessionFile; }
+    /** The configuration's stage name ("production" for the real services). */
+    const juce::String& getStage() const noexcept { return stage; }
     std::shared_ptr<Session> getSession() const;
 
     /** The address of the sign-in service's token endpoint. */

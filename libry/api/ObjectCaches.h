@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectCache.h"
-#include "Records.h"
+#include <Records.h>
 
 namespace ry
 {

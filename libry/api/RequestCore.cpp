@@ -1,6 +1,5 @@
 #include "RequestCore.h"
 
-#include "Auth.h"
 #include "WebAddress.h"
 
 #include <core/io/SafeText.h>
@@ -344,7 +343,7 @@ juce::String serverErrorText (int status, const juce::var& body)
     return "HTTP " + juce::String (status) + " with no details from the server";
 }
 
-void sendApiRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+void sendApiRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<RequestAuthoriser> auth,
                      const juce::String& baseAddress, const juce::String& path, const juce::String& method, const juce::var& body,
                      JsonReplyCallback onReply, TextCallback onError)
 {
@@ -352,12 +351,12 @@ void sendApiRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::sh
                            false);
 }
 
-void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<RequestAuthoriser> auth,
                             const juce::String& baseAddress, const juce::String& path, const juce::String& method,
                             const juce::var& body, JsonReplyCallback onReply, TextCallback onError, bool retried)
 {
     std::weak_ptr<RequestScheduler> weakScheduler = scheduler;
-    std::weak_ptr<Auth> weakAuth = auth;
+    std::weak_ptr<RequestAuthoriser> weakAuth = auth;
     const bool hasAuth = auth != nullptr;
 
     auto sendStep = [=] (const juce::String& authorisationLine) {

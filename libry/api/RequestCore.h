@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequestAuthoriser.h"
 #include "RequestScheduler.h"
 
 #include <juce_core/juce_core.h>
@@ -10,8 +11,6 @@
 
 namespace ry
 {
-class Auth;
-
 /** The error callback of every API call: the answer's status (empty when no answer
     could be used), the error code from its body (empty when it has none) and a
     message for the user. */
@@ -75,11 +74,11 @@ void sendRequest (const std::shared_ptr<RequestScheduler>& scheduler, const juce
 /** An authorised JSON request: asks `auth` (when given) for the authorisation line,
     renews and resends once after a 401, and ends the session when the resent request
     is refused again. Both callbacks run on the message thread. Message thread only. */
-void sendApiRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+void sendApiRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<RequestAuthoriser> auth,
                      const juce::String& baseAddress, const juce::String& path, const juce::String& method, const juce::var& body,
                      JsonReplyCallback onReply, TextCallback onError);
 
-void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+void sendApiRequestAttempt (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<RequestAuthoriser> auth,
                             const juce::String& baseAddress, const juce::String& path, const juce::String& method,
                             const juce::var& body, JsonReplyCallback onReply, TextCallback onError, bool retried);
 
@@ -96,9 +95,9 @@ juce::String notJsonText (int status, const juce::String& body);
 namespace detail
 {
 template <typename T, typename OnSuccess>
-void sendDecoded (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth, const juce::String& baseAddress,
-                  const juce::String& path, const juce::String& method, const juce::var& body, int successStatus,
-                  OnSuccess onSuccess, ErrorCallback onError)
+void sendDecoded (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<RequestAuthoriser> auth,
+                  const juce::String& baseAddress, const juce::String& path, const juce::String& method, const juce::var& body,
+                  int successStatus, OnSuccess onSuccess, ErrorCallback onError)
 {
     sendApiRequest (
         scheduler, std::move (auth), baseAddress, path, method, body,
@@ -138,7 +137,7 @@ void sendDecoded (const std::shared_ptr<RequestScheduler>& scheduler, std::share
 
 /** GET that succeeds on 200 only, decoding the answer with T::fromJson. */
 template <typename T, typename OnSuccess>
-void sendGetRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+void sendGetRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<RequestAuthoriser> auth,
                      const juce::String& baseAddress, const juce::String& path, OnSuccess onSuccess, ErrorCallback onError)
 {
     detail::sendDecoded<T> (scheduler, std::move (auth), baseAddress, path, "GET", {}, 200, std::move (onSuccess),
@@ -147,7 +146,7 @@ void sendGetRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::sh
 
 /** POST that succeeds on 201 only. */
 template <typename T, typename OnSuccess>
-void sendPostRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+void sendPostRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<RequestAuthoriser> auth,
                       const juce::String& baseAddress, const juce::String& path, const juce::var& body, OnSuccess onSuccess,
                       ErrorCallback onError)
 {
@@ -157,7 +156,7 @@ void sendPostRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::s
 
 /** PATCH that succeeds on 200 only. */
 template <typename T, typename OnSuccess>
-void sendPatchRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<Auth> auth,
+void sendPatchRequest (const std::shared_ptr<RequestScheduler>& scheduler, std::shared_ptr<RequestAuthoriser> auth,
                        const juce::String& baseAddress, const juce::String& path, const juce::var& body, OnSuccess onSuccess,
                        ErrorCallback onError)
 {

@@ -3,11 +3,11 @@
 #include "Auth.h"
 #include "ObjectCaches.h"
 #include "RAIIJuceGUI.h"
-#include "Records.h"
 #include "RequestCore.h"
 #include "RequestScheduler.h"
 
-#include "../assistant/ClientRound.h"
+#include <Records.h>
+#include <RoundContent.h>
 #include <libry/AssistantServer.h>
 
 #include <memory>
@@ -74,7 +74,7 @@ public:
                             ErrorCallback onError);
     void
     postRounds (const juce::String& conversationId, const juce::String& parentRoundId,
-                std::vector<std::shared_ptr<ClientRound>> rounds, std::optional<int> orchestratorModelId,
+                std::vector<std::shared_ptr<RoundContent>> rounds, std::optional<int> orchestratorModelId,
                 std::optional<int> workerModelId,
                 std::function<void (std::vector<std::shared_ptr<Round>>, std::optional<std::vector<std::shared_ptr<PlanEntry>>>)>
                     onSuccess,

@@ -6,18 +6,18 @@ namespace ry
 {
 namespace
 {
-const char* roleText (ClientRound::Role role)
+const char* roleText (RoundContent::Role role)
 {
     // The service's own spelling of the first role.
     switch (role)
     {
-    case ClientRound::Role::system:
+    case RoundContent::Role::system:
         return "system";
-    case ClientRound::Role::user:
+    case RoundContent::Role::user:
         return "user";
-    case ClientRound::Role::assistant:
+    case RoundContent::Role::assistant:
         return "assistant";
-    case ClientRound::Role::unknown:
+    case RoundContent::Role::unknown:
         break;
     }
 
@@ -126,7 +126,7 @@ void RyApi::listConversations (const juce::String& productId, const juce::String
 }
 
 void RyApi::postRounds (
-    const juce::String& conversationId, const juce::String& parentRoundId, std::vector<std::shared_ptr<ClientRound>> rounds,
+    const juce::String& conversationId, const juce::String& parentRoundId, std::vector<std::shared_ptr<RoundContent>> rounds,
     std::optional<int> orchestratorModelId, std::optional<int> workerModelId,
     std::function<void (std::vector<std::shared_ptr<Round>>, std::optional<std::vector<std::shared_ptr<PlanEntry>>>)> onSuccess,
     ErrorCallback onError)

@@ -21,6 +21,15 @@
 #define RY_DEFAULT_STAGE "production"
 #endif
 
+/** Pages the assistant window opens in the browser: the user's account page ("My
+    Account") and the service's web site (the sign-in view's link). Both must be https. */
+#ifndef RY_ACCOUNT_PAGE_URL
+#define RY_ACCOUNT_PAGE_URL "https://account.orvane.audio"
+#endif
+#ifndef RY_WEBSITE_URL
+#define RY_WEBSITE_URL "https://orvane.audio"
+#endif
+
 /** Images of the page the browser shows after a sign-in. Inline by default, so that
     the page needs no further download. */
 #ifndef RY_SIGNIN_LOGO_URL

@@ -18,7 +18,7 @@ extern "C" RY_EXPORT RyAssistantServerHandle* CreateAssistantServer (RyApiHandle
     try
     {
         auto server = ry::RyAssistantServer::create (*api, productId, datasetOwnerUserId, schemaJson, systemMessage,
-                                                     defaultSettingsJson, freeString, client);
+                                                     defaultSettingsJson, freeString, client, ry::makeAssistantViewFactory());
         return server.get();
     }
     catch (...)

@@ -148,7 +148,8 @@ void ClientConversation::post (const juce::String& prompt, AssistantServer::Verb
     const auto parentRoundId = roundIds.empty() ? juce::String() : roundIds.back();
 
     assistantServer.api.postRounds (
-        id, parentRoundId, rounds, orchestratorModelId, workerModelId,
+        id, parentRoundId, std::vector<std::shared_ptr<RoundContent>> (rounds.begin(), rounds.end()), orchestratorModelId,
+        workerModelId,
         [weak, verbosity, descriptionModelId] (std::vector<std::shared_ptr<Round>> records, ClientRound::Plan plan) {
             auto conversation = weak.lock();
 

@@ -6,8 +6,7 @@ namespace ry
 {
 ClientRound::ClientRound (RyAssistantServer& owner, const juce::String& roundId, const juce::String& parentId, Role r,
                           const juce::String& p, const juce::var& s, const juce::String& d, const ModelInfo& m, const Plan& pl)
-    : assistantServer (owner), id (roundId), parentRoundId (parentId), role (r), prompt (p), settings (s), description (d),
-      modelInfo (m), plan (pl)
+    : RoundContent { roundId, parentId, r, p, s, d }, assistantServer (owner), modelInfo (m), plan (pl)
 {
 }
 

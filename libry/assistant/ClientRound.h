@@ -1,6 +1,7 @@
 #pragma once
 
-#include "../api/Records.h"
+#include <Records.h>
+#include <RoundContent.h>
 
 #include <libry/AssistantServer.h>
 
@@ -19,17 +20,11 @@ class RyAssistantServer;
     service (the opening round, the user's own edits, the placeholder while the service
     works), a round the service returned, or a loading round whose record is on its
     way. Always held by std::shared_ptr. Message thread only. */
-class ClientRound : public std::enable_shared_from_this<ClientRound>
+class ClientRound : public RoundContent, public std::enable_shared_from_this<ClientRound>
 {
 public:
     /** The service's texts for these are in the role table (roleText). */
-    enum class Role
-    {
-        unknown = 0,
-        system = 1,
-        user = 2,
-        assistant = 3
-    };
+    using Role = RoundContent::Role;
 
     /** Display names of the models that made the round; empty when unknown. */
     struct ModelInfo
@@ -74,12 +69,6 @@ public:
     void sendChanged();
 
     RyAssistantServer& assistantServer;
-    juce::String id;
-    juce::String parentRoundId;
-    Role role;
-    juce::String prompt;
-    juce::var settings;
-    juce::String description;
     ModelInfo modelInfo;
     Plan plan;
     juce::String descriptionError;

@@ -4,7 +4,7 @@
 #include "MarshalToMessageThread.h"
 #include "SettingsFilter.h"
 
-#include "../api/RAIIJuceGUI.h"
+#include <RAIIJuceGUI.h>
 
 namespace ry
 {
@@ -70,13 +70,14 @@ juce::PropertiesFile::Options propertiesOptions()
 
 RyAssistantServer::RyAssistantServer (RyApi& a, const char* product, const char* datasetOwner, const char* schemaJson,
                                       const char* system, const char* defaultSettingsJson, void (*freeString) (void*),
-                                      AssistantClient* client)
+                                      AssistantClient* client, AssistantViewFactory factory)
     : api (a), apiOwner (a.shared_from_this()), productId (hostText (product)), datasetOwnerUserId (hostText (datasetOwner)),
       schema (parseHostJson (schemaJson)), schemaHash (schemaHashOf (schema)), systemMessage (hostText (system)),
       host (client, freeString), defaultSettings (parseHostJson (defaultSettingsJson)),
       datasetBuilder (
           *this, [this] { return host.getSettings(); }, [this] { return host.getPresets(); },
           [this] (const juce::String& presetId) { host.loadPreset (presetId); }),
+      viewFactory (std::move (factory)),
       // Beside the session file: the library's data folder, or a test's own.
       properties (a.getAuth()->getSessionFile().getSiblingFile (".properties"), propertiesOptions())
 {
@@ -87,6 +88,9 @@ RyAssistantServer::RyAssistantServer (RyApi& a, const char* product, const char*
 RyAssistantServer::~RyAssistantServer()
 {
     cancelPendingUpdate();
+
+    // The window and its pages first: they unregister from everything below.
+    view.reset();
 
     if (auto auth = api.getAuth())
         auth->removeListener (this);
@@ -101,10 +105,10 @@ RyAssistantServer::~RyAssistantServer()
 std::shared_ptr<RyAssistantServer> RyAssistantServer::create (RyApi& a, const char* product, const char* datasetOwner,
                                                               const char* schemaJson, const char* system,
                                                               const char* defaultSettingsJson, void (*freeString) (void*),
-                                                              AssistantClient* client)
+                                                              AssistantClient* client, AssistantViewFactory viewFactory)
 {
     auto server = std::make_shared<RyAssistantServer> (a, product, datasetOwner, schemaJson, system, defaultSettingsJson,
-                                                       freeString, client);
+                                                       freeString, client, std::move (viewFactory));
     server->self = server;
     server->startNewConversation (true, {}, {}, true);
 
@@ -209,8 +213,24 @@ void RyAssistantServer::setVisible (bool shouldBeVisible)
     try
     {
         marshalToMessageThread (*this, "setVisible", [this, shouldBeVisible] {
-            // The window attaches to this state; until it exists the server keeps the
-            // state, the bounds asked for and the notifications.
+            // The first request builds the window (hidden if it asks for a hide) and
+            // places it where the host asked before it existed. Without a window the
+            // server keeps the state and the notifications all the same.
+            if (view == nullptr && viewFactory != nullptr)
+            {
+                std::weak_ptr<RyAssistantServer> weak = weak_from_this();
+                view = viewFactory (*this, [weak] {
+                    if (auto s = weak.lock())
+                        s->setVisible (false);
+                });
+
+                if (view != nullptr && pendingBounds.has_value())
+                    view->placeView (pendingBounds->x, pendingBounds->y, pendingBounds->width, pendingBounds->height);
+            }
+
+            if (view != nullptr)
+                view->showView (shouldBeVisible);
+
             visible.store (shouldBeVisible, std::memory_order_release);
             host.visibilityChanged();
             listeners.call ([] (Listener& l) { l.assistantVisibilityChanged(); });
@@ -226,7 +246,10 @@ void RyAssistantServer::setBounds (int x, int y, int width, int height)
     try
     {
         marshalToMessageThread (*this, "setBounds", [this, x, y, width, height] {
-            pendingBounds = WindowBounds { x, y, width, height };
+            if (view != nullptr)
+                view->placeView (x, y, width, height);
+            else
+                pendingBounds = WindowBounds { x, y, width, height };
         });
     }
     catch (...)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AssistantView.h"
 #include "ClientConversation.h"
 #include "ClientRound.h"
 #include "DatasetBuilder.h"
@@ -7,9 +8,9 @@
 #include "OwnerOnlyPropertiesFile.h"
 #include "SettingsRing.h"
 
-#include "../api/Auth.h"
-#include "../api/ObjectCache.h"
-#include "../api/RyApi.h"
+#include <Auth.h>
+#include <ObjectCache.h>
+#include <RyApi.h>
 
 #include <libry/AssistantClient.h>
 #include <libry/AssistantServer.h>
@@ -75,17 +76,18 @@ public:
     /** Builds the server; use create(). Texts are the host's (one byte per character). */
     RyAssistantServer (RyApi& api, const char* productId, const char* datasetOwnerUserId, const char* schemaJson,
                        const char* systemMessage, const char* defaultSettingsJson, void (*freeString) (void*),
-                       AssistantClient* client);
+                       AssistantClient* client, AssistantViewFactory viewFactory = {});
     ~RyAssistantServer() override;
 
     /** CreateAssistantServer: builds the server holding itself, opens the first
         conversation (applying the default settings to the host on the calling thread)
         and, on the message thread, registers for sign-in changes and starts the
-        account requests. Any thread. */
+        account requests. The window is built by `viewFactory` on the first visibility
+        request; without one the server has no window. Any thread. */
     static std::shared_ptr<RyAssistantServer> create (RyApi& api, const char* productId, const char* datasetOwnerUserId,
                                                       const char* schemaJson, const char* systemMessage,
                                                       const char* defaultSettingsJson, void (*freeString) (void*),
-                                                      AssistantClient* client);
+                                                      AssistantClient* client, AssistantViewFactory viewFactory = {});
 
     /** ReleaseAssistantServer: detaches the client at once, then drops the server's own
         reference on the message thread and waits (bounded) for that to happen, so that
@@ -183,6 +185,8 @@ public:
     std::optional<WindowBounds> pendingBounds;
     std::atomic<bool> visible { false };
     bool generatingExamples = false;
+    AssistantViewFactory viewFactory;
+    std::unique_ptr<AssistantView> view;
     OwnerOnlyPropertiesFile properties;
 
 private:

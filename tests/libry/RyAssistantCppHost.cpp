@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -113,6 +114,12 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    // With a display the first server shows its window, as in a plug-in host.
+    const bool withWindow = std::getenv ("DISPLAY") != nullptr;
+
+    if (withWindow && ryHoldWindowManagerAtoms() != 0)
+        return 1;
+
     RyCppHostLibrary ry;
 
     if (! ry.open (argv, "cpphost"))
@@ -144,6 +151,20 @@ int main (int argc, char** argv)
     check (a->isVisible() && ! b->isVisible(), "visibility belongs to one server");
     a->setBounds (0, 0, 400, 300);
 
+    // The plug-in reports changes from its own threads while the window is up.
+    std::thread reporter ([a] {
+        for (int i = 0; i < 500; ++i)
+            a->settingsChanged ("truepeak changed");
+    });
+    a->setVisible (false);
+    a->setVisible (true);
+    reporter.join();
+    check (waitFor (first.visibilityCalls, 3), "every visibility change reached the first host");
+
+    // Run by hand, the window stays up for a person to use (see libry/README.md).
+    if (const auto* keepOpen = std::getenv ("RY_HOST_KEEP_OPEN_SECONDS"))
+        rySleepMs (1000 * std::atoi (keepOpen));
+
     check (ryLogHas (&service, "/assistant/products/cpphost-a/conversations?digest=", nullptr, nullptr, 10000),
            "the first server listed its history");
     check (ryLogHas (&service, "/assistant/products/cpphost-b/conversations?digest=", nullptr, nullptr, 10000),
@@ -161,7 +182,9 @@ int main (int argc, char** argv)
     check (textsOut.load() == 0, "every text handed out was released");
 
     releaseApi (api);
-    check (dlclose (library) == 0, "dlclose");
+    // Kept loaded on request, so that a leak report can name the library's frames.
+    if (std::getenv ("RY_HOST_KEEP_LIBRARY_LOADED") == nullptr)
+        check (dlclose (library) == 0, "dlclose");
     ryStopStandIn (&service);
 
     if (failures == 0)

@@ -1,5 +1,6 @@
 #include "RyHostSupport.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -98,6 +99,64 @@ int ryLogHas (const RyStandIn* s, const char* a, const char* b, const char* c, i
 
         rySleepMs (50);
     }
+
+    return 0;
+}
+
+int ryHoldWindowManagerAtoms (void)
+{
+    static void* display = NULL;
+    static const char* const names[] = { "WM_PROTOCOLS",
+                                         "WM_TAKE_FOCUS",
+                                         "WM_DELETE_WINDOW",
+                                         "WM_CHANGE_STATE",
+                                         "WM_STATE",
+                                         "_NET_WM_PING",
+                                         "_NET_WM_WINDOW_TYPE",
+                                         "_NET_WM_WINDOW_TYPE_NORMAL",
+                                         "_NET_WM_WINDOW_TYPE_COMBO",
+                                         "_NET_WM_STATE",
+                                         "_NET_WM_STATE_HIDDEN",
+                                         "_NET_WM_STATE_ABOVE",
+                                         "_NET_WM_STATE_FULLSCREEN",
+                                         "_NET_WM_STATE_SKIP_TASKBAR",
+                                         "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                         "_NET_WM_STATE_MAXIMIZED_VERT",
+                                         "_NET_WM_ALLOWED_ACTIONS",
+                                         "_NET_WM_ACTION_CLOSE",
+                                         "_NET_WM_ACTION_FULLSCREEN",
+                                         "_NET_WM_ACTION_MINIMIZE",
+                                         "_NET_WM_ACTION_RESIZE",
+                                         "_NET_FRAME_EXTENTS",
+                                         "_NET_WORKAREA",
+                                         "_MOTIF_WM_HINTS",
+                                         "_WIN_HINTS",
+                                         "KWM_WIN_DECORATION",
+                                         "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
+                                         NULL };
+    typedef void* (*OpenDisplay) (const char*);
+    typedef unsigned long (*InternAtom) (void*, const char*, int);
+    void* x11;
+    OpenDisplay openDisplay;
+    InternAtom internAtom;
+    int i;
+
+    if (display != NULL)
+        return 0;
+
+    x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+
+    if (x11 == NULL)
+        return 1;
+
+    openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
+    internAtom = (InternAtom) dlsym (x11, "XInternAtom");
+
+    if (openDisplay == NULL || internAtom == NULL || (display = openDisplay (NULL)) == NULL)
+        return 1;
+
+    for (i = 0; names[i] != NULL; ++i)
+        internAtom (display, names[i], 0);
 
     return 0;
 }

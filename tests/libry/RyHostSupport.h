@@ -27,6 +27,14 @@ int ryLogHas (const RyStandIn* standIn, const char* a, const char* b, const char
 
 void rySleepMs (int ms);
 
+/* Makes, on the display in DISPLAY, the atoms a desktop's window manager would have
+   made, and holds them (and the connection) for the life of the process: a bare X
+   server has no manager and frees its atoms when its last client goes. JUCE asks for
+   them only if they exist and hands a missing one to the server, whose error ends a
+   process without an X error handler of its own, like these hosts. Returns 0 when
+   they are held. */
+int ryHoldWindowManagerAtoms (void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -123,6 +123,10 @@ void StandIn::setProposal (const juce::var& settings)
 {
     control ("proposal", makeObject ({ { "settings", settings } }));
 }
+void StandIn::setDescription (const juce::String& markdown)
+{
+    control ("description", makeObject ({ { "description", markdown } }));
+}
 void StandIn::setConversations (const juce::var& list)
 {
     control ("conversations", makeObject ({ { "conversations", list } }));

@@ -55,6 +55,8 @@ public:
     void expireAccessTokens();
     /** The settings the assistant service proposes in the assistant rounds it returns. */
     void setProposal (const juce::var& settings);
+    /** The description the assistant service writes for every round (markdown). */
+    void setDescription (const juce::String& markdown);
     /** The conversations the assistant service lists. */
     void setConversations (const juce::var& conversations);
 

@@ -215,6 +215,9 @@ class Handler(BaseHTTPRequestHandler):
             if path == "/_control/conversations":
                 STATE["conversations"] = data["conversations"]
                 return self.reply(200, {})
+            if path == "/_control/description":
+                STATE["description"] = data["description"]
+                return self.reply(200, {})
             if path == "/_control/expire_access":
                 STATE["access"].clear()
                 return self.reply(200, {})
@@ -305,7 +308,7 @@ class Handler(BaseHTTPRequestHandler):
                 with LOCK:
                     stored = dict(STATE["rounds"].get(rest[1], {"id": rest[1]}))
                 if method == "PATCH" or "description" not in stored:
-                    stored["description"] = (data or {}).get("verbosity", "")
+                    stored["description"] = STATE.get("description") or (data or {}).get("verbosity", "")
                 return self.reply(200, {"round": stored})
             if method == "POST" and len(rest) == 3 and rest[0] == "products" and rest[2] == "datasets":
                 dataset_id = "d-" + secrets.token_hex(4)

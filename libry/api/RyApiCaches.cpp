@@ -1,6 +1,8 @@
-#include "ObjectCaches.h"
+// How the API object's caches fetch their records: through the API itself.
 
 #include "RyApi.h"
+
+#include "ObjectCaches.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,78 @@
+#include "IconButtons.h"
+
+#include "BaseLookAndFeel.h"
+
+namespace ry
+{
+namespace
+{
+// Unit-square icon outlines, built on first use and kept for the process.
+const juce::Path& trianglePath()
+{
+    static const juce::Path path = [] {
+        juce::Path p;
+        p.addTriangle (0.0f, 0.0f, 0.0f, 1.0f, 0.8660254f, 0.5f);
+        return p.createPathWithRoundedCorners (0.25f);
+    }();
+    return path;
+}
+
+const juce::Path& crossPath()
+{
+    static const juce::Path path = [] {
+        juce::Path p;
+        p.startNewSubPath (0.0f, 0.0f);
+        p.lineTo (1.0f, 1.0f);
+        p.startNewSubPath (1.0f, 0.0f);
+        p.lineTo (0.0f, 1.0f);
+        return p;
+    }();
+    return path;
+}
+} // namespace
+
+AssistantButton::AssistantButton (const juce::String& name) : juce::Button (name)
+{
+    setRepaintsOnMouseActivity (true);
+}
+
+juce::Colour AssistantButton::iconColourFor (bool isHighlighted, bool isDown) const
+{
+    if (! isEnabled())
+        return findColour (BaseLookAndFeel::iconColourId).withAlpha ((juce::uint8) 0x80);
+
+    return findColour (isHighlighted || isDown ? BaseLookAndFeel::iconHighlightColourId : BaseLookAndFeel::iconColourId);
+}
+
+void AssistantButton::paintIcon (juce::Graphics& g, const juce::Path& unitPath, int inset, float strokeWidth, bool isHighlighted,
+                                 bool isDown)
+{
+    auto path = unitPath;
+    const auto area = getLocalBounds().reduced (inset).toFloat();
+    const auto box = path.getBounds();
+
+    if (area.getWidth() > 0 && area.getHeight() > 0 && box.getWidth() > 0 && box.getHeight() > 0)
+        path.applyTransform (path.getTransformToScaleToFit (area, true));
+
+    g.setColour (iconColourFor (isHighlighted && isEnabled(), isDown && isEnabled()));
+
+    if (strokeWidth <= 0.0f)
+        g.fillPath (path);
+    else
+        g.strokePath (path, juce::PathStrokeType (strokeWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+PostButton::PostButton() : AssistantButton ("POST") {}
+
+void PostButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDown)
+{
+    paintIcon (g, trianglePath(), inset, 0.0f, isHighlighted, isDown);
+}
+
+ExitButton::ExitButton (int insetPixels) : AssistantButton ("EXIT"), inset (insetPixels) {}
+
+void ExitButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDown)
+{
+    paintIcon (g, crossPath(), inset, 2.0f, isHighlighted, isDown);
+}
+} // namespace ry

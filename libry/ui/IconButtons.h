@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ry
+{
+/** A command button drawn as a vector icon in the assistant's icon colours
+    (BaseLookAndFeel::iconColourId, iconHighlightColourId), repainting on every mouse
+    change so the hover colour shows at once. Message thread only. */
+class AssistantButton : public juce::Button
+{
+public:
+    explicit AssistantButton (const juce::String& name);
+
+protected:
+    /** Fills or strokes `unitPath` scaled into the bounds less `inset`, in the colour
+        of the button's state. */
+    void paintIcon (juce::Graphics& g, const juce::Path& unitPath, int inset, float strokeWidth, bool isHighlighted, bool isDown);
+
+    /** The icon colour of a state: highlight when hovered or pressed, half alpha when
+        disabled. */
+    juce::Colour iconColourFor (bool isHighlighted, bool isDown) const;
+};
+
+/** The send button beside the prompt: a rounded right-pointing triangle. */
+class PostButton : public AssistantButton
+{
+public:
+    PostButton();
+    void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
+
+    const int inset = 2;
+};
+
+/** A cross: the assistant window's close button. */
+class ExitButton : public AssistantButton
+{
+public:
+    explicit ExitButton (int insetPixels);
+    void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
+
+    const int inset;
+};
+} // namespace ry

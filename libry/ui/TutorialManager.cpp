@@ -1,0 +1,174 @@
+#include "TutorialManager.h"
+
+namespace ry
+{
+TutorialManager::Bubble::Bubble()
+{
+    addAndMakeVisible (gotItButton);
+    gotItButton.addListener (this);
+    setSize (width, height);
+}
+
+void TutorialManager::Bubble::resized()
+{
+    const auto W = getWidth(), H = getHeight();
+    const auto w = W - 24 >= 21 ? W - 24 : 20;
+    const auto h = (H - 24 >= 21 ? H - 24 : 20) - 20;
+    const auto b = juce::jmin (h, 20);
+    gotItButton.setBounds (w - 58, h - b + 22, 60, b);
+    textArea = { 22, 22, w - 20, h - b };
+}
+
+void TutorialManager::Bubble::buttonClicked (juce::Button*)
+{
+    if (onNext)
+        onNext();
+}
+
+void TutorialManager::Bubble::addPathSamples (juce::Path& destination, const juce::Path& source, float start, float end,
+                                              float step)
+{
+    if (start >= end)
+        return;
+
+    destination.lineTo (source.getPointAlongPath (start));
+
+    for (auto d = start + step; d < end; d += step)
+        destination.lineTo (source.getPointAlongPath (d));
+
+    destination.lineTo (source.getPointAlongPath (end));
+}
+
+void TutorialManager::Bubble::paint (juce::Graphics& g)
+{
+    const auto W = (float) getWidth(), H = (float) getHeight();
+    juce::Path body;
+    body.addRoundedRectangle (12.0f, 12.0f, juce::jmax (0.0f, W - 24), juce::jmax (0.0f, H - 24), 6.0f);
+    const auto aim = target == juce::Point<float>() ? juce::Point<float> (12 + (W - 24) / 2, 12 + (H - 24) / 2) : target;
+    const auto length = body.getLength();
+    juce::Point<float> nearest;
+    const auto d = body.getNearestPoint (aim, nearest);
+    const auto s = juce::jmax (d - 8.0f, 0.0f), e = juce::jmin (d + 8.0f, length);
+    const juce::Point<float> tip (juce::jlimit (0.0f, W, aim.x), juce::jlimit (0.0f, H, aim.y));
+    juce::Path outline;
+    outline.startNewSubPath (body.getPointAlongPath (s));
+    outline.lineTo (tip);
+    outline.lineTo (body.getPointAlongPath (e));
+    addPathSamples (outline, body, e, length, 3.0f);
+    addPathSamples (outline, body, 0.0f, s, 3.0f);
+    outline.closeSubPath();
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xe6));
+    g.fillPath (outline);
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xe6));
+    g.strokePath (outline, juce::PathStrokeType (1.0f));
+
+    juce::AttributedString string;
+    string.append (text, juce::Font (14.0f), findColour (juce::Label::textColourId));
+    string.setJustification (juce::Justification::centredLeft);
+    string.setWordWrap (juce::AttributedString::byWord);
+    juce::TextLayout layout;
+    layout.createLayout (string, (float) textArea.getWidth());
+    layout.draw (g, textArea.toFloat());
+}
+
+bool TutorialManager::Overlay::hitTest (int x, int y)
+{
+    return bubble != nullptr && bubble->getBounds().contains (x, y);
+}
+
+void TutorialManager::Overlay::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black.withAlpha ((juce::uint8) 0x26));
+}
+
+TutorialManager::TutorialManager (juce::Component& p) : parent (&p) {}
+
+TutorialManager::~TutorialManager()
+{
+    cancel();
+}
+
+void TutorialManager::addStep (juce::String text, std::function<juce::Rectangle<int>()> area)
+{
+    steps.push_back ({ std::move (text), std::move (area) });
+}
+
+void TutorialManager::start()
+{
+    if (steps.empty() || currentStep >= 0)
+        return;
+
+    cancelled = false;
+    overlay = std::make_unique<Overlay>();
+    overlay->setVisible (true);
+    parent->addChildComponent (*overlay);
+    overlay->toFront (false);
+    overlay->setBounds (0, 0, parent->getWidth(), parent->getHeight());
+    showStep (0);
+}
+
+juce::Point<int> TutorialManager::placeBubble (juce::Rectangle<int> area, int parentWidth, juce::Point<int> size)
+{
+    const auto x = area.getX() < 0 ? 0 : juce::jmin (area.getX(), parentWidth - size.x);
+    const auto above = area.getY() - size.y;
+    return { x, above >= 0 ? above : area.getBottom() + 8 };
+}
+
+void TutorialManager::showStep (int index)
+{
+    // A step with nothing to point at is passed over, so "Got it" is always there to go on.
+    while (index >= 0 && index < (int) steps.size() && overlay != nullptr)
+    {
+        const auto area = steps[(size_t) index].area();
+
+        if (area.getWidth() >= 1 && area.getHeight() >= 1)
+            break;
+
+        ++index;
+    }
+
+    if (index < 0 || index >= (int) steps.size())
+    {
+        cancel();
+        return;
+    }
+
+    currentStep = index;
+
+    if (overlay == nullptr)
+        return;
+
+    const auto area = steps[(size_t) index].area();
+    auto bubble = std::make_unique<Bubble>();
+    bubble->onNext = [this] { showStep (currentStep + 1); };
+    bubble->text = steps[(size_t) index].text;
+    overlay->bubble = std::move (bubble);
+    auto& shown = *overlay->bubble;
+    overlay->addAndMakeVisible (shown);
+    shown.setTopLeftPosition (placeBubble (area, parent->getWidth(), { Bubble::width, Bubble::height }));
+    const auto centre = steps[(size_t) index].area().getCentre();
+    shown.target = shown.getLocalPoint (parent, centre).toFloat();
+    shown.repaint();
+}
+
+void TutorialManager::cancel()
+{
+    cancelled = true;
+
+    if (overlay != nullptr)
+    {
+        overlay->setVisible (false);
+        overlay->setInterceptsMouseClicks (false, false);
+        // When the bubble's own button ended the tour, JUCE's button notices its
+        // deletion and touches nothing of itself afterwards.
+        overlay.reset();
+    }
+
+    currentStep = -1;
+}
+
+void TutorialManager::buttonClicked (juce::Button*)
+{
+    showStep (currentStep + 1);
+}
+} // namespace ry

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace ry
+{
+/** The assistant window's guided tour: a dark speech bubble per step with a "Got it"
+    button, its tail pointing at the step's area, over a light dimming of the window
+    that lets every click through. A step whose area is empty is skipped, so the tour
+    never leaves the window dimmed with no way on. Not the editors' tour of the
+    framework: this one belongs to libry. Message thread only. */
+class TutorialManager : public juce::Button::Listener
+{
+public:
+    struct Step
+    {
+        juce::String text;
+        std::function<juce::Rectangle<int>()> area;
+    };
+
+    class Bubble : public juce::Component, public juce::Button::Listener
+    {
+    public:
+        static constexpr int width = 260, height = 90;
+
+        Bubble();
+        void resized() override;
+        void paint (juce::Graphics&) override;
+        void buttonClicked (juce::Button*) override;
+
+        /** Appends to `destination` the points of `source` from `start` to `end`, every `step`. */
+        static void addPathSamples (juce::Path& destination, const juce::Path& source, float start, float end, float step);
+
+        std::function<void()> onNext;
+        juce::String text;
+        juce::Rectangle<int> textArea;
+        juce::TextButton gotItButton { "Got it" };
+        juce::Point<float> target;
+    };
+
+    class Overlay : public juce::Component
+    {
+    public:
+        Overlay() { setInterceptsMouseClicks (false, true); }
+        bool hitTest (int x, int y) override;
+        void paint (juce::Graphics&) override;
+
+        std::unique_ptr<Bubble> bubble;
+    };
+
+    explicit TutorialManager (juce::Component& parent);
+    ~TutorialManager() override;
+
+    void addStep (juce::String text, std::function<juce::Rectangle<int>()> area);
+    /** Starts the tour when it has steps and none is shown. */
+    void start();
+    /** Shows that step, passing over steps with an empty area; past the last, ends. */
+    void showStep (int index);
+    void cancel();
+    void buttonClicked (juce::Button*) override;
+
+    bool isRunning() const noexcept { return overlay != nullptr; }
+    int getCurrentStep() const noexcept { return currentStep; }
+    bool wasCancelled() const noexcept { return cancelled; }
+    Overlay* getOverlay() const noexcept { return overlay.get(); }
+
+    /** Where a bubble of `bubbleSize` goes for an area, in the parent's coordinates. */
+    static juce::Point<int> placeBubble (juce::Rectangle<int> area, int parentWidth, juce::Point<int> bubbleSize);
+
+private:
+    bool cancelled = false;
+    juce::Component* parent;
+    std::vector<Step> steps;
+    std::unique_ptr<Overlay> overlay;
+    int currentStep = -1;
+};
+} // namespace ry

@@ -1,0 +1,42 @@
+#include "../RyTestSupport.h"
+
+#include <TutorialManager.h>
+
+using namespace rytest;
+
+TEST (AssistantTour, StepsWithNothingToPointAtArePassedOverAndTheLastGotItEndsTheTour)
+{
+    onMessageThread ([] {
+        juce::Component window;
+        window.setSize (500, 500);
+        ry::TutorialManager tour (window);
+        tour.addStep ("hidden first", [] { return juce::Rectangle<int>(); });
+        tour.addStep ("near the top", [] { return juce::Rectangle<int> (450, 20, 40, 20); });
+        tour.addStep ("hidden middle", [] { return juce::Rectangle<int> (10, 10, 0, 30); });
+        tour.addStep ("left of the window", [] { return juce::Rectangle<int> (-30, 300, 40, 20); });
+
+        tour.start();
+        ASSERT_TRUE (tour.isRunning());
+        EXPECT_EQ (tour.getCurrentStep(), 1);
+        auto* bubble = tour.getOverlay()->bubble.get();
+        ASSERT_NE (bubble, nullptr);
+        EXPECT_EQ (bubble->text, "near the top");
+        // Too near the top for the bubble above: 8 below; kept inside at the right edge.
+        EXPECT_EQ (bubble->getPosition(), juce::Point<int> (500 - 260, 48));
+        EXPECT_EQ (bubble->gotItButton.getBounds(), juce::Rectangle<int> (178, 48, 60, 20));
+
+        auto next = bubble->onNext;
+        next();
+        EXPECT_EQ (tour.getCurrentStep(), 3);
+        EXPECT_EQ (tour.getOverlay()->bubble->getPosition(), juce::Point<int> (0, 300 - 90));
+
+        // Clicks reach the window except on the bubble.
+        EXPECT_FALSE (tour.getOverlay()->hitTest (100, 100));
+        EXPECT_TRUE (tour.getOverlay()->hitTest (10, 220));
+
+        next = tour.getOverlay()->bubble->onNext;
+        next();
+        EXPECT_FALSE (tour.isRunning());
+        EXPECT_EQ (tour.getCurrentStep(), -1);
+    });
+}
