@@ -64,7 +64,7 @@ TEST (PageLayoutPieces, RowsAndCutsNeverHandOutMoreThanIsLeft)
     PageLayout::Cut cut { 0, 100 };
     EXPECT_EQ (cut.pieceTo (40), juce::Range<int> (0, 40));
     EXPECT_EQ (cut.pieceTo (20), juce::Range<int> (40, 40)); // never backwards
-    EXPECT_EQ (PageLayout::Scaled { 1.5f }(35.0f), 52);     // truncated, not rounded
+    EXPECT_EQ (PageLayout::Scaled { 1.5f }(35.0f), 52);      // truncated, not rounded
     EXPECT_EQ (PageLayout::nonNegative (3, 4, -1, -2), Rect (3, 4, 0, 0));
 }
 
@@ -78,11 +78,27 @@ TEST (MainPageHeader, PlacesLogosSwitchesAndRuleAtEveryScale)
         int bodyTop;
     };
     const Case cases[] = {
-        { 1000, 720, 1.0f, { 5, 5, 208, 35 }, { 994, 5, 1, 35 }, { 864, 5, 130, 35 }, { 238, 13, 50, 19 }, { 293, 13, 20, 19 },
-          { 105, 45, 790, 1 }, 46 },
+        { 1000,
+          720,
+          1.0f,
+          { 5, 5, 208, 35 },
+          { 994, 5, 1, 35 },
+          { 864, 5, 130, 35 },
+          { 238, 13, 50, 19 },
+          { 293, 13, 20, 19 },
+          { 105, 45, 790, 1 },
+          46 },
         // The one-pixel marker and rule do not double with the scale.
-        { 2000, 1440, 2.0f, { 10, 10, 416, 70 }, { 1989, 10, 1, 70 }, { 1729, 10, 260, 70 }, { 476, 26, 100, 38 },
-          { 586, 26, 40, 38 }, { 210, 90, 1580, 1 }, 91 },
+        { 2000,
+          1440,
+          2.0f,
+          { 10, 10, 416, 70 },
+          { 1989, 10, 1, 70 },
+          { 1729, 10, 260, 70 },
+          { 476, 26, 100, 38 },
+          { 586, 26, 40, 38 },
+          { 210, 90, 1580, 1 },
+          91 },
     };
     for (const auto& c : cases)
     {
@@ -194,12 +210,9 @@ TEST_F (MessageTableStage, EachParameterChangePostsItsNamedMessageOnTheMessageTh
         const char* message; // null: the change posts nothing
     };
     const Case cases[] = {
-        { processor.showMetersParameter, "showMetersChange" },
-        { processor.colourSchemeParameter, "colorSchemeChanged" },
-        { processor.numFiltersParameter, "numFiltersChanged" },
-        { processor.centreParameters[3], "filterBankChange" },
-        { processor.soloParameters[25], "filterBankChange" },
-        { processor.uiScaleParameter, nullptr },
+        { processor.showMetersParameter, "showMetersChange" },  { processor.colourSchemeParameter, "colorSchemeChanged" },
+        { processor.numFiltersParameter, "numFiltersChanged" }, { processor.centreParameters[3], "filterBankChange" },
+        { processor.soloParameters[25], "filterBankChange" },   { processor.uiScaleParameter, nullptr },
     };
     for (const auto& c : cases)
     {
