@@ -8,12 +8,12 @@
     other index gives curveOutput. */
 enum class FervidaDisplayChannel : int
 {
-    inputPeak = 0,  // + audio channel
-    outputPeak = 2, // + audio channel
-    inputRms = 4,   // + audio channel
-    outputRms = 6,  // + audio channel
-    curveInput = 8, // linear, the clipper curve's x
-    curveOutput = 9,  // linear, the clipper curve's y
+    inputPeak = 0,   // + audio channel
+    outputPeak = 2,  // + audio channel
+    inputRms = 4,    // + audio channel
+    outputRms = 6,   // + audio channel
+    curveInput = 8,  // linear, the clipper curve's x
+    curveOutput = 9, // linear, the clipper curve's y
     gainReduction = 10,
     inputPeakWave = 11,
     outputPeakWave = 12,

@@ -9,11 +9,11 @@
     0 of inputPeak. */
 enum class PercivoDisplayChannel : int
 {
-    inputPeak = 0,        // + audio channel
-    outputPeak = 2,       // + audio channel
-    inputRms = 4,         // + audio channel
-    outputRms = 6,        // + audio channel
-    bandAppliedGain = 8,  // + band
-    bandGain = 34,        // + band
+    inputPeak = 0,       // + audio channel
+    outputPeak = 2,      // + audio channel
+    inputRms = 4,        // + audio channel
+    outputRms = 6,       // + audio channel
+    bandAppliedGain = 8, // + band
+    bandGain = 34,       // + band
     count = 60
 };
