@@ -3,12 +3,18 @@
 // messages delivered on the message thread.
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "support/WithoutAudio.h"
 
-#include <editor/mainpage/LevelColumnLayout.h>
+#include <editor/mainpage/LevelColumn.h>
 #include <editor/mainpage/MainPageMessages.h>
-#include <editor/mainpage/PageHeaderLayout.h>
+#include <editor/mainpage/MainPageTour.h>
+#include <editor/mainpage/OrvaneMainPage.h>
+#include <editor/mainpage/PageHeader.h>
 #include <editor/mainpage/ParameterMessageTable.h>
 #include <editor/pages/FilterbankMessageRows.h>
+#include <editor/settings/OrvaneSettingsPage.h>
+#include <gui/ManagedTimerSource.h>
+#include <gui/OrvaneLookAndFeel.h>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +251,137 @@ TEST_F (MessageTableStage, AGoneTablePostsNothing)
     changeOffTheMessageThread (*processor.showMetersParameter);
     pumpMessages (100);
     EXPECT_TRUE (recorder.messages.isEmpty());
+}
+
+namespace
+{
+/** A processor without a filter bank, as Fervida's is: the six base parameters and the
+    level, delta and output-mode parameters a main page binds. */
+class PlainProcessor : public WithoutAudio<OrvaneAudioProcessor>
+{
+public:
+    PlainProcessor()
+        : WithoutAudio<OrvaneAudioProcessor> (ProductInfo { "Plainprod", "Orvane Plainprod", "pln8", "1.15.6" },
+                                              BusesProperties()
+                                                  .withInput ("Input", juce::AudioChannelSet::stereo())
+                                                  .withOutput ("Output", juce::AudioChannelSet::stereo()))
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        addParameters (layout);
+        auto levelOwner =
+            std::make_unique<OrvaneParameterFloat> (juce::ParameterID { "outputlevel", 1 }, "Output Level", -24.0f, 24.0f, 0.0f);
+        auto deltaOwner = std::make_unique<OrvaneParameterBool> (juce::ParameterID { "delta", 1 }, "Delta", false);
+        auto autoOwner = std::make_unique<OrvaneParameterBool> (juce::ParameterID { "outlevelcomp", 1 }, "Auto", true);
+        auto modeOwner = std::make_unique<OrvaneParameterChoice> (juce::ParameterID { "outcontrolselector", 1 }, "Output Mode",
+                                                                  juce::StringArray { "Manual", "Automatic" }, 0);
+        level = levelOwner.get();
+        delta = deltaOwner.get();
+        compensation = autoOwner.get();
+        mode = modeOwner.get();
+        layout.add (std::move (levelOwner), std::move (deltaOwner), std::move (autoOwner), std::move (modeOwner));
+        parameters = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
+    }
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
+    OrvaneParameterFloat* level = nullptr;
+    OrvaneParameterBool* delta = nullptr;
+    OrvaneParameterBool* compensation = nullptr;
+    OrvaneParameterChoice* mode = nullptr;
+};
+
+/** A main page made of the parts alone. */
+class PartsPage : public OrvaneMainPage, public juce::ActionListener, public juce::ActionBroadcaster
+{
+public:
+    PartsPage (PlainProcessor& p, const MainPageSetup& setup)
+        : OrvaneMainPage (setup),
+          header ({}, {}, { "Orvane Plainprod version 1.15.6 Intel", "Switches processing", "Plays the difference" },
+                  *p.activeParameter, *p.delta, setup.timers, p.uiScaleParameter),
+          output (TickMeter::scaleOnRight, *p.level, setup.timers, p.uiScaleParameter, { "Output", "OUTPUT", "Output level" },
+                  { *p.compensation, *p.mode, "Takes back the gain added" }),
+          messages (p, *this, { { p.colourSchemeParameter, MainPageMessages::colorSchemeChanged } }),
+          tour (*this, p, "hasSeenPlainTutorial", setup.role)
+    {
+        addActionListener (this);
+        header.addTo (*this);
+        output.addTo (*this);
+        tour.manager.addStep ("The only step.");
+        tour.start();
+    }
+    ~PartsPage() override { removeActionListener (this); }
+
+    bool showsPresetBar() override { return true; }
+    NavigationComponent* getNavigationComponent() override { return nullptr; }
+    void setNavigator (ScalableMultiPageOpenGLEditor* editor) override
+    {
+        OrvaneMainPage::setNavigator (editor);
+        tour.shown();
+    }
+    void actionListenerCallback (const juce::String& message) override { received.add (message); }
+    void resized() override
+    {
+        const auto h = PageHeaderLayout::compute (getWidth(), getHeight(), 1.0f, {});
+        header.setBounds (h);
+        const auto column = PageLayout::nonNegative (h.contentRight - 60, h.bodyTop, 60, getHeight() - h.bodyTop);
+        output.setBounds (LevelColumnLayout::compute ({ column, 1.0f, output.knob.margin, 0.0f, true }),
+                          LevelColumnLayout::rule (column.getX() - 20, 10, h.bodyTop, getHeight(), 1.0f));
+    }
+
+    PageHeader header;
+    LevelColumn output;
+    juce::StringArray received;
+
+private:
+    ParameterMessageTable messages;
+
+public:
+    MainPageTour tour;
+};
+} // namespace
+
+TEST (MainPageParts, BuildAPageOfAProcessorWithoutAFilterBank)
+{
+    ScopedTestHome home;
+    PlainProcessor processor;
+    ManagedTimerSource timers;
+    OrvaneLookAndFeel lookAndFeel { nullptr };
+    lookAndFeel.setColourScheme (1);
+
+    PartsPage live (processor, { timers, MainPageRole::live });
+    PartsPage preview (processor, { timers, MainPageRole::preview });
+    for (auto* page : { &live, &preview })
+    {
+        page->setLookAndFeel (&lookAndFeel);
+        page->setBounds (0, 0, 1000, 720);
+    }
+    EXPECT_EQ (live.header.activeButton.getBounds(), Rect (238, 13, 50, 19));
+    EXPECT_EQ (live.output.autoButton->getBounds(), Rect (935, 64, 45, 19));
+
+    // The output mode swaps the knob and the AUTO switch on the next tick.
+    EXPECT_TRUE (live.output.knob.isVisible());
+    EXPECT_FALSE (live.output.autoButton->isVisible());
+    processor.mode->setValueNotifyingHost (1.0f);
+    timers.timerCallback();
+    EXPECT_FALSE (live.output.knob.isVisible());
+    EXPECT_TRUE (live.output.autoButton->isVisible());
+    EXPECT_TRUE (live.output.showsAuto());
+
+    // Its table posts to the page itself; its background is the scheme's in software.
+    processor.colourSchemeParameter->setValueNotifyingHost (1.0f);
+    pumpMessagesUntil ([&] { return ! live.received.isEmpty() && ! preview.received.isEmpty(); }, 2000);
+    EXPECT_EQ (live.received, juce::StringArray (MainPageMessages::colorSchemeChanged));
+    const auto image = live.createComponentSnapshot ({ 400, 600, 10, 10 }, false);
+    EXPECT_EQ (image.getPixelAt (5, 5), lookAndFeel.findColour (OrvaneLookAndFeel::backgroundColourId));
+
+    // Only the live page starts its tour, and only it runs one the settings page asks for.
+    EXPECT_TRUE (live.tour.manager.isStartPending());
+    EXPECT_FALSE (preview.tour.manager.isStartPending());
+    processor.runtimeProperties.setValue (OrvaneSettingsPage::runTutorialKey, true);
+    preview.setNavigator (nullptr);
+    EXPECT_TRUE (processor.runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, false));
+    live.setNavigator (nullptr);
+    EXPECT_FALSE (processor.runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, true));
+
+    for (auto* page : { &live, &preview })
+        page->setLookAndFeel (nullptr);
 }
