@@ -15,6 +15,7 @@
 #include "CpuTargetClones.h"
 #include "CrossoverDesign.h"
 #include "CrossoverSection.h"
+#include "EngineSignalPool.h"
 #include "FadeInDelayLine.h"
 #include "FastExp2.h"
 #include "FilterBankModuleDSP.h"

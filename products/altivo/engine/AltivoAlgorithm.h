@@ -159,8 +159,8 @@ private:
     int numBands = N;
     float sampleRate = 48000.0f;
 
-    FilterBankModuleDSP<2, N> filterBank { 2048 };
-    FilterBankModuleDSP<2, 8> detailBank { 512 };
+    FilterBankModuleDSP<2, N> filterBank { 2048, sharedState.signalPool, AltivoSharedState::mainBankSlot };
+    FilterBankModuleDSP<2, 8> detailBank { 512, sharedState.signalPool, AltivoSharedState::detailBankSlot };
 
     std::array<BandArray, 2> bandWeights;
     std::array<float, 8> detailWeights { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f };

@@ -103,7 +103,7 @@ private:
     BandBallistics<N> bandBoostMeter, bandCutMeter;
     BandBallistics<C> inputMeter, outputMeter;
 
-    FilterBankModuleDSP<C, N> filterBank { 2048 };
+    FilterBankModuleDSP<C, N> filterBank { 2048, sharedState.signalPool, PercivoSharedState::bankSlot };
     FadeInDelayLine<Frame> gainedInputDelay;
     FadeInDelayLine<Frame> dryDelay;
 

@@ -2,6 +2,7 @@
 
 #include "core/algorithm/BandLayoutExchange.h"
 #include "core/meters/DisplayChannel.h"
+#include "dsp/filterbank/EngineSignalPool.h"
 #include "dsp/filterbank/SlewedValue.h"
 
 #include <array>
@@ -40,6 +41,9 @@ public:
     using BandValues = std::array<float, (size_t) paddedBands>;
 
     PercivoSharedState();
+
+    /** Slot of signalPool that every engine's filter bank uses. */
+    static constexpr int bankSlot = 0;
 
     PercivoSharedState (const PercivoSharedState&) = delete;
     PercivoSharedState& operator= (const PercivoSharedState&) = delete;
@@ -127,4 +131,9 @@ public:
 
     /** The seven engines' filter-bank modules, in ascending band count. */
     std::vector<ModuleDSPBaseClass*> filterBankModules;
+
+    /** The streaming signal of the engines' filter banks, held once for all of them
+        (only one engine runs at a time; see EngineSignalPool). Declared before the
+        engines that use it, so it outlives them. */
+    EngineSignalPool signalPool;
 };

@@ -38,7 +38,10 @@ template <int N> TonalisAlgorithm<N>::TonalisAlgorithm (TonalisSharedState& stat
 template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
 {
     const int fftSize = fftSizeFor (sampleRate);
-    mainFilterBank.prepare (fftSize, sampleRate);
+    const int channels = sharedState.numChannels;
+    const bool channelsHeld = channels >= 1 && channels <= lanes;
+    // Signal buffers only for the lanes the bus layout can feed.
+    mainFilterBank.prepare (fftSize, sampleRate, channelsHeld ? channels : lanes);
     sidechainFilterBank.prepare (fftSize, sampleRate);
 
     // The dry ring must reach back latencySamples = L − 1 frames, L = 1.75 × fftSize.
@@ -55,8 +58,7 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
 
     takeBandLayout (true);
 
-    const int channels = sharedState.numChannels;
-    if (channels >= 1 && channels <= lanes)
+    if (channelsHeld)
     {
         numChannels = channels;
         mainFilterBank.numLanes = channels;

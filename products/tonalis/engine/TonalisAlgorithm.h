@@ -63,8 +63,8 @@ private:
     void writeMatchRatios (const float* laneMean, const float* bandMeans, float s) noexcept;
 
     TonalisSharedState& sharedState;
-    FilterBankModuleDSP<lanes, N> mainFilterBank { 2048 };
-    FilterBankModuleDSP<1, N> sidechainFilterBank { 2048 };
+    FilterBankModuleDSP<lanes, N> mainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::mainBankSlot };
+    FilterBankModuleDSP<1, N> sidechainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::sidechainBankSlot };
 
     std::array<float, (std::size_t) (N* lanes)> bandLaneMask {};
     std::array<float, (std::size_t) N> currentSidechainBandLevels {};
