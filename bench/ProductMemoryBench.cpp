@@ -9,7 +9,7 @@
 //     highest resident size while its band count moves across every engine size and
 //     back (each change taken over on the message thread, as the timer does), both
 //     above the process before the instance was made.
-// Figures come from /proc/self/statm and the kernel's peak resident size, with the
+// Figures are in MB of 10^6 bytes, from /proc/self/statm and the kernel's peak resident size, with the
 // allocator's free pages returned first, so they are what the system sees.
 #include "core/MessagePump.h"
 
@@ -32,7 +32,7 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr int numChannels = 2;
-constexpr double megabyte = 1024.0 * 1024.0;
+constexpr double megabyte = 1.0e6;
 
 double residentBytes()
 {

@@ -160,8 +160,6 @@ public:
         bindSignalMemory (nullptr);
         for (auto& b : kernelSets)
             b.release();
-        for (auto& b : designSpectra)
-            b.release();
         blockWindow.release();
         zeroBlock.release();
         designTime.release();
@@ -214,11 +212,15 @@ public:
         const int numBins = designHalfSize / 2;
         const float scale = 1.0f / (float) (designFftSize / 2);
 
+        // Each band's zero-phase response is designed into the kernel buffer it ends up in
+        // (the design set is the designer's alone, and a response needs fewer floats than a
+        // kernel); each is read whole before its kernel overwrites it.
         std::array<float*, (std::size_t) N> spectra {};
         for (int k = 0; k < designed; ++k)
         {
-            designSpectra[(std::size_t) k].clear();
-            spectra[(std::size_t) k] = designSpectra[(std::size_t) k].get();
+            auto& kernel = kernelSets[kernelIndex (designSet, k)];
+            kernel.clear();
+            spectra[(std::size_t) k] = kernel.get();
         }
 
         if (crossoverMode == 1)
@@ -510,8 +512,6 @@ private:
         const auto spectrum = (std::size_t) n + 2;
         for (auto& b : kernelSets)
             b.allocate (spectrum);
-        for (auto& b : designSpectra)
-            b.allocate (time / 2);
         blockWindow.allocate (time);
         zeroBlock.allocate (time);
         designTime.allocate (time / 2);
@@ -928,7 +928,6 @@ private:
     std::array<std::array<const float*, (std::size_t) paddedColumns>, 2> frameColumns {};
     AlignedBuffer zeroBlock;
 
-    std::array<AlignedBuffer, (std::size_t) N> designSpectra;
     AlignedBuffer designTime;
     AlignedBuffer designBlock;
     AlignedBuffer designWork;

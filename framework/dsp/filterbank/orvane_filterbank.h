@@ -16,6 +16,7 @@
 #include "CrossoverDesign.h"
 #include "CrossoverSection.h"
 #include "EngineSignalPool.h"
+#include "PooledSignal.h"
 #include "FadeInDelayLine.h"
 #include "FastExp2.h"
 #include "FilterBankModuleDSP.h"

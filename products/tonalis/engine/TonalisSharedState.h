@@ -80,6 +80,9 @@ public:
     /** Slots of signalPool: every engine's main bank, and its sidechain bank. */
     static constexpr int mainBankSlot = 0;
     static constexpr int sidechainBankSlot = 1;
+    /** Slots of signalPool: every engine's dry ring, and its sidechain ring. */
+    static constexpr int dryRingSlot = 2;
+    static constexpr int sidechainRingSlot = 3;
     /** The streaming signal of the engines' filter banks, held once for all of them
         (only one engine runs at a time; see EngineSignalPool). Declared before the
         engines that use it, so it outlives them. */
