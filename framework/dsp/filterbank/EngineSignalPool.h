@@ -3,7 +3,6 @@
 #include "AlignedBuffer.h"
 
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 /** Signal memory that the engines of one product take turns on.
@@ -34,34 +33,6 @@ public:
             lay the buffers out over it again. Called from acquire(), never while any
             user processes. */
         virtual void bindSignalMemory (float* block) noexcept = 0;
-    };
-
-    /** A user's view of part of a block: a run of floats it does not own. */
-    class Span
-    {
-    public:
-        void point (float* first, std::size_t numFloats) noexcept
-        {
-            data = first;
-            size = first != nullptr ? numFloats : 0;
-        }
-
-        /** Sets every element to zero; safe on the audio thread. */
-        void clear() noexcept
-        {
-            if (data != nullptr)
-                std::memset (data, 0, size * sizeof (float));
-        }
-
-        float* get() noexcept { return data; }
-        const float* get() const noexcept { return data; }
-        std::size_t getSize() const noexcept { return size; }
-        float& operator[] (std::size_t i) noexcept { return data[i]; }
-        float operator[] (std::size_t i) const noexcept { return data[i]; }
-
-    private:
-        float* data = nullptr;
-        std::size_t size = 0;
     };
 
     EngineSignalPool() = default;

@@ -474,13 +474,13 @@ private:
         const auto time = (std::size_t) fftSize;
         const auto spectrum = (std::size_t) fftSize + 2;
         float* next = block;
-        const auto take = [&next] (EngineSignalPool::Span& span, std::size_t numFloats, bool held) noexcept {
+        const auto take = [&next] (FloatView& span, std::size_t numFloats, bool held) noexcept {
             if (next == nullptr || ! held)
             {
-                span.point (nullptr, 0);
+                span = FloatView();
                 return;
             }
-            span.point (next, numFloats);
+            span = FloatView (next, numFloats);
             next += EngineSignalPool::alignedLength (numFloats);
         };
 
@@ -758,7 +758,7 @@ private:
         const float** column = frameColumns[(std::size_t) j].data();
         for (int c = 0; c < C; ++c)
         {
-            const EngineSignalPool::Span* blocks = &bandBlocks[blockIndex (c, slot, 0)];
+            const FloatView* blocks = &bandBlocks[blockIndex (c, slot, 0)];
             for (int k = 0; k < N; ++k)
                 *column++ = k < valid && c < laneCapacity ? blocks[k].get() : zeroBlock.get();
         }
@@ -897,10 +897,10 @@ private:
 
     // The streaming signal, laid out over the pool's slot (see bindSignalMemory()); the
     // views of lanes at or above laneCapacity stay empty.
-    std::array<EngineSignalPool::Span, (std::size_t) C * 4> frameBuffers;
-    std::array<EngineSignalPool::Span, (std::size_t) C * 2> frameSpectra;
-    std::array<EngineSignalPool::Span, (std::size_t) C * 4 * N> bandBlocks;
-    std::array<EngineSignalPool::Span, (std::size_t) C * N> bandSpectra;
+    std::array<FloatView, (std::size_t) C * 4> frameBuffers;
+    std::array<FloatView, (std::size_t) C * 2> frameSpectra;
+    std::array<FloatView, (std::size_t) C * 4 * N> bandBlocks;
+    std::array<FloatView, (std::size_t) C * N> bandSpectra;
     AlignedBuffer blockWindow;
 
     // Three kernel sets: the one the audio thread multiplies with (activeSet), the one in

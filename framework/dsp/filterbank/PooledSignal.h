@@ -28,7 +28,7 @@ public:
     }
 
     /** Zeroes the floats held. Audio thread. */
-    void clear() noexcept { view().clear(); }
+    void clear() noexcept { FloatView (data, size).clear(); }
 
     float* get() noexcept { return data; }
     const float* get() const noexcept { return data; }
@@ -36,13 +36,6 @@ public:
 
 private:
     void bindSignalMemory (float* block) noexcept override { data = block; }
-
-    EngineSignalPool::Span view() noexcept
-    {
-        EngineSignalPool::Span span;
-        span.point (data, size);
-        return span;
-    }
 
     EngineSignalPool& pool;
     int slot;

@@ -20,6 +20,7 @@
 #include "FadeInDelayLine.h"
 #include "FastExp2.h"
 #include "FilterBankModuleDSP.h"
+#include "FloatView.h"
 #include "LaneHelpers.h"
 #include "LookAheadEnvelope.h"
 #include "LookAheadWindow.h"
