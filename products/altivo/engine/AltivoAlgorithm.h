@@ -201,14 +201,16 @@ private:
 
     SampleRing truePeakDelay;
     SampleRing channelPeakDelay;
-    FadeInDelayLine<Frame> inputDelay;
-    FadeInDelayLine<Frame> dryDelay;
-    BandGainDelay<N> bandGainDelays;
-    FadeInDelayLine<BandArray> bandLevelDelay;
-    FadeInDelayLine<BandSignals> bandSignalDelay;
-    FadeInDelayLine<float> peakDelay;
-    FadeInDelayLine<Frame> clipGainDelay;
-    FadeInDelayLine<Frame> preClipDelay;
+    // The delay lines run only while the engine runs, and reset() shuts their gates (and
+    // refills the band gains): every engine's lines share one pool slot per line.
+    FadeInDelayLine<Frame> inputDelay { sharedState.signalPool, AltivoSharedState::inputDelaySlot };
+    FadeInDelayLine<Frame> dryDelay { sharedState.signalPool, AltivoSharedState::dryDelaySlot };
+    BandGainDelay<N> bandGainDelays { sharedState.signalPool, AltivoSharedState::bandGainDelaySlot };
+    FadeInDelayLine<BandArray> bandLevelDelay { sharedState.signalPool, AltivoSharedState::bandLevelDelaySlot };
+    FadeInDelayLine<BandSignals> bandSignalDelay { sharedState.signalPool, AltivoSharedState::bandSignalDelaySlot };
+    FadeInDelayLine<float> peakDelay { sharedState.signalPool, AltivoSharedState::peakDelaySlot };
+    FadeInDelayLine<Frame> clipGainDelay { sharedState.signalPool, AltivoSharedState::clipGainDelaySlot };
+    FadeInDelayLine<Frame> preClipDelay { sharedState.signalPool, AltivoSharedState::preClipDelaySlot };
 
     BlockValues block;
     // Whether any slewed value is still on its way to its target in this block.

@@ -48,6 +48,18 @@ public:
     /** Slots of signalPool: every engine's main bank, and its detail bank. */
     static constexpr int mainBankSlot = 0;
     static constexpr int detailBankSlot = 1;
+    /** Slots of signalPool for every engine's delay lines, one per line. */
+    enum DelayLineSlot
+    {
+        dryDelaySlot = 2,
+        inputDelaySlot,
+        bandGainDelaySlot,
+        bandLevelDelaySlot,
+        bandSignalDelaySlot,
+        peakDelaySlot,
+        clipGainDelaySlot,
+        preClipDelaySlot
+    };
 
     AltivoSharedState (const AltivoSharedState&) = delete;
     AltivoSharedState& operator= (const AltivoSharedState&) = delete;

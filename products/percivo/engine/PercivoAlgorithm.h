@@ -104,8 +104,9 @@ private:
     BandBallistics<C> inputMeter, outputMeter;
 
     FilterBankModuleDSP<C, N> filterBank { 2048, sharedState.signalPool, PercivoSharedState::bankSlot };
-    FadeInDelayLine<Frame> gainedInputDelay;
-    FadeInDelayLine<Frame> dryDelay;
+    // Gated on reset, so every engine's lines share the pool.
+    FadeInDelayLine<Frame> gainedInputDelay { sharedState.signalPool, PercivoSharedState::gainedInputDelaySlot };
+    FadeInDelayLine<Frame> dryDelay { sharedState.signalPool, PercivoSharedState::dryDelaySlot };
 
     std::array<Frame, (size_t) N> bandChannelMask;
 
