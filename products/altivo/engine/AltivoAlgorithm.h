@@ -178,12 +178,15 @@ private:
     KneeCurve driveKnee, clipperKnee;
     AltivoDither dither;
 
-    osLookAheadEnvelopeDetectorMulti<1, 8> detectorMono8;
-    osLookAheadEnvelopeDetectorMulti<1, 4> detectorMono4;
-    osLookAheadEnvelopeDetectorMulti<1, 2> detectorMono2;
+    // One detector per channel count and oversampling; only the one prepare() picks
+    // builds its envelopes (the stereo 8× one, active before any prepare, has them from
+    // the start).
+    osLookAheadEnvelopeDetectorMulti<1, 8> detectorMono8 { false };
+    osLookAheadEnvelopeDetectorMulti<1, 4> detectorMono4 { false };
+    osLookAheadEnvelopeDetectorMulti<1, 2> detectorMono2 { false };
     osLookAheadEnvelopeDetectorMulti<2, 8> detectorStereo8;
-    osLookAheadEnvelopeDetectorMulti<2, 4> detectorStereo4;
-    osLookAheadEnvelopeDetectorMulti<2, 2> detectorStereo2;
+    osLookAheadEnvelopeDetectorMulti<2, 4> detectorStereo4 { false };
+    osLookAheadEnvelopeDetectorMulti<2, 2> detectorStereo2 { false };
     osLookAheadEnvelopeDetectorBase* activeDetector = &detectorStereo8;
     // Which of the detectors above is active: the audio thread calls it by its own type,
     // not through the base, so its per-sample work builds into the engine's loop.
