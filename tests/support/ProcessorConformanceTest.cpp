@@ -1,6 +1,7 @@
 // What every product's processor must do whatever its signal processing: run at
 // every sample rate with any block size (none, one, odd, changing between calls),
-// put out finite values and no subnormals, report its latency truly, allocate
+// put out finite values and no subnormals, take a NaN or infinite input sample as
+// silence at every band count, report its latency truly, allocate
 // nothing on the audio thread, come back identical from its host state, name every
 // parameter by an identifier of its own and run as many independent instances at
 // once, and open, resize and close its editor while its audio runs and the host
