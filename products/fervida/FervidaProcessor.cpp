@@ -74,6 +74,7 @@ void FervidaProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, b
     const int usedChannels = std::min (buffer.getNumChannels(), 2);
     for (int c = 0; c < usedChannels; ++c)
         channels[c] = buffer.getWritePointer (c);
+    InputSampleGuard::sanitise (channels, usedChannels, numSamples);
     engine.process (channels, 0, numSamples, usedChannels, nullptr, 0);
 }
 

@@ -1,6 +1,7 @@
 // What every product's processor must do whatever its signal processing: run at
 // every sample rate with any block size (none, one, odd, changing between calls),
-// put out finite values and no subnormals, report its latency truly, allocate
+// put out finite values and no subnormals, take a NaN or infinite input sample as
+// silence at every band count, report its latency truly, allocate
 // nothing on the audio thread, come back identical from its host state, name every
 // parameter by an identifier of its own and run as many independent instances at
 // once, and open, resize and close its editor while its audio runs and the host
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -233,6 +235,86 @@ TEST (ConformanceInstances, ManyInstancesRunInParallelWithoutDisturbingEachOther
         SCOPED_TRACE (i);
         EXPECT_EQ (results[(size_t) i].allocations, 0);
         EXPECT_TRUE (results[(size_t) i].output == reference.output);
+    }
+}
+
+namespace
+{
+/** The band counts a product offers through its "numfilters" parameter, or none. */
+juce::RangedAudioParameter* bandCountParameter (juce::AudioProcessor& p)
+{
+    for (auto* parameter : p.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            ranged != nullptr && ranged->getParameterID() == "numfilters")
+            return ranged;
+    return nullptr;
+}
+
+std::unique_ptr<juce::AudioProcessor> makePreparedWithBands (double sampleRate, int bands)
+{
+    std::unique_ptr<juce::AudioProcessor> p (createPluginFilter());
+    if (auto* count = bandCountParameter (*p); count != nullptr && bands > 0)
+        count->setValueNotifyingHost (count->convertTo0to1 ((float) (bands - 1)));
+    p->setPlayConfigDetails (numChannels, numChannels, sampleRate, maxBlockSize);
+    p->prepareToPlay (sampleRate, maxBlockSize);
+    return p;
+}
+
+/** One bad value a host might hand over, on one channel or both (channel -1). */
+struct BadSample
+{
+    const char* name;
+    float value;
+    int channel;
+    int position;
+};
+
+const BadSample badSamples[] = {
+    { "NaN as the very first left sample", std::numeric_limits<float>::quiet_NaN(), 0, 0 },
+    { "+infinity inside a block on the right", std::numeric_limits<float>::infinity(), 1, 1000 },
+    { "-infinity as the last sample of a block on both", -std::numeric_limits<float>::infinity(), -1, 2047 },
+    { "negative NaN at the start of a block on the left", -std::numeric_limits<float>::quiet_NaN(), 0, 2304 },
+};
+} // namespace
+
+TEST (ConformanceBadSamples, NonFiniteInputIsSilenceAtEveryBandCountAndLeavesNoTrace)
+{
+    // The oracle is the same signal with silence where the bad value was: the output
+    // must be finite throughout and equal to that clean run's, during and after the
+    // latency, so nothing of the bad value survives in any filter, ring or level.
+    const double sampleRate = 48000.0;
+    const auto clean = testSignal (16384, sampleRate, 21);
+
+    std::unique_ptr<juce::AudioProcessor> probe (createPluginFilter());
+    const auto* count = bandCountParameter (*probe);
+    const int maxBands = count != nullptr ? (int) std::lround (count->getNormalisableRange().end) + 1 : 0;
+    probe.reset();
+
+    for (int bands = std::min (1, maxBands); bands <= maxBands; ++bands)
+    {
+        SCOPED_TRACE (testing::Message() << bands << " bands");
+        for (const auto& bad : badSamples)
+        {
+            SCOPED_TRACE (bad.name);
+            auto input = clean;
+            auto silenced = clean;
+            for (int c = 0; c < numChannels; ++c)
+                if (bad.channel < 0 || bad.channel == c)
+                {
+                    input[(size_t) c][(size_t) bad.position] = bad.value;
+                    silenced[(size_t) c][(size_t) bad.position] = 0.0f;
+                }
+
+            const auto reference = render (*makePreparedWithBands (sampleRate, bands), silenced, { 256 });
+            const auto rendered = render (*makePreparedWithBands (sampleRate, bands), input, { 256 });
+            EXPECT_EQ (rendered.allocations, 0);
+            for (size_t c = 0; c < rendered.output.size(); ++c)
+                for (size_t i = 0; i < rendered.output[c].size(); ++i)
+                {
+                    ASSERT_TRUE (std::isfinite (rendered.output[c][i])) << "channel " << c << ", sample " << i;
+                    ASSERT_EQ (rendered.output[c][i], reference.output[c][i]) << "channel " << c << ", sample " << i;
+                }
+        }
     }
 }
 

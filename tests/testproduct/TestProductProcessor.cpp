@@ -1,5 +1,6 @@
 #include "TestProductProcessor.h"
 
+#include "core/processor/InputSampleGuard.h"
 #include "core/processor/ProductIdentity.h"
 
 TestProductProcessor::TestProductProcessor()
@@ -44,6 +45,10 @@ void TestProductProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     for (auto ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, buffer.getNumSamples());
+
+    // It passes its input through, so it takes the products' guard against bad samples.
+    InputSampleGuard::sanitise (buffer.getArrayOfWritePointers(),
+                                juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels()), buffer.getNumSamples());
 }
 
 void TestProductProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/algorithm/OrvaneAlgorithmManager.h"
+#include "core/processor/InputSampleGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -54,8 +55,10 @@ constexpr int maxStackChannels = 31;
     perBlockUpdate (forced = false, bypassed) and then the manager over every
     sample of the main input bus's channels (never more than the buffer holds).
     The sidechain is the given one or, when none is given, the channels of the
-    second input bus, which follow the main ones in the buffer; it is read, never
-    written. Allocates nothing for up to maxStackChannels channels on each. */
+    second input bus, which follow the main ones in the buffer. Before the engines
+    run, non-finite samples of both become silence and finite ones are held within
+    InputSampleGuard::maxMagnitude, in place; the sidechain is otherwise not written.
+    Allocates nothing for up to maxStackChannels channels on each. */
 template <typename PerBlockUpdate>
 void processBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, bool bypassed,
                    PerBlockUpdate&& perBlockUpdate, OrvaneAlgorithmManager& manager, float** sidechain = nullptr,
@@ -93,9 +96,14 @@ void processBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& bu
         sidechain = numSidechainChannels > 0 ? sidechainPointers.data() : nullptr;
     }
 
+    const int numSamples = buffer.getNumSamples();
+    InputSampleGuard::sanitise (channels, numChannels, numSamples);
+    if (sidechain != nullptr)
+        InputSampleGuard::sanitise (sidechain, numSidechainChannels, numSamples);
+
     perBlockUpdate (false, bypassed);
 
-    manager.process (channels, 0, buffer.getNumSamples(), numChannels, sidechain, numSidechainChannels);
+    manager.process (channels, 0, numSamples, numChannels, sidechain, numSidechainChannels);
 }
 
 /** A layout is accepted when the main input and output carry the same set of

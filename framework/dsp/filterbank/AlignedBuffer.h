@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FloatView.h"
+
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -9,7 +11,7 @@
     these, so the FFT sees the same alignment at every call.
 
     allocate() and release() belong to preparation; nothing here allocates on its own. */
-class AlignedBuffer
+class AlignedBuffer : public FloatView
 {
 public:
     static constexpr std::size_t alignment = 64;
@@ -18,7 +20,7 @@ public:
     explicit AlignedBuffer (std::size_t numFloats) { allocate (numFloats); }
     ~AlignedBuffer() { release(); }
 
-    AlignedBuffer (AlignedBuffer&& other) noexcept : data (other.data), size (other.size)
+    AlignedBuffer (AlignedBuffer&& other) noexcept : FloatView (other.data, other.size)
     {
         other.data = nullptr;
         other.size = 0;
@@ -63,21 +65,4 @@ public:
         data = nullptr;
         size = 0;
     }
-
-    /** Sets every element to zero; safe on the audio thread. */
-    void clear() noexcept
-    {
-        if (data != nullptr)
-            std::memset (data, 0, size * sizeof (float));
-    }
-
-    float* get() noexcept { return data; }
-    const float* get() const noexcept { return data; }
-    std::size_t getSize() const noexcept { return size; }
-    float& operator[] (std::size_t i) noexcept { return data[i]; }
-    float operator[] (std::size_t i) const noexcept { return data[i]; }
-
-private:
-    float* data = nullptr;
-    std::size_t size = 0;
 };

@@ -10,7 +10,9 @@
     sliding-window maximum per band (all bands in one owned record) and the release coefficients that go with each
     band's time and look-ahead. Set up in the engine's prepare and at block starts; the
     engine's per-sample stage reads the coefficients and pushes the windows. Nothing here
-    allocates after construction. The engine's reset leaves this record alone. */
+    allocates after construction except windows.setLongestWindow(), which sizes the
+    windows for the rate in the engine's prepare. The engine's reset leaves this record
+    alone. */
 template <int N> struct BandLookAheadEnvelope
 {
     static constexpr std::uint32_t windowCapacity = 8192;

@@ -77,9 +77,12 @@ public:
     }
 
     /** Sets the longest length the windows will be asked for (at most the capacity; longer
-        requests are cut to it), so each push keeps only the levels those lengths read.
-        When that changes the number of levels, every window starts empty again. */
-    void setLongestWindow (std::uint32_t n) noexcept
+        requests are cut to it), so each push keeps only the levels those lengths read and
+        only those levels are held: a look-ahead of a few milliseconds needs a small part
+        of what the capacity would. When that changes the number of levels, the rows are
+        allocated anew (zeroed) and every window starts empty again. Allocates:
+        preparation only. */
+    void setLongestWindow (std::uint32_t n)
     {
         longest = std::clamp (n, 1u, capacity);
         const int levels = floorLog2 (longest);
@@ -87,6 +90,7 @@ public:
             return;
 
         topLevel = levels;
+        rows = std::make_unique<float[]> (levelOffset (topLevel + 1));
         for (std::size_t b = 0; b < (std::size_t) N; ++b)
         {
             auto& spans = lengthSpans[b];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineSignalPool.h"
+
 #include <algorithm>
 #include <array>
 #include <type_traits>
@@ -25,26 +27,57 @@ inline int delayRingSize (int x) noexcept
     T is a float or a std::array of floats. Written downwards: the value pushed d
     values ago sits at (writeIndex + d) & mask. resize allocates (prepare only);
     push, read and restart run on the audio thread and never allocate.
+
+    A line built with a pool slot keeps its entries there, so that the lines of engines
+    that never run at the same time are held once (see EngineSignalPool). Its contents
+    are then whatever the last engine that ran left in them; they are read only through
+    the gate, which is shut until this line's own values reach the read position, so a
+    swapped-in engine never hears them.
 */
-template <typename T> class FadeInDelayLine
+template <typename T> class FadeInDelayLine final : private EngineSignalPool::User
 {
+    static_assert (std::is_trivially_copyable_v<T> && sizeof (T) % sizeof (float) == 0 && alignof (T) <= alignof (float),
+                   "entries are floats or arrays of floats");
+
 public:
     static constexpr float fadeCoefficient = 0.0047855647f;
+
+    /** A line with entries of its own. */
+    FadeInDelayLine() = default;
+
+    /** A line with its entries in slot signalSlot of sharedPool, which must outlive it. */
+    FadeInDelayLine (EngineSignalPool& sharedPool, int signalSlot) noexcept : pool (&sharedPool), slot (signalSlot) {}
+
+    ~FadeInDelayLine() override
+    {
+        if (pool != nullptr)
+            pool->leave (*this);
+    }
+
+    FadeInDelayLine (const FadeInDelayLine&) = delete;
+    FadeInDelayLine& operator= (const FadeInDelayLine&) = delete;
 
     /** Sets the length to a power of two and fills every entry with fill. Keeps the
         count and the gate, as a re-prepared engine expects. */
     void resize (int powerOfTwoLength, const T& fill)
     {
-        buffer.assign ((size_t) std::max (powerOfTwoLength, 1), fill);
-        mask = (int) buffer.size() - 1;
+        length = (size_t) std::max (powerOfTwoLength, 1);
+        if (pool != nullptr)
+        {
+            own = {};
+            bindSignalMemory (pool->acquire (slot, length * (sizeof (T) / sizeof (float)), *this));
+        }
+        else
+        {
+            own.assign (length, fill);
+            entries = own.data();
+        }
+        fillWith (fill);
+        mask = (int) length - 1;
         writeIndex &= mask;
     }
 
-    void fillWith (const T& value) noexcept
-    {
-        for (auto& v : buffer)
-            v = value;
-    }
+    void fillWith (const T& value) noexcept { std::fill (entries, entries + length, value); }
 
     /** Closes the gate and forgets how many values were pushed; contents stay. */
     void restart() noexcept
@@ -57,7 +90,7 @@ public:
     void push (const T& v) noexcept
     {
         writeIndex = (writeIndex - 1) & mask;
-        buffer[(size_t) writeIndex] = v;
+        entries[(size_t) writeIndex] = v;
         ++count;
     }
 
@@ -68,7 +101,7 @@ public:
     {
         writeIndex = (writeIndex - 1) & mask;
         ++count;
-        return buffer[(size_t) writeIndex];
+        return entries[(size_t) writeIndex];
     }
 
     /** Advances the gate by one step for a read d values behind the newest and
@@ -86,7 +119,7 @@ public:
     }
 
     /** The raw entry d values behind the newest (0 is the newest). */
-    const T& at (int d) const noexcept { return buffer[(size_t) ((writeIndex + d) & mask)]; }
+    const T& at (int d) const noexcept { return entries[(size_t) ((writeIndex + d) & mask)]; }
 
     /** Gated read of a float line. */
     template <typename U = T> auto read (int d) noexcept -> std::enable_if_t<std::is_same_v<U, float>, float>
@@ -105,12 +138,19 @@ public:
         return result;
     }
 
-    int getLength() const noexcept { return (int) buffer.size(); }
+    int getLength() const noexcept { return (int) length; }
     uint64_t getCount() const noexcept { return count; }
     float getFade() const noexcept { return fade; }
 
 private:
-    std::vector<T> buffer = std::vector<T> (1);
+    void bindSignalMemory (float* block) noexcept override { entries = reinterpret_cast<T*> (block); }
+
+    EngineSignalPool* pool = nullptr;
+    int slot = 0;
+    // One entry until the first resize, pooled or not, so that an unprepared line works.
+    std::vector<T> own = std::vector<T> (1);
+    T* entries = own.data();
+    size_t length = 1;
     int writeIndex = 0;
     int mask = 0;
     uint64_t count = 0;

@@ -3,6 +3,7 @@
 #include "AlignedBuffer.h"
 #include "BandWeightDesign.h"
 #include "CrossoverDesign.h"
+#include "EngineSignalPool.h"
 #include "ModuleDSPBaseClass.h"
 #include "RealFft.h"
 
@@ -44,9 +45,15 @@ struct BandCentre
 
     A redesign writes a kernel set the audio thread does not use and hands it over with one
     atomic exchange (release/acquire), so the audio thread never waits for a design and
-    never sees a partly written set. */
+    never sees a partly written set.
+
+    Memory: the streaming signal (frames, their spectra, band spectra and band blocks) is
+    laid out over a slot of an EngineSignalPool, so that banks of engines that never run at
+    the same time hold it once; a bank built without a pool keeps a pool of its own. Only
+    the lanes asked for in prepare() get signal buffers. The kernels and the design
+    scratch stay the bank's own, since a bank that is not running is still designed for. */
 template <int C, int N, bool unusedVariant = false>
-class FilterBankModuleDSP : public ModuleDSPBase<C, FilterBankModuleDSP<C, N, unusedVariant>>
+class FilterBankModuleDSP : public ModuleDSPBase<C, FilterBankModuleDSP<C, N, unusedVariant>>, private EngineSignalPool::User
 {
     static_assert (C >= 1 && C <= 4, "one to four lanes");
     static_assert (N >= 1 && N <= 28, "one to 28 bands");
@@ -55,18 +62,23 @@ public:
     static constexpr int numLanesMax = C;
     static constexpr int numBandsMax = N;
 
-    /** Builds the module and prepares it for fftSize at 48 kHz with the default layout. */
-    explicit FilterBankModuleDSP (int initialFftSize)
+    /** Builds the module with a signal pool of its own and prepares it for fftSize at
+        48 kHz with the default layout. */
+    explicit FilterBankModuleDSP (int initialFftSize) : FilterBankModuleDSP (initialFftSize, nullptr, 0) {}
+
+    /** As above, with the streaming signal in slot signalSlot of sharedPool, which must
+        outlive the module. Every module of one slot must belong to an engine that never
+        runs while another engine of the slot runs; see EngineSignalPool. */
+    FilterBankModuleDSP (int initialFftSize, EngineSignalPool& sharedPool, int signalSlot)
+        : FilterBankModuleDSP (initialFftSize, &sharedPool, signalSlot)
     {
-        parameterNames[0] = "FilterBankSize";
-        parameterNames[1] = "FilterCenter";
-        prepare (initialFftSize, 48000.0f);
     }
 
     ~FilterBankModuleDSP() override
     {
         prepared.store (false);
         releaseBuffers();
+        signalPool->leave (*this);
     }
 
     FilterBankModuleDSP (const FilterBankModuleDSP&) = delete;
@@ -74,11 +86,14 @@ public:
 
     /** Reallocates every buffer for frame length newFftSize (a power of two from 64 up;
         other values are raised to the next such power), resets the streaming, sets the
-        default band layout (N bands at k × 20000 / N Hz) and designs it. The owner's
-        prepare only, never while processSample() can run. */
-    void prepare (int newFftSize, float newSampleRate)
+        default band layout (N bands at k × 20000 / N Hz) and designs it. Signal buffers are
+        held for lanesToHold lanes (1 … C); lanes above them put out silence whatever
+        numLanes and numLanesInUse say. The owner's prepare only, never while
+        processSample() can run. */
+    void prepare (int newFftSize, float newSampleRate, int lanesToHold = C)
     {
         const int n = validFftSize (newFftSize);
+        laneCapacity = std::clamp (lanesToHold, 1, C);
 
         {
             const std::lock_guard<std::mutex> lock (mutex);
@@ -142,17 +157,8 @@ public:
     {
         fftPlan.reset();
         halfFftPlan.reset();
-        for (auto& b : frameBuffers)
-            b.release();
-        for (auto& b : frameSpectra)
-            b.release();
-        for (auto& b : bandBlocks)
-            b.release();
-        for (auto& b : bandSpectra)
-            b.release();
+        bindSignalMemory (nullptr);
         for (auto& b : kernelSets)
-            b.release();
-        for (auto& b : designSpectra)
             b.release();
         blockWindow.release();
         zeroBlock.release();
@@ -206,11 +212,15 @@ public:
         const int numBins = designHalfSize / 2;
         const float scale = 1.0f / (float) (designFftSize / 2);
 
+        // Each band's zero-phase response is designed into the kernel buffer it ends up in
+        // (the design set is the designer's alone, and a response needs fewer floats than a
+        // kernel); each is read whole before its kernel overwrites it.
         std::array<float*, (std::size_t) N> spectra {};
         for (int k = 0; k < designed; ++k)
         {
-            designSpectra[(std::size_t) k].clear();
-            spectra[(std::size_t) k] = designSpectra[(std::size_t) k].get();
+            auto& kernel = kernelSets[kernelIndex (designSet, k)];
+            kernel.clear();
+            spectra[(std::size_t) k] = kernel.get();
         }
 
         if (crossoverMode == 1)
@@ -316,14 +326,7 @@ public:
         reset); allocates nothing. Owners then set changeRequested. */
     void clearState() noexcept
     {
-        for (auto& b : frameBuffers)
-            b.clear();
-        for (auto& b : frameSpectra)
-            b.clear();
-        for (auto& b : bandSpectra)
-            b.clear();
-        for (auto& b : bandBlocks)
-            b.clear();
+        clearSignal();
         resetScheduler();
         handover.fetch_and (indexMask, std::memory_order_acq_rel);
         fadingOut.store (false);
@@ -446,27 +449,92 @@ private:
     static constexpr std::size_t bandIndex (int lane, int band) noexcept { return (std::size_t) (lane * N + band); }
     static constexpr std::size_t kernelIndex (int set, int band) noexcept { return (std::size_t) (set * N + band); }
 
+    FilterBankModuleDSP (int initialFftSize, EngineSignalPool* sharedPool, int signalSlot)
+        : signalPool (sharedPool != nullptr ? sharedPool : &ownSignalPool), signalPoolSlot (signalSlot)
+    {
+        parameterNames[0] = "FilterBankSize";
+        parameterNames[1] = "FilterCenter";
+        prepare (initialFftSize, 48000.0f);
+    }
+
+    /** Floats of the streaming signal for frame length n and the lanes held. */
+    std::size_t signalFloats (int n) const noexcept
+    {
+        const auto time = EngineSignalPool::alignedLength ((std::size_t) n);
+        const auto spectrum = EngineSignalPool::alignedLength ((std::size_t) n + 2);
+        const auto lanes = (std::size_t) laneCapacity;
+        return lanes * (4 * time + 2 * spectrum + 4 * (std::size_t) N * time + (std::size_t) N * spectrum);
+    }
+
+    /** Lays the signal buffers of the lanes held out over block (frame length fftSize),
+        or empties every view for a null block, and points the read columns at them. The
+        contents are left as they are. */
+    void bindSignalMemory (float* block) noexcept override
+    {
+        const auto time = (std::size_t) fftSize;
+        const auto spectrum = (std::size_t) fftSize + 2;
+        float* next = block;
+        const auto take = [&next] (FloatView& span, std::size_t numFloats, bool held) noexcept {
+            if (next == nullptr || ! held)
+            {
+                span = FloatView();
+                return;
+            }
+            span = FloatView (next, numFloats);
+            next += EngineSignalPool::alignedLength (numFloats);
+        };
+
+        for (int c = 0; c < C; ++c)
+        {
+            const bool held = c < laneCapacity;
+            for (int f = 0; f < 2; ++f)
+                for (int slot = 0; slot < 2; ++slot)
+                    take (frameBuffers[frameIndex (c, f, slot)], time, held);
+            for (int f = 0; f < 2; ++f)
+                take (frameSpectra[spectrumIndex (c, f)], spectrum, held);
+            for (int slot = 0; slot < 4; ++slot)
+                for (int k = 0; k < N; ++k)
+                    take (bandBlocks[blockIndex (c, slot, k)], time, held);
+            for (int k = 0; k < N; ++k)
+                take (bandSpectra[bandIndex (c, k)], spectrum, held);
+        }
+
+        if (zeroBlock.get() != nullptr)
+        {
+            pointFrameColumns (0);
+            pointFrameColumns (1);
+        }
+    }
+
     void allocateBuffers (int n)
     {
         const auto time = (std::size_t) n;
         const auto spectrum = (std::size_t) n + 2;
-        for (auto& b : frameBuffers)
-            b.allocate (time);
-        for (auto& b : frameSpectra)
-            b.allocate (spectrum);
-        for (auto& b : bandBlocks)
-            b.allocate (time);
-        for (auto& b : bandSpectra)
-            b.allocate (spectrum);
         for (auto& b : kernelSets)
             b.allocate (spectrum);
-        for (auto& b : designSpectra)
-            b.allocate (time / 2);
         blockWindow.allocate (time);
         zeroBlock.allocate (time);
         designTime.allocate (time / 2);
         designBlock.allocate (time);
         designWork.allocate (time / 2 + 2);
+
+        // The slot may hold what another engine's bank left there: this bank's part starts
+        // silent, as freshly allocated buffers would.
+        fftSize = n;
+        bindSignalMemory (signalPool->acquire (signalPoolSlot, signalFloats (n), *this));
+        clearSignal();
+    }
+
+    void clearSignal() noexcept
+    {
+        for (auto& b : frameBuffers)
+            b.clear();
+        for (auto& b : frameSpectra)
+            b.clear();
+        for (auto& b : bandSpectra)
+            b.clear();
+        for (auto& b : bandBlocks)
+            b.clear();
     }
 
     void resetScheduler() noexcept
@@ -549,7 +617,7 @@ private:
 
         stepFade();
 
-        const int lanesInUse = std::clamp (numLanesInUse, 0, C);
+        const int lanesInUse = std::clamp (numLanesInUse, 0, laneCapacity);
         int position[2];
         for (int j = 0; j < 2; ++j)
             position[j] = (ringIndex + n + (j - 1) * hopSize) & mask;
@@ -599,7 +667,7 @@ private:
         if (row == 0)
             loadReadTile (readPosition);
 
-        const int lanes = std::clamp (numLanesInUse, 0, C);
+        const int lanes = std::clamp (numLanesInUse, 0, laneCapacity);
         const int bands = std::clamp (numActiveBands, 0, N);
         if (lanes != outputMaskLanes || bands != outputMaskBands)
             updateOutputMask (lanes, bands);
@@ -690,9 +758,9 @@ private:
         const float** column = frameColumns[(std::size_t) j].data();
         for (int c = 0; c < C; ++c)
         {
-            const AlignedBuffer* blocks = &bandBlocks[blockIndex (c, slot, 0)];
+            const FloatView* blocks = &bandBlocks[blockIndex (c, slot, 0)];
             for (int k = 0; k < N; ++k)
-                *column++ = k < valid ? blocks[k].get() : zeroBlock.get();
+                *column++ = k < valid && c < laneCapacity ? blocks[k].get() : zeroBlock.get();
         }
         for (int padding = C * N; padding < paddedColumns; ++padding)
             *column++ = zeroBlock.get();
@@ -734,7 +802,7 @@ private:
 
     void runJob (int g) noexcept
     {
-        const int lanes = std::clamp (numLanes, 0, C);
+        const int lanes = std::clamp (numLanes, 0, laneCapacity);
         int& lane = frameLane[g];
 
         switch (frameStage[g])
@@ -827,10 +895,12 @@ private:
     std::unique_ptr<RealFft> fftPlan;
     std::unique_ptr<RealFft> halfFftPlan;
 
-    std::array<AlignedBuffer, (std::size_t) C * 4> frameBuffers;
-    std::array<AlignedBuffer, (std::size_t) C * 2> frameSpectra;
-    std::array<AlignedBuffer, (std::size_t) C * 4 * N> bandBlocks;
-    std::array<AlignedBuffer, (std::size_t) C * N> bandSpectra;
+    // The streaming signal, laid out over the pool's slot (see bindSignalMemory()); the
+    // views of lanes at or above laneCapacity stay empty.
+    std::array<FloatView, (std::size_t) C * 4> frameBuffers;
+    std::array<FloatView, (std::size_t) C * 2> frameSpectra;
+    std::array<FloatView, (std::size_t) C * 4 * N> bandBlocks;
+    std::array<FloatView, (std::size_t) C * N> bandSpectra;
     AlignedBuffer blockWindow;
 
     // Three kernel sets: the one the audio thread multiplies with (activeSet), the one in
@@ -858,8 +928,13 @@ private:
     std::array<std::array<const float*, (std::size_t) paddedColumns>, 2> frameColumns {};
     AlignedBuffer zeroBlock;
 
-    std::array<AlignedBuffer, (std::size_t) N> designSpectra;
     AlignedBuffer designTime;
     AlignedBuffer designBlock;
     AlignedBuffer designWork;
+
+    // Where the streaming signal lives; ownSignalPool serves a bank built without a pool.
+    EngineSignalPool ownSignalPool;
+    EngineSignalPool* signalPool = nullptr;
+    int signalPoolSlot = 0;
+    int laneCapacity = C;
 };

@@ -161,7 +161,9 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     dryDelay.resize (lineLength, Frame {});
     inputDelay.resize (lineLength, Frame {});
     bandLevelDelay.resize (lineLength, BandArray {});
-    bandSignalDelay.resize (lineLength, BandSignals {});
+    // The band signals are read one look-ahead back, never further: a ring of that
+    // length, not of the whole latency, which at 2 × N floats an entry is most of it.
+    bandSignalDelay.resize (delayRingSize (lookAheadSamples), BandSignals {});
     peakDelay.resize (lineLength, 0.0f);
     clipGainDelay.resize (lineLength, Frame {});
     preClipDelay.resize (lineLength, Frame {});

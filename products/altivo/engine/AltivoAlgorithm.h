@@ -159,8 +159,8 @@ private:
     int numBands = N;
     float sampleRate = 48000.0f;
 
-    FilterBankModuleDSP<2, N> filterBank { 2048 };
-    FilterBankModuleDSP<2, 8> detailBank { 512 };
+    FilterBankModuleDSP<2, N> filterBank { 2048, sharedState.signalPool, AltivoSharedState::mainBankSlot };
+    FilterBankModuleDSP<2, 8> detailBank { 512, sharedState.signalPool, AltivoSharedState::detailBankSlot };
 
     std::array<BandArray, 2> bandWeights;
     std::array<float, 8> detailWeights { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f };
@@ -178,12 +178,15 @@ private:
     KneeCurve driveKnee, clipperKnee;
     AltivoDither dither;
 
-    osLookAheadEnvelopeDetectorMulti<1, 8> detectorMono8;
-    osLookAheadEnvelopeDetectorMulti<1, 4> detectorMono4;
-    osLookAheadEnvelopeDetectorMulti<1, 2> detectorMono2;
+    // One detector per channel count and oversampling; only the one prepare() picks
+    // builds its envelopes (the stereo 8× one, active before any prepare, has them from
+    // the start).
+    osLookAheadEnvelopeDetectorMulti<1, 8> detectorMono8 { false };
+    osLookAheadEnvelopeDetectorMulti<1, 4> detectorMono4 { false };
+    osLookAheadEnvelopeDetectorMulti<1, 2> detectorMono2 { false };
     osLookAheadEnvelopeDetectorMulti<2, 8> detectorStereo8;
-    osLookAheadEnvelopeDetectorMulti<2, 4> detectorStereo4;
-    osLookAheadEnvelopeDetectorMulti<2, 2> detectorStereo2;
+    osLookAheadEnvelopeDetectorMulti<2, 4> detectorStereo4 { false };
+    osLookAheadEnvelopeDetectorMulti<2, 2> detectorStereo2 { false };
     osLookAheadEnvelopeDetectorBase* activeDetector = &detectorStereo8;
     // Which of the detectors above is active: the audio thread calls it by its own type,
     // not through the base, so its per-sample work builds into the engine's loop.
@@ -201,14 +204,16 @@ private:
 
     SampleRing truePeakDelay;
     SampleRing channelPeakDelay;
-    FadeInDelayLine<Frame> inputDelay;
-    FadeInDelayLine<Frame> dryDelay;
-    BandGainDelay<N> bandGainDelays;
-    FadeInDelayLine<BandArray> bandLevelDelay;
-    FadeInDelayLine<BandSignals> bandSignalDelay;
-    FadeInDelayLine<float> peakDelay;
-    FadeInDelayLine<Frame> clipGainDelay;
-    FadeInDelayLine<Frame> preClipDelay;
+    // The delay lines run only while the engine runs, and reset() shuts their gates (and
+    // refills the band gains): every engine's lines share one pool slot per line.
+    FadeInDelayLine<Frame> inputDelay { sharedState.signalPool, AltivoSharedState::inputDelaySlot };
+    FadeInDelayLine<Frame> dryDelay { sharedState.signalPool, AltivoSharedState::dryDelaySlot };
+    BandGainDelay<N> bandGainDelays { sharedState.signalPool, AltivoSharedState::bandGainDelaySlot };
+    FadeInDelayLine<BandArray> bandLevelDelay { sharedState.signalPool, AltivoSharedState::bandLevelDelaySlot };
+    FadeInDelayLine<BandSignals> bandSignalDelay { sharedState.signalPool, AltivoSharedState::bandSignalDelaySlot };
+    FadeInDelayLine<float> peakDelay { sharedState.signalPool, AltivoSharedState::peakDelaySlot };
+    FadeInDelayLine<Frame> clipGainDelay { sharedState.signalPool, AltivoSharedState::clipGainDelaySlot };
+    FadeInDelayLine<Frame> preClipDelay { sharedState.signalPool, AltivoSharedState::preClipDelaySlot };
 
     BlockValues block;
     // Whether any slewed value is still on its way to its target in this block.

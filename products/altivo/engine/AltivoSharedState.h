@@ -2,6 +2,7 @@
 
 #include "AltivoDisplayChannel.h"
 #include "core/meters/DisplayChannel.h"
+#include "dsp/filterbank/EngineSignalPool.h"
 #include "dsp/filterbank/SlewedValue.h"
 
 #include <array>
@@ -44,6 +45,22 @@ public:
     static constexpr int metredBands = 26;
 
     AltivoSharedState();
+
+    /** Slots of signalPool: every engine's main bank, and its detail bank. */
+    static constexpr int mainBankSlot = 0;
+    static constexpr int detailBankSlot = 1;
+    /** Slots of signalPool for every engine's delay lines, one per line. */
+    enum DelayLineSlot
+    {
+        dryDelaySlot = 2,
+        inputDelaySlot,
+        bandGainDelaySlot,
+        bandLevelDelaySlot,
+        bandSignalDelaySlot,
+        peakDelaySlot,
+        clipGainDelaySlot,
+        preClipDelaySlot
+    };
 
     AltivoSharedState (const AltivoSharedState&) = delete;
     AltivoSharedState& operator= (const AltivoSharedState&) = delete;
@@ -168,6 +185,11 @@ public:
 
     /** Modules the processor polls for pending redesigns; owned by the engines. */
     std::vector<ModuleDSPBaseClass*> filterBankModules;
+
+    /** The streaming signal of the engines' filter banks, held once for all of them
+        (only one engine runs at a time; see EngineSignalPool). Declared before the
+        engines that use it, so it outlives them. */
+    EngineSignalPool signalPool;
 
 private:
     // Even while no stage is in progress; odd while a writer fills the staged halves.

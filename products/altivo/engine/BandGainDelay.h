@@ -14,24 +14,54 @@
     the gates of all bands stepped in one lane loop.
 
     resize allocates (prepare only); pushAndRead, restart and fillWith run on the
-    audio thread and never allocate. */
-template <int N> class BandGainDelay
+    audio thread and never allocate.
+
+    Built with a pool slot, the ring lives there and is shared with the rings of other
+    engines that never run at the same time; reset() refills it, so nothing of another
+    engine is read. */
+template <int N> class BandGainDelay final : private EngineSignalPool::User
 {
 public:
     using Lanes = std::array<float, (size_t) N>;
+
+    /** A ring of its own. */
+    BandGainDelay() = default;
+
+    /** A ring in slot signalSlot of sharedPool, which must outlive it. */
+    BandGainDelay (EngineSignalPool& sharedPool, int signalSlot) noexcept : pool (&sharedPool), slot (signalSlot) {}
+
+    ~BandGainDelay() override
+    {
+        if (pool != nullptr)
+            pool->leave (*this);
+    }
+
+    BandGainDelay (const BandGainDelay&) = delete;
+    BandGainDelay& operator= (const BandGainDelay&) = delete;
 
     /** Sets the ring to a power-of-two length, every entry filled with value. Keeps the
         count and the gates, as a re-prepared engine expects. */
     void resize (int powerOfTwoLength, float value)
     {
         const auto length = (size_t) std::max (powerOfTwoLength, 1);
-        ring.assign (length * (size_t) N, value);
+        ringSize = length * (size_t) N;
+        if (pool != nullptr)
+        {
+            own = {};
+            ring = pool->acquire (slot, ringSize, *this);
+        }
+        else
+        {
+            own.assign (ringSize, value);
+            ring = own.data();
+        }
+        fillWith (value);
         mask = (int) length - 1;
         writeIndex &= mask;
         settled = false;
     }
 
-    void fillWith (float value) noexcept { std::fill (ring.begin(), ring.end(), value); }
+    void fillWith (float value) noexcept { std::fill (ring, ring + ringSize, value); }
 
     /** Closes every gate and forgets how many entries were pushed; contents stay. */
     void restart() noexcept
@@ -46,7 +76,7 @@ public:
     void pushAndRead (const Lanes& gains, const std::array<int, (size_t) N>& delays, Lanes& out) noexcept
     {
         writeIndex = (writeIndex - 1) & mask;
-        std::copy (gains.begin(), gains.end(), ring.begin() + (std::ptrdiff_t) writeIndex * N);
+        std::copy (gains.begin(), gains.end(), ring + (std::ptrdiff_t) writeIndex * N);
         ++count;
 
         // One row of N lanes per entry: band b's value lies N floats further per step of delay.
@@ -84,7 +114,14 @@ public:
     uint64_t getCount() const noexcept { return count; }
 
 private:
-    std::vector<float> ring = std::vector<float> ((size_t) N, 1.0f);
+    void bindSignalMemory (float* block) noexcept override { ring = block; }
+
+    EngineSignalPool* pool = nullptr;
+    int slot = 0;
+    // One entry until the first resize, so that an unprepared ring works.
+    std::vector<float> own = std::vector<float> ((size_t) N, 1.0f);
+    float* ring = own.data();
+    size_t ringSize = (size_t) N;
     int writeIndex = 0;
     int mask = 0;
     uint64_t count = 0;

@@ -71,10 +71,13 @@ public:
     static constexpr int numChannels = C;
     static constexpr int oversampling = K;
 
-    osLookAheadEnvelopeDetectorMulti()
+    /** With withEnvelopes false the envelopes are built by the first prepare(): an engine
+        holds a detector for every channel count and oversampling it may meet, and uses
+        one. Until then only prepare() may be called. */
+    explicit osLookAheadEnvelopeDetectorMulti (bool withEnvelopes = true)
     {
-        for (auto& e : envelopes)
-            e = std::make_unique<LookAheadEnvelope>();
+        if (withEnvelopes)
+            buildEnvelopes();
     }
 
     void setRelease (float seconds) override
@@ -100,6 +103,7 @@ public:
 
     void prepare (float hostSampleRate) override
     {
+        buildEnvelopes();
         for (auto& e : envelopes)
             e->setSampleRate (hostSampleRate * (float) K);
     }
@@ -143,6 +147,13 @@ public:
     const LookAheadEnvelope& getEnvelope (int channel) const noexcept { return *envelopes[(size_t) channel]; }
 
 private:
+    void buildEnvelopes()
+    {
+        for (auto& e : envelopes)
+            if (e == nullptr)
+                e = std::make_unique<LookAheadEnvelope>();
+    }
+
     void upsample (const float* frame) noexcept
     {
         interpolator.push (frame, points);

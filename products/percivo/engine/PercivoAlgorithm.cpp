@@ -52,7 +52,9 @@ template <int C, int N> PercivoAlgorithm<C, N>::PercivoAlgorithm (PercivoSharedS
 
 template <int C, int N> void PercivoAlgorithm<C, N>::prepare (float sampleRate)
 {
-    filterBank.prepare (fftSizeFor (sampleRate), sampleRate);
+    // Signal buffers only for the lanes the bus layout can feed.
+    const int channels = sharedState.numChannels;
+    filterBank.prepare (fftSizeFor (sampleRate), sampleRate, channels >= 1 && channels <= C ? channels : C);
     latencySamples = filterBank.fftSize + filterBank.halfFftSize + filterBank.fftSize / 4 - 1;
 
     const int ringLength = delayRingSize (latencySamples);

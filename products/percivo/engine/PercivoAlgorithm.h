@@ -103,9 +103,10 @@ private:
     BandBallistics<N> bandBoostMeter, bandCutMeter;
     BandBallistics<C> inputMeter, outputMeter;
 
-    FilterBankModuleDSP<C, N> filterBank { 2048 };
-    FadeInDelayLine<Frame> gainedInputDelay;
-    FadeInDelayLine<Frame> dryDelay;
+    FilterBankModuleDSP<C, N> filterBank { 2048, sharedState.signalPool, PercivoSharedState::bankSlot };
+    // Gated on reset, so every engine's lines share the pool.
+    FadeInDelayLine<Frame> gainedInputDelay { sharedState.signalPool, PercivoSharedState::gainedInputDelaySlot };
+    FadeInDelayLine<Frame> dryDelay { sharedState.signalPool, PercivoSharedState::dryDelaySlot };
 
     std::array<Frame, (size_t) N> bandChannelMask;
 

@@ -3,6 +3,7 @@
 #include "core/algorithm/BandLayoutExchange.h"
 #include "PercivoDisplayChannel.h"
 #include "core/meters/DisplayChannel.h"
+#include "dsp/filterbank/EngineSignalPool.h"
 #include "dsp/filterbank/SlewedValue.h"
 
 #include <array>
@@ -41,6 +42,12 @@ public:
     using BandValues = std::array<float, (size_t) paddedBands>;
 
     PercivoSharedState();
+
+    /** Slot of signalPool that every engine's filter bank uses. */
+    static constexpr int bankSlot = 0;
+    /** Slots of signalPool for every engine's two delay lines. */
+    static constexpr int gainedInputDelaySlot = 1;
+    static constexpr int dryDelaySlot = 2;
 
     PercivoSharedState (const PercivoSharedState&) = delete;
     PercivoSharedState& operator= (const PercivoSharedState&) = delete;
@@ -128,4 +135,9 @@ public:
 
     /** The seven engines' filter-bank modules, in ascending band count. */
     std::vector<ModuleDSPBaseClass*> filterBankModules;
+
+    /** The streaming signal of the engines' filter banks, held once for all of them
+        (only one engine runs at a time; see EngineSignalPool). Declared before the
+        engines that use it, so it outlives them. */
+    EngineSignalPool signalPool;
 };

@@ -38,7 +38,10 @@ template <int N> TonalisAlgorithm<N>::TonalisAlgorithm (TonalisSharedState& stat
 template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
 {
     const int fftSize = fftSizeFor (sampleRate);
-    mainFilterBank.prepare (fftSize, sampleRate);
+    const int channels = sharedState.numChannels;
+    const bool channelsHeld = channels >= 1 && channels <= lanes;
+    // Signal buffers only for the lanes the bus layout can feed.
+    mainFilterBank.prepare (fftSize, sampleRate, channelsHeld ? channels : lanes);
     sidechainFilterBank.prepare (fftSize, sampleRate);
 
     // The dry ring must reach back latencySamples = L − 1 frames, L = 1.75 × fftSize.
@@ -47,16 +50,15 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
     int ringSize = 1;
     while (ringSize < length)
         ringSize <<= 1;
-    dryRing.assign ((std::size_t) ringSize, std::array<float, lanes> {});
-    sidechainRing.assign ((std::size_t) ringSize, 0.0f);
+    dryRing.prepare ((std::size_t) ringSize * lanes);
+    sidechainRing.prepare ((std::size_t) ringSize);
     ringMask = ringSize - 1;
     dryWriteIndex &= ringMask;
     sidechainWriteIndex &= ringMask;
 
     takeBandLayout (true);
 
-    const int channels = sharedState.numChannels;
-    if (channels >= 1 && channels <= lanes)
+    if (channelsHeld)
     {
         numChannels = channels;
         mainFilterBank.numLanes = channels;
@@ -134,8 +136,8 @@ template <int N> void TonalisAlgorithm<N>::reset() noexcept
 
     // A swapped-in engine's rings still hold what it heard before it went idle; played back
     // through the delayed dry path that would be a burst of stale audio.
-    std::fill (dryRing.begin(), dryRing.end(), std::array<float, lanes> {});
-    std::fill (sidechainRing.begin(), sidechainRing.end(), 0.0f);
+    dryRing.clear();
+    sidechainRing.clear();
 }
 
 template <int N> void TonalisAlgorithm<N>::startOrStopAnalysis() noexcept
@@ -184,10 +186,10 @@ template <int N> float TonalisAlgorithm<N>::runSidechain (float** sidechain, int
             z += sidechain[c][i];
 
     sidechainWriteIndex = (sidechainWriteIndex - 1) & ringMask;
-    sidechainRing[(std::size_t) sidechainWriteIndex] = z;
+    sidechainRing.get()[sidechainWriteIndex] = z;
     sidechainFilterBank.processSample (&z, sidechainBands.data());
 
-    const float delayed = sidechainRing[(std::size_t) ((sidechainWriteIndex + latencySamples) & ringMask)];
+    const float delayed = sidechainRing.get()[(sidechainWriteIndex + latencySamples) & ringMask];
     sidechainLevel.update (&delayed);
 
     sidechainBandLevels.update (sidechainBands.data());
@@ -260,7 +262,7 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
             x[(std::size_t) l] = channels[l][i];
 
         dryWriteIndex = (dryWriteIndex - 1) & ringMask;
-        dryRing[(std::size_t) dryWriteIndex] = x;
+        std::copy (x.begin(), x.end(), dryRing.get() + (std::size_t) dryWriteIndex * lanes);
 
         const float inGain = st.inputGain.current;
         std::array<float, lanes> g {};
@@ -268,7 +270,9 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
             g[(std::size_t) l] = inGain * x[(std::size_t) l];
         mainFilterBank.processSample (g.data(), bandOutputs.data());
 
-        const auto d = dryRing[(std::size_t) ((dryWriteIndex + latencySamples) & ringMask)];
+        std::array<float, lanes> d;
+        const float* delayedEntry = dryRing.get() + (std::size_t) ((dryWriteIndex + latencySamples) & ringMask) * lanes;
+        std::copy (delayedEntry, delayedEntry + lanes, d.begin());
         const float outGain = st.outputGain.current;
 
         std::array<float, lanes> wet {};

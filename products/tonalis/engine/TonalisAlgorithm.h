@@ -6,6 +6,7 @@
 #include "core/algorithm/OrvaneAlgorithm.h"
 #include "dsp/filterbank/BandBallistics.h"
 #include "dsp/filterbank/FilterBankModuleDSP.h"
+#include "dsp/filterbank/PooledSignal.h"
 
 #include <array>
 #include <vector>
@@ -52,7 +53,7 @@ public:
     int getNumBands() const noexcept { return numBands; }
 
     /** Entries in each ring (a power of two). */
-    int getRingSize() const noexcept { return (int) sidechainRing.size(); }
+    int getRingSize() const noexcept { return (int) sidechainRing.getSize(); }
 
 private:
     bool takeBandLayout (bool designNow) noexcept;
@@ -63,8 +64,8 @@ private:
     void writeMatchRatios (const float* laneMean, const float* bandMeans, float s) noexcept;
 
     TonalisSharedState& sharedState;
-    FilterBankModuleDSP<lanes, N> mainFilterBank { 2048 };
-    FilterBankModuleDSP<1, N> sidechainFilterBank { 2048 };
+    FilterBankModuleDSP<lanes, N> mainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::mainBankSlot };
+    FilterBankModuleDSP<1, N> sidechainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::sidechainBankSlot };
 
     std::array<float, (std::size_t) (N* lanes)> bandLaneMask {};
     std::array<float, (std::size_t) N> currentSidechainBandLevels {};
@@ -83,8 +84,10 @@ private:
     int latencySamples = 0;
     bool analysisIdle = true;
 
-    std::vector<std::array<float, lanes>> dryRing;
-    std::vector<float> sidechainRing;
+    // Both rings run only while the engine runs and are cleared on reset: held once for
+    // all engines. The dry ring holds `lanes` floats per entry.
+    PooledSignal dryRing { sharedState.signalPool, TonalisSharedState::dryRingSlot };
+    PooledSignal sidechainRing { sharedState.signalPool, TonalisSharedState::sidechainRingSlot };
     int dryWriteIndex = 0, sidechainWriteIndex = 0, ringMask = 0;
 
     std::array<float, (std::size_t) (N* lanes)> bandOutputs {};

@@ -3,6 +3,7 @@
 #include "TonalisDisplayChannel.h"
 #include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/ModuleDSPBaseClass.h"
+#include "dsp/filterbank/EngineSignalPool.h"
 #include "dsp/filterbank/SlewedValue.h"
 
 #include <array>
@@ -76,4 +77,15 @@ public:
         built: whoever applies pending band redesigns walks this list. Filled while the
         engines are constructed; the banks belong to the engines. */
     std::vector<ModuleDSPBaseClass*> modules;
+
+    /** Slots of signalPool: every engine's main bank, and its sidechain bank. */
+    static constexpr int mainBankSlot = 0;
+    static constexpr int sidechainBankSlot = 1;
+    /** Slots of signalPool: every engine's dry ring, and its sidechain ring. */
+    static constexpr int dryRingSlot = 2;
+    static constexpr int sidechainRingSlot = 3;
+    /** The streaming signal of the engines' filter banks, held once for all of them
+        (only one engine runs at a time; see EngineSignalPool). Declared before the
+        engines that use it, so it outlives them. */
+    EngineSignalPool signalPool;
 };

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -234,4 +235,57 @@ TEST (ProcessingEntry, ManyBlocksWithFadedEngineSwitchesAllocateNothing)
         resets += engine.resetCount;
 
     EXPECT_GE (resets, 20);
+}
+
+TEST (ProcessingEntry, BadInputSamplesBecomeSilenceAndHugeOnesAreHeldBeforeAnyEngineRuns)
+{
+    struct Case
+    {
+        const char* name;
+        float in;
+        float out;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        { "quiet NaN", std::numeric_limits<float>::quiet_NaN(), 0.0f },
+        { "signalling NaN", std::numeric_limits<float>::signaling_NaN(), 0.0f },
+        { "+infinity", inf, 0.0f },
+        { "-infinity", -inf, 0.0f },
+        { "largest finite", std::numeric_limits<float>::max(), 65536.0f },
+        { "far below", -1.0e9f, -65536.0f },
+        { "at the bound", 65536.0f, 65536.0f },
+        { "an ordinary sample", 0.3f, 0.3f },
+        { "smallest subnormal", std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min() },
+    };
+
+    // The sidechain, which the test engines never touch, shows what the guard made of it.
+    EntryProcessor p (true);
+    juce::AudioBuffer<float> buffer (4, (int) std::size (cases));
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < (int) std::size (cases); ++i)
+            buffer.setSample (c, i, cases[i].in);
+
+    juce::MidiBuffer midi;
+    AllocationWatch watch;
+    EXPECT_EQ (watch.run ([&] { p.processBlock (buffer, midi); }), 0);
+
+    for (int c = 2; c < 4; ++c)
+        for (int i = 0; i < (int) std::size (cases); ++i)
+        {
+            SCOPED_TRACE (cases[i].name);
+            EXPECT_EQ (buffer.getSample (c, i), cases[i].out) << "sidechain channel " << c - 2;
+        }
+
+    // The main channels go through the same guard; here on their own, with a null
+    // channel pointer skipped.
+    std::array<float, std::size (cases)> main {};
+    for (size_t i = 0; i < main.size(); ++i)
+        main[i] = cases[i].in;
+    float* channels[] = { main.data(), nullptr };
+    InputSampleGuard::sanitise (channels, 2, (int) main.size());
+    for (size_t i = 0; i < main.size(); ++i)
+    {
+        SCOPED_TRACE (cases[i].name);
+        EXPECT_EQ (main[i], cases[i].out);
+    }
 }

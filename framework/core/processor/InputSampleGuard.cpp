@@ -1,0 +1,24 @@
+#include "core/processor/InputSampleGuard.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace InputSampleGuard
+{
+void sanitise (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        float* samples = channels[ch];
+        if (samples == nullptr)
+            continue;
+
+        // One select per sample and no branch, so the loop runs a vector at a time.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float x = samples[i];
+            samples[i] = std::isfinite (x) ? std::clamp (x, -maxMagnitude, maxMagnitude) : 0.0f;
+        }
+    }
+}
+} // namespace InputSampleGuard
