@@ -50,6 +50,9 @@ IntegratedFilterbankGainPage::IntegratedFilterbankGainPage (TonalisProcessor& p,
     drawCurveButton.setName ("Draw Curve");
     drawCurveButton.setButtonText ("DRAW CURVE");
     drawCurveButton.setTooltip ("Toggles Draw EQ Curve With Mouse");
+    // One point smaller than the other switches, so "DRAW CURVE" fits its 75-unit column.
+    drawCurveButton.baseFontHeight = 11.0f;
+    resetButton.baseFontHeight = 11.0f;
     addAndMakeVisible (drawCurveButton);
 
     const auto setUpMeterSwitch = [this] (OrvaneLabelButton& label, ParameterToggleButton& toggle, const juce::String& name,
