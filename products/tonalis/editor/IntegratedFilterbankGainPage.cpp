@@ -2,6 +2,7 @@
 
 #include "TonalisProcessor.h"
 
+#include <editor/pages/BandFaderWrite.h>
 #include <gui/BandColumns.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
@@ -265,23 +266,6 @@ juce::Point<int> IntegratedFilterbankGainPage::fieldPoint (const juce::MouseEven
     return gainStrip.field.getLocalPoint (source, event.getPosition());
 }
 
-void IntegratedFilterbankGainPage::writeDrawnGain (int band, float value, const juce::MouseEvent& event)
-{
-    auto& fader = *gainStrip.field.faders[static_cast<size_t> (band)];
-    auto& parameter = fader.getParameter();
-    // The fader under the press holds a gesture from press to release; any other band's
-    // change is a gesture of its own, so hosts record it and undo it as one step.
-    const auto insidePressedFaderGesture = event.eventComponent == &fader && fader.isMouseButtonDown();
-    if (insidePressedFaderGesture)
-    {
-        parameter.setValue (value);
-        parameter.sendValueChangedMessageToListeners (value);
-    }
-    else if (! juce::approximatelyEqual (parameter.getValue(), value))
-        parameter.setValueWithGesture (value);
-    fader.setValue (value, juce::dontSendNotification);
-}
-
 void IntegratedFilterbankGainPage::mouseDown (const juce::MouseEvent& event)
 {
     if (isDrawingAllowed (event))
@@ -301,7 +285,7 @@ void IntegratedFilterbankGainPage::mouseDown (const juce::MouseEvent& event)
                 event.mods.isAltDown()
                     ? fader.getParameter().getDefaultValue()
                     : MultibandPageMaths::valueForHeight (static_cast<float> (point.y), gainStrip.field.faders[0]->getHeight());
-            writeDrawnGain (band, value, event);
+            BandFaderWrite::write (fader, value, event);
         }
     }
     FilterbankParameterPage::mouseDown (event);
@@ -323,7 +307,7 @@ void IntegratedFilterbankGainPage::mouseDrag (const juce::MouseEvent& event)
         auto& fader = *gainStrip.field.faders[static_cast<size_t> (i)];
         const auto value =
             event.mods.isAltDown() ? fader.getParameter().getDefaultValue() : MultibandPageMaths::valueForHeight (y, faderHeight);
-        writeDrawnGain (i, value, event);
+        BandFaderWrite::write (fader, value, event);
     }
 }
 
@@ -339,11 +323,7 @@ void IntegratedFilterbankGainPage::buttonClicked (juce::Button* button)
             showBandEnabled (i, true);
         }
         for (auto* gain : processor.bandGainParameters)
-        {
-            const auto zero = gain->convertTo0to1 (0.0f);
-            if (! juce::approximatelyEqual (gain->getValue(), zero))
-                gain->setValueWithGesture (zero);
-        }
+            BandFaderWrite::writeAsGesture (*gain, gain->convertTo0to1 (0.0f));
         return;
     }
     for (int u = 0; u < maxBands; ++u)

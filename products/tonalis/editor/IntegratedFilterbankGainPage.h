@@ -79,9 +79,6 @@ private:
     bool isDrawingAllowed (const juce::MouseEvent&) const;
     /** The pointer in the fader field's coordinates. */
     juce::Point<int> fieldPoint (const juce::MouseEvent&) const;
-    /** Sets band's gain (normalised) from the draw curve as one host gesture, or inside
-        the pressed fader's own gesture when band is that fader's. */
-    void writeDrawnGain (int band, float normalisedValue, const juce::MouseEvent&);
     void showBandEnabled (int band, bool enabled);
     void applyLockedLook();
     float uiScale() const noexcept;

@@ -338,3 +338,83 @@ TEST_F (TonalisEditorStage, OutputModeSwapsKnobAndAutoWithinATick)
     EXPECT_FALSE (page.autoButton.isVisible());
     EXPECT_TRUE (page.outputKnob.isVisible());
 }
+
+namespace
+{
+/** RMS in dB of the second half of a second of a sine at the frequency, through the
+    processor, once what the message thread hands the engines (a new band layout) has
+    been delivered and the gains have slewed to their targets. */
+double sineLevelDb (TonalisProcessor& p, double hz)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        std::vector<std::vector<float>> warmUp (2, std::vector<float> (12000, 0.0f));
+        tonalis_test::render (p, warmUp);
+        pumpMessages (60);
+    }
+    const auto n = 48000;
+    std::vector<float> x ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        x[(size_t) i] = 0.25f * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / 48000.0));
+    std::vector<std::vector<float>> io { x, x };
+    tonalis_test::render (p, io);
+    return 20.0 * std::log10 (tonalis_test::rms (io[0], (size_t) n / 2, (size_t) n));
+}
+} // namespace
+
+TEST_F (TonalisEditorStage, ADrivenSessionByMouseReachesTheParametersAndTheAudio)
+{
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    set (*processor, "drawcurve", 1.0f);
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    auto& field = gainPage.gainStrip.field;
+
+    // Eight bands picked in the band-count box: the bank is spaced anew and the page follows.
+    gainPage.numFiltersBox.setSelectedId (8, juce::sendNotificationSync);
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
+    ASSERT_EQ (processor->numFiltersParameter->getIndex(), 7);
+    EXPECT_TRUE (field.faders[7]->isVisible());
+    EXPECT_FALSE (field.faders[8]->isVisible());
+    pumpMessages (200);
+    const auto centreHz = processor->centreParameters[3]->getPlainValue();
+    const auto flatDb = sineLevelDb (*processor, centreHz);
+
+    // A press at the top of band 4's fader: +100 % of the 12 dB range.
+    const auto bounds = field.faders[3]->getBounds();
+    gainPage.mouseDown (eventOnFader (*field.faders[3], field, { bounds.getCentreX(), 0 }));
+    gainPage.mouseUp (eventOnFader (*field.faders[3], field, { bounds.getCentreX(), 0 }));
+    EXPECT_NEAR (get (*processor, gainId (3)), 100.0f, 0.5f);
+    const auto boostedDb = sineLevelDb (*processor, centreHz) - flatDb;
+    EXPECT_GT (boostedDb, 6.0);
+    EXPECT_LT (boostedDb, 12.5);
+
+    // The range knob turned to 6 dB halves the boost in dB, the band keeping its 100 %.
+    gainPage.rangeKnob.setValue (processor->gainRangeParameter->convertTo0to1 (6.0f), juce::sendNotificationSync);
+    EXPECT_NEAR (get (*processor, "gainRangeControl"), 6.0f, 0.01f);
+    EXPECT_NEAR (get (*processor, gainId (3)), 100.0f, 0.5f);
+    const auto halvedDb = sineLevelDb (*processor, centreHz) - flatDb;
+    EXPECT_GT (halvedDb, 3.0);
+    EXPECT_LT (halvedDb, boostedDb - 2.0);
+
+    // MATCH EQ against a reference with more low end: the low bands rise, the top band falls,
+    // and the faders are locked while it runs.
+    clickOn (gainPage.matchEqButton);
+    EXPECT_EQ (get (*processor, "matcheqactive"), 1.0f);
+    const auto main = tonalis_test::whiteNoise (48000 * 3, 3);
+    auto reference = main;
+    float low = 0.0f;
+    for (auto& v : reference)
+    {
+        low += 0.02f * (v - low);
+        v = 0.5f * v + 8.0f * low;
+    }
+    std::vector<std::vector<float>> io { main, main };
+    const std::vector<std::vector<float>> side { reference, reference };
+    tonalis_test::render (*processor, io, &side);
+    pumpMessagesUntil ([&] { return gainPage.isLocked() && get (*processor, gainId (0)) > 5.0f; }, 3000);
+    EXPECT_TRUE (gainPage.isLocked());
+    EXPECT_GT (get (*processor, gainId (0)), 5.0f);
+    EXPECT_LT (get (*processor, gainId (7)), get (*processor, gainId (0)));
+}
