@@ -2,6 +2,7 @@
 
 #include "OrvaneParameterScaledFloat.h"
 #include "engine/TonalisAlgorithm.h"
+#include "engine/TonalisDisplayChannel.h"
 #include "engine/TonalisSharedState.h"
 
 #include "core/algorithm/BandLayoutExchange.h"
@@ -40,6 +41,11 @@ public:
         output RMS), 8–33 the band inputs, 34–59 the band outputs. Any other index gives
         band 1's output channel. Never null; any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
+    /** Channel or band offset of a named meter channel group; never null. Any thread. */
+    DisplayChannelMutableBase* getDisplayChannel (TonalisDisplayChannel first, int offset = 0)
+    {
+        return getDisplayChannel (displayChannelIndex (first, offset));
+    }
 
     /** The older index-based set: a normalised value for an older band gain (dB) also
         moves that band's percentage, in hosts other than VST3. Any thread. */

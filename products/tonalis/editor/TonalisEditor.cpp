@@ -8,17 +8,9 @@ TonalisEditor::TonalisEditor (TonalisProcessor& p) : WithPresetBrowser (p, desig
 
 TonalisEditor::~TonalisEditor() = default;
 
-void TonalisEditor::initialiseUI (bool openGL)
-{
-    livePageBuilt = false;
-    WithPresetBrowser::initialiseUI (openGL);
-}
-
 std::unique_ptr<OrvanePage> TonalisEditor::createMainPage (bool openGLPage)
 {
-    const auto role = livePageBuilt ? TonalisMainPage::Role::preview : TonalisMainPage::Role::live;
-    livePageBuilt = true;
-    return std::make_unique<TonalisMainPage> (productProcessor, *this, openGLPage, role);
+    return std::make_unique<TonalisMainPage> (productProcessor, mainPageSetup (openGLPage));
 }
 
 std::unique_ptr<OrvanePage> TonalisEditor::createSettingsPage()

@@ -10,9 +10,8 @@
 
 namespace
 {
-// Display channel groups of the processor, one channel per band.
-constexpr int bandInputLevelChannels = 8;
-constexpr int bandOutputLevelChannels = 34;
+constexpr int bandInputLevelChannels = displayChannelIndex (TonalisDisplayChannel::bandInput);
+constexpr int bandOutputLevelChannels = displayChannelIndex (TonalisDisplayChannel::bandOutput);
 
 constexpr float barFloorDb = -60.0f;
 

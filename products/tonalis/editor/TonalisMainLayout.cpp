@@ -2,112 +2,46 @@
 
 namespace TonalisMainLayout
 {
-namespace
+PageHeaderLayout::Style headerStyle()
 {
-int sc (float units, float s) noexcept
-{
-    return static_cast<int> (units * s);
+    PageHeaderLayout::Style style;
+    style.makerLogoWidth = 130.0f;
+    style.centredSwitches = false;
+    style.switchBandInset = 8.0f;
+    style.ruleInsetLeft = 100.0f;
+    style.ruleInsetRight = 100.0f;
+    style.bodyGap = 0.0f;
+    return style;
 }
 
-using Area = juce::Rectangle<int>;
-
-// Cuts that take at most what is left.
-Area fromTop (Area& a, int amount)
+Layout compute (int width, int height, float scale, int knobMargin)
 {
-    return a.removeFromTop (juce::jmax (0, amount));
-}
-Area fromLeft (Area& a, int amount)
-{
-    return a.removeFromLeft (juce::jmax (0, amount));
-}
-Area fromRight (Area& a, int amount)
-{
-    return a.removeFromRight (juce::jmax (0, amount));
-}
-Area fromBottom (Area& a, int amount)
-{
-    return a.removeFromBottom (juce::jmax (0, amount));
-}
-
-Area grown (Area a, int margin)
-{
-    return { a.getX() - margin, a.getY() - margin, juce::jmax (0, a.getWidth() + 2 * margin),
-             juce::jmax (0, a.getHeight() + 2 * margin) };
-}
-
-struct Column
-{
-    Area label, knobRow, meter;
-};
-
-Column levelColumn (Area column, float s)
-{
-    Column c;
-    c.label = fromTop (column, sc (14.0f, s));
-    fromTop (column, sc (4.0f, s));
-    c.knobRow = fromTop (column, sc (19.0f, s));
-    fromTop (column, sc (6.0f, s));
-    c.meter = column;
-    return c;
-}
-
-/** A rule column's rule: from 39 units below the body's top to 5 above its bottom. */
-Area ruleIn (Area column, float s)
-{
-    fromTop (column, sc (39.0f, s));
-    fromBottom (column, sc (5.0f, s));
-    return column;
-}
-} // namespace
-
-Layout layout (int width, int height, float s, int knobMargin)
-{
+    const PageLayout::Scaled k { scale };
     Layout out;
-    Area content (0, 0, juce::jmax (0, width), juce::jmax (0, height));
-    fromTop (content, sc (5.0f, s));
-    fromLeft (content, sc (5.0f, s));
-    fromRight (content, sc (5.0f, s));
+    out.header = PageHeaderLayout::compute (width, height, scale, headerStyle());
+    const auto top = out.header.bodyTop;
+    const auto bodyHeight = height - top;
 
-    auto header = fromTop (content, sc (35.0f, s));
-    out.wordmark = fromLeft (header, sc (208.0f, s));
-    out.marker = fromRight (header, 1);
-    out.makerLogo = fromRight (header, sc (130.0f, s));
-    fromLeft (header, sc (25.0f, s));
-    auto switches = header;
-    fromTop (switches, sc (8.0f, s));
-    fromBottom (switches, sc (8.0f, s));
-    const auto activeWidth = sc (50.0f, s);
-    out.activeButton = fromLeft (switches, activeWidth);
-    fromLeft (switches, sc (5.0f, s));
-    out.deltaButton = fromLeft (switches, static_cast<int> (static_cast<float> (activeWidth) * 0.4f));
+    // Each column is 70 units, of which the 10 toward the gain page stay free.
+    PageLayout::Cut fromLeft { out.header.contentLeft, out.header.contentRight };
+    const auto inputColumn = fromLeft.piece (k (70));
+    const auto leftRuleColumn = fromLeft.piece (k (10));
+    // Cut from the right edge inward: the span is mirrored (positions negated), so each
+    // piece's x is minus its range's end.
+    PageLayout::Cut fromRight { -out.header.contentRight, -fromLeft.start };
+    const auto outputColumn = fromRight.piece (k (70));
+    const auto rightRuleColumn = fromRight.piece (k (10));
+    const auto columnWidth = [&] (juce::Range<int> column) { return juce::jmax (0, column.getLength() - k (10)); };
 
-    fromTop (content, sc (5.0f, s));
-    auto ruleRow = fromTop (content, 1);
-    fromLeft (ruleRow, sc (100.0f, s));
-    fromRight (ruleRow, sc (100.0f, s));
-    out.headerRule = ruleRow;
+    out.input = LevelColumnLayout::compute (
+        { PageLayout::nonNegative (inputColumn.getStart(), top, columnWidth (inputColumn), bodyHeight), scale, knobMargin });
+    const auto outputLeft = -outputColumn.getEnd() + (outputColumn.getLength() - columnWidth (outputColumn));
+    out.output = LevelColumnLayout::compute (
+        { PageLayout::nonNegative (outputLeft, top, columnWidth (outputColumn), bodyHeight), scale, knobMargin, 0.0f, true });
 
-    auto body = content;
-    auto inputColumn = fromLeft (body, sc (70.0f, s));
-    fromRight (inputColumn, sc (10.0f, s));
-    const auto input = levelColumn (inputColumn, s);
-    out.inputLabel = input.label;
-    out.inputKnob = grown (input.knobRow, knobMargin);
-    out.inputMeter = input.meter;
-    out.leftRule = ruleIn (fromLeft (body, sc (10.0f, s)), s);
-
-    auto outputColumn = fromRight (body, sc (70.0f, s));
-    fromLeft (outputColumn, sc (10.0f, s));
-    const auto output = levelColumn (outputColumn, s);
-    out.outputLabel = output.label;
-    auto knobRow = output.knobRow;
-    out.outputModeSelector = fromRight (knobRow, sc (15.0f, s));
-    out.outputKnob = grown (knobRow, knobMargin);
-    out.autoButton = knobRow;
-    out.outputMeter = output.meter;
-    out.rightRule = ruleIn (fromRight (body, sc (10.0f, s)), s);
-
-    out.gainPage = body;
+    out.leftRule = LevelColumnLayout::rule (leftRuleColumn.getStart(), leftRuleColumn.getLength(), top, height, scale);
+    out.rightRule = LevelColumnLayout::rule (-rightRuleColumn.getEnd(), rightRuleColumn.getLength(), top, height, scale);
+    out.gainPage = PageLayout::nonNegative (fromLeft.start, top, -fromRight.start - fromLeft.start, bodyHeight);
     return out;
 }
 } // namespace TonalisMainLayout

@@ -1,25 +1,29 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <editor/mainpage/LevelColumnLayout.h>
+#include <editor/mainpage/PageHeaderLayout.h>
 
 /** Where the equaliser's main page puts its children, as a pure function of the page
-    size and the UI scale: a header (word mark, ACTIVE and delta, maker mark) over a rule,
-    the input column on the left and the output column on the right (caption, knob, tick
-    meter; the output knob shares its place with AUTO and keeps the mode selector beside
-    it), one-pixel rules beside the columns and the gain page between them.
-
-    Every scaled length is truncated to whole pixels and every cut takes at most what is
-    left; the one-pixel marker, rule row and knob margins do not grow with the scale. */
+    size and the UI scale: the shared header (word mark, ACTIVE and delta, maker mark)
+    over its rule, the input column on the left and the output column on the right
+    (each 70 units with 10 left free toward the middle; the output column also holds
+    the mode selector and AUTO), one-pixel rules beside the columns and the gain page
+    between them down to the page's bottom. See PageLayout for the rounding. */
 namespace TonalisMainLayout
 {
+using PageLayout::Rect;
+
+/** The equaliser's header: a 130-unit maker mark, switches 8 units in from the header's
+    top and bottom, the rule 100 units in from both sides, the body straight below it. */
+PageHeaderLayout::Style headerStyle();
+
 struct Layout
 {
-    juce::Rectangle<int> wordmark, marker, makerLogo, activeButton, deltaButton, headerRule;
-    juce::Rectangle<int> inputLabel, inputKnob, inputMeter, leftRule;
-    juce::Rectangle<int> outputLabel, outputModeSelector, outputKnob, autoButton, outputMeter, rightRule;
-    juce::Rectangle<int> gainPage;
+    PageHeaderLayout::Bounds header;
+    LevelColumnLayout::Bounds input, output;
+    Rect leftRule, rightRule, gainPage;
 };
 
 /** knobMargin: the knobs' outline margin, by which their bounds grow on every side. */
-Layout layout (int width, int height, float scale, int knobMargin);
+Layout compute (int width, int height, float scale, int knobMargin);
 } // namespace TonalisMainLayout

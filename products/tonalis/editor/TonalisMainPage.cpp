@@ -5,144 +5,56 @@
 #include "TonalisProcessor.h"
 
 #include <core/processor/OrvaneIdentifiers.h>
-#include <editor/ManagedOpenGLRenderer.h>
-#include <editor/settings/OrvaneSettingsPage.h>
-#include <gui/OrvaneLookAndFeel.h>
+#include <editor/mainpage/MainPageMessages.h>
 
-namespace
+TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& pageSetup)
+    : OrvaneMainPage (pageSetup), processor (p), gainPage (p, pageSetup.timers, pageSetup.displayRenderer()),
+      header ({ TonalisLogo::wordmarkSvg, TonalisLogo::wordmarkSvgSize }, { TonalisLogo::svg, TonalisLogo::svgSize },
+              { PluginInfoComponent::tooltipFor (ORVANE_PRODUCT_DISPLAY_NAME, ORVANE_PRODUCT_VERSION),
+                "Switches all processing on or off",
+                "Plays only the difference between the input and the output: what the equaliser changes." },
+              *p.activeParameter, *p.deltaParameter, pageSetup.timers, p.uiScaleParameter),
+      inputLevel (TickMeter::scaleOnLeft, *p.inputLevelParameter, pageSetup.timers, p.uiScaleParameter,
+                  { {}, "INPUT", "Level into the equaliser" }),
+      outputLevel (TickMeter::scaleOnRight, *p.outputLevelParameter, pageSetup.timers, p.uiScaleParameter,
+                   { {}, "OUTPUT", "Level out of the equaliser" },
+                   { *p.outputCompensationParameter, *p.outputControlParameter,
+                     "Takes back at the output the level the band gains add, so louder never passes for better" }),
+      messages (p, *this,
+                { { p.showMetersParameter, MainPageMessages::showMetersChange },
+                  { p.gainRangeParameter, MainPageMessages::gainRangeChange } }),
+      tour (*this, p, seenTutorialKey, pageSetup.role)
 {
-juce::String productTooltip()
-{
-    return PluginInfoComponent::tooltipFor (ORVANE_PRODUCT_DISPLAY_NAME, ORVANE_PRODUCT_VERSION);
-}
-
-void styleCaption (OrvaneLabel& label, const juce::String& text)
-{
-    label.setBorderSize ({});
-    label.setEditable (false);
-    label.setJustificationType (juce::Justification::centred);
-    label.setFont (label.getFont().withTypefaceStyle ("Bold"));
-    label.setText (text, juce::dontSendNotification);
-}
-} // namespace
-
-TonalisMainPage::TonalisMainPage (TonalisProcessor& p, ManagedTimerSource& timers, bool openGL, Role pageRole)
-    : ManagedTimer (&timers), processor (p), uiScale (p.uiScaleParameter), useOpenGL (openGL), role (pageRole),
-      wordmark (TonalisLogo::wordmarkSvg, TonalisLogo::wordmarkSvgSize, juce::Colour (0xff000000), productTooltip()),
-      makerLogo (TonalisLogo::svg, TonalisLogo::svgSize, juce::Colour (0xff000000), productTooltip()),
-      activeButton (*p.activeParameter, &timers, uiScale), deltaButton (*p.deltaParameter, &timers, uiScale),
-      inputMeter (TickMeter::scaleOnLeft, &timers, uiScale), outputMeter (TickMeter::scaleOnRight, &timers, uiScale),
-      inputKnob (*p.inputLevelParameter, &timers, uiScale), outputKnob (*p.outputLevelParameter, &timers, uiScale),
-      autoButton (*p.outputCompensationParameter, &timers, uiScale), outputModeSelector (*p.outputControlParameter, &timers),
-      inputLabel ({}, {}, uiScale), outputLabel ({}, {}, uiScale), gainPage (p, timers, openGL ? p.activeRenderer : nullptr),
-      tutorial (*this)
-{
-    headerRule.colourMix = 0.5f;
-    leftRule.colourMix = 0.5f;
-    rightRule.colourMix = 0.5f;
-
     p.addActionListener (this);
     addActionListener (this);
-    p.addListener (this);
 
-    addAndMakeVisible (wordmark);
-    addAndMakeVisible (makerLogo);
-    addAndMakeVisible (marker);
-    addAndMakeVisible (headerRule);
-    addAndMakeVisible (activeButton);
-    activeButton.setName ("Active");
-    activeButton.setButtonText ("ACTIVE");
-    activeButton.setTooltip ("Switches all processing on or off");
-    addAndMakeVisible (deltaButton);
-    deltaButton.setName ("Delta");
-    deltaButton.setButtonText (juce::String::charToString (static_cast<juce::juce_wchar> (0x2206)));
-    deltaButton.setTooltip ("Plays only the difference between the input and the output: what the equaliser changes.");
-    addAndMakeVisible (leftRule);
-    addAndMakeVisible (inputMeter);
-    addAndMakeVisible (inputLabel);
-    addAndMakeVisible (inputKnob);
-    inputKnob.setTooltip ("Level into the equaliser");
-    addAndMakeVisible (rightRule);
-    addAndMakeVisible (outputMeter);
-    addAndMakeVisible (outputLabel);
-    addAndMakeVisible (outputKnob);
-    outputKnob.setTooltip ("Level out of the equaliser");
-    addChildComponent (autoButton);
-    autoButton.setButtonText ("AUTO");
-    autoButton.setTooltip ("Takes back at the output the level the band gains add, so louder never passes for better");
-    addAndMakeVisible (outputModeSelector);
+    header.addTo (*this);
+    // Peak (maximum of each tick) and RMS (mean) per audio channel; a second column for a stereo bus.
+    using C = TonalisDisplayChannel;
+    const int inputChannels = p.getChannelCountOfBus (true, 0) >= 2 ? 2 : 1;
+    const int outputChannels = p.getChannelCountOfBus (false, 0) >= 2 ? 2 : 1;
+    for (int c = 0; c < inputChannels; ++c)
+        inputLevel.addLevels (c, p.getDisplayChannel (C::inputPeak, c), p.getDisplayChannel (C::inputRms, c));
+    for (int c = 0; c < outputChannels; ++c)
+        outputLevel.addLevels (c, p.getDisplayChannel (C::outputPeak, c), p.getDisplayChannel (C::outputRms, c));
+    inputLevel.addTo (*this);
+    outputLevel.addTo (*this);
     addAndMakeVisible (gainPage);
 
-    // Peak (maximum of each tick) and RMS (mean) per channel; a second column for a stereo bus.
-    const auto stereoIn = p.getChannelCountOfBus (true, 0) >= 2;
-    const auto stereoOut = p.getChannelCountOfBus (false, 0) >= 2;
-    inputMeter.addChannel (p.getDisplayChannel (0), 0, false, false, 0);
-    if (stereoIn)
-        inputMeter.addChannel (p.getDisplayChannel (1), 1, false, false, 0);
-    inputMeter.addChannel (p.getDisplayChannel (4), 0, true, false, 0);
-    if (stereoIn)
-        inputMeter.addChannel (p.getDisplayChannel (5), 1, true, false, 0);
-    outputMeter.addChannel (p.getDisplayChannel (2), 0, false, false, 0);
-    if (stereoOut)
-        outputMeter.addChannel (p.getDisplayChannel (3), 1, false, false, 0);
-    outputMeter.addChannel (p.getDisplayChannel (6), 0, true, false, 0);
-    if (stereoOut)
-        outputMeter.addChannel (p.getDisplayChannel (7), 1, true, false, 0);
-
-    styleCaption (inputLabel, "INPUT");
-    styleCaption (outputLabel, "OUTPUT");
-    inputKnob.numDecimals = 1;
-    inputKnob.updateValueLabel();
-    outputKnob.numDecimals = 1;
-    outputKnob.updateValueLabel();
-
-    showOutputMode (p.outputControlParameter->getIndex() != 0);
-
     addTutorialSteps();
+    tour.start();
 }
 
 TonalisMainPage::~TonalisMainPage()
 {
     processor.removeActionListener (this);
     removeActionListener (this);
-    processor.removeListener (this);
-    tutorial.endTutorial (false);
-}
-
-void TonalisMainPage::showOutputMode (bool automatic)
-{
-    automaticOutput = automatic;
-    autoButton.setVisible (automatic);
-    outputKnob.setVisible (! automatic);
-}
-
-void TonalisMainPage::managedTimerCallback()
-{
-    const auto automatic = processor.outputControlParameter->getIndex() != 0;
-    if (automatic != automaticOutput)
-        showOutputMode (automatic);
 }
 
 void TonalisMainPage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
 {
-    OrvaneGUIComponent::setNavigator (editor);
-    auto& runtime = processor.runtimeProperties;
-    if (role == Role::live && runtime.getBoolValue (OrvaneSettingsPage::runTutorialKey, false))
-    {
-        runtime.setValue (OrvaneSettingsPage::runTutorialKey, false);
-        tutorial.requestStart (false);
-    }
-}
-
-void TonalisMainPage::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
-{
-    const auto is = [index] (const juce::AudioProcessorParameter* parameter) {
-        return parameter != nullptr && parameter->getParameterIndex() == index;
-    };
-    if (is (processor.showMetersParameter))
-        sendActionMessage (showMetersChange);
-    else if (is (processor.gainRangeParameter))
-        sendActionMessage (gainRangeChange);
+    OrvaneMainPage::setNavigator (editor);
+    tour.shown();
 }
 
 void TonalisMainPage::showBypass()
@@ -158,8 +70,8 @@ void TonalisMainPage::showMeters()
 
 void TonalisMainPage::resetMeterPeaks()
 {
-    inputMeter.resetPeaks();
-    outputMeter.resetPeaks();
+    inputLevel.meter.resetPeaks();
+    outputLevel.meter.resetPeaks();
 }
 
 void TonalisMainPage::showGainRange()
@@ -178,9 +90,9 @@ void TonalisMainPage::actionListenerCallback (const juce::String& message)
         showBypass();
     else if (message == OrvaneIds::resetMetersMessage)
         resetMeterPeaks();
-    else if (message == showMetersChange)
+    else if (message == MainPageMessages::showMetersChange)
         showMeters();
-    else if (message == gainRangeChange)
+    else if (message == MainPageMessages::gainRangeChange)
         showGainRange();
     else if (message == OrvaneIds::processorStateRestored)
     {
@@ -191,46 +103,21 @@ void TonalisMainPage::actionListenerCallback (const juce::String& message)
     }
 }
 
-void TonalisMainPage::lookAndFeelChanged()
-{
-    if (useOpenGL && processor.activeRenderer != nullptr)
-        processor.activeRenderer->setClearColour (findColour (OrvaneLookAndFeel::backgroundColourId));
-}
-
-void TonalisMainPage::paint (juce::Graphics& g)
-{
-    // Through OpenGL the renderer's clear colour is the background.
-    if (! useOpenGL)
-        g.fillAll (findColour (OrvaneLookAndFeel::backgroundColourId));
-}
-
 void TonalisMainPage::resized()
 {
-    const auto s = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
-    const auto l = TonalisMainLayout::layout (getWidth(), getHeight(), s, inputKnob.margin);
-    wordmark.setBounds (l.wordmark);
-    marker.setBounds (l.marker);
-    makerLogo.setBounds (l.makerLogo);
-    activeButton.setBounds (l.activeButton);
-    deltaButton.setBounds (l.deltaButton);
-    headerRule.setBounds (l.headerRule);
-    inputLabel.setBounds (l.inputLabel);
-    inputKnob.setBounds (l.inputKnob);
-    inputMeter.setBounds (l.inputMeter);
-    leftRule.setBounds (l.leftRule);
-    outputLabel.setBounds (l.outputLabel);
-    outputModeSelector.setBounds (l.outputModeSelector);
-    outputKnob.setBounds (l.outputKnob);
-    autoButton.setBounds (l.autoButton);
-    outputMeter.setBounds (l.outputMeter);
-    rightRule.setBounds (l.rightRule);
+    const auto s = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    const auto l = TonalisMainLayout::compute (getWidth(), getHeight(), s, inputLevel.knob.margin);
+    header.setBounds (l.header);
+    inputLevel.setBounds (l.input, l.leftRule);
+    outputLevel.setBounds (l.output, l.rightRule);
     gainPage.setBounds (l.gainPage);
     showMeters();
 
-    if (tutorial.getCurrentStep() >= 0)
+    auto& manager = tour.manager;
+    if (manager.getCurrentStep() >= 0)
     {
-        tutorial.updateLayout();
-        tutorial.showStep (tutorial.getCurrentStep());
+        manager.updateLayout();
+        manager.showStep (manager.getCurrentStep());
     }
 }
 

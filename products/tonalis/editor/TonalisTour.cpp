@@ -6,6 +6,7 @@
 void TonalisMainPage::addTutorialSteps()
 {
     auto& g = gainPage;
+    auto& tutorial = tour.manager;
     tutorial.addStep ("Tonalis is a linear-phase equaliser built on a filter bank. Its bands are spaced the way the "
                       "ear hears pitch, so every fader covers an equal-sounding slice of the spectrum.");
     tutorial.addStep ("Each fader sets the gain of one band. Double-click a fader to type a value, Alt-click it to put "
@@ -30,20 +31,10 @@ void TonalisMainPage::addTutorialSteps()
     tutorial.addStep ("RESET GAINS puts every band back to 0 dB and switches every band on again.", &g.resetButton);
     tutorial.addStep ("ACTIVE switches all processing on or off. The delta switch plays only what the equaliser "
                       "changes, which makes small corrections easy to hear.",
-                      [this] { return areaOf (activeButton, deltaButton); });
+                      [this] { return areaOf (header.activeButton, header.deltaButton); });
     tutorial.addStep ("INPUT sets the level before the filter bank. OUTPUT is either a level you set or AUTO, which "
                       "takes back the level the band gains add; switch between them with the small menu beside it.",
-                      [this] { return areaOf (inputKnob, outputKnob); });
+                      [this] { return areaOf (inputLevel.knob, outputLevel.knob); });
     tutorial.addStep ("Try the presets in the bar at the top for a start. Begin with a few bands and add more where you "
                       "need precision. The S button under a band plays that band alone; Shift-click to hear several.");
-
-    tutorial.shouldStart = [this] { return ! processor.settingsFile.getBoolValue (seenTutorialKey, false); };
-    tutorial.onFinished = [this] (bool runAgain) {
-        if (! runAgain)
-            processor.settingsFile.setValue (seenTutorialKey, true);
-    };
-    // The previews sit inert inside the preset pages: a tour there would dim a thumbnail
-    // and mark the tour as seen without the user having read it.
-    if (role == Role::live)
-        tutorial.requestStart (true);
 }

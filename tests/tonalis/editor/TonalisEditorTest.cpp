@@ -331,12 +331,12 @@ TEST_F (TonalisEditorStage, OutputModeSwapsKnobAndAutoWithinATick)
     set (*processor, "outcontrolselector", 1.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
-    EXPECT_TRUE (page.autoButton.isVisible());
-    EXPECT_FALSE (page.outputKnob.isVisible());
+    EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
+    EXPECT_FALSE (page.outputLevel.knob.isVisible());
     set (*processor, "outcontrolselector", 0.0f);
     pumpMessages (120);
-    EXPECT_FALSE (page.autoButton.isVisible());
-    EXPECT_TRUE (page.outputKnob.isVisible());
+    EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
+    EXPECT_TRUE (page.outputLevel.knob.isVisible());
 }
 
 namespace

@@ -14,55 +14,62 @@ using Rect = juce::Rectangle<int>;
 struct Expected
 {
     const char* name;
-    Rect TonalisMainLayout::Layout::*member;
-    Rect bounds;
+    Rect actual, bounds;
 };
+
+void expectAll (std::initializer_list<Expected> table)
+{
+    for (const auto& e : table)
+    {
+        SCOPED_TRACE (e.name);
+        EXPECT_EQ (e.actual, e.bounds);
+    }
+}
 } // namespace
 
 TEST (TonalisMainLayout, PlacesEveryChildOfAThousandBySevenHundredTwentyPageAtScaleOne)
 {
-    using L = TonalisMainLayout::Layout;
-    const auto l = TonalisMainLayout::layout (1000, 720, 1.0f, 1);
-    const Expected table[] = {
-        { "wordmark", &L::wordmark, { 5, 5, 208, 35 } },           { "marker", &L::marker, { 994, 5, 1, 35 } },
-        { "maker logo", &L::makerLogo, { 864, 5, 130, 35 } },      { "ACTIVE", &L::activeButton, { 238, 13, 50, 19 } },
-        { "delta", &L::deltaButton, { 293, 13, 20, 19 } },         { "header rule", &L::headerRule, { 105, 45, 790, 1 } },
-        { "input label", &L::inputLabel, { 5, 46, 60, 14 } },      { "input knob", &L::inputKnob, { 4, 63, 62, 21 } },
-        { "input meter", &L::inputMeter, { 5, 89, 60, 631 } },     { "left rule", &L::leftRule, { 75, 85, 10, 630 } },
-        { "output label", &L::outputLabel, { 935, 46, 60, 14 } },  { "output mode", &L::outputModeSelector, { 980, 64, 15, 19 } },
-        { "output knob", &L::outputKnob, { 934, 63, 47, 21 } },    { "AUTO", &L::autoButton, { 935, 64, 45, 19 } },
-        { "output meter", &L::outputMeter, { 935, 89, 60, 631 } }, { "right rule", &L::rightRule, { 915, 85, 10, 630 } },
-        { "gain page", &L::gainPage, { 85, 46, 830, 674 } },
-    };
-    for (const auto& e : table)
-    {
-        SCOPED_TRACE (e.name);
-        EXPECT_EQ (l.*e.member, e.bounds);
-    }
+    const auto l = TonalisMainLayout::compute (1000, 720, 1.0f, 1);
+    expectAll ({
+        { "wordmark", l.header.wordmark, { 5, 5, 208, 35 } },
+        { "marker", l.header.marker, { 994, 5, 1, 35 } },
+        { "maker logo", l.header.makerLogo, { 864, 5, 130, 35 } },
+        { "ACTIVE", l.header.activeButton, { 238, 13, 50, 19 } },
+        { "delta", l.header.deltaButton, { 293, 13, 20, 19 } },
+        { "header rule", l.header.rule, { 105, 45, 790, 1 } },
+        { "input label", l.input.caption, { 5, 46, 60, 14 } },
+        { "input knob", l.input.knob, { 4, 63, 62, 21 } },
+        { "input meter", l.input.meter, { 5, 89, 60, 631 } },
+        { "left rule", l.leftRule, { 75, 85, 10, 630 } },
+        { "output label", l.output.caption, { 935, 46, 60, 14 } },
+        { "output mode", l.output.modeSelector, { 980, 64, 15, 19 } },
+        { "output knob", l.output.knob, { 934, 63, 47, 21 } },
+        { "AUTO", l.output.autoButton, { 935, 64, 45, 19 } },
+        { "output meter", l.output.meter, { 935, 89, 60, 631 } },
+        { "right rule", l.rightRule, { 915, 85, 10, 630 } },
+        { "gain page", l.gainPage, { 85, 46, 830, 674 } },
+    });
 }
 
 TEST (TonalisMainLayout, AtScaleTwoTheOnePixelMarkerRuleAndKnobMarginDoNotDouble)
 {
-    using L = TonalisMainLayout::Layout;
-    const auto l = TonalisMainLayout::layout (2000, 1440, 2.0f, 1);
-    const Expected table[] = {
-        { "ACTIVE", &L::activeButton, { 476, 26, 100, 38 } },      { "delta", &L::deltaButton, { 586, 26, 40, 38 } },
-        { "input label", &L::inputLabel, { 10, 91, 120, 28 } },    { "input knob", &L::inputKnob, { 9, 126, 122, 40 } },
-        { "input meter", &L::inputMeter, { 10, 177, 120, 1263 } }, { "gain page", &L::gainPage, { 170, 91, 1660, 1349 } },
-    };
-    for (const auto& e : table)
-    {
-        SCOPED_TRACE (e.name);
-        EXPECT_EQ (l.*e.member, e.bounds);
-    }
-    EXPECT_EQ (l.marker.getWidth(), 1);
-    EXPECT_EQ (l.headerRule.getHeight(), 1);
+    const auto l = TonalisMainLayout::compute (2000, 1440, 2.0f, 1);
+    expectAll ({
+        { "ACTIVE", l.header.activeButton, { 476, 26, 100, 38 } },
+        { "delta", l.header.deltaButton, { 586, 26, 40, 38 } },
+        { "input label", l.input.caption, { 10, 91, 120, 28 } },
+        { "input knob", l.input.knob, { 9, 126, 122, 40 } },
+        { "input meter", l.input.meter, { 10, 177, 120, 1263 } },
+        { "gain page", l.gainPage, { 170, 91, 1660, 1349 } },
+    });
+    EXPECT_EQ (l.header.marker.getWidth(), 1);
+    EXPECT_EQ (l.header.rule.getHeight(), 1);
 }
 
 TEST (TonalisMainLayout, ATinyPageGivesEmptyBoundsAndNeverNegativeSizes)
 {
-    const auto l = TonalisMainLayout::layout (12, 8, 1.0f, 1);
-    for (const auto& r : { l.wordmark, l.inputKnob, l.outputKnob, l.inputMeter, l.gainPage, l.leftRule })
+    const auto l = TonalisMainLayout::compute (12, 8, 1.0f, 1);
+    for (const auto& r : { l.header.wordmark, l.input.knob, l.output.knob, l.input.meter, l.gainPage, l.leftRule })
     {
         EXPECT_GE (r.getWidth(), 0);
         EXPECT_GE (r.getHeight(), 0);
