@@ -26,7 +26,7 @@ public:
 
     struct Texts
     {
-        juce::String logoTooltip;  // "<product> version <version> Intel"
+        juce::String logoTooltip; // "<product> version <version> Intel"
         juce::String activeTooltip;
         juce::String deltaTooltip;
     };

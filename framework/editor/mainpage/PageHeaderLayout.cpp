@@ -30,8 +30,8 @@ Bounds compute (int width, int height, float scale, const Style& style)
     const auto inset = style.centredSwitches
                            ? static_cast<int> ((static_cast<float> (headerHeight) - style.switchBandHeight * scale) * 0.5f)
                            : std::min (k (style.switchBandInset), headerHeight / 2);
-    const auto bandRight = style.switchBandMaxWidth > 0.0f ? std::min (right.right, right.x + k (style.switchBandMaxWidth))
-                                                           : right.right;
+    const auto bandRight =
+        style.switchBandMaxWidth > 0.0f ? std::min (right.right, right.x + k (style.switchBandMaxWidth)) : right.right;
     PageLayout::Row band { right.x, bandRight, top + inset, headerHeight - 2 * inset };
     out.activeButton = band.take (k (50));
     band.skip (k (5));
