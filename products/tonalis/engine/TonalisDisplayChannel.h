@@ -6,12 +6,12 @@
     index plus i (audio channels 0 and 1, bands 0 to 25). */
 enum class TonalisDisplayChannel : int
 {
-    inputPeak = 0,   // + audio channel
-    outputPeak = 2,  // + audio channel
-    inputRms = 4,    // + audio channel
-    outputRms = 6,   // + audio channel
-    bandInput = 8,   // + band
-    bandOutput = 34  // + band
+    inputPeak = 0,  // + audio channel
+    outputPeak = 2, // + audio channel
+    inputRms = 4,   // + audio channel
+    outputRms = 6,  // + audio channel
+    bandInput = 8,  // + band
+    bandOutput = 34 // + band
 };
 
 /** The index of channel or band offset within a group. */
