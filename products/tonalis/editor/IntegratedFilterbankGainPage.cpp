@@ -220,12 +220,7 @@ void IntegratedFilterbankGainPage::setHighlightedBand (int band)
         bandNumberLabels[index]->setVisible (band != i);
     }
     gainStrip.field.repaint();
-
-    const auto shown = band >= 0 && band < display.getNumSliders() ? band : -1;
-    display.setHoveredBand (shown);
-    for (int i = 0; i < display.getNumSliders(); ++i)
-        display.getSlider (i).setActive (shown < 0 || shown == i);
-    display.repaint();
+    showDisplayBand (band);
 }
 
 int IntegratedFilterbankGainPage::bandUnderPointer (const juce::MouseEvent& event) const
