@@ -40,6 +40,9 @@ TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& page
     inputLevel.addTo (*this);
     outputLevel.addTo (*this);
     addAndMakeVisible (gainPage);
+    // An editor opened on a bypassed or meterless instance shows so at once.
+    showBypass();
+    showMeters();
 
     addTutorialSteps();
     tour.start();

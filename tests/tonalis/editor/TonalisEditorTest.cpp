@@ -418,3 +418,25 @@ TEST_F (TonalisEditorStage, ADrivenSessionByMouseReachesTheParametersAndTheAudio
     EXPECT_GT (get (*processor, gainId (0)), 5.0f);
     EXPECT_LT (get (*processor, gainId (7)), get (*processor, gainId (0)));
 }
+
+TEST_F (TonalisEditorStage, ARestoredStateRefreshesBypassMeterVisibilityAndRangeLabels)
+{
+    set (*processor, "active", 0.0f);
+    auto editor = open();
+    auto& strip = mainOf (*editor).gainPage.gainStrip;
+    EXPECT_TRUE (strip.field.isShowingCaption()) << "an editor opened on a bypassed instance says so at once";
+
+    set (*processor, "showmeters", 0.0f);
+    set (*processor, "gainRangeControl", -6.0f);
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    set (*processor, "active", 1.0f);
+    set (*processor, "showmeters", 1.0f);
+    set (*processor, "gainRangeControl", 12.0f);
+    pumpMessages (100);
+    processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    pumpMessagesUntil ([&] { return strip.rangeLabels.getTicks()[TonalisGainStrip::topMark].text == "-6"; }, 2000);
+    EXPECT_EQ (strip.rangeLabels.getTicks()[TonalisGainStrip::topMark].text, "-6");
+    EXPECT_TRUE (strip.field.isShowingCaption());
+    EXPECT_FALSE (strip.field.areBarsDrawn());
+}
