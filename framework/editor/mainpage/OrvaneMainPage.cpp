@@ -3,16 +3,16 @@
 #include <editor/ManagedOpenGLRenderer.h>
 #include <gui/OrvaneLookAndFeel.h>
 
-OrvaneMainPage::OrvaneMainPage (const MainPageSetup& pageSetup) : setup (pageSetup) {}
+OrvaneMainPage::OrvaneMainPage (const MainPageSetup& setup) : handedSetup (setup) {}
 
 void OrvaneMainPage::lookAndFeelChanged()
 {
-    if (setup.renderer != nullptr)
-        setup.renderer->setClearColour (findColour (OrvaneLookAndFeel::backgroundColourId));
+    if (handedSetup.renderer != nullptr)
+        handedSetup.renderer->setClearColour (findColour (OrvaneLookAndFeel::backgroundColourId));
 }
 
 void OrvaneMainPage::paint (juce::Graphics& g)
 {
-    if (! setup.drawsThroughOpenGL)
+    if (! handedSetup.drawsThroughOpenGL)
         g.fillAll (findColour (OrvaneLookAndFeel::backgroundColourId));
 }

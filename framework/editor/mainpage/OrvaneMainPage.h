@@ -15,14 +15,14 @@ class OrvaneMainPage : public OrvaneGUIComponent
 public:
     explicit OrvaneMainPage (const MainPageSetup& setup);
 
-    const MainPageSetup& getSetup() const noexcept { return setup; }
-    bool isLive() const noexcept { return setup.isLive(); }
-    bool drawsThroughOpenGL() const noexcept { return setup.drawsThroughOpenGL; }
+    const MainPageSetup& getSetup() const noexcept { return handedSetup; }
+    bool isLive() const noexcept { return handedSetup.isLive(); }
+    bool drawsThroughOpenGL() const noexcept { return handedSetup.drawsThroughOpenGL; }
 
     /** Overrides call the base. */
     void lookAndFeelChanged() override;
     void paint (juce::Graphics&) override;
 
-protected:
-    const MainPageSetup setup;
+private:
+    const MainPageSetup handedSetup;
 };

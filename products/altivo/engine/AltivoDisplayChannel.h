@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/meters/DisplayChannelIndex.h"
+
 /** The limiter's meter channels as the engine publishes them, the processor hands them
     out (getDisplayChannel) and the pages read them: the one name of each index. A
     per-channel or per-band group names its first index; channel or band i of it is
@@ -23,9 +25,3 @@ enum class AltivoDisplayChannel : int
     curveInput = 168,    // linear, the clipper curve's x
     curveOutput = 169    // linear, the clipper curve's y
 };
-
-/** The index of channel or band offset within a group; offset 0 for single channels. */
-constexpr int displayChannelIndex (AltivoDisplayChannel first, int offset = 0) noexcept
-{
-    return static_cast<int> (first) + offset;
-}
