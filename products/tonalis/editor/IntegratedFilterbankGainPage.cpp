@@ -223,10 +223,9 @@ void IntegratedFilterbankGainPage::setHighlightedBand (int band)
     showDisplayBand (band);
 }
 
-int IntegratedFilterbankGainPage::bandUnderPointer (const juce::MouseEvent& event) const
+int IntegratedFilterbankGainPage::bandUnderPointer (const juce::MouseEvent& event)
 {
-    auto& page = const_cast<IntegratedFilterbankGainPage&> (*this);
-    return bandIndexForMouseEvent (event, *soloButtons[0], page.display.getSlider (0), gainStrip.field, getNumBands(), ! locked);
+    return bandIndexForMouseEvent (event, *soloButtons[0], display.getSlider (0), gainStrip.field, getNumBands(), ! locked);
 }
 
 void IntegratedFilterbankGainPage::mouseMove (const juce::MouseEvent& event)

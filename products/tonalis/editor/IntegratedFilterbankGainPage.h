@@ -58,7 +58,7 @@ public:
     bool isDrawing() const noexcept { return drawing; }
     /** The band column under the pointer, or -1 (locked, above the solo row, below the
         centre-frequency row). */
-    int bandUnderPointer (const juce::MouseEvent&) const;
+    int bandUnderPointer (const juce::MouseEvent&);
 
     TonalisGainStrip gainStrip;
     FilledToggleButton matchEqButton;
