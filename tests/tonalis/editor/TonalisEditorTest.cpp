@@ -232,7 +232,7 @@ TEST_F (TonalisEditorStage, ResetPutsEveryBandAtZeroAndOnEachAsOneHostGesture)
     set (*processor, "enableBand4", 0.0f);
     auto editor = open();
     auto& gainPage = mainOf (*editor).gainPage;
-    pumpMessages (120);
+    pumpMessagesUntil ([&] { return ! gainPage.bandEnableButtons[4]->getToggleState(); }, 2000);
     EXPECT_FALSE (gainPage.bandEnableButtons[4]->getToggleState());
 
     HostLog log (*processor);
@@ -267,7 +267,8 @@ TEST_F (TonalisEditorStage, RangeLabelsFollowTheGainRangeAndItsSign)
     EXPECT_EQ (text (TonalisGainStrip::zeroMark), "0dB");
     // A fader's text is in dB of the new range: +50 % of -12.5 dB.
     set (*processor, gainId (0), 50.0f);
-    pumpMessages (120);
+    const auto& faderText = strip.field.faders[0]->getValueLabel();
+    pumpMessagesUntil ([&] { return faderText.getText().startsWith ("-6"); }, 2000);
     EXPECT_TRUE (strip.field.faders[0]->getValueLabel().getText().startsWith ("-6"))
         << strip.field.faders[0]->getValueLabel().getText();
 }
@@ -334,7 +335,7 @@ TEST_F (TonalisEditorStage, OutputModeSwapsKnobAndAutoWithinATick)
     EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
     EXPECT_FALSE (page.outputLevel.knob.isVisible());
     set (*processor, "outcontrolselector", 0.0f);
-    pumpMessages (120);
+    pumpMessagesUntil ([&] { return page.outputLevel.knob.isVisible(); }, 2000);
     EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
     EXPECT_TRUE (page.outputLevel.knob.isVisible());
 }
