@@ -5,6 +5,7 @@
 #include "core/TestProcessors.h"
 
 #include <presets_ui/OrvanePresetList.h>
+#include <presets_ui/PresetBrowserModel.h>
 #include <presets_ui/PresetLibraryPage.h>
 #include <presets_ui/PresetSavePage.h>
 
@@ -104,7 +105,8 @@ static void BuildPresetMenu (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     Library library ((int) state.range (0));
-    OrvanePresetList list (*library.processor->presetManager, library.processor->stateLock, nullptr);
+    PresetBrowserModel model (*library.processor);
+    OrvanePresetList list (model, nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize (list.buildPresetMenu());
 }

@@ -64,3 +64,6 @@ x = np.frombuffer(data[i + 8:i + 8 + size], dtype="<f4")[0::2]
 print(int(np.argmax(np.abs(x))))
 PY
 }
+
+# The checks that show a product's editor in a real host (jalv.gtk3, the Standalone).
+source "$(dirname "${BASH_SOURCE[0]}")/host_ui_checks.sh"

@@ -19,6 +19,7 @@ cleanup()
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../../support/host_ui_checks.sh"
 
 # The update check must not reach the network from a test.
 export ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
@@ -88,20 +89,7 @@ jalv)
     ;;
 
 standalone)
-    # No sound card: JUCE's standalone shows its muted-input notice and runs anyway.
-    timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-        "$1" >"$2/standalone.log" 2>&1 &
-        app=$!
-        sleep 6
-        kill -0 $app || exit 3
-        kill -TERM $app
-        for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-        if kill -0 $app 2>/dev/null; then kill -KILL $app; exit 4; fi
-        wait $app
-        status=$?
-        # A clean exit on SIGTERM: 0, or the signal status itself.
-        [ $status -eq 0 ] || [ $status -eq 143 ]' _ "$artefacts/Standalone/Altivo" "$work" \
-        || { cat "$work/standalone.log" >&2; fail "the standalone did not start and stop cleanly"; }
+    standalone_starts_and_stops "$artefacts/Standalone/Altivo"
     ;;
 
 standalone-jack)
