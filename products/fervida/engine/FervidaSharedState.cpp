@@ -48,31 +48,22 @@ void FervidaSharedState::setRampRate (double sampleRate) noexcept
 
 DisplayChannelMutableBase* FervidaSharedState::getDisplayChannel (int index) noexcept
 {
-    switch (index)
-    {
-    case 0:
-    case 1:
-        return &inputPeak[(size_t) index];
-    case 2:
-    case 3:
-        return &outputPeak[(size_t) index - 2];
-    case 4:
-    case 5:
-        return &inputRms[(size_t) index - 4];
-    case 6:
-    case 7:
-        return &outputRms[(size_t) index - 6];
-    case 8:
-        return &curveInput;
-    case 10:
-        return &gainReduction;
-    case 11:
-        return &inputPeakWave;
-    case 12:
-        return &outputPeakWave;
-    default:
-        return &curveOutput;
-    }
+    using Channel = FervidaDisplayChannel;
+    const std::pair<Channel, std::array<DisplayChannelDB, 2>*> pairs[] = { { Channel::inputPeak, &inputPeak },
+                                                                           { Channel::outputPeak, &outputPeak },
+                                                                           { Channel::inputRms, &inputRms },
+                                                                           { Channel::outputRms, &outputRms } };
+    for (const auto& [first, group] : pairs)
+        if (index == displayChannelIndex (first) || index == displayChannelIndex (first, 1))
+            return &(*group)[(size_t) (index - displayChannelIndex (first))];
+    const std::pair<Channel, DisplayChannelMutableBase*> singles[] = { { Channel::curveInput, &curveInput },
+                                                                       { Channel::gainReduction, &gainReduction },
+                                                                       { Channel::inputPeakWave, &inputPeakWave },
+                                                                       { Channel::outputPeakWave, &outputPeakWave } };
+    for (const auto& [name, channel] : singles)
+        if (index == displayChannelIndex (name))
+            return channel;
+    return &curveOutput;
 }
 
 void FervidaSharedState::setMeterEntryLength (int samplesPerEntry) noexcept

@@ -15,16 +15,25 @@ void PercivoSharedState::addFilterBankModule (ModuleDSPBaseClass* module)
 
 DisplayChannelMutableBase* PercivoSharedState::getDisplayChannel (int index) noexcept
 {
-    if (index >= 0 && index < 8)
+    using Channel = PercivoDisplayChannel;
+    struct ChannelRange
     {
-        std::array<DisplayChannelDB, numLaneMeters>* groups[] = { &inputPeakMeter, &outputPeakMeter, &inputRmsMeter,
-                                                                  &outputRmsMeter };
-        return &(*groups[index / 2])[(size_t) (index % 2)];
+        Channel first;
+        DisplayChannelDB* channels;
+        int count;
+    };
+    const ChannelRange ranges[] = { { Channel::inputPeak, inputPeakMeter.data(), numLaneMeters },
+                                    { Channel::outputPeak, outputPeakMeter.data(), numLaneMeters },
+                                    { Channel::inputRms, inputRmsMeter.data(), numLaneMeters },
+                                    { Channel::outputRms, outputRmsMeter.data(), numLaneMeters },
+                                    { Channel::bandAppliedGain, bandAppliedGainMeter.data(), maxBands },
+                                    { Channel::bandGain, bandGainMeter.data(), maxBands } };
+    for (const auto& range : ranges)
+    {
+        const auto first = displayChannelIndex (range.first);
+        if (index >= first && index < first + range.count)
+            return range.channels + (index - first);
     }
-    if (index >= 8 && index < 8 + maxBands)
-        return &bandAppliedGainMeter[(size_t) (index - 8)];
-    if (index >= 8 + maxBands && index < 8 + 2 * maxBands)
-        return &bandGainMeter[(size_t) (index - 8 - maxBands)];
     return &inputPeakMeter[0];
 }
 
