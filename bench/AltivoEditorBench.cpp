@@ -3,156 +3,51 @@
 // and whether an open editor costs the audio thread anything; in software and through
 // OpenGL (llvmpipe under Xvfb). Needs an X display.
 #include "AltivoProcessor.h"
-#include "core/MessagePump.h"
+#include "EditorBenchSupport.h"
 #include "editor/AltivoEditor.h"
-
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <ctime>
-#include <thread>
 
 namespace
 {
-juce::JUCEApplicationBase* noApplication()
+using namespace editor_bench;
+
+std::unique_ptr<AltivoProcessor> makeAltivo (bool openGL)
 {
-    return nullptr;
+    return makeProcessor<AltivoProcessor> (openGL, "hasSeenAltivoTutorial");
 }
 
-double threadCpuSeconds()
+const char* modeName (bool openGL)
 {
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1e-9;
+    return openGL ? "OpenGL" : "software";
 }
-
-void setPlain (AltivoProcessor& p, const juce::String& id, float plain)
-{
-    auto* parameter = p.parameterTree->getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
-
-std::unique_ptr<AltivoProcessor> makeProcessor (bool openGL)
-{
-    auto p = std::make_unique<AltivoProcessor>();
-    p->settingsFile.setValue ("hasSeenAltivoTutorial", true);
-    setPlain (*p, "useOGL", openGL ? 1.0f : 0.0f);
-    p->setPlayConfigDetails (2, 2, 48000.0, 512);
-    p->prepareToPlay (48000.0, 512);
-    return p;
-}
-
-std::unique_ptr<AltivoEditor> openEditor (AltivoProcessor& p)
-{
-    auto editor = std::make_unique<AltivoEditor> (p);
-    editor->setVisible (true);
-    editor->addToDesktop (0);
-    pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 10000);
-    if (auto* peer = editor->getPeer())
-        peer->performAnyPendingRepaintsNow();
-    return editor;
-}
-
-/** Audio at the pace of a 48 kHz stream in 512-sample blocks, noise at about −10 dBFS,
-    adding up its own thread's processing time. */
-class PacedAudio
-{
-public:
-    explicit PacedAudio (AltivoProcessor& p) : processor (p)
-    {
-        thread = std::thread ([this] {
-            juce::AudioBuffer<float> buffer (2, 512);
-            juce::MidiBuffer midi;
-            juce::Random random (3);
-            auto next = std::chrono::steady_clock::now();
-            while (running.load())
-            {
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < 512; ++i)
-                        buffer.setSample (c, i, random.nextFloat() * 0.6f - 0.3f);
-                const auto before = threadCpuSeconds();
-                processor.processBlock (buffer, midi);
-                cpuSeconds.store (cpuSeconds.load() + threadCpuSeconds() - before);
-                blocks.fetch_add (1);
-                next += std::chrono::microseconds (10667);
-                std::this_thread::sleep_until (next);
-            }
-        });
-    }
-    ~PacedAudio()
-    {
-        running = false;
-        thread.join();
-    }
-    double cpuPerBlock() const { return cpuSeconds.load() / std::max (1, blocks.load()); }
-
-private:
-    AltivoProcessor& processor;
-    std::atomic<bool> running { true };
-    std::atomic<double> cpuSeconds { 0.0 };
-    std::atomic<int> blocks { 0 };
-    std::thread thread;
-};
 
 void EditorOpenToFirstFrame (benchmark::State& state)
 {
     const auto openGL = state.range (0) != 0;
-    auto processor = makeProcessor (openGL);
-    for (auto _ : state)
-    {
-        auto editor = openEditor (*processor);
-        benchmark::DoNotOptimize (editor.get());
-        state.PauseTiming();
-        editor.reset();
-        pumpMessages (50);
-        state.ResumeTiming();
-    }
-    state.SetLabel (openGL ? "OpenGL" : "software");
+    auto processor = makeAltivo (openGL);
+    openToFirstFrame<AltivoEditor> (state, *processor);
+    state.SetLabel (modeName (openGL));
 }
 
-/** Message-thread CPU time per second with the main page's meters running. Range 1:
-    the meter view (0 input/output, 1 gain reduction, 2 filter bank). */
+/** Range 1: the meter view (0 input/output, 1 gain reduction, 2 filter bank). */
 void MessageThreadCpuWithMetersRunning (benchmark::State& state)
 {
     const auto openGL = state.range (0) != 0;
-    auto processor = makeProcessor (openGL);
+    auto processor = makeAltivo (openGL);
     setPlain (*processor, "meterselect", static_cast<float> (state.range (1)));
     setPlain (*processor, "numfilters", 25.0f);
-    auto editor = openEditor (*processor);
-    PacedAudio audio (*processor);
-    pumpMessages (500);
-    double cpu = 0.0, wall = 0.0;
-    for (auto _ : state)
-    {
-        const auto startCpu = threadCpuSeconds();
-        const auto startWall = juce::Time::getMillisecondCounterHiRes();
-        pumpMessages (2000);
-        cpu += threadCpuSeconds() - startCpu;
-        wall += (juce::Time::getMillisecondCounterHiRes() - startWall) / 1000.0;
-    }
-    state.counters["msgCpuMsPerSec"] = 1000.0 * cpu / wall;
-    state.SetLabel (openGL ? "OpenGL" : "software");
+    messageThreadCpu<AltivoEditor> (state, *processor);
+    state.SetLabel (modeName (openGL));
 }
 
-/** The audio thread's time per 512-sample block with the editor closed (range 1 = 0) or open. */
+/** Range 1: the editor closed (0) or open. */
 void AudioThreadCpuPerBlock (benchmark::State& state)
 {
     const auto openGL = state.range (0) != 0;
-    auto processor = makeProcessor (openGL);
+    auto processor = makeAltivo (openGL);
     setPlain (*processor, "numfilters", 25.0f);
-    std::unique_ptr<AltivoEditor> editor;
-    if (state.range (1) != 0)
-        editor = openEditor (*processor);
-    double perBlock = 0.0;
-    for (auto _ : state)
-    {
-        PacedAudio audio (*processor);
-        pumpMessages (2000);
-        perBlock = audio.cpuPerBlock();
-    }
-    state.counters["audioUsPerBlock"] = perBlock * 1e6;
-    state.SetLabel ((juce::String (openGL ? "OpenGL" : "software") + (editor != nullptr ? ", editor open" : ", editor closed"))
-                        .toStdString());
+    audioThreadCpu<AltivoEditor> (state, *processor, state.range (1) != 0);
+    state.SetLabel (
+        (juce::String (modeName (openGL)) + (state.range (1) != 0 ? ", editor open" : ", editor closed")).toStdString());
 }
 } // namespace
 
@@ -165,11 +60,5 @@ BENCHMARK (AudioThreadCpuPerBlock)->ArgsProduct ({ { 0, 1 }, { 0, 1 } })->Unit (
 
 int main (int argc, char** argv)
 {
-    // JUCE sets up Xlib's threads and error handlers only for an application.
-    juce::JUCEApplicationBase::createInstance = &noApplication;
-    juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return editor_bench::run (argc, argv);
 }

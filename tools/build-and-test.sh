@@ -76,11 +76,12 @@ host_stress()
     done
 }
 # Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded. Altivo's
-# editor is opened, resized and closed among the calls, on the display started above.
+# and Tonalis's editors are opened, resized and closed among the calls, on the display
+# started above.
 STRESS_ARGS=--editor host_stress build-asan-altivo Debug 20 "VST3 LV2" DISPLAY="$ORVANE_TEST_DISPLAY" \
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-PRODUCT=Tonalis CODE=tnl8 host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+PRODUCT=Tonalis CODE=tnl8 STRESS_ARGS=--editor host_stress build-asan-altivo Debug 20 "VST3 LV2" DISPLAY="$ORVANE_TEST_DISPLAY" \
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan

@@ -87,5 +87,5 @@ void ManagedOpenGLRenderer::setClearColour (juce::Colour colour) noexcept
 {
     const juce::uint8 bytes[] = { colour.getRed(), colour.getGreen(), colour.getBlue(), colour.getAlpha() };
     for (size_t i = 0; i < clearColour.size(); ++i)
-        clearColour[i].store (static_cast<float> (bytes[i]) / 256.0f);
+        clearColour[i].store (static_cast<float> (bytes[i]) / 255.0f);
 }

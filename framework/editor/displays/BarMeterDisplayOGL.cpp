@@ -38,6 +38,14 @@ void BarMeterDisplayOGL::highlightBand (int band)
         record.colour = record.colour.withAlpha (static_cast<juce::uint8> (band < 0 || record.bandIndex == band ? 255 : 128));
 }
 
+void BarMeterDisplayOGL::setBandAlpha (int band, juce::uint8 alpha)
+{
+    const std::lock_guard<DisplayLock> lock (displayLock);
+    for (auto& record : records)
+        if (record.bandIndex == band)
+            record.colour = record.colour.withAlpha (alpha);
+}
+
 void BarMeterDisplayOGL::setActive (bool active)
 {
     overlay.setVisible (! active);

@@ -46,6 +46,8 @@ public:
                         float widthFactor, float offset);
     /** Full alpha for the bars of band (all bars when band < 0), half for the others. */
     void highlightBand (int band);
+    /** Gives the bars of one band the alpha (a page that dims disabled bands). */
+    void setBandAlpha (int band, juce::uint8 alpha);
     /** Shows the "BYPASSED" caption while not active. */
     void setActive (bool active);
     /** Sets the dB range and the skew toward its top (0 linear in dB). */

@@ -28,10 +28,11 @@ juce::Colour mixedTextColour (const juce::Component& component, float mix)
 
 void toClearColour (juce::Colour colour, float (&rgba)[4]) noexcept
 {
-    rgba[0] = colour.getRed() / 256.0f;
-    rgba[1] = colour.getGreen() / 256.0f;
-    rgba[2] = colour.getBlue() / 256.0f;
-    rgba[3] = colour.getAlpha() / 256.0f;
+    // Over 255, so that white stays white and an opaque scheme colour stays opaque.
+    rgba[0] = colour.getRed() / 255.0f;
+    rgba[1] = colour.getGreen() / 255.0f;
+    rgba[2] = colour.getBlue() / 255.0f;
+    rgba[3] = colour.getAlpha() / 255.0f;
 }
 
 juce::Rectangle<int> openGLArea (const juce::Component& component, const ManagedOpenGLComponent& display)

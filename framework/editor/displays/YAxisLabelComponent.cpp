@@ -28,6 +28,22 @@ void YAxisLabelComponent::clearLabels()
     labels.clear();
 }
 
+void YAxisLabelComponent::replaceLabelText (const juce::String& matchText, const juce::String& newText)
+{
+    for (size_t i = 0; i < ticks.size(); ++i)
+        if (ticks[i].text == matchText)
+            return setLabelText (static_cast<int> (i), newText);
+}
+
+void YAxisLabelComponent::setLabelText (int index, const juce::String& newText)
+{
+    if (! juce::isPositiveAndBelow (index, static_cast<int> (ticks.size())))
+        return;
+    ticks[static_cast<size_t> (index)].text = newText;
+    labels[static_cast<size_t> (index)]->setText (newText, juce::dontSendNotification);
+    resized();
+}
+
 void YAxisLabelComponent::resized()
 {
     const auto w = getWidth(), h = getHeight();

@@ -253,15 +253,20 @@ void FilterbankParameterPage::buttonClicked (juce::Button* button)
     }
 }
 
-void FilterbankParameterPage::hover (const juce::MouseEvent& event)
+void FilterbankParameterPage::showDisplayBand (int band)
 {
-    const auto band =
-        bandIndexForMouseEvent (event, *soloButtons[0], display.getSlider (0), display, numBands, ! event.mods.isShiftDown());
     const auto hovered = band >= 0 && band < display.getNumSliders() ? band : -1;
     display.setHoveredBand (hovered);
     for (int i = 0; i < display.getNumSliders(); ++i)
         display.getSlider (i).setActive (hovered < 0 || hovered == i);
     display.repaint();
+}
+
+void FilterbankParameterPage::hover (const juce::MouseEvent& event)
+{
+    const auto band =
+        bandIndexForMouseEvent (event, *soloButtons[0], display.getSlider (0), display, numBands, ! event.mods.isShiftDown());
+    showDisplayBand (band);
     setHighlightedBand (band);
 }
 
@@ -277,10 +282,7 @@ void FilterbankParameterPage::mouseEnter (const juce::MouseEvent& event)
 
 void FilterbankParameterPage::mouseExit (const juce::MouseEvent&)
 {
-    display.setHoveredBand (-1);
-    for (int i = 0; i < display.getNumSliders(); ++i)
-        display.getSlider (i).setActive (true);
-    display.repaint();
+    showDisplayBand (-1);
     setHighlightedBand (-1);
 }
 

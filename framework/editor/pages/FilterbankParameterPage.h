@@ -71,6 +71,10 @@ public:
     OrvaneLabel unitLabel;
 
 protected:
+    /** The display's highlighted band and its frequency sliders: the band's at full
+        strength, the others dimmed (all full for -1 or a band the display lacks). */
+    void showDisplayBand (int band);
+
     FilterbankAudioProcessor& processor;
 
 private:

@@ -21,7 +21,8 @@ MultibandMeterSliderField::MultibandMeterSliderField (FilterbankAudioProcessor& 
         fader = std::make_unique<VerticalOrvaneSlider> (*parameter, faderTimers, p.uiScaleParameter);
         addAndMakeVisible (*fader);
         fader->setName ("Band " + juce::String (i) + d.faderNameSuffix);
-        fader->setTooltip (d.faderTooltipPrefix + juce::String (i + 1));
+        if (d.faderTooltipPrefix.isNotEmpty())
+            fader->setTooltip (d.faderTooltipPrefix + juce::String (i + 1));
         fader->numDecimals = d.faderDecimals;
         fader->showUnit = false;
         fader->showDefaultMarker = d.faderDefaultMarker;
@@ -59,7 +60,7 @@ void MultibandMeterSliderField::setNumBands (int n)
         auto& fader = *faders[static_cast<size_t> (i)];
         if (i < n)
         {
-            fader.showUnit = true;
+            fader.showUnit = description.faderUnitWhenShown;
             fader.updateValueLabel();
         }
         fader.setVisible (i < n);

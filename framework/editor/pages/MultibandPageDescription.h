@@ -40,9 +40,11 @@ struct MultibandPageDescription
     };
 
     juce::String bandParameterPrefix; ///< followed by the band index from 0
-    juce::String faderTooltipPrefix;  ///< followed by the band number from 1
+    juce::String faderTooltipPrefix;  ///< followed by the band number from 1; empty: no tooltip
     juce::String faderNameSuffix;     ///< fader name: "Band " + index + suffix
     int faderDecimals = 1;
+    /** The shown faders' value texts carry the unit (else the number alone). */
+    bool faderUnitWhenShown = true;
     bool faderDefaultMarker = false;
     float faderDefaultMarkerValue = 0.0f;
 

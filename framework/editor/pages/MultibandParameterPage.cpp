@@ -1,5 +1,6 @@
 #include "MultibandParameterPage.h"
 
+#include "BandFaderWrite.h"
 #include "ExclusiveSolo.h"
 
 #include <core/midi/MidiMappings.h>
@@ -198,12 +199,12 @@ juce::Point<int> MultibandParameterPage::strokePoint (const juce::MouseEvent& ev
     return { x, event.y };
 }
 
-void MultibandParameterPage::setFaderFromHeight (int band, float y, bool useDefault)
+void MultibandParameterPage::setFaderFromHeight (int band, float y, bool useDefault, const juce::MouseEvent& event)
 {
     auto& fader = *meterField->faders[static_cast<size_t> (band)];
     const auto value = useDefault ? fader.getParameter().getDefaultValue()
                                   : MultibandPageMaths::valueForHeight (y, meterField->faders[0]->getHeight());
-    fader.setValue (value, juce::sendNotificationAsync);
+    BandFaderWrite::write (fader, value, event);
 }
 
 void MultibandParameterPage::mouseDown (const juce::MouseEvent& event)
@@ -221,7 +222,7 @@ void MultibandParameterPage::mouseDown (const juce::MouseEvent& event)
                 return;
             const auto point = strokePoint (event);
             drawPoints[band] = { point.x, point.y };
-            setFaderFromHeight (band, static_cast<float> (point.y), event.mods.isAltDown());
+            setFaderFromHeight (band, static_cast<float> (point.y), event.mods.isAltDown(), event);
         }
     }
 
@@ -239,7 +240,7 @@ void MultibandParameterPage::mouseDrag (const juce::MouseEvent& event)
     const auto point = strokePoint (event);
     drawPoints[band] = { point.x, point.y };
     for (const auto& [i, y] : MultibandPageMaths::strokeHeights (drawPoints, meterField->getWidth(), numBands))
-        setFaderFromHeight (i, y, event.mods.isAltDown());
+        setFaderFromHeight (i, y, event.mods.isAltDown(), event);
 }
 
 void MultibandParameterPage::buttonClicked (juce::Button* button)
@@ -251,7 +252,7 @@ void MultibandParameterPage::buttonClicked (juce::Button* button)
         auto* parameter = dynamic_cast<OrvaneParameterFloat*> (
             findParameterById (processor.getParameters(), description.bandParameterPrefix + juce::String (i)));
         if (parameter != nullptr)
-            parameter->setPlainValueNotifyingHost (description.resetPlainValue);
+            BandFaderWrite::writeAsGesture (*parameter, parameter->convertTo0to1 (description.resetPlainValue));
     }
 }
 

@@ -27,6 +27,7 @@ class ManagedOpenGLRenderer;
       straight line between them; with option held they take their default.
     - Hover highlights the band under the pointer (not with shift held).
     - A plain click on a solo button leaves only that band soloed.
+    - Every band the curve or the reset changes is one host gesture (BandFaderWrite).
 
     The owning page keeps the band count in step with setNumBands. Message thread. */
 class MultibandParameterPage : public juce::Component, public juce::Button::Listener
@@ -82,7 +83,7 @@ public:
 private:
     bool isDrawingMode (const juce::MouseEvent&) const;
     juce::Point<int> strokePoint (const juce::MouseEvent&) const;
-    void setFaderFromHeight (int band, float y, bool useDefault);
+    void setFaderFromHeight (int band, float y, bool useDefault, const juce::MouseEvent& event);
     float uiScale() const noexcept;
 
     bool drawing = false;

@@ -27,8 +27,10 @@ SettingsGraphicsSection::SettingsGraphicsSection (OrvaneAudioProcessor& p, Manag
     title.setAlpha (0.85f);
     onOffTexts (metersButton);
     onOffTexts (openGLButton);
-    metersButton.setTooltip ("Render Plug-in Using OpenGL and add Meters (UI MUST BE CLOSED AND OPENED AGAIN TO "
-                             "CHANGE RENDERING ENGINE)");
+    // The rendering-engine note belongs to the switch that changes the engine; the meters
+    // switch shows or hides the meters at once and says so.
+    metersButton.setTooltip ("Shows or Hides the Level Meters");
+    openGLButton.setTooltip ("Render Plug-in Using OpenGL (UI MUST BE CLOSED AND OPENED AGAIN TO CHANGE RENDERING ENGINE)");
     brightnessKnob.numDecimals = 0;
     brightnessKnob.updateValueLabel();
     openGLNote.setJustificationType (juce::Justification::centred);

@@ -1,131 +1,25 @@
 // The limiter's editor as a host shows it: the built VST3 and LV2 loaded through JUCE's
 // hosting, the editor opened on a host window in software and OpenGL drawing at UI
 // scales 0.5, 1 and 2, audio running on its own thread meanwhile, then closed.
-#include "core/MessagePump.h"
-#include "hosting/PluginHost.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
+#include "editor/HostedEditorStage.h"
 
 namespace
 {
-/** A host sees the parameters by name (the VST3 numbers them); sets a normalised value. */
-void setNormalised (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
+void openAltivoAtEveryScale (const juce::File& bundle)
 {
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-        {
-            p->setValueNotifyingHost (normalised);
-            return;
-        }
-    ADD_FAILURE() << "no parameter " << name;
-}
-
-/** "UI Scale" runs linearly from 0.5 to 4. */
-float uiScaleNormalised (float scale)
-{
-    return (scale - 0.5f) / 3.5f;
-}
-
-/** Audio on a thread of its own until the object goes, as a host's audio thread. */
-struct RunningAudio
-{
-    explicit RunningAudio (juce::AudioPluginInstance& plugin)
-        : thread ([this, &plugin] {
-              juce::AudioBuffer<float> buffer (2, 256);
-              juce::MidiBuffer midi;
-              juce::Random random (9);
-              while (running.load())
-              {
-                  for (int c = 0; c < 2; ++c)
-                      for (int i = 0; i < 256; ++i)
-                          buffer.setSample (c, i, random.nextFloat() - 0.5f);
-                  plugin.processBlock (buffer, midi);
-                  std::this_thread::sleep_for (std::chrono::milliseconds (2));
-              }
-          })
-    {
-    }
-    ~RunningAudio()
-    {
-        running = false;
-        thread.join();
-    }
-    std::atomic<bool> running { true };
-    std::thread thread;
-};
-
-void openAtEveryScale (const juce::File& bundle)
-{
-    juce::String error;
-    auto plugin = hosting::loadPlugin (bundle, 48000.0, 256, error);
-    ASSERT_NE (plugin, nullptr) << error;
-    ASSERT_TRUE (plugin->hasEditor());
-    RunningAudio audio (*plugin);
-
-    for (const auto openGL : { false, true })
-        for (const auto scale : { 0.5f, 1.0f, 2.0f })
-        {
-            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
-            setNormalised (*plugin, "Use OpenGL", openGL ? 1.0f : 0.0f);
-            setNormalised (*plugin, "UI Scale", uiScaleNormalised (scale));
-            pumpMessages (20);
-            std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
-            ASSERT_NE (editor, nullptr);
-            // Not JUCE's generic editor: the limiter's own keeps its design aspect ratio.
-            EXPECT_EQ (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
-            juce::Component window;
-            window.setSize (editor->getWidth(), editor->getHeight());
-            window.addAndMakeVisible (*editor);
-            window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-            window.setVisible (true);
-            // The largest scale stops at what the display holds (85 % of its height).
-            const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-            ASSERT_NE (display, nullptr);
-            const auto largest = std::min (0.85f * static_cast<float> (display->userArea.getHeight()) / 752.0f,
-                                           static_cast<float> (display->userArea.getWidth()) / 1000.0f);
-            const auto expectedWidth = 1000.0f * std::min (scale, largest);
-            const auto atScale = [&] { return std::abs (static_cast<float> (editor->getWidth()) - expectedWidth) <= 2.0f; };
-            pumpMessagesUntil (atScale, 1000);
-            // An LV2 takes a parameter with its next audio block, which may come after the
-            // editor was made at the old scale; then the host resizes it, as a user would.
-            if (! atScale())
-            {
-                editor->setSize (juce::roundToInt (expectedWidth), juce::roundToInt (expectedWidth * 0.752f));
-                window.setSize (editor->getWidth(), editor->getHeight());
-                pumpMessagesUntil (atScale, 3000);
-            }
-            pumpMessages (100);
-            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 1000.0f / 752.0f,
-                         0.02f);
-            EXPECT_NEAR (static_cast<float> (editor->getWidth()), expectedWidth, 2.0f);
-            // The host changes parameters and restores state with the editor open.
-            juce::MemoryBlock state;
-            plugin->getStateInformation (state);
-            setNormalised (*plugin, "Meter Select", 1.0f);    // FILTER BANK
-            setNormalised (*plugin, "Parameter Page", 0.75f); // TRANSIENT
-            plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-            pumpMessages (100);
-            // JUCE's X embedding answers a resize of the plug-in's window with a call
-            // posted to itself: let every such call run before the editor goes.
-            while (juce::dispatchNextMessageOnSystemQueue (true))
-            {
-            }
-            plugin->editorBeingDeleted (editor.get());
-            editor.reset();
-            pumpMessages (50);
-        }
+    hosted_editor::openAtEveryScale (bundle, 1000.0f, 752.0f, [] (juce::AudioPluginInstance& plugin) {
+        hosted_editor::setNormalised (plugin, "Meter Select", 1.0f);    // FILTER BANK
+        hosted_editor::setNormalised (plugin, "Parameter Page", 0.75f); // TRANSIENT
+    });
 }
 } // namespace
 
 TEST (AltivoHostedEditor, OpensInTheVst3AtEveryScaleInSoftwareAndOpenGLAndCloses)
 {
-    openAtEveryScale (juce::File (ALTIVO_VST3));
+    openAltivoAtEveryScale (juce::File (ALTIVO_VST3));
 }
 
 TEST (AltivoHostedEditor, OpensInTheLv2AtEveryScaleInSoftwareAndOpenGLAndCloses)
 {
-    openAtEveryScale (juce::File (ALTIVO_LV2));
+    openAltivoAtEveryScale (juce::File (ALTIVO_LV2));
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks of the built Tonalis bundles in real Linux hosts and tools.
 #   tonalis_host_checks.sh <check> <build-dir-of-artefacts> <render-tool>
-# Checks: lv2info, render-formats, latency, peer.
+# Checks: lv2info, jalv-ui, standalone, render-formats, latency, peer.
 set -euo pipefail
 
 check=$1
@@ -49,6 +49,15 @@ lv2info)
     # The sidechain reaches the plug-in as audio inputs of its own.
     inputs=$(grep -c "lv2:AudioPort" <<<"$(sed -n '/lv2:InputPort/,/\]/p' "$ttl")" || true)
     [ "$inputs" -ge 4 ] || fail "$inputs audio inputs, not main and sidechain"
+    ;;
+
+jalv-ui)
+    export LV2_PATH="$artefacts/LV2"
+    jalv_shows_ui "$uri" 940x649
+    ;;
+
+standalone)
+    standalone_starts_and_stops "$artefacts/Standalone/Tonalis"
     ;;
 
 render-formats)

@@ -1,0 +1,133 @@
+#include "TonalisMainPage.h"
+
+#include "TonalisLogo.h"
+#include "TonalisMainLayout.h"
+#include "TonalisProcessor.h"
+
+#include <core/processor/OrvaneIdentifiers.h>
+#include <editor/mainpage/MainPageMessages.h>
+
+TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& pageSetup)
+    : OrvaneMainPage (pageSetup), processor (p), gainPage (p, pageSetup.timers, pageSetup.displayRenderer()),
+      header ({ TonalisLogo::wordmarkSvg, TonalisLogo::wordmarkSvgSize }, { TonalisLogo::svg, TonalisLogo::svgSize },
+              { PluginInfoComponent::tooltipFor (ORVANE_PRODUCT_DISPLAY_NAME, ORVANE_PRODUCT_VERSION),
+                "Switches all processing on or off",
+                "Plays only the difference between the input and the output: what the equaliser changes." },
+              *p.activeParameter, *p.deltaParameter, pageSetup.timers, p.uiScaleParameter),
+      inputLevel (TickMeter::scaleOnLeft, *p.inputLevelParameter, pageSetup.timers, p.uiScaleParameter,
+                  { {}, "INPUT", "Level into the equaliser" }),
+      outputLevel (TickMeter::scaleOnRight, *p.outputLevelParameter, pageSetup.timers, p.uiScaleParameter,
+                   { {}, "OUTPUT", "Level out of the equaliser" },
+                   { *p.outputCompensationParameter, *p.outputControlParameter,
+                     "Takes back at the output the level the band gains add, so louder never passes for better" }),
+      messages (p, *this,
+                { { p.showMetersParameter, MainPageMessages::showMetersChange },
+                  { p.gainRangeParameter, MainPageMessages::gainRangeChange } }),
+      tour (*this, p, seenTutorialKey, pageSetup.role)
+{
+    p.addActionListener (this);
+    addActionListener (this);
+
+    header.addTo (*this);
+    // Peak (maximum of each tick) and RMS (mean) per audio channel; a second column for a stereo bus.
+    using C = TonalisDisplayChannel;
+    const int inputChannels = p.getChannelCountOfBus (true, 0) >= 2 ? 2 : 1;
+    const int outputChannels = p.getChannelCountOfBus (false, 0) >= 2 ? 2 : 1;
+    for (int c = 0; c < inputChannels; ++c)
+        inputLevel.addLevels (c, p.getDisplayChannel (C::inputPeak, c), p.getDisplayChannel (C::inputRms, c));
+    for (int c = 0; c < outputChannels; ++c)
+        outputLevel.addLevels (c, p.getDisplayChannel (C::outputPeak, c), p.getDisplayChannel (C::outputRms, c));
+    inputLevel.addTo (*this);
+    outputLevel.addTo (*this);
+    addAndMakeVisible (gainPage);
+
+    addTutorialSteps();
+    tour.start();
+}
+
+TonalisMainPage::~TonalisMainPage()
+{
+    processor.removeActionListener (this);
+    removeActionListener (this);
+}
+
+void TonalisMainPage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
+{
+    OrvaneMainPage::setNavigator (editor);
+    tour.shown();
+}
+
+void TonalisMainPage::showBypass()
+{
+    gainPage.gainStrip.field.setActive (processor.activeParameter->getValue() >= 0.5f);
+    gainPage.gainStrip.field.repaint();
+}
+
+void TonalisMainPage::showMeters()
+{
+    gainPage.gainStrip.field.setBarsDrawn (processor.showMetersParameter->getValue() >= 0.5f);
+}
+
+void TonalisMainPage::resetMeterPeaks()
+{
+    inputLevel.meter.resetPeaks();
+    outputLevel.meter.resetPeaks();
+}
+
+void TonalisMainPage::showGainRange()
+{
+    gainPage.updateRangeLabels();
+    for (auto& fader : gainPage.gainStrip.field.faders)
+    {
+        fader->updateValueLabel();
+        fader->repaint();
+    }
+}
+
+void TonalisMainPage::actionListenerCallback (const juce::String& message)
+{
+    if (message == OrvaneIds::resetActiveMessage)
+        showBypass();
+    else if (message == OrvaneIds::resetMetersMessage)
+        resetMeterPeaks();
+    else if (message == MainPageMessages::showMetersChange)
+        showMeters();
+    else if (message == MainPageMessages::gainRangeChange)
+        showGainRange();
+    else if (message == OrvaneIds::processorStateRestored)
+    {
+        showBypass();
+        showMeters();
+        resetMeterPeaks();
+        showGainRange();
+    }
+}
+
+void TonalisMainPage::resized()
+{
+    const auto s = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    const auto l = TonalisMainLayout::compute (getWidth(), getHeight(), s, inputLevel.knob.margin);
+    header.setBounds (l.header);
+    inputLevel.setBounds (l.input, l.leftRule);
+    outputLevel.setBounds (l.output, l.rightRule);
+    gainPage.setBounds (l.gainPage);
+    showMeters();
+
+    auto& manager = tour.manager;
+    if (manager.getCurrentStep() >= 0)
+    {
+        manager.updateLayout();
+        manager.showStep (manager.getCurrentStep());
+    }
+}
+
+juce::Rectangle<int> TonalisMainPage::areaOf (const juce::Component& a, const juce::Component& b) const
+{
+    const auto first = getLocalArea (&a, a.getLocalBounds());
+    const auto second = getLocalArea (&b, b.getLocalBounds());
+    if (first.isEmpty())
+        return second;
+    if (second.isEmpty())
+        return first;
+    return first.getUnion (second);
+}

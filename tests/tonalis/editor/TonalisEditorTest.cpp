@@ -1,0 +1,420 @@
+// The equaliser's editor on an X display: it opens and closes in software and OpenGL at
+// every scale, the gain page's mouse edits reach the parameters as host gestures, Match
+// EQ locks the faders, and the tour starts, restarts and is remembered as it should.
+#include "TonalisProcessor.h"
+#include "core/MessagePump.h"
+#include "core/TestProcessors.h"
+#include "editor/PageEvents.h"
+#include "editor/TonalisEditor.h"
+#include "editor/TonalisMainPage.h"
+#include "tonalis/processor/TonalisTestHelpers.h"
+
+#include <editor/settings/OrvaneSettingsPage.h>
+#include <gui/OrvaneLookAndFeel.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+using tonalis_test::get;
+using tonalis_test::set;
+
+namespace
+{
+struct TonalisEditorStage : ::testing::Test
+{
+    ScopedTestHome home;
+    std::unique_ptr<TonalisProcessor> processor = std::make_unique<TonalisProcessor>();
+
+    TonalisEditorStage()
+    {
+        // Most tests are about the pages, not the tour: mark it seen unless a test asks.
+        processor->settingsFile.setValue (TonalisMainPage::seenTutorialKey, true);
+    }
+
+    std::unique_ptr<TonalisEditor> open (bool openGL = false)
+    {
+        set (*processor, "useOGL", openGL ? 1.0f : 0.0f);
+        auto editor = std::make_unique<TonalisEditor> (*processor);
+        editor->setVisible (true);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 5000);
+        pumpMessages (60);
+        return editor;
+    }
+
+    static TonalisMainPage& mainOf (TonalisEditor& editor) { return *dynamic_cast<TonalisMainPage*> (editor.getMainPage()); }
+
+    ~TonalisEditorStage() override
+    {
+        pumpMessages (30);
+        processor.reset();
+    }
+};
+
+/** What the host hears of each parameter: gesture starts and ends and value changes, in order. */
+struct HostLog : juce::AudioProcessorParameter::Listener
+{
+    explicit HostLog (juce::AudioProcessor& p) : processor (p)
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->addListener (this);
+    }
+    ~HostLog() override
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->removeListener (this);
+    }
+    void parameterValueChanged (int index, float) override
+    {
+        auto& state = states[index];
+        ++state.changes;
+        if (! state.inGesture)
+            ++state.changesOutsideGesture;
+    }
+    void parameterGestureChanged (int index, bool starting) override
+    {
+        auto& state = states[index];
+        state.inGesture = starting;
+        if (starting)
+            ++state.gestures;
+    }
+    struct State
+    {
+        bool inGesture = false;
+        int gestures = 0, changes = 0, changesOutsideGesture = 0;
+    };
+    const State& of (const juce::String& id) { return states[tonalis_test::find (processor, id)->getParameterIndex()]; }
+
+    juce::AudioProcessor& processor;
+    std::map<int, State> states;
+};
+
+juce::String gainId (int band)
+{
+    return "scaledbandgain" + juce::String (band);
+}
+
+/** A press or drag event as the pressed component (a fader) receives it, at a point of the field. */
+juce::MouseEvent eventOnFader (VerticalOrvaneSlider& pressed, juce::Component& field, juce::Point<int> fieldPoint,
+                               juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    const auto local = pressed.getLocalPoint (&field, fieldPoint).toFloat();
+    return mouseEventFor (pressed, local, mods, local);
+}
+} // namespace
+
+TEST_F (TonalisEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
+{
+    for (const auto openGL : { false, true })
+        for (const auto scale : { 0.5f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
+            set (*processor, "uiscale", scale);
+            auto editor = open (openGL);
+            ASSERT_NE (dynamic_cast<TonalisMainPage*> (editor->getMainPage()), nullptr);
+            // The display may be smaller than twice the design size: the editor then stops at its largest scale.
+            EXPECT_NEAR (editor->getWidth(), 940.0f * std::min (scale, editor->getWidth() / 940.0f), 1.0f);
+            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 940.0f / 649.0f,
+                         0.01f);
+            auto& page = mainOf (*editor);
+            EXPECT_EQ (page.getWidth(), editor->getWidth());
+            EXPECT_TRUE (page.gainPage.gainStrip.field.isShowing());
+            editor.reset();
+            pumpMessages (20);
+        }
+}
+
+TEST_F (TonalisEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundOverTwoHundredFiftyFive)
+{
+    set (*processor, "colorscheme", 0.0f);
+    auto editor = open (true);
+    if (editor->getOpenGLContext() == nullptr)
+        GTEST_SKIP() << "no OpenGL on this display";
+    const auto background = mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId);
+    const auto clear = editor->getClearColour();
+    EXPECT_FLOAT_EQ (clear[0], background.getRed() / 255.0f);
+    EXPECT_FLOAT_EQ (clear[2], background.getBlue() / 255.0f);
+    EXPECT_FLOAT_EQ (clear[3], 1.0f);
+}
+
+TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsAlongTheLineAsHostGestures)
+{
+    set (*processor, "numfilters", 25.0f); // 26 bands
+    set (*processor, "drawcurve", 1.0f);
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 26; }, 2000);
+    auto& field = gainPage.gainStrip.field;
+    const auto h = field.faders[0]->getHeight();
+    ASSERT_GT (h, 100);
+
+    HostLog log (*processor);
+    const auto at = [&] (int band, float value) {
+        const auto bounds = field.faders[(size_t) band]->getBounds();
+        return juce::Point<int> (bounds.getCentreX(), juce::roundToInt ((1.0f - value) * static_cast<float> (h)));
+    };
+    auto& pressed = *field.faders[2];
+    gainPage.mouseDown (eventOnFader (pressed, field, at (2, 0.25f)));
+    gainPage.mouseDrag (eventOnFader (pressed, field, at (9, 0.75f)));
+    gainPage.mouseUp (eventOnFader (pressed, field, at (9, 0.75f)));
+
+    // The skipped bands lie on the straight line between the two points: -50 % to +50 %.
+    for (int band = 2; band <= 9; ++band)
+    {
+        SCOPED_TRACE (band);
+        const auto expected = -50.0f + 100.0f * static_cast<float> (band - 2) / 7.0f;
+        EXPECT_NEAR (get (*processor, gainId (band)), expected, 3.0f);
+        if (band >= 3 && band <= 8)
+        {
+            const auto& state = log.of (gainId (band));
+            EXPECT_GE (state.gestures, 1);
+            EXPECT_EQ (state.changesOutsideGesture, 0);
+        }
+    }
+    for (int band : { 0, 1, 10, 25 })
+        EXPECT_EQ (get (*processor, gainId (band)), 0.0f);
+    EXPECT_TRUE (gainPage.isDrawing());
+
+    // With DRAW CURVE off a plain drag draws nothing; a shift-drag does.
+    set (*processor, "drawcurve", 0.0f);
+    gainPage.mouseDown (eventOnFader (*field.faders[12], field, at (12, 1.0f)));
+    EXPECT_EQ (get (*processor, gainId (12)), 0.0f);
+    const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    gainPage.mouseDown (eventOnFader (*field.faders[12], field, at (12, 1.0f), shift));
+    EXPECT_NEAR (get (*processor, gainId (12)), 100.0f, 3.0f);
+}
+
+TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
+{
+    set (*processor, "numfilters", 7.0f);
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    auto& field = gainPage.gainStrip.field;
+    EXPECT_FALSE (gainPage.isLocked());
+    EXPECT_EQ (field.faders[0]->findColour (juce::Slider::thumbColourId),
+               gainPage.findColour (OrvaneLookAndFeel::accentColourId));
+
+    set (*processor, "matcheqactive", 1.0f);
+    pumpMessagesUntil ([&] { return gainPage.isLocked(); }, 1000);
+    ASSERT_TRUE (gainPage.isLocked());
+    const auto matchColour = gainPage.findColour (OrvaneLookAndFeel::secondaryAccentColourId);
+    EXPECT_EQ (field.faders[3]->findColour (juce::Slider::thumbColourId), matchColour);
+    EXPECT_EQ (field.faders[3]->findColour (juce::Slider::trackColourId), matchColour);
+    bool clicks = true, childClicks = true;
+    gainPage.gainStrip.getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks);
+    EXPECT_FALSE (childClicks);
+
+    // Hovering highlights nothing and shows no enable switch; pressing draws nothing.
+    const auto centre = field.faders[3]->getLocalBounds().getCentre().toFloat();
+    gainPage.mouseMove (mouseEventFor (*field.faders[3], centre));
+    for (auto& enable : gainPage.bandEnableButtons)
+        EXPECT_FALSE (enable->isVisible());
+    gainPage.mouseDown (mouseEventFor (*field.faders[3], { centre.x, 1.0f }));
+    EXPECT_EQ (get (*processor, gainId (3)), 0.0f);
+
+    set (*processor, "matcheqactive", 0.0f);
+    pumpMessagesUntil ([&] { return ! gainPage.isLocked(); }, 1000);
+    EXPECT_EQ (field.faders[3]->findColour (juce::Slider::thumbColourId),
+               gainPage.findColour (OrvaneLookAndFeel::accentColourId));
+    gainPage.mouseMove (mouseEventFor (*field.faders[3], centre));
+    EXPECT_TRUE (gainPage.bandEnableButtons[3]->isVisible());
+    EXPECT_FALSE (gainPage.bandNumberLabels[3]->isVisible());
+}
+
+TEST_F (TonalisEditorStage, ResetPutsEveryBandAtZeroAndOnEachAsOneHostGesture)
+{
+    set (*processor, "numfilters", 25.0f);
+    for (int band : { 0, 5, 25 })
+        set (*processor, gainId (band), band == 5 ? -40.0f : 70.0f);
+    set (*processor, "enableBand4", 0.0f);
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    pumpMessages (120);
+    EXPECT_FALSE (gainPage.bandEnableButtons[4]->getToggleState());
+
+    HostLog log (*processor);
+    clickOn (gainPage.resetButton);
+    for (int band = 0; band < 26; ++band)
+    {
+        SCOPED_TRACE (band);
+        EXPECT_EQ (get (*processor, gainId (band)), 0.0f);
+        EXPECT_EQ (get (*processor, "enableBand" + juce::String (band)), 1.0f);
+        EXPECT_EQ (log.of (gainId (band)).changesOutsideGesture, 0);
+    }
+    for (int band : { 0, 5, 25 })
+        EXPECT_EQ (log.of (gainId (band)).gestures, 1);
+    EXPECT_EQ (log.of ("enableBand4").gestures, 1);
+    EXPECT_EQ (log.of ("enableBand4").changesOutsideGesture, 0);
+    EXPECT_EQ (gainPage.bandEnableButtons[4]->getTooltip(), "Disable band 5");
+    EXPECT_TRUE (gainPage.gainStrip.field.faders[4]->isActive());
+}
+
+TEST_F (TonalisEditorStage, RangeLabelsFollowTheGainRangeAndItsSign)
+{
+    auto editor = open();
+    auto& strip = mainOf (*editor).gainPage.gainStrip;
+    const auto text = [&] (int mark) { return strip.rangeLabels.getTicks()[(size_t) mark].text; };
+    EXPECT_EQ (text (TonalisGainStrip::topMark), "+12");
+    EXPECT_EQ (text (TonalisGainStrip::bottomMark), "-12");
+
+    set (*processor, "gainRangeControl", -12.5f);
+    pumpMessagesUntil ([&] { return text (TonalisGainStrip::topMark) == "-12.5"; }, 1000);
+    EXPECT_EQ (text (TonalisGainStrip::topMark), "-12.5");
+    EXPECT_EQ (text (TonalisGainStrip::bottomMark), "+12.5");
+    EXPECT_EQ (text (TonalisGainStrip::zeroMark), "0dB");
+    // A fader's text is in dB of the new range: +50 % of -12.5 dB.
+    set (*processor, gainId (0), 50.0f);
+    pumpMessages (120);
+    EXPECT_TRUE (strip.field.faders[0]->getValueLabel().getText().startsWith ("-6"))
+        << strip.field.faders[0]->getValueLabel().getText();
+}
+
+TEST_F (TonalisEditorStage, TourStartsOnAFreshSettingsFileRunRestartsItAndTheSeenFlagPersists)
+{
+    processor->settingsFile.removeValue (TonalisMainPage::seenTutorialKey);
+    {
+        auto editor = open();
+        auto& page = mainOf (*editor);
+        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+        ASSERT_EQ (page.getTutorial().getCurrentStep(), 0);
+        EXPECT_EQ (page.getTutorial().getNumSteps(), 11);
+        page.getTutorial().showStep (2);
+        ASSERT_NE (page.getTutorial().getOverlay(), nullptr);
+        ASSERT_NE (page.getTutorial().getOverlay()->getBubble(), nullptr);
+        page.getTutorial().getOverlay()->getBubble()->exitButton.triggerClick();
+        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == -1; }, 1000);
+        EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
+    }
+    EXPECT_TRUE (processor->settingsFile.getBoolValue (TonalisMainPage::seenTutorialKey, false));
+    processor->settingsFile.saveIfNeeded();
+    {
+        // Another instance reads the same settings file.
+        TonalisProcessor another;
+        EXPECT_TRUE (another.settingsFile.getBoolValue (TonalisMainPage::seenTutorialKey, false));
+    }
+
+    // Seen: a new editor does not start it; RUN on the settings page does, once.
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    pumpMessages (150);
+    EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
+    auto* settings = dynamic_cast<OrvaneSettingsPage*> (editor->getNavBar()->getPresetBar().getSettingsPage());
+    ASSERT_NE (settings, nullptr);
+    editor->showPage (settings);
+    clickOn (settings->infoSection.runButton);
+    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+    EXPECT_EQ (editor->getCurrentPage(), &page);
+    EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
+    EXPECT_FALSE (processor->runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, true));
+}
+
+TEST_F (TonalisEditorStage, SettingsPageStacksItsSectionsAtTheBaseSize)
+{
+    auto editor = open();
+    auto* settings = dynamic_cast<OrvaneSettingsPage*> (editor->getNavBar()->getPresetBar().getSettingsPage());
+    ASSERT_NE (settings, nullptr);
+    editor->showPage (settings);
+    settings->setBounds (0, 0, 1000, 720);
+    EXPECT_EQ (settings->infoSection.getBounds(), juce::Rectangle<int> (0, 28, 1000, 230));
+    EXPECT_EQ (settings->graphicsSection.getBounds(), juce::Rectangle<int> (0, 282, 1000, 216));
+    EXPECT_EQ (settings->presetsSection.getBounds(), juce::Rectangle<int> (0, 522, 1000, 108));
+    // The rendering-engine note sits on the switch that changes the engine.
+    EXPECT_TRUE (settings->graphicsSection.openGLButton.getTooltip().contains ("RENDERING ENGINE"));
+    EXPECT_FALSE (settings->graphicsSection.metersButton.getTooltip().contains ("OpenGL"));
+}
+
+TEST_F (TonalisEditorStage, OutputModeSwapsKnobAndAutoWithinATick)
+{
+    set (*processor, "outcontrolselector", 1.0f);
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
+    EXPECT_FALSE (page.outputLevel.knob.isVisible());
+    set (*processor, "outcontrolselector", 0.0f);
+    pumpMessages (120);
+    EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
+    EXPECT_TRUE (page.outputLevel.knob.isVisible());
+}
+
+namespace
+{
+/** RMS in dB of the second half of a second of a sine at the frequency, through the
+    processor, once what the message thread hands the engines (a new band layout) has
+    been delivered and the gains have slewed to their targets. */
+double sineLevelDb (TonalisProcessor& p, double hz)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        std::vector<std::vector<float>> warmUp (2, std::vector<float> (12000, 0.0f));
+        tonalis_test::render (p, warmUp);
+        pumpMessages (60);
+    }
+    const auto n = 48000;
+    std::vector<float> x ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        x[(size_t) i] = 0.25f * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / 48000.0));
+    std::vector<std::vector<float>> io { x, x };
+    tonalis_test::render (p, io);
+    return 20.0 * std::log10 (tonalis_test::rms (io[0], (size_t) n / 2, (size_t) n));
+}
+} // namespace
+
+TEST_F (TonalisEditorStage, ADrivenSessionByMouseReachesTheParametersAndTheAudio)
+{
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    set (*processor, "drawcurve", 1.0f);
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    auto& field = gainPage.gainStrip.field;
+
+    // Eight bands picked in the band-count box: the bank is spaced anew and the page follows.
+    gainPage.numFiltersBox.setSelectedId (8, juce::sendNotificationSync);
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
+    ASSERT_EQ (processor->numFiltersParameter->getIndex(), 7);
+    EXPECT_TRUE (field.faders[7]->isVisible());
+    EXPECT_FALSE (field.faders[8]->isVisible());
+    pumpMessages (200);
+    const auto centreHz = processor->centreParameters[3]->getPlainValue();
+    const auto flatDb = sineLevelDb (*processor, centreHz);
+
+    // A press at the top of band 4's fader: +100 % of the 12 dB range.
+    const auto bounds = field.faders[3]->getBounds();
+    gainPage.mouseDown (eventOnFader (*field.faders[3], field, { bounds.getCentreX(), 0 }));
+    gainPage.mouseUp (eventOnFader (*field.faders[3], field, { bounds.getCentreX(), 0 }));
+    EXPECT_NEAR (get (*processor, gainId (3)), 100.0f, 0.5f);
+    const auto boostedDb = sineLevelDb (*processor, centreHz) - flatDb;
+    EXPECT_GT (boostedDb, 6.0);
+    EXPECT_LT (boostedDb, 12.5);
+
+    // The range knob turned to 6 dB halves the boost in dB, the band keeping its 100 %.
+    gainPage.rangeKnob.setValue (processor->gainRangeParameter->convertTo0to1 (6.0f), juce::sendNotificationSync);
+    EXPECT_NEAR (get (*processor, "gainRangeControl"), 6.0f, 0.01f);
+    EXPECT_NEAR (get (*processor, gainId (3)), 100.0f, 0.5f);
+    const auto halvedDb = sineLevelDb (*processor, centreHz) - flatDb;
+    EXPECT_GT (halvedDb, 3.0);
+    EXPECT_LT (halvedDb, boostedDb - 2.0);
+
+    // MATCH EQ against a reference with more low end: the low bands rise, the top band falls,
+    // and the faders are locked while it runs.
+    clickOn (gainPage.matchEqButton);
+    EXPECT_EQ (get (*processor, "matcheqactive"), 1.0f);
+    const auto main = tonalis_test::whiteNoise (48000 * 3, 3);
+    auto reference = main;
+    float low = 0.0f;
+    for (auto& v : reference)
+    {
+        low += 0.02f * (v - low);
+        v = 0.5f * v + 8.0f * low;
+    }
+    std::vector<std::vector<float>> io { main, main };
+    const std::vector<std::vector<float>> side { reference, reference };
+    tonalis_test::render (*processor, io, &side);
+    pumpMessagesUntil ([&] { return gainPage.isLocked() && get (*processor, gainId (0)) > 5.0f; }, 3000);
+    EXPECT_TRUE (gainPage.isLocked());
+    EXPECT_GT (get (*processor, gainId (0)), 5.0f);
+    EXPECT_LT (get (*processor, gainId (7)), get (*processor, gainId (0)));
+}
