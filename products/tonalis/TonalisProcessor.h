@@ -33,6 +33,8 @@ public:
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    /** The equaliser's own editor (editor/TonalisEditor.cpp). Message thread. */
+    juce::AudioProcessorEditor* createEditor() override;
 
     /** Meter channel by index: 0–7 the level pairs (input peak, output peak, input RMS,
         output RMS), 8–33 the band inputs, 34–59 the band outputs. Any other index gives
