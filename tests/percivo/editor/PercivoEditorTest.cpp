@@ -9,6 +9,7 @@
 #include "editor/PercivoMainPage.h"
 #include "percivo/processor/PercivoTestHelpers.h"
 
+#include <gui/ManagedTimerSource.h>
 #include <gui/OrvaneLookAndFeel.h>
 
 #include <gtest/gtest.h>
@@ -302,4 +303,33 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
     EXPECT_NEAR (get (*processor, bandId (0)), -9.0f, 0.5f);
     EXPECT_NEAR (get (*processor, bandId (15)), 9.0f, 0.5f);
     EXPECT_TRUE (bandPage.fourthMacro != nullptr && bandPage.fourthMacro->isEnabled());
+}
+
+TEST_F (PercivoEditorStage, OnlyTheLivePageRespacesTheBandsForACountPickedInItsBox)
+{
+    set (*processor, "numfilters", 7.0f); // 8 bands
+    ManagedTimerSource timers;
+    const auto centre = [&] (int band) { return get (*processor, "bandcenterfreq" + juce::String (band)); };
+    const auto pickSixteen = [&] (PercivoMainPage& page) {
+        page.setBounds (0, 0, 1000, 720);
+        page.transientPage.bandCountBox->setSelectedId (16, juce::sendNotificationSync);
+        pumpMessagesUntil ([&] { return page.transientPage.getNumBands() == 16; }, 2000);
+        EXPECT_EQ (page.transientPage.getNumBands(), 16);
+    };
+
+    const auto beforeHz = centre (15);
+    {
+        // A preview page follows the count the user picked in it, but writes no band parameter for it.
+        PercivoMainPage preview (*processor, { timers, MainPageRole::preview });
+        HostLog log (*processor);
+        pickSixteen (preview);
+        EXPECT_EQ (centre (15), beforeHz);
+        EXPECT_EQ (log.of ("bandcenterfreq15").changes, 0);
+    }
+
+    set (*processor, "numfilters", 7.0f);
+    pumpMessages (30);
+    PercivoMainPage live (*processor, { timers, MainPageRole::live });
+    pickSixteen (live);
+    EXPECT_NE (centre (15), beforeHz);
 }
