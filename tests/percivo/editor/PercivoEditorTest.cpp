@@ -4,9 +4,11 @@
 #include "PercivoProcessor.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/PercivoEditor.h"
 #include "editor/PercivoMainPage.h"
+#include "editor/ProductEditorStage.h"
 #include "percivo/processor/PercivoTestHelpers.h"
 
 #include <gui/ManagedTimerSource.h>
@@ -14,81 +16,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 using percivo_test::get;
 using percivo_test::set;
 
 namespace
 {
-struct PercivoEditorStage : ::testing::Test
-{
-    ScopedTestHome home;
-    std::unique_ptr<PercivoProcessor> processor = std::make_unique<PercivoProcessor>();
-
-    PercivoEditorStage()
-    {
-        // These tests are about the pages, not the tour.
-        processor->settingsFile.setValue (PercivoMainPage::seenTutorialKey, true);
-    }
-
-    std::unique_ptr<PercivoEditor> open (bool openGL = false)
-    {
-        set (*processor, "useOGL", openGL ? 1.0f : 0.0f);
-        auto editor = std::make_unique<PercivoEditor> (*processor);
-        editor->setVisible (true);
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 5000);
-        pumpMessages (60);
-        return editor;
-    }
-
-    static PercivoMainPage& mainOf (PercivoEditor& editor) { return *dynamic_cast<PercivoMainPage*> (editor.getMainPage()); }
-
-    ~PercivoEditorStage() override
-    {
-        pumpMessages (30);
-        processor.reset();
-    }
-};
-
-/** What the host hears of each parameter: gesture starts and value changes. */
-struct HostLog : juce::AudioProcessorParameter::Listener
-{
-    explicit HostLog (juce::AudioProcessor& p) : processor (p)
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->addListener (this);
-    }
-    ~HostLog() override
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->removeListener (this);
-    }
-    void parameterValueChanged (int index, float) override
-    {
-        auto& state = states[index];
-        ++state.changes;
-        if (! state.inGesture)
-            ++state.changesOutsideGesture;
-    }
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        auto& state = states[index];
-        state.inGesture = starting;
-        if (starting)
-            ++state.gestures;
-    }
-    struct State
-    {
-        bool inGesture = false;
-        int gestures = 0, changes = 0, changesOutsideGesture = 0;
-    };
-    const State& of (const juce::String& id) { return states[percivo_test::find (processor, id)->getParameterIndex()]; }
-
-    juce::AudioProcessor& processor;
-    std::map<int, State> states;
-};
+using PercivoEditorStage = ProductEditorStage<PercivoProcessor, PercivoEditor, PercivoMainPage>;
+using HostLog = HostGestureLog;
 
 juce::String bandId (int band)
 {
