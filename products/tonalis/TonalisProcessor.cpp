@@ -88,24 +88,16 @@ DisplayChannelMutableBase* TonalisProcessor::getDisplayChannel (int index)
 {
     using Channel = TonalisDisplayChannel;
     auto& s = sharedState;
-    struct ChannelRange
-    {
-        Channel first;
-        const std::unique_ptr<DisplayChannelDB>* channels;
-        int count;
+    const DisplayChannelRun<Channel, std::unique_ptr<DisplayChannelDB>> runs[] = {
+        { Channel::inputPeak, s.inputPeakChannel.data(), TonalisSharedState::numLanes },
+        { Channel::outputPeak, s.outputPeakChannel.data(), TonalisSharedState::numLanes },
+        { Channel::inputRms, s.inputRmsChannel.data(), TonalisSharedState::numLanes },
+        { Channel::outputRms, s.outputRmsChannel.data(), TonalisSharedState::numLanes },
+        { Channel::bandInput, s.bandInputChannel.data(), maxBands },
+        { Channel::bandOutput, s.bandOutputChannel.data(), maxBands }
     };
-    const ChannelRange ranges[] = { { Channel::inputPeak, s.inputPeakChannel.data(), TonalisSharedState::numLanes },
-                                    { Channel::outputPeak, s.outputPeakChannel.data(), TonalisSharedState::numLanes },
-                                    { Channel::inputRms, s.inputRmsChannel.data(), TonalisSharedState::numLanes },
-                                    { Channel::outputRms, s.outputRmsChannel.data(), TonalisSharedState::numLanes },
-                                    { Channel::bandInput, s.bandInputChannel.data(), maxBands },
-                                    { Channel::bandOutput, s.bandOutputChannel.data(), maxBands } };
-    for (const auto& range : ranges)
-    {
-        const auto first = displayChannelIndex (range.first);
-        if (index >= first && index < first + range.count)
-            return range.channels[index - first].get();
-    }
+    if (auto* owner = findDisplayChannel (runs, index))
+        return owner->get();
 
     // Negative indices too: a page asking beyond the table gets a valid channel.
     return s.bandOutputChannel[0].get();

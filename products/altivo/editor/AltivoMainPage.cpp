@@ -9,6 +9,7 @@
 #include "MasterParameterPage.h"
 
 #include <core/processor/OrvaneIdentifiers.h>
+#include <editor/mainpage/ControlText.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/pages/FilterbankMessageRows.h>
 #include <gui/LabelTextWidth.h>
@@ -20,21 +21,7 @@ constexpr int subModuleGroup = 1;
 constexpr int meterViewGroup = 2;
 constexpr int spreadGroup = 10;
 
-struct ButtonText
-{
-    const char* name;
-    const char* caption;
-    const char* tooltip;
-
-    void applyTo (juce::Button& button) const
-    {
-        button.setName (name);
-        button.setButtonText (caption);
-        button.setTooltip (tooltip);
-    }
-};
-
-const ButtonText subModuleTexts[] = {
+const ControlText subModuleTexts[] = {
     { "Master Parameters", "MAIN PARAMETERS", "The main controls of the limiter" },
     { "Filterbank Parameters", "FILTER BANK", "Number and spacing of the frequency bands" },
     { "LIMITER and EQ Parameters", "LIMITER/EQ", "Gain of each band" },
@@ -42,7 +29,13 @@ const ButtonText subModuleTexts[] = {
     { "Clipper Parameters", "CLIPPER", "The final clipping stage" },
 };
 
-const ButtonText meterViewTexts[] = {
+const ControlText matchLevelText { "Match Level", "MATCH LEVEL",
+                                   "While processing is off, raises the dry signal to the processed level" };
+const ControlText stackText { "Stack Gain Reduction Waveforms", "", "Draws the band traces on top of each other" };
+const ControlText spreadText { "Spread Gain Reduction Waveforms", "", "Draws each band's trace in a row of its own" };
+const ControlText gainLockText { "Gain Lock", "GAIN LOCK", "Keeps the gain settings as they are when a preset loads" };
+
+const ControlText meterViewTexts[] = {
     { "Meter 1", "INPUT/OUTPUT", "Input and output levels over time" },
     { "Meter 2", "GAIN REDUCTION", "Gain reduction of each band over time (lower bands are darker)" },
     { "Meter 3", "FILTER BANK", "Input, output and gain reduction of each band" },
@@ -117,9 +110,7 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSet
 
     header.addTo (*this);
     addAndMakeVisible (matchLevelButton);
-    matchLevelButton.setName ("Match Level");
-    matchLevelButton.setButtonText ("MATCH LEVEL");
-    matchLevelButton.setTooltip ("While processing is off, raises the dry signal to the processed level");
+    matchLevelText.applyTo (matchLevelButton);
     addAndMakeVisible (matchLevelCaption);
     matchLevelCaption.getFaceLabel().setJustificationType (juce::Justification (17));
     matchLevelCaption.getFaceLabel().setBorderSize (juce::BorderSize<int> (2));
@@ -149,15 +140,13 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSet
         bandMeterCaptions[i]->getFaceLabel().setBorderSize (juce::BorderSize<int> (2));
     }
     addAndMakeVisible (stackChoice);
-    stackChoice.setName ("Stack Gain Reduction Waveforms");
-    stackChoice.setTooltip ("Draws the band traces on top of each other");
+    stackText.applyTo (stackChoice);
     addAndMakeVisible (stackCaption);
-    stackCaption.setTooltip ("Draws the band traces on top of each other");
+    stackCaption.setTooltip (stackText.tooltip);
     addAndMakeVisible (spreadChoice);
-    spreadChoice.setName ("Spread Gain Reduction Waveforms");
-    spreadChoice.setTooltip ("Draws each band's trace in a row of its own");
+    spreadText.applyTo (spreadChoice);
     addAndMakeVisible (spreadCaption);
-    spreadCaption.setTooltip ("Draws each band's trace in a row of its own");
+    spreadCaption.setTooltip (spreadText.tooltip);
     for (auto* caption : { &stackCaption, &spreadCaption })
     {
         caption->setJustificationType (juce::Justification::centredLeft);
@@ -460,9 +449,7 @@ void AltivoMainPage::resized()
 AltivoMainPage::NavComponent::NavComponent (AltivoProcessor& p, ManagedTimerSource& timers)
     : gainLockButton (*p.gainLockParameter, &timers, p.uiScaleParameter), uiScale (p.uiScaleParameter)
 {
-    gainLockButton.setName ("Gain Lock");
-    gainLockButton.setButtonText ("GAIN LOCK");
-    gainLockButton.setTooltip ("Keeps the gain settings as they are when a preset loads");
+    gainLockText.applyTo (gainLockButton);
     addAndMakeVisible (gainLockButton);
 }
 

@@ -44,30 +44,22 @@ bool AltivoSharedState::parameterRampsAreSteady() const noexcept
 DisplayChannelMutableBase* AltivoSharedState::getDisplayChannel (int meterIndex) noexcept
 {
     using Channel = AltivoDisplayChannel;
-    struct ChannelRange
-    {
-        Channel first;
-        DisplayChannelDB* channels;
-        int count;
+    const DisplayChannelRun<Channel, DisplayChannelDB> runs[] = {
+        { Channel::inputPeakHistory, &inputPeakHistory, 1 },
+        { Channel::outputPeakHistory, &outputPeakHistory, 1 },
+        { Channel::gainReduction, &gainReductionMeter, 1 },
+        { Channel::inputPeak, inputPeakMeters.data(), 2 },
+        { Channel::outputPeak, outputPeakMeters.data(), 2 },
+        { Channel::inputRms, inputRmsMeters.data(), 2 },
+        { Channel::outputRms, outputRmsMeters.data(), 2 },
+        { Channel::bandGain, bandGainMeters.data(), metredBands },
+        { Channel::bandInput, bandInputMeters.data(), metredBands },
+        { Channel::bandOutput, bandOutputMeters.data(), metredBands },
+        { Channel::bandReduction, bandReductionMeters.data(), metredBands },
+        { Channel::bandTransient, bandTransientMeters.data(), metredBands }
     };
-    const ChannelRange ranges[] = { { Channel::inputPeakHistory, &inputPeakHistory, 1 },
-                                    { Channel::outputPeakHistory, &outputPeakHistory, 1 },
-                                    { Channel::gainReduction, &gainReductionMeter, 1 },
-                                    { Channel::inputPeak, inputPeakMeters.data(), 2 },
-                                    { Channel::outputPeak, outputPeakMeters.data(), 2 },
-                                    { Channel::inputRms, inputRmsMeters.data(), 2 },
-                                    { Channel::outputRms, outputRmsMeters.data(), 2 },
-                                    { Channel::bandGain, bandGainMeters.data(), metredBands },
-                                    { Channel::bandInput, bandInputMeters.data(), metredBands },
-                                    { Channel::bandOutput, bandOutputMeters.data(), metredBands },
-                                    { Channel::bandReduction, bandReductionMeters.data(), metredBands },
-                                    { Channel::bandTransient, bandTransientMeters.data(), metredBands } };
-    for (const auto& range : ranges)
-    {
-        const auto first = displayChannelIndex (range.first);
-        if (meterIndex >= first && meterIndex < first + range.count)
-            return range.channels + (meterIndex - first);
-    }
+    if (auto* channel = findDisplayChannel (runs, meterIndex))
+        return channel;
     if (meterIndex == displayChannelIndex (Channel::curveInput))
         return &curveInputMeter;
     if (meterIndex == displayChannelIndex (Channel::curveOutput))

@@ -49,20 +49,16 @@ void FervidaSharedState::setRampRate (double sampleRate) noexcept
 DisplayChannelMutableBase* FervidaSharedState::getDisplayChannel (int index) noexcept
 {
     using Channel = FervidaDisplayChannel;
-    const std::pair<Channel, std::array<DisplayChannelDB, 2>*> pairs[] = { { Channel::inputPeak, &inputPeak },
-                                                                           { Channel::outputPeak, &outputPeak },
-                                                                           { Channel::inputRms, &inputRms },
-                                                                           { Channel::outputRms, &outputRms } };
-    for (const auto& [first, group] : pairs)
-        if (index == displayChannelIndex (first) || index == displayChannelIndex (first, 1))
-            return &(*group)[(size_t) (index - displayChannelIndex (first))];
-    const std::pair<Channel, DisplayChannelMutableBase*> singles[] = { { Channel::curveInput, &curveInput },
-                                                                       { Channel::gainReduction, &gainReduction },
-                                                                       { Channel::inputPeakWave, &inputPeakWave },
-                                                                       { Channel::outputPeakWave, &outputPeakWave } };
-    for (const auto& [name, channel] : singles)
-        if (index == displayChannelIndex (name))
-            return channel;
+    const DisplayChannelRun<Channel, DisplayChannelDB> runs[] = {
+        { Channel::inputPeak, inputPeak.data(), 2 },    { Channel::outputPeak, outputPeak.data(), 2 },
+        { Channel::inputRms, inputRms.data(), 2 },      { Channel::outputRms, outputRms.data(), 2 },
+        { Channel::gainReduction, &gainReduction, 1 },  { Channel::inputPeakWave, &inputPeakWave, 1 },
+        { Channel::outputPeakWave, &outputPeakWave, 1 }
+    };
+    if (auto* channel = findDisplayChannel (runs, index))
+        return channel;
+    if (index == displayChannelIndex (Channel::curveInput))
+        return &curveInput;
     return &curveOutput;
 }
 

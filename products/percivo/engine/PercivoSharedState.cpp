@@ -16,24 +16,15 @@ void PercivoSharedState::addFilterBankModule (ModuleDSPBaseClass* module)
 DisplayChannelMutableBase* PercivoSharedState::getDisplayChannel (int index) noexcept
 {
     using Channel = PercivoDisplayChannel;
-    struct ChannelRange
-    {
-        Channel first;
-        DisplayChannelDB* channels;
-        int count;
-    };
-    const ChannelRange ranges[] = { { Channel::inputPeak, inputPeakMeter.data(), numLaneMeters },
-                                    { Channel::outputPeak, outputPeakMeter.data(), numLaneMeters },
-                                    { Channel::inputRms, inputRmsMeter.data(), numLaneMeters },
-                                    { Channel::outputRms, outputRmsMeter.data(), numLaneMeters },
-                                    { Channel::bandAppliedGain, bandAppliedGainMeter.data(), maxBands },
-                                    { Channel::bandGain, bandGainMeter.data(), maxBands } };
-    for (const auto& range : ranges)
-    {
-        const auto first = displayChannelIndex (range.first);
-        if (index >= first && index < first + range.count)
-            return range.channels + (index - first);
-    }
+    const DisplayChannelRun<Channel, DisplayChannelDB> runs[] = { { Channel::inputPeak, inputPeakMeter.data(), numLaneMeters },
+                                                                  { Channel::outputPeak, outputPeakMeter.data(), numLaneMeters },
+                                                                  { Channel::inputRms, inputRmsMeter.data(), numLaneMeters },
+                                                                  { Channel::outputRms, outputRmsMeter.data(), numLaneMeters },
+                                                                  { Channel::bandAppliedGain, bandAppliedGainMeter.data(),
+                                                                    maxBands },
+                                                                  { Channel::bandGain, bandGainMeter.data(), maxBands } };
+    if (auto* channel = findDisplayChannel (runs, index))
+        return channel;
     return &inputPeakMeter[0];
 }
 
