@@ -104,9 +104,10 @@ static void BuildPresetMenu (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     Library library ((int) state.range (0));
-    OrvanePresetList list (*library.processor->presetManager, library.processor->stateLock, nullptr);
+    PresetBrowserModel model (*library.processor);
+    OrvanePresetList list (model, nullptr);
     for (auto _ : state)
-        benchmark::DoNotOptimize (list.buildPresetMenu());
+        model.withLibraryLocked ([&] (OrvanePresetManager&) { benchmark::DoNotOptimize (list.buildPresetMenu()); });
 }
 BENCHMARK (BuildPresetMenu)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
 
