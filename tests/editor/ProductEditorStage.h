@@ -11,8 +11,7 @@
 /** A product's processor in a fresh home, with its editor opened on a desktop window
     until the shell has built its pages. MainPage names the product's main page class
     (its seenTutorialKey is marked seen, so the tour stays away unless a test asks). */
-template <typename Processor, typename Editor, typename MainPage>
-struct ProductEditorStage : ::testing::Test
+template <typename Processor, typename Editor, typename MainPage> struct ProductEditorStage : ::testing::Test
 {
     ScopedTestHome home;
     std::unique_ptr<Processor> processor = std::make_unique<Processor>();

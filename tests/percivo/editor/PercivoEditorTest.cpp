@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-
 using percivo_test::get;
 using percivo_test::set;
 
