@@ -11,6 +11,7 @@
 #include "editor/ProductEditorStage.h"
 #include "percivo/processor/PercivoTestHelpers.h"
 
+#include <editor/settings/OrvaneSettingsPage.h>
 #include <gui/ManagedTimerSource.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -266,4 +267,35 @@ TEST_F (PercivoEditorStage, OnlyTheLivePageRespacesTheBandsForACountPickedInItsB
     PercivoMainPage live (*processor, { timers, MainPageRole::live });
     pickSixteen (live);
     EXPECT_NE (centre (15), beforeHz);
+}
+
+TEST_F (PercivoEditorStage, TourStartsOnAFreshSettingsFilePointsAtThePerBandControlsAndRunRestartsIt)
+{
+    processor->settingsFile.removeValue (PercivoMainPage::seenTutorialKey);
+    {
+        auto editor = open();
+        auto& page = mainOf (*editor);
+        auto& tour = page.getTutorial();
+        pumpMessagesUntil ([&] { return tour.getCurrentStep() == 0; }, 2000);
+        ASSERT_EQ (tour.getCurrentStep(), 0);
+        EXPECT_EQ (tour.getNumSteps(), 10);
+        tour.showStep (3); // the two length controls of the per-band page
+        ASSERT_NE (tour.getOverlay(), nullptr);
+        ASSERT_NE (tour.getOverlay()->getBubble(), nullptr);
+        tour.getOverlay()->getBubble()->exitButton.triggerClick();
+        pumpMessagesUntil ([&] { return tour.getCurrentStep() == -1; }, 1000);
+    }
+    EXPECT_TRUE (processor->settingsFile.getBoolValue (PercivoMainPage::seenTutorialKey, false));
+
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    pumpMessages (150);
+    EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
+    auto* settings = dynamic_cast<OrvaneSettingsPage*> (editor->getNavBar()->getPresetBar().getSettingsPage());
+    ASSERT_NE (settings, nullptr);
+    editor->showPage (settings);
+    clickOn (settings->infoSection.runButton);
+    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+    EXPECT_EQ (editor->getCurrentPage(), &page);
+    EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
 }
