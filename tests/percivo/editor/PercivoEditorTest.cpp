@@ -237,7 +237,17 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
     // The band values move with their bands: the lowest and highest keep theirs.
     EXPECT_NEAR (get (*processor, bandId (0)), -9.0f, 0.5f);
     EXPECT_NEAR (get (*processor, bandId (15)), 9.0f, 0.5f);
-    EXPECT_TRUE (bandPage.fourthMacro != nullptr && bandPage.fourthMacro->isEnabled());
+
+    // Down to one band in the box: one column, the adaptive controls inactive, and the
+    // saved custom centre a plain 0 Hz (the geometric series has no last term to divide by).
+    bandPage.bandCountBox->setSelectedId (1, juce::sendNotificationSync);
+    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 1; }, 2000);
+    ASSERT_EQ (bandPage.getNumBands(), 1);
+    EXPECT_EQ (processor->customCentres[0], 0.0f);
+    ASSERT_NE (bandPage.fourthMacro, nullptr);
+    EXPECT_FALSE (bandPage.fourthMacro->slider.isActive());
+    EXPECT_FALSE (bandPage.secondMacro.slider.isActive());
+    EXPECT_FALSE (bandPage.meterField->faders[1]->isVisible());
 }
 
 TEST_F (PercivoEditorStage, OnlyTheLivePageRespacesTheBandsForACountPickedInItsBox)
