@@ -309,3 +309,75 @@ TEST_F (PercivoEditorStage, TourStartsOnAFreshSettingsFilePointsAtThePerBandCont
     EXPECT_EQ (editor->getCurrentPage(), &page);
     EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
 }
+
+namespace
+{
+/** Decaying noise hits every third of a second through the processor in host-sized
+    blocks: the output's energy in the first 5 ms of each hit over its energy 50 to 100 ms
+    later (past the latency), in dB, summed over the hits after the engine's fade-in. */
+double attackOverBodyDb (PercivoProcessor& processor)
+{
+    constexpr int rate = 48000, block = 512, length = rate * 3, spacing = rate / 3;
+    juce::Random random (11);
+    std::vector<float> input ((size_t) length, 0.0f);
+    std::vector<int> starts;
+    for (int start = rate / 10; start + rate / 4 < length; start += spacing)
+    {
+        starts.push_back (start);
+        for (int i = 0; i < rate / 4; ++i)
+            input[(size_t) (start + i)] =
+                0.5f * std::exp (-static_cast<float> (i) / (0.04f * rate)) * (random.nextFloat() * 2.0f - 1.0f);
+    }
+
+    std::vector<float> output ((size_t) length, 0.0f);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    for (int offset = 0; offset + block <= length; offset += block)
+    {
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom (c, 0, input.data() + offset, block);
+        processor.processBlock (buffer, midi);
+        std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + block, output.begin() + offset);
+    }
+
+    const auto latency = processor.getLatencySamples();
+    const auto energy = [&] (int from, int to) {
+        double e = 0.0;
+        for (int i = from; i < to && i < length; ++i)
+            e += static_cast<double> (output[(size_t) i]) * output[(size_t) i];
+        return e;
+    };
+    double attack = 0.0, body = 0.0;
+    for (const auto start : starts)
+    {
+        const auto s0 = start + latency;
+        if (s0 < rate / 2 || s0 + rate / 10 >= length)
+            continue;
+        attack += energy (s0, s0 + rate / 200);
+        body += energy (s0 + rate / 20, s0 + rate / 10);
+    }
+    return 10.0 * std::log10 (attack / body);
+}
+} // namespace
+
+TEST_F (PercivoEditorStage, ADrivenSessionByMouseShapesTheRenderedDrumHits)
+{
+    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    set (*processor, "transientemphasis2", 100.0f);
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    // The page selector by mouse, then RESET and MAX.
+    clickOn (page.transientPageButton);
+    pumpMessagesUntil ([&] { return page.transientPage.isVisible(); }, 2000);
+    ASSERT_TRUE (page.transientPage.isVisible());
+
+    clickOn (page.transientPage.resetButton);
+    processor->reset();
+    const auto flatDb = attackOverBodyDb (*processor);
+    clickOn (*page.transientPage.maxButton);
+    processor->reset();
+    const auto emphasisedDb = attackOverBodyDb (*processor);
+    // Every band at +12 dB with the emphasis at 100 % lifts the attacks against the bodies.
+    EXPECT_GT (emphasisedDb, flatDb + 3.0) << flatDb << " dB flat";
+}
