@@ -46,7 +46,8 @@ void AudioThreadCpuPerBlock (benchmark::State& state)
     const auto openGL = state.range (0) != 0;
     auto processor = makeTonalis (openGL);
     audioThreadCpu<TonalisEditor> (state, *processor, state.range (1) != 0);
-    state.SetLabel ((juce::String (modeName (openGL)) + (state.range (1) != 0 ? ", editor open" : ", editor closed")).toStdString());
+    state.SetLabel (
+        (juce::String (modeName (openGL)) + (state.range (1) != 0 ? ", editor open" : ", editor closed")).toStdString());
 }
 } // namespace
 
