@@ -142,6 +142,40 @@ void audioThreadCpu (benchmark::State& state, Processor& processor, bool editorO
     state.counters["audioUsPerBlock"] = perBlock * 1e6;
 }
 
+/** Registers a product's three editor benchmarks, each in software and through OpenGL:
+    open to first frame, message-thread CPU with the meters running, and audio-thread CPU
+    per block with the editor closed or open. make (openGL) builds the prepared processor. */
+template <typename Editor, typename Processor> void registerEditorBenchmarks (std::unique_ptr<Processor> (*make) (bool openGL))
+{
+    const auto mode = [] (bool openGL) { return std::string (openGL ? "OpenGL" : "software"); };
+    for (const auto openGL : { false, true })
+    {
+        benchmark::RegisterBenchmark (("EditorOpenToFirstFrame/" + mode (openGL)).c_str(),
+                                      [=] (benchmark::State& state) {
+                                          auto processor = make (openGL);
+                                          openToFirstFrame<Editor> (state, *processor);
+                                      })
+            ->Unit (benchmark::kMillisecond)
+            ->Iterations (5);
+        benchmark::RegisterBenchmark (("MessageThreadCpuWithMetersRunning/" + mode (openGL)).c_str(),
+                                      [=] (benchmark::State& state) {
+                                          auto processor = make (openGL);
+                                          messageThreadCpu<Editor> (state, *processor);
+                                      })
+            ->Unit (benchmark::kMillisecond)
+            ->Iterations (1);
+        for (const auto open : { false, true })
+            benchmark::RegisterBenchmark (
+                ("AudioThreadCpuPerBlock/" + mode (openGL) + (open ? "/editor open" : "/editor closed")).c_str(),
+                [=] (benchmark::State& state) {
+                    auto processor = make (openGL);
+                    audioThreadCpu<Editor> (state, *processor, open);
+                })
+                ->Unit (benchmark::kMillisecond)
+                ->Iterations (1);
+    }
+}
+
 inline juce::JUCEApplicationBase* noApplication()
 {
     return nullptr;

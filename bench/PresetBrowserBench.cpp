@@ -108,7 +108,7 @@ static void BuildPresetMenu (benchmark::State& state)
     PresetBrowserModel model (*library.processor);
     OrvanePresetList list (model, nullptr);
     for (auto _ : state)
-        benchmark::DoNotOptimize (list.buildPresetMenu());
+        model.withLibraryLocked ([&] (OrvanePresetManager&) { benchmark::DoNotOptimize (list.buildPresetMenu()); });
 }
 BENCHMARK (BuildPresetMenu)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
 

@@ -36,6 +36,9 @@ public:
         return getDisplayChannel (displayChannelIndex (first, offset));
     }
 
+    /** The transient shaper's own editor. Message thread. */
+    juce::AudioProcessorEditor* createEditor() override;
+
     //==============================================================================
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
     bool isParameterExcluded (const juce::String& identifier) override;

@@ -1,5 +1,7 @@
 #include "ExclusiveSolo.h"
 
+#include "BandFaderWrite.h"
+
 #include <core/processor/FilterbankAudioProcessor.h>
 
 bool switchOffOtherSolos (const juce::MouseEvent& press, const std::array<std::unique_ptr<FilledToggleButton>, 26>& soloButtons,
@@ -11,10 +13,11 @@ bool switchOffOtherSolos (const juce::MouseEvent& press, const std::array<std::u
     {
         if (press.eventComponent != soloButtons[k].get())
             continue;
-        // Switched off quietly: the host hears only the pressed button's own change.
+        // Each solo switched off is its own host gesture, so the host's copy of the
+        // solos stays the plug-in's; solos already off are left alone.
         for (size_t i = 0; i < soloButtons.size(); ++i)
             if (i != k)
-                processor.soloParameters[i]->setValue (0.0f);
+                BandFaderWrite::writeAsGesture (*processor.soloParameters[i], 0.0f);
         return true;
     }
     return false;

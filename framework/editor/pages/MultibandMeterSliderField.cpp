@@ -15,7 +15,7 @@ MultibandMeterSliderField::MultibandMeterSliderField (FilterbankAudioProcessor& 
 {
     for (int i = 0; i < maxBands; ++i)
     {
-        auto* parameter = findParameterById (p.getParameters(), d.bandParameterPrefix + juce::String (i));
+        auto* parameter = findParameterById (p.getParameters(), d.bandParameterPrefix + juce::String (i + d.firstBandNumber));
         jassert (parameter != nullptr);
         auto& fader = faders[static_cast<size_t> (i)];
         fader = std::make_unique<VerticalOrvaneSlider> (*parameter, faderTimers, p.uiScaleParameter);

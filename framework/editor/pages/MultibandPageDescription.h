@@ -39,7 +39,8 @@ struct MultibandPageDescription
         juce::String text;
     };
 
-    juce::String bandParameterPrefix; ///< followed by the band index from 0
+    juce::String bandParameterPrefix; ///< followed by the band number, counted from firstBandNumber
+    int firstBandNumber = 0;          ///< the lowest band's number in its identifier
     juce::String faderTooltipPrefix;  ///< followed by the band number from 1; empty: no tooltip
     juce::String faderNameSuffix;     ///< fader name: "Band " + index + suffix
     int faderDecimals = 1;
@@ -51,6 +52,16 @@ struct MultibandPageDescription
     juce::String bandControlsId, bandControlsName, bandControlsTooltip;
     juce::String drawCurveId { "drawcurve" };
     Macro firstMacro, secondMacro; ///< the second is inactive with a single band
+    /** An optional second row of macros (none while thirdMacro has no slider): the third
+        under the first, the fourth under the second and inactive with a single band. A
+        macro without an on/off identifier shows its title without a switch. */
+    Macro thirdMacro, fourthMacro;
+
+    /** An optional box choosing the number of bands in the control row (empty: none). */
+    juce::String bandCountId;
+    /** An optional button setting every band to maxPlainValue (empty text: none). */
+    juce::String maxText, maxTooltip;
+    float maxPlainValue = 0.0f;
 
     juce::String title, unitText;
     juce::String resetText, resetTooltip;

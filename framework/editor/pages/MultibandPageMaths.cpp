@@ -17,6 +17,11 @@ juce::uint8 channel (float value)
 
 Layout layout (int width, int height, float s, int numBands, int titleWidth, bool scaledSideMargins)
 {
+    return layout (width, height, s, numBands, titleWidth, scaledSideMargins, {});
+}
+
+Layout layout (int width, int height, float s, int numBands, int titleWidth, bool scaledSideMargins, Extras extras)
+{
     Layout out;
     const auto side = scaledSideMargins ? scaled (28.0f, s) : 28;
     const auto top = juce::jmin (height, scaled (29.0f, s));
@@ -30,6 +35,13 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
     out.secondMacro = { left + e - scaled (13.0f, s) - macroWidth, top, macroWidth, macroHeight };
 
     auto y = top + macroHeight;
+    if (extras.secondMacroRow)
+    {
+        const auto secondHeight = juce::jmin (juce::jmax (0, height - y), scaled (50.0f, s));
+        out.thirdMacro = out.firstMacro.withY (y).withHeight (secondHeight);
+        out.fourthMacro = out.secondMacro.withY (y).withHeight (secondHeight);
+        y += secondHeight;
+    }
     y += juce::jmin (scaled (15.0f, s), juce::jmax (0, height - y));
     const auto titleHeight = juce::jmin (scaled (15.0f, s), juce::jmax (0, height - y));
     const auto quarter = e / 4;
@@ -40,14 +52,34 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
     out.bandControls = { x, y, scaled (15.0f, s), titleHeight };
     x += scaled (15.0f, s) + 2;
     out.title = { x, y, titleWidth, titleHeight };
-    x += titleWidth + scaled (5.0f, s);
-    out.rightRule = { x, y, juce::jmax (0, e / 2 - titleWidth / 2 - (scaled (5.0f, s) + quarter)), titleHeight };
+    x += titleWidth;
+    auto rightRuleWidth = juce::jmax (0, e / 2 - titleWidth / 2 - (scaled (5.0f, s) + quarter));
+    if (extras.bandCount)
+    {
+        out.bandCount = { x + 2, y, scaled (60.0f, s), titleHeight };
+        x = out.bandCount.getRight();
+        rightRuleWidth = juce::jmax (0, rightRuleWidth - 2 - out.bandCount.getWidth());
+    }
+    x += scaled (5.0f, s);
+    out.rightRule = { x, y, rightRuleWidth, titleHeight };
 
-    const auto resetWidth = juce::jmin (scaled (75.0f, s), juce::jmax (0, e));
-    out.reset = { left + e - resetWidth, y, resetWidth, titleHeight };
-    const auto drawRoom = juce::jmax (0, e - resetWidth - scaled (5.0f, s));
-    const auto drawWidth = juce::jmin (scaled (75.0f, s), drawRoom);
-    out.drawCurve = { out.reset.getX() - scaled (5.0f, s) - drawWidth, y, drawWidth, titleHeight };
+    // From the right end leftwards, each button taking at most what is left of the row.
+    auto rowEnd = left + e;
+    const auto takeFromRight = [&] (float units) {
+        const auto w = juce::jmin (scaled (units, s), juce::jmax (0, rowEnd - left));
+        rowEnd -= w;
+        const juce::Rectangle<int> r { rowEnd, y, w, titleHeight };
+        rowEnd -= juce::jmin (scaled (5.0f, s), juce::jmax (0, rowEnd - left));
+        return r;
+    };
+    if (extras.max)
+    {
+        out.max = takeFromRight (40.0f);
+        out.reset = takeFromRight (40.0f);
+    }
+    else
+        out.reset = takeFromRight (75.0f);
+    out.drawCurve = takeFromRight (75.0f);
 
     const auto g = y + titleHeight;
     const auto below = juce::jmax (0, height - g);

@@ -16,8 +16,8 @@ inline constexpr int maxBands = 26;
 
 struct Layout
 {
-    juce::Rectangle<int> firstMacro, secondMacro;
-    juce::Rectangle<int> leftRule, bandControls, title, rightRule, drawCurve, reset;
+    juce::Rectangle<int> firstMacro, secondMacro, thirdMacro, fourthMacro;
+    juce::Rectangle<int> leftRule, bandControls, title, bandCount, rightRule, drawCurve, reset, max;
     juce::Rectangle<int> meterField, yAxis, unitLabel, freqLabels, hzLabel;
     std::array<juce::Rectangle<int>, maxBands> solo {};
 };
@@ -26,6 +26,19 @@ struct Layout
     titleWidth pixels wide. scaledSideMargins: the side margins are 28 units (they
     grow with the scale) rather than 28 pixels. */
 Layout layout (int width, int height, float scale, int numBands, int titleWidth, bool scaledSideMargins);
+
+/** The optional parts of a page: a second macro row, a band-count box after the title
+    and a MAX button at the right end of the control row. */
+struct Extras
+{
+    bool secondMacroRow = false, bandCount = false, max = false;
+};
+
+/** layout with the optional parts. The second macro row pushes the control row and the
+    band area down by one macro height; the band-count box (60 units) follows the title
+    and shortens the right rule by its width; with MAX the right end holds MAX, RESET and
+    DRAW CURVE (40, 40 and 75 units, 5 apart). */
+Layout layout (int width, int height, float scale, int numBands, int titleWidth, bool scaledSideMargins, Extras extras);
 
 /** The faders of a row width x height: equal columns with a pixel between them;
     roundColumns puts each column at the nearest pixel instead of truncating. Faders

@@ -5,6 +5,7 @@
 
 #include <core/midi/MidiMappings.h>
 #include <core/parameters/OrvaneParameter.h>
+#include <core/parameters/OrvaneParameterChoice.h>
 #include <core/processor/FilterbankAudioProcessor.h>
 #include <editor/ManagedOpenGLRenderer.h>
 #include <gui/BandColumns.h>
@@ -23,6 +24,21 @@ OrvaneParameter& parameterOf (juce::AudioProcessor& processor, const juce::Strin
 void describeMacro (HorizontalSliderMacroComponent& macro, const MultibandPageDescription::Macro& d)
 {
     macro.describe (d.title, d.leftText, d.rightText, d.toggleTooltip, d.sliderTooltip, d.decimals);
+}
+
+std::unique_ptr<HorizontalSliderMacroComponent> optionalMacro (juce::AudioProcessor& processor,
+                                                               const MultibandPageDescription::Macro& d,
+                                                               ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale)
+{
+    if (d.sliderId.isEmpty())
+        return {};
+    auto& slider = parameterOf (processor, d.sliderId);
+    auto macro =
+        d.onOffId.isEmpty()
+            ? std::make_unique<HorizontalSliderMacroComponent> (slider, timerSource, uiScale)
+            : std::make_unique<HorizontalSliderMacroComponent> (slider, timerSource, parameterOf (processor, d.onOffId), uiScale);
+    describeMacro (*macro, d);
+    return macro;
 }
 } // namespace
 
@@ -65,6 +81,14 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
     describeMacro (secondMacro, d.secondMacro);
     addAndMakeVisible (firstMacro);
     addAndMakeVisible (secondMacro);
+    thirdMacro = optionalMacro (p, d.thirdMacro, timerSource, p.uiScaleParameter);
+    if (thirdMacro != nullptr)
+    {
+        fourthMacro = optionalMacro (p, d.fourthMacro, timerSource, p.uiScaleParameter);
+        addAndMakeVisible (*thirdMacro);
+        if (fourthMacro != nullptr)
+            addAndMakeVisible (*fourthMacro);
+    }
 
     for (int i = 0; i < maxBands; ++i)
     {
@@ -98,6 +122,27 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
     resetButton.addListener (this);
     addAndMakeVisible (resetButton);
 
+    if (d.maxText.isNotEmpty())
+    {
+        maxButton = std::make_unique<FilledButton> (d.maxText, p.uiScaleParameter);
+        maxButton->setName (d.maxTooltip);
+        maxButton->setTooltip (d.maxTooltip);
+        maxButton->setClickingTogglesState (false);
+        maxButton->addListener (this);
+        addAndMakeVisible (*maxButton);
+    }
+
+    if (auto* count = dynamic_cast<OrvaneParameterChoice*> (findParameterById (p.getParameters(), d.bandCountId)))
+    {
+        bandCountBox = std::make_unique<OrvaneComboBox> (*count, timerSource);
+        // Called after the box's own listener has written the parameter.
+        bandCountBox->onChange = [this] {
+            if (onBandCountChosen)
+                onBandCountChosen();
+        };
+        addAndMakeVisible (*bandCountBox);
+    }
+
     addMouseListener (this, true);
 }
 
@@ -108,6 +153,8 @@ MultibandParameterPage::~MultibandParameterPage()
     meterField.reset();
     removeMouseListener (this);
     resetButton.removeListener (this);
+    if (maxButton != nullptr)
+        maxButton->removeListener (this);
 }
 
 float MultibandParameterPage::uiScale() const noexcept
@@ -121,6 +168,8 @@ void MultibandParameterPage::setNumBands (int n)
         return;
     numBands = n;
     secondMacro.setActive (n >= 2);
+    if (fourthMacro != nullptr)
+        fourthMacro->setActive (n >= 2);
     float centres[maxBands];
     for (int i = 0; i < n; ++i)
         centres[i] = processor.centreParameters[static_cast<size_t> (i)]->getPlainValue();
@@ -134,9 +183,17 @@ void MultibandParameterPage::resized()
     const auto s = uiScale();
     titleLabel.setBounds (0, 0, 0, static_cast<int> (15.0f * s));
     const auto l = MultibandPageMaths::layout (getWidth(), getHeight(), s, numBands, getLabelTextWidth (titleLabel),
-                                               description.scaledSideMargins);
+                                               description.scaledSideMargins, extras());
     firstMacro.setBounds (l.firstMacro);
     secondMacro.setBounds (l.secondMacro);
+    if (thirdMacro != nullptr)
+        thirdMacro->setBounds (l.thirdMacro);
+    if (fourthMacro != nullptr)
+        fourthMacro->setBounds (l.fourthMacro);
+    if (bandCountBox != nullptr)
+        bandCountBox->setBounds (l.bandCount);
+    if (maxButton != nullptr)
+        maxButton->setBounds (l.max);
     leftRule.setBounds (l.leftRule);
     bandControlsButton.setBounds (l.bandControls);
     titleLabel.setBounds (l.title);
@@ -243,16 +300,28 @@ void MultibandParameterPage::mouseDrag (const juce::MouseEvent& event)
         setFaderFromHeight (i, y, event.mods.isAltDown(), event);
 }
 
+MultibandPageMaths::Extras MultibandParameterPage::extras() const noexcept
+{
+    return { thirdMacro != nullptr, bandCountBox != nullptr, maxButton != nullptr };
+}
+
 void MultibandParameterPage::buttonClicked (juce::Button* button)
 {
-    if (button != &resetButton)
-        return;
+    if (button == &resetButton)
+        setEveryBand (description.resetPlainValue);
+    else if (button != nullptr && button == maxButton.get())
+        setEveryBand (description.maxPlainValue);
+}
+
+void MultibandParameterPage::setEveryBand (float plainValue)
+{
+    // Every band, also those beyond the current count: a later count shows them as set.
     for (int i = 0; i < maxBands; ++i)
     {
-        auto* parameter = dynamic_cast<OrvaneParameterFloat*> (
-            findParameterById (processor.getParameters(), description.bandParameterPrefix + juce::String (i)));
+        auto* parameter = dynamic_cast<OrvaneParameterFloat*> (findParameterById (
+            processor.getParameters(), description.bandParameterPrefix + juce::String (i + description.firstBandNumber)));
         if (parameter != nullptr)
-            BandFaderWrite::writeAsGesture (*parameter, parameter->convertTo0to1 (description.resetPlainValue));
+            BandFaderWrite::writeAsGesture (*parameter, parameter->convertTo0to1 (plainValue));
     }
 }
 

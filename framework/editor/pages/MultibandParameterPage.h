@@ -10,6 +10,7 @@
 #include <gui/FilledButton.h>
 #include <gui/FilledToggleButton.h>
 #include <gui/HorizontalSliderMacroComponent.h>
+#include <gui/OrvaneComboBox.h>
 #include <gui/OrvaneLabel.h>
 #include <gui/ParameterToggleButton.h>
 
@@ -60,9 +61,15 @@ public:
     void buttonClicked (juce::Button*) override;
 
     int getNumBands() const noexcept { return numBands; }
+
+    /** Runs when the user picks a count in the page's band-count box (after the box has
+        written it); the owning page decides what follows. */
+    std::function<void()> onBandCountChosen;
     bool isDrawing() const noexcept { return drawing; }
 
     HorizontalSliderMacroComponent firstMacro, secondMacro;
+    /** The description's optional parts; null when it has none. */
+    std::unique_ptr<HorizontalSliderMacroComponent> thirdMacro, fourthMacro;
 
 private:
     FilterbankAudioProcessor& processor;
@@ -74,6 +81,8 @@ public:
     FreqLabelComponent freqLabels { nullptr };
     FilledToggleButton drawCurveButton;
     FilledButton resetButton;
+    std::unique_ptr<FilledButton> maxButton;
+    std::unique_ptr<OrvaneComboBox> bandCountBox;
     OrvaneLabel titleLabel;
     HorizontalLine leftRule, rightRule;
     std::unique_ptr<MultibandMeterSliderField> meterField;
@@ -81,6 +90,8 @@ public:
     OrvaneLabel unitLabel, hzLabel;
 
 private:
+    void setEveryBand (float plainValue);
+    MultibandPageMaths::Extras extras() const noexcept;
     bool isDrawingMode (const juce::MouseEvent&) const;
     juce::Point<int> strokePoint (const juce::MouseEvent&) const;
     void setFaderFromHeight (int band, float y, bool useDefault, const juce::MouseEvent& event);

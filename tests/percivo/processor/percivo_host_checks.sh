@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks of the built Percivo bundles in real Linux hosts and tools.
 #   percivo_host_checks.sh <check> <build-dir-of-artefacts> <render-tool>
-# Checks: lv2info, render-formats, latency, peer.
+# Checks: lv2info, jalv-ui, standalone, render-formats, latency, peer.
 set -euo pipefail
 
 check=$1
@@ -49,6 +49,15 @@ lv2info)
     block=$(sed -n '/^plug:transientemphasis2$/,/\.$/p' "$ttl")
     grep -q "lv2:default 50 ;" <<<"$block" || fail "transientemphasis2 default"
     grep -q "lv2:minimum -100 ;" <<<"$block" || fail "transientemphasis2 minimum"
+    ;;
+
+jalv-ui)
+    export LV2_PATH="$artefacts/LV2"
+    jalv_shows_ui "$uri" 1000x752
+    ;;
+
+standalone)
+    standalone_starts_and_stops "$artefacts/Standalone/Percivo"
     ;;
 
 render-formats)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/MessagePump.h"
+#include "core/TestProcessors.h"
+#include "support/ParameterAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+/** A product's processor in a fresh home, with its editor opened on a desktop window
+    until the shell has built its pages. MainPage names the product's main page class
+    (its seenTutorialKey is marked seen, so the tour stays away unless a test asks). */
+template <typename Processor, typename Editor, typename MainPage> struct ProductEditorStage : ::testing::Test
+{
+    ScopedTestHome home;
+    std::unique_ptr<Processor> processor = std::make_unique<Processor>();
+
+    ProductEditorStage() { processor->settingsFile.setValue (MainPage::seenTutorialKey, true); }
+
+    std::unique_ptr<Editor> open (bool openGL = false)
+    {
+        parameter_access::set (*processor, "useOGL", openGL ? 1.0f : 0.0f);
+        auto editor = std::make_unique<Editor> (*processor);
+        editor->setVisible (true);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 5000);
+        pumpMessages (60);
+        return editor;
+    }
+
+    static MainPage& mainOf (Editor& editor) { return *dynamic_cast<MainPage*> (editor.getMainPage()); }
+
+    ~ProductEditorStage() override
+    {
+        pumpMessages (30);
+        processor.reset();
+    }
+};
