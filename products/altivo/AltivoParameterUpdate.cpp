@@ -3,15 +3,13 @@
 
 #include "AltivoIds.h"
 
+#include "core/units/Decibels.h"
+
 #include <cmath>
 
 namespace
 {
-/** 10^(dB / 20) as a power of two. */
-inline float decibelsToGain (float dB) noexcept
-{
-    return std::exp2 (dB * 0.1660964f);
-}
+using OrvaneDecibels::toGain;
 
 inline bool isOn (const OrvaneParameterBool* p) noexcept
 {
@@ -21,11 +19,10 @@ inline bool isOn (const OrvaneParameterBool* p) noexcept
 
 bool AltivoProcessor::GainStageInputs::operator== (const GainStageInputs& o) const noexcept
 {
-    return gain == o.gain && inputLevel == o.inputLevel && outputLevel == o.outputLevel && ceiling == o.ceiling
-           && clipperShape == o.clipperShape && clipperDrive == o.clipperDrive && gainActive == o.gainActive
-           && matchLevel == o.matchLevel && outputCompensation == o.outputCompensation
+    return levels == o.levels && gain == o.gain && ceiling == o.ceiling && clipperShape == o.clipperShape
+           && clipperDrive == o.clipperDrive && gainActive == o.gainActive && matchLevel == o.matchLevel
            && clipperDriveActive == o.clipperDriveActive && clipperShapeActive == o.clipperShapeActive && truePeak == o.truePeak
-           && bypassed == o.bypassed && outputControl == o.outputControl;
+           && bypassed == o.bypassed;
 }
 
 void AltivoProcessor::updateParameters (bool forced, bool bypassed)
@@ -79,8 +76,8 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
     s.eqActive = isOn (eqActiveParameter);
     s.adaptiveSpectrumActive = isOn (adaptiveGainActiveParameter);
     const float adaptiveRangeDb = s.adaptiveSpectrumActive ? adaptiveGainParameter->getPlainValue() : 0.0f;
-    s.adaptiveGainMin = decibelsToGain (-adaptiveRangeDb);
-    s.adaptiveGainMax = decibelsToGain (adaptiveRangeDb);
+    s.adaptiveGainMin = toGain (-adaptiveRangeDb);
+    s.adaptiveGainMax = toGain (adaptiveRangeDb);
 
     updateGainStage (forced, bypassed);
 
@@ -94,7 +91,7 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
         s.bandTransientEmphasis[(size_t) b] =
             inUse && bandTransientsOn ? bandTransientParameters[(size_t) b]->getPlainValue() * 0.01f : 1.0f;
         if (inUse)
-            s.bandGainLinear[(size_t) b] = s.eqActive ? decibelsToGain (bandGainParameters[(size_t) b]->getPlainValue()) : 1.0f;
+            s.bandGainLinear[(size_t) b] = s.eqActive ? toGain (bandGainParameters[(size_t) b]->getPlainValue()) : 1.0f;
         if (b < maxBands)
             s.bandSoloGain[(size_t) b] = soloGains[(size_t) b];
     }
@@ -200,10 +197,7 @@ void AltivoProcessor::updateGainStage (bool forced, bool bypassed) noexcept
     in.gainActive = isOn (gainActiveParameter);
     in.matchLevel = isOn (matchLevelParameter);
     in.ceiling = ceilingParameter->getPlainValue();
-    in.inputLevel = inputLevelParameter->getPlainValue();
-    in.outputLevel = outputLevelParameter->getPlainValue();
-    in.outputCompensation = isOn (outputCompensationParameter);
-    in.outputControl = outputControlParameter->getIndex();
+    in.levels = readLevels();
     in.clipperShape = clipperShapeParameter->getPlainValue();
     in.clipperDrive = clipperDriveParameter->getPlainValue();
     in.clipperDriveActive = isOn (clipperDriveActiveParameter);
@@ -226,27 +220,23 @@ void AltivoProcessor::updateGainStage (bool forced, bool bypassed) noexcept
     const float ceilingDb = in.truePeak ? in.ceiling - 0.05f : in.ceiling;
 
     // Gain above 12 dB is applied before the limiter.
-    s.inputGain.target = decibelsToGain (in.inputLevel + std::max (gainDb - 12.0f, 0.0f));
-    s.limiterGain.target = decibelsToGain (std::min (gainDb, 12.0f));
-    s.ceiling.target = decibelsToGain (ceilingDb);
+    s.inputGain.target = toGain (in.levels.inputDb + std::max (gainDb - 12.0f, 0.0f));
+    s.limiterGain.target = toGain (std::min (gainDb, 12.0f));
+    s.ceiling.target = toGain (ceilingDb);
 
     const float driveDb = in.clipperDriveActive ? in.clipperDrive : 0.0f;
-    s.clipperDrive.target = decibelsToGain (driveDb);
+    s.clipperDrive.target = toGain (driveDb);
 
     const float shapePercent = in.clipperShapeActive ? in.clipperShape : 100.0f;
     const float shape = in.clipperShapeActive ? juce::jlimit (0.0f, 1.0f, in.clipperShape * 0.01f) : 1.0f;
     s.clipperShape.target = shape;
     s.clipperShapeComplement.target = 0.01f - 0.01f * shape;
-    s.clipperCurveSlope.target = decibelsToGain (driveDb * (1.0f - shapePercent * 0.01f));
+    s.clipperCurveSlope.target = toGain (driveDb * (1.0f - shapePercent * 0.01f));
 
-    float outputDb = 0.0f;
-    if (in.outputControl == 0)
-        outputDb = in.outputLevel;
-    else if (in.outputCompensation)
-        outputDb = -(in.inputLevel + gainDb + driveDb);
-    s.outputGain.target = decibelsToGain (outputDb);
+    const float outputDb = in.levels.appliedOutputDb (-(in.levels.inputDb + gainDb + driveDb));
+    s.outputGain.target = toGain (outputDb);
 
-    s.matchGain = in.matchLevel && ! bypassed ? decibelsToGain (driveDb + outputDb + gainDb + in.inputLevel) : 1.0f;
+    s.matchGain = in.matchLevel && ! bypassed ? toGain (driveDb + outputDb + gainDb + in.levels.inputDb) : 1.0f;
 
     if (forced)
         for (auto* ramp : { &s.inputGain, &s.limiterGain, &s.ceiling, &s.clipperDrive, &s.clipperShape, &s.clipperShapeComplement,

@@ -24,8 +24,6 @@ AltivoProcessor::AltivoProcessor()
 
 AltivoProcessor::~AltivoProcessor()
 {
-    // The parameter tree's timer and ours must not run while the members go.
-    beginDestruction();
     stopTimer();
 }
 
@@ -121,9 +119,4 @@ void AltivoProcessor::applyFilterBankChanges()
 {
     for (auto* module : sharedState.filterBankModules)
         module->applyParameterChanges();
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new AltivoProcessor();
 }

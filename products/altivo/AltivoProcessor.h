@@ -78,10 +78,6 @@ public:
     OrvaneParameterChoice* reductionSpreadParameter = nullptr;
     OrvaneParameterBool* gainLockParameter = nullptr;
     OrvaneParameterBool* drawCurveParameter = nullptr;
-    OrvaneParameterFloat* inputLevelParameter = nullptr;
-    OrvaneParameterFloat* outputLevelParameter = nullptr;
-    OrvaneParameterBool* outputCompensationParameter = nullptr;
-    OrvaneParameterChoice* outputControlParameter = nullptr;
     OrvaneParameterBool* gainActiveParameter = nullptr;
     OrvaneParameterFloat* gainParameter = nullptr;
     OrvaneParameterFloat* adaptiveGainParameter = nullptr;
@@ -122,10 +118,10 @@ private:
     /** What the gain stage was last computed from; compared field by field. */
     struct GainStageInputs
     {
-        float gain = 0, inputLevel = 0, outputLevel = 0, ceiling = 0, clipperShape = 0, clipperDrive = 0;
-        bool gainActive = false, matchLevel = false, outputCompensation = false, clipperDriveActive = false,
-             clipperShapeActive = false, truePeak = false, bypassed = false;
-        int outputControl = 0;
+        LevelSnapshot levels;
+        float gain = 0, ceiling = 0, clipperShape = 0, clipperDrive = 0;
+        bool gainActive = false, matchLevel = false, clipperDriveActive = false, clipperShapeActive = false, truePeak = false,
+             bypassed = false;
         bool operator== (const GainStageInputs& other) const noexcept;
     };
 

@@ -81,8 +81,3 @@ DisplayChannelMutableBase* FervidaProcessor::getDisplayChannel (int index)
 {
     return sharedState.getDisplayChannel (index);
 }
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new FervidaProcessor();
-}

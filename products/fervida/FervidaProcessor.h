@@ -55,10 +55,6 @@ public:
     // Parameters, owned by the processor's parameter list once the tree is built.
     OrvaneParameterBool* gainLockParameter = nullptr;
     OrvaneParameterBool* drawCurveParameter = nullptr;
-    OrvaneParameterFloat* inputLevelParameter = nullptr;
-    OrvaneParameterFloat* outputLevelParameter = nullptr;
-    OrvaneParameterBool* outputCompensationParameter = nullptr;
-    OrvaneParameterChoice* outputControlParameter = nullptr;
     OrvaneParameterBool* clipperDriveActiveParameter = nullptr;
     OrvaneParameterFloat* clipperDriveParameter = nullptr;
     OrvaneParameterBool* clipperShapeActiveParameter = nullptr;
@@ -83,9 +79,9 @@ private:
     /** What the gain group was last computed from. */
     struct GainSettings
     {
-        float shape = 0, inputLevel = 0, outputLevel = 0, curveDrive = 0, extraDrive = 0, clipperDrive = 0;
-        bool shapeOn = false, compensation = false, driveOn = false;
-        int outputMode = 0;
+        LevelSnapshot levels;
+        float shape = 0, curveDrive = 0, extraDrive = 0, clipperDrive = 0;
+        bool shapeOn = false, driveOn = false;
     };
     GainSettings appliedGainSettings;
 

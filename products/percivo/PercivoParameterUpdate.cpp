@@ -3,6 +3,8 @@
 
 #include "PercivoIds.h"
 
+#include "core/units/Decibels.h"
+
 #include <cmath>
 
 void PercivoProcessor::updateParameters (bool forced, bool bypassed)
@@ -70,14 +72,12 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
         || forced)
         updateBandTimes();
 
-    const float inputDb = inputLevelParameter->getPlainValue();
-    const float outputDb = outputLevelParameter->getPlainValue();
-    if (inputDb != lastInputLevel || outputDb != lastOutputLevel || forced)
+    const auto levels = readLevels();
+    if (levels != lastLevels || forced)
     {
-        lastInputLevel = inputDb;
-        lastOutputLevel = outputDb;
-        s.inputGainRamp.target = std::exp2 (inputDb * 0.1660964f);
-        s.outputGainRamp.target = std::exp2 (outputDb * 0.1660964f);
+        lastLevels = levels;
+        s.inputGainRamp.target = OrvaneDecibels::toGain (levels.inputDb);
+        s.outputGainRamp.target = OrvaneDecibels::toGain (levels.outputDb);
         if (forced)
         {
             s.inputGainRamp.current = s.inputGainRamp.target;

@@ -92,8 +92,3 @@ void PercivoProcessor::applyFilterBankChanges()
     for (auto* module : sharedState.filterBankModules)
         module->applyParameterChanges();
 }
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new PercivoProcessor();
-}

@@ -64,8 +64,6 @@ public:
     OrvaneParameterChoice* pageParameter = nullptr;
     OrvaneParameterChoice* spreadMetersParameter = nullptr;
     OrvaneParameterBool* drawCurveParameter = nullptr;
-    OrvaneParameterFloat* inputLevelParameter = nullptr;
-    OrvaneParameterFloat* outputLevelParameter = nullptr;
     OrvaneParameterBool* emphasisActiveParameter = nullptr;
     OrvaneParameterFloat* emphasisParameter = nullptr;
     OrvaneParameterBool* adaptiveTransientActiveParameter = nullptr;
@@ -93,8 +91,7 @@ private:
     float lastTransientLength = 0.0f;
     float lastAdaptiveLength = 0.0f;
     bool adaptiveLengthOn = false;
-    float lastInputLevel = 0.0f;
-    float lastOutputLevel = 0.0f;
+    LevelSnapshot lastLevels;
     int rateFactor = 1;
     bool lastShowMeters = true;
 

@@ -4,6 +4,8 @@
 #include "TonalisIds.h"
 #include "engine/TonalisGainLaw.h"
 
+#include "core/units/Decibels.h"
+
 #include <cmath>
 
 void TonalisProcessor::updateParameters (bool forced, bool bypassed)
@@ -29,14 +31,14 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
 
     updateBandGainTargets (forced);
 
-    const float inputDb = inputLevelParameter->getPlainValue();
-    if (inputDb != lastInputLevel)
+    const auto levels = readLevels();
+    if (levels.inputDb != lastInputLevel)
     {
-        lastInputLevel = inputDb;
-        s.inputGain.target = TonalisGainLaw::decibelsToGain (inputDb);
+        lastInputLevel = levels.inputDb;
+        s.inputGain.target = TonalisGainLaw::decibelsToGain (levels.inputDb);
     }
 
-    updateOutputGain (forced);
+    updateOutputGain (forced, levels);
     updateMatchSwitch (forced);
 
     s.deltaMix.target = deltaParameter->isOn() ? 1.0f : 0.0f;
@@ -81,7 +83,7 @@ void TonalisProcessor::updateBandGainTargets (bool) noexcept
             {
                 const double decibels = range * (bandGainParameters[band]->getPlainValue() * 0.01);
                 sum += s.bandWeights[band].load (std::memory_order_relaxed) * decibels;
-                target *= std::exp2 ((float) (decibels * 0.05) * 3.321928f);
+                target *= std::exp2 ((float) (decibels * 0.05) * OrvaneDecibels::log2OfTen);
             }
         }
         s.bandGain[(size_t) b].target = target;
@@ -90,25 +92,19 @@ void TonalisProcessor::updateBandGainTargets (bool) noexcept
     bandGainSum = (float) sum;
 }
 
-void TonalisProcessor::updateOutputGain (bool forced) noexcept
+void TonalisProcessor::updateOutputGain (bool forced, const LevelSnapshot& levels) noexcept
 {
     auto& s = sharedState;
-    const float outputDb = outputLevelParameter->getPlainValue();
-    const bool compensation = outputCompensationParameter->isOn();
-    const int control = outputControlParameter->getIndex();
 
-    if (outputDb == lastOutputLevel && compensation == lastCompensation && control == lastOutputControl
-        && bandGainSum == lastBandGainSum && ! forced)
+    if (levels == lastLevels && bandGainSum == lastBandGainSum && ! forced)
         return;
 
-    lastOutputLevel = outputDb;
-    lastCompensation = compensation;
-    lastOutputControl = control;
+    lastLevels = levels;
     lastBandGainSum = bandGainSum;
 
     // "Automatic" takes back the mean band gain on the mel axis, so the equaliser
     // changes the tone, not the loudness.
-    const float levelDb = control == 0 ? outputDb : (compensation ? -bandGainSum : 0.0f);
+    const float levelDb = levels.appliedOutputDb (-bandGainSum);
     s.outputGain.target = TonalisGainLaw::decibelsToGain (levelDb);
 
     if (forced)

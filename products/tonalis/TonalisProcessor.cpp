@@ -4,6 +4,7 @@
 #include "engine/TonalisGainLaw.h"
 
 #include "core/processor/ProductIdentity.h"
+#include "core/units/Decibels.h"
 
 #include <cmath>
 
@@ -24,7 +25,6 @@ TonalisProcessor::TonalisProcessor()
 
 TonalisProcessor::~TonalisProcessor()
 {
-    beginDestruction();
     stopTimer();
 }
 
@@ -52,12 +52,13 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
     {
         auto& gain = s.bandGain[(size_t) b];
         gain.target = gain.current =
-            std::exp2 (range * bandGainParameters[(size_t) b]->getPlainValue() * 0.0005f * 3.321928f) * soloGains[(size_t) b];
+            std::exp2 (range * bandGainParameters[(size_t) b]->getPlainValue() * 0.0005f * OrvaneDecibels::log2OfTen)
+            * soloGains[(size_t) b];
     }
     for (int b = maxBands; b < TonalisSharedState::maxBands; ++b)
         s.bandGain[(size_t) b].target = s.bandGain[(size_t) b].current = 0.0f;
 
-    lastInputLevel = inputLevelParameter->getPlainValue();
+    lastInputLevel = readLevels().inputDb;
     s.inputGain.target = s.inputGain.current = TonalisGainLaw::decibelsToGain (lastInputLevel);
 
     updateParameters (true, false);
@@ -149,9 +150,4 @@ void TonalisProcessor::applyFilterBankChanges()
 {
     for (auto* module : sharedState.modules)
         module->applyParameterChanges();
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TonalisProcessor();
 }

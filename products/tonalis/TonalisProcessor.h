@@ -79,10 +79,6 @@ public:
 
     //==============================================================================
     // Parameters, owned by the parameter tree once it is built.
-    OrvaneParameterFloat* inputLevelParameter = nullptr;
-    OrvaneParameterFloat* outputLevelParameter = nullptr;
-    OrvaneParameterBool* outputCompensationParameter = nullptr;
-    OrvaneParameterChoice* outputControlParameter = nullptr;
     OrvaneParameterFloat* gainRangeParameter = nullptr;
     OrvaneParameterBool* inputMeterEnableParameter = nullptr;
     OrvaneParameterBool* outputMeterEnableParameter = nullptr;
@@ -101,7 +97,7 @@ private:
     void setLegacyRanges();
 
     void updateBandGainTargets (bool forced) noexcept;
-    void updateOutputGain (bool forced) noexcept;
+    void updateOutputGain (bool forced, const LevelSnapshot& levels) noexcept;
     void updateMatchSwitch (bool forced) noexcept;
     void takeBandLayout() noexcept;
     void resetMeterChannels() noexcept;
@@ -112,9 +108,7 @@ private:
 
     int preparedChannels = 2;
     float lastInputLevel = 0.0f;
-    float lastOutputLevel = 0.0f;
-    bool lastCompensation = true;
-    int lastOutputControl = 0;
+    LevelSnapshot lastLevels;
     float lastBandGainSum = 0.0f;
     float bandGainSum = 0.0f;
     // Kept by the block update, read (and the ticks advanced) by the timer.

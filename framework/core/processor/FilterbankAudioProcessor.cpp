@@ -66,10 +66,9 @@ void FilterbankAudioProcessor::addParameters (juce::AudioProcessorValueTreeState
     jassert (numFiltersParameter != nullptr && ! bandParametersHandedOver);
     bandParametersHandedOver = true;
 
-    layout.add (std::unique_ptr<OrvaneParameterChoice> (numFiltersParameter));
+    layout.add (handOver (numFiltersParameter));
     for (int i = 0; i < maxBands; ++i)
-        layout.add (std::unique_ptr<OrvaneParameterOrderedListFloat> (centreParameters[(size_t) i]),
-                    std::unique_ptr<OrvaneParameterBool> (soloParameters[(size_t) i]));
+        layout.add (handOver (centreParameters[(size_t) i]), handOver (soloParameters[(size_t) i]));
 }
 
 void FilterbankAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

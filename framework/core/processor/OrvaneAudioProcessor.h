@@ -7,7 +7,9 @@
 #include "core/processor/OrvaneIdentifiers.h"
 #include "core/parameters/OrvaneParameterBool.h"
 #include "core/parameters/OrvaneParameterChoice.h"
+#include "core/parameters/LevelParameterGroup.h"
 #include "core/parameters/OrvaneParameterFloat.h"
+#include "core/parameters/ParameterHandOver.h"
 #include "core/update/OrvaneVersionChecker.h"
 #include "core/processor/ProductInfo.h"
 #include "presets/PresetHost.h"
@@ -26,7 +28,8 @@ class OrvanePresetManager;
     the per-product settings file, the instance and runtime property sets, the undo
     manager, the preset manager, the update check, the six base parameters, and the
     hooks through which the state and preset code asks the product about its
-    parameters.
+    parameters, and the input/output level group (LevelParameterGroup) that each
+    product creates in its own form.
 
     The processor is an action broadcaster (messages are delivered on the message
     thread) and listens to its own parameters.
@@ -47,7 +50,8 @@ class OrvaneAudioProcessor : private MessageThreadLockoutHolder, // first: relea
                              public juce::AudioProcessorListener,
                              public PresetHost,
                              public ry::AssistantVisibilityObserver,
-                             public ry::AssistantDatasetSource
+                             public ry::AssistantDatasetSource,
+                             public LevelParameterGroup
 {
 public:
     /** For the product described: a product passes thisProduct() (ProductIdentity.h). */
