@@ -37,15 +37,15 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
 
     // The engine for the band count. A forced update switches at once; otherwise the
     // manager fades out, swaps and fades back in.
-    algorithmManager.setAlgorithm (algorithmManager.getAlgorithmForBandCount (s.bandCount.live), forced);
+    engines.selectEngineForBandCount (s.bandCount.live, forced);
 
     // A look-ahead request is served by the engine that runs the block it was made
     // in. An engine that has come in since the last block still holds the windows of
     // its own preparation or of an older request while its band delays already
     // follow the current lengths, so its first block asks again.
-    if (algorithmManager.getCurrentAlgorithm() != engineOfLastUpdate)
+    if (const auto* current = engines.getManager().getCurrentAlgorithm(); current != engineOfLastUpdate)
     {
-        engineOfLastUpdate = algorithmManager.getCurrentAlgorithm();
+        engineOfLastUpdate = current;
         s.lookAheadChanged = true;
     }
 
@@ -114,9 +114,6 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
         if (! showMeters)
             clearMeters();
     }
-
-    if (isNonRealtime() && ! forced)
-        applyFilterBankChanges();
 }
 
 void AltivoProcessor::updateTransientWindow (bool forced) noexcept
@@ -142,7 +139,7 @@ void AltivoProcessor::updateTransientWindow (bool forced) noexcept
     if (isOn (adaptiveTransientActiveParameter))
         span *= 1.0f - adaptiveTransientParameter->getPlainValue() * 0.01f;
     const int t = (int) (0.5f * span);
-    const int bandCount = s.bandCount.staged.load (std::memory_order_relaxed);
+    const int bandCount = s.getStagedBandCount();
 
     int endBand = bandCount - t;
     int highOffset = t;

@@ -15,11 +15,6 @@ FervidaProcessor::FervidaProcessor()
     createParameterTree();
 }
 
-FervidaProcessor::~FervidaProcessor()
-{
-    stopTimer();
-}
-
 void FervidaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     juce::ignoreUnused (maximumExpectedSamplesPerBlock);

@@ -9,15 +9,15 @@
     state it reads, and the per-block update that turns parameter values into the engine's
     units.
 
-    Threads: construction, state and preset operations and the timer on the message thread;
+    Threads: construction, state and preset operations on the message thread (nothing to
+    poll: the engine's band splits redesign themselves);
     prepareToPlay on the host's thread with audio stopped; processBlock and
     processBlockBypassed on the audio thread, which allocates nothing, takes no lock and
     sends no message. */
-class FervidaProcessor : public OrvaneAudioProcessor, public juce::Timer
+class FervidaProcessor : public OrvaneAudioProcessor
 {
 public:
     FervidaProcessor();
-    ~FervidaProcessor() override;
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -39,9 +39,6 @@ public:
                                   const juce::var& incomingState, bool skipExcluded) override;
     /** Maps values stored under older identifiers ("clipperdrive", "meters"). */
     void applyLegacyParameter (const juce::String& identifier, float value) override;
-
-    /** Message thread. Nothing to poll: the engine's band splits redesign themselves. */
-    void timerCallback() override {}
 
     //==============================================================================
     /** Turns the parameters into the engine's snapshot. Audio thread (and once, forced,

@@ -23,8 +23,7 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
     s.bandCentreBlock = s.bandCentreApplied;
     const int n = s.numBands;
 
-    if (n >= 1 && n <= 28)
-        algorithmManager.setAlgorithm (engineTable[(size_t) ((n - 1) / 4)], forced);
+    engines.selectEngineForBandCount (n, forced);
 
     const bool processing = activeParameter->isOn() && ! bypassed;
     if (processing != s.processingActive || forced)
@@ -94,11 +93,8 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
     s.normalRamp.target = 1.0f - s.deltaRamp.target;
 
     // The engine being faded out finishes on the values it started the fade with.
-    if (! algorithmManager.isSwitching() || forced)
+    if (! engines.getManager().isSwitching() || forced)
         s.commitTargets();
-
-    if (isNonRealtime() && ! forced)
-        applyFilterBankChanges();
 }
 
 void PercivoProcessor::updateNeighbourWindow() noexcept

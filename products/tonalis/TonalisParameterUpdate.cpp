@@ -16,9 +16,7 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
     updateFilterBank (forced);
     takeBandLayout();
 
-    const int n = s.numBands;
-    if (n >= 1 && n <= TonalisSharedState::maxBands)
-        algorithmManager.setAlgorithm (engineTable[(size_t) ((n - 1) / 4)], forced);
+    engines.selectEngineForBandCount (s.numBands, forced);
 
     const bool processing = activeParameter->isOn() && ! bypassed;
     if (processing != s.active || forced)
@@ -47,9 +45,6 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
     s.inputMetersOn = inputMeterEnableParameter->isOn();
     s.outputMetersOn = outputMeterEnableParameter->isOn();
     s.showMeters = showMetersParameter->isOn();
-
-    if (isNonRealtime() && ! forced)
-        applyFilterBankChanges();
 }
 
 void TonalisProcessor::takeBandLayout() noexcept

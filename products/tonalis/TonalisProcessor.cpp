@@ -18,14 +18,7 @@ TonalisProcessor::TonalisProcessor()
     legacyForwarding = true;
     setLegacyRanges();
     createParameterTree();
-    runEngines (algorithmManager);
-
-    startTimer (50);
-}
-
-TonalisProcessor::~TonalisProcessor()
-{
-    stopTimer();
+    runBandEngines (engines);
 }
 
 void TonalisProcessor::prepareToPlay (double sampleRate, int)
@@ -40,11 +33,7 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
     preparedChannels = std::max (channelsOf (true), channelsOf (false));
 
     // Audio is stopped: the layout of the parameters is taken over at once.
-    numBands = pendingNumBands = numFiltersParameter->getIndex() + 1;
-    numBandsChanged = false;
-    for (int b = 0; b < maxBands; ++b)
-        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
-    publishBandSnapshot();
+    takeBandLayoutFromParameters();
     updateFilterBank (true);
 
     const float range = gainRangeParameter->getPlainValue();
@@ -80,9 +69,9 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
 
     // The manager's own fade step stays at its construction value: engine switches
     // fade over 480 samples at every rate.
-    algorithmManager.prepareAll ((float) sampleRate);
+    engines.getManager().prepareAll ((float) sampleRate);
 
-    setLatencySamples (algorithmManager.getLatencySamples());
+    setLatencySamples (engines.getManager().getLatencySamples());
 }
 
 DisplayChannelMutableBase* TonalisProcessor::getDisplayChannel (int index)
@@ -117,9 +106,7 @@ void TonalisProcessor::timerCallback()
     if (matchEnabled.load (std::memory_order_relaxed))
         writeMatchResult();
 
-    // While rendering offline the audio thread applies the changes itself.
-    if (! isNonRealtime())
-        applyFilterBankChanges();
+    FilterbankAudioProcessor::timerCallback();
 }
 
 void TonalisProcessor::writeMatchResult()
@@ -144,10 +131,4 @@ void TonalisProcessor::writeMatchResult()
 void TonalisProcessor::setBandGainQuietly (int band, float percentage)
 {
     bandGainParameters[(size_t) band]->setPlainValueNotifyingHost (percentage);
-}
-
-void TonalisProcessor::applyFilterBankChanges()
-{
-    for (auto* module : sharedState.modules)
-        module->applyParameterChanges();
 }

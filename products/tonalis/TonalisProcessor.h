@@ -4,17 +4,17 @@
 #include "engine/TonalisAlgorithm.h"
 #include "engine/TonalisSharedState.h"
 
+#include "core/algorithm/BandEngineSet.h"
 #include "core/algorithm/BandLayoutExchange.h"
-#include "core/algorithm/OrvaneAlgorithmManager.h"
 #include "core/processor/FilterbankAudioProcessor.h"
 
 #include <array>
 #include <atomic>
 
-/** The equaliser plug-in's processor: 148 parameters, seven band engines (4 to 28 bands,
-    all built up front so a band-count change never allocates), the shared record they
-    read, the per-block parameter update, the band edits of the filter-bank page and the
-    Match EQ timer that turns the engines' band ratios into band gains.
+/** The equaliser plug-in's processor: 148 parameters, the seven engines of its
+    band-engine set, the shared record they read, the per-block parameter update, the
+    band edits of the filter-bank page and the Match EQ timer that turns the engines'
+    band ratios into band gains.
 
     Buses: "Input" and "Output" (stereo) and "Sidechain", the match reference.
 
@@ -22,14 +22,14 @@
     message thread; prepareToPlay on the host's thread with audio stopped; processBlock
     and processBlockBypassed (the filter-bank layer's block path) on the audio thread,
     which never allocates: its messages go through postMessageFromAudioThread. */
-class TonalisProcessor : public FilterbankAudioProcessor, public juce::Timer
+class TonalisProcessor : public FilterbankAudioProcessor
 {
 public:
-    static constexpr int numEngines = 7;
+    using Engines = BandEngineSet<TonalisAlgorithm, TonalisSharedState, &TonalisSharedState::modules>;
+    static constexpr int numEngines = Engines::numEngines;
     static constexpr int numDisplayChannels = 60;
 
     TonalisProcessor();
-    ~TonalisProcessor() override;
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -62,8 +62,7 @@ public:
     int getNumBands() override { return sharedState.numBands; }
 
     /** Message thread, every 50 ms: writes the match result into the band gains while
-        Match EQ is on, then lets the filter banks redesign changed layouts (idle while
-        rendering offline, where the audio thread does it). */
+        Match EQ is on, then lets the filter banks redesign (the filter-bank layer's tick). */
     void timerCallback() override;
 
     /** Turns the parameters into the engines' per-block record and picks the engine for
@@ -71,8 +70,6 @@ public:
     void updateParameters (bool forced, bool bypassed) override;
 
     TonalisSharedState& getSharedState() noexcept { return sharedState; }
-    OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return algorithmManager; }
-    OrvaneAlgorithm* getEngine (int index) noexcept { return engineTable[(size_t) index]; }
     /** Timer ticks since Match EQ was switched or the processor prepared: the match
         correction fades in over the first 100. */
     int getMatchTicks() const noexcept { return matchTicks.load (std::memory_order_relaxed); }
@@ -101,7 +98,6 @@ private:
     void updateMatchSwitch (bool forced) noexcept;
     void takeBandLayout() noexcept;
     void resetMeterChannels() noexcept;
-    void applyFilterBankChanges();
     void writeMatchResult();
     /** Sets a band's percentage without a gesture, as the program does it. */
     void setBandGainQuietly (int band, float percentage);
@@ -121,16 +117,7 @@ private:
     BandLayoutExchange<maxBands> pendingLayout;
 
     TonalisSharedState sharedState;
-    TonalisAlgorithm<4> engine4 { sharedState };
-    TonalisAlgorithm<8> engine8 { sharedState };
-    TonalisAlgorithm<12> engine12 { sharedState };
-    TonalisAlgorithm<16> engine16 { sharedState };
-    TonalisAlgorithm<20> engine20 { sharedState };
-    TonalisAlgorithm<24> engine24 { sharedState };
-    TonalisAlgorithm<28> engine28 { sharedState };
-    const std::array<OrvaneAlgorithm*, numEngines> engineTable { &engine4,  &engine8,  &engine12, &engine16,
-                                                                 &engine20, &engine24, &engine28 };
-    OrvaneAlgorithmManager algorithmManager { { engineTable.begin(), engineTable.end() }, &engine28 };
+    Engines engines { sharedState, 28 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonalisProcessor)
 };

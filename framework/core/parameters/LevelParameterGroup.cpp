@@ -19,16 +19,16 @@ void LevelParameterGroup::createLevelParameters (const LevelParameterSpec& spec)
     jassert (inputLevelParameter == nullptr);
 
     const juce::String dB (" dB");
-    inputLevelParameter = new OrvaneParameterFloat ({ spec.inputId, 1 }, "Input Level", -spec.rangeDb, spec.rangeDb, 0.0f, dB,
-                                                    1.0f, spec.flag);
-    outputLevelParameter = new OrvaneParameterFloat ({ spec.outputId, 1 }, "Output Level", -spec.rangeDb, spec.rangeDb, 0.0f,
-                                                     dB, 1.0f, spec.flag);
+    inputLevelParameter =
+        new OrvaneParameterFloat ({ spec.inputId, 1 }, "Input Level", -spec.rangeDb, spec.rangeDb, 0.0f, dB, 1.0f, spec.flag);
+    outputLevelParameter =
+        new OrvaneParameterFloat ({ spec.outputId, 1 }, "Output Level", -spec.rangeDb, spec.rangeDb, 0.0f, dB, 1.0f, spec.flag);
 
     if (! spec.withOutputControl)
         return;
 
-    outputCompensationParameter =
-        new OrvaneParameterBool ({ OrvaneIds::outputLevelCompensation, 1 }, "Output Level Compensation", spec.compensationDefault, spec.flag);
+    outputCompensationParameter = new OrvaneParameterBool ({ OrvaneIds::outputLevelCompensation, 1 }, "Output Level Compensation",
+                                                           spec.compensationDefault, spec.flag);
     outputControlParameter = new OrvaneParameterChoice ({ OrvaneIds::outputControlSelect, 1 }, "Output Level Control Select",
                                                         { "Manual", "Automatic" }, 1, spec.flag);
 }

@@ -14,6 +14,7 @@ FilterbankAudioProcessor::FilterbankAudioProcessor (const ProductInfo& product, 
 
 FilterbankAudioProcessor::~FilterbankAudioProcessor()
 {
+    stopTimer();
     removeActionListener (this);
 
     if (! bandParametersHandedOver)
@@ -81,9 +82,40 @@ void FilterbankAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     processHostBlock (buffer, true);
 }
 
+void FilterbankAudioProcessor::runBandEngines (BandEngines& bandEngineSet)
+{
+    bandEngines = &bandEngineSet;
+    engines = &bandEngineSet.getManager();
+    startTimer (50);
+}
+
+void FilterbankAudioProcessor::timerCallback()
+{
+    const juce::ScopedLock lock (stateLock);
+
+    if (bandEngines != nullptr && ! isNonRealtime())
+        bandEngines->applyPendingRedesigns();
+}
+
+void FilterbankAudioProcessor::takeBandLayoutFromParameters() noexcept
+{
+    numBands = pendingNumBands = numFiltersParameter->getIndex() + 1;
+    numBandsChanged = false;
+    for (int b = 0; b < maxBands; ++b)
+        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+    publishBandSnapshot();
+}
+
 void FilterbankAudioProcessor::processHostBlock (juce::AudioBuffer<float>& buffer, bool bypassed)
 {
-    const auto update = [this] (bool forced, bool isBypassed) { updateParameters (forced, isBypassed); };
+    const auto update = [this] (bool forced, bool isBypassed) {
+        updateParameters (forced, isBypassed);
+
+        // Offline the timer stands still: the banks redesign in every block, so a
+        // rendered file never waits for the message thread.
+        if (bandEngines != nullptr && isNonRealtime())
+            bandEngines->applyPendingRedesigns();
+    };
 
     if (engines != nullptr)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/algorithm/BandEngines.h"
 #include "core/algorithm/BandLayoutExchange.h"
 #include "core/processor/OrvaneAudioProcessor.h"
 #include "core/parameters/OrvaneParameterOrderedListFloat.h"
@@ -15,10 +16,13 @@ class OrvaneAlgorithmManager;
 
     The product creates the band parameters (createBandParameters does it the usual
     way) and implements what a band change does to its engines. A product whose
-    engines run under an OrvaneAlgorithmManager hands it over with runEngines and
-    gets the block path here: processBlock and processBlockBypassed run its
-    updateParameters and then the manager. */
-class FilterbankAudioProcessor : public OrvaneAudioProcessor, public juce::ActionListener
+    engines form a BandEngineSet hands it over with runBandEngines and gets the rest
+    here: the block path (processBlock and processBlockBypassed run its
+    updateParameters and then the engines' manager), and the filter banks' redesigns,
+    every 50 ms on the message thread or, while the host renders offline, at once in
+    each block. A product whose engines need no redesigns hands over just a manager
+    with runEngines. */
+class FilterbankAudioProcessor : public OrvaneAudioProcessor, public juce::ActionListener, public juce::Timer
 {
 public:
     static constexpr int maxBands = 26;
@@ -28,10 +32,11 @@ public:
     ~FilterbankAudioProcessor() override;
 
     /** Audio thread: one host block. The floating-point mode flushes subnormals for
-        the block; updateParameters (not forced, not bypassed) runs, then the engines
-        named by runEngines process the main input bus's channels in place (see
-        OrvaneProcessingEntry::processBlock). Before runEngines the block only runs
-        the update and passes the audio through. Allocates nothing. */
+        the block; updateParameters (not forced, not bypassed) runs, then, while the
+        host renders offline, the band engines' pending redesigns, then the engines
+        named by runBandEngines or runEngines process the main input bus's channels in
+        place (see OrvaneProcessingEntry::processBlock). Before either the block only
+        runs the update and passes the audio through. Allocates nothing. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     /** Audio thread: the same path with processing switched off (updateParameters
         is told the block is bypassed): the engines keep running, so a bypassed
@@ -53,6 +58,17 @@ public:
     /** Hands a band change posted by updateFilterBank to filterBankChanged.
         Message thread; other messages are ignored. */
     void actionListenerCallback (const juce::String& message) override;
+
+    /** Message thread, every 50 ms once runBandEngines has run: lets the band engines'
+        filter banks redesign changed layouts, under stateLock (a host preparing on its
+        own thread redesigns them too). Idle while the host renders offline, where the
+        audio thread does it. A product that polls more calls this from its override. */
+    void timerCallback() override;
+
+    /** The manager of the engines named by runBandEngines or runEngines. */
+    OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return *engines; }
+    /** The band engine at index (ascending sizes); null without runBandEngines. */
+    OrvaneAlgorithm* getEngine (int index) noexcept { return bandEngines != nullptr ? bandEngines->getEngine (index) : nullptr; }
 
     /** The product takes the pending band count and the centre snapshot into its
         engines. Message thread, or the audio thread while rendering offline or when
@@ -133,6 +149,17 @@ protected:
         last block. Message thread. */
     void runEngines (OrvaneAlgorithmManager& manager) noexcept { engines = &manager; }
 
+    /** Names the product's band engines for the block path and the redesigns, and
+        starts the redesign timer. Once, at the end of the product's constructor; the
+        engines must outlive the processor's last block. Message thread. */
+    void runBandEngines (BandEngines& bandEngineSet);
+
+    /** What a product's prepareToPlay does first, with audio stopped: takes the band
+        count and every centre from the parameters as they are and publishes them
+        (readBandSnapshot), so the engines are prepared for the layout the parameters
+        hold rather than for the one the last block saw. The host's thread. */
+    void takeBandLayoutFromParameters() noexcept;
+
 private:
     struct BandColumn
     {
@@ -146,6 +173,7 @@ private:
     void processHostBlock (juce::AudioBuffer<float>& buffer, bool bypassed);
 
     OrvaneAlgorithmManager* engines = nullptr;
+    BandEngines* bandEngines = nullptr;
     bool bandParametersHandedOver = false;
     BandLayoutExchange<maxBands> publishedSnapshot;
     std::vector<BandColumn> bandColumns;
