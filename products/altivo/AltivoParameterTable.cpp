@@ -78,8 +78,7 @@ void AltivoProcessor::createParameters()
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
 
-    for (int b = 0; b < maxBands; ++b)
-        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+    snapshotCentreParameters();
 
     // A band's gain and transient amount move with it on band edits.
     addBandColumn (bandGainParameters, 0.0f);

@@ -87,13 +87,13 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
     const bool bandTransientsOn = isOn (bandTransientActiveParameter);
     for (int b = 0; b < AltivoSharedState::maxBands; ++b)
     {
-        const bool inUse = b < numBands;
+        const bool inUse = b < getCheckedBandCount();
         s.bandTransientEmphasis[(size_t) b] =
             inUse && bandTransientsOn ? bandTransientParameters[(size_t) b]->getPlainValue() * 0.01f : 1.0f;
         if (inUse)
             s.bandGainLinear[(size_t) b] = s.eqActive ? toGain (bandGainParameters[(size_t) b]->getPlainValue()) : 1.0f;
         if (b < maxBands)
-            s.bandSoloGain[(size_t) b] = soloGains[(size_t) b];
+            s.bandSoloGain[(size_t) b] = getSoloGains()[(size_t) b];
     }
     s.meterSelect = meterSelectParameter->getIndex();
     s.parameterPage = pageParameter->getIndex();
@@ -135,7 +135,7 @@ void AltivoProcessor::updateTransientWindow (bool forced) noexcept
 
     // Each band's level is compared with the mean over a window of neighbours; the
     // adaptive amount narrows the window.
-    float span = (float) numBands;
+    float span = (float) getCheckedBandCount();
     if (isOn (adaptiveTransientActiveParameter))
         span *= 1.0f - adaptiveTransientParameter->getPlainValue() * 0.01f;
     const int t = (int) (0.5f * span);
@@ -167,13 +167,13 @@ void AltivoProcessor::updateBandTimes (bool forced, float sampleRate) noexcept
     // high bands react faster; bands below 100 Hz count as 100 Hz.
     for (int b = 0; b < maxBands; ++b)
     {
-        const float centre = std::max (centreSnapshot[(size_t) b], 100.0f);
+        const float centre = std::max (getCentreSnapshot()[(size_t) b], 100.0f);
         const float t = speedMs * 0.2616256f / (261.62558f + adaptiveSpeed * (centre - 261.62558f));
         s.bandTime[(size_t) b] = juce::jlimit (1.0e-5f, 0.01f, t);
     }
 
     maxLookAheadSamples = (int) std::ceil (0.01f * sampleRate);
-    for (int b = 0; b < numBands; ++b)
+    for (int b = 0; b < getCheckedBandCount(); ++b)
     {
         const int length = std::min ((int) std::ceil (s.bandTime[(size_t) b] * sampleRate), maxLookAheadSamples);
         s.bandLookAhead[(size_t) b] = length;

@@ -9,10 +9,7 @@
 
 #include <memory>
 
-AltivoProcessor::AltivoProcessor()
-    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
-                                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+AltivoProcessor::AltivoProcessor() : FilterbankAudioProcessor (thisProduct(), stereoEffectBuses())
 {
     createParameters();
     setLegacyRanges();

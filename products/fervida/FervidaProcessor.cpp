@@ -5,10 +5,7 @@
 #include "core/processor/ProductIdentity.h"
 #include "presets/OrvanePresetManager.h"
 
-FervidaProcessor::FervidaProcessor()
-    : OrvaneAudioProcessor (thisProduct(), BusesProperties()
-                                               .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                               .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+FervidaProcessor::FervidaProcessor() : OrvaneAudioProcessor (thisProduct(), stereoEffectBuses())
 {
     createParameters();
     setLegacyRanges();

@@ -36,8 +36,7 @@ void PercivoProcessor::createParameters()
     deltaParameter = new OrvaneParameterBool ({ delta, 2 }, "Delta", false, true);
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
-    for (int b = 0; b < maxBands; ++b)
-        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+    snapshotCentreParameters();
 
     // A band opened on the filter-bank page starts at the parameter's default.
     addBandColumn (bandTransientParameters, 12.0f);

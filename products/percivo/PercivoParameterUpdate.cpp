@@ -13,10 +13,10 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
 
     // Band count, centres and solo states; posts (or, offline, applies) a changed
     // layout. A forced check hands the layout over at once.
-    const auto snapshotBefore = centreSnapshot;
-    const int countBefore = numBands;
+    const auto snapshotBefore = getCentreSnapshot();
+    const int countBefore = getCheckedBandCount();
     updateFilterBank (forced);
-    const bool layoutChanged = numBands != countBefore || centreSnapshot != snapshotBefore;
+    const bool layoutChanged = getCheckedBandCount() != countBefore || getCentreSnapshot() != snapshotBefore;
 
     s.takePublishedLayout();
     s.numBands = s.numBandsApplied;
@@ -87,7 +87,7 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
     updateMeterSwitch (forced);
 
     for (size_t b = 0; b < (size_t) maxBands; ++b)
-        s.bandSoloGain.target[b] = soloGains[b];
+        s.bandSoloGain.target[b] = getSoloGains()[b];
 
     s.deltaRamp.target = deltaParameter->isOn() ? 1.0f : 0.0f;
     s.normalRamp.target = 1.0f - s.deltaRamp.target;
@@ -134,7 +134,7 @@ void PercivoProcessor::updateBandTimes() noexcept
     // longer), with a = −1 it grows as centre / 2000.
     for (size_t b = 0; b < (size_t) maxBands; ++b)
     {
-        const float c = std::max (centreSnapshot[b], 1.25f);
+        const float c = std::max (getCentreSnapshot()[b], 1.25f);
         const float factor = a > 0.0f ? 2000.0f / (2000.0f + a * (c - 2000.0f)) : 1.0f + a * (2000.0f - c) * 0.0005f;
         const float t = juce::jlimit (0.005f, 0.8f, seconds * factor);
         s.bandAttackTime.target[b] = 1.0e-4f;

@@ -4,10 +4,7 @@
 #include "core/processor/ProductIdentity.h"
 #include "presets/OrvanePresetManager.h"
 
-PercivoProcessor::PercivoProcessor()
-    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
-                                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+PercivoProcessor::PercivoProcessor() : FilterbankAudioProcessor (thisProduct(), stereoEffectBuses())
 {
     createParameters();
     setLegacyRanges();
@@ -23,9 +20,10 @@ void PercivoProcessor::prepareToPlay (double sampleRate, int)
     // Audio is stopped: the layout of the parameters is taken over at once.
     takeBandLayoutFromParameters();
 
-    sharedState.numBandsApplied = sharedState.numBands = numBands;
-    for (int b = 0; b < numBands; ++b)
-        sharedState.bandCentreApplied[(size_t) b] = centreSnapshot[(size_t) b];
+    const int bands = getCheckedBandCount();
+    sharedState.numBandsApplied = sharedState.numBands = bands;
+    for (int b = 0; b < bands; ++b)
+        sharedState.bandCentreApplied[(size_t) b] = getCentreSnapshot()[(size_t) b];
     sharedState.bandCentreBlock = sharedState.bandCentreApplied;
 
     updateParameters (true, false);

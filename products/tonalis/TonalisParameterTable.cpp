@@ -40,8 +40,7 @@ void TonalisProcessor::createParameters()
     }
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
-    for (int b = 0; b < maxBands; ++b)
-        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+    snapshotCentreParameters();
 
     // A band opened on the filter-bank page starts flat.
     addBandColumn (bandGainParameters, 0.0f);

@@ -64,7 +64,7 @@ void TonalisProcessor::updateBandGainTargets (bool) noexcept
 {
     auto& s = sharedState;
     const double range = gainRangeParameter->getPlainValue();
-    const int bands = juce::jlimit (0, maxBands, numBands);
+    const int bands = juce::jlimit (0, maxBands, getCheckedBandCount());
     double sum = 0.0;
 
     for (int b = 0; b < TonalisSharedState::maxBands; ++b)
@@ -73,7 +73,7 @@ void TonalisProcessor::updateBandGainTargets (bool) noexcept
         if (b < bands)
         {
             const auto band = (size_t) b;
-            target = soloGains[band];
+            target = getSoloGains()[band];
             if (enableBandParameters[band]->isOn())
             {
                 const double decibels = range * (bandGainParameters[band]->getPlainValue() * 0.01);

@@ -9,10 +9,7 @@
 #include <cmath>
 
 TonalisProcessor::TonalisProcessor()
-    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
-                                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                                                   .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true))
+    : FilterbankAudioProcessor (thisProduct(), stereoEffectBuses().withInput ("Sidechain", juce::AudioChannelSet::stereo(), true))
 {
     createParameters();
     legacyForwarding = true;
@@ -42,7 +39,7 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
         auto& gain = s.bandGain[(size_t) b];
         gain.target = gain.current =
             std::exp2 (range * bandGainParameters[(size_t) b]->getPlainValue() * 0.0005f * OrvaneDecibels::log2OfTen)
-            * soloGains[(size_t) b];
+            * getSoloGains()[(size_t) b];
     }
     for (int b = maxBands; b < TonalisSharedState::maxBands; ++b)
         s.bandGain[(size_t) b].target = s.bandGain[(size_t) b].current = 0.0f;
@@ -115,7 +112,7 @@ void TonalisProcessor::writeMatchResult()
     const int ticks = matchTicks.load (std::memory_order_relaxed);
     const float fade = std::min ((float) ticks * 0.01f, 1.0f);
     const float amount = matchAmount.load (std::memory_order_relaxed);
-    const int bands = juce::jlimit (0, maxBands, numBands);
+    const int bands = juce::jlimit (0, maxBands, getCheckedBandCount());
 
     for (int b = 0; b < bands; ++b)
     {

@@ -104,7 +104,7 @@ TEST (BandEngineSet, ServesEachBandCountWithTheSmallestBankThatHoldsIt)
         int bands;
         int engineIndex; // -1: no engine serves it
     };
-    const Case cases[] = { { 1, 0 },  { 4, 0 },  { 5, 1 },  { 8, 1 },  { 13, 3 }, { 24, 5 },
+    const Case cases[] = { { 1, 0 },  { 4, 0 },  { 5, 1 },  { 8, 1 },   { 13, 3 }, { 24, 5 },
                            { 25, 6 }, { 28, 6 }, { 0, -1 }, { 29, -1 }, { -3, -1 } };
 
     for (const auto& c : cases)
@@ -198,5 +198,6 @@ TEST (BandEngineSet, TheProcessorsTimerRedesignsOnTheMessageThread)
     ScopedTestHome home;
     SetProduct product;
 
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return product.redesigns() >= 7; }, 2000)) << "the 50 ms timer runs once engines are set";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return product.redesigns() >= 7; }, 2000))
+        << "the 50 ms timer runs once engines are set";
 }

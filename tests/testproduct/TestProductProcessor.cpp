@@ -31,9 +31,7 @@ bool TestProductProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 void TestProductProcessor::prepareToPlay (double, int)
 {
-    numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value.load()) + 1;
-    for (int i = 0; i < maxBands; ++i)
-        centreSnapshot[(size_t) i] = juce::jlimit (0.0f, maxCentreHz, centreParameters[(size_t) i]->value.load());
+    takeBandLayoutFromParameters();
     updateFilterBank (true);
 }
 

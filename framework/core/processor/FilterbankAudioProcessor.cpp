@@ -101,9 +101,14 @@ void FilterbankAudioProcessor::takeBandLayoutFromParameters() noexcept
 {
     numBands = pendingNumBands = numFiltersParameter->getIndex() + 1;
     numBandsChanged = false;
+    snapshotCentreParameters();
+    publishBandSnapshot();
+}
+
+void FilterbankAudioProcessor::snapshotCentreParameters() noexcept
+{
     for (int b = 0; b < maxBands; ++b)
         centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
-    publishBandSnapshot();
 }
 
 void FilterbankAudioProcessor::processHostBlock (juce::AudioBuffer<float>& buffer, bool bypassed)

@@ -105,11 +105,6 @@ public:
         postMessageFromAudioThread and never allocates. */
     void updateFilterBank (bool force);
 
-    /** Publishes pendingNumBands and centreSnapshot for filterBankChanged. Called by
-        updateFilterBank, and by a product that writes the snapshot itself (in its
-        prepareToPlay). The thread that runs updateFilterBank; never blocks it. */
-    void publishBandSnapshot() noexcept;
-
     /** The band count and centres last published by the per-block band check, taken
         whole: filterBankChanged reads these, never the snapshot fields the audio thread
         is writing. Any thread; waits only while a publication is under way. */
@@ -131,17 +126,22 @@ public:
         parameters are to be set, before any band edit; the array is read at each edit. */
     void addBandColumn (const std::array<OrvaneParameterFloat*, maxBands>& parameters, float newBandValue);
 
+    /** The band count the band check took last (1 ... 26; 0 before the first check).
+        The thread that runs the check (the audio thread), or any while audio is stopped. */
+    int getCheckedBandCount() const noexcept { return numBands; }
+    /** The centres (Hz) the band check took last; bands from the count on read 20 kHz. */
+    const std::array<float, maxBands>& getCentreSnapshot() const noexcept { return centreSnapshot; }
+    /** Per band in use: whether its solo switch is on, as the band check read it. */
+    const std::array<bool, maxBands>& getSoloFlags() const noexcept { return soloFlags; }
+    /** Per band in use: 1 when it sounds (it is soloed, or no band is), else 0. */
+    const std::array<float, maxBands>& getSoloGains() const noexcept { return soloGains; }
+
     OrvaneParameterChoice* numFiltersParameter = nullptr;
     std::array<OrvaneParameterOrderedListFloat*, maxBands> centreParameters {};
     std::array<OrvaneParameterBool*, maxBands> soloParameters {};
 
-    int numBands = 0;
-    int pendingNumBands = 0;
-    bool numBandsChanged = false;
+    /** The user's own centres, kept by the filter-bank page across mel re-spacings. */
     std::array<float, maxBands> customCentres {};
-    std::array<float, maxBands> centreSnapshot {};
-    std::array<bool, maxBands> soloFlags {};
-    std::array<float, maxBands> soloGains {};
 
 protected:
     /** Names the manager of the product's engines for the block path. The product
@@ -160,6 +160,11 @@ protected:
         hold rather than for the one the last block saw. The host's thread. */
     void takeBandLayoutFromParameters() noexcept;
 
+    /** Sets the centre snapshot to the centre parameters as they are, without a
+        hand-over: what a product does once its band parameters exist, so that the
+        first band check compares against them. */
+    void snapshotCentreParameters() noexcept;
+
 private:
     struct BandColumn
     {
@@ -169,8 +174,19 @@ private:
 
     void initialiseBandState();
     int readBandCount() const noexcept;
+    /** Publishes pendingNumBands and centreSnapshot for filterBankChanged. The thread
+        that runs the band check; never blocks it. */
+    void publishBandSnapshot() noexcept;
 
     void processHostBlock (juce::AudioBuffer<float>& buffer, bool bypassed);
+
+    // The band check's state: written by the thread that runs it.
+    int numBands = 0;
+    int pendingNumBands = 0;
+    bool numBandsChanged = false;
+    std::array<float, maxBands> centreSnapshot {};
+    std::array<bool, maxBands> soloFlags {};
+    std::array<float, maxBands> soloGains {};
 
     OrvaneAlgorithmManager* engines = nullptr;
     BandEngines* bandEngines = nullptr;

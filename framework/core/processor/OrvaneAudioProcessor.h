@@ -56,6 +56,14 @@ class OrvaneAudioProcessor : private MessageThreadLockoutHolder, // first: relea
 public:
     /** For the product described: a product passes thisProduct() (ProductIdentity.h). */
     OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
+
+    /** The buses every product starts from: "Input" and "Output", stereo, enabled. */
+    static BusesProperties stereoEffectBuses()
+    {
+        return BusesProperties()
+            .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+            .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+    }
     ~OrvaneAudioProcessor() override;
 
     /** Holds the message thread still until this processor has been destroyed, and
