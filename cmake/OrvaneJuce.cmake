@@ -145,7 +145,8 @@ set(ORVANE_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 #       [DISPLAY_NAME <name>]           shown to users; "Orvane <PRODUCT_NAME>" by default
 #       [LV2URI <uri>] [DESCRIPTION <text>]
 #       [PROCESSOR <class>]             generates createPluginFilter() for the class
-#                                       (declared in <class>.h), as a HostedProcessor
+#                                       (declared in <class>.h beside the caller's
+#                                       CMakeLists.txt), as a HostedProcessor
 #       SOURCES ... [EDITOR_SOURCES ...] LINKS ... [TEST_ONLY])
 # The version is the project's. TEST_ONLY plug-ins are built for the tests and
 # never installed for the user. The products call it through orvane_add_product.
@@ -205,6 +206,7 @@ function(orvane_add_plugin target)
         set(plugin_filter "${CMAKE_CURRENT_BINARY_DIR}/${target}_PluginFilter.cpp")
         configure_file("${ORVANE_CMAKE_DIR}/OrvanePluginFilter.cpp.in" "${plugin_filter}" @ONLY)
         target_sources(${target} PRIVATE "${plugin_filter}")
+        target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
     orvane_warn_sources(${ARG_SOURCES} ${ARG_EDITOR_SOURCES})
     get_target_property(juce_module_path juce::juce_core INTERFACE_JUCE_MODULE_PATH)
@@ -276,7 +278,7 @@ function(orvane_add_product name)
             ${ARG_SOURCES}
         EDITOR_SOURCES ${ARG_EDITOR_SOURCES}
         LINKS orvane::core ${product}::engine ${ARG_LINKS})
-    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/products)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/products)
 endfunction()
 
 # A product's engine library, <product>_engine (alias <product>::engine), from sources

@@ -11,11 +11,6 @@ TestProductProcessor::TestProductProcessor()
     createParameterTree();
 }
 
-TestProductProcessor::~TestProductProcessor()
-{
-    beginDestruction();
-}
-
 void TestProductProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
     OrvaneAudioProcessor::addParameters (layout);
@@ -47,9 +42,4 @@ void TestProductProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 void TestProductProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::AudioProcessor::processBlockBypassed (buffer, midi);
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TestProductProcessor();
 }
