@@ -67,10 +67,12 @@ public:
     ~OrvaneAudioProcessor() override;
 
     /** Holds the message thread still until this processor has been destroyed, and
-        stops every callback this processor posted from running later. The first
-        statement of every product processor's destructor, so that the product's
-        own members (its parameter tree and timers) go while nothing else runs;
-        the base destructor calls it too. Never called with stateLock held. */
+        stops every callback this processor posted from running later. Every instance
+        a host gets runs it as the first step of its destruction (HostedProcessor,
+        around the product, is what createPluginFilter returns), so that the
+        product's own members (its parameter tree, timers and engines) go while
+        nothing else runs; the base destructor calls it too. Once only; never called
+        with stateLock held. */
     void beginDestruction();
 
     /** Clears the undo history on the message thread: at once when called there,
