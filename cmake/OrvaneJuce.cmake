@@ -130,6 +130,8 @@ target_link_libraries(orvane_juce PUBLIC orvane_juce_common orvane_juce_devices 
 include(OrvaneInstall)
 include(OrvaneLv2ScalePoints)
 
+set(ORVANE_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
 # A product plug-in: VST3, LV2 and Standalone from one shared-code target. The
 # product's identity is written here once and reaches the code as definitions
 # (see core/processor/ProductIdentity.h):
@@ -142,11 +144,14 @@ include(OrvaneLv2ScalePoints)
 #       DESIGN_SIZE <width> <height>    the editor's size at scale 1, in pixels
 #       [DISPLAY_NAME <name>]           shown to users; "Orvane <PRODUCT_NAME>" by default
 #       [LV2URI <uri>] [DESCRIPTION <text>]
+#       [PROCESSOR <class>]             generates createPluginFilter() for the class
+#                                       (declared in <class>.h beside the caller's
+#                                       CMakeLists.txt), as a HostedProcessor
 #       SOURCES ... [EDITOR_SOURCES ...] LINKS ... [TEST_ONLY])
 # The version is the project's. TEST_ONLY plug-ins are built for the tests and
-# never installed for the user.
+# never installed for the user. The products call it through orvane_add_product.
 function(orvane_add_plugin target)
-    cmake_parse_arguments(ARG "TEST_ONLY" "PRODUCT_NAME;CODE;LV2URI;DESCRIPTION;DISPLAY_NAME"
+    cmake_parse_arguments(ARG "TEST_ONLY" "PRODUCT_NAME;CODE;LV2URI;DESCRIPTION;DISPLAY_NAME;PROCESSOR"
         "SOURCES;EDITOR_SOURCES;LINKS;CATEGORIES;DESIGN_SIZE" ${ARGN})
     foreach(required PRODUCT_NAME CODE CATEGORIES DESIGN_SIZE)
         if(NOT ARG_${required})
@@ -197,6 +202,12 @@ function(orvane_add_plugin target)
         COPY_PLUGIN_AFTER_BUILD FALSE
         VST3_CATEGORIES ${ARG_CATEGORIES})
     target_sources(${target} PRIVATE ${ARG_SOURCES} ${ARG_EDITOR_SOURCES})
+    if(ARG_PROCESSOR)
+        set(plugin_filter "${CMAKE_CURRENT_BINARY_DIR}/${target}_PluginFilter.cpp")
+        configure_file("${ORVANE_CMAKE_DIR}/OrvanePluginFilter.cpp.in" "${plugin_filter}" @ONLY)
+        target_sources(${target} PRIVATE "${plugin_filter}")
+        target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
     orvane_warn_sources(${ARG_SOURCES} ${ARG_EDITOR_SOURCES})
     get_target_property(juce_module_path juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     target_include_directories(${target} SYSTEM PRIVATE "${juce_module_path}")
@@ -240,4 +251,47 @@ function(orvane_link_plugin_shared_code target plugin)
     target_link_libraries(${target} PRIVATE ${plugin})
     target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:${plugin},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:${plugin},COMPILE_DEFINITIONS>)
+endfunction()
+
+# A product in products/<name>/: the plug-in from the product's processor recipe
+# (<Name>Processor.cpp, <Name>ParameterTable.cpp, <Name>ParameterUpdate.cpp,
+# <Name>StateImport.cpp, and createPluginFilter generated for <Name>Processor) and its
+# engine library <name>::engine, with the product's folder and products/ on the include
+# path. The product folder's name is the target's.
+#   orvane_add_product(<Name> CODE <code> CATEGORIES ... DESIGN_SIZE <width> <height>
+#       [DESCRIPTION <text>] [SOURCES <more> ...] [EDITOR_SOURCES ...] [LINKS <more> ...])
+function(orvane_add_product name)
+    cmake_parse_arguments(ARG "" "CODE;DESCRIPTION" "SOURCES;EDITOR_SOURCES;LINKS;CATEGORIES;DESIGN_SIZE" ${ARGN})
+    string(TOLOWER ${name} product)
+    orvane_add_plugin(${name}
+        PRODUCT_NAME ${name}
+        CODE ${ARG_CODE}
+        CATEGORIES ${ARG_CATEGORIES}
+        DESIGN_SIZE ${ARG_DESIGN_SIZE}
+        DESCRIPTION "${ARG_DESCRIPTION}"
+        PROCESSOR ${name}Processor
+        SOURCES
+            ${name}Processor.cpp
+            ${name}ParameterTable.cpp
+            ${name}ParameterUpdate.cpp
+            ${name}StateImport.cpp
+            ${ARG_SOURCES}
+        EDITOR_SOURCES ${ARG_EDITOR_SOURCES}
+        LINKS orvane::core ${product}::engine ${ARG_LINKS})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/products)
+endfunction()
+
+# A product's engine library, <product>_engine (alias <product>::engine), from sources
+# in the calling folder, which is its include path; it links the filter-bank library
+# and the engine part of the core. Engines are built whether or not the plug-ins are, so
+# their tests also run in the sanitizer build.
+#   orvane_add_product_engine(<product> SOURCES ...)
+function(orvane_add_product_engine product)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    add_library(${product}_engine STATIC ${ARG_SOURCES})
+    add_library(${product}::engine ALIAS ${product}_engine)
+    target_include_directories(${product}_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${product}_engine
+        PUBLIC orvane::filterbank orvane::core_engine
+        PRIVATE orvane::warnings)
 endfunction()

@@ -15,11 +15,6 @@ juce::String bandName (const char* stem, int band)
 {
     return juce::String (stem) + juce::String (band + 1);
 }
-
-template <typename Parameter> std::unique_ptr<Parameter> handOver (Parameter* parameter)
-{
-    return std::unique_ptr<Parameter> (parameter);
-}
 } // namespace
 
 void AltivoProcessor::createParameters()
@@ -44,11 +39,7 @@ void AltivoProcessor::createParameters()
                                                           { "Stack GR Waveforms", "Spread GR Waveforms" }, 1);
     gainLockParameter = new OrvaneParameterBool ({ gainLock, 1 }, "Gain Lock", false);
     drawCurveParameter = new OrvaneParameterBool ({ drawCurve, 1 }, "Draw Curve", true);
-    inputLevelParameter = new OrvaneParameterFloat ({ inputLevel, 1 }, "Input Level", -24.0f, 24.0f, 0.0f, dB, 1.0f);
-    outputLevelParameter = new OrvaneParameterFloat ({ outputLevel, 1 }, "Output Level", -24.0f, 24.0f, 0.0f, dB, 1.0f);
-    outputCompensationParameter = new OrvaneParameterBool ({ outputLevelCompensation, 1 }, "Output Level Compensation", false);
-    outputControlParameter =
-        new OrvaneParameterChoice ({ outputControlSelect, 1 }, "Output Level Control Select", { "Manual", "Automatic" }, 1);
+    createLevelParameters ({ inputLevel, outputLevel, 24.0f, true, false, false });
     gainActiveParameter = new OrvaneParameterBool ({ gainActive, 1 }, "Gain Active", true);
     gainParameter = new OrvaneParameterFloat ({ gain, 1 }, "Gain", 0.0f, 12.0f, 2.0f, dB, 1.0f);
     adaptiveGainParameter = new OrvaneParameterFloat ({ adaptiveGain, 1 }, "Adaptive Gain", 0.0f, 12.0f, 6.0f, dB, 1.0f);
@@ -87,8 +78,7 @@ void AltivoProcessor::createParameters()
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
 
-    for (int b = 0; b < maxBands; ++b)
-        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+    snapshotCentreParameters();
 
     // A band's gain and transient amount move with it on band edits.
     addBandColumn (bandGainParameters, 0.0f);
@@ -101,16 +91,15 @@ void AltivoProcessor::addParameters (juce::AudioProcessorValueTreeState::Paramet
 
     layout.add (handOver (matchLevelParameter), handOver (pageParameter), handOver (meterSelectParameter),
                 handOver (inputBandMeterParameter), handOver (outputBandMeterParameter), handOver (reductionBandMeterParameter),
-                handOver (reductionSpreadParameter), handOver (gainLockParameter), handOver (drawCurveParameter),
-                handOver (inputLevelParameter), handOver (outputLevelParameter), handOver (outputCompensationParameter),
-                handOver (outputControlParameter), handOver (gainActiveParameter), handOver (gainParameter),
-                handOver (adaptiveGainParameter), handOver (adaptiveGainActiveParameter), handOver (ceilingParameter),
-                handOver (ditherParameter), handOver (clipperDriveActiveParameter), handOver (clipperDriveParameter),
-                handOver (clipperShapeActiveParameter), handOver (clipperShapeParameter), handOver (speedParameter),
-                handOver (adaptiveSpeedActiveParameter), handOver (adaptiveSpeedParameter),
-                handOver (transientEmphasisActiveParameter), handOver (transientEmphasisParameter),
-                handOver (adaptiveTransientActiveParameter), handOver (adaptiveTransientParameter),
-                handOver (bandTransientActiveParameter), handOver (eqActiveParameter));
+                handOver (reductionSpreadParameter), handOver (gainLockParameter), handOver (drawCurveParameter));
+    addLevelParameters (layout);
+    layout.add (handOver (gainActiveParameter), handOver (gainParameter), handOver (adaptiveGainParameter),
+                handOver (adaptiveGainActiveParameter), handOver (ceilingParameter), handOver (ditherParameter),
+                handOver (clipperDriveActiveParameter), handOver (clipperDriveParameter), handOver (clipperShapeActiveParameter),
+                handOver (clipperShapeParameter), handOver (speedParameter), handOver (adaptiveSpeedActiveParameter),
+                handOver (adaptiveSpeedParameter), handOver (transientEmphasisActiveParameter),
+                handOver (transientEmphasisParameter), handOver (adaptiveTransientActiveParameter),
+                handOver (adaptiveTransientParameter), handOver (bandTransientActiveParameter), handOver (eqActiveParameter));
 
     for (int b = 0; b < maxBands; ++b)
         layout.add (handOver (bandGainParameters[(size_t) b]), handOver (bandTransientParameters[(size_t) b]));

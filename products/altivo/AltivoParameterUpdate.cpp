@@ -3,15 +3,13 @@
 
 #include "AltivoIds.h"
 
+#include "core/units/Decibels.h"
+
 #include <cmath>
 
 namespace
 {
-/** 10^(dB / 20) as a power of two. */
-inline float decibelsToGain (float dB) noexcept
-{
-    return std::exp2 (dB * 0.1660964f);
-}
+using OrvaneDecibels::toGain;
 
 inline bool isOn (const OrvaneParameterBool* p) noexcept
 {
@@ -21,11 +19,10 @@ inline bool isOn (const OrvaneParameterBool* p) noexcept
 
 bool AltivoProcessor::GainStageInputs::operator== (const GainStageInputs& o) const noexcept
 {
-    return gain == o.gain && inputLevel == o.inputLevel && outputLevel == o.outputLevel && ceiling == o.ceiling
-           && clipperShape == o.clipperShape && clipperDrive == o.clipperDrive && gainActive == o.gainActive
-           && matchLevel == o.matchLevel && outputCompensation == o.outputCompensation
+    return levels == o.levels && gain == o.gain && ceiling == o.ceiling && clipperShape == o.clipperShape
+           && clipperDrive == o.clipperDrive && gainActive == o.gainActive && matchLevel == o.matchLevel
            && clipperDriveActive == o.clipperDriveActive && clipperShapeActive == o.clipperShapeActive && truePeak == o.truePeak
-           && bypassed == o.bypassed && outputControl == o.outputControl;
+           && bypassed == o.bypassed;
 }
 
 void AltivoProcessor::updateParameters (bool forced, bool bypassed)
@@ -40,15 +37,15 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
 
     // The engine for the band count. A forced update switches at once; otherwise the
     // manager fades out, swaps and fades back in.
-    algorithmManager.setAlgorithm (algorithmManager.getAlgorithmForBandCount (s.bandCount.live), forced);
+    engines.selectEngineForBandCount (s.bandCount.live, forced);
 
     // A look-ahead request is served by the engine that runs the block it was made
     // in. An engine that has come in since the last block still holds the windows of
     // its own preparation or of an older request while its band delays already
     // follow the current lengths, so its first block asks again.
-    if (algorithmManager.getCurrentAlgorithm() != engineOfLastUpdate)
+    if (const auto* current = engines.getManager().getCurrentAlgorithm(); current != engineOfLastUpdate)
     {
-        engineOfLastUpdate = algorithmManager.getCurrentAlgorithm();
+        engineOfLastUpdate = current;
         s.lookAheadChanged = true;
     }
 
@@ -79,8 +76,8 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
     s.eqActive = isOn (eqActiveParameter);
     s.adaptiveSpectrumActive = isOn (adaptiveGainActiveParameter);
     const float adaptiveRangeDb = s.adaptiveSpectrumActive ? adaptiveGainParameter->getPlainValue() : 0.0f;
-    s.adaptiveGainMin = decibelsToGain (-adaptiveRangeDb);
-    s.adaptiveGainMax = decibelsToGain (adaptiveRangeDb);
+    s.adaptiveGainMin = toGain (-adaptiveRangeDb);
+    s.adaptiveGainMax = toGain (adaptiveRangeDb);
 
     updateGainStage (forced, bypassed);
 
@@ -90,13 +87,13 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
     const bool bandTransientsOn = isOn (bandTransientActiveParameter);
     for (int b = 0; b < AltivoSharedState::maxBands; ++b)
     {
-        const bool inUse = b < numBands;
+        const bool inUse = b < getCheckedBandCount();
         s.bandTransientEmphasis[(size_t) b] =
             inUse && bandTransientsOn ? bandTransientParameters[(size_t) b]->getPlainValue() * 0.01f : 1.0f;
         if (inUse)
-            s.bandGainLinear[(size_t) b] = s.eqActive ? decibelsToGain (bandGainParameters[(size_t) b]->getPlainValue()) : 1.0f;
+            s.bandGainLinear[(size_t) b] = s.eqActive ? toGain (bandGainParameters[(size_t) b]->getPlainValue()) : 1.0f;
         if (b < maxBands)
-            s.bandSoloGain[(size_t) b] = soloGains[(size_t) b];
+            s.bandSoloGain[(size_t) b] = getSoloGains()[(size_t) b];
     }
     s.meterSelect = meterSelectParameter->getIndex();
     s.parameterPage = pageParameter->getIndex();
@@ -117,9 +114,6 @@ void AltivoProcessor::updateParameters (bool forced, bool bypassed)
         if (! showMeters)
             clearMeters();
     }
-
-    if (isNonRealtime() && ! forced)
-        applyFilterBankChanges();
 }
 
 void AltivoProcessor::updateTransientWindow (bool forced) noexcept
@@ -141,11 +135,11 @@ void AltivoProcessor::updateTransientWindow (bool forced) noexcept
 
     // Each band's level is compared with the mean over a window of neighbours; the
     // adaptive amount narrows the window.
-    float span = (float) numBands;
+    float span = (float) getCheckedBandCount();
     if (isOn (adaptiveTransientActiveParameter))
         span *= 1.0f - adaptiveTransientParameter->getPlainValue() * 0.01f;
     const int t = (int) (0.5f * span);
-    const int bandCount = s.bandCount.staged.load (std::memory_order_relaxed);
+    const int bandCount = s.getStagedBandCount();
 
     int endBand = bandCount - t;
     int highOffset = t;
@@ -173,13 +167,13 @@ void AltivoProcessor::updateBandTimes (bool forced, float sampleRate) noexcept
     // high bands react faster; bands below 100 Hz count as 100 Hz.
     for (int b = 0; b < maxBands; ++b)
     {
-        const float centre = std::max (centreSnapshot[(size_t) b], 100.0f);
+        const float centre = std::max (getCentreSnapshot()[(size_t) b], 100.0f);
         const float t = speedMs * 0.2616256f / (261.62558f + adaptiveSpeed * (centre - 261.62558f));
         s.bandTime[(size_t) b] = juce::jlimit (1.0e-5f, 0.01f, t);
     }
 
     maxLookAheadSamples = (int) std::ceil (0.01f * sampleRate);
-    for (int b = 0; b < numBands; ++b)
+    for (int b = 0; b < getCheckedBandCount(); ++b)
     {
         const int length = std::min ((int) std::ceil (s.bandTime[(size_t) b] * sampleRate), maxLookAheadSamples);
         s.bandLookAhead[(size_t) b] = length;
@@ -200,10 +194,7 @@ void AltivoProcessor::updateGainStage (bool forced, bool bypassed) noexcept
     in.gainActive = isOn (gainActiveParameter);
     in.matchLevel = isOn (matchLevelParameter);
     in.ceiling = ceilingParameter->getPlainValue();
-    in.inputLevel = inputLevelParameter->getPlainValue();
-    in.outputLevel = outputLevelParameter->getPlainValue();
-    in.outputCompensation = isOn (outputCompensationParameter);
-    in.outputControl = outputControlParameter->getIndex();
+    in.levels = readLevels();
     in.clipperShape = clipperShapeParameter->getPlainValue();
     in.clipperDrive = clipperDriveParameter->getPlainValue();
     in.clipperDriveActive = isOn (clipperDriveActiveParameter);
@@ -226,27 +217,23 @@ void AltivoProcessor::updateGainStage (bool forced, bool bypassed) noexcept
     const float ceilingDb = in.truePeak ? in.ceiling - 0.05f : in.ceiling;
 
     // Gain above 12 dB is applied before the limiter.
-    s.inputGain.target = decibelsToGain (in.inputLevel + std::max (gainDb - 12.0f, 0.0f));
-    s.limiterGain.target = decibelsToGain (std::min (gainDb, 12.0f));
-    s.ceiling.target = decibelsToGain (ceilingDb);
+    s.inputGain.target = toGain (in.levels.inputDb + std::max (gainDb - 12.0f, 0.0f));
+    s.limiterGain.target = toGain (std::min (gainDb, 12.0f));
+    s.ceiling.target = toGain (ceilingDb);
 
     const float driveDb = in.clipperDriveActive ? in.clipperDrive : 0.0f;
-    s.clipperDrive.target = decibelsToGain (driveDb);
+    s.clipperDrive.target = toGain (driveDb);
 
     const float shapePercent = in.clipperShapeActive ? in.clipperShape : 100.0f;
     const float shape = in.clipperShapeActive ? juce::jlimit (0.0f, 1.0f, in.clipperShape * 0.01f) : 1.0f;
     s.clipperShape.target = shape;
     s.clipperShapeComplement.target = 0.01f - 0.01f * shape;
-    s.clipperCurveSlope.target = decibelsToGain (driveDb * (1.0f - shapePercent * 0.01f));
+    s.clipperCurveSlope.target = toGain (driveDb * (1.0f - shapePercent * 0.01f));
 
-    float outputDb = 0.0f;
-    if (in.outputControl == 0)
-        outputDb = in.outputLevel;
-    else if (in.outputCompensation)
-        outputDb = -(in.inputLevel + gainDb + driveDb);
-    s.outputGain.target = decibelsToGain (outputDb);
+    const float outputDb = in.levels.appliedOutputDb (-(in.levels.inputDb + gainDb + driveDb));
+    s.outputGain.target = toGain (outputDb);
 
-    s.matchGain = in.matchLevel && ! bypassed ? decibelsToGain (driveDb + outputDb + gainDb + in.inputLevel) : 1.0f;
+    s.matchGain = in.matchLevel && ! bypassed ? toGain (driveDb + outputDb + gainDb + in.levels.inputDb) : 1.0f;
 
     if (forced)
         for (auto* ramp : { &s.inputGain, &s.limiterGain, &s.ceiling, &s.clipperDrive, &s.clipperShape, &s.clipperShapeComplement,

@@ -9,24 +9,12 @@
 
 #include <memory>
 
-AltivoProcessor::AltivoProcessor()
-    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
-                                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+AltivoProcessor::AltivoProcessor() : FilterbankAudioProcessor (thisProduct(), stereoEffectBuses())
 {
     createParameters();
     setLegacyRanges();
     createParameterTree();
-    runEngines (algorithmManager);
-
-    startTimer (50);
-}
-
-AltivoProcessor::~AltivoProcessor()
-{
-    // The parameter tree's timer and ours must not run while the members go.
-    beginDestruction();
-    stopTimer();
+    runBandEngines (engines);
 }
 
 void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -39,14 +27,11 @@ void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     numChannels = std::max (getTotalNumInputChannels(), getTotalNumOutputChannels());
     rateFactor = rateFactorFor (sampleRate);
 
-    numBands = pendingNumBands = numFiltersParameter->getIndex() + 1;
-    numBandsChanged = false;
-    for (int b = 0; b < maxBands; ++b)
-        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+    takeBandLayoutFromParameters();
 
     // Audio is stopped: stage and take over the layout and channel count at once.
     sharedState.channelCount.staged.store (numChannels);
-    sharedState.stageBandLayout (numBands, centreSnapshot.data(), maxBands);
+    filterBankChanged();
     sharedState.latchBandLayout();
 
     updateParameters (true, false);
@@ -78,13 +63,13 @@ void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
     // The manager's own fade step stays at its construction value: engine switches
     // fade over 480 samples at every rate.
-    algorithmManager.prepareAll ((float) sampleRate);
+    engines.getManager().prepareAll ((float) sampleRate);
 
     // Audio is stopped: let the banks take the layout over now, so the first block
     // does not start with a cross-fade from the layout of an earlier preparation.
-    applyFilterBankChanges();
+    engines.applyPendingRedesigns();
 
-    const int latency = algorithmManager.getLatencySamples();
+    const int latency = engines.getManager().getLatencySamples();
     if (latency != getLatencySamples())
         setLatencySamples (latency);
 }
@@ -99,31 +84,10 @@ DisplayChannelMutableBase* AltivoProcessor::getDisplayChannel (int index)
     return sharedState.getDisplayChannel (index);
 }
 
-void AltivoProcessor::timerCallback()
-{
-    // While rendering offline the audio thread applies the changes itself. A host
-    // preparing on its own thread redesigns the banks too.
-    const juce::ScopedLock lock (stateLock);
-
-    if (! isNonRealtime())
-        applyFilterBankChanges();
-}
-
 void AltivoProcessor::filterBankChanged()
 {
     // Runs on the message thread, or on the audio thread while rendering offline or
     // preparing; the shared state's staging never blocks the audio thread.
     const auto layout = readBandSnapshot();
     sharedState.stageBandLayout (layout.count, layout.centres.data(), maxBands);
-}
-
-void AltivoProcessor::applyFilterBankChanges()
-{
-    for (auto* module : sharedState.filterBankModules)
-        module->applyParameterChanges();
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new AltivoProcessor();
 }

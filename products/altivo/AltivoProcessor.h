@@ -3,29 +3,31 @@
 #include "engine/AltivoAlgorithm.h"
 #include "engine/AltivoSharedState.h"
 
+#include "core/algorithm/BandEngineSet.h"
 #include "core/processor/FilterbankAudioProcessor.h"
-#include "core/algorithm/OrvaneAlgorithmManager.h"
 
 #include <array>
 
-/** The limiter plug-in's processor: 147 parameters, seven limiter engines (4 to 28
-    bands, all built up front so a band-count change never allocates), the shared
-    state they read, the per-block parameter update and the band edits of the
-    filter-bank page.
+/** The limiter's engine for banks of N bands, stereo. */
+template <int N> using AltivoEngine = AltivoAlgorithm<2, N>;
+
+/** The limiter plug-in's processor: 147 parameters, the seven limiter engines of its
+    band-engine set, the shared state they read, the per-block parameter update and the
+    band edits of the filter-bank page.
 
     Threads: construction, band edits, state and preset operations and the timer on
     the message thread; prepareToPlay on the host's thread with audio stopped;
     processBlock and processBlockBypassed (the filter-bank layer's block path) on the
     audio thread, which never allocates: its band-layout and processing-state messages
     go through postMessageFromAudioThread. */
-class AltivoProcessor : public FilterbankAudioProcessor, public juce::Timer
+class AltivoProcessor : public FilterbankAudioProcessor
 {
 public:
-    static constexpr int numEngines = 7;
-    static constexpr int engineBandStep = 4;
+    using Engines = BandEngineSet<AltivoEngine, AltivoSharedState, &AltivoSharedState::filterBankModules>;
+    static constexpr int numEngines = Engines::numEngines;
+    static constexpr int engineBandStep = Engines::bandsPerEngineStep;
 
     AltivoProcessor();
-    ~AltivoProcessor() override;
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -56,18 +58,11 @@ public:
     void filterBankChanged() override;
 
     //==============================================================================
-    /** Message thread, every 50 ms: lets the filter banks redesign changed layouts
-        (idle while rendering offline, where the audio thread does it). */
-    void timerCallback() override;
-
-    //==============================================================================
     /** Turns the parameters into the engines' per-block snapshot. Audio thread (and
         once, forced, from prepareToPlay). */
     void updateParameters (bool forced, bool bypassed) override;
 
     AltivoSharedState& getSharedState() noexcept { return sharedState; }
-    OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return algorithmManager; }
-    OrvaneAlgorithm* getEngine (int index) noexcept { return engineTable[(size_t) index]; }
     int getRateFactor() const noexcept { return rateFactor; }
     int getMaxLookAheadSamples() const noexcept { return maxLookAheadSamples; }
 
@@ -83,10 +78,6 @@ public:
     OrvaneParameterChoice* reductionSpreadParameter = nullptr;
     OrvaneParameterBool* gainLockParameter = nullptr;
     OrvaneParameterBool* drawCurveParameter = nullptr;
-    OrvaneParameterFloat* inputLevelParameter = nullptr;
-    OrvaneParameterFloat* outputLevelParameter = nullptr;
-    OrvaneParameterBool* outputCompensationParameter = nullptr;
-    OrvaneParameterChoice* outputControlParameter = nullptr;
     OrvaneParameterBool* gainActiveParameter = nullptr;
     OrvaneParameterFloat* gainParameter = nullptr;
     OrvaneParameterFloat* adaptiveGainParameter = nullptr;
@@ -122,15 +113,14 @@ private:
     void updateBandTimes (bool forced, float sampleRate) noexcept;
     void clearMeters() noexcept;
     void resetProcessingMeters() noexcept;
-    void applyFilterBankChanges();
 
     /** What the gain stage was last computed from; compared field by field. */
     struct GainStageInputs
     {
-        float gain = 0, inputLevel = 0, outputLevel = 0, ceiling = 0, clipperShape = 0, clipperDrive = 0;
-        bool gainActive = false, matchLevel = false, outputCompensation = false, clipperDriveActive = false,
-             clipperShapeActive = false, truePeak = false, bypassed = false;
-        int outputControl = 0;
+        LevelSnapshot levels;
+        float gain = 0, ceiling = 0, clipperShape = 0, clipperDrive = 0;
+        bool gainActive = false, matchLevel = false, clipperDriveActive = false, clipperShapeActive = false, truePeak = false,
+             bypassed = false;
         bool operator== (const GainStageInputs& other) const noexcept;
     };
 
@@ -152,16 +142,7 @@ private:
     const OrvaneAlgorithm* engineOfLastUpdate = nullptr;
 
     AltivoSharedState sharedState;
-    AltivoAlgorithm<2, 4> engine4 { sharedState };
-    AltivoAlgorithm<2, 8> engine8 { sharedState };
-    AltivoAlgorithm<2, 12> engine12 { sharedState };
-    AltivoAlgorithm<2, 16> engine16 { sharedState };
-    AltivoAlgorithm<2, 20> engine20 { sharedState };
-    AltivoAlgorithm<2, 24> engine24 { sharedState };
-    AltivoAlgorithm<2, 28> engine28 { sharedState };
-    const std::array<OrvaneAlgorithm*, numEngines> engineTable { &engine4,  &engine8,  &engine12, &engine16,
-                                                                 &engine20, &engine24, &engine28 };
-    OrvaneAlgorithmManager algorithmManager { { engineTable.begin(), engineTable.end() }, &engine24 };
+    Engines engines { sharedState, 24 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AltivoProcessor)
 };

@@ -4,14 +4,6 @@
 
 #include "FervidaIds.h"
 
-namespace
-{
-template <typename Parameter> std::unique_ptr<Parameter> handOver (Parameter* parameter)
-{
-    return std::unique_ptr<Parameter> (parameter);
-}
-} // namespace
-
 void FervidaProcessor::createParameters()
 {
     using namespace FervidaIds;
@@ -19,12 +11,7 @@ void FervidaProcessor::createParameters()
 
     gainLockParameter = new OrvaneParameterBool ({ gainLock, 1 }, "Gain Lock", false, true);
     drawCurveParameter = new OrvaneParameterBool ({ drawCurve, 1 }, "Draw Curve", true, true);
-    inputLevelParameter = new OrvaneParameterFloat ({ inputLevel, 1 }, "Input Level", -24.0f, 24.0f, 0.0f, dB, 1.0f, true);
-    outputLevelParameter = new OrvaneParameterFloat ({ outputLevel, 1 }, "Output Level", -24.0f, 24.0f, 0.0f, dB, 1.0f, true);
-    outputCompensationParameter =
-        new OrvaneParameterBool ({ outputLevelCompensation, 1 }, "Output Level Compensation", false, true);
-    outputControlParameter =
-        new OrvaneParameterChoice ({ outputControlSelect, 1 }, "Output Level Control Select", { "Manual", "Automatic" }, 1, true);
+    createLevelParameters ({ inputLevel, outputLevel, 24.0f, true, false, true });
     clipperDriveActiveParameter = new OrvaneParameterBool ({ clipperDriveActive, 1 }, "Clipper Drive Active", true, true);
     clipperDriveParameter = new OrvaneParameterFloat ({ clipperDrive, 1 }, "Clipper Drive", 0.0f, 24.0f, 3.0f, dB, 0.5f, true);
     clipperShapeActiveParameter = new OrvaneParameterBool ({ clipperShapeActive, 1 }, "Clipper Shape Active", true, true);
@@ -47,9 +34,9 @@ void FervidaProcessor::addParameters (juce::AudioProcessorValueTreeState::Parame
 {
     OrvaneAudioProcessor::addParameters (layout);
 
-    layout.add (handOver (gainLockParameter), handOver (drawCurveParameter), handOver (inputLevelParameter),
-                handOver (outputLevelParameter), handOver (outputCompensationParameter), handOver (outputControlParameter),
-                handOver (clipperDriveActiveParameter), handOver (clipperDriveParameter), handOver (clipperShapeActiveParameter),
+    layout.add (handOver (gainLockParameter), handOver (drawCurveParameter));
+    addLevelParameters (layout);
+    layout.add (handOver (clipperDriveActiveParameter), handOver (clipperDriveParameter), handOver (clipperShapeActiveParameter),
                 handOver (clipperShapeParameter), handOver (clipperDetailActiveParameter), handOver (detailParameter),
                 handOver (symmetryParameter), handOver (symmetryActiveParameter), handOver (ceilingParameter),
                 handOver (ceilingActiveParameter), handOver (antiAliasingParameter), handOver (hardLimitParameter),

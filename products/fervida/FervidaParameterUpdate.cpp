@@ -3,14 +3,15 @@
 // oversampling request and the switches).
 #include "FervidaProcessor.h"
 
+#include "core/units/Decibels.h"
 #include "dsp/filterbank/FastExp2.h"
 
 namespace
 {
-/** 2^(dB × log2(10) / 20): a gain from decibels. */
+/** The decibel law through the fast power of two the saturator has always used. */
 float gainFromDecibels (float dB) noexcept
 {
-    return fastExp2 (dB * 0.1660964f);
+    return fastExp2 (dB * OrvaneDecibels::log2GainPerDecibel);
 }
 } // namespace
 
@@ -52,19 +53,15 @@ void FervidaProcessor::updateParameters (bool forceReset, bool bypassed) noexcep
 void FervidaProcessor::updateGainGroup (bool forceReset) noexcept
 {
     GainSettings now;
-    now.inputLevel = inputLevelParameter->getPlainValue();
-    now.outputLevel = outputLevelParameter->getPlainValue();
-    now.compensation = outputCompensationParameter->isOn();
-    now.outputMode = outputControlParameter->getIndex();
+    now.levels = readLevels();
     now.shape = clipperShapeParameter->getPlainValue();
     now.shapeOn = clipperShapeActiveParameter->isOn();
     now.clipperDrive = clipperDriveParameter->getPlainValue();
     now.driveOn = clipperDriveActiveParameter->isOn();
 
     const auto& was = appliedGainSettings;
-    const bool changed = now.inputLevel != was.inputLevel || now.outputLevel != was.outputLevel
-                         || now.compensation != was.compensation || now.outputMode != was.outputMode || now.shape != was.shape
-                         || now.shapeOn != was.shapeOn || now.clipperDrive != was.clipperDrive || now.driveOn != was.driveOn;
+    const bool changed = now.levels != was.levels || now.shape != was.shape || now.shapeOn != was.shapeOn
+                         || now.clipperDrive != was.clipperDrive || now.driveOn != was.driveOn;
     if (! changed && ! forceReset)
         return;
 
@@ -74,16 +71,12 @@ void FervidaProcessor::updateGainGroup (bool forceReset) noexcept
     appliedGainSettings = now;
 
     auto& s = sharedState;
-    s.inputGain.target = gainFromDecibels (now.inputLevel);
+    s.inputGain.target = gainFromDecibels (now.levels.inputDb);
     s.curveDrive.target = gainFromDecibels (now.curveDrive);
     s.extraDrive.target = gainFromDecibels (now.extraDrive);
     s.shape.target = now.shapeOn ? juce::jlimit (0.0f, 1.0f, now.shape * 0.01f) : 1.0f;
     s.detailKnee.target = 0.01f - 0.01f * s.shape.target;
 
-    float outputDb = 0.0f;
-    if (now.outputMode == 0)
-        outputDb = now.outputLevel;
-    else if (now.compensation)
-        outputDb = -(now.inputLevel + now.curveDrive + now.extraDrive);
+    const float outputDb = now.levels.appliedOutputDb (-(now.levels.inputDb + now.curveDrive + now.extraDrive));
     s.outputGain.target = gainFromDecibels (outputDb);
 }

@@ -5,19 +5,11 @@
 #include "core/processor/ProductIdentity.h"
 #include "presets/OrvanePresetManager.h"
 
-FervidaProcessor::FervidaProcessor()
-    : OrvaneAudioProcessor (thisProduct(), BusesProperties()
-                                               .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                               .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+FervidaProcessor::FervidaProcessor() : OrvaneAudioProcessor (thisProduct(), stereoEffectBuses())
 {
     createParameters();
     setLegacyRanges();
     createParameterTree();
-}
-
-FervidaProcessor::~FervidaProcessor()
-{
-    stopTimer();
 }
 
 void FervidaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -81,9 +73,4 @@ void FervidaProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, b
 DisplayChannelMutableBase* FervidaProcessor::getDisplayChannel (int index)
 {
     return sharedState.getDisplayChannel (index);
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new FervidaProcessor();
 }

@@ -9,15 +9,15 @@
     state it reads, and the per-block update that turns parameter values into the engine's
     units.
 
-    Threads: construction, state and preset operations and the timer on the message thread;
+    Threads: construction, state and preset operations on the message thread (nothing to
+    poll: the engine's band splits redesign themselves);
     prepareToPlay on the host's thread with audio stopped; processBlock and
     processBlockBypassed on the audio thread, which allocates nothing, takes no lock and
     sends no message. */
-class FervidaProcessor : public OrvaneAudioProcessor, public juce::Timer
+class FervidaProcessor : public OrvaneAudioProcessor
 {
 public:
     FervidaProcessor();
-    ~FervidaProcessor() override;
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -45,9 +45,6 @@ public:
     /** Maps values stored under older identifiers ("clipperdrive", "meters"). */
     void applyLegacyParameter (const juce::String& identifier, float value) override;
 
-    /** Message thread. Nothing to poll: the engine's band splits redesign themselves. */
-    void timerCallback() override {}
-
     //==============================================================================
     /** Turns the parameters into the engine's snapshot. Audio thread (and once, forced,
         from prepareToPlay). */
@@ -60,10 +57,6 @@ public:
     // Parameters, owned by the processor's parameter list once the tree is built.
     OrvaneParameterBool* gainLockParameter = nullptr;
     OrvaneParameterBool* drawCurveParameter = nullptr;
-    OrvaneParameterFloat* inputLevelParameter = nullptr;
-    OrvaneParameterFloat* outputLevelParameter = nullptr;
-    OrvaneParameterBool* outputCompensationParameter = nullptr;
-    OrvaneParameterChoice* outputControlParameter = nullptr;
     OrvaneParameterBool* clipperDriveActiveParameter = nullptr;
     OrvaneParameterFloat* clipperDriveParameter = nullptr;
     OrvaneParameterBool* clipperShapeActiveParameter = nullptr;
@@ -88,9 +81,9 @@ private:
     /** What the gain group was last computed from. */
     struct GainSettings
     {
-        float shape = 0, inputLevel = 0, outputLevel = 0, curveDrive = 0, extraDrive = 0, clipperDrive = 0;
-        bool shapeOn = false, compensation = false, driveOn = false;
-        int outputMode = 0;
+        LevelSnapshot levels;
+        float shape = 0, curveDrive = 0, extraDrive = 0, clipperDrive = 0;
+        bool shapeOn = false, driveOn = false;
     };
     GainSettings appliedGainSettings;
 

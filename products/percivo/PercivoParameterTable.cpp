@@ -4,18 +4,10 @@
 
 #include "PercivoIds.h"
 
-namespace
-{
-template <typename Parameter> std::unique_ptr<Parameter> handOver (Parameter* parameter)
-{
-    return std::unique_ptr<Parameter> (parameter);
-}
-} // namespace
-
 void PercivoProcessor::createParameters()
 {
     using namespace PercivoIds;
-    const juce::String percent ("%"), dB (" dB");
+    const juce::String percent ("%");
 
     mixParameter = new OrvaneParameterFloat ({ mix, 1 }, "Mix", 0.0f, 100.0f, 100.0f, percent, 1.0f, true);
     pageParameter = new OrvaneParameterChoice ({ page, 1 }, "Parameter Page",
@@ -23,8 +15,7 @@ void PercivoProcessor::createParameters()
     spreadMetersParameter = new OrvaneParameterChoice ({ spreadMeters, 1 }, "Gain Reduction Spread Meters",
                                                        { "Stack Waveforms", "Spread Waveforms" }, 1, true);
     drawCurveParameter = new OrvaneParameterBool ({ drawCurve, 1 }, "Draw Curve", true, true);
-    inputLevelParameter = new OrvaneParameterFloat ({ inputLevel, 1 }, "Input Level", -24.0f, 24.0f, 0.0f, dB, 1.0f, true);
-    outputLevelParameter = new OrvaneParameterFloat ({ outputLevel, 1 }, "Output Level", -24.0f, 24.0f, 0.0f, dB, 1.0f, true);
+    createLevelParameters ({ inputLevel, outputLevel, 24.0f, false, false, true });
     emphasisActiveParameter = new OrvaneParameterBool ({ emphasisActive, 1 }, "Transient Emphasis Active", true, true);
     emphasisParameter =
         new OrvaneParameterFloat ({ emphasis, 1 }, "Transient Emphasis", -100.0f, 100.0f, 50.0f, percent, 1.0f, true);
@@ -45,8 +36,7 @@ void PercivoProcessor::createParameters()
     deltaParameter = new OrvaneParameterBool ({ delta, 2 }, "Delta", false, true);
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
-    for (int b = 0; b < maxBands; ++b)
-        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+    snapshotCentreParameters();
 
     // A band opened on the filter-bank page starts at the parameter's default.
     addBandColumn (bandTransientParameters, 12.0f);
@@ -57,8 +47,9 @@ void PercivoProcessor::addParameters (juce::AudioProcessorValueTreeState::Parame
     OrvaneAudioProcessor::addParameters (layout);
 
     layout.add (handOver (mixParameter), handOver (pageParameter), handOver (spreadMetersParameter),
-                handOver (drawCurveParameter), handOver (inputLevelParameter), handOver (outputLevelParameter),
-                handOver (emphasisActiveParameter), handOver (emphasisParameter), handOver (adaptiveTransientActiveParameter),
+                handOver (drawCurveParameter));
+    addLevelParameters (layout);
+    layout.add (handOver (emphasisActiveParameter), handOver (emphasisParameter), handOver (adaptiveTransientActiveParameter),
                 handOver (adaptiveTransientParameter), handOver (transientLengthParameter),
                 handOver (adaptiveLengthActiveParameter), handOver (adaptiveLengthParameter),
                 handOver (bandTransientActiveParameter));

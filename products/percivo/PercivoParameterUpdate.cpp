@@ -3,6 +3,8 @@
 
 #include "PercivoIds.h"
 
+#include "core/units/Decibels.h"
+
 #include <cmath>
 
 void PercivoProcessor::updateParameters (bool forced, bool bypassed)
@@ -11,18 +13,17 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
 
     // Band count, centres and solo states; posts (or, offline, applies) a changed
     // layout. A forced check hands the layout over at once.
-    const auto snapshotBefore = centreSnapshot;
-    const int countBefore = numBands;
+    const auto snapshotBefore = getCentreSnapshot();
+    const int countBefore = getCheckedBandCount();
     updateFilterBank (forced);
-    const bool layoutChanged = numBands != countBefore || centreSnapshot != snapshotBefore;
+    const bool layoutChanged = getCheckedBandCount() != countBefore || getCentreSnapshot() != snapshotBefore;
 
     s.takePublishedLayout();
     s.numBands = s.numBandsApplied;
     s.bandCentreBlock = s.bandCentreApplied;
     const int n = s.numBands;
 
-    if (n >= 1 && n <= 28)
-        algorithmManager.setAlgorithm (engineTable[(size_t) ((n - 1) / 4)], forced);
+    engines.selectEngineForBandCount (n, forced);
 
     const bool processing = activeParameter->isOn() && ! bypassed;
     if (processing != s.processingActive || forced)
@@ -70,14 +71,12 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
         || forced)
         updateBandTimes();
 
-    const float inputDb = inputLevelParameter->getPlainValue();
-    const float outputDb = outputLevelParameter->getPlainValue();
-    if (inputDb != lastInputLevel || outputDb != lastOutputLevel || forced)
+    const auto levels = readLevels();
+    if (levels != lastLevels || forced)
     {
-        lastInputLevel = inputDb;
-        lastOutputLevel = outputDb;
-        s.inputGainRamp.target = std::exp2 (inputDb * 0.1660964f);
-        s.outputGainRamp.target = std::exp2 (outputDb * 0.1660964f);
+        lastLevels = levels;
+        s.inputGainRamp.target = OrvaneDecibels::toGain (levels.inputDb);
+        s.outputGainRamp.target = OrvaneDecibels::toGain (levels.outputDb);
         if (forced)
         {
             s.inputGainRamp.current = s.inputGainRamp.target;
@@ -88,17 +87,14 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
     updateMeterSwitch (forced);
 
     for (size_t b = 0; b < (size_t) maxBands; ++b)
-        s.bandSoloGain.target[b] = soloGains[b];
+        s.bandSoloGain.target[b] = getSoloGains()[b];
 
     s.deltaRamp.target = deltaParameter->isOn() ? 1.0f : 0.0f;
     s.normalRamp.target = 1.0f - s.deltaRamp.target;
 
     // The engine being faded out finishes on the values it started the fade with.
-    if (! algorithmManager.isSwitching() || forced)
+    if (! engines.getManager().isSwitching() || forced)
         s.commitTargets();
-
-    if (isNonRealtime() && ! forced)
-        applyFilterBankChanges();
 }
 
 void PercivoProcessor::updateNeighbourWindow() noexcept
@@ -138,7 +134,7 @@ void PercivoProcessor::updateBandTimes() noexcept
     // longer), with a = −1 it grows as centre / 2000.
     for (size_t b = 0; b < (size_t) maxBands; ++b)
     {
-        const float c = std::max (centreSnapshot[b], 1.25f);
+        const float c = std::max (getCentreSnapshot()[b], 1.25f);
         const float factor = a > 0.0f ? 2000.0f / (2000.0f + a * (c - 2000.0f)) : 1.0f + a * (2000.0f - c) * 0.0005f;
         const float t = juce::jlimit (0.005f, 0.8f, seconds * factor);
         s.bandAttackTime.target[b] = 1.0e-4f;

@@ -4,22 +4,12 @@
 #include "core/processor/ProductIdentity.h"
 #include "presets/OrvanePresetManager.h"
 
-PercivoProcessor::PercivoProcessor()
-    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
-                                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+PercivoProcessor::PercivoProcessor() : FilterbankAudioProcessor (thisProduct(), stereoEffectBuses())
 {
     createParameters();
     setLegacyRanges();
     createParameterTree();
-    runEngines (algorithmManager);
-
-    startTimer (50);
-}
-
-PercivoProcessor::~PercivoProcessor()
-{
-    stopTimer();
+    runBandEngines (engines);
 }
 
 void PercivoProcessor::prepareToPlay (double sampleRate, int)
@@ -28,15 +18,12 @@ void PercivoProcessor::prepareToPlay (double sampleRate, int)
     rateFactor = rateFactorFor (sampleRate);
 
     // Audio is stopped: the layout of the parameters is taken over at once.
-    numBands = pendingNumBands = numFiltersParameter->getIndex() + 1;
-    numBandsChanged = false;
-    for (int b = 0; b < maxBands; ++b)
-        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
-    publishBandSnapshot();
+    takeBandLayoutFromParameters();
 
-    sharedState.numBandsApplied = sharedState.numBands = numBands;
-    for (int b = 0; b < numBands; ++b)
-        sharedState.bandCentreApplied[(size_t) b] = centreSnapshot[(size_t) b];
+    const int bands = getCheckedBandCount();
+    sharedState.numBandsApplied = sharedState.numBands = bands;
+    for (int b = 0; b < bands; ++b)
+        sharedState.bandCentreApplied[(size_t) b] = getCentreSnapshot()[(size_t) b];
     sharedState.bandCentreBlock = sharedState.bandCentreApplied;
 
     updateParameters (true, false);
@@ -50,21 +37,14 @@ void PercivoProcessor::prepareToPlay (double sampleRate, int)
 
     // The manager's own fade step stays at its construction value: engine switches
     // fade over 480 samples at every rate.
-    algorithmManager.prepareAll (rate);
+    engines.getManager().prepareAll (rate);
 
-    setLatencySamples (algorithmManager.getLatencySamples());
+    setLatencySamples (engines.getManager().getLatencySamples());
 }
 
 DisplayChannelMutableBase* PercivoProcessor::getDisplayChannel (int index)
 {
     return sharedState.getDisplayChannel (index);
-}
-
-void PercivoProcessor::timerCallback()
-{
-    // While rendering offline the audio thread applies the changes itself.
-    if (! isNonRealtime())
-        applyFilterBankChanges();
 }
 
 void PercivoProcessor::filterBankChanged()
@@ -76,24 +56,7 @@ void PercivoProcessor::filterBankChanged()
 
     // The engine that will run the new layout designs its kernels now, so that the
     // engine switch that follows never has to design on the audio thread.
-    engine4.designAhead (layout.count, layout.centres.data());
-    engine8.designAhead (layout.count, layout.centres.data());
-    engine12.designAhead (layout.count, layout.centres.data());
-    engine16.designAhead (layout.count, layout.centres.data());
-    engine20.designAhead (layout.count, layout.centres.data());
-    engine24.designAhead (layout.count, layout.centres.data());
-    engine28.designAhead (layout.count, layout.centres.data());
+    engines.designAhead (layout.count, layout.centres.data());
 
     sharedState.publishedLayout.publish (layout.count, layout.centres.data(), maxBands);
-}
-
-void PercivoProcessor::applyFilterBankChanges()
-{
-    for (auto* module : sharedState.filterBankModules)
-        module->applyParameterChanges();
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new PercivoProcessor();
 }

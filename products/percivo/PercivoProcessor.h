@@ -3,27 +3,29 @@
 #include "engine/PercivoAlgorithm.h"
 #include "engine/PercivoSharedState.h"
 
+#include "core/algorithm/BandEngineSet.h"
 #include "core/processor/FilterbankAudioProcessor.h"
-#include "core/algorithm/OrvaneAlgorithmManager.h"
 
 #include <array>
 
-/** The transient shaper plug-in's processor: 100 parameters, seven transient engines
-    (4 to 28 bands, all built up front so a band-count change never allocates), the
-    shared state they read, the per-block parameter update and the band edits of the
-    filter-bank page.
+/** The transient shaper's engine for banks of N bands, in four-lane groups. */
+template <int N> using PercivoEngine = PercivoAlgorithm<4, N>;
+
+/** The transient shaper plug-in's processor: 100 parameters, the seven transient
+    engines of its band-engine set, the shared state they read, the per-block parameter
+    update and the band edits of the filter-bank page.
 
     Threads: construction, band edits, state and preset operations and the timer on the
     message thread; prepareToPlay on the host's thread with audio stopped; processBlock
     and processBlockBypassed (the filter-bank layer's block path) on the audio thread,
     which never allocates: its band-layout messages go through postMessageFromAudioThread. */
-class PercivoProcessor : public FilterbankAudioProcessor, public juce::Timer
+class PercivoProcessor : public FilterbankAudioProcessor
 {
 public:
-    static constexpr int numEngines = 7;
+    using Engines = BandEngineSet<PercivoEngine, PercivoSharedState, &PercivoSharedState::filterBankModules>;
+    static constexpr int numEngines = Engines::numEngines;
 
     PercivoProcessor();
-    ~PercivoProcessor() override;
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -52,18 +54,12 @@ public:
     void filterBankChanged() override;
     int getNumBands() override { return sharedState.numBands; }
 
-    /** Message thread, every 50 ms: lets the filter banks redesign changed layouts (idle
-        while rendering offline, where the audio thread does it). */
-    void timerCallback() override;
-
     //==============================================================================
     /** Turns the parameters into the engines' per-block snapshot. Audio thread (and
         once, forced, from prepareToPlay). */
     void updateParameters (bool forced, bool bypassed) override;
 
     PercivoSharedState& getSharedState() noexcept { return sharedState; }
-    OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return algorithmManager; }
-    OrvaneAlgorithm* getEngine (int index) noexcept { return engineTable[(size_t) index]; }
     int getRateFactor() const noexcept { return rateFactor; }
 
     //==============================================================================
@@ -72,8 +68,6 @@ public:
     OrvaneParameterChoice* pageParameter = nullptr;
     OrvaneParameterChoice* spreadMetersParameter = nullptr;
     OrvaneParameterBool* drawCurveParameter = nullptr;
-    OrvaneParameterFloat* inputLevelParameter = nullptr;
-    OrvaneParameterFloat* outputLevelParameter = nullptr;
     OrvaneParameterBool* emphasisActiveParameter = nullptr;
     OrvaneParameterFloat* emphasisParameter = nullptr;
     OrvaneParameterBool* adaptiveTransientActiveParameter = nullptr;
@@ -94,29 +88,18 @@ private:
     void updateNeighbourWindow() noexcept;
     void updateBandTimes() noexcept;
     void updateMeterSwitch (bool forced) noexcept;
-    void applyFilterBankChanges();
 
     int numChannels = 0;
     float lastMix = 0.0f;
     float lastTransientLength = 0.0f;
     float lastAdaptiveLength = 0.0f;
     bool adaptiveLengthOn = false;
-    float lastInputLevel = 0.0f;
-    float lastOutputLevel = 0.0f;
+    LevelSnapshot lastLevels;
     int rateFactor = 1;
     bool lastShowMeters = true;
 
     PercivoSharedState sharedState;
-    PercivoAlgorithm<4, 4> engine4 { sharedState };
-    PercivoAlgorithm<4, 8> engine8 { sharedState };
-    PercivoAlgorithm<4, 12> engine12 { sharedState };
-    PercivoAlgorithm<4, 16> engine16 { sharedState };
-    PercivoAlgorithm<4, 20> engine20 { sharedState };
-    PercivoAlgorithm<4, 24> engine24 { sharedState };
-    PercivoAlgorithm<4, 28> engine28 { sharedState };
-    const std::array<OrvaneAlgorithm*, numEngines> engineTable { &engine4,  &engine8,  &engine12, &engine16,
-                                                                 &engine20, &engine24, &engine28 };
-    OrvaneAlgorithmManager algorithmManager { { engineTable.begin(), engineTable.end() }, &engine28 };
+    Engines engines { sharedState, 28 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PercivoProcessor)
 };

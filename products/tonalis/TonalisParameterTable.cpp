@@ -6,11 +6,6 @@
 
 namespace
 {
-template <typename Parameter> std::unique_ptr<Parameter> handOver (Parameter* parameter)
-{
-    return std::unique_ptr<Parameter> (parameter);
-}
-
 void setLinearLegacyRange (OrvaneParameterFloat* p, float start, float end)
 {
     p->legacyRange = juce::NormalisableRange<float> (start, end, 0.0f, 1.0f);
@@ -22,11 +17,7 @@ void TonalisProcessor::createParameters()
     using namespace TonalisIds;
     const juce::String dB (" dB");
 
-    inputLevelParameter = new OrvaneParameterFloat ({ inputLevel, 1 }, "Input Level", -12.0f, 12.0f, 0.0f, dB);
-    outputLevelParameter = new OrvaneParameterFloat ({ outputLevel, 1 }, "Output Level", -12.0f, 12.0f, 0.0f, dB);
-    outputCompensationParameter = new OrvaneParameterBool ({ outputCompensation, 1 }, "Output Level Compensation", true);
-    outputControlParameter =
-        new OrvaneParameterChoice ({ outputControl, 1 }, "Output Level Control Select", { "Manual", "Automatic" }, 1);
+    createLevelParameters ({ inputLevel, outputLevel, 12.0f, true, true, false });
     gainRangeParameter = new OrvaneParameterFloat ({ gainRange, 1 }, "Range", -24.0f, 24.0f, 12.0f, dB);
     inputMeterEnableParameter = new OrvaneParameterBool ({ inputMeterEnable, 1 }, "Input Meter Enable", true);
     outputMeterEnableParameter = new OrvaneParameterBool ({ outputMeterEnable, 1 }, "Output Meter Enable", true);
@@ -49,8 +40,7 @@ void TonalisProcessor::createParameters()
     }
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
-    for (int b = 0; b < maxBands; ++b)
-        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+    snapshotCentreParameters();
 
     // A band opened on the filter-bank page starts flat.
     addBandColumn (bandGainParameters, 0.0f);
@@ -60,8 +50,8 @@ void TonalisProcessor::addParameters (juce::AudioProcessorValueTreeState::Parame
 {
     OrvaneAudioProcessor::addParameters (layout);
 
-    layout.add (handOver (inputLevelParameter), handOver (outputLevelParameter), handOver (outputCompensationParameter),
-                handOver (outputControlParameter), handOver (matchActiveParameter), handOver (matchAmountParameter));
+    addLevelParameters (layout);
+    layout.add (handOver (matchActiveParameter), handOver (matchAmountParameter));
     for (auto* legacy : legacyBandGainParameters)
         layout.add (handOver (legacy));
 

@@ -4,6 +4,8 @@
 #include "TonalisIds.h"
 #include "engine/TonalisGainLaw.h"
 
+#include "core/units/Decibels.h"
+
 #include <cmath>
 
 void TonalisProcessor::updateParameters (bool forced, bool bypassed)
@@ -14,9 +16,7 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
     updateFilterBank (forced);
     takeBandLayout();
 
-    const int n = s.numBands;
-    if (n >= 1 && n <= TonalisSharedState::maxBands)
-        algorithmManager.setAlgorithm (engineTable[(size_t) ((n - 1) / 4)], forced);
+    engines.selectEngineForBandCount (s.numBands, forced);
 
     const bool processing = activeParameter->isOn() && ! bypassed;
     if (processing != s.active || forced)
@@ -29,14 +29,14 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
 
     updateBandGainTargets (forced);
 
-    const float inputDb = inputLevelParameter->getPlainValue();
-    if (inputDb != lastInputLevel)
+    const auto levels = readLevels();
+    if (levels.inputDb != lastInputLevel)
     {
-        lastInputLevel = inputDb;
-        s.inputGain.target = TonalisGainLaw::decibelsToGain (inputDb);
+        lastInputLevel = levels.inputDb;
+        s.inputGain.target = TonalisGainLaw::decibelsToGain (levels.inputDb);
     }
 
-    updateOutputGain (forced);
+    updateOutputGain (forced, levels);
     updateMatchSwitch (forced);
 
     s.deltaMix.target = deltaParameter->isOn() ? 1.0f : 0.0f;
@@ -45,9 +45,6 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
     s.inputMetersOn = inputMeterEnableParameter->isOn();
     s.outputMetersOn = outputMeterEnableParameter->isOn();
     s.showMeters = showMetersParameter->isOn();
-
-    if (isNonRealtime() && ! forced)
-        applyFilterBankChanges();
 }
 
 void TonalisProcessor::takeBandLayout() noexcept
@@ -67,7 +64,7 @@ void TonalisProcessor::updateBandGainTargets (bool) noexcept
 {
     auto& s = sharedState;
     const double range = gainRangeParameter->getPlainValue();
-    const int bands = juce::jlimit (0, maxBands, numBands);
+    const int bands = juce::jlimit (0, maxBands, getCheckedBandCount());
     double sum = 0.0;
 
     for (int b = 0; b < TonalisSharedState::maxBands; ++b)
@@ -76,12 +73,12 @@ void TonalisProcessor::updateBandGainTargets (bool) noexcept
         if (b < bands)
         {
             const auto band = (size_t) b;
-            target = soloGains[band];
+            target = getSoloGains()[band];
             if (enableBandParameters[band]->isOn())
             {
                 const double decibels = range * (bandGainParameters[band]->getPlainValue() * 0.01);
                 sum += s.bandWeights[band].load (std::memory_order_relaxed) * decibels;
-                target *= std::exp2 ((float) (decibels * 0.05) * 3.321928f);
+                target *= std::exp2 ((float) (decibels * 0.05) * OrvaneDecibels::log2OfTen);
             }
         }
         s.bandGain[(size_t) b].target = target;
@@ -90,25 +87,19 @@ void TonalisProcessor::updateBandGainTargets (bool) noexcept
     bandGainSum = (float) sum;
 }
 
-void TonalisProcessor::updateOutputGain (bool forced) noexcept
+void TonalisProcessor::updateOutputGain (bool forced, const LevelSnapshot& levels) noexcept
 {
     auto& s = sharedState;
-    const float outputDb = outputLevelParameter->getPlainValue();
-    const bool compensation = outputCompensationParameter->isOn();
-    const int control = outputControlParameter->getIndex();
 
-    if (outputDb == lastOutputLevel && compensation == lastCompensation && control == lastOutputControl
-        && bandGainSum == lastBandGainSum && ! forced)
+    if (levels == lastLevels && bandGainSum == lastBandGainSum && ! forced)
         return;
 
-    lastOutputLevel = outputDb;
-    lastCompensation = compensation;
-    lastOutputControl = control;
+    lastLevels = levels;
     lastBandGainSum = bandGainSum;
 
     // "Automatic" takes back the mean band gain on the mel axis, so the equaliser
     // changes the tone, not the loudness.
-    const float levelDb = control == 0 ? outputDb : (compensation ? -bandGainSum : 0.0f);
+    const float levelDb = levels.appliedOutputDb (-bandGainSum);
     s.outputGain.target = TonalisGainLaw::decibelsToGain (levelDb);
 
     if (forced)

@@ -4,28 +4,18 @@
 #include "engine/TonalisGainLaw.h"
 
 #include "core/processor/ProductIdentity.h"
+#include "core/units/Decibels.h"
 
 #include <cmath>
 
 TonalisProcessor::TonalisProcessor()
-    : FilterbankAudioProcessor (thisProduct(), BusesProperties()
-                                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                                                   .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true))
+    : FilterbankAudioProcessor (thisProduct(), stereoEffectBuses().withInput ("Sidechain", juce::AudioChannelSet::stereo(), true))
 {
     createParameters();
     legacyForwarding = true;
     setLegacyRanges();
     createParameterTree();
-    runEngines (algorithmManager);
-
-    startTimer (50);
-}
-
-TonalisProcessor::~TonalisProcessor()
-{
-    beginDestruction();
-    stopTimer();
+    runBandEngines (engines);
 }
 
 void TonalisProcessor::prepareToPlay (double sampleRate, int)
@@ -40,11 +30,7 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
     preparedChannels = std::max (channelsOf (true), channelsOf (false));
 
     // Audio is stopped: the layout of the parameters is taken over at once.
-    numBands = pendingNumBands = numFiltersParameter->getIndex() + 1;
-    numBandsChanged = false;
-    for (int b = 0; b < maxBands; ++b)
-        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
-    publishBandSnapshot();
+    takeBandLayoutFromParameters();
     updateFilterBank (true);
 
     const float range = gainRangeParameter->getPlainValue();
@@ -52,12 +38,13 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
     {
         auto& gain = s.bandGain[(size_t) b];
         gain.target = gain.current =
-            std::exp2 (range * bandGainParameters[(size_t) b]->getPlainValue() * 0.0005f * 3.321928f) * soloGains[(size_t) b];
+            std::exp2 (range * bandGainParameters[(size_t) b]->getPlainValue() * 0.0005f * OrvaneDecibels::log2OfTen)
+            * getSoloGains()[(size_t) b];
     }
     for (int b = maxBands; b < TonalisSharedState::maxBands; ++b)
         s.bandGain[(size_t) b].target = s.bandGain[(size_t) b].current = 0.0f;
 
-    lastInputLevel = inputLevelParameter->getPlainValue();
+    lastInputLevel = readLevels().inputDb;
     s.inputGain.target = s.inputGain.current = TonalisGainLaw::decibelsToGain (lastInputLevel);
 
     updateParameters (true, false);
@@ -79,9 +66,9 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
 
     // The manager's own fade step stays at its construction value: engine switches
     // fade over 480 samples at every rate.
-    algorithmManager.prepareAll ((float) sampleRate);
+    engines.getManager().prepareAll ((float) sampleRate);
 
-    setLatencySamples (algorithmManager.getLatencySamples());
+    setLatencySamples (engines.getManager().getLatencySamples());
 }
 
 DisplayChannelMutableBase* TonalisProcessor::getDisplayChannel (int index)
@@ -117,9 +104,7 @@ void TonalisProcessor::timerCallback()
     if (matchEnabled.load (std::memory_order_relaxed))
         writeMatchResult();
 
-    // While rendering offline the audio thread applies the changes itself.
-    if (! isNonRealtime())
-        applyFilterBankChanges();
+    FilterbankAudioProcessor::timerCallback();
 }
 
 void TonalisProcessor::writeMatchResult()
@@ -128,7 +113,7 @@ void TonalisProcessor::writeMatchResult()
     const int ticks = matchTicks.load (std::memory_order_relaxed);
     const float fade = std::min ((float) ticks * 0.01f, 1.0f);
     const float amount = matchAmount.load (std::memory_order_relaxed);
-    const int bands = juce::jlimit (0, maxBands, numBands);
+    const int bands = juce::jlimit (0, maxBands, getCheckedBandCount());
 
     for (int b = 0; b < bands; ++b)
     {
@@ -144,15 +129,4 @@ void TonalisProcessor::writeMatchResult()
 void TonalisProcessor::setBandGainQuietly (int band, float percentage)
 {
     bandGainParameters[(size_t) band]->setPlainValueNotifyingHost (percentage);
-}
-
-void TonalisProcessor::applyFilterBankChanges()
-{
-    for (auto* module : sharedState.modules)
-        module->applyParameterChanges();
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TonalisProcessor();
 }

@@ -4,17 +4,17 @@
 #include "engine/TonalisAlgorithm.h"
 #include "engine/TonalisSharedState.h"
 
+#include "core/algorithm/BandEngineSet.h"
 #include "core/algorithm/BandLayoutExchange.h"
-#include "core/algorithm/OrvaneAlgorithmManager.h"
 #include "core/processor/FilterbankAudioProcessor.h"
 
 #include <array>
 #include <atomic>
 
-/** The equaliser plug-in's processor: 148 parameters, seven band engines (4 to 28 bands,
-    all built up front so a band-count change never allocates), the shared record they
-    read, the per-block parameter update, the band edits of the filter-bank page and the
-    Match EQ timer that turns the engines' band ratios into band gains.
+/** The equaliser plug-in's processor: 148 parameters, the seven engines of its
+    band-engine set, the shared record they read, the per-block parameter update, the
+    band edits of the filter-bank page and the Match EQ timer that turns the engines'
+    band ratios into band gains.
 
     Buses: "Input" and "Output" (stereo) and "Sidechain", the match reference.
 
@@ -22,14 +22,14 @@
     message thread; prepareToPlay on the host's thread with audio stopped; processBlock
     and processBlockBypassed (the filter-bank layer's block path) on the audio thread,
     which never allocates: its messages go through postMessageFromAudioThread. */
-class TonalisProcessor : public FilterbankAudioProcessor, public juce::Timer
+class TonalisProcessor : public FilterbankAudioProcessor
 {
 public:
-    static constexpr int numEngines = 7;
+    using Engines = BandEngineSet<TonalisAlgorithm, TonalisSharedState, &TonalisSharedState::modules>;
+    static constexpr int numEngines = Engines::numEngines;
     static constexpr int numDisplayChannels = displayChannelIndex (TonalisDisplayChannel::count);
 
     TonalisProcessor();
-    ~TonalisProcessor() override;
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -69,8 +69,7 @@ public:
     int getNumBands() override { return sharedState.numBands; }
 
     /** Message thread, every 50 ms: writes the match result into the band gains while
-        Match EQ is on, then lets the filter banks redesign changed layouts (idle while
-        rendering offline, where the audio thread does it). */
+        Match EQ is on, then lets the filter banks redesign (the filter-bank layer's tick). */
     void timerCallback() override;
 
     /** Turns the parameters into the engines' per-block record and picks the engine for
@@ -78,18 +77,12 @@ public:
     void updateParameters (bool forced, bool bypassed) override;
 
     TonalisSharedState& getSharedState() noexcept { return sharedState; }
-    OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return algorithmManager; }
-    OrvaneAlgorithm* getEngine (int index) noexcept { return engineTable[(size_t) index]; }
     /** Timer ticks since Match EQ was switched or the processor prepared: the match
         correction fades in over the first 100. */
     int getMatchTicks() const noexcept { return matchTicks.load (std::memory_order_relaxed); }
 
     //==============================================================================
     // Parameters, owned by the parameter tree once it is built.
-    OrvaneParameterFloat* inputLevelParameter = nullptr;
-    OrvaneParameterFloat* outputLevelParameter = nullptr;
-    OrvaneParameterBool* outputCompensationParameter = nullptr;
-    OrvaneParameterChoice* outputControlParameter = nullptr;
     OrvaneParameterFloat* gainRangeParameter = nullptr;
     OrvaneParameterBool* inputMeterEnableParameter = nullptr;
     OrvaneParameterBool* outputMeterEnableParameter = nullptr;
@@ -108,20 +101,17 @@ private:
     void setLegacyRanges();
 
     void updateBandGainTargets (bool forced) noexcept;
-    void updateOutputGain (bool forced) noexcept;
+    void updateOutputGain (bool forced, const LevelSnapshot& levels) noexcept;
     void updateMatchSwitch (bool forced) noexcept;
     void takeBandLayout() noexcept;
     void resetMeterChannels() noexcept;
-    void applyFilterBankChanges();
     void writeMatchResult();
     /** Sets a band's percentage without a gesture, as the program does it. */
     void setBandGainQuietly (int band, float percentage);
 
     int preparedChannels = 2;
     float lastInputLevel = 0.0f;
-    float lastOutputLevel = 0.0f;
-    bool lastCompensation = true;
-    int lastOutputControl = 0;
+    LevelSnapshot lastLevels;
     float lastBandGainSum = 0.0f;
     float bandGainSum = 0.0f;
     // Kept by the block update, read (and the ticks advanced) by the timer.
@@ -134,16 +124,7 @@ private:
     BandLayoutExchange<maxBands> pendingLayout;
 
     TonalisSharedState sharedState;
-    TonalisAlgorithm<4> engine4 { sharedState };
-    TonalisAlgorithm<8> engine8 { sharedState };
-    TonalisAlgorithm<12> engine12 { sharedState };
-    TonalisAlgorithm<16> engine16 { sharedState };
-    TonalisAlgorithm<20> engine20 { sharedState };
-    TonalisAlgorithm<24> engine24 { sharedState };
-    TonalisAlgorithm<28> engine28 { sharedState };
-    const std::array<OrvaneAlgorithm*, numEngines> engineTable { &engine4,  &engine8,  &engine12, &engine16,
-                                                                 &engine20, &engine24, &engine28 };
-    OrvaneAlgorithmManager algorithmManager { { engineTable.begin(), engineTable.end() }, &engine28 };
+    Engines engines { sharedState, 28 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonalisProcessor)
 };

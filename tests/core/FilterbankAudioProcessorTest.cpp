@@ -128,7 +128,7 @@ TEST_F (FilterbankLayer, AForcedUpdateHandsTheLayoutOverAtOnce)
     setBandCount (12);
     processor->takeBandLayoutFromParameters();
 
-    EXPECT_EQ (processor->numBands, 12);
+    EXPECT_EQ (processor->getCheckedBandCount(), 12);
     EXPECT_EQ (processor->bandChanges, 1);
     EXPECT_EQ (processor->handedOverCount, 12);
     deliverMessages();
@@ -137,18 +137,18 @@ TEST_F (FilterbankLayer, AForcedUpdateHandsTheLayoutOverAtOnce)
 
 TEST_F (FilterbankLayer, OnlyCentresMovedByMoreThanFiveHertzAreTaken)
 {
-    const auto before = processor->centreSnapshot;
+    const auto before = processor->getCentreSnapshot();
 
     setCentre (3, before[3] + 5.0f);
     processor->updateFilterBank (false);
-    EXPECT_EQ (processor->centreSnapshot, before);
+    EXPECT_EQ (processor->getCentreSnapshot(), before);
 
     setCentre (2, before[2] + 5.01f);
     processor->updateFilterBank (false);
-    EXPECT_FLOAT_EQ (processor->centreSnapshot[2], before[2] + 5.01f);
+    EXPECT_FLOAT_EQ (processor->getCentreSnapshot()[2], before[2] + 5.01f);
     // Every band above the moved one is taken, the small move of band 3 included.
-    EXPECT_FLOAT_EQ (processor->centreSnapshot[3], before[3] + 5.0f);
-    EXPECT_FLOAT_EQ (processor->centreSnapshot[1], before[1]);
+    EXPECT_FLOAT_EQ (processor->getCentreSnapshot()[3], before[3] + 5.0f);
+    EXPECT_FLOAT_EQ (processor->getCentreSnapshot()[1], before[1]);
 
     deliverMessages (1);
     EXPECT_EQ (recorder.messages, juce::StringArray { OrvaneIds::filterBankChangeMessage });
@@ -160,7 +160,7 @@ TEST_F (FilterbankLayer, CentresAreClampedIntoTheAudibleRange)
 {
     setCentre (7, 25000.0f);
     processor->updateFilterBank (false);
-    EXPECT_FLOAT_EQ (processor->centreSnapshot[7], 20000.0f);
+    EXPECT_FLOAT_EQ (processor->getCentreSnapshot()[7], 20000.0f);
 }
 
 TEST_F (FilterbankLayer, ACountChangeSendsOnlyTheCountMessage)
@@ -169,9 +169,9 @@ TEST_F (FilterbankLayer, ACountChangeSendsOnlyTheCountMessage)
     setCentre (0, 300.0f);
     processor->updateFilterBank (false);
 
-    EXPECT_EQ (processor->numBands, 5);
+    EXPECT_EQ (processor->getCheckedBandCount(), 5);
     for (int i = 5; i < 26; ++i)
-        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], 20000.0f);
+        EXPECT_FLOAT_EQ (processor->getCentreSnapshot()[(size_t) i], 20000.0f);
 
     deliverMessages (1);
     EXPECT_EQ (recorder.messages, juce::StringArray { OrvaneIds::numFiltersChangedMessage });
@@ -187,13 +187,13 @@ TEST_F (FilterbankLayer, BandsAddedAfterAReductionAreTakenOneBlockLater)
     processor->updateFilterBank (false);
 
     // The call that sees the new count still holds the old entries of the added bands.
-    EXPECT_EQ (processor->numBands, 8);
+    EXPECT_EQ (processor->getCheckedBandCount(), 8);
     for (int i = 5; i < 8; ++i)
-        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], 20000.0f);
+        EXPECT_FLOAT_EQ (processor->getCentreSnapshot()[(size_t) i], 20000.0f);
 
     processor->updateFilterBank (false);
     for (int i = 5; i < 8; ++i)
-        EXPECT_FLOAT_EQ (processor->centreSnapshot[(size_t) i], processor->centreParameters[(size_t) i]->value);
+        EXPECT_FLOAT_EQ (processor->getCentreSnapshot()[(size_t) i], processor->centreParameters[(size_t) i]->value);
 
     deliverMessages (3);
     EXPECT_EQ (recorder.messages, (juce::StringArray { OrvaneIds::numFiltersChangedMessage, OrvaneIds::numFiltersChangedMessage,
@@ -204,7 +204,7 @@ TEST_F (FilterbankLayer, OfflineRenderingHandsChangesOverWithoutAMessage)
 {
     processor->setNonRealtime (true);
 
-    setCentre (4, processor->centreSnapshot[4] + 50.0f);
+    setCentre (4, processor->getCentreSnapshot()[4] + 50.0f);
     processor->updateFilterBank (false);
     EXPECT_EQ (processor->bandChanges, 1);
     EXPECT_FALSE (processor->lastChangeOnMessageThread && false);
@@ -223,7 +223,7 @@ TEST_F (FilterbankLayer, SoloSilencesTheOtherBandsInUse)
 {
     processor->updateFilterBank (false);
     for (int i = 0; i < 8; ++i)
-        EXPECT_FLOAT_EQ (processor->soloGains[(size_t) i], 1.0f);
+        EXPECT_FLOAT_EQ (processor->getSoloGains()[(size_t) i], 1.0f);
 
     processor->soloParameters[1]->setValue (1.0f);
     processor->soloParameters[6]->setValue (0.5f);
@@ -231,8 +231,8 @@ TEST_F (FilterbankLayer, SoloSilencesTheOtherBandsInUse)
     processor->updateFilterBank (false);
 
     for (int i = 0; i < 8; ++i)
-        EXPECT_FLOAT_EQ (processor->soloGains[(size_t) i], (i == 1 || i == 6) ? 1.0f : 0.0f) << i;
-    EXPECT_FALSE (processor->soloFlags[10]);
+        EXPECT_FLOAT_EQ (processor->getSoloGains()[(size_t) i], (i == 1 || i == 6) ? 1.0f : 0.0f) << i;
+    EXPECT_FALSE (processor->getSoloFlags()[10]);
 }
 
 TEST_F (FilterbankLayer, IgnoresMessagesItDoesNotKnow)
@@ -309,11 +309,11 @@ TEST_F (FilterbankLayer, TheAudioThreadPathAllocatesNothingUnlessItPostsAChange)
         // solo switches, small centre moves, then the block's band check.
         processor->centreParameters[1]->setValueNotifyingHost (0.4f);
         processor->centreParameters[1]->setValueNotifyingHost (
-            processor->centreParameters[1]->plainToNormalised (processor->centreSnapshot[1]));
+            processor->centreParameters[1]->plainToNormalised (processor->getCentreSnapshot()[1]));
         processor->soloParameters[2]->setValueNotifyingHost (1.0f);
         processor->activeParameter->setValueNotifyingHost (0.0f);
         for (int i = 0; i < 8; ++i)
-            processor->centreParameters[(size_t) i]->value = processor->centreSnapshot[(size_t) i] + 2.0f;
+            processor->centreParameters[(size_t) i]->value = processor->getCentreSnapshot()[(size_t) i] + 2.0f;
 
         for (int block = 0; block < 100; ++block)
             processor->updateFilterBank (false);
@@ -400,6 +400,6 @@ TEST (FilterbankBlockPath, RunsTheProductsUpdateThenItsEnginesInPlaceWithoutAllo
 
         const auto& engine = product.engines[c.bypassed ? 1 : 0];
         EXPECT_EQ (engine.controlStateDuringProcess & 0x8040u, 0x8040u) << "subnormals flush during the block";
-        EXPECT_EQ (product.numBands, 4) << "the band check ran in the block";
+        EXPECT_EQ (product.getCheckedBandCount(), 4) << "the band check ran in the block";
     }
 }

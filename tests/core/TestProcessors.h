@@ -62,9 +62,7 @@ public:
     /** What a product's prepareToPlay does before the forced update. */
     void takeBandLayoutFromParameters()
     {
-        numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value.load()) + 1;
-        for (int i = 0; i < maxBands; ++i)
-            centreSnapshot[(size_t) i] = centreParameters[(size_t) i]->value;
+        FilterbankAudioProcessor::takeBandLayoutFromParameters();
         updateFilterBank (true);
     }
 
@@ -72,7 +70,7 @@ public:
     {
         ++bandChanges;
         lastChangeOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-        handedOverCount = pendingNumBands;
+        handedOverCount = readBandSnapshot().count;
     }
 
     void insertBand (int) override {}

@@ -12,11 +12,6 @@ TestProductProcessor::TestProductProcessor()
     createParameterTree();
 }
 
-TestProductProcessor::~TestProductProcessor()
-{
-    beginDestruction();
-}
-
 void TestProductProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
     OrvaneAudioProcessor::addParameters (layout);
@@ -32,9 +27,7 @@ bool TestProductProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 void TestProductProcessor::prepareToPlay (double, int)
 {
-    numBands = pendingNumBands = juce::roundToInt (numFiltersParameter->value.load()) + 1;
-    for (int i = 0; i < maxBands; ++i)
-        centreSnapshot[(size_t) i] = juce::jlimit (0.0f, maxCentreHz, centreParameters[(size_t) i]->value.load());
+    takeBandLayoutFromParameters();
     updateFilterBank (true);
 }
 
@@ -54,9 +47,4 @@ void TestProductProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 void TestProductProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::AudioProcessor::processBlockBypassed (buffer, midi);
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TestProductProcessor();
 }

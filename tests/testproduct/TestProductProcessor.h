@@ -3,12 +3,12 @@
 #include "core/processor/FilterbankAudioProcessor.h"
 
 /** A minimal product on the framework, to prove the processor layers load and run
-    in real hosts: the base and band parameters, audio passed straight through. */
-class TestProductProcessor final : public FilterbankAudioProcessor
+    in real hosts: the base and band parameters, audio passed straight through. Hosts get
+    it as a HostedProcessor (the generated createPluginFilter). */
+class TestProductProcessor : public FilterbankAudioProcessor
 {
 public:
     TestProductProcessor();
-    ~TestProductProcessor() override;
 
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;
 

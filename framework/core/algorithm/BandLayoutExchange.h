@@ -83,6 +83,10 @@ public:
         return true;
     }
 
+    /** The band count of the last publication, or of one under way: a single value,
+        not a layout. Any thread; never blocks. */
+    int peekCount() const noexcept { return bandCount.load (std::memory_order_relaxed); }
+
     /** As tryRead, retrying until a complete layout is copied. Not for the audio thread. */
     Layout read() const noexcept
     {

@@ -1,5 +1,7 @@
 #include "core/parameters/OrvaneParameterFloat.h"
 
+#include "core/units/Decibels.h"
+
 #include <cmath>
 
 namespace
@@ -112,7 +114,7 @@ juce::String OrvaneParameterFloat::formatNumber (float plain, int maximumStringL
 
     if (decimals > 0)
     {
-        const auto step = std::pow (2.0f, -static_cast<float> (decimals) * 3.321928f);
+        const auto step = std::pow (2.0f, -static_cast<float> (decimals) * OrvaneDecibels::log2OfTen);
         const auto k = toInt32 (std::floor ((static_cast<double> (plain) + step / 2.0) / step));
         text = juce::String (static_cast<double> (k) * step, decimals);
     }

@@ -14,6 +14,7 @@ FilterbankAudioProcessor::FilterbankAudioProcessor (const ProductInfo& product, 
 
 FilterbankAudioProcessor::~FilterbankAudioProcessor()
 {
+    stopTimer();
     removeActionListener (this);
 
     if (! bandParametersHandedOver)
@@ -66,10 +67,9 @@ void FilterbankAudioProcessor::addParameters (juce::AudioProcessorValueTreeState
     jassert (numFiltersParameter != nullptr && ! bandParametersHandedOver);
     bandParametersHandedOver = true;
 
-    layout.add (std::unique_ptr<OrvaneParameterChoice> (numFiltersParameter));
+    layout.add (handOver (numFiltersParameter));
     for (int i = 0; i < maxBands; ++i)
-        layout.add (std::unique_ptr<OrvaneParameterOrderedListFloat> (centreParameters[(size_t) i]),
-                    std::unique_ptr<OrvaneParameterBool> (soloParameters[(size_t) i]));
+        layout.add (handOver (centreParameters[(size_t) i]), handOver (soloParameters[(size_t) i]));
 }
 
 void FilterbankAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -82,9 +82,45 @@ void FilterbankAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     processHostBlock (buffer, true);
 }
 
+void FilterbankAudioProcessor::runBandEngines (BandEngines& bandEngineSet)
+{
+    bandEngines = &bandEngineSet;
+    engines = &bandEngineSet.getManager();
+    startTimer (50);
+}
+
+void FilterbankAudioProcessor::timerCallback()
+{
+    const juce::ScopedLock lock (stateLock);
+
+    if (bandEngines != nullptr && ! isNonRealtime())
+        bandEngines->applyPendingRedesigns();
+}
+
+void FilterbankAudioProcessor::takeBandLayoutFromParameters() noexcept
+{
+    numBands = pendingNumBands = numFiltersParameter->getIndex() + 1;
+    numBandsChanged = false;
+    snapshotCentreParameters();
+    publishBandSnapshot();
+}
+
+void FilterbankAudioProcessor::snapshotCentreParameters() noexcept
+{
+    for (int b = 0; b < maxBands; ++b)
+        centreSnapshot[(size_t) b] = centreParameters[(size_t) b]->getPlainValue();
+}
+
 void FilterbankAudioProcessor::processHostBlock (juce::AudioBuffer<float>& buffer, bool bypassed)
 {
-    const auto update = [this] (bool forced, bool isBypassed) { updateParameters (forced, isBypassed); };
+    const auto update = [this] (bool forced, bool isBypassed) {
+        updateParameters (forced, isBypassed);
+
+        // Offline the timer stands still: the banks redesign in every block, so a
+        // rendered file never waits for the message thread.
+        if (bandEngines != nullptr && isNonRealtime())
+            bandEngines->applyPendingRedesigns();
+    };
 
     if (engines != nullptr)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/algorithm/BandEngines.h"
 #include "core/algorithm/BandLayoutExchange.h"
 #include "core/processor/OrvaneAudioProcessor.h"
 #include "core/parameters/OrvaneParameterOrderedListFloat.h"
@@ -15,10 +16,13 @@ class OrvaneAlgorithmManager;
 
     The product creates the band parameters (createBandParameters does it the usual
     way) and implements what a band change does to its engines. A product whose
-    engines run under an OrvaneAlgorithmManager hands it over with runEngines and
-    gets the block path here: processBlock and processBlockBypassed run its
-    updateParameters and then the manager. */
-class FilterbankAudioProcessor : public OrvaneAudioProcessor, public juce::ActionListener
+    engines form a BandEngineSet hands it over with runBandEngines and gets the rest
+    here: the block path (processBlock and processBlockBypassed run its
+    updateParameters and then the engines' manager), and the filter banks' redesigns,
+    every 50 ms on the message thread or, while the host renders offline, at once in
+    each block. A product whose engines need no redesigns hands over just a manager
+    with runEngines. */
+class FilterbankAudioProcessor : public OrvaneAudioProcessor, public juce::ActionListener, public juce::Timer
 {
 public:
     static constexpr int maxBands = 26;
@@ -28,10 +32,11 @@ public:
     ~FilterbankAudioProcessor() override;
 
     /** Audio thread: one host block. The floating-point mode flushes subnormals for
-        the block; updateParameters (not forced, not bypassed) runs, then the engines
-        named by runEngines process the main input bus's channels in place (see
-        OrvaneProcessingEntry::processBlock). Before runEngines the block only runs
-        the update and passes the audio through. Allocates nothing. */
+        the block; updateParameters (not forced, not bypassed) runs, then, while the
+        host renders offline, the band engines' pending redesigns, then the engines
+        named by runBandEngines or runEngines process the main input bus's channels in
+        place (see OrvaneProcessingEntry::processBlock). Before either the block only
+        runs the update and passes the audio through. Allocates nothing. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     /** Audio thread: the same path with processing switched off (updateParameters
         is told the block is bypassed): the engines keep running, so a bypassed
@@ -53,6 +58,17 @@ public:
     /** Hands a band change posted by updateFilterBank to filterBankChanged.
         Message thread; other messages are ignored. */
     void actionListenerCallback (const juce::String& message) override;
+
+    /** Message thread, every 50 ms once runBandEngines has run: lets the band engines'
+        filter banks redesign changed layouts, under stateLock (a host preparing on its
+        own thread redesigns them too). Idle while the host renders offline, where the
+        audio thread does it. A product that polls more calls this from its override. */
+    void timerCallback() override;
+
+    /** The manager of the engines named by runBandEngines or runEngines. */
+    OrvaneAlgorithmManager& getAlgorithmManager() noexcept { return *engines; }
+    /** The band engine at index (ascending sizes); null without runBandEngines. */
+    OrvaneAlgorithm* getEngine (int index) noexcept { return bandEngines != nullptr ? bandEngines->getEngine (index) : nullptr; }
 
     /** The product takes the pending band count and the centre snapshot into its
         engines. Message thread, or the audio thread while rendering offline or when
@@ -89,11 +105,6 @@ public:
         postMessageFromAudioThread and never allocates. */
     void updateFilterBank (bool force);
 
-    /** Publishes pendingNumBands and centreSnapshot for filterBankChanged. Called by
-        updateFilterBank, and by a product that writes the snapshot itself (in its
-        prepareToPlay). The thread that runs updateFilterBank; never blocks it. */
-    void publishBandSnapshot() noexcept;
-
     /** The band count and centres last published by the per-block band check, taken
         whole: filterBankChanged reads these, never the snapshot fields the audio thread
         is writing. Any thread; waits only while a publication is under way. */
@@ -115,23 +126,44 @@ public:
         parameters are to be set, before any band edit; the array is read at each edit. */
     void addBandColumn (const std::array<OrvaneParameterFloat*, maxBands>& parameters, float newBandValue);
 
+    /** The band count the band check took last (1 ... 26; 0 before the first check).
+        The thread that runs the check (the audio thread), or any while audio is stopped. */
+    int getCheckedBandCount() const noexcept { return numBands; }
+    /** The centres (Hz) the band check took last; bands from the count on read 20 kHz. */
+    const std::array<float, maxBands>& getCentreSnapshot() const noexcept { return centreSnapshot; }
+    /** Per band in use: whether its solo switch is on, as the band check read it. */
+    const std::array<bool, maxBands>& getSoloFlags() const noexcept { return soloFlags; }
+    /** Per band in use: 1 when it sounds (it is soloed, or no band is), else 0. */
+    const std::array<float, maxBands>& getSoloGains() const noexcept { return soloGains; }
+
     OrvaneParameterChoice* numFiltersParameter = nullptr;
     std::array<OrvaneParameterOrderedListFloat*, maxBands> centreParameters {};
     std::array<OrvaneParameterBool*, maxBands> soloParameters {};
 
-    int numBands = 0;
-    int pendingNumBands = 0;
-    bool numBandsChanged = false;
+    /** The user's own centres, kept by the filter-bank page across mel re-spacings. */
     std::array<float, maxBands> customCentres {};
-    std::array<float, maxBands> centreSnapshot {};
-    std::array<bool, maxBands> soloFlags {};
-    std::array<float, maxBands> soloGains {};
 
 protected:
     /** Names the manager of the product's engines for the block path. The product
         calls it once, in its constructor; the manager must outlive the processor's
         last block. Message thread. */
     void runEngines (OrvaneAlgorithmManager& manager) noexcept { engines = &manager; }
+
+    /** Names the product's band engines for the block path and the redesigns, and
+        starts the redesign timer. Once, at the end of the product's constructor; the
+        engines must outlive the processor's last block. Message thread. */
+    void runBandEngines (BandEngines& bandEngineSet);
+
+    /** What a product's prepareToPlay does first, with audio stopped: takes the band
+        count and every centre from the parameters as they are and publishes them
+        (readBandSnapshot), so the engines are prepared for the layout the parameters
+        hold rather than for the one the last block saw. The host's thread. */
+    void takeBandLayoutFromParameters() noexcept;
+
+    /** Sets the centre snapshot to the centre parameters as they are, without a
+        hand-over: what a product does once its band parameters exist, so that the
+        first band check compares against them. */
+    void snapshotCentreParameters() noexcept;
 
 private:
     struct BandColumn
@@ -142,10 +174,22 @@ private:
 
     void initialiseBandState();
     int readBandCount() const noexcept;
+    /** Publishes pendingNumBands and centreSnapshot for filterBankChanged. The thread
+        that runs the band check; never blocks it. */
+    void publishBandSnapshot() noexcept;
 
     void processHostBlock (juce::AudioBuffer<float>& buffer, bool bypassed);
 
+    // The band check's state: written by the thread that runs it.
+    int numBands = 0;
+    int pendingNumBands = 0;
+    bool numBandsChanged = false;
+    std::array<float, maxBands> centreSnapshot {};
+    std::array<bool, maxBands> soloFlags {};
+    std::array<float, maxBands> soloGains {};
+
     OrvaneAlgorithmManager* engines = nullptr;
+    BandEngines* bandEngines = nullptr;
     bool bandParametersHandedOver = false;
     BandLayoutExchange<maxBands> publishedSnapshot;
     std::vector<BandColumn> bandColumns;

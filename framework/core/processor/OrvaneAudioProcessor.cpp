@@ -178,11 +178,8 @@ void OrvaneAudioProcessor::addParameters (juce::AudioProcessorValueTreeState::Pa
     jassert (! baseParametersHandedOver);
     baseParametersHandedOver = true;
 
-    layout.add (std::unique_ptr<OrvaneParameterBool> (activeParameter), std::unique_ptr<OrvaneParameterBool> (useOpenGLParameter),
-                std::unique_ptr<OrvaneParameterBool> (showMetersParameter),
-                std::unique_ptr<OrvaneParameterFloat> (meterBrightnessParameter),
-                std::unique_ptr<OrvaneParameterChoice> (colourSchemeParameter),
-                std::unique_ptr<OrvaneParameterFloat> (uiScaleParameter));
+    layout.add (handOver (activeParameter), handOver (useOpenGLParameter), handOver (showMetersParameter),
+                handOver (meterBrightnessParameter), handOver (colourSchemeParameter), handOver (uiScaleParameter));
 }
 
 void OrvaneAudioProcessor::presetApplied (const juce::String& presetName)

@@ -7,7 +7,9 @@
 #include "core/processor/OrvaneIdentifiers.h"
 #include "core/parameters/OrvaneParameterBool.h"
 #include "core/parameters/OrvaneParameterChoice.h"
+#include "core/parameters/LevelParameterGroup.h"
 #include "core/parameters/OrvaneParameterFloat.h"
+#include "core/parameters/ParameterHandOver.h"
 #include "core/update/OrvaneVersionChecker.h"
 #include "core/processor/ProductInfo.h"
 #include "presets/PresetHost.h"
@@ -26,7 +28,8 @@ class OrvanePresetManager;
     the per-product settings file, the instance and runtime property sets, the undo
     manager, the preset manager, the update check, the six base parameters, and the
     hooks through which the state and preset code asks the product about its
-    parameters.
+    parameters, and the input/output level group (LevelParameterGroup) that each
+    product creates in its own form.
 
     The processor is an action broadcaster (messages are delivered on the message
     thread) and listens to its own parameters.
@@ -47,18 +50,29 @@ class OrvaneAudioProcessor : private MessageThreadLockoutHolder, // first: relea
                              public juce::AudioProcessorListener,
                              public PresetHost,
                              public ry::AssistantVisibilityObserver,
-                             public ry::AssistantDatasetSource
+                             public ry::AssistantDatasetSource,
+                             public LevelParameterGroup
 {
 public:
     /** For the product described: a product passes thisProduct() (ProductIdentity.h). */
     OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
+
+    /** The buses every product starts from: "Input" and "Output", stereo, enabled. */
+    static BusesProperties stereoEffectBuses()
+    {
+        return BusesProperties()
+            .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+            .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+    }
     ~OrvaneAudioProcessor() override;
 
     /** Holds the message thread still until this processor has been destroyed, and
-        stops every callback this processor posted from running later. The first
-        statement of every product processor's destructor, so that the product's
-        own members (its parameter tree and timers) go while nothing else runs;
-        the base destructor calls it too. Never called with stateLock held. */
+        stops every callback this processor posted from running later. Every instance
+        a host gets runs it as the first step of its destruction (HostedProcessor,
+        around the product, is what createPluginFilter returns), so that the
+        product's own members (its parameter tree, timers and engines) go while
+        nothing else runs; the base destructor calls it too. Once only; never called
+        with stateLock held. */
     void beginDestruction();
 
     /** Clears the undo history on the message thread: at once when called there,

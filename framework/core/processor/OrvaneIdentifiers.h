@@ -36,6 +36,10 @@ inline constexpr const char* colourScheme = "colorscheme";
 inline constexpr const char* uiScale = "uiscale";
 inline constexpr const char* legacyMeters = "meters";
 
+// The output level's automatic mode, shared by the products that offer it.
+inline constexpr const char* outputLevelCompensation = "outlevelcomp";
+inline constexpr const char* outputControlSelect = "outcontrolselector";
+
 // Action messages the processor sends on its own broadcaster.
 inline constexpr const char* processorStateRestored = "processor_state_restored";
 inline constexpr const char* colourSchemeChanged = "color_scheme_changed";

@@ -18,6 +18,8 @@ AltivoSharedState::AltivoSharedState()
 {
     bandSoloGain.fill (1.0f);
     bandTime[0] = 1.0f;
+    // Until the first stage a latch takes the full bank with every centre at 0 Hz.
+    stagedBandLayout.publish (bandCount.live, nullptr, 0);
 }
 
 void AltivoSharedState::addFilterBankModule (ModuleDSPBaseClass* module)
@@ -69,27 +71,16 @@ DisplayChannelMutableBase* AltivoSharedState::getDisplayChannel (int meterIndex)
 
 bool AltivoSharedState::tryStageBandLayout (int count, const float* centres, int numCentres) noexcept
 {
-    auto sequence = bandLayoutSequence.load (std::memory_order_relaxed);
-    if ((sequence & 1u) != 0
-        || ! bandLayoutSequence.compare_exchange_strong (sequence, sequence + 1, std::memory_order_acquire,
-                                                         std::memory_order_relaxed))
-        return false;
-
-    // Orders the odd counter before the data, so a reader that sees any of the new
-    // data also sees the counter move.
-    std::atomic_thread_fence (std::memory_order_release);
-
-    bandCount.staged.store (count, std::memory_order_relaxed);
     const int n = std::clamp (std::min (count, numCentres), 0, maxBands);
+    std::array<float, maxBands> clamped {};
     for (int b = 0; b < n; ++b)
     {
         const float c = centres[b];
         // NaN lands on 0, like any other value below the range.
-        bandCentre[(size_t) b].staged.store (c > 0.0f ? std::min (c, 20000.0f) : 0.0f, std::memory_order_relaxed);
+        clamped[(size_t) b] = c > 0.0f ? std::min (c, 20000.0f) : 0.0f;
     }
 
-    bandLayoutSequence.store (sequence + 2, std::memory_order_release);
-    return true;
+    return stagedBandLayout.tryPublish (count, clamped.data(), n);
 }
 
 void AltivoSharedState::stageBandLayout (int count, const float* centres, int numCentres) noexcept
@@ -102,21 +93,12 @@ bool AltivoSharedState::latchBandLayout() noexcept
 {
     channelCount.latch();
 
-    const auto before = bandLayoutSequence.load (std::memory_order_acquire);
-    if ((before & 1u) != 0)
+    BandLayoutExchange<maxBands>::Layout layout;
+    if (! stagedBandLayout.tryRead (layout))
         return false;
 
-    std::array<float, maxBands> centres;
-    for (size_t b = 0; b < centres.size(); ++b)
-        centres[b] = bandCentre[b].staged.load (std::memory_order_relaxed);
-    const auto count = bandCount.staged.load (std::memory_order_relaxed);
-
-    std::atomic_thread_fence (std::memory_order_acquire);
-    if (bandLayoutSequence.load (std::memory_order_relaxed) != before)
-        return false;
-
-    for (size_t b = 0; b < centres.size(); ++b)
-        bandCentre[b].live = centres[b];
-    bandCount.live = count;
+    for (size_t b = 0; b < layout.centres.size(); ++b)
+        bandCentre[b].live = layout.centres[b];
+    bandCount.live = layout.count;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AltivoDisplayChannel.h"
+#include "core/algorithm/BandLayoutExchange.h"
 #include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/EngineSignalPool.h"
 #include "dsp/filterbank/SlewedValue.h"
@@ -28,6 +29,12 @@ template <typename T> struct LatchedValue
     T live;
 };
 
+/** The half of a latched value that the engines read; its staged half travels elsewhere. */
+template <typename T> struct LiveValue
+{
+    T live;
+};
+
 /** Everything the limiter processor and its seven engines exchange at run time: the
     meter display channels, the per-block parameter snapshot, the slewed values and
     the list of filter-bank modules the processor polls.
@@ -36,7 +43,7 @@ template <typename T> struct LatchedValue
     and the running engine reads it in the same block, so the snapshot needs no lock.
     Only the band layout crosses threads: the message thread stages it with
     stageBandLayout and the update latches it with latchBandLayout, through a
-    sequence counter that never blocks the audio thread.
+    BandLayoutExchange, which never blocks the audio thread.
 */
 class AltivoSharedState
 {
@@ -94,6 +101,9 @@ public:
         complete layout and the next call picks the new one up. Returns whether it
         latched. Audio thread (the processor's per-block update); never blocks. */
     bool latchBandLayout() noexcept;
+
+    /** The band count of the last stage, latched or not. Any thread. */
+    int getStagedBandCount() const noexcept { return stagedBandLayout.peekCount(); }
 
     //==============================================================================
     // Meter display channels.
@@ -170,9 +180,10 @@ public:
     SlewedValue wetMix { 1.0f, 1.0f, 1.0f };
 
     //==============================================================================
-    // Latched values.
-    std::array<LatchedValue<float>, maxBands> bandCentre;
-    LatchedValue<int32_t> bandCount { 28, 28 };
+    // Latched values. The band layout's live halves are what latchBandLayout took from
+    // stagedBandLayout.
+    std::array<LiveValue<float>, maxBands> bandCentre {};
+    LiveValue<int32_t> bandCount { 28 };
     LatchedValue<int32_t> channelCount { 2, 2 };
     LatchedValue<float> transientFactorLimit { 4.0f, 4.0f };
     LatchedValue<float> transientEmphasisGain { 1.0f, 1.0f };
@@ -192,6 +203,5 @@ public:
     EngineSignalPool signalPool;
 
 private:
-    // Even while no stage is in progress; odd while a writer fills the staged halves.
-    std::atomic<uint32_t> bandLayoutSequence { 0 };
+    BandLayoutExchange<maxBands> stagedBandLayout;
 };

@@ -1,5 +1,7 @@
 #include "FervidaSharedState.h"
 
+#include "core/units/Decibels.h"
+
 #include "dsp/filterbank/FastExp2.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ void MeterBallistics::setTimes (float newSampleRate, const std::array<float, 4>&
 
 FervidaSharedState::FervidaSharedState()
 {
-    curveDrive.target = curveDrive.current = fastExp2 (3.0f * 0.1660964f);
+    curveDrive.target = curveDrive.current = fastExp2 (3.0f * OrvaneDecibels::log2GainPerDecibel);
     const float rate = 48000.0f;
     inputPeakBallistics.setTimes (rate, { 1e-6f, 1e-6f, 0.3f, 0.3f });
     outputPeakBallistics.setTimes (rate, { 1e-6f, 1e-6f, 0.3f, 0.3f });

@@ -1,5 +1,7 @@
 #include "TonalisGainLaw.h"
 
+#include "core/units/Decibels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,7 @@ constexpr float smallestRange = 0.1f;
 
 float decibelsToGain (float decibels) noexcept
 {
-    return std::exp2 (decibels * 0.1660964f);
+    return OrvaneDecibels::toGain (decibels);
 }
 
 float percentageForDecibels (float decibels, float rangeDb) noexcept

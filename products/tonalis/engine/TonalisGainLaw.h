@@ -4,7 +4,7 @@
     that are scaled by the gain-range control. Pure functions; any thread. */
 namespace TonalisGainLaw
 {
-/** Linear gain of a level in dB, as 2^(dB × 0.1660964) (the same as 10^(dB / 20)). */
+/** Linear gain of a level in dB: the shared decibel law (OrvaneDecibels::toGain). */
 float decibelsToGain (float decibels) noexcept;
 
 /** Percentage (−100 … 100) that puts a band at `decibels` under a gain range of rangeDb. A
