@@ -52,6 +52,7 @@ ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcess
     : juce::AudioProcessorEditor (p), ManagedOpenGLRenderer (this, &p, p.isOpenGLEnabled()), ManagedTimer (this),
       orvaneProcessor (p), openGLRequested (p.isOpenGLEnabled()), baseWidth (width), baseHeight (height)
 {
+    parameterResize.hold (true);
     startTicking();
     lookAndFeel = std::make_unique<OrvaneLookAndFeel> (p.uiScaleParameter);
     tooltipWindow = acquireSharedTooltipWindow();
@@ -74,10 +75,13 @@ ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcess
     const auto uiScale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
     const auto scale = juce::jmin (largest, uiScale);
     setSize (static_cast<int> (baseWidth * scale), static_cast<int> (baseHeight * scale));
+    parameterResize.hold (false);
 }
 
 ScalableMultiPageOpenGLEditor::~ScalableMultiPageOpenGLEditor()
 {
+    // Nothing may resize the window while the host takes it down.
+    parameterResize.hold (true);
     // No frame may draw a display whose page is going: stop the OpenGL thread first.
     detachOpenGL();
     stopTimer();
@@ -132,6 +136,20 @@ float ScalableMultiPageOpenGLEditor::largestScaleFor (const juce::Displays::Disp
     return juce::jmin (0.85f * static_cast<float> (area.getHeight()) / height, static_cast<float> (area.getWidth()) / width);
 }
 
+juce::Point<int> ScalableMultiPageOpenGLEditor::sizeForScale (float scale, float lowest, float highest, float width, float height)
+{
+    const auto limited = juce::jlimit (lowest, juce::jmax (lowest, highest), scale);
+    return { juce::roundToInt (width * limited), juce::roundToInt (height * limited) };
+}
+
+float ScalableMultiPageOpenGLEditor::maximumScale() const
+{
+    const auto range = uiScaleRange (orvaneProcessor);
+    if (const auto* display = findEditorDisplay())
+        return juce::jmin (range.end, largestScaleFor (display, baseWidth, baseHeight));
+    return range.end;
+}
+
 const juce::Displays::Display* ScalableMultiPageOpenGLEditor::findEditorDisplay() const
 {
     const auto centre = constructing || ! isShowing() ? juce::Point<int>() : getScreenBounds().getCentre();
@@ -148,16 +166,12 @@ void ScalableMultiPageOpenGLEditor::resized()
 
     if (! constructing)
     {
-        const auto* display = findEditorDisplay();
         const auto range = uiScaleRange (orvaneProcessor);
-        auto maxWidth = baseWidth * range.end, maxHeight = baseHeight * range.end;
-        if (display != nullptr)
-        {
-            maxWidth = juce::jmin (maxWidth, static_cast<float> (display->userArea.getWidth()));
-            maxHeight = juce::jmin (0.85f * static_cast<float> (display->userArea.getHeight()), maxHeight);
-        }
+        // One scale bounds both sides, so the fixed aspect ratio never pushes the other
+        // side past the display.
+        const auto largest = maximumScale();
         constrainer.setSizeLimits (static_cast<int> (baseWidth * range.start), static_cast<int> (baseHeight * range.start),
-                                   static_cast<int> (maxWidth), static_cast<int> (maxHeight));
+                                   static_cast<int> (baseWidth * largest), static_cast<int> (baseHeight * largest));
         constrainer.setFixedAspectRatio (static_cast<double> (baseWidth) / static_cast<double> (baseHeight));
 
         auto scale = static_cast<float> (w) / baseWidth;
@@ -265,8 +279,17 @@ void ScalableMultiPageOpenGLEditor::applyColourScheme()
 
 void ScalableMultiPageOpenGLEditor::applyScale()
 {
+    parameterResize.request();
+}
+
+void ScalableMultiPageOpenGLEditor::applyRequestedSize()
+{
+    if (! parameterResize.isPending())
+        return;
     const auto scale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
-    setSize (static_cast<int> (baseWidth * scale), static_cast<int> (scale * baseHeight));
+    const auto wanted = sizeForScale (scale, uiScaleRange (orvaneProcessor).start, maximumScale(), baseWidth, baseHeight);
+    if (parameterResize.takeDue ({ getWidth(), getHeight() }, wanted))
+        setSize (wanted.x, wanted.y);
 }
 
 void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& message)
@@ -288,6 +311,7 @@ void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& 
 
 void ScalableMultiPageOpenGLEditor::managedTimerCallback()
 {
+    applyRequestedSize();
     checkSyncResult();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoalescedResize.h"
 #include "ManagedOpenGLRenderer.h"
 #include "OrvaneNavBar.h"
 #include "OrvanePage.h"
@@ -64,7 +65,8 @@ public:
     int getControlParameterIndex (juce::Component& control) override;
 
     void initialiseUI (bool openGL) override;
-    /** Every tick: the preset-install problem check. */
+    /** Every tick: a resize the UI scale or a restored state asked for since the last
+        tick, then the preset-install problem check. */
     void managedTimerCallback() override;
     void actionListenerCallback (const juce::String& message) override;
 
@@ -87,12 +89,23 @@ public:
         of its width; 1 without a display (headless). Pure. */
     static float largestScaleFor (const juce::Displays::Display* display, float baseWidth, float baseHeight);
 
+    /** The editor's size at a UI scale, limited to [lowest, highest], rounded to whole
+        pixels. Pure. */
+    static juce::Point<int> sizeForScale (float scale, float lowest, float highest, float baseWidth, float baseHeight);
+
+    /** The resizes parameter changes ask for, applied on the tick. */
+    const CoalescedResize& getParameterResize() const noexcept { return parameterResize; }
+
 protected:
     OrvaneAudioProcessor& orvaneProcessor;
 
 private:
     void applyColourScheme();
     void applyScale();
+    void applyRequestedSize();
+    /** The largest UI scale the editor takes: the parameter's, and at most what fits
+        the usable area of the editor's display. */
+    float maximumScale() const;
     void checkSyncResult();
     const juce::Displays::Display* findEditorDisplay() const;
     void repaintControlsOf (juce::Component& parent, int parameterIndex);
@@ -106,6 +119,7 @@ private:
     OrvanePage* currentPage = nullptr;
     bool constructing = true;
     juce::ComponentBoundsConstrainer constrainer;
+    CoalescedResize parameterResize;
     std::unique_ptr<OrvaneResizableCornerComponent> resizeCorner;
     std::unique_ptr<SyncErrorOverlay> syncOverlay;
     juce::String shownSyncKey;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -90,6 +91,56 @@ TEST (EditorDisplays, ContainingDisplayElseNearestCentreLaterOnTies)
     EXPECT_FLOAT_EQ (ScalableMultiPageOpenGLEditor::largestScaleFor (nullptr, 1000.0f, 752.0f), 1.0f);
 }
 
+TEST (EditorResize, ParameterResizesWaitForTheValueToRestAndNeverComeWhileHeldOrUnchanged)
+{
+    const juce::Point<int> current { 1000, 752 }, other { 1500, 1128 };
+    // Per tick: whether a request came in since the previous tick, and whether the resize is due.
+    const struct
+    {
+        const char* what;
+        std::vector<bool> requests, due;
+        juce::Point<int> wanted;
+        bool heldAtTick;
+    } cases[] = {
+        { "one change: resized on the tick after the next", { true, false, false }, { false, true, false }, other, false },
+        { "a value that keeps changing waits until it rests",
+          { true, true, true, true, false, false },
+          { false, false, false, false, true, false },
+          other,
+          false },
+        { "no request", { false, false }, { false, false }, other, false },
+        { "a request for the size it has", { true, false, false }, { false, false, false }, current, false },
+        { "torn down meanwhile", { true, false, false }, { false, false, false }, other, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CoalescedResize resize;
+        for (size_t tick = 0; tick < c.requests.size(); ++tick)
+        {
+            if (c.requests[tick])
+                resize.request();
+            if (c.heldAtTick && tick == 1)
+                resize.hold (true);
+            EXPECT_EQ (resize.takeDue (current, c.wanted), c.due[tick]) << "tick " << tick;
+        }
+    }
+
+    // Requests while being built are dropped.
+    CoalescedResize building;
+    building.hold (true);
+    building.request();
+    building.hold (false);
+    EXPECT_FALSE (building.takeDue (current, other));
+    EXPECT_FALSE (building.takeDue (current, other));
+
+    // Whole pixels, limited to the range and to what fits.
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (1.499f, 0.5f, 4.0f, 1000.0f, 752.0f), juce::Point<int> (1499, 1127));
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (0.1f, 0.5f, 4.0f, 1000.0f, 752.0f), juce::Point<int> (500, 376));
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (4.0f, 0.5f, 1.2f, 1000.0f, 752.0f), juce::Point<int> (1200, 902));
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (4.0f, 0.5f, 0.3f, 1000.0f, 752.0f), juce::Point<int> (500, 376));
+}
+
 TEST (PageModel, HiddenPagesCannotNavigateAndTheNavBarFollowsThePage)
 {
     auto settings = std::make_unique<RecordingPage> (false, -1);
@@ -161,14 +212,29 @@ TEST_F (EditorFixture, OpensAtDesignSizeShowsAndHidesPagesAndFollowsScale)
     EXPECT_EQ (main.events.joinIntoString (","), "set,clear,set,clear,set");
     EXPECT_EQ (settings->events.joinIntoString (","), "set,clear");
 
-    // The host sets "UI Scale": the size follows without the size limits; the bar grows.
-    setPlain (*processor->uiScaleParameter, 1.5f);
-    pumpMessagesUntil ([&] { return editor->getWidth() == 1500; }, 2000);
-    EXPECT_EQ (editor->getWidth(), 1500);
-    EXPECT_EQ (editor->getHeight(), 1128);
-    EXPECT_EQ (editor->getNavBar()->getHeight(), 48);
-    EXPECT_EQ (main.strip.getBounds(), juce::Rectangle<int> (1500 - 54 - 90, 0, 90, 48));
-    EXPECT_FLOAT_EQ (processor->uiScaleParameter->getPlainValue(), 1.5f);
+    // The host sets "UI Scale": the size follows on the next tick; the bar grows.
+    setPlain (*processor->uiScaleParameter, 1.1f);
+    pumpMessagesUntil ([&] { return editor->getWidth() == 1100; }, 2000);
+    EXPECT_EQ (editor->getWidth(), 1100);
+    EXPECT_EQ (editor->getHeight(), 827);
+    EXPECT_EQ (editor->getNavBar()->getHeight(), 35);
+    EXPECT_EQ (main.strip.getHeight(), 35);
+    EXPECT_FLOAT_EQ (processor->uiScaleParameter->getPlainValue(), 1.1f);
+
+    // A scale larger than the display holds stops at its usable area.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto largest = ScalableMultiPageOpenGLEditor::largestScaleFor (display, 1000.0f, 752.0f);
+    ASSERT_LT (largest, 4.0f);
+    setPlain (*processor->uiScaleParameter, 4.0f);
+    const auto fitting = ScalableMultiPageOpenGLEditor::sizeForScale (4.0f, 0.5f, largest, 1000.0f, 752.0f);
+    pumpMessagesUntil ([&] { return editor->getWidth() == fitting.x; }, 2000);
+    EXPECT_EQ (editor->getWidth(), fitting.x);
+    EXPECT_EQ (editor->getHeight(), fitting.y);
+    EXPECT_LE (editor->getWidth(), display->userArea.getWidth());
+    EXPECT_LE (editor->getHeight(), display->userArea.getHeight());
+    EXPECT_LE (editor->getSizeConstrainer().getMaximumWidth(), display->userArea.getWidth());
+    EXPECT_LE (editor->getSizeConstrainer().getMaximumHeight(), display->userArea.getHeight());
 
     // Dragging to a size writes the scale back.
     editor->setSize (1200, 902);
@@ -176,6 +242,55 @@ TEST_F (EditorFixture, OpensAtDesignSizeShowsAndHidesPagesAndFollowsScale)
     editor->setSize (300, 225);
     EXPECT_FLOAT_EQ (processor->uiScaleParameter->getPlainValue(), 0.5f);
     pumpMessages (50);
+}
+
+TEST_F (EditorFixture, AutomatedScaleResizesOnlyOnceItRestsAndNotAtAllWhenTheSizeStays)
+{
+    setOpenGL (false);
+    auto editor = open (true);
+    struct ResizeCounter : juce::ComponentListener
+    {
+        void componentMovedOrResized (juce::Component&, bool, bool wasResized) override { resizes += wasResized ? 1 : 0; }
+        int resizes = 0;
+    } counter;
+    editor->addComponentListener (&counter);
+
+    // A host automating the scale every few milliseconds for half a second, messages delivered between.
+    juce::Random random (3);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    float last = 1.0f;
+    int changes = 0;
+    while (juce::Time::getMillisecondCounterHiRes() - start < 500.0)
+    {
+        last = 0.5f + 0.6f * random.nextFloat();
+        setPlain (*processor->uiScaleParameter, last);
+        ++changes;
+        pumpMessages (2);
+    }
+    EXPECT_GT (changes, 20);
+    // A machine that stalls the loop for a whole tick lets the value rest once.
+    EXPECT_LE (counter.resizes, 1) << "no resize while the value keeps changing";
+    counter.resizes = 0;
+
+    // Once it rests: one resize, to the last value.
+    const auto wanted = ScalableMultiPageOpenGLEditor::sizeForScale (last, 0.5f, 4.0f, 1000.0f, 752.0f);
+    pumpMessagesUntil ([&] { return editor->getWidth() == wanted.x; }, 2000);
+    pumpMessages (200);
+    EXPECT_EQ (editor->getWidth(), wanted.x);
+    EXPECT_EQ (editor->getHeight(), wanted.y);
+    EXPECT_LE (counter.resizes, 1);
+
+    // Changes that keep the size resize nothing.
+    counter.resizes = 0;
+    const auto scale = processor->uiScaleParameter->getPlainValue();
+    for (int i = 0; i < 20; ++i)
+    {
+        setPlain (*processor->uiScaleParameter, scale + (i % 2 == 0 ? 0.0001f : 0.0f));
+        pumpMessages (5);
+    }
+    pumpMessages (200);
+    EXPECT_EQ (counter.resizes, 0);
+    editor->removeComponentListener (&counter);
 }
 
 TEST_F (EditorFixture, SchemeChangeRecoloursEveryPageAndStateRestoreAppliesSchemeBeforeScale)
@@ -197,6 +312,7 @@ TEST_F (EditorFixture, SchemeChangeRecoloursEveryPageAndStateRestoreAppliesSchem
     processor->uiScaleParameter->setValue (processor->uiScaleParameter->convertTo0to1 (0.75f));
     editor->actionListenerCallback ("processor_state_restored");
     EXPECT_EQ (schemeBackground (main.meters), before);
+    pumpMessagesUntil ([&] { return editor->getWidth() == 750; }, 2000);
     EXPECT_EQ (editor->getWidth(), 750);
     EXPECT_EQ (editor->getHeight(), 564);
 }

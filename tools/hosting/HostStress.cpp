@@ -3,6 +3,7 @@
 #include "hosting/PluginHost.h"
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -143,12 +144,11 @@ public:
 
             step();
             ++report.operations;
+            automateUiScale();
 
             // An open editor lives on the host's messages (its window, its run loop).
             if (options.editor)
-                while (juce::dispatchNextMessageOnSystemQueue (true))
-                {
-                }
+                deliverHostMessages();
 
             // Short pauses let the plug-in's message thread run between the host's calls.
             if (random.nextInt (4) == 0)
@@ -190,6 +190,14 @@ private:
     {
         if (&h == &victim)
             closeEditor();
+
+        // JUCE's VST3 host answers a restart request made off its message thread with a
+        // call posted to the plug-in's instance, unguarded: the automation run, which
+        // otherwise leaves messages queued, lets those run while the instance lives.
+        if (isAutomating())
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+            {
+            }
 
         h.audio.stop();
 
@@ -269,6 +277,48 @@ private:
         window->addAndMakeVisible (*editor);
         window->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         window->setVisible (true);
+
+        // A validator lets an editor it opened settle before it automates it.
+        if (isAutomating())
+        {
+            const auto settled = juce::Time::getMillisecondCounterHiRes() + 200.0;
+            while (juce::Time::getMillisecondCounterHiRes() < settled)
+                if (! juce::dispatchNextMessageOnSystemQueue (true))
+                    juce::Thread::sleep (1);
+        }
+    }
+
+    bool isAutomating() const noexcept { return options.editor && options.uiScaleAutomationMs > 0; }
+
+    /** All pending messages; while automating only a few, so that the host's calls
+        meet messages still queued. */
+    void deliverHostMessages()
+    {
+        for (int budget = isAutomating() ? random.nextInt (6) : std::numeric_limits<int>::max(); budget > 0; --budget)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                break;
+    }
+
+    /** The host's automation of "UI Scale" while an editor is open: a stretch of up to
+        150 ms in which it is set every uiScaleAutomationMs while the host's
+        messages run, a few at a time. */
+    void automateUiScale()
+    {
+        auto* uiScale = isAutomating() && editor != nullptr ? findParameter ("UI Scale") : nullptr;
+        if (uiScale == nullptr)
+            return;
+        const auto stretchEnd = juce::Time::getMillisecondCounterHiRes() + 150.0 * random.nextDouble();
+        while (juce::Time::getMillisecondCounterHiRes() < stretchEnd)
+        {
+            uiScale->setValue (random.nextFloat());
+            ++report.uiScaleAutomations;
+            const auto next = juce::Time::getMillisecondCounterHiRes() + options.uiScaleAutomationMs;
+            while (juce::Time::getMillisecondCounterHiRes() < next)
+            {
+                deliverHostMessages();
+                juce::Thread::sleep (1);
+            }
+        }
     }
 
     void closeEditor()
@@ -276,10 +326,12 @@ private:
         if (editor == nullptr)
             return;
         // JUCE's X embedding answers a resize of the plug-in's window with a call posted
-        // to itself: let every such call run before the editor goes.
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
+        // to itself: let every such call run before the editor goes, unless the run
+        // closes the editor the way a validator does, with its messages still queued.
+        if (! isAutomating())
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+            {
+            }
         // The plug-in is told the editor is going before its window goes.
         victim.plugin->editorBeingDeleted (editor.get());
         editor.reset();
@@ -319,7 +371,8 @@ private:
                     closeEditor();
                 return;
             }
-            if (roll <= 2 && editor != nullptr)
+            // A validator automating the editor's parameters leaves its window's size alone.
+            if (roll <= 2 && editor != nullptr && ! isAutomating())
             {
                 resizeEditor();
                 return;
