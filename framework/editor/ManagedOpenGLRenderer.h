@@ -50,8 +50,16 @@ public:
     juce::OpenGLContext* getOpenGLContext() const noexcept { return context.get(); }
     bool isTesting() const noexcept { return tester != nullptr; }
 
-    /** Asks for a frame; does nothing without a context. Any thread. */
+    /** Asks for a frame; does nothing without a context or while drawing is paused. Any thread. */
     void triggerRepaint();
+
+    /** While paused (the editor hidden) no frame is asked for and a frame JUCE still
+        runs draws nothing; resuming asks for a whole frame at once. Message thread. */
+    void setDrawingPaused (bool shouldPause);
+    bool isDrawingPaused() const noexcept { return paused.load(); }
+
+    /** Frames that drew the draw list since the renderer was made. Any thread. */
+    int getNumFramesDrawn() const noexcept { return framesDrawn.load(); }
 
     /** The colour each frame starts from: the page's background, which pages drawn
         through OpenGL leave to the renderer. Each channel byte is divided by 256. Any thread. */
@@ -84,6 +92,8 @@ private:
     ManagedOpenGLProcessor* const processor;
     juce::Component* const target;
     std::array<std::atomic<float>, 4> clearColour { { 0.0f, 0.0f, 0.0f, 0.0f } };
+    std::atomic<bool> paused { false };
+    std::atomic<int> framesDrawn { 0 };
     const bool useOpenGL;
 
     JUCE_DECLARE_NON_COPYABLE (ManagedOpenGLRenderer)

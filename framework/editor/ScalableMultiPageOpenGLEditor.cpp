@@ -2,6 +2,7 @@
 
 #include "PlainPresetBar.h"
 #include "SyncErrorOverlay.h"
+#include "WindowVisibility.h"
 
 #include <core/processor/OrvaneAudioProcessor.h>
 #include <core/processor/OrvaneIdentifiers.h>
@@ -284,7 +285,8 @@ void ScalableMultiPageOpenGLEditor::applyScale()
 
 void ScalableMultiPageOpenGLEditor::applyRequestedSize()
 {
-    if (! parameterResize.isPending())
+    // A resize draws: a hidden editor keeps the request for when it is shown.
+    if (! parameterResize.isPending() || ! isShownOnScreen())
         return;
     const auto scale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
     const auto wanted = sizeForScale (scale, uiScaleRange (orvaneProcessor).start, maximumScale(), baseWidth, baseHeight);
@@ -307,6 +309,23 @@ void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& 
         sendLookAndFeelChange();
         applyScale();
     }
+}
+
+void ScalableMultiPageOpenGLEditor::timerCallback()
+{
+    updateShownState();
+    ManagedTimerSource::timerCallback();
+}
+
+void ScalableMultiPageOpenGLEditor::updateShownState()
+{
+    const auto onScreen = ! WindowVisibility::isHiddenWindow (*this);
+    if (onScreen == areTicksShown())
+        return;
+    setTicksShown (onScreen);
+    setDrawingPaused (! onScreen);
+    if (onScreen)
+        repaint();
 }
 
 void ScalableMultiPageOpenGLEditor::managedTimerCallback()

@@ -65,8 +65,17 @@ public:
     int getControlParameterIndex (juce::Component& control) override;
 
     void initialiseUI (bool openGL) override;
-    /** Every tick: a resize the UI scale or a restored state asked for since the last
-        tick, then the preset-install problem check. */
+    /** Each tick first checks whether the editor's window can be seen: while it cannot,
+        nothing that only draws ticks and OpenGL draws nothing; when it can again, the
+        whole editor is repainted at once. */
+    void timerCallback() override;
+    /** The sync check keeps the editor's state current: it ticks while hidden. */
+    bool ticksWhileHidden() const override { return true; }
+    /** False while the editor's window is minimised or unmapped. */
+    bool isShownOnScreen() const noexcept { return areTicksShown(); }
+    /** Every tick: a resize the UI scale or a restored state asked for (once the value
+        rests, and only while the editor can be seen), then the preset-install problem
+        check. */
     void managedTimerCallback() override;
     void actionListenerCallback (const juce::String& message) override;
 
@@ -103,6 +112,7 @@ private:
     void applyColourScheme();
     void applyScale();
     void applyRequestedSize();
+    void updateShownState();
     /** The largest UI scale the editor takes: the parameter's, and at most what fits
         the usable area of the editor's display. */
     float maximumScale() const;

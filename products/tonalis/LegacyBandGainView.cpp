@@ -13,9 +13,7 @@ float LegacyBandGainView::getValue() const
     return plainToNormalised (juce::jlimit (-12.0f, 12.0f, decibels));
 }
 
-void LegacyBandGainView::setValue (float)
-{
-}
+void LegacyBandGainView::setValue (float) {}
 
 void LegacyBandGainView::publishIfChanged()
 {

@@ -2,6 +2,7 @@
 
 #include <editor/OGLTester.h>
 #include <editor/PlainPresetBar.h>
+#include <editor/WindowVisibility.h>
 #include <gui/OrvaneLookAndFeel.h>
 
 #include <gtest/gtest.h>
@@ -291,6 +292,53 @@ TEST_F (EditorFixture, AutomatedScaleResizesOnlyOnceItRestsAndNotAtAllWhenTheSiz
     pumpMessages (200);
     EXPECT_EQ (counter.resizes, 0);
     editor->removeComponentListener (&counter);
+}
+
+TEST_F (EditorFixture, AHiddenEditorDrawsAndPollsNothingAndResumesAtOnceWhenShown)
+{
+    for (const auto openGL : { false, true })
+    {
+        SCOPED_TRACE (openGL ? "OpenGL" : "software");
+        setOpenGL (openGL);
+        auto editor = open (true);
+        auto& main = editor->main();
+        ASSERT_EQ (editor->getOpenGLContext() != nullptr, openGL);
+        pumpMessagesUntil ([&] { return main.paints.load() > 0 && (! openGL || main.display.frames.load() > 0); }, 3000);
+        ASSERT_TRUE (editor->isShownOnScreen());
+
+        // The host unmaps its window (minimised, another tab): JUCE is not told.
+        WindowVisibility::setWindowMapped (*editor, false);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! editor->isShownOnScreen(); }, 1000));
+        EXPECT_TRUE (editor->isShowing());
+        EXPECT_EQ (editor->isDrawingPaused(), true);
+        // Whatever was on its way when the window went is drawn first.
+        pumpMessages (300);
+        const auto paints = main.paints.load(), frames = main.display.frames.load(), drawn = editor->getNumFramesDrawn(),
+                   ticks = main.drawingTicks.ticks.load();
+
+        // Meanwhile the host changes what the page shows and the scale; audio would run.
+        setPlain (*processor->showMetersParameter, processor->showMetersParameter->isOn() ? 0.0f : 1.0f);
+        editor->triggerRepaint();
+        setPlain (*processor->uiScaleParameter, 0.8f);
+        pumpMessages (600);
+        EXPECT_EQ (main.paints.load(), paints);
+        EXPECT_EQ (main.display.frames.load(), frames);
+        EXPECT_EQ (editor->getNumFramesDrawn(), drawn);
+        EXPECT_EQ (main.drawingTicks.ticks.load(), ticks);
+        // The scale waits for the window to be seen (a resize draws).
+        EXPECT_EQ (editor->getWidth(), 1000);
+
+        // Shown again: it draws and ticks at once.
+        WindowVisibility::setWindowMapped (*editor, true);
+        EXPECT_TRUE (pumpMessagesUntil (
+            [&] {
+                return editor->isShownOnScreen() && main.paints.load() > paints && main.drawingTicks.ticks.load() > ticks
+                       && (! openGL || main.display.frames.load() > frames) && editor->getWidth() == 800;
+            },
+            1000));
+        EXPECT_FALSE (editor->isDrawingPaused());
+        setPlain (*processor->uiScaleParameter, 1.0f);
+    }
 }
 
 TEST_F (EditorFixture, SchemeChangeRecoloursEveryPageAndStateRestoreAppliesSchemeBeforeScale)

@@ -82,8 +82,9 @@ class TestMainPage : public RecordingPage
 {
 public:
     TestMainPage (EditorTestProcessor& p, ManagedTimerSource& timers, bool openGL)
-        : RecordingPage (true, 60), builtForOpenGL (openGL), meters (*p.showMetersParameter, &timers, p.uiScaleParameter),
-          scheme (*p.colourSchemeParameter, &timers), mini (*p.colourSchemeParameter, &timers)
+        : RecordingPage (true, 60), builtForOpenGL (openGL), drawingTicks (&timers),
+          meters (*p.showMetersParameter, &timers, p.uiScaleParameter), scheme (*p.colourSchemeParameter, &timers),
+          mini (*p.colourSchemeParameter, &timers)
     {
         addAndMakeVisible (meters);
         addAndMakeVisible (scheme);
@@ -91,6 +92,12 @@ public:
         addAndMakeVisible (display);
         if (openGL)
             display.setRenderer (p.activeRenderer);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        RecordingPage::paint (g);
+        paints.fetch_add (1);
     }
 
     void resized() override
@@ -101,7 +108,17 @@ public:
         display.setBounds (200, 20, 300, 200);
     }
 
+    /** A participant of the tick that only draws, counting its ticks. */
+    struct TickCounter : ManagedTimer
+    {
+        using ManagedTimer::ManagedTimer;
+        void managedTimerCallback() override { ticks.fetch_add (1); }
+        std::atomic<int> ticks { 0 };
+    };
+
     const bool builtForOpenGL;
+    std::atomic<int> paints { 0 };
+    TickCounter drawingTicks;
     FilledToggleButton meters;
     OrvaneComboBox scheme;
     MiniComboBox mini;

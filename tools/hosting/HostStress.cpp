@@ -3,7 +3,6 @@
 #include "hosting/PluginHost.h"
 
 #include <atomic>
-#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -144,7 +143,6 @@ public:
 
             step();
             ++report.operations;
-            automateUiScale();
 
             // An open editor lives on the host's messages (its window, its run loop).
             if (options.editor)
@@ -153,6 +151,14 @@ public:
             // Short pauses let the plug-in's message thread run between the host's calls.
             if (random.nextInt (4) == 0)
                 juce::Thread::sleep (random.nextInt (3));
+            // While automating, the host's calls come at the automation's pace.
+            if (isAutomating())
+                for (auto until = juce::Time::getMillisecondCounterHiRes() + options.uiScaleAutomationMs;
+                     juce::Time::getMillisecondCounterHiRes() < until;)
+                {
+                    deliverHostMessages();
+                    juce::Thread::sleep (1);
+                }
         }
 
         closeEditor();
@@ -192,8 +198,8 @@ private:
             closeEditor();
 
         // JUCE's VST3 host answers a restart request made off its message thread with a
-        // call posted to the plug-in's instance, unguarded: the automation run, which
-        // otherwise leaves messages queued, lets those run while the instance lives.
+        // call posted to the instance, unguarded: the automation run, which otherwise
+        // leaves messages queued, lets those run while the instance lives.
         if (isAutomating())
             while (juce::dispatchNextMessageOnSystemQueue (true))
             {
@@ -281,7 +287,7 @@ private:
         // A validator lets an editor it opened settle before it automates it.
         if (isAutomating())
         {
-            const auto settled = juce::Time::getMillisecondCounterHiRes() + 200.0;
+            const auto settled = juce::Time::getMillisecondCounterHiRes() + 1000.0;
             while (juce::Time::getMillisecondCounterHiRes() < settled)
                 if (! juce::dispatchNextMessageOnSystemQueue (true))
                     juce::Thread::sleep (1);
@@ -290,34 +296,40 @@ private:
 
     bool isAutomating() const noexcept { return options.editor && options.uiScaleAutomationMs > 0; }
 
-    /** All pending messages; while automating only a few, so that the host's calls
-        meet messages still queued. */
+    /** The host's messages between calls: all of them, or while automating only a few,
+        as a busy host's message thread keeps up, with the automation running meanwhile. */
     void deliverHostMessages()
     {
-        for (int budget = isAutomating() ? random.nextInt (6) : std::numeric_limits<int>::max(); budget > 0; --budget)
+        if (! isAutomating())
+        {
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+            {
+            }
+            return;
+        }
+        for (int budget = random.nextInt (6); budget > 0; --budget)
+        {
+            automateUiScale();
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 break;
+        }
+        automateUiScale();
     }
 
-    /** The host's automation of "UI Scale" while an editor is open: a stretch of up to
-        150 ms in which it is set every uiScaleAutomationMs while the host's
-        messages run, a few at a time. */
+    /** The host's automation of "UI Scale" while an editor is open: set to a random value
+        once uiScaleAutomationMs have passed since the last time. */
     void automateUiScale()
     {
-        auto* uiScale = isAutomating() && editor != nullptr ? findParameter ("UI Scale") : nullptr;
-        if (uiScale == nullptr)
+        if (editor == nullptr)
             return;
-        const auto stretchEnd = juce::Time::getMillisecondCounterHiRes() + 150.0 * random.nextDouble();
-        while (juce::Time::getMillisecondCounterHiRes() < stretchEnd)
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (now < nextAutomation)
+            return;
+        nextAutomation = now + options.uiScaleAutomationMs;
+        if (auto* uiScale = findParameter ("UI Scale"))
         {
             uiScale->setValue (random.nextFloat());
             ++report.uiScaleAutomations;
-            const auto next = juce::Time::getMillisecondCounterHiRes() + options.uiScaleAutomationMs;
-            while (juce::Time::getMillisecondCounterHiRes() < next)
-            {
-                deliverHostMessages();
-                juce::Thread::sleep (1);
-            }
         }
     }
 
@@ -327,11 +339,14 @@ private:
             return;
         // JUCE's X embedding answers a resize of the plug-in's window with a call posted
         // to itself: let every such call run before the editor goes, unless the run
-        // closes the editor the way a validator does, with its messages still queued.
+        // closes the editor the way a busy validator does, with messages still queued.
         if (! isAutomating())
-            while (juce::dispatchNextMessageOnSystemQueue (true))
-            {
-            }
+            deliverHostMessages();
+        deleteEditor();
+    }
+
+    void deleteEditor()
+    {
         // The plug-in is told the editor is going before its window goes.
         victim.plugin->editorBeingDeleted (editor.get());
         editor.reset();
@@ -488,6 +503,7 @@ private:
     double victimCreated = 0.0;
     std::unique_ptr<juce::Component> window;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    double nextAutomation = 0.0;
 };
 } // namespace
 

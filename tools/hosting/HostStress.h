@@ -34,8 +34,8 @@ struct StressOptions
     /** With editor: while an editor is open the host automates "UI Scale" to a random
         value this often (milliseconds, 0: never), the way a validator automates every
         parameter of an open editor. The host's messages are then delivered a few at a
-        time between calls and the editor is closed with whatever is still queued, as
-        such a host does. */
+        time, as a busy host's, the editor is closed with whatever is still queued, and
+        the window's size is left alone (the editor's own resizes are what is tried). */
     int uiScaleAutomationMs = 0;
 };
 

@@ -19,7 +19,8 @@ written under the preset root first (<files>, default 30). With --editor the
 plug-in's editor is also opened, resized across scales and closed on a window
 of this host (an X display is needed); --automate-ui-scale then also sets
 "UI Scale" every <ms> milliseconds while it is open, delivers the host's
-messages only a few at a time and closes the editor with messages queued. With --destroy-at-scan-end each host
+messages a few at a time, leaves the window's size alone and closes the editor
+with messages still queued, as a busy validator does. With --destroy-at-scan-end each host
 call is preceded by an instance created on an empty preset cache and destroyed
 near the moment its scan completes on the plug-in's message thread. Point HOME
 at a scratch folder: the run writes presets
