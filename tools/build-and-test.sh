@@ -69,7 +69,9 @@ host_stress()
     for format in $formats; do
         local bundle="$artefacts/$format/$product.${format,,}" home
         home=$(mktemp -d)
-        HOME="$home" ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
+        # Xvfb's OpenGL is a software rasteriser, which editors refuse unless allowed:
+        # allowed here so that both drawing modes run.
+        HOME="$home" ORVANE_ALLOW_SOFTWARE_OPENGL=1 ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
             ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
             env "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed "${SEED:-7}" \
             --plugin-id "$code" \

@@ -33,6 +33,7 @@ void ManagedOpenGLRenderer::detachOpenGL()
 
 void ManagedOpenGLRenderer::testAnswered (bool result)
 {
+    softwareOpenGLRefused = tester->answeredSoftwareForRasteriser();
     tester.reset();
 
     if (result && useOpenGL)

@@ -49,6 +49,9 @@ public:
     /** The attached context, or null in software mode and while testing. */
     juce::OpenGLContext* getOpenGLContext() const noexcept { return context.get(); }
     bool isTesting() const noexcept { return tester != nullptr; }
+    /** True when OpenGL was asked for but the editor draws in software because this
+        machine's OpenGL is a software rasteriser. Message thread. */
+    bool fellBackFromSoftwareOpenGL() const noexcept { return softwareOpenGLRefused; }
 
     /** Asks for a frame; does nothing without a context or while drawing is paused. Any thread. */
     void triggerRepaint();
@@ -93,6 +96,7 @@ private:
     juce::Component* const target;
     std::array<std::atomic<float>, 4> clearColour { { 0.0f, 0.0f, 0.0f, 0.0f } };
     std::atomic<bool> paused { false };
+    bool softwareOpenGLRefused = false;
     std::atomic<int> framesDrawn { 0 };
     const bool useOpenGL;
 

@@ -177,7 +177,7 @@ void ScalableMultiPageOpenGLEditor::resized()
 
         auto scale = static_cast<float> (w) / baseWidth;
         scale = scale < range.start ? range.start : juce::jmin (range.end, scale);
-        if (orvaneProcessor.uiScaleParameter != nullptr)
+        if (orvaneProcessor.uiScaleParameter != nullptr && ! resizingToScale)
             orvaneProcessor.uiScaleParameter->setPlainValueNotifyingHost (scale);
     }
 
@@ -289,9 +289,14 @@ void ScalableMultiPageOpenGLEditor::applyRequestedSize()
     if (! parameterResize.isPending() || ! isShownOnScreen())
         return;
     const auto scale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
-    const auto wanted = sizeForScale (scale, uiScaleRange (orvaneProcessor).start, maximumScale(), baseWidth, baseHeight);
-    if (parameterResize.takeDue ({ getWidth(), getHeight() }, wanted))
-        setSize (wanted.x, wanted.y);
+    const auto lowest = uiScaleRange (orvaneProcessor).start, highest = maximumScale();
+    const auto wanted = sizeForScale (scale, lowest, highest, baseWidth, baseHeight);
+    if (! parameterResize.takeDue ({ getWidth(), getHeight() }, wanted))
+        return;
+    // A size the scale asked for leaves the scale as it is (writing back the rounded
+    // size would move it and ask for another pixel); a limited one writes the limit back.
+    const juce::ScopedValueSetter<bool> fromScale (resizingToScale, scale >= lowest && scale <= highest);
+    setSize (wanted.x, wanted.y);
 }
 
 void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& message)

@@ -130,6 +130,7 @@ private:
     bool constructing = true;
     juce::ComponentBoundsConstrainer constrainer;
     CoalescedResize parameterResize;
+    bool resizingToScale = false;
     std::unique_ptr<OrvaneResizableCornerComponent> resizeCorner;
     std::unique_ptr<SyncErrorOverlay> syncOverlay;
     juce::String shownSyncKey;

@@ -3,10 +3,12 @@
 #include <editor/OGLTester.h>
 #include <editor/PlainPresetBar.h>
 #include <editor/WindowVisibility.h>
+#include <editor/settings/SettingsGraphicsSection.h>
 #include <gui/OrvaneLookAndFeel.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -68,6 +70,27 @@ TEST (OpenGLVersion, LeadingNumberDecidesWhetherOpenGLIsUsable)
     };
     for (const auto& c : cases)
         EXPECT_EQ (OGLTester::isUsableVersion (c.text), c.usable) << c.text;
+}
+
+TEST (OpenGLRenderer, SoftwareRasterisersAreKnownByName)
+{
+    const struct
+    {
+        const char* text;
+        bool software;
+    } cases[] = {
+        { "llvmpipe (LLVM 15.0.6, 256 bits)", true },
+        { "softpipe", true },
+        { "Mesa X11 swrast", true },
+        { "Software Rasterizer", true },
+        { "GDI Generic", true },
+        { "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false },
+        { "NVIDIA GeForce RTX 3060/PCIe/SSE2", false },
+        { "AMD Radeon Pro 5500M OpenGL Engine", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (OGLTester::isSoftwareRasteriser (c.text), c.software) << c.text;
 }
 
 TEST (EditorDisplays, ContainingDisplayElseNearestCentreLaterOnTies)
@@ -280,6 +303,7 @@ TEST_F (EditorFixture, AutomatedScaleResizesOnlyOnceItRestsAndNotAtAllWhenTheSiz
     EXPECT_EQ (editor->getWidth(), wanted.x);
     EXPECT_EQ (editor->getHeight(), wanted.y);
     EXPECT_LE (counter.resizes, 1);
+    EXPECT_FLOAT_EQ (processor->uiScaleParameter->getPlainValue(), last) << "the host's value stays as it set it";
 
     // Changes that keep the size resize nothing.
     counter.resizes = 0;
@@ -312,7 +336,13 @@ TEST_F (EditorFixture, AHiddenEditorDrawsAndPollsNothingAndResumesAtOnceWhenShow
         EXPECT_TRUE (editor->isShowing());
         EXPECT_EQ (editor->isDrawingPaused(), true);
         // Whatever was on its way when the window went is drawn first.
-        pumpMessages (300);
+        for (int settled = 0; settled < 10; ++settled)
+        {
+            const auto before = main.paints.load() + main.display.frames.load();
+            pumpMessages (200);
+            if (main.paints.load() + main.display.frames.load() == before)
+                break;
+        }
         const auto paints = main.paints.load(), frames = main.display.frames.load(), drawn = editor->getNumFramesDrawn(),
                    ticks = main.drawingTicks.ticks.load();
 
@@ -436,6 +466,37 @@ TEST_F (EditorFixture, OpenGLIsUsedOnScreenAndNeverWhenOffOrWithoutAContextInTim
         EXPECT_EQ (editor->getOpenGLContext(), nullptr);
         EXPECT_EQ (processor->activeRenderer, nullptr);
     }
+}
+
+TEST_F (EditorFixture, OnASoftwareRasteriserOpenGLFallsBackToSoftwareAndTheSettingsSayWhy)
+{
+    // Xvfb's OpenGL is Mesa's llvmpipe; the other tests allow it on purpose.
+    unsetenv ("ORVANE_ALLOW_SOFTWARE_OPENGL");
+    setOpenGL (true);
+    auto editor = open (true);
+    setenv ("ORVANE_ALLOW_SOFTWARE_OPENGL", "1", 1);
+    ASSERT_NE (editor->getMainPage(), nullptr);
+    EXPECT_FALSE (editor->main().builtForOpenGL);
+    EXPECT_EQ (editor->getOpenGLContext(), nullptr);
+    EXPECT_TRUE (editor->fellBackFromSoftwareOpenGL());
+
+    SettingsGraphicsSection section (*processor, *editor);
+    const auto usualNote = section.openGLNote.getText();
+    editor->addChildComponent (section);
+    EXPECT_EQ (section.openGLNote.getText(), juce::String (SettingsGraphicsSection::softwareOpenGLNote));
+    EXPECT_NE (usualNote, section.openGLNote.getText());
+    editor->removeChildComponent (&section);
+
+    // Where OpenGL is allowed, the note keeps its usual text.
+    auto allowed = std::make_unique<TestEditor> (*processor);
+    allowed->setVisible (true);
+    allowed->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    pumpMessagesUntil ([&] { return allowed->getMainPage() != nullptr; }, 3000);
+    EXPECT_FALSE (allowed->fellBackFromSoftwareOpenGL());
+    SettingsGraphicsSection other (*processor, *allowed);
+    allowed->addChildComponent (other);
+    EXPECT_EQ (other.openGLNote.getText(), usualNote);
+    allowed->removeChildComponent (&other);
 }
 
 TEST_F (EditorFixture, ClosesCleanlyWithTicksMessagesAndTheTestPending)

@@ -23,7 +23,9 @@ const char* usage = R"(usage: orvane-editor-cost --plugin <bundle> [--seconds <s
 Opens the editor of the .vst3 bundle on a window of this host (an X display is
 needed) with audio running on a thread of its own, once with "Use OpenGL" off and
 once on, and prints the process's CPU use (percent of one core) while the window
-is shown and while it is unmapped. Point HOME at a scratch folder.
+is shown and while it is unmapped. Point HOME at a scratch folder. On a machine
+whose OpenGL is a software rasteriser the editor draws in software unless
+ORVANE_ALLOW_SOFTWARE_OPENGL=1 is set.
 )";
 
 double cpuSeconds()
