@@ -5,7 +5,8 @@
 # many-instance tests, Percivo's band-layout hand-over, libry's callback server,
 # message-thread lifetime and assistant tests) ThreadSanitizer, the host stress run
 # of the Altivo and Tonalis VST3 and LV2 under the first (Altivo's VST3 and LV2 under the second too), and
-# the fuzz targets for a bounded time.
+# the fuzz targets for a bounded time. Every product with an editor of its own also runs
+# the stress with that editor, its "UI Scale" automated as a validator does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -69,22 +70,37 @@ host_stress()
     for format in $formats; do
         local bundle="$artefacts/$format/$product.${format,,}" home
         home=$(mktemp -d)
-        HOME="$home" ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
-            ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
-            env "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed 7 --plugin-id "$code" \
-            ${STRESS_ARGS:-}
+        # Xvfb's OpenGL is a software rasteriser, which editors refuse unless allowed:
+        # allowed here so that both drawing modes run.
+        local run=(env HOME="$home" ORVANE_ALLOW_SOFTWARE_OPENGL=1 ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
+            ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php
+            "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed "${SEED:-7}"
+            --plugin-id "$code" ${STRESS_ARGS:-})
+        if [ -n "${STRESS_RETRY_ON_CRASH:-}" ]; then
+            bash tools/hosting/retry-once-on-crash.sh "${run[@]}"
+        else
+            "${run[@]}"
+        fi
         rm -rf "$home"
     done
 }
-# Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded. Altivo's,
-# Tonalis's and Percivo's editors are opened, resized and closed among the calls, on the display
-# started above.
-STRESS_ARGS=--editor host_stress build-asan-altivo Debug 20 "VST3 LV2" DISPLAY="$ORVANE_TEST_DISPLAY" \
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-PRODUCT=Tonalis CODE=tnl8 STRESS_ARGS=--editor host_stress build-asan-altivo Debug 20 "VST3 LV2" DISPLAY="$ORVANE_TEST_DISPLAY" \
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-PRODUCT=Percivo CODE=pcv8 STRESS_ARGS=--editor host_stress build-asan-altivo Debug 20 "VST3 LV2" DISPLAY="$ORVANE_TEST_DISPLAY" \
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The products whose editor is their own rather than JUCE's generic one, as
+# "<product>:<plugin id>": their editor runs join the host stress runs below. A product
+# whose editor lands is added here (and its targets to the build above).
+editor_products=(Altivo:atv8 Tonalis:tnl8 Percivo:pcv8)
+# Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded. Each editor
+# is opened, resized and closed among the calls, on the display started above; then, as a
+# validator's editor automation does, opened with "UI Scale" automated every 10 ms and
+# closed with the host's messages still queued (a few seeds, the host being JUCE's own).
+for entry in "${editor_products[@]}"; do
+    PRODUCT=${entry%%:*} CODE=${entry##*:} STRESS_ARGS=--editor host_stress build-asan-altivo Debug 20 "VST3 LV2" \
+        DISPLAY="$ORVANE_TEST_DISPLAY" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    for seed in 1 2 3; do
+        PRODUCT=${entry%%:*} CODE=${entry##*:} SEED=$seed STRESS_ARGS="--editor --automate-ui-scale 10" STRESS_RETRY_ON_CRASH=1 \
+            host_stress build-asan-altivo Debug 10 VST3 DISPLAY="$ORVANE_TEST_DISPLAY" \
+            ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    done
+done
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan

@@ -28,6 +28,7 @@ void ManagedOpenGLRenderer::detachOpenGL()
 
 void ManagedOpenGLRenderer::testAnswered (bool result)
 {
+    softwareOpenGLRefused = tester->answeredSoftwareForRasteriser();
     tester.reset();
 
     if (result && useOpenGL)
@@ -50,6 +51,9 @@ void ManagedOpenGLRenderer::testAnswered (bool result)
 
 void ManagedOpenGLRenderer::renderOpenGL()
 {
+    if (paused.load())
+        return;
+    framesDrawn.fetch_add (1);
     using namespace juce::gl;
     glClearColor (clearColour[0].load(), clearColour[1].load(), clearColour[2].load(), clearColour[3].load());
     glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -61,8 +65,14 @@ void ManagedOpenGLRenderer::renderOpenGL()
 
 void ManagedOpenGLRenderer::triggerRepaint()
 {
-    if (context != nullptr)
+    if (context != nullptr && ! paused.load())
         context->triggerRepaint();
+}
+
+void ManagedOpenGLRenderer::setDrawingPaused (bool shouldPause)
+{
+    if (paused.exchange (shouldPause) && ! shouldPause)
+        triggerRepaint();
 }
 
 int ManagedOpenGLRenderer::getNumRegisteredComponents() const

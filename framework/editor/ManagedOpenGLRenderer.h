@@ -48,9 +48,20 @@ public:
     /** The attached context, or null in software mode and while testing. */
     juce::OpenGLContext* getOpenGLContext() const noexcept { return context.get(); }
     bool isTesting() const noexcept { return tester != nullptr; }
+    /** True when OpenGL was asked for but the editor draws in software because this
+        machine's OpenGL is a software rasteriser. Message thread. */
+    bool fellBackFromSoftwareOpenGL() const noexcept { return softwareOpenGLRefused; }
 
-    /** Asks for a frame; does nothing without a context. Any thread. */
+    /** Asks for a frame; does nothing without a context or while drawing is paused. Any thread. */
     void triggerRepaint();
+
+    /** While paused (the editor hidden) no frame is asked for and a frame JUCE still
+        runs draws nothing; resuming asks for a whole frame at once. Message thread. */
+    void setDrawingPaused (bool shouldPause);
+    bool isDrawingPaused() const noexcept { return paused.load(); }
+
+    /** Frames that drew the draw list since the renderer was made. Any thread. */
+    int getNumFramesDrawn() const noexcept { return framesDrawn.load(); }
 
     /** The colour each frame starts from: the page's background, which pages drawn
         through OpenGL leave to the renderer. Each channel byte is divided by 255, so the
@@ -83,6 +94,9 @@ private:
     std::unique_ptr<OGLTester> tester;
     juce::Component* const target;
     std::array<std::atomic<float>, 4> clearColour { { 0.0f, 0.0f, 0.0f, 0.0f } };
+    std::atomic<bool> paused { false };
+    bool softwareOpenGLRefused = false;
+    std::atomic<int> framesDrawn { 0 };
     const bool useOpenGL;
 
     JUCE_DECLARE_NON_COPYABLE (ManagedOpenGLRenderer)

@@ -10,7 +10,8 @@ bool isOpenGLAllowedOnThisSystem()
 } // namespace
 
 OGLTester::OGLTester (std::function<void (bool)> resultCallback, bool openGLRequested)
-    : onResult (std::move (resultCallback)), useOpenGL (openGLRequested), openGLAllowed (isOpenGLAllowedOnThisSystem())
+    : softwareRasteriserAllowed (juce::SystemStats::getEnvironmentVariable ("ORVANE_ALLOW_SOFTWARE_OPENGL", {}) == "1"),
+      onResult (std::move (resultCallback)), useOpenGL (openGLRequested), openGLAllowed (isOpenGLAllowedOnThisSystem())
 {
     if (useOpenGL)
     {
@@ -50,8 +51,18 @@ bool OGLTester::isUsableVersion (const juce::String& text)
     return major > 1 || (major == 1 && minor >= 3);
 }
 
+bool OGLTester::isSoftwareRasteriser (const juce::String& text)
+{
+    for (const auto* name : { "llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic" })
+        if (text.containsIgnoreCase (name))
+            return true;
+    return false;
+}
+
 void OGLTester::newOpenGLContextCreated()
 {
+    const auto* renderer = reinterpret_cast<const char*> (juce::gl::glGetString (juce::gl::GL_RENDERER));
+    softwareRasteriser = renderer != nullptr && isSoftwareRasteriser (juce::String (renderer));
     const auto* version = reinterpret_cast<const char*> (juce::gl::glGetString (juce::gl::GL_VERSION));
     versionState = isUsableVersion (version != nullptr ? juce::String (version) : juce::String()) ? usable : tooOld;
 }
@@ -60,7 +71,10 @@ void OGLTester::timerCallback()
 {
     bool result = false;
     if (versionState.load() == usable)
-        result = openGLAllowed && useOpenGL;
+    {
+        refusedRasteriser = softwareRasteriser.load() && ! softwareRasteriserAllowed;
+        result = openGLAllowed && useOpenGL && ! refusedRasteriser.load();
+    }
     else if (versionState.load() == undecided && ticks < maxWaitingTicks && useOpenGL)
     {
         ++ticks;

@@ -2,6 +2,7 @@
 
 #include "PlainPresetBar.h"
 #include "SyncErrorOverlay.h"
+#include "WindowVisibility.h"
 
 #include <core/processor/OrvaneAudioProcessor.h>
 #include <core/processor/OrvaneIdentifiers.h>
@@ -52,6 +53,7 @@ ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcess
     : juce::AudioProcessorEditor (p), ManagedOpenGLRenderer (this, p.isOpenGLEnabled()), ManagedTimer (this), orvaneProcessor (p),
       openGLRequested (p.isOpenGLEnabled()), baseWidth (width), baseHeight (height)
 {
+    parameterResize.hold (true);
     startTicking();
     lookAndFeel = std::make_unique<OrvaneLookAndFeel> (p.uiScaleParameter);
     tooltipWindow = acquireSharedTooltipWindow();
@@ -74,10 +76,13 @@ ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcess
     const auto uiScale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
     const auto scale = juce::jmin (largest, uiScale);
     setSize (static_cast<int> (baseWidth * scale), static_cast<int> (baseHeight * scale));
+    parameterResize.hold (false);
 }
 
 ScalableMultiPageOpenGLEditor::~ScalableMultiPageOpenGLEditor()
 {
+    // Nothing may resize the window while the host takes it down.
+    parameterResize.hold (true);
     // No frame may draw a display whose page is going: stop the OpenGL thread first.
     detachOpenGL();
     stopTimer();
@@ -132,6 +137,20 @@ float ScalableMultiPageOpenGLEditor::largestScaleFor (const juce::Displays::Disp
     return juce::jmin (0.85f * static_cast<float> (area.getHeight()) / height, static_cast<float> (area.getWidth()) / width);
 }
 
+juce::Point<int> ScalableMultiPageOpenGLEditor::sizeForScale (float scale, float lowest, float highest, float width, float height)
+{
+    const auto limited = juce::jlimit (lowest, juce::jmax (lowest, highest), scale);
+    return { juce::roundToInt (width * limited), juce::roundToInt (height * limited) };
+}
+
+float ScalableMultiPageOpenGLEditor::maximumScale() const
+{
+    const auto range = uiScaleRange (orvaneProcessor);
+    if (const auto* display = findEditorDisplay())
+        return juce::jmin (range.end, largestScaleFor (display, baseWidth, baseHeight));
+    return range.end;
+}
+
 const juce::Displays::Display* ScalableMultiPageOpenGLEditor::findEditorDisplay() const
 {
     const auto centre = constructing || ! isShowing() ? juce::Point<int>() : getScreenBounds().getCentre();
@@ -148,21 +167,17 @@ void ScalableMultiPageOpenGLEditor::resized()
 
     if (! constructing)
     {
-        const auto* display = findEditorDisplay();
         const auto range = uiScaleRange (orvaneProcessor);
-        auto maxWidth = baseWidth * range.end, maxHeight = baseHeight * range.end;
-        if (display != nullptr)
-        {
-            maxWidth = juce::jmin (maxWidth, static_cast<float> (display->userArea.getWidth()));
-            maxHeight = juce::jmin (0.85f * static_cast<float> (display->userArea.getHeight()), maxHeight);
-        }
+        // One scale bounds both sides, so the fixed aspect ratio never pushes the other
+        // side past the display.
+        const auto largest = maximumScale();
         constrainer.setSizeLimits (static_cast<int> (baseWidth * range.start), static_cast<int> (baseHeight * range.start),
-                                   static_cast<int> (maxWidth), static_cast<int> (maxHeight));
+                                   static_cast<int> (baseWidth * largest), static_cast<int> (baseHeight * largest));
         constrainer.setFixedAspectRatio (static_cast<double> (baseWidth) / static_cast<double> (baseHeight));
 
         auto scale = static_cast<float> (w) / baseWidth;
         scale = scale < range.start ? range.start : juce::jmin (range.end, scale);
-        if (orvaneProcessor.uiScaleParameter != nullptr)
+        if (orvaneProcessor.uiScaleParameter != nullptr && ! resizingToScale)
             orvaneProcessor.uiScaleParameter->setPlainValueNotifyingHost (scale);
     }
 
@@ -274,8 +289,23 @@ void ScalableMultiPageOpenGLEditor::applyColourScheme()
 
 void ScalableMultiPageOpenGLEditor::applyScale()
 {
+    parameterResize.request();
+}
+
+void ScalableMultiPageOpenGLEditor::applyRequestedSize()
+{
+    // A resize draws: a hidden editor keeps the request for when it is shown.
+    if (! parameterResize.isPending() || ! isShownOnScreen())
+        return;
     const auto scale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
-    setSize (static_cast<int> (baseWidth * scale), static_cast<int> (scale * baseHeight));
+    const auto lowest = uiScaleRange (orvaneProcessor).start, highest = maximumScale();
+    const auto wanted = sizeForScale (scale, lowest, highest, baseWidth, baseHeight);
+    if (! parameterResize.takeDue ({ getWidth(), getHeight() }, wanted))
+        return;
+    // A size the scale asked for leaves the scale as it is (writing back the rounded
+    // size would move it and ask for another pixel); a limited one writes the limit back.
+    const juce::ScopedValueSetter<bool> fromScale (resizingToScale, scale >= lowest && scale <= highest);
+    setSize (wanted.x, wanted.y);
 }
 
 void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& message)
@@ -295,8 +325,26 @@ void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& 
     }
 }
 
+void ScalableMultiPageOpenGLEditor::timerCallback()
+{
+    updateShownState();
+    ManagedTimerSource::timerCallback();
+}
+
+void ScalableMultiPageOpenGLEditor::updateShownState()
+{
+    const auto onScreen = ! WindowVisibility::isHiddenWindow (*this);
+    if (onScreen == areTicksShown())
+        return;
+    setTicksShown (onScreen);
+    setDrawingPaused (! onScreen);
+    if (onScreen)
+        repaint();
+}
+
 void ScalableMultiPageOpenGLEditor::managedTimerCallback()
 {
+    applyRequestedSize();
     checkSyncResult();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoalescedResize.h"
 #include "ManagedOpenGLRenderer.h"
 #include "mainpage/MainPageSetup.h"
 #include "OrvaneNavBar.h"
@@ -66,7 +67,17 @@ public:
     int getControlParameterIndex (juce::Component& control) override;
 
     void initialiseUI (bool openGL) override;
-    /** Every tick: the preset-install problem check. */
+    /** Each tick first checks whether the editor's window can be seen: while it cannot,
+        nothing that only draws ticks and OpenGL draws nothing; when it can again, the
+        whole editor is repainted at once. */
+    void timerCallback() override;
+    /** The sync check keeps the editor's state current: it ticks while hidden. */
+    bool ticksWhileHidden() const override { return true; }
+    /** False while the editor's window is minimised or unmapped. */
+    bool isShownOnScreen() const noexcept { return areTicksShown(); }
+    /** Every tick: a resize the UI scale or a restored state asked for (once the value
+        rests, and only while the editor can be seen), then the preset-install problem
+        check. */
     void managedTimerCallback() override;
     void actionListenerCallback (const juce::String& message) override;
 
@@ -89,6 +100,13 @@ public:
         of its width; 1 without a display (headless). Pure. */
     static float largestScaleFor (const juce::Displays::Display* display, float baseWidth, float baseHeight);
 
+    /** The editor's size at a UI scale, limited to [lowest, highest], rounded to whole
+        pixels. Pure. */
+    static juce::Point<int> sizeForScale (float scale, float lowest, float highest, float baseWidth, float baseHeight);
+
+    /** The resizes parameter changes ask for, applied on the tick. */
+    const CoalescedResize& getParameterResize() const noexcept { return parameterResize; }
+
 protected:
     /** What the main page being built gets: the editor's tick, whether it is the live
         page (the first one initialiseUI builds) or a preview, and this editor's
@@ -100,6 +118,11 @@ protected:
 private:
     void applyColourScheme();
     void applyScale();
+    void applyRequestedSize();
+    void updateShownState();
+    /** The largest UI scale the editor takes: the parameter's, and at most what fits
+        the usable area of the editor's display. */
+    float maximumScale() const;
     void checkSyncResult();
     const juce::Displays::Display* findEditorDisplay() const;
     void repaintControlsOf (juce::Component& parent, int parameterIndex);
@@ -114,6 +137,8 @@ private:
     MainPageRole roleOfNextMainPage = MainPageRole::live;
     bool constructing = true;
     juce::ComponentBoundsConstrainer constrainer;
+    CoalescedResize parameterResize;
+    bool resizingToScale = false;
     std::unique_ptr<OrvaneResizableCornerComponent> resizeCorner;
     std::unique_ptr<SyncErrorOverlay> syncOverlay;
     juce::String shownSyncKey;

@@ -16,6 +16,10 @@ public:
     /** Called once per tick of the source, on the message thread. */
     virtual void managedTimerCallback() = 0;
 
+    /** True for the few participants that keep state current and so tick on while the
+        editor is hidden; everything that only draws or polls for drawing waits. */
+    virtual bool ticksWhileHidden() const { return false; }
+
     ManagedTimerSource* getManagedTimerSource() const noexcept { return managedSource; }
 
 private:

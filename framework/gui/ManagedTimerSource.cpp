@@ -65,6 +65,6 @@ void ManagedTimerSource::timerCallback()
     } endOfTick { *this };
 
     for (size_t i = 0; i < walk.size(); ++i)
-        if (auto* timer = walk[i])
+        if (auto* timer = walk[i]; timer != nullptr && (ticksShown || timer->ticksWhileHidden()))
             timer->managedTimerCallback();
 }

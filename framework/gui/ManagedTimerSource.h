@@ -28,8 +28,14 @@ public:
     /** Starts the tick at tickIntervalMs; the editor calls it before it builds any page. */
     void startTicking() { startTimer (tickIntervalMs); }
 
-    /** One tick: calls every registered participant. Message thread. */
+    /** One tick: calls every registered participant, or, while hidden, only those that
+        tick while hidden. Message thread. */
     void timerCallback() override;
+
+    /** Whether the editor is on screen; while it is not the tick skips every participant
+        that only draws. Message thread. */
+    void setTicksShown (bool isShown) noexcept { ticksShown = isShown; }
+    bool areTicksShown() const noexcept { return ticksShown; }
 
     /** Number of registered participants. */
     int getNumTimers() const noexcept { return static_cast<int> (timers.size()); }
@@ -46,6 +52,7 @@ private:
     // The walk of the current tick; entries removed meanwhile are set to null.
     std::vector<ManagedTimer*> walk;
     bool ticking = false;
+    bool ticksShown = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ManagedTimerSource)
 };

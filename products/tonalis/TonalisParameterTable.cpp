@@ -2,6 +2,7 @@
 // of the older state format are read.
 #include "TonalisProcessor.h"
 
+#include "LegacyBandGainView.h"
 #include "TonalisIds.h"
 
 namespace
@@ -31,12 +32,14 @@ void TonalisProcessor::createParameters()
     {
         const auto index = juce::String (b);
         const auto number = juce::String (b + 1);
-        legacyBandGainParameters[(size_t) b] =
-            new OrvaneParameterFloat ({ legacyBandGainPrefix + index, 1 }, "Legacy Gain " + number, -12.0f, 12.0f, 0.0f, "dB");
         enableBandParameters[(size_t) b] =
             new OrvaneParameterBool ({ enableBandPrefix + index, 1 }, "Enable Band " + number, true);
         bandGainParameters[(size_t) b] =
             new OrvaneParameterScaledFloat ({ bandGainPrefix + index, 1 }, "Band Gain " + number, gainRangeParameter);
+        // A host sees the older dB gain as what the band plays; it never takes a value.
+        legacyBandGainViews[(size_t) b] = new LegacyBandGainView ({ legacyBandGainPrefix + index, 1 }, "Legacy Gain " + number,
+                                                                  *bandGainParameters[(size_t) b], *gainRangeParameter);
+        legacyBandGainParameters[(size_t) b] = legacyBandGainViews[(size_t) b];
     }
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");

@@ -1,5 +1,6 @@
 #include "TonalisProcessor.h"
 
+#include "LegacyBandGainView.h"
 #include "TonalisIds.h"
 #include "engine/TonalisGainLaw.h"
 
@@ -103,6 +104,13 @@ void TonalisProcessor::timerCallback()
 {
     if (matchEnabled.load (std::memory_order_relaxed))
         writeMatchResult();
+
+    // What hosts show follows what moved without them: the older gains' views and the
+    // band centres that a host's own change pushed along.
+    for (auto* view : legacyBandGainViews)
+        view->publishIfChanged();
+    for (auto* centre : centreParameters)
+        centre->reportPush();
 
     FilterbankAudioProcessor::timerCallback();
 }

@@ -22,6 +22,8 @@
     message thread; prepareToPlay on the host's thread with audio stopped; processBlock
     and processBlockBypassed (the filter-bank layer's block path) on the audio thread,
     which never allocates: its messages go through postMessageFromAudioThread. */
+class LegacyBandGainView;
+
 class TonalisProcessor : public FilterbankAudioProcessor
 {
 public:
@@ -91,6 +93,7 @@ public:
     OrvaneParameterFloat* matchAmountParameter = nullptr;
     OrvaneParameterBool* deltaParameter = nullptr;
     std::array<OrvaneParameterFloat*, maxBands> legacyBandGainParameters {};
+    std::array<LegacyBandGainView*, maxBands> legacyBandGainViews {};
     std::array<OrvaneParameterBool*, maxBands> enableBandParameters {};
     std::array<OrvaneParameterFloat*, maxBands> bandGainParameters {};
 

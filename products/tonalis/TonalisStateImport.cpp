@@ -40,10 +40,11 @@ void TonalisProcessor::setParameterValue (juce::RangedAudioParameter& parameter,
                                           const juce::var& incomingState)
 {
     // A restored session or a loaded preset never leaves the match running: it would
-    // start rewriting the band gains the user just loaded.
+    // start rewriting the band gains the user just loaded. It comes back exactly off,
+    // whatever in-between value a host left on the switch.
     if (&parameter == matchActiveParameter)
     {
-        if (matchActiveParameter->isOn())
+        if (matchActiveParameter->getValue() != 0.0f)
             matchActiveParameter->setValueWithGesture (0.0f);
         return;
     }

@@ -2,11 +2,15 @@
 
 #include <editor/OGLTester.h>
 #include <editor/PlainPresetBar.h>
+#include <editor/WindowVisibility.h>
+#include <editor/settings/SettingsGraphicsSection.h>
 #include <gui/OrvaneLookAndFeel.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -68,6 +72,27 @@ TEST (OpenGLVersion, LeadingNumberDecidesWhetherOpenGLIsUsable)
         EXPECT_EQ (OGLTester::isUsableVersion (c.text), c.usable) << c.text;
 }
 
+TEST (OpenGLRenderer, SoftwareRasterisersAreKnownByName)
+{
+    const struct
+    {
+        const char* text;
+        bool software;
+    } cases[] = {
+        { "llvmpipe (LLVM 15.0.6, 256 bits)", true },
+        { "softpipe", true },
+        { "Mesa X11 swrast", true },
+        { "Software Rasterizer", true },
+        { "GDI Generic", true },
+        { "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false },
+        { "NVIDIA GeForce RTX 3060/PCIe/SSE2", false },
+        { "AMD Radeon Pro 5500M OpenGL Engine", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (OGLTester::isSoftwareRasteriser (c.text), c.software) << c.text;
+}
+
 TEST (EditorDisplays, ContainingDisplayElseNearestCentreLaterOnTies)
 {
     juce::Displays::Display left, right;
@@ -88,6 +113,56 @@ TEST (EditorDisplays, ContainingDisplayElseNearestCentreLaterOnTies)
     narrow.userArea = { 0, 0, 700, 2000 };
     EXPECT_FLOAT_EQ (ScalableMultiPageOpenGLEditor::largestScaleFor (&narrow, 1000.0f, 752.0f), 0.7f);
     EXPECT_FLOAT_EQ (ScalableMultiPageOpenGLEditor::largestScaleFor (nullptr, 1000.0f, 752.0f), 1.0f);
+}
+
+TEST (EditorResize, ParameterResizesWaitForTheValueToRestAndNeverComeWhileHeldOrUnchanged)
+{
+    const juce::Point<int> current { 1000, 752 }, other { 1500, 1128 };
+    // Per tick: whether a request came in since the previous tick, and whether the resize is due.
+    const struct
+    {
+        const char* what;
+        std::vector<bool> requests, due;
+        juce::Point<int> wanted;
+        bool heldAtTick;
+    } cases[] = {
+        { "one change: resized on the tick after the next", { true, false, false }, { false, true, false }, other, false },
+        { "a value that keeps changing waits until it rests",
+          { true, true, true, true, false, false },
+          { false, false, false, false, true, false },
+          other,
+          false },
+        { "no request", { false, false }, { false, false }, other, false },
+        { "a request for the size it has", { true, false, false }, { false, false, false }, current, false },
+        { "torn down meanwhile", { true, false, false }, { false, false, false }, other, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CoalescedResize resize;
+        for (size_t tick = 0; tick < c.requests.size(); ++tick)
+        {
+            if (c.requests[tick])
+                resize.request();
+            if (c.heldAtTick && tick == 1)
+                resize.hold (true);
+            EXPECT_EQ (resize.takeDue (current, c.wanted), c.due[tick]) << "tick " << tick;
+        }
+    }
+
+    // Requests while being built are dropped.
+    CoalescedResize building;
+    building.hold (true);
+    building.request();
+    building.hold (false);
+    EXPECT_FALSE (building.takeDue (current, other));
+    EXPECT_FALSE (building.takeDue (current, other));
+
+    // Whole pixels, limited to the range and to what fits.
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (1.499f, 0.5f, 4.0f, 1000.0f, 752.0f), juce::Point<int> (1499, 1127));
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (0.1f, 0.5f, 4.0f, 1000.0f, 752.0f), juce::Point<int> (500, 376));
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (4.0f, 0.5f, 1.2f, 1000.0f, 752.0f), juce::Point<int> (1200, 902));
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (4.0f, 0.5f, 0.3f, 1000.0f, 752.0f), juce::Point<int> (500, 376));
 }
 
 TEST (PageModel, HiddenPagesCannotNavigateAndTheNavBarFollowsThePage)
@@ -160,14 +235,29 @@ TEST_F (EditorFixture, OpensAtDesignSizeShowsAndHidesPagesAndFollowsScale)
     EXPECT_EQ (main.events.joinIntoString (","), "set,clear,set,clear,set");
     EXPECT_EQ (settings->events.joinIntoString (","), "set,clear");
 
-    // The host sets "UI Scale": the size follows without the size limits; the bar grows.
-    setPlain (*processor->uiScaleParameter, 1.5f);
-    pumpMessagesUntil ([&] { return editor->getWidth() == 1500; }, 2000);
-    EXPECT_EQ (editor->getWidth(), 1500);
-    EXPECT_EQ (editor->getHeight(), 1128);
-    EXPECT_EQ (editor->getNavBar()->getHeight(), 48);
-    EXPECT_EQ (main.strip.getBounds(), juce::Rectangle<int> (1500 - 54 - 90, 0, 90, 48));
-    EXPECT_FLOAT_EQ (processor->uiScaleParameter->getPlainValue(), 1.5f);
+    // The host sets "UI Scale": the size follows on the next tick; the bar grows.
+    setPlain (*processor->uiScaleParameter, 1.1f);
+    pumpMessagesUntil ([&] { return editor->getWidth() == 1100; }, 2000);
+    EXPECT_EQ (editor->getWidth(), 1100);
+    EXPECT_EQ (editor->getHeight(), 827);
+    EXPECT_EQ (editor->getNavBar()->getHeight(), 35);
+    EXPECT_EQ (main.strip.getHeight(), 35);
+    EXPECT_FLOAT_EQ (processor->uiScaleParameter->getPlainValue(), 1.1f);
+
+    // A scale larger than the display holds stops at its usable area.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto largest = ScalableMultiPageOpenGLEditor::largestScaleFor (display, 1000.0f, 752.0f);
+    ASSERT_LT (largest, 4.0f);
+    setPlain (*processor->uiScaleParameter, 4.0f);
+    const auto fitting = ScalableMultiPageOpenGLEditor::sizeForScale (4.0f, 0.5f, largest, 1000.0f, 752.0f);
+    pumpMessagesUntil ([&] { return editor->getWidth() == fitting.x; }, 2000);
+    EXPECT_EQ (editor->getWidth(), fitting.x);
+    EXPECT_EQ (editor->getHeight(), fitting.y);
+    EXPECT_LE (editor->getWidth(), display->userArea.getWidth());
+    EXPECT_LE (editor->getHeight(), display->userArea.getHeight());
+    EXPECT_LE (editor->getSizeConstrainer().getMaximumWidth(), display->userArea.getWidth());
+    EXPECT_LE (editor->getSizeConstrainer().getMaximumHeight(), display->userArea.getHeight());
 
     // Dragging to a size writes the scale back.
     editor->setSize (1200, 902);
@@ -175,6 +265,109 @@ TEST_F (EditorFixture, OpensAtDesignSizeShowsAndHidesPagesAndFollowsScale)
     editor->setSize (300, 225);
     EXPECT_FLOAT_EQ (processor->uiScaleParameter->getPlainValue(), 0.5f);
     pumpMessages (50);
+}
+
+TEST_F (EditorFixture, AutomatedScaleResizesOnlyOnceItRestsAndNotAtAllWhenTheSizeStays)
+{
+    setOpenGL (false);
+    auto editor = open (true);
+    struct ResizeCounter : juce::ComponentListener
+    {
+        void componentMovedOrResized (juce::Component&, bool, bool wasResized) override { resizes += wasResized ? 1 : 0; }
+        int resizes = 0;
+    } counter;
+    editor->addComponentListener (&counter);
+
+    // A host automating the scale every few milliseconds for half a second, messages delivered between.
+    juce::Random random (3);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    float last = 1.0f;
+    int changes = 0;
+    while (juce::Time::getMillisecondCounterHiRes() - start < 500.0)
+    {
+        last = 0.5f + 0.6f * random.nextFloat();
+        setPlain (*processor->uiScaleParameter, last);
+        ++changes;
+        pumpMessages (2);
+    }
+    EXPECT_GT (changes, 20);
+    // A machine that stalls the loop for a whole tick lets the value rest once.
+    EXPECT_LE (counter.resizes, 1) << "no resize while the value keeps changing";
+    counter.resizes = 0;
+
+    // Once it rests: one resize, to the last value.
+    const auto wanted = ScalableMultiPageOpenGLEditor::sizeForScale (last, 0.5f, 4.0f, 1000.0f, 752.0f);
+    pumpMessagesUntil ([&] { return editor->getWidth() == wanted.x; }, 2000);
+    pumpMessages (200);
+    EXPECT_EQ (editor->getWidth(), wanted.x);
+    EXPECT_EQ (editor->getHeight(), wanted.y);
+    EXPECT_LE (counter.resizes, 1);
+    EXPECT_FLOAT_EQ (processor->uiScaleParameter->getPlainValue(), last) << "the host's value stays as it set it";
+
+    // Changes that keep the size resize nothing.
+    counter.resizes = 0;
+    const auto scale = processor->uiScaleParameter->getPlainValue();
+    for (int i = 0; i < 20; ++i)
+    {
+        setPlain (*processor->uiScaleParameter, scale + (i % 2 == 0 ? 0.0001f : 0.0f));
+        pumpMessages (5);
+    }
+    pumpMessages (200);
+    EXPECT_EQ (counter.resizes, 0);
+    editor->removeComponentListener (&counter);
+}
+
+TEST_F (EditorFixture, AHiddenEditorDrawsAndPollsNothingAndResumesAtOnceWhenShown)
+{
+    for (const auto openGL : { false, true })
+    {
+        SCOPED_TRACE (openGL ? "OpenGL" : "software");
+        setOpenGL (openGL);
+        auto editor = open (true);
+        auto& main = editor->main();
+        ASSERT_EQ (editor->getOpenGLContext() != nullptr, openGL);
+        pumpMessagesUntil ([&] { return main.paints.load() > 0 && (! openGL || main.display.frames.load() > 0); }, 3000);
+        ASSERT_TRUE (editor->isShownOnScreen());
+
+        // The host unmaps its window (minimised, another tab): JUCE is not told.
+        WindowVisibility::setWindowMapped (*editor, false);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! editor->isShownOnScreen(); }, 1000));
+        EXPECT_TRUE (editor->isShowing());
+        EXPECT_EQ (editor->isDrawingPaused(), true);
+        // Whatever was on its way when the window went is drawn first.
+        for (int settled = 0; settled < 10; ++settled)
+        {
+            const auto before = main.paints.load() + main.display.frames.load();
+            pumpMessages (200);
+            if (main.paints.load() + main.display.frames.load() == before)
+                break;
+        }
+        const auto paints = main.paints.load(), frames = main.display.frames.load(), drawn = editor->getNumFramesDrawn(),
+                   ticks = main.drawingTicks.ticks.load();
+
+        // Meanwhile the host changes what the page shows and the scale; audio would run.
+        setPlain (*processor->showMetersParameter, processor->showMetersParameter->isOn() ? 0.0f : 1.0f);
+        editor->triggerRepaint();
+        setPlain (*processor->uiScaleParameter, 0.8f);
+        pumpMessages (600);
+        EXPECT_EQ (main.paints.load(), paints);
+        EXPECT_EQ (main.display.frames.load(), frames);
+        EXPECT_EQ (editor->getNumFramesDrawn(), drawn);
+        EXPECT_EQ (main.drawingTicks.ticks.load(), ticks);
+        // The scale waits for the window to be seen (a resize draws).
+        EXPECT_EQ (editor->getWidth(), 1000);
+
+        // Shown again: it draws and ticks at once.
+        WindowVisibility::setWindowMapped (*editor, true);
+        EXPECT_TRUE (pumpMessagesUntil (
+            [&] {
+                return editor->isShownOnScreen() && main.paints.load() > paints && main.drawingTicks.ticks.load() > ticks
+                       && (! openGL || main.display.frames.load() > frames) && editor->getWidth() == 800;
+            },
+            1000));
+        EXPECT_FALSE (editor->isDrawingPaused());
+        setPlain (*processor->uiScaleParameter, 1.0f);
+    }
 }
 
 TEST_F (EditorFixture, SchemeChangeRecoloursEveryPageAndStateRestoreAppliesSchemeBeforeScale)
@@ -196,6 +389,7 @@ TEST_F (EditorFixture, SchemeChangeRecoloursEveryPageAndStateRestoreAppliesSchem
     processor->uiScaleParameter->setValue (processor->uiScaleParameter->convertTo0to1 (0.75f));
     editor->actionListenerCallback ("processor_state_restored");
     EXPECT_EQ (schemeBackground (main.meters), before);
+    pumpMessagesUntil ([&] { return editor->getWidth() == 750; }, 2000);
     EXPECT_EQ (editor->getWidth(), 750);
     EXPECT_EQ (editor->getHeight(), 564);
 }
@@ -269,6 +463,37 @@ TEST_F (EditorFixture, OpenGLIsUsedOnScreenAndNeverWhenOffOrWithoutAContextInTim
         EXPECT_FALSE (editor->main().builtForOpenGL);
         EXPECT_EQ (editor->getOpenGLContext(), nullptr);
     }
+}
+
+TEST_F (EditorFixture, OnASoftwareRasteriserOpenGLFallsBackToSoftwareAndTheSettingsSayWhy)
+{
+    // Xvfb's OpenGL is Mesa's llvmpipe; the other tests allow it on purpose.
+    unsetenv ("ORVANE_ALLOW_SOFTWARE_OPENGL");
+    setOpenGL (true);
+    auto editor = open (true);
+    setenv ("ORVANE_ALLOW_SOFTWARE_OPENGL", "1", 1);
+    ASSERT_NE (editor->getMainPage(), nullptr);
+    EXPECT_FALSE (editor->main().builtForOpenGL);
+    EXPECT_EQ (editor->getOpenGLContext(), nullptr);
+    EXPECT_TRUE (editor->fellBackFromSoftwareOpenGL());
+
+    SettingsGraphicsSection section (*processor, *editor);
+    const auto usualNote = section.openGLNote.getText();
+    editor->addChildComponent (section);
+    EXPECT_EQ (section.openGLNote.getText(), juce::String (SettingsGraphicsSection::softwareOpenGLNote));
+    EXPECT_NE (usualNote, section.openGLNote.getText());
+    editor->removeChildComponent (&section);
+
+    // Where OpenGL is allowed, the note keeps its usual text.
+    auto allowed = std::make_unique<TestEditor> (*processor);
+    allowed->setVisible (true);
+    allowed->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    pumpMessagesUntil ([&] { return allowed->getMainPage() != nullptr; }, 3000);
+    EXPECT_FALSE (allowed->fellBackFromSoftwareOpenGL());
+    SettingsGraphicsSection other (*processor, *allowed);
+    allowed->addChildComponent (other);
+    EXPECT_EQ (other.openGLNote.getText(), usualNote);
+    allowed->removeChildComponent (&other);
 }
 
 TEST_F (EditorFixture, ClosesCleanlyWithTicksMessagesAndTheTestPending)

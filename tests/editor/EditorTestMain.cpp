@@ -19,6 +19,9 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     setenv ("ORVANE_UPDATE_URL", "http://127.0.0.1:9/pluginVersion.php", 0);
     setenv ("ORVANE_UPDATE_FALLBACK_URL", "http://127.0.0.1:9/pluginVersion.php", 0);
+    // The display is Xvfb, whose OpenGL is Mesa's software rasteriser: the OpenGL drawing
+    // is tested on it all the same.
+    setenv ("ORVANE_ALLOW_SOFTWARE_OPENGL", "1", 0);
     juce::JUCEApplicationBase::createInstance = &noApplication;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     return RUN_ALL_TESTS();

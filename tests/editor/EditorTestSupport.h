@@ -82,7 +82,7 @@ class TestMainPage : public RecordingPage
 {
 public:
     TestMainPage (EditorTestProcessor& p, const MainPageSetup& setup)
-        : RecordingPage (true, 60), builtForOpenGL (setup.drawsThroughOpenGL),
+        : RecordingPage (true, 60), builtForOpenGL (setup.drawsThroughOpenGL), drawingTicks (&setup.timers),
           meters (*p.showMetersParameter, &setup.timers, p.uiScaleParameter), scheme (*p.colourSchemeParameter, &setup.timers),
           mini (*p.colourSchemeParameter, &setup.timers)
     {
@@ -93,6 +93,12 @@ public:
         display.setRenderer (setup.displayRenderer());
     }
 
+    void paint (juce::Graphics& g) override
+    {
+        RecordingPage::paint (g);
+        paints.fetch_add (1);
+    }
+
     void resized() override
     {
         meters.setBounds (20, 20, 120, 20);
@@ -101,7 +107,17 @@ public:
         display.setBounds (200, 20, 300, 200);
     }
 
+    /** A participant of the tick that only draws, counting its ticks. */
+    struct TickCounter : ManagedTimer
+    {
+        using ManagedTimer::ManagedTimer;
+        void managedTimerCallback() override { ticks.fetch_add (1); }
+        std::atomic<int> ticks { 0 };
+    };
+
     const bool builtForOpenGL;
+    std::atomic<int> paints { 0 };
+    TickCounter drawingTicks;
     FilledToggleButton meters;
     OrvaneComboBox scheme;
     MiniComboBox mini;

@@ -146,13 +146,19 @@ public:
 
             // An open editor lives on the host's messages (its window, its run loop).
             if (options.editor)
-                while (juce::dispatchNextMessageOnSystemQueue (true))
-                {
-                }
+                deliverHostMessages();
 
             // Short pauses let the plug-in's message thread run between the host's calls.
             if (random.nextInt (4) == 0)
                 juce::Thread::sleep (random.nextInt (3));
+            // While automating, the host's calls come at the automation's pace.
+            if (isAutomating())
+                for (auto until = juce::Time::getMillisecondCounterHiRes() + options.uiScaleAutomationMs;
+                     juce::Time::getMillisecondCounterHiRes() < until;)
+                {
+                    deliverHostMessages();
+                    juce::Thread::sleep (1);
+                }
         }
 
         closeEditor();
@@ -190,6 +196,14 @@ private:
     {
         if (&h == &victim)
             closeEditor();
+
+        // JUCE's VST3 host answers a restart request made off its message thread with a
+        // call posted to the instance, unguarded: the automation run, which otherwise
+        // leaves messages queued, lets those run while the instance lives.
+        if (isAutomating())
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+            {
+            }
 
         h.audio.stop();
 
@@ -269,6 +283,54 @@ private:
         window->addAndMakeVisible (*editor);
         window->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         window->setVisible (true);
+
+        // A validator lets an editor it opened settle before it automates it.
+        if (isAutomating())
+        {
+            const auto settled = juce::Time::getMillisecondCounterHiRes() + 1000.0;
+            while (juce::Time::getMillisecondCounterHiRes() < settled)
+                if (! juce::dispatchNextMessageOnSystemQueue (true))
+                    juce::Thread::sleep (1);
+        }
+    }
+
+    bool isAutomating() const noexcept { return options.editor && options.uiScaleAutomationMs > 0; }
+
+    /** The host's messages between calls: all of them, or while automating only a few,
+        as a busy host's message thread keeps up, with the automation running meanwhile. */
+    void deliverHostMessages()
+    {
+        if (! isAutomating())
+        {
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+            {
+            }
+            return;
+        }
+        for (int budget = random.nextInt (6); budget > 0; --budget)
+        {
+            automateUiScale();
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                break;
+        }
+        automateUiScale();
+    }
+
+    /** The host's automation of "UI Scale" while an editor is open: set to a random value
+        once uiScaleAutomationMs have passed since the last time. */
+    void automateUiScale()
+    {
+        if (editor == nullptr)
+            return;
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (now < nextAutomation)
+            return;
+        nextAutomation = now + options.uiScaleAutomationMs;
+        if (auto* uiScale = findParameter ("UI Scale"))
+        {
+            uiScale->setValue (random.nextFloat());
+            ++report.uiScaleAutomations;
+        }
     }
 
     void closeEditor()
@@ -276,10 +338,15 @@ private:
         if (editor == nullptr)
             return;
         // JUCE's X embedding answers a resize of the plug-in's window with a call posted
-        // to itself: let every such call run before the editor goes.
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
+        // to itself: let every such call run before the editor goes, unless the run
+        // closes the editor the way a busy validator does, with messages still queued.
+        if (! isAutomating())
+            deliverHostMessages();
+        deleteEditor();
+    }
+
+    void deleteEditor()
+    {
         // The plug-in is told the editor is going before its window goes.
         victim.plugin->editorBeingDeleted (editor.get());
         editor.reset();
@@ -319,7 +386,8 @@ private:
                     closeEditor();
                 return;
             }
-            if (roll <= 2 && editor != nullptr)
+            // A validator automating the editor's parameters leaves its window's size alone.
+            if (roll <= 2 && editor != nullptr && ! isAutomating())
             {
                 resizeEditor();
                 return;
@@ -435,6 +503,7 @@ private:
     double victimCreated = 0.0;
     std::unique_ptr<juce::Component> window;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    double nextAutomation = 0.0;
 };
 } // namespace
 

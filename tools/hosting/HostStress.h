@@ -31,6 +31,12 @@ struct StressOptions
         other calls; the host's messages are then delivered between calls. Needs an
         X display. */
     bool editor = false;
+    /** With editor: while an editor is open the host automates "UI Scale" to a random
+        value this often (milliseconds, 0: never), the way a validator automates every
+        parameter of an open editor. The host's messages are then delivered a few at a
+        time, as a busy host's, the editor is closed with whatever is still queued, and
+        the window's size is left alone (the editor's own resizes are what is tried). */
+    int uiScaleAutomationMs = 0;
 };
 
 struct StressReport
@@ -40,6 +46,7 @@ struct StressReport
     int stateRestores = 0;
     int scanEndDestructions = 0;
     int editorsOpened = 0;
+    int uiScaleAutomations = 0;
     juce::String error;
 };
 

@@ -8,7 +8,7 @@
 namespace
 {
 const char* usage = R"(usage: orvane-host-stress --plugin <bundle> [--seconds <s>] [--seed <n>] [--instances <n>] [--editor]
-                          [--plugin-id <code>] [--presets <files>] [--destroy-at-scan-end]
+                          [--automate-ui-scale <ms>] [--plugin-id <code>] [--presets <files>] [--destroy-at-scan-end]
 
 Loads the .vst3 or .lv2 bundle and, for the given time, calls it as a host
 would from this thread in random order: instances created and destroyed,
@@ -17,7 +17,10 @@ and preset files changing under the preset root, while <n> other instances
 (default 2) run audio. Preset files of the product with the given code are
 written under the preset root first (<files>, default 30). With --editor the
 plug-in's editor is also opened, resized across scales and closed on a window
-of this host (an X display is needed). With --destroy-at-scan-end each host
+of this host (an X display is needed); --automate-ui-scale then also sets
+"UI Scale" every <ms> milliseconds while it is open, delivers the host's
+messages a few at a time, leaves the window's size alone and closes the editor
+with messages still queued, as a busy validator does. With --destroy-at-scan-end each host
 call is preceded by an instance created on an empty preset cache and destroyed
 near the moment its scan completes on the plug-in's message thread. Point HOME
 at a scratch folder: the run writes presets
@@ -51,6 +54,8 @@ int main (int argc, char** argv)
             options.backgroundInstances = juce::jlimit (0, 32, value.getIntValue());
         else if (arg == "--presets")
             options.presetFiles = juce::jlimit (0, 100000, value.getIntValue());
+        else if (arg == "--automate-ui-scale")
+            options.uiScaleAutomationMs = juce::jlimit (1, 10000, value.getIntValue());
         else if (arg == "--editor")
         {
             options.editor = true;
@@ -90,7 +95,7 @@ int main (int argc, char** argv)
 
     std::cout << "orvane-host-stress: " << report.operations << " host calls, " << report.instancesCreated << " instances, "
               << report.stateRestores << " state restores, " << report.editorsOpened << " editors opened, "
-              << report.scanEndDestructions << " destroyed at scan end in " << options.seconds << " s (seed " << options.seed
-              << ")\n";
+              << report.uiScaleAutomations << " UI scale automations, " << report.scanEndDestructions
+              << " destroyed at scan end in " << options.seconds << " s (seed " << options.seed << ")\n";
     return 0;
 }

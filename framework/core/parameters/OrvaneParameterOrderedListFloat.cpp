@@ -49,5 +49,12 @@ void OrvaneParameterOrderedListFloat::pushTo (float plainValue)
     value = plainValue;
     valueChanged (value);
     keepOrder();
+    pushedSinceReport.store (true, std::memory_order_relaxed);
     sendValueChangedMessageToListeners (plainToNormalised (value));
+}
+
+void OrvaneParameterOrderedListFloat::reportPush()
+{
+    if (pushedSinceReport.exchange (false, std::memory_order_relaxed))
+        sendValueChangedMessageToListeners (getValue());
 }

@@ -2,6 +2,8 @@
 
 #include "SettingsLayout.h"
 
+#include "../ScalableMultiPageOpenGLEditor.h"
+
 #include <core/processor/OrvaneAudioProcessor.h>
 
 namespace
@@ -46,6 +48,13 @@ SettingsGraphicsSection::SettingsGraphicsSection (OrvaneAudioProcessor& p, Manag
 }
 
 SettingsGraphicsSection::~SettingsGraphicsSection() = default;
+
+void SettingsGraphicsSection::parentHierarchyChanged()
+{
+    if (const auto* editor = findParentComponentOfClass<ScalableMultiPageOpenGLEditor>();
+        editor != nullptr && editor->fellBackFromSoftwareOpenGL())
+        openGLNote.setText (softwareOpenGLNote, juce::dontSendNotification);
+}
 
 void SettingsGraphicsSection::resized()
 {

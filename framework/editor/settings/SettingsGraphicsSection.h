@@ -17,6 +17,13 @@ public:
     ~SettingsGraphicsSection() override;
 
     void resized() override;
+    /** Once inside an editor, the note under "Use OpenGL" says why the editor draws in
+        software when OpenGL was asked for and refused for a software rasteriser. */
+    void parentHierarchyChanged() override;
+
+    /** The note's text when OpenGL was refused because this system renders it in software. */
+    static constexpr const char* softwareOpenGLNote =
+        "*OpenGL is not used here: this system renders it in software, at several times the cost";
 
     OrvaneSectionHeader title;
     OrvaneLabel metersLabel;

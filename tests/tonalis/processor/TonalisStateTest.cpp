@@ -147,7 +147,8 @@ TEST (TonalisState, TheOlderIndexSetMovesTheBandWithoutDividingByAZeroRange)
         p.setParameter (index, c.normalisedLegacy);
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
         EXPECT_NEAR (get (p, "scaledbandgain2"), c.percent, 1e-3f) << c.range;
-        EXPECT_NEAR (get (p, "bandgain2"), -12.0f + 24.0f * c.normalisedLegacy, 1e-3f);
+        // The older gain reads what the band plays, in dB.
+        EXPECT_NEAR (get (p, "bandgain2"), juce::jlimit (-12.0f, 12.0f, c.range * c.percent / 100.0f), 1e-3f);
         EXPECT_TRUE (std::isfinite (get (p, "scaledbandgain2")));
     }
 }

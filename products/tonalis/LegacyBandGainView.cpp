@@ -1,0 +1,25 @@
+#include "LegacyBandGainView.h"
+
+LegacyBandGainView::LegacyBandGainView (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                        const OrvaneParameterFloat& bandGain, const OrvaneParameterFloat& rangeInDecibels)
+    : OrvaneParameterFloat (parameterID, parameterName, -12.0f, 12.0f, 0.0f, "dB"), band (bandGain), range (rangeInDecibels)
+{
+    published = getValue();
+}
+
+float LegacyBandGainView::getValue() const
+{
+    const auto decibels = range.getPlainValue() * band.getPlainValue() / 100.0f;
+    return plainToNormalised (juce::jlimit (-12.0f, 12.0f, decibels));
+}
+
+void LegacyBandGainView::setValue (float) {}
+
+void LegacyBandGainView::publishIfChanged()
+{
+    const auto current = getValue();
+    if (current == published)
+        return;
+    published = current;
+    sendValueChangedMessageToListeners (current);
+}
