@@ -1,12 +1,9 @@
 #include "ManagedOpenGLRenderer.h"
 
-#include <core/processor/ManagedOpenGLProcessor.h>
-
 #include <algorithm>
 
-ManagedOpenGLRenderer::ManagedOpenGLRenderer (juce::Component* targetComponent, ManagedOpenGLProcessor* owner,
-                                              bool openGLRequested)
-    : processor (owner), target (targetComponent), useOpenGL (openGLRequested)
+ManagedOpenGLRenderer::ManagedOpenGLRenderer (juce::Component* targetComponent, bool openGLRequested)
+    : target (targetComponent), useOpenGL (openGLRequested)
 {
     tester = std::make_unique<OGLTester> ([this] (bool result) { testAnswered (result); }, useOpenGL);
     tester->setVisible (true);
@@ -25,8 +22,6 @@ ManagedOpenGLRenderer::~ManagedOpenGLRenderer()
 
 void ManagedOpenGLRenderer::detachOpenGL()
 {
-    if (processor != nullptr && processor->activeRenderer == this)
-        processor->activeRenderer = nullptr;
     if (context != nullptr && context->isAttached())
         context->detach();
 }
@@ -46,8 +41,6 @@ void ManagedOpenGLRenderer::testAnswered (bool result)
         context->setPixelFormat (format);
         context->setComponentPaintingEnabled (true);
         context->attachTo (*target);
-        if (processor != nullptr)
-            processor->activeRenderer = this;
         initialiseUI (true);
         return;
     }

@@ -11,12 +11,11 @@
 #include <mutex>
 #include <vector>
 
-class ManagedOpenGLProcessor;
-
 /** The editor's rendering switch. On construction it puts an OGLTester on the target
     (the editor); when the tester has answered it attaches an OpenGL context to the
-    target if OpenGL was requested and is usable, records itself as the processor's
-    active renderer, and calls initialiseUI once with the mode. In OpenGL mode each
+    target if OpenGL was requested and is usable, and calls initialiseUI once with the
+    mode. The pages built there get the renderer from the editor that owns it; nothing
+    outside the editor keeps a pointer to it. In OpenGL mode each
     frame clears the surface and draws every registered display; the editor's
     ordinary components are painted over it. Frames are drawn on demand: a repaint
     of any component, or triggerRepaint, asks for one.
@@ -32,10 +31,10 @@ class ManagedOpenGLRenderer : public juce::OpenGLRenderer
 {
 public:
     /** target: the component the context attaches to (not owned, outlives this);
-        processor: not owned, outlives this; useOpenGL: the request. */
-    ManagedOpenGLRenderer (juce::Component* target, ManagedOpenGLProcessor* processor, bool useOpenGL);
-    /** Clears the processor's active renderer, drops a tester that has not answered
-        (initialiseUI then never runs) and detaches the context. */
+        useOpenGL: the request. */
+    ManagedOpenGLRenderer (juce::Component* target, bool useOpenGL);
+    /** Drops a tester that has not answered (initialiseUI then never runs) and
+        detaches the context. */
     ~ManagedOpenGLRenderer() override;
 
     void newOpenGLContextCreated() override {}
@@ -66,8 +65,8 @@ public:
     int getNumRegisteredComponents() const;
 
 protected:
-    /** Stops drawing: the processor no longer names this renderer and the context is
-        detached (its thread has stopped when this returns). The editor calls it before
+    /** Stops drawing: the context is detached (its thread has stopped when this
+        returns). The editor calls it before
         its pages go; the destructor calls it too. Message thread. */
     void detachOpenGL();
 
@@ -81,7 +80,6 @@ private:
     std::vector<ManagedOpenGLComponent*> components;
     std::unique_ptr<juce::OpenGLContext> context;
     std::unique_ptr<OGLTester> tester;
-    ManagedOpenGLProcessor* const processor;
     juce::Component* const target;
     std::array<std::atomic<float>, 4> clearColour { { 0.0f, 0.0f, 0.0f, 0.0f } };
     const bool useOpenGL;

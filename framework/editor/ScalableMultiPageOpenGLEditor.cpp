@@ -49,8 +49,8 @@ const OrvaneParameter* parameterOfControl (juce::Component& control)
 } // namespace
 
 ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcessor& p, float width, float height)
-    : juce::AudioProcessorEditor (p), ManagedOpenGLRenderer (this, &p, p.isOpenGLEnabled()), ManagedTimer (this),
-      orvaneProcessor (p), openGLRequested (p.isOpenGLEnabled()), baseWidth (width), baseHeight (height)
+    : juce::AudioProcessorEditor (p), ManagedOpenGLRenderer (this, p.isOpenGLEnabled()), ManagedTimer (this), orvaneProcessor (p),
+      openGLRequested (p.isOpenGLEnabled()), baseWidth (width), baseHeight (height)
 {
     startTicking();
     lookAndFeel = std::make_unique<OrvaneLookAndFeel> (p.uiScaleParameter);
@@ -176,10 +176,13 @@ void ScalableMultiPageOpenGLEditor::resized()
 
 void ScalableMultiPageOpenGLEditor::initialiseUI (bool openGL)
 {
+    roleOfNextMainPage = MainPageRole::live;
     mainPage = createMainPage (openGL);
     auto settingsPage = createSettingsPage();
+    roleOfNextMainPage = MainPageRole::preview;
     auto libraryPreview = createMainPage (false);
     auto savePreview = createMainPage (false);
+    roleOfNextMainPage = MainPageRole::live;
 
     if (navBar != nullptr)
         navBar->removeListener (this);
@@ -194,6 +197,12 @@ void ScalableMultiPageOpenGLEditor::initialiseUI (bool openGL)
 
     tooltipWindow->setMillisecondsBeforeTipAppears (1400);
     tooltipWindow->setLookAndFeel (lookAndFeel.get());
+}
+
+MainPageSetup ScalableMultiPageOpenGLEditor::mainPageSetup (bool openGLPage)
+{
+    auto* renderer = getOpenGLContext() != nullptr ? static_cast<ManagedOpenGLRenderer*> (this) : nullptr;
+    return { *this, roleOfNextMainPage, renderer, openGLPage && renderer != nullptr };
 }
 
 void ScalableMultiPageOpenGLEditor::showPage (OrvanePage* page)

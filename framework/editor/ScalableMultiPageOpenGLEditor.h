@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ManagedOpenGLRenderer.h"
+#include "mainpage/MainPageSetup.h"
 #include "OrvaneNavBar.h"
 #include "OrvanePage.h"
 #include "OrvaneResizableCornerComponent.h"
@@ -40,7 +41,8 @@ public:
     ~ScalableMultiPageOpenGLEditor() override;
 
     /** A new main page the caller owns; useOpenGL is true only for the live page when
-        the editor draws through OpenGL. */
+        the editor draws through OpenGL; mainPageSetup (useOpenGL) gives what to build
+        it with. */
     virtual std::unique_ptr<OrvanePage> createMainPage (bool useOpenGL) = 0;
     /** A new settings page the caller owns. */
     virtual std::unique_ptr<OrvanePage> createSettingsPage() = 0;
@@ -88,6 +90,11 @@ public:
     static float largestScaleFor (const juce::Displays::Display* display, float baseWidth, float baseHeight);
 
 protected:
+    /** What the main page being built gets: the editor's tick, whether it is the live
+        page (the first one initialiseUI builds) or a preview, and this editor's
+        renderer while its OpenGL context is attached. */
+    MainPageSetup mainPageSetup (bool openGLPage);
+
     OrvaneAudioProcessor& orvaneProcessor;
 
 private:
@@ -104,6 +111,7 @@ private:
     std::unique_ptr<OrvaneNavBar> navBar;
     std::unique_ptr<OrvanePage> mainPage;
     OrvanePage* currentPage = nullptr;
+    MainPageRole roleOfNextMainPage = MainPageRole::live;
     bool constructing = true;
     juce::ComponentBoundsConstrainer constrainer;
     std::unique_ptr<OrvaneResizableCornerComponent> resizeCorner;

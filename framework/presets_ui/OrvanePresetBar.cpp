@@ -16,7 +16,7 @@ const juce::Colour authoredIconColour (0xff000000);
 OrvanePresetBar::OrvanePresetBar (OrvaneAudioProcessor& p, std::unique_ptr<OrvanePage> settings,
                                   std::unique_ptr<OrvanePage> libraryPreview, std::unique_ptr<OrvanePage> savePreview,
                                   ManagedTimerSource& timerSource)
-    : processor (p), settingsPage (std::move (settings)), presetList (*p.presetManager, p.stateLock, p.uiScaleParameter),
+    : processor (p), settingsPage (std::move (settings)), model (p), presetList (model, p.uiScaleParameter),
       scanLabel ("Preset scan in progress", "Preset scan in progress", p.uiScaleParameter),
       previousButton (PresetIcons::makeLeftTriangle(), 5, p.uiScaleParameter),
       nextButton (PresetIcons::makeRightTriangle(), 5, p.uiScaleParameter),

@@ -56,6 +56,8 @@ public:
 
     OrvaneAudioProcessor& processor;
     std::unique_ptr<OrvanePage> settingsPage;
+    /** What the bar's list reads of the preset library; before the list, which uses it. */
+    PresetBrowserModel model;
     OrvanePresetList presetList;
     OrvaneLabel scanLabel;
     OrvaneClosedPathButton previousButton, nextButton;

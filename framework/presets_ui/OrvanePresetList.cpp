@@ -19,10 +19,9 @@ void paintRowBackground (juce::Graphics& g, juce::Component& row, bool highlight
 }
 } // namespace
 
-OrvanePresetList::OrvanePresetList (OrvanePresetManager& presetManager, juce::CriticalSection& lock,
-                                    OrvaneParameterFloat* uiScaleParameter)
+OrvanePresetList::OrvanePresetList (PresetBrowserModel& presetModel, OrvaneParameterFloat* uiScaleParameter)
     : heart (PresetIcons::makeHeartPath(), 2, uiScaleParameter), asterisk (PresetIcons::makeAsteriskPath(), 6, uiScaleParameter),
-      manager (presetManager), stateLock (lock), uiScale (uiScaleParameter)
+      model (presetModel), manager (presetModel.getManager()), uiScale (uiScaleParameter)
 {
     setJustificationType (juce::Justification::centred);
     setMinimumHorizontalScale (1.0f);
@@ -36,12 +35,7 @@ OrvanePresetList::OrvanePresetList (OrvanePresetManager& presetManager, juce::Cr
     updateButtons();
 
     heart.onClick = [this] {
-        std::shared_ptr<Preset> current;
-        {
-            const juce::ScopedLock sl (stateLock);
-            current = manager.getCurrentPreset();
-        }
-        if (current != nullptr)
+        if (const auto current = model.currentPreset(); current != nullptr)
             manager.toggleFavorite (current->hash);
     };
     lookAndFeelChanged();
@@ -98,11 +92,7 @@ void OrvanePresetList::presetModifiedChanged (OrvanePresetManager&)
 
 void OrvanePresetList::updateText()
 {
-    std::shared_ptr<Preset> current;
-    {
-        const juce::ScopedLock sl (stateLock);
-        current = manager.getCurrentPreset();
-    }
+    const auto current = model.currentPreset();
     const bool modified = manager.getNavigator().isPresetModified();
     auto labelFont = getFont();
     labelFont.setItalic (modified);
@@ -125,12 +115,7 @@ void OrvanePresetList::updateText()
 
 void OrvanePresetList::updateButtons()
 {
-    std::shared_ptr<Preset> current, defaultPreset;
-    {
-        const juce::ScopedLock sl (stateLock);
-        current = manager.getCurrentPreset();
-        defaultPreset = manager.getDefaultPreset();
-    }
+    const auto [current, defaultPreset] = model.currentAndDefaultPreset();
     const bool modified = manager.getNavigator().isPresetModified();
     heart.setVisible (current != nullptr && ! modified && current != defaultPreset);
     asterisk.setVisible (modified);
@@ -171,12 +156,16 @@ const PresetList* OrvanePresetList::resolve (const ListRef& ref) const
 
 juce::PopupMenu OrvanePresetList::buildPresetMenu()
 {
-    using Kind = ListRef::Kind;
     menuEntries.clear();
     juce::PopupMenu root;
     root.setLookAndFeel (&getLookAndFeel());
+    model.withLibraryLocked ([this, &root] (OrvanePresetManager&) { fillPresetMenu (root); });
+    return root;
+}
 
-    const juce::ScopedLock sl (stateLock);
+void OrvanePresetList::fillPresetMenu (juce::PopupMenu& root)
+{
+    using Kind = ListRef::Kind;
     const auto* navigation = manager.getNavigationList();
     const auto current = manager.getCurrentPreset();
 
@@ -243,7 +232,6 @@ juce::PopupMenu OrvanePresetList::buildPresetMenu()
     };
     addNested (manager.getLibrary().getMenuLists().byBank, Kind::bank, PresetIcons::makeBankIcon(), "no bank");
     addNested (manager.getLibrary().getMenuLists().byAuthor, Kind::author, PresetIcons::makeAuthorIcon(), "unknown");
-    return root;
 }
 
 void OrvanePresetList::showPresetMenu()
@@ -264,10 +252,7 @@ void OrvanePresetList::menuItemChosen (int result)
     const auto entry = menuEntries[(size_t) result - 1];
     menuEntries.clear();
     if (manager.setCurrentPreset (entry.preset, true, true))
-    {
-        const juce::ScopedLock sl (stateLock);
-        manager.setNavigationList (resolve (entry.list));
-    }
+        model.withLibraryLocked ([this, &entry] (OrvanePresetManager& m) { m.setNavigationList (resolve (entry.list)); });
 }
 
 //==============================================================================

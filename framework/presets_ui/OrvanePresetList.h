@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetBrowserModel.h"
+
 #include <gui/OrvanePathButton.h>
 #include <presets/OrvanePresetManager.h>
 
@@ -13,12 +15,14 @@ class OrvaneParameterFloat;
     Filtered, User, then by category, bank and author. A preset picked from the menu
     is loaded and its list becomes the list previous/next walk.
 
-    Message thread. The manager's lists are read under the processor's state lock,
-    which is released before the menu opens; the menu is asynchronous. */
+    Message thread. The manager's lists are read through the preset model, under the
+    processor's state lock, which is released before the menu opens; the menu is
+    asynchronous. */
 class OrvanePresetList : public juce::Label, public OrvanePresetManager::Listener
 {
 public:
-    OrvanePresetList (OrvanePresetManager& manager, juce::CriticalSection& stateLock, OrvaneParameterFloat* uiScale);
+    /** model outlives the list. */
+    OrvanePresetList (PresetBrowserModel& model, OrvaneParameterFloat* uiScale);
     ~OrvanePresetList() override;
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -113,10 +117,12 @@ private:
     };
 
     const PresetList* resolve (const ListRef& ref) const;
+    /** Fills the menu; the caller holds the library lock (PresetBrowserModel::withLibraryLocked). */
+    void fillPresetMenu (juce::PopupMenu& root);
     float getScale() const;
 
+    PresetBrowserModel& model;
     OrvanePresetManager& manager;
-    juce::CriticalSection& stateLock;
     OrvaneParameterFloat* uiScale;
     std::vector<Entry> menuEntries;
 };

@@ -5,6 +5,7 @@
 // bar slot), framework/gui (widgets, look-and-feel), framework/presets (the preset
 // manager) and framework/core (the processor); never on a product.
 #include "OrvanePresetBar.h"
+#include "PresetBrowserModel.h"
 #include "PresetLibraryPage.h"
 #include "PresetSavePage.h"
 #include "WithPresetBrowser.h"

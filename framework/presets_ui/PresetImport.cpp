@@ -60,11 +60,7 @@ void PresetLibraryPage::importChosenFile (const juce::File& chosen)
         return;
     }
 
-    PresetList list;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        list = manager.getLibrary().getPresets();
-    }
+    auto list = model.presets();
     list.push_back (imported);
     manager.setPresets (std::move (list));
     manager.setCurrentPreset (imported, false, true);

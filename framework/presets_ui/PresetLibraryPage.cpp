@@ -80,7 +80,7 @@ bool storedWidthsPresent (juce::PropertySet& properties)
 PresetLibraryPage::PresetLibraryPage (OrvaneAudioProcessor& p, std::unique_ptr<OrvanePage> previewPage,
                                       OrvaneParameterBool* activeParameter, OrvaneParameterFloat* scale,
                                       ManagedTimerSource& timerSource, DelayedCallScheduler& scheduler)
-    : processor (p), manager (*p.presetManager), uiScale (scale), navigation (scale, activeParameter, timerSource),
+    : processor (p), model (p), manager (model.getManager()), uiScale (scale), navigation (scale, activeParameter, timerSource),
       search (scale, scheduler), preview (std::move (previewPage), scale),
       results (
           scale,
@@ -120,13 +120,7 @@ PresetLibraryPage::PresetLibraryPage (OrvaneAudioProcessor& p, std::unique_ptr<O
         return row;
     };
     banks.onBankClicked = [this] (std::shared_ptr<OrvanePresetManager::Bank> bank) {
-        juce::String prefix;
-        {
-            const juce::ScopedLock sl (processor.stateLock);
-            for (const auto& known : manager.getLibrary().getBanks())
-                if (bank != nullptr && known == bank)
-                    prefix = bank->name;
-        }
+        const auto prefix = model.nameOfKnownBank (bank);
         changeFilters ([&prefix] (OrvanePresetManager::PresetFilters& f) {
             if (f.prefix == prefix && f.includeSubfolders)
                 return false;
@@ -159,22 +153,13 @@ PresetLibraryPage::~PresetLibraryPage()
 
 std::shared_ptr<Preset> PresetLibraryPage::currentPreset() const
 {
-    const juce::ScopedLock sl (processor.stateLock);
-    return manager.getCurrentPreset();
+    return model.currentPreset();
 }
 
 void PresetLibraryPage::changeFilters (const std::function<bool (OrvanePresetManager::PresetFilters&)>& change)
 {
-    {
-        // Read, changed and written back under the state lock, so that no other
-        // writer of the library view slips in between.
-        const juce::ScopedLock sl (processor.stateLock);
-        auto browseFilters = manager.getFilters();
-        if (! change (browseFilters))
-            return;
-        manager.getLibrary().setFilters (browseFilters); // applies them
-    }
-    manager.saveFilters();
+    if (model.changeFilters (change))
+        manager.saveFilters();
 }
 
 void PresetLibraryPage::lookAndFeelChanged()
@@ -235,12 +220,7 @@ bool PresetLibraryPage::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (code != juce::KeyPress::upKey && code != juce::KeyPress::downKey)
         return false; // other keys stay with the host (its transport and shortcuts)
 
-    const juce::ScopedLock sl (processor.stateLock);
-    const auto list = manager.getLibrary().getResults();
-    if (code == juce::KeyPress::upKey)
-        manager.loadPreviousPreset (list, false);
-    else
-        manager.loadNextPreset (list, false);
+    model.loadNeighbourInResults (code == juce::KeyPress::upKey);
     return true;
 }
 
@@ -265,14 +245,7 @@ void PresetLibraryPage::currentPresetChanged (OrvanePresetManager&)
     const auto current = currentPreset();
     results.forEachRow ([&current] (OrvanePresetComponent& row) { row.setSelected (row.getPreset() == current); });
 
-    int index = -1;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        for (size_t i = 0; i < manager.getLibrary().getResults().size(); ++i)
-            if (manager.getLibrary().getResults()[i] == current)
-                index = (int) i;
-    }
-    results.scrollToShow (index);
+    results.scrollToShow (model.indexInResults (current));
     setPanelMode (previewPanel);
     updatePreview();
 }
@@ -348,11 +321,9 @@ void PresetLibraryPage::updateSearchFilters()
 void PresetLibraryPage::updatePreview()
 {
     LibraryPreviewSection::Facts facts;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        facts.preset = manager.getCurrentPreset();
-        facts.isDefault = facts.preset != nullptr && facts.preset == manager.getDefaultPreset();
-    }
+    const auto [current, defaultPreset] = model.currentAndDefaultPreset();
+    facts.preset = current;
+    facts.isDefault = current != nullptr && current == defaultPreset;
     facts.modified = manager.getNavigator().isPresetModified();
     if (facts.preset != nullptr)
         facts.bankName = manager.getBankName (facts.preset->file);
@@ -363,11 +334,7 @@ void PresetLibraryPage::updatePreview()
 
 void PresetLibraryPage::updateResults()
 {
-    PresetList list;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        list = manager.getLibrary().getResults();
-    }
+    auto list = model.results();
     const auto f = manager.getFilters();
     const bool anyFilter = f.prefix.isNotEmpty() || ! f.includeSubfolders || f.phrase.isNotEmpty() || f.category.isNotEmpty()
                            || f.author.isNotEmpty() || ! f.tags.isEmpty() || f.favoritesOnly;
@@ -393,12 +360,7 @@ void PresetLibraryPage::updateFacets()
     const auto f = manager.getFilters();
     LibraryFiltersSection::fillBag (filters.categoryBag, manager.getCategories (false),
                                     [&f] (const juce::String& v) { return v.equalsIgnoreCase (f.category); });
-    std::vector<OrvanePresetManager::FacetEntry> authors;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        authors = manager.getLibrary().getAuthors();
-    }
-    LibraryFiltersSection::fillBag (filters.authorBag, authors,
+    LibraryFiltersSection::fillBag (filters.authorBag, model.authors(),
                                     [&f] (const juce::String& v) { return v.equalsIgnoreCase (f.author); });
     LibraryFiltersSection::fillBag (filters.tagBag, manager.getTags(),
                                     [&f] (const juce::String& v) { return f.tags.contains (v); });
@@ -407,14 +369,7 @@ void PresetLibraryPage::updateFacets()
 
 void PresetLibraryPage::updateBanks()
 {
-    std::vector<std::shared_ptr<OrvanePresetManager::Bank>> bankList;
-    int numPresets;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        bankList = manager.getLibrary().getBanks();
-        numPresets = (int) manager.getLibrary().getPresets().size();
-    }
-    banks.setBanks (bankList, manager.getSelectedBank(), numPresets);
+    banks.setBanks (model.banks(), manager.getSelectedBank(), model.numPresets());
 }
 
 void PresetLibraryPage::banksButtonClicked (PresetSearchBar*)
@@ -507,9 +462,7 @@ void PresetLibraryPage::tableHeaderWidthsChanged (AdjustableTableHeader*)
 
 void PresetLibraryPage::tableHeaderColumnClicked (AdjustableTableHeader*, int column)
 {
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        auto order = manager.getLibrary().getSortOrder();
+    model.changeSortOrder ([column] (PresetBrowserModel::SortOrder& order) {
         if (column == 0)
             order.favoritesFirst = ! order.favoritesFirst;
         else
@@ -519,8 +472,7 @@ void PresetLibraryPage::tableHeaderColumnClicked (AdjustableTableHeader*, int co
             order.descending = key == order.field ? ! order.descending : false;
             order.field = key;
         }
-        manager.getLibrary().setSortOrder (order);
-    }
+    });
     manager.sortResults();
 }
 

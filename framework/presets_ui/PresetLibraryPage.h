@@ -6,6 +6,7 @@
 #include "LibraryResultsSection.h"
 #include "LibrarySearchSection.h"
 #include "PageAlert.h"
+#include "PresetBrowserModel.h"
 #include "PresetFileChooser.h"
 
 #include <editor/OrvanePage.h>
@@ -111,6 +112,7 @@ public:
     void setPanelMode (int mode);
 
     OrvaneAudioProcessor& processor;
+    PresetBrowserModel model;
     OrvanePresetManager& manager;
     OrvaneParameterFloat* uiScale;
     NavComponent navigation;

@@ -66,13 +66,7 @@ void PresetSavePage::saveToFileAsked (const juce::File& chosen)
 
 void PresetSavePage::setAsDefault()
 {
-    juce::var state, mappings;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        state = processor.getStateAsVar();
-        mappings = processor.getMidiMappingsAsVar();
-    }
-    processor.presetManager->saveAsDefaultPreset (state, mappings);
+    model.saveStateAsDefault();
     saveAs.setAsDefaultButton.setEnabled (false);
 }
 
@@ -84,12 +78,7 @@ bool PresetSavePage::savePreset (const juce::File& file)
     const auto description = details.descriptionField.getText();
     const bool favourite = saveAs.heart.isActive();
 
-    juce::var state, mappings;
-    {
-        const juce::ScopedLock sl (processor.stateLock);
-        state = processor.getStateAsVar();
-        mappings = processor.getMidiMappingsAsVar();
-    }
+    const auto [state, mappings] = model.processorState();
     const auto failed = [this] (const juce::String& why) {
         alert.show ("SAVE FAILED", why, "OK", {}, nullptr);
         return false;
@@ -103,17 +92,8 @@ bool PresetSavePage::savePreset (const juce::File& file)
         return failed ("The preset could not be written to " + preset->file.getFullPathName() + ".");
 
     manager.setRootHash (OrvanePresetManager::computeRootHash (presetRoot));
-    PresetList list;
-    juce::String previousAuthor;
-    bool hasPrevious;
-    {
-        // The library view is a manager field: written under the state lock.
-        const juce::ScopedLock sl (processor.stateLock);
-        list = manager.getLibrary().getPresets();
-        hasPrevious = manager.getCurrentPreset() != nullptr;
-        if (hasPrevious)
-            previousAuthor = manager.getCurrentPreset()->author;
-    }
+    auto list = model.presets();
+    const auto previousAuthor = model.currentAuthor();
     const auto path = preset->file.getFullPathName();
     const auto same =
         std::find_if (list.begin(), list.end(), [&path] (const auto& p) { return p->file.getFullPathName() == path; });
@@ -122,8 +102,8 @@ bool PresetSavePage::savePreset (const juce::File& file)
 
     if (favourite && ! manager.isFavorite (preset->hash))
         manager.toggleFavorite (preset->hash);
-    if (hasPrevious)
-        processor.settingsFile.setValue ("last_saved_preset_author", previousAuthor);
+    if (previousAuthor.has_value())
+        processor.settingsFile.setValue ("last_saved_preset_author", *previousAuthor);
     list.push_back (preset);
     manager.setPresets (std::move (list));
     manager.setCurrentPreset (preset, false, true);

@@ -90,7 +90,7 @@ void PresetSavePage::SaveAsSection::textEditorReturnKeyPressed (juce::TextEditor
 
 PresetSavePage::PresetSavePage (OrvaneAudioProcessor& p, std::unique_ptr<OrvanePage> previewPage, ManagedTimerSource& timerSource,
                                 OrvaneParameterBool* activeParameter)
-    : processor (p), presetRoot (p.presetManager->getPresetRoot()), userFolder (presetRoot.getChildFile ("User")),
+    : processor (p), model (p), presetRoot (p.presetManager->getPresetRoot()), userFolder (presetRoot.getChildFile ("User")),
       navigation (p.uiScaleParameter, activeParameter, timerSource), saveAs (*this, p.uiScaleParameter),
       preview (p.uiScaleParameter, std::move (previewPage)), details (p.uiScaleParameter), alert (p.uiScaleParameter),
       fileChooser (PresetFileChooser::createSystemChooser())

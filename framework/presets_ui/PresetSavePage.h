@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageAlert.h"
+#include "PresetBrowserModel.h"
 #include "PresetFileChooser.h"
 #include "SaveDetailsSection.h"
 #include "SavePreviewSection.h"
@@ -84,6 +85,7 @@ public:
     bool savePreset (const juce::File& file);
 
     OrvaneAudioProcessor& processor;
+    PresetBrowserModel model;
     const juce::File presetRoot, userFolder;
     juce::File savingFolder;
     NavComponent navigation;

@@ -1,6 +1,7 @@
 #include "AltivoBandPages.h"
 
 #include "AltivoIds.h"
+#include "engine/AltivoDisplayChannel.h"
 
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -9,10 +10,10 @@ namespace AltivoBandPages
 namespace
 {
 // Display channel groups of the processor, one channel per band.
-constexpr int bandInputLevelChannels = 38;
-constexpr int bandOutputLevelChannels = 64;
-constexpr int bandGainReductionChannels = 90;
-constexpr int bandTransientChannels = 116;
+constexpr int bandInputLevelChannels = displayChannelIndex (AltivoDisplayChannel::bandInput);
+constexpr int bandOutputLevelChannels = displayChannelIndex (AltivoDisplayChannel::bandOutput);
+constexpr int bandGainReductionChannels = displayChannelIndex (AltivoDisplayChannel::bandReduction);
+constexpr int bandTransientChannels = displayChannelIndex (AltivoDisplayChannel::bandTransient);
 
 MultibandPageDescription makeGainPage()
 {

@@ -30,6 +30,11 @@ public:
 
     /** Meter channel by index (0 … 12; others give the curve-output channel); never null. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
+    /** Audio channel offset of a named meter channel; never null. Any thread. */
+    DisplayChannelMutableBase* getDisplayChannel (FervidaDisplayChannel first, int offset = 0)
+    {
+        return getDisplayChannel (displayChannelIndex (first, offset));
+    }
 
     //==============================================================================
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;

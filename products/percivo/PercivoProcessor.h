@@ -30,6 +30,11 @@ public:
 
     /** Meter channel by index; never null. Any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
+    /** Audio channel or band offset of a named meter channel group; never null. Any thread. */
+    DisplayChannelMutableBase* getDisplayChannel (PercivoDisplayChannel first, int offset = 0)
+    {
+        return getDisplayChannel (displayChannelIndex (first, offset));
+    }
 
     //==============================================================================
     void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override;

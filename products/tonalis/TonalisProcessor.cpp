@@ -86,17 +86,18 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
 
 DisplayChannelMutableBase* TonalisProcessor::getDisplayChannel (int index)
 {
+    using Channel = TonalisDisplayChannel;
     auto& s = sharedState;
-    if (index >= 0 && index < 8)
-    {
-        decltype (&s.inputPeakChannel) groups[] = { &s.inputPeakChannel, &s.outputPeakChannel, &s.inputRmsChannel,
-                                                    &s.outputRmsChannel };
-        return (*groups[index / 2])[(size_t) (index % 2)].get();
-    }
-    if (index >= 8 && index < 8 + maxBands)
-        return s.bandInputChannel[(size_t) (index - 8)].get();
-    if (index >= 8 + maxBands && index < numDisplayChannels)
-        return s.bandOutputChannel[(size_t) (index - 8 - maxBands)].get();
+    const DisplayChannelRun<Channel, std::unique_ptr<DisplayChannelDB>> runs[] = {
+        { Channel::inputPeak, s.inputPeakChannel.data(), TonalisSharedState::numLanes },
+        { Channel::outputPeak, s.outputPeakChannel.data(), TonalisSharedState::numLanes },
+        { Channel::inputRms, s.inputRmsChannel.data(), TonalisSharedState::numLanes },
+        { Channel::outputRms, s.outputRmsChannel.data(), TonalisSharedState::numLanes },
+        { Channel::bandInput, s.bandInputChannel.data(), maxBands },
+        { Channel::bandOutput, s.bandOutputChannel.data(), maxBands }
+    };
+    if (auto* owner = findDisplayChannel (runs, index))
+        return owner->get();
 
     // Negative indices too: a page asking beyond the table gets a valid channel.
     return s.bandOutputChannel[0].get();

@@ -26,7 +26,7 @@ class TonalisProcessor : public FilterbankAudioProcessor, public juce::Timer
 {
 public:
     static constexpr int numEngines = 7;
-    static constexpr int numDisplayChannels = 60;
+    static constexpr int numDisplayChannels = displayChannelIndex (TonalisDisplayChannel::count);
 
     TonalisProcessor();
     ~TonalisProcessor() override;
@@ -38,6 +38,11 @@ public:
         output RMS), 8–33 the band inputs, 34–59 the band outputs. Any other index gives
         band 1's output channel. Never null; any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
+    /** Audio channel or band offset of a named meter channel group; never null. Any thread. */
+    DisplayChannelMutableBase* getDisplayChannel (TonalisDisplayChannel first, int offset = 0)
+    {
+        return getDisplayChannel (displayChannelIndex (first, offset));
+    }
 
     /** The older index-based set: a normalised value for an older band gain (dB) also
         moves that band's percentage, in hosts other than VST3. Any thread. */

@@ -134,7 +134,6 @@ TEST_F (EditorFixture, OpensAtDesignSizeShowsAndHidesPagesAndFollowsScale)
 
     EXPECT_FALSE (main.builtForOpenGL);
     EXPECT_EQ (editor->getOpenGLContext(), nullptr);
-    EXPECT_EQ (processor->activeRenderer, nullptr);
     EXPECT_EQ (editor->getWidth(), 1000);
     EXPECT_EQ (editor->getHeight(), 752);
     EXPECT_EQ (editor->getNavBar()->getBounds(), juce::Rectangle<int> (0, 0, 1000, 32));
@@ -245,13 +244,12 @@ TEST_F (EditorFixture, OpenGLIsUsedOnScreenAndNeverWhenOffOrWithoutAContextInTim
         ASSERT_NE (editor->getMainPage(), nullptr);
         EXPECT_TRUE (editor->main().builtForOpenGL);
         EXPECT_NE (editor->getOpenGLContext(), nullptr);
-        EXPECT_EQ (processor->activeRenderer, static_cast<ManagedOpenGLRenderer*> (editor.get()));
+        EXPECT_EQ (editor->main().display.getRenderer(), static_cast<ManagedOpenGLRenderer*> (editor.get()));
         EXPECT_EQ (editor->getNumRegisteredComponents(), 1); // the live page only; previews draw in software
         editor->main().repaint();
         pumpMessagesUntil ([&] { return editor->main().display.frames.load() > 0; }, 3000);
         EXPECT_GT (editor->main().display.frames.load(), 0);
     }
-    EXPECT_EQ (processor->activeRenderer, nullptr);
 
     // Not on screen: no context comes up, so software after the waiting ticks.
     {
@@ -270,7 +268,6 @@ TEST_F (EditorFixture, OpenGLIsUsedOnScreenAndNeverWhenOffOrWithoutAContextInTim
         auto editor = open (true);
         EXPECT_FALSE (editor->main().builtForOpenGL);
         EXPECT_EQ (editor->getOpenGLContext(), nullptr);
-        EXPECT_EQ (processor->activeRenderer, nullptr);
     }
 }
 
@@ -284,7 +281,6 @@ TEST_F (EditorFixture, ClosesCleanlyWithTicksMessagesAndTheTestPending)
             TestEditor editor (*processor);
             EXPECT_TRUE (editor.isTesting());
         }
-        EXPECT_EQ (processor->activeRenderer, nullptr);
 
         // Closed with scheme and scale messages and frames still on their way.
         auto editor = open (true);
@@ -293,7 +289,6 @@ TEST_F (EditorFixture, ClosesCleanlyWithTicksMessagesAndTheTestPending)
         editor->main().repaint();
         editor.reset();
         pumpMessages (100);
-        EXPECT_EQ (processor->activeRenderer, nullptr);
     }
 }
 
@@ -335,14 +330,13 @@ TEST_F (EditorFixture, OpensAndClosesTwoHundredTimesWhileAudioRuns)
     audio.join();
     EXPECT_GT (processor->blocks.load(), 0);
     EXPECT_GT (drawnThroughOpenGL, 0);
-    EXPECT_EQ (processor->activeRenderer, nullptr);
 }
 
 TEST_F (EditorFixture, ADisplayIsInOneDrawListAtMostAndLeavesItWhenItsRendererIsCleared)
 {
     // The renderer's list is what frames walk: an entry left behind would be drawn after its display is gone.
     juce::Component target;
-    ManagedOpenGLRenderer first (&target, processor.get(), false), second (&target, processor.get(), false);
+    ManagedOpenGLRenderer first (&target, false), second (&target, false);
     {
         CountingDisplay display;
         display.setRenderer (&first);

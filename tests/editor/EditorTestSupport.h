@@ -81,16 +81,16 @@ public:
 class TestMainPage : public RecordingPage
 {
 public:
-    TestMainPage (EditorTestProcessor& p, ManagedTimerSource& timers, bool openGL)
-        : RecordingPage (true, 60), builtForOpenGL (openGL), meters (*p.showMetersParameter, &timers, p.uiScaleParameter),
-          scheme (*p.colourSchemeParameter, &timers), mini (*p.colourSchemeParameter, &timers)
+    TestMainPage (EditorTestProcessor& p, const MainPageSetup& setup)
+        : RecordingPage (true, 60), builtForOpenGL (setup.drawsThroughOpenGL),
+          meters (*p.showMetersParameter, &setup.timers, p.uiScaleParameter), scheme (*p.colourSchemeParameter, &setup.timers),
+          mini (*p.colourSchemeParameter, &setup.timers)
     {
         addAndMakeVisible (meters);
         addAndMakeVisible (scheme);
         addAndMakeVisible (mini);
         addAndMakeVisible (display);
-        if (openGL)
-            display.setRenderer (p.activeRenderer);
+        display.setRenderer (setup.displayRenderer());
     }
 
     void resized() override
@@ -115,7 +115,7 @@ public:
 
     std::unique_ptr<OrvanePage> createMainPage (bool openGL) override
     {
-        return std::make_unique<TestMainPage> (productProcessor, *this, openGL);
+        return std::make_unique<TestMainPage> (productProcessor, mainPageSetup (openGL));
     }
     std::unique_ptr<OrvanePage> createSettingsPage() override { return std::make_unique<RecordingPage> (false, -1); }
 

@@ -16,7 +16,7 @@ public:
 
     std::unique_ptr<OrvanePage> createMainPage (bool openGL) override
     {
-        return std::make_unique<TestMainPage> (productProcessor, *this, openGL);
+        return std::make_unique<TestMainPage> (productProcessor, mainPageSetup (openGL));
     }
     std::unique_ptr<OrvanePage> createSettingsPage() override { return std::make_unique<RecordingPage> (false, -1); }
 

@@ -2,7 +2,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class ManagedOpenGLRenderer;
 class DisplayChannelMutableBase;
 
 /** The layer the editor's rendering switch and the meter displays talk to. */
@@ -21,8 +20,4 @@ public:
         juce::ignoreUnused (index);
         return nullptr;
     }
-
-    /** The open editor's renderer while its OpenGL context is attached, else null.
-        Written and read on the message thread only. */
-    ManagedOpenGLRenderer* activeRenderer = nullptr;
 };

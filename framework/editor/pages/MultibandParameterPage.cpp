@@ -26,7 +26,8 @@ void describeMacro (HorizontalSliderMacroComponent& macro, const MultibandPageDe
 } // namespace
 
 MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, const MultibandPageDescription& d,
-                                                ManagedTimerSource* timerSource, void* displayOwner, bool softwareOnly)
+                                                ManagedTimerSource* timerSource, void* displayOwner,
+                                                ManagedOpenGLRenderer* renderer)
     : firstMacro (parameterOf (p, d.firstMacro.sliderId), timerSource, parameterOf (p, d.firstMacro.onOffId), p.uiScaleParameter),
       secondMacro (parameterOf (p, d.secondMacro.sliderId), timerSource, parameterOf (p, d.secondMacro.onOffId),
                    p.uiScaleParameter),
@@ -37,11 +38,11 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
       drawCurveParameter (&parameterOf (p, d.drawCurveId))
 {
     // The bars go through OpenGL only when the editor has a context and this page may use it.
-    const auto openGL = p.activeRenderer != nullptr && ! softwareOnly;
+    const auto openGL = renderer != nullptr;
     meterField = std::make_unique<MultibandMeterSliderField> (p, d, displayOwner, timerSource, openGL ? nullptr : timerSource);
     meterField->setOpenGLMode (openGL);
     addAndMakeVisible (*meterField);
-    meterField->setRenderer (openGL ? p.activeRenderer : nullptr);
+    meterField->setRenderer (renderer);
 
     addAndMakeVisible (yAxis);
     meterField->setRangeWithSkew (d.barMinimum, d.barMaximum, d.barSkew);

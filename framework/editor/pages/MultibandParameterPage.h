@@ -14,6 +14,7 @@
 #include <gui/ParameterToggleButton.h>
 
 class FilterbankAudioProcessor;
+class ManagedOpenGLRenderer;
 
 /** A filter-bank product's per-band page: a row of faders (one per band, bound to the
     description's band parameters) in front of band meter bars, with a solo button and
@@ -34,9 +35,10 @@ public:
     static constexpr int maxBands = 26;
 
     /** description: must outlive the page. displayOwner: handed to the bar display.
-        softwareOnly: never draw through OpenGL (preview pages). */
+        renderer: the editor's renderer the bars draw through, null to draw them in
+        software (preview pages, software editors); it outlives the page. */
     MultibandParameterPage (FilterbankAudioProcessor& processor, const MultibandPageDescription& description,
-                            ManagedTimerSource* timerSource, void* displayOwner, bool softwareOnly);
+                            ManagedTimerSource* timerSource, void* displayOwner, ManagedOpenGLRenderer* renderer);
     ~MultibandParameterPage() override;
 
     /** The band-count update of the owning page: n bands (1 ... 26, else nothing), the

@@ -3,6 +3,7 @@
 #include "SettingsLayout.h"
 
 #include <core/processor/OrvaneAudioProcessor.h>
+#include <core/state/ProcessorStateSnapshot.h>
 #include <gui/OrvaneLookAndFeel.h>
 #include <gui/UrlLauncher.h>
 #include <presets/OrvanePresetManager.h>
@@ -115,10 +116,6 @@ void OrvaneSettingsPage::saveDefaultPreset()
 {
     if (processor.presetManager == nullptr)
         return;
-    juce::var mappings;
-    {
-        const juce::ScopedLock lock (processor.stateLock);
-        mappings = processor.getMidiMappingsAsVar();
-    }
-    processor.presetManager->saveAsDefaultPreset (processor.getStateAsVar(), mappings);
+    const auto snapshot = ProcessorStateSnapshot::take (processor);
+    processor.presetManager->saveAsDefaultPreset (snapshot.state, snapshot.midiMappings);
 }

@@ -8,17 +8,9 @@ AltivoEditor::AltivoEditor (AltivoProcessor& p) : WithPresetBrowser (p, designWi
 
 AltivoEditor::~AltivoEditor() = default;
 
-void AltivoEditor::initialiseUI (bool openGL)
-{
-    livePageBuilt = false;
-    WithPresetBrowser::initialiseUI (openGL);
-}
-
 std::unique_ptr<OrvanePage> AltivoEditor::createMainPage (bool openGLPage)
 {
-    const auto role = livePageBuilt ? AltivoMainPage::Role::preview : AltivoMainPage::Role::live;
-    livePageBuilt = true;
-    return std::make_unique<AltivoMainPage> (productProcessor, *this, openGLPage, role);
+    return std::make_unique<AltivoMainPage> (productProcessor, mainPageSetup (openGLPage));
 }
 
 std::unique_ptr<OrvanePage> AltivoEditor::createSettingsPage()

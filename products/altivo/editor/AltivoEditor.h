@@ -16,12 +16,6 @@ public:
     explicit AltivoEditor (AltivoProcessor& processor);
     ~AltivoEditor() override;
 
-    /** The first page built after the rendering test is the live one; the two after it
-        are the preset pages' inert previews. */
     std::unique_ptr<OrvanePage> createMainPage (bool openGLPage) override;
     std::unique_ptr<OrvanePage> createSettingsPage() override;
-    void initialiseUI (bool openGL) override;
-
-private:
-    bool livePageBuilt = false;
 };

@@ -4,90 +4,68 @@
 
 namespace AltivoMainLayout
 {
+using PageLayout::nonNegative;
+using PageLayout::Row;
+
 namespace
 {
-/** A horizontal run of pieces taken left to right from what is left of a span. */
-struct Row
+PageHeaderLayout::Style headerStyle()
 {
-    int x, right, y, height;
-
-    Rect take (int width)
-    {
-        const auto w = std::clamp (width, 0, std::max (0, right - x));
-        const Rect piece (x, y, w, std::max (0, height));
-        x += w;
-        return piece;
-    }
-    void skip (int width) { take (width); }
-};
-
-Rect nonNegative (int x, int y, int w, int h)
-{
-    return { x, y, std::max (0, w), std::max (0, h) };
+    PageHeaderLayout::Style style;
+    style.makerLogoWidth = 105.0f;
+    style.centredSwitches = true;
+    style.switchBandMaxWidth = 200.0f;
+    style.ruleInsetRight = 120.0f;
+    style.bodyGap = 10.0f;
+    return style;
 }
 } // namespace
 
 Layout compute (const Inputs& in)
 {
     const auto s = in.scale;
-    const auto k = [s] (float length) { return static_cast<int> (length * s); };
+    const PageLayout::Scaled k { s };
     const auto W = in.width, H = in.height;
     Layout out;
 
-    // Header.
-    const auto top = std::min (k (5), H);
-    const auto headerHeight = std::clamp (k (35), 0, H - top);
-    const auto x0 = std::min (k (5), W);
-    const auto xr = std::max (x0, W - k (5));
-    Row header { x0, xr, top, headerHeight };
-    out.wideLogo = header.take (k (208));
-    Row right { header.x, std::max (header.x, xr - 1), top, headerHeight };
-    const auto smallLogoWidth = std::min (k (105), right.right - right.x);
-    out.smallLogo = { right.right - smallLogoWidth, top, smallLogoWidth, headerHeight };
-    right.right -= smallLogoWidth;
-    right.skip (k (25));
-    const auto inset = static_cast<int> ((static_cast<float> (headerHeight) - 19.0f * s) * 0.5f);
-    Row group { right.x, std::min (right.right, right.x + k (200)), top + inset, headerHeight - 2 * inset };
-    out.activeButton = group.take (k (50));
-    group.skip (k (5));
-    out.deltaButton = group.take (static_cast<int> (static_cast<float> (k (50)) * 0.4f));
-    group.skip (k (5));
-    out.matchLevelSwitch = group.take (k (19));
-    out.matchLevelCaption = group.take (in.matchLevelTextWidth);
+    // Header, with the match-level switch after the delta switch.
+    out.header = PageHeaderLayout::compute (W, H, s, headerStyle());
+    const auto& header = out.header;
+    out.wideLogo = header.wordmark;
+    out.smallLogo = header.makerLogo;
+    out.activeButton = header.activeButton;
+    out.deltaButton = header.deltaButton;
+    auto switches = header.moreSwitches;
+    out.matchLevelSwitch = switches.take (k (19));
+    out.matchLevelCaption = switches.take (in.matchLevelTextWidth);
+    out.headerRule = header.rule;
+    const auto x0 = header.contentLeft, xr = header.contentRight;
+    const auto y1 = header.bodyTop;
 
-    const auto ruleY = top + headerHeight + k (5);
-    out.headerRule = nonNegative (x0 + k (100), ruleY, (xr - k (120)) - (x0 + k (100)), 1);
-    const auto y1 = std::min (H, ruleY + 1 + k (10));
-
-    // Left column: caption, knob row, meter.
-    const auto p = in.knobMargin;
+    // Left column: 70 units, the last 10 of them the rule's.
     const auto leftContent = std::max (0, std::min (k (70), xr - x0) - k (10));
-    const auto knobY = y1 + k (14) + k (4);
-    const auto meterY = knobY + k (19) + k (6);
-    out.inputCaption = nonNegative (x0, y1, leftContent, std::min (k (14), H - y1));
-    out.inputKnob = nonNegative (x0 - p, knobY - p, leftContent + 2 * p, k (19) + 2 * p);
-    out.inputMeter = nonNegative (x0, meterY, leftContent, H - meterY);
-    const auto ruleTop = y1 + k (39);
-    const auto ruleHeight = (H - k (5)) - ruleTop;
-    out.leftColumnRule = nonNegative (x0 + leftContent, ruleTop, k (10), ruleHeight);
+    out.inputColumn = LevelColumnLayout::compute ({ nonNegative (x0, y1, leftContent, H - y1), s, in.knobMargin });
+    out.inputCaption = out.inputColumn.caption;
+    out.inputKnob = out.inputColumn.knob;
+    out.inputMeter = out.inputColumn.meter;
+    out.leftColumnRule = LevelColumnLayout::rule (x0 + leftContent, k (10), y1, H, s);
 
-    // Right column: caption, knob row with the mode selector, meter.
+    // Right column: 90 units after its rule, the knob 15 units in, with the mode selector.
     const auto rightColumnX = std::max (x0 + k (70), xr - k (90));
     const auto rightContentX = std::min (xr, rightColumnX + k (10));
-    const auto rightContent = xr - rightContentX;
-    out.outputCaption = nonNegative (rightContentX, y1, rightContent, std::min (k (14), H - y1));
-    const auto selectorWidth = std::min (k (15), rightContent);
-    out.outputModeSelector = nonNegative (xr - selectorWidth, knobY, selectorWidth, k (19));
-    const auto knobSpace = nonNegative (rightContentX + k (15), knobY, rightContent - selectorWidth - k (15), k (19));
-    out.autoButton = knobSpace;
-    out.outputKnob = nonNegative (knobSpace.getX() - p, knobY - p, knobSpace.getWidth() + 2 * p, knobSpace.getHeight() + 2 * p);
-    out.outputMeter = nonNegative (rightContentX, meterY, rightContent, H - meterY);
+    out.outputColumn = LevelColumnLayout::compute (
+        { nonNegative (rightContentX, y1, xr - rightContentX, H - y1), s, in.knobMargin, 15.0f, true });
+    out.outputCaption = out.outputColumn.caption;
+    out.outputModeSelector = out.outputColumn.modeSelector;
+    out.outputKnob = out.outputColumn.knob;
+    out.autoButton = out.outputColumn.autoButton;
+    out.outputMeter = out.outputColumn.meter;
 
     // Middle area.
     const auto xm = std::min (x0 + k (70), rightColumnX);
     const auto middleRight = std::max (xm, rightColumnX - k (10));
     const auto mw = middleRight - xm;
-    out.rightColumnRule = nonNegative (middleRight, ruleTop, rightColumnX - middleRight, ruleHeight);
+    out.rightColumnRule = LevelColumnLayout::rule (middleRight, rightColumnX - middleRight, y1, H, s);
 
     const auto meterRowHeight = static_cast<int> (0.044444449f * static_cast<float> (H));
     const auto meterButtonWidth = static_cast<int> (0.14285715f * static_cast<float> (W));
@@ -109,17 +87,17 @@ Layout compute (const Inputs& in)
     out.displays = nonNegative (dx, displayTop, dw, f - k (13) - k (5));
 
     const auto& t = in.bandMeterTextWidths;
-    Row switches { dx
-                       + std::min (dw,
-                                   static_cast<int> (
-                                       (static_cast<float> (dw) - 49.0f * s - static_cast<float> (t[0] + t[1] + t[2])) * 0.5f)),
-                   dx + dw, yd, out.switchRowHeight };
+    Row switchRow { dx
+                        + std::min (dw,
+                                    static_cast<int> (
+                                        (static_cast<float> (dw) - 49.0f * s - static_cast<float> (t[0] + t[1] + t[2])) * 0.5f)),
+                    dx + dw, yd, out.switchRowHeight };
     for (size_t i = 0; i < 3; ++i)
     {
         if (i > 0)
-            switches.skip (k (5));
-        out.bandMeterSwitches[i] = switches.take (k (13));
-        out.bandMeterCaptions[i] = switches.take (t[i]);
+            switchRow.skip (k (5));
+        out.bandMeterSwitches[i] = switchRow.take (k (13));
+        out.bandMeterCaptions[i] = switchRow.take (t[i]);
     }
     const auto& u = in.stackSpreadTextWidths;
     Row choices {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <editor/mainpage/LevelColumnLayout.h>
+#include <editor/mainpage/PageHeaderLayout.h>
 
 #include <array>
 
@@ -27,6 +28,11 @@ using Rect = juce::Rectangle<int>;
 
 struct Layout
 {
+    /** The shared parts' bounds, as the header and the level columns take them. */
+    PageHeaderLayout::Bounds header;
+    LevelColumnLayout::Bounds inputColumn, outputColumn;
+
+    // Every child's rectangle by name (the header's and columns' ones repeated).
     Rect wideLogo, smallLogo, activeButton, deltaButton, matchLevelSwitch, matchLevelCaption, headerRule;
     Rect inputCaption, inputKnob, inputMeter, leftColumnRule;
     Rect outputCaption, outputModeSelector, outputKnob, autoButton, outputMeter, rightColumnRule;

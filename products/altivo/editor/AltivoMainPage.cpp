@@ -9,8 +9,9 @@
 #include "MasterParameterPage.h"
 
 #include <core/processor/OrvaneIdentifiers.h>
-#include <editor/ManagedOpenGLRenderer.h>
-#include <editor/ScalableMultiPageOpenGLEditor.h>
+#include <editor/mainpage/ControlText.h>
+#include <editor/mainpage/MainPageMessages.h>
+#include <editor/pages/FilterbankMessageRows.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -20,21 +21,7 @@ constexpr int subModuleGroup = 1;
 constexpr int meterViewGroup = 2;
 constexpr int spreadGroup = 10;
 
-struct ButtonText
-{
-    const char* name;
-    const char* caption;
-    const char* tooltip;
-
-    void applyTo (juce::Button& button) const
-    {
-        button.setName (name);
-        button.setButtonText (caption);
-        button.setTooltip (tooltip);
-    }
-};
-
-const ButtonText subModuleTexts[] = {
+const ControlText subModuleTexts[] = {
     { "Master Parameters", "MAIN PARAMETERS", "The main controls of the limiter" },
     { "Filterbank Parameters", "FILTER BANK", "Number and spacing of the frequency bands" },
     { "LIMITER and EQ Parameters", "LIMITER/EQ", "Gain of each band" },
@@ -42,7 +29,13 @@ const ButtonText subModuleTexts[] = {
     { "Clipper Parameters", "CLIPPER", "The final clipping stage" },
 };
 
-const ButtonText meterViewTexts[] = {
+const ControlText matchLevelText { "Match Level", "MATCH LEVEL",
+                                   "While processing is off, raises the dry signal to the processed level" };
+const ControlText stackText { "Stack Gain Reduction Waveforms", "", "Draws the band traces on top of each other" };
+const ControlText spreadText { "Spread Gain Reduction Waveforms", "", "Draws each band's trace in a row of its own" };
+const ControlText gainLockText { "Gain Lock", "GAIN LOCK", "Keeps the gain settings as they are when a preset loads" };
+
+const ControlText meterViewTexts[] = {
     { "Meter 1", "INPUT/OUTPUT", "Input and output levels over time" },
     { "Meter 2", "GAIN REDUCTION", "Gain reduction of each band over time (lower bands are darker)" },
     { "Meter 3", "FILTER BANK", "Input, output and gain reduction of each band" },
@@ -62,33 +55,41 @@ const BandMeterText bandMeterTexts[] = {
     { "Band Gain Reduction Meters", "GRMeters", "Gain Reduction Meters", "Shows the gain reduction of each band" },
 };
 
+PageHeader::Texts headerTexts()
+{
+    return { PluginInfoComponent::tooltipFor ("Altivo", JucePlugin_VersionString), "Switches all processing on or off",
+             "Plays only the difference between the input and the output: what these settings change." };
+}
+
+namespace Messages = MainPageMessages;
 } // namespace
 
-AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, bool openGL, Role pageRole)
-    : ManagedTimer (&timers), processor (p), timerSource (timers), uiScale (p.uiScaleParameter), useOpenGL (openGL),
-      role (pageRole), navComponent (p, timers), activeButton (*p.activeParameter, &timers, uiScale),
-      deltaButton (*p.deltaParameter, &timers, uiScale), matchLevelButton (*p.matchLevelParameter, &timers),
-      matchLevelCaption (*p.matchLevelParameter, &timers, "MatchLevel", "Match Level", uiScale),
-      stackChoice (*p.reductionSpreadParameter, spreadGroup, 0, 2, &timers),
-      spreadChoice (*p.reductionSpreadParameter, spreadGroup, 1, 2, &timers),
+AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSetup)
+    : OrvaneMainPage (pageSetup), processor (p), uiScale (p.uiScaleParameter), navComponent (p, pageSetup.timers),
+      header ({ AltivoWideLogo::svg, AltivoWideLogo::svgSize }, { AltivoLogo::svg, AltivoLogo::svgSize }, headerTexts(),
+              *p.activeParameter, *p.deltaParameter, pageSetup.timers, uiScale),
+      matchLevelButton (*p.matchLevelParameter, &pageSetup.timers),
+      matchLevelCaption (*p.matchLevelParameter, &pageSetup.timers, "MatchLevel", "Match Level", uiScale),
+      stackChoice (*p.reductionSpreadParameter, spreadGroup, 0, 2, &pageSetup.timers),
+      spreadChoice (*p.reductionSpreadParameter, spreadGroup, 1, 2, &pageSetup.timers),
       stackCaption ("StackGRWaves", "Stack Waveforms", uiScale), spreadCaption ("SpreadGRWaves", "Spread Waveforms", uiScale),
-      subModuleTitle ("SubModules", "ALTIVO SUB-MODULES", uiScale),
-      wideLogo (AltivoWideLogo::svg, AltivoWideLogo::svgSize, juce::Colour (0xff000000),
-                PluginInfoComponent::tooltipFor ("Altivo", JucePlugin_VersionString)),
-      smallLogo (AltivoLogo::svg, AltivoLogo::svgSize, juce::Colour (0xff000000),
-                 PluginInfoComponent::tooltipFor ("Altivo", JucePlugin_VersionString)),
-      timeAxis (uiScale), historyAxisLeft (0.25f, uiScale), historyAxisRight (0.25f, uiScale), barAxisLeft (0.25f, uiScale),
-      barAxisRight (0.25f, uiScale), frequencyRow (uiScale), masterPage (std::make_unique<MasterParameterPage> (p, &timers)),
-      filterBankPage (p, timers), gainPage (p, AltivoBandPages::gainPage(), &timers, &pageLock, ! openGL),
-      transientPage (p, AltivoBandPages::transientPage(), &timers, &pageLock, ! openGL),
-      clipperPage (std::make_unique<ClipperParameterPage> (p, &timers, openGL)),
-      inputMeter (TickMeter::scaleOnLeft, &timers, uiScale), outputMeter (TickMeter::scaleOnRight, &timers, uiScale),
-      inputKnob (*p.inputLevelParameter, &timers, uiScale), outputKnob (*p.outputLevelParameter, &timers, uiScale),
-      autoButton (*p.outputCompensationParameter, &timers, uiScale), outputModeSelector (*p.outputControlParameter, &timers),
-      inputCaption ("Input", "INPUT", uiScale), outputCaption ("Output", "OUTPUT", uiScale),
-      historyDisplay (&timers, p.showMetersParameter, p.meterBrightnessParameter, uiScale), barDisplay (&pageLock, &timers),
-      tutorial (*this)
+      subModuleTitle ("SubModules", "ALTIVO SUB-MODULES", uiScale), timeAxis (uiScale), historyAxisLeft (0.25f, uiScale),
+      historyAxisRight (0.25f, uiScale), barAxisLeft (0.25f, uiScale), barAxisRight (0.25f, uiScale), frequencyRow (uiScale),
+      masterPage (std::make_unique<MasterParameterPage> (p, &pageSetup.timers)), filterBankPage (p, pageSetup.timers),
+      gainPage (p, AltivoBandPages::gainPage(), &pageSetup.timers, &pageLock, pageSetup.displayRenderer()),
+      transientPage (p, AltivoBandPages::transientPage(), &pageSetup.timers, &pageLock, pageSetup.displayRenderer()),
+      clipperPage (std::make_unique<ClipperParameterPage> (p, &pageSetup.timers, pageSetup.displayRenderer())),
+      inputLevel (TickMeter::scaleOnLeft, *p.inputLevelParameter, pageSetup.timers, uiScale,
+                  { "Input", "INPUT", "Gain before the limiter" }),
+      outputLevel (TickMeter::scaleOnRight, *p.outputLevelParameter, pageSetup.timers, uiScale,
+                   { "Output", "OUTPUT", "Gain after the limiter" },
+                   { *p.outputCompensationParameter, *p.outputControlParameter,
+                     "Takes back at the output the gain the limiter and clipper add" }),
+      historyDisplay (&pageSetup.timers, p.showMetersParameter, p.meterBrightnessParameter, uiScale),
+      barDisplay (&pageLock, &pageSetup.timers), messages (p, *this, messageRows()),
+      tour (*this, p, seenTutorialKey, pageSetup.role)
 {
+    auto& timers = pageSetup.timers;
     for (size_t i = 0; i < subModuleButtons.size(); ++i)
         subModuleButtons[i] = std::make_unique<FilledRadioButton> (*p.pageParameter, subModuleGroup, static_cast<int> (i),
                                                                    static_cast<int> (subModuleButtons.size()), &timers, uiScale);
@@ -104,22 +105,12 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, 
             *bandMeterParameters[i], &timers, bandMeterTexts[i].captionName, bandMeterTexts[i].caption, uiScale);
     }
 
-    p.addListener (this);
     p.addActionListener (this);
     addActionListener (this);
 
-    addAndMakeVisible (activeButton);
-    activeButton.setName ("Active");
-    activeButton.setButtonText ("ACTIVE");
-    activeButton.setTooltip ("Switches all processing on or off");
-    addAndMakeVisible (deltaButton);
-    deltaButton.setName ("Delta");
-    deltaButton.setButtonText (juce::String::charToString (static_cast<juce::juce_wchar> (0x2206)));
-    deltaButton.setTooltip ("Plays only the difference between the input and the output: what these settings change.");
+    header.addTo (*this);
     addAndMakeVisible (matchLevelButton);
-    matchLevelButton.setName ("Match Level");
-    matchLevelButton.setButtonText ("MATCH LEVEL");
-    matchLevelButton.setTooltip ("While processing is off, raises the dry signal to the processed level");
+    matchLevelText.applyTo (matchLevelButton);
     addAndMakeVisible (matchLevelCaption);
     matchLevelCaption.getFaceLabel().setJustificationType (juce::Justification (17));
     matchLevelCaption.getFaceLabel().setBorderSize (juce::BorderSize<int> (2));
@@ -149,15 +140,13 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, 
         bandMeterCaptions[i]->getFaceLabel().setBorderSize (juce::BorderSize<int> (2));
     }
     addAndMakeVisible (stackChoice);
-    stackChoice.setName ("Stack Gain Reduction Waveforms");
-    stackChoice.setTooltip ("Draws the band traces on top of each other");
+    stackText.applyTo (stackChoice);
     addAndMakeVisible (stackCaption);
-    stackCaption.setTooltip ("Draws the band traces on top of each other");
+    stackCaption.setTooltip (stackText.tooltip);
     addAndMakeVisible (spreadChoice);
-    spreadChoice.setName ("Spread Gain Reduction Waveforms");
-    spreadChoice.setTooltip ("Draws each band's trace in a row of its own");
+    spreadText.applyTo (spreadChoice);
     addAndMakeVisible (spreadCaption);
-    spreadCaption.setTooltip ("Draws each band's trace in a row of its own");
+    spreadCaption.setTooltip (spreadText.tooltip);
     for (auto* caption : { &stackCaption, &spreadCaption })
     {
         caption->setJustificationType (juce::Justification::centredLeft);
@@ -170,10 +159,6 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, 
     subModuleTitle.setJustificationType (juce::Justification::centred);
     addAndMakeVisible (titleRuleLeft);
     addAndMakeVisible (titleRuleRight);
-    addAndMakeVisible (wideLogo);
-    addAndMakeVisible (smallLogo);
-    headerRule.colourMix = 0.5f;
-    addAndMakeVisible (headerRule);
 
     timeAxis.margin = 5;
     timeAxis.addSecondLabels();
@@ -190,65 +175,24 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, 
                                                                 clipperPage.get() })
         addChildComponent (page);
 
-    leftColumnRule.colourMix = 0.5f;
-    rightColumnRule.colourMix = 0.5f;
-    addAndMakeVisible (leftColumnRule);
-    addAndMakeVisible (rightColumnRule);
-
-    inputMeter.addChannel (p.getDisplayChannel (4), 0, false, false, 0);
-    inputMeter.addChannel (p.getDisplayChannel (8), 0, true, false, 0);
+    using Channel = AltivoDisplayChannel;
+    inputLevel.addLevels (0, p.getDisplayChannel (Channel::inputPeak, 0), p.getDisplayChannel (Channel::inputRms, 0));
     if (p.getTotalNumInputChannels() >= 2)
-    {
-        inputMeter.addChannel (p.getDisplayChannel (5), 1, false, false, 0);
-        inputMeter.addChannel (p.getDisplayChannel (9), 1, true, false, 0);
-    }
-    outputMeter.addChannel (p.getDisplayChannel (3), 0, false, true, 3);
-    outputMeter.addChannel (p.getDisplayChannel (6), 1, false, false, 0);
-    outputMeter.addChannel (p.getDisplayChannel (10), 1, true, false, 0);
+        inputLevel.addLevels (1, p.getDisplayChannel (Channel::inputPeak, 1), p.getDisplayChannel (Channel::inputRms, 1));
+    outputLevel.meter.addChannel (p.getDisplayChannel (Channel::gainReduction), 0, false, true, 3);
+    outputLevel.addLevels (1, p.getDisplayChannel (Channel::outputPeak, 0), p.getDisplayChannel (Channel::outputRms, 0));
     if (p.getTotalNumOutputChannels() >= 2)
-    {
-        outputMeter.addChannel (p.getDisplayChannel (7), 2, false, false, 0);
-        outputMeter.addChannel (p.getDisplayChannel (11), 2, true, false, 0);
-    }
-    addAndMakeVisible (inputMeter);
-    addAndMakeVisible (outputMeter);
-
-    inputKnob.numDecimals = 1;
-    outputKnob.numDecimals = 1;
-    inputKnob.setTooltip ("Gain before the limiter");
-    outputKnob.setTooltip ("Gain after the limiter");
-    addAndMakeVisible (inputKnob);
-    addChildComponent (outputKnob);
-    autoButton.setButtonText ("AUTO");
-    autoButton.setTooltip ("Takes back at the output the gain the limiter and clipper add");
-    addChildComponent (autoButton);
-    outputModeSelector.setWantsKeyboardFocus (false);
-    addAndMakeVisible (outputModeSelector);
-    for (auto* caption : { &inputCaption, &outputCaption })
-    {
-        caption->setJustificationType (juce::Justification::centred);
-        caption->setBorderSize ({});
-        caption->setInterceptsMouseClicks (false, false);
-        caption->setEditable (false);
-        caption->setFont (caption->getFont().withTypefaceStyle ("Bold"));
-        addAndMakeVisible (*caption);
-    }
+        outputLevel.addLevels (2, p.getDisplayChannel (Channel::outputPeak, 1), p.getDisplayChannel (Channel::outputRms, 1));
+    inputLevel.addTo (*this);
+    outputLevel.addTo (*this);
 
     addChildComponent (historyDisplay);
     addChildComponent (barDisplay);
-    const auto renderer = p.activeRenderer;
-    const auto drawsThroughOpenGL = useOpenGL && renderer != nullptr;
-    historyDisplay.setOpenGLMode (drawsThroughOpenGL);
-    barDisplay.setOpenGLMode (drawsThroughOpenGL);
-    if (drawsThroughOpenGL)
-    {
-        historyDisplay.setRenderer (renderer);
-        barDisplay.setRenderer (renderer);
-    }
-
-    autoOutputShown = p.outputControlParameter->getIndex() != 0;
-    autoButton.setVisible (autoOutputShown);
-    outputKnob.setVisible (! autoOutputShown);
+    auto* renderer = pageSetup.displayRenderer();
+    historyDisplay.setOpenGLMode (renderer != nullptr);
+    barDisplay.setOpenGLMode (renderer != nullptr);
+    historyDisplay.setRenderer (renderer);
+    barDisplay.setRenderer (renderer);
 
     // The axes and the frequency row overlap the displays' shaded frames.
     timeAxis.toFront (false);
@@ -263,42 +207,27 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, ManagedTimerSource& timers, 
     updateShowMeters();
 
     addTutorialSteps();
-    startTutorialIfWanted();
+    tour.start();
 }
 
 AltivoMainPage::~AltivoMainPage()
 {
-    processor.removeListener (this);
     processor.removeActionListener (this);
     removeActionListener (this);
     removeMouseListener (this);
-    // The tour goes first: its overlay is a child of this page.
-    tutorial.endTutorial (false);
+}
+
+std::vector<ParameterMessageTable::Row> AltivoMainPage::messageRows() const
+{
+    std::vector<ParameterMessageTable::Row> rows { { processor.meterSelectParameter, Messages::meterSelectionChange },
+                                                   { processor.reductionSpreadParameter, Messages::meterSelectionChange },
+                                                   { processor.pageParameter, Messages::parameterPageChange },
+                                                   { processor.showMetersParameter, Messages::showMetersChange } };
+    addFilterbankMessageRows (rows, processor, Messages::numFiltersChanged, Messages::filterBankChange);
+    return rows;
 }
 
 //==============================================================================
-void AltivoMainPage::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
-{
-    const auto is = [index] (const juce::AudioProcessorParameter* parameter) {
-        return parameter != nullptr && parameter->getParameterIndex() == index;
-    };
-    if (is (processor.meterSelectParameter) || is (processor.reductionSpreadParameter))
-        sendActionMessage (meterSelectionChange);
-    else if (is (processor.pageParameter))
-        sendActionMessage (parameterPageChange);
-    else if (is (processor.numFiltersParameter))
-        sendActionMessage (numFiltersChanged);
-    else if (is (processor.showMetersParameter))
-        sendActionMessage (showMetersChange);
-    else
-        for (size_t b = 0; b < FilterbankAudioProcessor::maxBands; ++b)
-            if (is (processor.centreParameters[b]) || is (processor.soloParameters[b]))
-            {
-                sendActionMessage (filterBankChange);
-                return;
-            }
-}
-
 void AltivoMainPage::actionListenerCallback (const juce::String& message)
 {
     const auto active = processor.activeParameter->isOn();
@@ -313,39 +242,29 @@ void AltivoMainPage::actionListenerCallback (const juce::String& message)
         historyDisplay.repaint();
         updateShowMeters();
     }
-    else if (message == numFiltersChanged)
+    else if (message == Messages::numFiltersChanged)
     {
         updateBandCount();
         updateMeterView();
     }
-    else if (message == filterBankChange)
+    else if (message == Messages::filterBankChange)
         updateBandCount();
-    else if (message == parameterPageChange)
+    else if (message == Messages::parameterPageChange)
         updateParameterPage();
-    else if (message == meterSelectionChange)
+    else if (message == Messages::meterSelectionChange)
         updateMeterView();
     else if (message == OrvaneIds::resetMetersMessage)
     {
-        inputMeter.resetPeaks();
-        outputMeter.resetPeaks();
+        inputLevel.meter.resetPeaks();
+        outputLevel.meter.resetPeaks();
     }
     else if (message == OrvaneIds::resetActiveMessage)
     {
         barDisplay.setActive (active);
         historyDisplay.setActive (active);
     }
-    else if (message == showMetersChange)
+    else if (message == Messages::showMetersChange)
         updateShowMeters();
-}
-
-void AltivoMainPage::managedTimerCallback()
-{
-    const auto automatic = processor.outputControlParameter->getIndex() != 0;
-    if (automatic == autoOutputShown)
-        return;
-    autoOutputShown = automatic;
-    autoButton.setVisible (autoOutputShown);
-    outputKnob.setVisible (! autoOutputShown);
 }
 
 void AltivoMainPage::updateShowMeters()
@@ -446,16 +365,7 @@ void AltivoMainPage::lookAndFeelChanged()
         component->setColour (juce::ToggleButton::tickDisabledColourId, colour);
     }
     updateMeterView();
-    // Through OpenGL this page paints no background: every frame starts from it.
-    if (auto* renderer = processor.activeRenderer)
-        renderer->setClearColour (findColour (OrvaneLookAndFeel::backgroundColourId));
-}
-
-void AltivoMainPage::paint (juce::Graphics& g)
-{
-    // Through OpenGL the renderer clears the frame; the previews and software pages fill it.
-    if (! useOpenGL)
-        g.fillAll (findColour (OrvaneLookAndFeel::backgroundColourId));
+    OrvaneMainPage::lookAndFeelChanged();
 }
 
 AltivoMainLayout::Inputs AltivoMainPage::measure()
@@ -464,7 +374,7 @@ AltivoMainLayout::Inputs AltivoMainPage::measure()
     in.width = getWidth();
     in.height = getHeight();
     in.scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
-    in.knobMargin = inputKnob.margin;
+    in.knobMargin = inputLevel.knob.margin;
     const auto k = [&in] (float length) { return static_cast<int> (length * in.scale); };
     const auto measured = [] (juce::Label& label, int height) {
         label.setBounds (0, 0, 0, height);
@@ -482,24 +392,11 @@ AltivoMainLayout::Inputs AltivoMainPage::measure()
 void AltivoMainPage::resized()
 {
     const auto l = AltivoMainLayout::compute (measure());
-    wideLogo.setBounds (l.wideLogo);
-    smallLogo.setBounds (l.smallLogo);
-    activeButton.setBounds (l.activeButton);
-    deltaButton.setBounds (l.deltaButton);
+    header.setBounds (l.header);
     matchLevelButton.setBounds (l.matchLevelSwitch);
     matchLevelCaption.setBounds (l.matchLevelCaption);
-    headerRule.setBounds (l.headerRule);
-
-    inputCaption.setBounds (l.inputCaption);
-    inputKnob.setBounds (l.inputKnob);
-    inputMeter.setBounds (l.inputMeter);
-    leftColumnRule.setBounds (l.leftColumnRule);
-    outputCaption.setBounds (l.outputCaption);
-    outputModeSelector.setBounds (l.outputModeSelector);
-    outputKnob.setBounds (l.outputKnob);
-    autoButton.setBounds (l.autoButton);
-    outputMeter.setBounds (l.outputMeter);
-    rightColumnRule.setBounds (l.rightColumnRule);
+    inputLevel.setBounds (l.inputColumn, l.leftColumnRule);
+    outputLevel.setBounds (l.outputColumn, l.rightColumnRule);
 
     for (size_t i = 0; i < 3; ++i)
     {
@@ -541,7 +438,7 @@ void AltivoMainPage::resized()
 
     // A running tour follows the layout: the dimming covers the page again and the
     // bubble points at where its target is now.
-    if (tutorial.getCurrentStep() >= 0)
+    if (auto& tutorial = tour.manager; tutorial.getCurrentStep() >= 0)
     {
         tutorial.updateLayout();
         tutorial.showStep (tutorial.getCurrentStep());
@@ -552,9 +449,7 @@ void AltivoMainPage::resized()
 AltivoMainPage::NavComponent::NavComponent (AltivoProcessor& p, ManagedTimerSource& timers)
     : gainLockButton (*p.gainLockParameter, &timers, p.uiScaleParameter), uiScale (p.uiScaleParameter)
 {
-    gainLockButton.setName ("Gain Lock");
-    gainLockButton.setButtonText ("GAIN LOCK");
-    gainLockButton.setTooltip ("Keeps the gain settings as they are when a preset loads");
+    gainLockText.applyTo (gainLockButton);
     addAndMakeVisible (gainLockButton);
 }
 

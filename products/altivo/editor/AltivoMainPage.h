@@ -2,26 +2,23 @@
 
 #include "AltivoMainLayout.h"
 
-#include <editor/OrvaneGUIComponent.h>
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <editor/displays/ArrowComponent.h>
 #include <editor/displays/BarMeterDisplayOGL.h>
 #include <editor/displays/FreqLabelComponent.h>
 #include <editor/displays/HorizontalLine.h>
-#include <editor/displays/TickMeter.h>
 #include <editor/displays/TimeAxisLabelComponent.h>
 #include <editor/displays/VerticalLine.h>
 #include <editor/displays/WaveformDisplayOGL.h>
 #include <editor/displays/YAxisLabelComponent.h>
+#include <editor/mainpage/LevelColumn.h>
+#include <editor/mainpage/MainPageTour.h>
+#include <editor/mainpage/OrvaneMainPage.h>
+#include <editor/mainpage/PageHeader.h>
+#include <editor/mainpage/ParameterMessageTable.h>
 #include <editor/pages/FilterbankParameterPage.h>
 #include <editor/pages/MultibandParameterPage.h>
-#include <editor/settings/PluginInfoComponent.h>
-#include <editor/tutorial/TutorialManager.h>
 #include <gui/FilledRadioButton.h>
 #include <gui/FilledToggleButton.h>
-#include <gui/ManagedTimer.h>
-#include <gui/MiniLabelKnob.h>
-#include <gui/OrvaneComboBox.h>
 #include <gui/OrvaneLabel.h>
 #include <gui/OrvaneLabelButton.h>
 
@@ -33,29 +30,19 @@ class ClipperParameterPage;
 class MasterParameterPage;
 class ManagedTimerSource;
 
-/** The limiter's main page: input and output meters with their knobs, the three meter
-    views (level history, per-band gain-reduction history, per-band bars), the five
-    sub-module pages chosen by "page", the bypass, delta and match-level switches, the
-    logos and the guided tour.
+/** The limiter's main page: the shared header (with the match-level switch) and level
+    columns around the three meter views (level history, per-band gain-reduction
+    history, per-band bars), the five sub-module pages chosen by "page" and the guided
+    tour.
 
     The editor builds it three times: the live page and two inert previews for the
     preset pages. Only the live page starts the tour by itself.
 
     Parameter changes may arrive on any thread; they only post a message to the page,
     which does its work on the message thread. */
-class AltivoMainPage : public OrvaneGUIComponent,
-                       public juce::AudioProcessorListener,
-                       public juce::ActionListener,
-                       public juce::ActionBroadcaster,
-                       public ManagedTimer
+class AltivoMainPage : public OrvaneMainPage, public juce::ActionListener, public juce::ActionBroadcaster
 {
 public:
-    enum class Role
-    {
-        live,
-        preview
-    };
-
     /** The GAIN LOCK switch the page hands the editor's navigation bar. */
     class NavComponent : public OrvanePage::NavigationComponent
     {
@@ -70,8 +57,7 @@ public:
         OrvaneParameterFloat* const uiScale;
     };
 
-    /** useOpenGL: true only for the live page when the editor draws through OpenGL. */
-    AltivoMainPage (AltivoProcessor& processor, ManagedTimerSource& timers, bool useOpenGL, Role role = Role::live);
+    AltivoMainPage (AltivoProcessor& processor, const MainPageSetup& setup);
     ~AltivoMainPage() override;
 
     bool showsPresetBar() override { return true; }
@@ -79,16 +65,12 @@ public:
     /** Also starts a tour asked for on the settings page. */
     void setNavigator (ScalableMultiPageOpenGLEditor* editor) override;
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float) override;
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     void actionListenerCallback (const juce::String& message) override;
-    void managedTimerCallback() override;
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void lookAndFeelChanged() override;
-    void paint (juce::Graphics&) override;
     void resized() override;
 
     /** Hands the band count and centres to the pages and rows that show bands. */
@@ -101,37 +83,27 @@ public:
     void compensateOutputLevel (const juce::ModifierKeys& modifiers, juce::Component* eventComponent);
 
     int currentBandCount() const;
-    TutorialManager& getTutorial() noexcept { return tutorial; }
+    TutorialManager& getTutorial() noexcept { return tour.manager; }
 
-    // Messages the page posts to itself.
-    static constexpr const char* meterSelectionChange = "meterSelectionChange";
-    static constexpr const char* parameterPageChange = "parameterPageChange";
-    static constexpr const char* numFiltersChanged = "numFiltersChanged";
-    static constexpr const char* showMetersChange = "showMetersChange";
-    static constexpr const char* filterBankChange = "filterBankChange";
     static constexpr const char* seenTutorialKey = "hasSeenAltivoTutorial";
 
 private:
     void addTutorialSteps();
-    void startTutorialIfWanted();
     void updateShowMeters();
     void showInputOutputView();
     void showReductionView (int numBands);
     void showFilterBankView (int numBands);
     juce::Rectangle<int> areaOf (std::initializer_list<const juce::Component*> components) const;
     AltivoMainLayout::Inputs measure();
+    std::vector<ParameterMessageTable::Row> messageRows() const;
 
     AltivoProcessor& processor;
-    ManagedTimerSource& timerSource;
     OrvaneParameterFloat* const uiScale;
-    const bool useOpenGL;
-    const Role role;
     juce::CriticalSection pageLock;
-    bool autoOutputShown = false;
 
 public:
     NavComponent navComponent;
-    FilledToggleButton activeButton, deltaButton;
+    PageHeader header;
     ParameterToggleButton matchLevelButton;
     OrvaneLabelButton matchLevelCaption;
     std::array<std::unique_ptr<FilledRadioButton>, 5> subModuleButtons;
@@ -143,8 +115,6 @@ public:
     ParameterRadioButton stackChoice, spreadChoice;
     OrvaneLabel stackCaption, spreadCaption, subModuleTitle;
     HorizontalLine titleRuleLeft, titleRuleRight;
-    PluginInfoComponent wideLogo, smallLogo;
-    HorizontalLine headerRule;
     TimeAxisLabelComponent timeAxis;
     YAxisLabelComponent historyAxisLeft, historyAxisRight, barAxisLeft, barAxisRight;
     FreqLabelComponent frequencyRow;
@@ -153,16 +123,13 @@ public:
     FilterbankParameterPage filterBankPage;
     MultibandParameterPage gainPage, transientPage;
     std::unique_ptr<ClipperParameterPage> clipperPage;
-    VerticalLine leftColumnRule, rightColumnRule;
-    TickMeter inputMeter, outputMeter;
-    MiniLabelKnob inputKnob, outputKnob;
-    FilledToggleButton autoButton;
-    MiniComboBox outputModeSelector;
-    OrvaneLabel inputCaption, outputCaption;
+    LevelColumn inputLevel, outputLevel;
     WaveformDisplayOGL historyDisplay;
     BarMeterDisplayOGL barDisplay;
-    TutorialManager tutorial;
 
 private:
+    ParameterMessageTable messages;
+    MainPageTour tour;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AltivoMainPage)
 };

@@ -63,10 +63,14 @@ void AltivoMainPage::showInputOutputView()
     const auto output = AltivoMeterColours::outputTraceColour (input, findColour (OrvaneLookAndFeel::backgroundColourId));
 
     historyDisplay.setSpread (false);
-    historyDisplay.addLabelledSource (processor.getDisplayChannel (0), aboveCeiling, "Input Peak Above Ceiling", 2);
-    historyDisplay.addLabelledSource (processor.getDisplayChannel (1), input, "Input Peak Level", 2);
-    historyDisplay.addLabelledSource (processor.getDisplayChannel (2), input.withAlpha (static_cast<juce::uint8> (0x80)), {}, 2);
-    historyDisplay.addLabelledSource (processor.getDisplayChannel (2), output, "Output Peak Level", 0);
+    historyDisplay.addLabelledSource (processor.getDisplayChannel (AltivoDisplayChannel::inputAboveCeiling), aboveCeiling,
+                                      "Input Peak Above Ceiling", 2);
+    historyDisplay.addLabelledSource (processor.getDisplayChannel (AltivoDisplayChannel::inputPeakHistory), input,
+                                      "Input Peak Level", 2);
+    historyDisplay.addLabelledSource (processor.getDisplayChannel (AltivoDisplayChannel::outputPeakHistory),
+                                      input.withAlpha (static_cast<juce::uint8> (0x80)), {}, 2);
+    historyDisplay.addLabelledSource (processor.getDisplayChannel (AltivoDisplayChannel::outputPeakHistory), output,
+                                      "Output Peak Level", 0);
     historyDisplay.setRangeWithSkew (-40.0f, 3.0f, historySkew);
     historyDisplay.setVisible (true);
 
@@ -92,7 +96,7 @@ void AltivoMainPage::showReductionView (int n)
             const auto t = static_cast<float> (b) / static_cast<float> (n);
             const auto colour = AltivoMeterColours::bandGradient (base, t, 0.5f, 0.25f).withAlpha (alpha);
             const auto label = b == 0 ? juce::String ("Low Band") : b == n - 1 ? juce::String ("High Band") : juce::String ("-");
-            historyDisplay.addLabelledSource (processor.getDisplayChannel (12 + b), colour, label, 0);
+            historyDisplay.addLabelledSource (processor.getDisplayChannel (AltivoDisplayChannel::bandGain, b), colour, label, 0);
         }
     }
     historyDisplay.setRangeWithSkew (-12.0f, 6.0f, 0.0f);
@@ -132,13 +136,13 @@ void AltivoMainPage::showFilterBankView (int n)
         for (int b = 0; b < n; ++b)
         {
             const auto t = static_cast<float> (b) / static_cast<float> (n);
-            barDisplay.addBandSource (processor.getDisplayChannel (64 + b),
+            barDisplay.addBandSource (processor.getDisplayChannel (AltivoDisplayChannel::bandOutput, b),
                                       AltivoMeterColours::bandGradient (output, t, 0.75f, 0.375f), BarGeometry::rising, b, false,
                                       0.45f, 0.5f);
-            barDisplay.addBandSource (processor.getDisplayChannel (38 + b),
+            barDisplay.addBandSource (processor.getDisplayChannel (AltivoDisplayChannel::bandInput, b),
                                       AltivoMeterColours::bandGradient (input, t, 0.75f, 0.375f), BarGeometry::rising, b, false,
                                       0.45f, 0.05f);
-            barDisplay.addBandSource (processor.getDisplayChannel (90 + b),
+            barDisplay.addBandSource (processor.getDisplayChannel (AltivoDisplayChannel::bandReduction, b),
                                       AltivoMeterColours::bandGradient (reduction, t, 0.5f, 0.25f), BarGeometry::hanging, b,
                                       false, 0.45f, 0.225f);
         }

@@ -1,71 +1,63 @@
-// The guided tour of the main page: its steps, when it starts and what it remembers.
+// The guided tour of the main page: its twelve steps and the areas they point at.
 #include "AltivoMainPage.h"
 #include "AltivoProcessor.h"
 #include "MasterParameterPage.h"
 
-#include <editor/settings/OrvaneSettingsPage.h>
-
 void AltivoMainPage::addTutorialSteps()
 {
-    tutorial.addStep ("Altivo is a multiband limiter. It splits the sound into bands spaced the way the ear hears "
-                      "pitch and limits each band on its own, so loud passages stay natural instead of pumping as a "
-                      "whole.");
-    tutorial.addStep ("GAIN is the main loudness control: it drives up to 12 dB into the limiter through a soft knee. "
-                      "The switch to the left of each control sets it back to its default and again to your value, for "
-                      "quick A/B comparisons.",
-                      [this] { return areaOf ({ &masterPage->limiterGainGroup }); });
-    tutorial.addStep ("SPEED sets the attack and release together. Faster settings give more loudness but can "
-                      "distort: find the balance that suits the material.",
-                      [this] { return areaOf ({ &masterPage->speedGroup }); });
-    tutorial.addStep ("TRANSIENT EMPHASIS gives back the punch that look-ahead limiting takes from drums, percussion "
-                      "and plucked instruments.",
-                      [this] { return areaOf ({ &masterPage->transientEmphasisGroup }); });
-    tutorial.addStep ("CEILING is the highest level the output may reach, after the limiter and the clipper. Set it to "
-                      "your target peak, for example -1 dBTP for streaming.",
-                      [this] { return areaOf ({ &masterPage->ceilingGroup }); });
-    tutorial.addStep ("The ADAPTIVE controls let each band follow its own material: Adaptive Gain varies the limiting "
-                      "per band, Adaptive Speed reduces pumping and breathing, Adaptive Transient shapes the transients "
-                      "of each band.",
-                      [this] {
-                          return areaOf ({ &masterPage->adaptiveGainGroup, &masterPage->adaptiveSpeedGroup,
-                                           &masterPage->adaptiveTransientGroup });
-                      });
-    tutorial.addStep ("The spectral clipper adds loudness by clipping each frequency region separately, so the low "
-                      "end stays tight. DRIVE sets how much (up to 12 dB); SHAPE goes from soft to hard clipping.",
-                      [this] {
-                          return areaOf ({ &masterPage->driveGroup, &masterPage->clipperShapeGroup });
-                      });
-    tutorial.addStep ("Three meter views: INPUT/OUTPUT shows the levels over time, GAIN REDUCTION shows each band's "
-                      "gain reduction (try the spread view), FILTER BANK shows each band's input, output and gain "
-                      "reduction.",
-                      [this] {
-                          return areaOf ({ meterButtons[0].get(), meterButtons[1].get(), meterButtons[2].get() });
-                      });
-    tutorial.addStep ("The sub-module pages fine-tune the bands: FILTER BANK sets how many bands and where, "
-                      "LIMITER/EQ the gain of each band, TRANSIENT the emphasis of each band, CLIPPER the clipping curve.",
-                      [this] {
-                          return areaOf ({ subModuleButtons[1].get(), subModuleButtons[2].get(), subModuleButtons[3].get(),
-                                           subModuleButtons[4].get() });
-                      });
-    tutorial.addStep ("ACTIVE switches all processing on or off. DELTA plays only what Altivo changes, to hear subtle "
-                      "effects. MATCH LEVEL raises the dry sound to the processed level for a fair comparison.",
-                      [this] {
-                          return areaOf ({ &activeButton, &deltaButton, &matchLevelButton });
-                      });
-    tutorial.addStep ("INPUT sets the gain before the limiter; aim for peaks around 0 dBFS. OUTPUT is either automatic "
-                      "(AUTO takes back the gain added) or set by hand: the arrow beside it switches between the two.",
-                      [this] {
-                          return areaOf ({ &inputKnob, &outputKnob });
-                      });
-    tutorial.addStep ("Browse the presets for a starting point. GAIN LOCK in the top bar keeps your gain settings when "
-                      "a preset loads, so presets compare at equal loudness. Start with the main parameters and open the "
-                      "sub-modules only to fine-tune.");
-
-    tutorial.shouldStart = [this] { return ! processor.settingsFile.getBoolValue (seenTutorialKey, false); };
-    tutorial.onFinished = [this] (bool showAgain) {
-        if (! showAgain)
-            processor.settingsFile.setValue (seenTutorialKey, true);
-    };
+    tour.manager.addStep ("Altivo is a multiband limiter. It splits the sound into bands spaced the way the ear hears "
+                          "pitch and limits each band on its own, so loud passages stay natural instead of pumping as a "
+                          "whole.");
+    tour.manager.addStep ("GAIN is the main loudness control: it drives up to 12 dB into the limiter through a soft knee. "
+                          "The switch to the left of each control sets it back to its default and again to your value, for "
+                          "quick A/B comparisons.",
+                          [this] { return areaOf ({ &masterPage->limiterGainGroup }); });
+    tour.manager.addStep ("SPEED sets the attack and release together. Faster settings give more loudness but can "
+                          "distort: find the balance that suits the material.",
+                          [this] { return areaOf ({ &masterPage->speedGroup }); });
+    tour.manager.addStep ("TRANSIENT EMPHASIS gives back the punch that look-ahead limiting takes from drums, percussion "
+                          "and plucked instruments.",
+                          [this] { return areaOf ({ &masterPage->transientEmphasisGroup }); });
+    tour.manager.addStep ("CEILING is the highest level the output may reach, after the limiter and the clipper. Set it to "
+                          "your target peak, for example -1 dBTP for streaming.",
+                          [this] { return areaOf ({ &masterPage->ceilingGroup }); });
+    tour.manager.addStep ("The ADAPTIVE controls let each band follow its own material: Adaptive Gain varies the limiting "
+                          "per band, Adaptive Speed reduces pumping and breathing, Adaptive Transient shapes the transients "
+                          "of each band.",
+                          [this] {
+                              return areaOf ({ &masterPage->adaptiveGainGroup, &masterPage->adaptiveSpeedGroup,
+                                               &masterPage->adaptiveTransientGroup });
+                          });
+    tour.manager.addStep ("The spectral clipper adds loudness by clipping each frequency region separately, so the low "
+                          "end stays tight. DRIVE sets how much (up to 12 dB); SHAPE goes from soft to hard clipping.",
+                          [this] {
+                              return areaOf ({ &masterPage->driveGroup, &masterPage->clipperShapeGroup });
+                          });
+    tour.manager.addStep ("Three meter views: INPUT/OUTPUT shows the levels over time, GAIN REDUCTION shows each band's "
+                          "gain reduction (try the spread view), FILTER BANK shows each band's input, output and gain "
+                          "reduction.",
+                          [this] {
+                              return areaOf ({ meterButtons[0].get(), meterButtons[1].get(), meterButtons[2].get() });
+                          });
+    tour.manager.addStep ("The sub-module pages fine-tune the bands: FILTER BANK sets how many bands and where, "
+                          "LIMITER/EQ the gain of each band, TRANSIENT the emphasis of each band, CLIPPER the clipping curve.",
+                          [this] {
+                              return areaOf ({ subModuleButtons[1].get(), subModuleButtons[2].get(), subModuleButtons[3].get(),
+                                               subModuleButtons[4].get() });
+                          });
+    tour.manager.addStep ("ACTIVE switches all processing on or off. DELTA plays only what Altivo changes, to hear subtle "
+                          "effects. MATCH LEVEL raises the dry sound to the processed level for a fair comparison.",
+                          [this] {
+                              return areaOf ({ &header.activeButton, &header.deltaButton, &matchLevelButton });
+                          });
+    tour.manager.addStep ("INPUT sets the gain before the limiter; aim for peaks around 0 dBFS. OUTPUT is either automatic "
+                          "(AUTO takes back the gain added) or set by hand: the arrow beside it switches between the two.",
+                          [this] {
+                              return areaOf ({ &inputLevel.knob, &outputLevel.knob });
+                          });
+    tour.manager.addStep ("Browse the presets for a starting point. GAIN LOCK in the top bar keeps your gain settings when "
+                          "a preset loads, so presets compare at equal loudness. Start with the main parameters and open the "
+                          "sub-modules only to fine-tune.");
 }
 
 juce::Rectangle<int> AltivoMainPage::areaOf (std::initializer_list<const juce::Component*> components) const
@@ -83,22 +75,8 @@ juce::Rectangle<int> AltivoMainPage::areaOf (std::initializer_list<const juce::C
     return area;
 }
 
-void AltivoMainPage::startTutorialIfWanted()
-{
-    // The preview copies sit inert inside the preset pages: a tour there would dim a
-    // thumbnail and mark the tour as seen without the user having read it.
-    if (role == Role::preview)
-        return;
-    tutorial.requestStart (true);
-}
-
 void AltivoMainPage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
 {
-    OrvaneGUIComponent::setNavigator (editor);
-    auto& runtime = processor.runtimeProperties;
-    if (role == Role::live && runtime.getBoolValue (OrvaneSettingsPage::runTutorialKey, false))
-    {
-        runtime.setValue (OrvaneSettingsPage::runTutorialKey, false);
-        tutorial.requestStart (false);
-    }
+    OrvaneMainPage::setNavigator (editor);
+    tour.shown();
 }

@@ -20,7 +20,7 @@ SoftGainCurveOGL::Parameters curveParameters (AltivoProcessor& p)
 }
 } // namespace
 
-ClipperParameterPage::ClipperParameterPage (AltivoProcessor& p, ManagedTimerSource* timers, bool useOpenGL)
+ClipperParameterPage::ClipperParameterPage (AltivoProcessor& p, ManagedTimerSource* timers, ManagedOpenGLRenderer* renderer)
     : processor (p), curveDisplay (curveParameters (p), timers),
       clipperShapeGroup (*p.clipperShapeParameter, timers, *p.clipperShapeActiveParameter, p.uiScaleParameter),
       driveGroup (*p.clipperDriveParameter, timers, *p.clipperDriveActiveParameter, p.uiScaleParameter),
@@ -46,11 +46,10 @@ ClipperParameterPage::ClipperParameterPage (AltivoProcessor& p, ManagedTimerSour
     addAndMakeVisible (curveDisplay);
 
     const auto colour = findColour (OrvaneLookAndFeel::meterGradient2ColourId);
-    curveDisplay.addSource (p.getDisplayChannel (curveInputChannel), colour);
-    curveDisplay.addSource (p.getDisplayChannel (curveOutputChannel), colour);
-    const auto openGL = useOpenGL && p.activeRenderer != nullptr;
-    curveDisplay.setOpenGLMode (openGL);
-    curveDisplay.setRenderer (openGL ? p.activeRenderer : nullptr);
+    curveDisplay.addSource (p.getDisplayChannel (AltivoDisplayChannel::curveInput), colour);
+    curveDisplay.addSource (p.getDisplayChannel (AltivoDisplayChannel::curveOutput), colour);
+    curveDisplay.setOpenGLMode (renderer != nullptr);
+    curveDisplay.setRenderer (renderer);
 }
 
 ClipperParameterPage::~ClipperParameterPage()

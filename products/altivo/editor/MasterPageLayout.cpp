@@ -1,48 +1,13 @@
 #include "MasterPageLayout.h"
 
+#include <editor/mainpage/PageLayout.h>
+
 namespace MasterPageLayout
 {
 namespace
 {
-/** A strip being cut from its left end, never handing out more than is left. */
-struct HorizontalCut
-{
-    int x, right;
-
-    int take (int amount)
-    {
-        const auto taken = juce::jlimit (0, juce::jmax (0, right - x), amount);
-        const auto start = x;
-        x += taken;
-        return start;
-    }
-    juce::Range<int> piece (int amount)
-    {
-        const auto start = take (amount);
-        return { start, x };
-    }
-    /** Cuts up to (not beyond) a target x. */
-    juce::Range<int> pieceTo (int targetX) { return piece (targetX - x); }
-};
-
-/** The same from the top down. */
-struct VerticalCut
-{
-    int y, bottom;
-
-    juce::Range<int> piece (int amount)
-    {
-        const auto start = y;
-        y += juce::jlimit (0, juce::jmax (0, bottom - y), amount);
-        return { start, y };
-    }
-    int left() const { return juce::jmax (0, bottom - y); }
-};
-
-juce::Rectangle<int> box (juce::Range<int> xs, juce::Range<int> ys)
-{
-    return { xs.getStart(), ys.getStart(), xs.getLength(), ys.getLength() };
-}
+using PageLayout::box;
+using PageLayout::Cut;
 
 int centreOf (juce::Rectangle<int> r)
 {
@@ -60,15 +25,15 @@ juce::Rectangle<int> connector (int fromX, int toX, juce::Range<int> band, int m
 Result compute (const Input& in)
 {
     const auto s = in.scale;
-    const auto k = [s] (float units) { return static_cast<int> (units * s); };
+    const PageLayout::Scaled k { s };
     const auto W = juce::jmax (0, in.width), H = juce::jmax (0, in.height);
     Result r;
 
     // Brackets under the three selector buttons, in this page's coordinates.
-    VerticalCut down { 0, H };
+    Cut down { 0, H };
     down.piece (k (3.0f));
     const auto bracketRow = down.piece (k (5.0f));
-    HorizontalCut across { 0, W };
+    Cut across { 0, W };
     for (int c = 0; c < numColumns; ++c)
     {
         across.pieceTo (in.selectorEdges[(size_t) (2 * c)] - in.x);
@@ -78,10 +43,10 @@ Result compute (const Input& in)
     const auto connectorBand = down.piece (k (18.0f));
 
     // Margins and the three columns.
-    HorizontalCut margins { 0, W };
+    Cut margins { 0, W };
     const auto lm = margins.piece (k (28.0f)).getLength();
-    margins.right -= juce::jmin (margins.right - margins.x, k (28.0f));
-    const auto CW = margins.right - margins.x;
+    margins.end -= juce::jmin (margins.end - margins.start, k (28.0f));
+    const auto CW = margins.end - margins.start;
     down.piece (k (3.0f));
 
     const auto c1 = juce::jmin (CW, static_cast<int> (static_cast<float> (3 * CW) * 0.16666667f));
@@ -98,10 +63,10 @@ Result compute (const Input& in)
     // Heading row: the LIMITER heading centred in its column between the true-peak
     // switch and the band-count box.
     const auto rowA = down.piece (k (30.0f));
-    VerticalCut inRowA { rowA.getStart(), rowA.getEnd() };
+    Cut inRowA { rowA.getStart(), rowA.getEnd() };
     const auto headingRow = inRowA.piece (k (15.0f));
     const auto w = in.limiterHeadingWidth;
-    HorizontalCut column1 { x1, x1 + c1 };
+    Cut column1 { x1, x1 + c1 };
     column1.take (juce::jmin (c1, static_cast<int> (static_cast<float> (c1 - w) * 0.5f - 65.0f * s)));
     r.truePeakButton = box (column1.piece (k (60.0f)), headingRow);
     column1.take (k (5.0f));
@@ -122,10 +87,10 @@ Result compute (const Input& in)
     }
 
     // Controls, above the frames' bottom brackets.
-    VerticalCut controls { down.y, H };
+    Cut controls { down.start, H };
     const auto bottomStrip = juce::jmin (controls.left(), k (8.0f));
-    controls.bottom -= bottomStrip;
-    const juce::Range<int> bottomRow (controls.bottom, controls.bottom + bottomStrip);
+    controls.end -= bottomStrip;
+    const juce::Range<int> bottomRow (controls.end, controls.end + bottomStrip);
     for (int c = 0; c < numColumns; ++c)
         r.frameBottoms[(size_t) c] = box (r.columns[(size_t) c], bottomRow);
 
@@ -134,7 +99,7 @@ Result compute (const Input& in)
     controls.piece (k (10.0f));
     const auto knobs = controls.piece (controls.left());
 
-    HorizontalCut thirds { x1, x1 + c1 };
+    Cut thirds { x1, x1 + c1 };
     const auto third1 = thirds.piece (CW / 6), third2 = thirds.piece (CW / 6), third3 = thirds.piece (CW / 6);
     r.limiterGain = box (third1, sliders);
     r.adaptiveGain = box (third1, knobs);

@@ -43,48 +43,27 @@ bool AltivoSharedState::parameterRampsAreSteady() const noexcept
 
 DisplayChannelMutableBase* AltivoSharedState::getDisplayChannel (int meterIndex) noexcept
 {
-    switch (meterIndex)
-    {
-    case 1:
-        return &inputPeakHistory;
-    case 2:
-        return &outputPeakHistory;
-    case 3:
-        return &gainReductionMeter;
-    case 4:
-    case 5:
-        return &inputPeakMeters[(size_t) (meterIndex - 4)];
-    case 6:
-    case 7:
-        return &outputPeakMeters[(size_t) (meterIndex - 6)];
-    case 8:
-    case 9:
-        return &inputRmsMeters[(size_t) (meterIndex - 8)];
-    case 10:
-    case 11:
-        return &outputRmsMeters[(size_t) (meterIndex - 10)];
-    case 168:
-        return &curveInputMeter;
-    case 169:
-        return &curveOutputMeter;
-    default:
-        break;
-    }
-
-    struct BandRange
-    {
-        int first;
-        std::array<DisplayChannelDB, maxBands>* channels;
+    using Channel = AltivoDisplayChannel;
+    const DisplayChannelRun<Channel, DisplayChannelDB> runs[] = {
+        { Channel::inputPeakHistory, &inputPeakHistory, 1 },
+        { Channel::outputPeakHistory, &outputPeakHistory, 1 },
+        { Channel::gainReduction, &gainReductionMeter, 1 },
+        { Channel::inputPeak, inputPeakMeters.data(), 2 },
+        { Channel::outputPeak, outputPeakMeters.data(), 2 },
+        { Channel::inputRms, inputRmsMeters.data(), 2 },
+        { Channel::outputRms, outputRmsMeters.data(), 2 },
+        { Channel::bandGain, bandGainMeters.data(), metredBands },
+        { Channel::bandInput, bandInputMeters.data(), metredBands },
+        { Channel::bandOutput, bandOutputMeters.data(), metredBands },
+        { Channel::bandReduction, bandReductionMeters.data(), metredBands },
+        { Channel::bandTransient, bandTransientMeters.data(), metredBands }
     };
-    const BandRange ranges[] = { { 12, &bandGainMeters },
-                                 { 38, &bandInputMeters },
-                                 { 64, &bandOutputMeters },
-                                 { 90, &bandReductionMeters },
-                                 { 116, &bandTransientMeters } };
-    for (const auto& range : ranges)
-        if (meterIndex >= range.first && meterIndex < range.first + metredBands)
-            return &(*range.channels)[(size_t) (meterIndex - range.first)];
-
+    if (auto* channel = findDisplayChannel (runs, meterIndex))
+        return channel;
+    if (meterIndex == displayChannelIndex (Channel::curveInput))
+        return &curveInputMeter;
+    if (meterIndex == displayChannelIndex (Channel::curveOutput))
+        return &curveOutputMeter;
     return &inputOverCeilingHistory;
 }
 

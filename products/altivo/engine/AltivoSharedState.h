@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AltivoDisplayChannel.h"
 #include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/SlewedValue.h"
 

@@ -48,31 +48,18 @@ void FervidaSharedState::setRampRate (double sampleRate) noexcept
 
 DisplayChannelMutableBase* FervidaSharedState::getDisplayChannel (int index) noexcept
 {
-    switch (index)
-    {
-    case 0:
-    case 1:
-        return &inputPeak[(size_t) index];
-    case 2:
-    case 3:
-        return &outputPeak[(size_t) index - 2];
-    case 4:
-    case 5:
-        return &inputRms[(size_t) index - 4];
-    case 6:
-    case 7:
-        return &outputRms[(size_t) index - 6];
-    case 8:
+    using Channel = FervidaDisplayChannel;
+    const DisplayChannelRun<Channel, DisplayChannelDB> runs[] = {
+        { Channel::inputPeak, inputPeak.data(), 2 },    { Channel::outputPeak, outputPeak.data(), 2 },
+        { Channel::inputRms, inputRms.data(), 2 },      { Channel::outputRms, outputRms.data(), 2 },
+        { Channel::gainReduction, &gainReduction, 1 },  { Channel::inputPeakWave, &inputPeakWave, 1 },
+        { Channel::outputPeakWave, &outputPeakWave, 1 }
+    };
+    if (auto* channel = findDisplayChannel (runs, index))
+        return channel;
+    if (index == displayChannelIndex (Channel::curveInput))
         return &curveInput;
-    case 10:
-        return &gainReduction;
-    case 11:
-        return &inputPeakWave;
-    case 12:
-        return &outputPeakWave;
-    default:
-        return &curveOutput;
-    }
+    return &curveOutput;
 }
 
 void FervidaSharedState::setMeterEntryLength (int samplesPerEntry) noexcept

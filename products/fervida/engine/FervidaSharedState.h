@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FervidaDisplayChannel.h"
 #include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/SlewedValue.h"
 
@@ -30,7 +31,7 @@ struct MeterBallistics
     snapshot needs no lock; the display channels are read lock-free by the editor. */
 struct FervidaSharedState
 {
-    static constexpr int numDisplayChannels = 13;
+    static constexpr int numDisplayChannels = displayChannelIndex (FervidaDisplayChannel::count);
 
     FervidaSharedState();
 

@@ -15,16 +15,16 @@ void PercivoSharedState::addFilterBankModule (ModuleDSPBaseClass* module)
 
 DisplayChannelMutableBase* PercivoSharedState::getDisplayChannel (int index) noexcept
 {
-    if (index >= 0 && index < 8)
-    {
-        std::array<DisplayChannelDB, numLaneMeters>* groups[] = { &inputPeakMeter, &outputPeakMeter, &inputRmsMeter,
-                                                                  &outputRmsMeter };
-        return &(*groups[index / 2])[(size_t) (index % 2)];
-    }
-    if (index >= 8 && index < 8 + maxBands)
-        return &bandAppliedGainMeter[(size_t) (index - 8)];
-    if (index >= 8 + maxBands && index < 8 + 2 * maxBands)
-        return &bandGainMeter[(size_t) (index - 8 - maxBands)];
+    using Channel = PercivoDisplayChannel;
+    const DisplayChannelRun<Channel, DisplayChannelDB> runs[] = { { Channel::inputPeak, inputPeakMeter.data(), numLaneMeters },
+                                                                  { Channel::outputPeak, outputPeakMeter.data(), numLaneMeters },
+                                                                  { Channel::inputRms, inputRmsMeter.data(), numLaneMeters },
+                                                                  { Channel::outputRms, outputRmsMeter.data(), numLaneMeters },
+                                                                  { Channel::bandAppliedGain, bandAppliedGainMeter.data(),
+                                                                    maxBands },
+                                                                  { Channel::bandGain, bandGainMeter.data(), maxBands } };
+    if (auto* channel = findDisplayChannel (runs, index))
+        return channel;
     return &inputPeakMeter[0];
 }
 

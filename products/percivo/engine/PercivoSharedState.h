@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/algorithm/BandLayoutExchange.h"
+#include "PercivoDisplayChannel.h"
 #include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/SlewedValue.h"
 

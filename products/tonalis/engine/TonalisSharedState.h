@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TonalisDisplayChannel.h"
 #include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/ModuleDSPBaseClass.h"
 #include "dsp/filterbank/SlewedValue.h"

@@ -217,12 +217,12 @@ TEST_F (AltivoEditorStage, OutputModeSwapsKnobAndAutoWithinATickAndBypassShowsOn
     set (*processor, "outcontrolselector", 0.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
-    EXPECT_TRUE (page.outputKnob.isVisible());
-    EXPECT_FALSE (page.autoButton.isVisible());
+    EXPECT_TRUE (page.outputLevel.knob.isVisible());
+    EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
     set (*processor, "outcontrolselector", 1.0f);
     pumpMessages (120);
-    EXPECT_FALSE (page.outputKnob.isVisible());
-    EXPECT_TRUE (page.autoButton.isVisible());
+    EXPECT_FALSE (page.outputLevel.knob.isVisible());
+    EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
 
     // A restored state with processing off covers both displays with "BYPASSED".
     set (*processor, "active", 0.0f);
@@ -384,7 +384,7 @@ TEST_F (AltivoEditorStage, PreviewCopiesNeverStartATourOfTheirOwn)
 {
     processor->settingsFile.removeValue (AltivoMainPage::seenTutorialKey);
     ManagedTimerSource timers;
-    AltivoMainPage preview (*processor, timers, false, AltivoMainPage::Role::preview);
+    AltivoMainPage preview (*processor, { timers, MainPageRole::preview });
     juce::Component stage;
     stage.addAndMakeVisible (preview);
     stage.setBounds (0, 0, 500, 376);

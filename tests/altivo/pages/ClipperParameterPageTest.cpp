@@ -9,9 +9,9 @@ struct ClipperPageStage : AltivoPageStage
 {
     std::unique_ptr<ClipperParameterPage> page;
 
-    void open (bool useOpenGL = false)
+    void open (ManagedOpenGLRenderer* renderer = nullptr)
     {
-        page = std::make_unique<ClipperParameterPage> (*processor, &timers, useOpenGL);
+        page = std::make_unique<ClipperParameterPage> (*processor, &timers, renderer);
         show (*page, 820, 375);
     }
     ~ClipperPageStage() override
@@ -63,7 +63,7 @@ TEST_F (ClipperPageStage, GroupsWriteTheClipperParametersByMouseAndTheCurveFollo
 
 TEST_F (ClipperPageStage, WithoutOpenGLTheCurveRepaintsInSoftwareAndShowsAsTheReference)
 {
-    open (true); // the live page, but the processor has no renderer here
+    open (nullptr); // the live page, but no editor renderer here
     lookAndFeel.setColourScheme (1);
     stage.sendLookAndFeelChange();
     EXPECT_EQ (page->curveDisplay.getRenderer(), nullptr);
@@ -94,8 +94,8 @@ TEST_F (ClipperPageStage, InOpenGLModeOnlyTheLivePageDrawsThroughTheRenderer)
     if (! gl->openGL)
         GTEST_SKIP() << "no OpenGL context on this display";
     {
-        ClipperParameterPage live (*processor, &timers, true);
-        ClipperParameterPage preview (*processor, &timers, false);
+        ClipperParameterPage live (*processor, &timers, gl.get());
+        ClipperParameterPage preview (*processor, &timers, nullptr);
         EXPECT_EQ (live.curveDisplay.getRenderer(), gl.get());
         EXPECT_EQ (preview.curveDisplay.getRenderer(), nullptr);
         EXPECT_EQ (gl->getNumRegisteredComponents(), 1);

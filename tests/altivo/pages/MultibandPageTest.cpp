@@ -29,7 +29,7 @@ struct BandPageStage : ::testing::Test
         stage.setLookAndFeel (&lookAndFeel);
         stage.setBounds (0, 0, 1000, 400);
         stage.setVisible (true);
-        page = std::make_unique<MultibandParameterPage> (*processor, description, &timers, nullptr, true);
+        page = std::make_unique<MultibandParameterPage> (*processor, description, &timers, nullptr, nullptr);
         stage.addAndMakeVisible (*page);
         page->setBounds (stage.getLocalBounds());
         page->setNumBands (bands);
@@ -237,8 +237,8 @@ TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes
         GTEST_SKIP() << "no OpenGL context on this display";
 
     {
-        MultibandParameterPage live (*processor, AltivoBandPages::gainPage(), &timers, nullptr, false);
-        MultibandParameterPage preview (*processor, AltivoBandPages::gainPage(), &timers, nullptr, true);
+        MultibandParameterPage live (*processor, AltivoBandPages::gainPage(), &timers, nullptr, gl.get());
+        MultibandParameterPage preview (*processor, AltivoBandPages::gainPage(), &timers, nullptr, nullptr);
         EXPECT_TRUE (live.meterField->isOpenGLMode());
         EXPECT_FALSE (preview.meterField->isOpenGLMode());
         EXPECT_EQ (gl->getNumRegisteredComponents(), 1);
@@ -257,7 +257,6 @@ TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes
     EXPECT_EQ (gl->getNumRegisteredComponents(), 0);
     gl->setLookAndFeel (nullptr);
     gl.reset();
-    EXPECT_EQ (processor->activeRenderer, nullptr);
 }
 
 TEST_F (BandPageStage, BothMacrosDrawTheirTitleAndEndLabelsInTheSchemeTextColour)

@@ -7,7 +7,7 @@
 /** An editor stand-in on screen that decides on OpenGL as the editor does. */
 struct OpenGLStage : juce::Component, ManagedOpenGLRenderer
 {
-    explicit OpenGLStage (AltivoProcessor& p) : ManagedOpenGLRenderer (this, &p, true) {}
+    explicit OpenGLStage (AltivoProcessor& p) : ManagedOpenGLRenderer (this, true) { juce::ignoreUnused (p); }
     void initialiseUI (bool decidedOnOpenGL) override
     {
         decided = true;

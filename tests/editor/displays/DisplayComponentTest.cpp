@@ -191,7 +191,7 @@ TEST (FilterbankDisplayComponent, FollowsBandCountCentresAndSolosOnItsTick)
 TEST (OpenGLDisplays, LeaveTheRenderersDrawListWhenDestroyed)
 {
     juce::Component editor;
-    ManagedOpenGLRenderer renderer (&editor, nullptr, false);
+    ManagedOpenGLRenderer renderer (&editor, false);
     DisplayChannel channel (8, 1, 0.0f);
     {
         BarMeterDisplayOGL bars (nullptr, nullptr);

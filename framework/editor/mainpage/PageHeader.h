@@ -1,0 +1,48 @@
+#pragma once
+
+#include "PageHeaderLayout.h"
+
+#include <editor/displays/HorizontalLine.h>
+#include <editor/settings/PluginInfoComponent.h>
+#include <gui/FilledToggleButton.h>
+
+class ManagedTimerSource;
+class OrvaneParameterBool;
+class OrvaneParameterFloat;
+
+/** The header of a product's main page: wordmark, maker's logo, the ACTIVE and delta
+    switches and the rule below them. The parts are children of the page itself (so a
+    product's own header switches sit in the same row); the page adds them with addTo
+    and places them with setBounds from PageHeaderLayout. Message thread. */
+class PageHeader
+{
+public:
+    /** An embedded drawing whose opaque black takes the scheme's text colour. */
+    struct Logo
+    {
+        const void* svg = nullptr;
+        size_t size = 0;
+    };
+
+    struct Texts
+    {
+        juce::String logoTooltip; // "<product> version <version> Intel"
+        juce::String activeTooltip;
+        juce::String deltaTooltip;
+    };
+
+    /** The parameters are the processor's; they and timers outlive the header. */
+    PageHeader (Logo wordmark, Logo makerLogo, const Texts& texts, OrvaneParameterBool& active, OrvaneParameterBool& delta,
+                ManagedTimerSource& timers, OrvaneParameterFloat* uiScale);
+
+    /** Adds the switches, then the logos and the rule, as visible children of page. */
+    void addTo (juce::Component& page);
+    void setBounds (const PageHeaderLayout::Bounds& bounds);
+
+    FilledToggleButton activeButton, deltaButton;
+    PluginInfoComponent wordmark, makerLogo;
+    HorizontalLine rule;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (PageHeader)
+};

@@ -1,0 +1,11 @@
+#include "FilterbankMessageRows.h"
+
+#include <core/processor/FilterbankAudioProcessor.h>
+
+void addFilterbankMessageRows (std::vector<ParameterMessageTable::Row>& rows, const FilterbankAudioProcessor& processor,
+                               const char* countMessage, const char* layoutMessage)
+{
+    rows.push_back ({ processor.numFiltersParameter, countMessage });
+    ParameterMessageTable::addRows (rows, processor.centreParameters, layoutMessage);
+    ParameterMessageTable::addRows (rows, processor.soloParameters, layoutMessage);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <editor/mainpage/ParameterMessageTable.h>
+
+#include <vector>
+
+class FilterbankAudioProcessor;
+
+/** The rows of a filter-bank product's ParameterMessageTable for its band layout:
+    "numfilters" posts countMessage, every band centre and solo switch layoutMessage. */
+void addFilterbankMessageRows (std::vector<ParameterMessageTable::Row>& rows, const FilterbankAudioProcessor& processor,
+                               const char* countMessage, const char* layoutMessage);
