@@ -53,7 +53,8 @@ cmake -S . -B build-asan-altivo -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_LIBRY=OFF
 cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altivo_conformance_tests \
       percivo_processor_tests Percivo_conformance_tests fervida_processor_tests Fervida_conformance_tests \
-      Altivo_VST3 Altivo_LV2 orvane-host-stress tonalis_processor_tests Tonalis_conformance_tests Tonalis_VST3 Tonalis_LV2
+      Altivo_VST3 Altivo_LV2 orvane-host-stress tonalis_processor_tests Tonalis_conformance_tests Tonalis_VST3 Tonalis_LV2 \
+      Fervida_VST3 Fervida_LV2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo|Fervida|Tonalis)'
 
@@ -76,8 +77,10 @@ host_stress()
     done
 }
 # Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded. Altivo's
-# editor is opened, resized and closed among the calls, on the display started above.
+# and Fervida's editors are opened, resized and closed among the calls, on the display started above.
 STRESS_ARGS=--editor host_stress build-asan-altivo Debug 20 "VST3 LV2" DISPLAY="$ORVANE_TEST_DISPLAY" \
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+STRESS_ARGS=--editor PRODUCT=Fervida CODE=frv1 host_stress build-asan-altivo Debug 20 "VST3 LV2" DISPLAY="$ORVANE_TEST_DISPLAY" \
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 PRODUCT=Tonalis CODE=tnl8 host_stress build-asan-altivo Debug 20 "VST3 LV2" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
