@@ -7,6 +7,9 @@
 #include "editor/FervidaEditor.h"
 #include "editor/FervidaMainPage.h"
 #include "editor/FervidaSettingsPage.h"
+#include "editor/OpenEditorOnDesktop.h"
+#include "editor/PageEvents.h"
+#include "editor/RenderedSine.h"
 #include "support/ParameterAccess.h"
 
 #include <editor/OrvaneNavBar.h>
@@ -31,16 +34,7 @@ struct FervidaEditorStage : ::testing::Test
         processor->prepareToPlay (48000.0, 512);
     }
 
-    std::unique_ptr<FervidaEditor> open (bool openGL = false)
-    {
-        set (*processor, "useOGL", openGL ? 1.0f : 0.0f);
-        auto editor = std::make_unique<FervidaEditor> (*processor);
-        editor->setVisible (true);
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 5000);
-        pumpMessages (60);
-        return editor;
-    }
+    std::unique_ptr<FervidaEditor> open (bool openGL = false) { return openEditorOnDesktop<FervidaEditor> (*processor, openGL); }
 
     static FervidaMainPage& mainOf (FervidaEditor& editor) { return *dynamic_cast<FervidaMainPage*> (editor.getMainPage()); }
 
@@ -229,4 +223,62 @@ TEST_F (FervidaEditorStage, TourStartsOnAFreshSettingsFileIsRememberedAndRunRest
     editor->showMainPage();
     pumpMessages (150);
     EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
+}
+
+TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParametersAndTheRenderedAudio)
+{
+    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    set (*processor, "outcontrolselector", 0.0f); // manual output: added gain is heard
+    set (*processor, "outlevelcomp", 0.0f);
+    set (*processor, "outputlevel2", 0.0f);
+    set (*processor, "clipperdriveactive", 1.0f);
+    set (*processor, "clipperdrive2", 0.0f);
+    set (*processor, "clippershapeactive", 1.0f);
+    set (*processor, "softclip", 0.0f);
+    set (*processor, "ceiling", 0.0f);
+    set (*processor, "antialiasing", 0.0f);
+    auto editor = open();
+    auto& clipper = mainOf (*editor).clipperPage;
+    const auto quiet = renderedSineLevelDb (*processor, 0.05f);
+
+    // The groups' sliders run left to right.
+    const auto drag = [] (juce::Component& slider, bool up) {
+        const juce::Point<float> left (1.0f, slider.getHeight() * 0.5f),
+            right (slider.getWidth() - 1.0f, slider.getHeight() * 0.5f);
+        const auto from = up ? left : right, to = up ? right : left;
+        slider.mouseDown (mouseEventFor (slider, from, juce::ModifierKeys::leftButtonModifier, from));
+        slider.mouseDrag (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
+        slider.mouseUp (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
+    };
+
+    // Drive by mouse: a quiet sine comes out louder.
+    drag (clipper.driveGroup.slider, true);
+    pumpMessages (30);
+    const auto drive = get (*processor, "clipperdrive2");
+    EXPECT_GT (drive, 2.0f);
+    EXPECT_GT (renderedSineLevelDb (*processor, 0.05f) - quiet, 1.0f);
+
+    // Shape by mouse: a hot sine is clipped differently, and never above the ceiling.
+    float softPeak = 0.0f, hardPeak = 0.0f;
+    const auto soft = renderedSineLevelDb (*processor, 0.7f, &softPeak);
+    drag (clipper.shapeGroup.slider, true);
+    pumpMessages (30);
+    EXPECT_GT (get (*processor, "softclip"), 10.0f);
+    renderedSineLevelDb (*processor, 0.7f);
+    const auto hard = renderedSineLevelDb (*processor, 0.7f, &hardPeak);
+    EXPECT_GT (std::abs (hard - soft), 0.05f);
+    EXPECT_LT (softPeak, 0.1f);
+    EXPECT_LT (hardPeak, 0.1f);
+
+    // ANTI-ALIASING by mouse: the clipper runs oversampled and the audio stays finite and bounded.
+    auto& antiAliasing = mainOf (*editor).antiAliasingButton;
+    clickOn (antiAliasing);
+    pumpMessagesUntil ([&] { return get (*processor, "antialiasing") > 0.5f; }, 1000);
+    EXPECT_GT (get (*processor, "antialiasing"), 0.5f);
+    renderedSineLevelDb (*processor, 0.7f);
+    float oversampledPeak = 0.0f;
+    const auto oversampled = renderedSineLevelDb (*processor, 0.7f, &oversampledPeak);
+    EXPECT_TRUE (std::isfinite (oversampled));
+    EXPECT_NEAR (oversampled, hard, 1.5f);
 }
