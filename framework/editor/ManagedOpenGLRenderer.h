@@ -53,7 +53,7 @@ public:
     void triggerRepaint();
 
     /** The colour each frame starts from: the page's background, which pages drawn
-        through OpenGL leave to the renderer. Each channel byte is divided by 256. Any thread. */
+        through OpenGL leave to the renderer. Each channel byte is divided by 255. Any thread. */
     void setClearColour (juce::Colour colour) noexcept;
     /** The red, green, blue and alpha the frames start from. */
     std::array<float, 4> getClearColour() const noexcept

@@ -28,10 +28,10 @@ juce::Colour mixedTextColour (const juce::Component& component, float mix)
 
 void toClearColour (juce::Colour colour, float (&rgba)[4]) noexcept
 {
-    rgba[0] = colour.getRed() / 256.0f;
-    rgba[1] = colour.getGreen() / 256.0f;
-    rgba[2] = colour.getBlue() / 256.0f;
-    rgba[3] = colour.getAlpha() / 256.0f;
+    rgba[0] = colour.getFloatRed();
+    rgba[1] = colour.getFloatGreen();
+    rgba[2] = colour.getFloatBlue();
+    rgba[3] = colour.getFloatAlpha();
 }
 
 juce::Rectangle<int> openGLArea (const juce::Component& component, const ManagedOpenGLComponent& display)

@@ -16,7 +16,7 @@ float desktopScaleFor (const juce::Component& component);
     lines and captions use it. */
 juce::Colour mixedTextColour (const juce::Component& component, float mix);
 
-/** A colour as the four floats glClearColor takes, bytes / 256. */
+/** A colour as the four floats glClearColor takes, bytes / 255 (full scale is 1.0). */
 void toClearColour (juce::Colour colour, float (&rgba)[4]) noexcept;
 
 /** The component's area in the surface of the OpenGL context that draws it, in

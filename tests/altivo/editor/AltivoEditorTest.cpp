@@ -88,14 +88,14 @@ TEST_F (AltivoEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackground)
     auto editor = open (true);
     if (editor->getOpenGLContext() == nullptr)
         GTEST_SKIP() << "no OpenGL on this display";
-    // 0xfffafaf7, each byte over 256.
+    // 0xfffafaf7, each byte over 255.
     const auto clear = editor->getClearColour();
-    EXPECT_FLOAT_EQ (clear[0], 250.0f / 256.0f);
-    EXPECT_FLOAT_EQ (clear[2], 247.0f / 256.0f);
-    EXPECT_FLOAT_EQ (clear[3], 255.0f / 256.0f);
+    EXPECT_FLOAT_EQ (clear[0], 250.0f / 255.0f);
+    EXPECT_FLOAT_EQ (clear[2], 247.0f / 255.0f);
+    EXPECT_FLOAT_EQ (clear[3], 1.0f);
     set (*processor, "colorscheme", 1.0f); // MODERN: 0xff1a1a1a
-    pumpMessagesUntil ([&] { return editor->getClearColour()[0] == 26.0f / 256.0f; }, 2000);
-    EXPECT_FLOAT_EQ (editor->getClearColour()[1], 26.0f / 256.0f);
+    pumpMessagesUntil ([&] { return editor->getClearColour()[0] == 26.0f / 255.0f; }, 2000);
+    EXPECT_FLOAT_EQ (editor->getClearColour()[1], 26.0f / 255.0f);
 }
 
 TEST_F (AltivoEditorStage, GainLockSwitchSitsInTheNavigationStripAndDrivesItsParameter)

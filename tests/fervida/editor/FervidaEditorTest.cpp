@@ -84,6 +84,18 @@ TEST_F (FervidaEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
         }
 }
 
+TEST_F (FervidaEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundExactly)
+{
+    set (*processor, "colorscheme", 1.0f); // MODERN: 0xff1a1a1a
+    auto editor = open (true);
+    if (editor->getOpenGLContext() == nullptr)
+        GTEST_SKIP() << "no OpenGL on this display";
+    // Full scale is 255: the opaque background clears to alpha 1, as software paints it.
+    const auto clear = editor->getClearColour();
+    EXPECT_FLOAT_EQ (clear[0], 26.0f / 255.0f);
+    EXPECT_FLOAT_EQ (clear[3], 1.0f);
+}
+
 TEST_F (FervidaEditorStage, TheClipCurveFollowsDriveShapeAndSymmetry)
 {
     set (*processor, "uiscale", 1.0f);
