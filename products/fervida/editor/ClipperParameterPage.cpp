@@ -190,12 +190,15 @@ void ClipperParameterPage::updateMeterView (bool rebuildSources)
         waveformDisplay.setRangeWithSkew (waveformMinimumDb, waveformMaximumDb, waveformSkew);
     }
 
+    // With meters off the curve's area shows only the page behind it (the waveform
+    // follows "showmeters" itself); its sources stay as they are.
+    const auto metersShown = processor.showMetersParameter == nullptr || processor.showMetersParameter->isOn();
     switch (processor.meterTypeParameter->getIndex())
     {
     case 0:
         for (juce::Component* c : std::initializer_list<juce::Component*> { &waveformDisplay, &leftAxis, &rightAxis, &timeAxis })
             c->setVisible (false);
-        curveDisplay.setVisible (true);
+        curveDisplay.setVisible (metersShown);
         break;
     case 1:
         fillAxes();

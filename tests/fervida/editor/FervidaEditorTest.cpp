@@ -161,6 +161,22 @@ TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithIt
     EXPECT_EQ (clipper.leftAxis.getLabel (11).getText(), "-40");
 }
 
+TEST_F (FervidaEditorStage, WithMetersOffTheCurveDrawsNothingAndComesBackWithItsSources)
+{
+    set (*processor, "metertypeselect", 0.0f);
+    set (*processor, "showmeters", 1.0f);
+    auto editor = open();
+    auto& clipper = mainOf (*editor).clipperPage;
+    EXPECT_TRUE (clipper.curveDisplay.isVisible());
+    set (*processor, "showmeters", 0.0f);
+    pumpMessagesUntil ([&] { return ! clipper.curveDisplay.isVisible(); }, 1000);
+    EXPECT_FALSE (clipper.curveDisplay.isVisible());
+    set (*processor, "showmeters", 1.0f);
+    pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); }, 1000);
+    EXPECT_TRUE (clipper.curveDisplay.isVisible());
+    EXPECT_EQ (clipper.curveDisplay.getNumSources(), 2);
+}
+
 TEST_F (FervidaEditorStage, OutputModeSwapsTheKnobAndAutoWithinATick)
 {
     set (*processor, "outcontrolselector", 0.0f);
