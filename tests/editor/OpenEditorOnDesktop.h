@@ -3,6 +3,9 @@
 #include "core/MessagePump.h"
 #include "support/ParameterAccess.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 
 /** A product's editor on the X display as a host opens it: with "Use OpenGL" set as
@@ -17,4 +20,13 @@ template <typename Editor, typename Processor> std::unique_ptr<Editor> openEdito
     pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 5000);
     pumpMessages (60);
     return editor;
+}
+
+/** The editor has the design size times the UI scale, or the largest that fits when the
+    display is smaller than that, always at the design's aspect ratio. */
+inline void expectSizedForScale (const juce::Component& editor, float designWidth, float designHeight, float scale)
+{
+    EXPECT_NEAR (editor.getWidth(), designWidth * std::min (scale, static_cast<float> (editor.getWidth()) / designWidth), 1.0f);
+    EXPECT_NEAR (static_cast<float> (editor.getWidth()) / static_cast<float> (editor.getHeight()), designWidth / designHeight,
+                 0.01f);
 }

@@ -66,10 +66,7 @@ TEST_F (FervidaEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             set (*processor, "uiscale", scale);
             auto editor = open (openGL);
             ASSERT_NE (dynamic_cast<FervidaMainPage*> (editor->getMainPage()), nullptr);
-            // The display may be smaller than twice the design size: the editor then stops at its largest scale.
-            EXPECT_NEAR (editor->getWidth(), 767.0f * std::min (scale, editor->getWidth() / 767.0f), 1.0f);
-            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 767.0f / 672.0f,
-                         0.01f);
+            expectSizedForScale (*editor, 767.0f, 672.0f, scale);
             if (scale == 0.5f)
             {
                 EXPECT_EQ (editor->getWidth(), 383);
