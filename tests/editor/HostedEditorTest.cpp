@@ -1,6 +1,9 @@
-// The limiter's editor as a host shows it: the built VST3 and LV2 loaded through JUCE's
+// A product's own editor as a host shows it: the built VST3 and LV2 loaded through JUCE's
 // hosting, the editor opened on a host window in software and OpenGL drawing at UI
 // scales 0.5, 1 and 2, audio running on its own thread meanwhile, then closed.
+// Built once per product: PRODUCT_VST3 and PRODUCT_LV2 name the bundles, DESIGN_WIDTH and
+// DESIGN_HEIGHT the editor's size at scale 1, VIEW_CHANGES the parameters (by name, with
+// normalised values) the host changes with the editor open, as "name=value,...".
 #include "core/MessagePump.h"
 #include "hosting/PluginHost.h"
 
@@ -11,6 +14,8 @@
 
 namespace
 {
+constexpr float designWidth = DESIGN_WIDTH, designHeight = DESIGN_HEIGHT;
+
 /** A host sees the parameters by name (the VST3 numbers them); sets a normalised value. */
 void setNormalised (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
 {
@@ -74,7 +79,7 @@ void openAtEveryScale (const juce::File& bundle)
             pumpMessages (20);
             std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
             ASSERT_NE (editor, nullptr);
-            // Not JUCE's generic editor: the limiter's own keeps its design aspect ratio.
+            // Not JUCE's generic editor: the product's own keeps its design aspect ratio.
             EXPECT_EQ (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
             juce::Component window;
             window.setSize (editor->getWidth(), editor->getHeight());
@@ -84,28 +89,29 @@ void openAtEveryScale (const juce::File& bundle)
             // The largest scale stops at what the display holds (85 % of its height).
             const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
             ASSERT_NE (display, nullptr);
-            const auto largest = std::min (0.85f * static_cast<float> (display->userArea.getHeight()) / 752.0f,
-                                           static_cast<float> (display->userArea.getWidth()) / 1000.0f);
-            const auto expectedWidth = 1000.0f * std::min (scale, largest);
+            const auto largest = std::min (0.85f * static_cast<float> (display->userArea.getHeight()) / designHeight,
+                                           static_cast<float> (display->userArea.getWidth()) / designWidth);
+            const auto expectedWidth = designWidth * std::min (scale, largest);
             const auto atScale = [&] { return std::abs (static_cast<float> (editor->getWidth()) - expectedWidth) <= 2.0f; };
             pumpMessagesUntil (atScale, 1000);
             // An LV2 takes a parameter with its next audio block, which may come after the
             // editor was made at the old scale; then the host resizes it, as a user would.
             if (! atScale())
             {
-                editor->setSize (juce::roundToInt (expectedWidth), juce::roundToInt (expectedWidth * 0.752f));
+                editor->setSize (juce::roundToInt (expectedWidth), juce::roundToInt (expectedWidth * designHeight / designWidth));
                 window.setSize (editor->getWidth(), editor->getHeight());
                 pumpMessagesUntil (atScale, 3000);
             }
             pumpMessages (100);
-            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 1000.0f / 752.0f,
-                         0.02f);
+            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()),
+                         designWidth / designHeight, 0.02f);
             EXPECT_NEAR (static_cast<float> (editor->getWidth()), expectedWidth, 2.0f);
             // The host changes parameters and restores state with the editor open.
             juce::MemoryBlock state;
             plugin->getStateInformation (state);
-            setNormalised (*plugin, "Meter Select", 1.0f);    // FILTER BANK
-            setNormalised (*plugin, "Parameter Page", 0.75f); // TRANSIENT
+            for (const auto& change : juce::StringArray::fromTokens (VIEW_CHANGES, ",", {}))
+                setNormalised (*plugin, change.upToFirstOccurrenceOf ("=", false, false),
+                               change.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
             plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
             pumpMessages (100);
             // JUCE's X embedding answers a resize of the plug-in's window with a call
@@ -120,12 +126,12 @@ void openAtEveryScale (const juce::File& bundle)
 }
 } // namespace
 
-TEST (AltivoHostedEditor, OpensInTheVst3AtEveryScaleInSoftwareAndOpenGLAndCloses)
+TEST (HostedEditor, OpensInTheVst3AtEveryScaleInSoftwareAndOpenGLAndCloses)
 {
-    openAtEveryScale (juce::File (ALTIVO_VST3));
+    openAtEveryScale (juce::File (PRODUCT_VST3));
 }
 
-TEST (AltivoHostedEditor, OpensInTheLv2AtEveryScaleInSoftwareAndOpenGLAndCloses)
+TEST (HostedEditor, OpensInTheLv2AtEveryScaleInSoftwareAndOpenGLAndCloses)
 {
-    openAtEveryScale (juce::File (ALTIVO_LV2));
+    openAtEveryScale (juce::File (PRODUCT_LV2));
 }
