@@ -8,23 +8,8 @@ check=$1
 artefacts=$2
 render=${3:-}
 uri="https://orvane.audio/plugins/Altivo"
-work=$(mktemp -d)
-pids=()
-cleanup()
-{
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# The update check must not reach the network from a test.
-export ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
-export ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php
-export HOME="$work/home"
-mkdir -p "$HOME"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../support/host_checks.sh"
 
 case "$check" in
 lv2info)
@@ -70,38 +55,11 @@ lv2info)
 
 jalv)
     export LV2_PATH="$artefacts/LV2"
-    export JACK_DEFAULT_SERVER="altivo-test-$$"
-    export JACK_NO_AUDIO_RESERVATION=1
-    timeout 60 jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
-    pids+=($!)
-    sleep 2
-    # jalv without a terminal runs until it is stopped; loading and running for a
-    # few seconds without dying is the check.
-    timeout 60 jalv -i "$uri" </dev/null >"$work/jalv.log" 2>&1 &
-    jalv_pid=$!
-    pids+=($jalv_pid)
-    sleep 6
-    kill -0 "$jalv_pid" 2>/dev/null || { cat "$work/jalv.log" >&2; fail "jalv exited early"; }
-    grep -q -i "error" "$work/jalv.log" && { cat "$work/jalv.log" >&2; fail "jalv reported an error"; }
-    kill "$jalv_pid"
-    wait "$jalv_pid" 2>/dev/null || true
+    host_check_jalv "$uri" altivo-test
     ;;
 
 standalone)
-    # No sound card: JUCE's standalone shows its muted-input notice and runs anyway.
-    timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-        "$1" >"$2/standalone.log" 2>&1 &
-        app=$!
-        sleep 6
-        kill -0 $app || exit 3
-        kill -TERM $app
-        for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-        if kill -0 $app 2>/dev/null; then kill -KILL $app; exit 4; fi
-        wait $app
-        status=$?
-        # A clean exit on SIGTERM: 0, or the signal status itself.
-        [ $status -eq 0 ] || [ $status -eq 143 ]' _ "$artefacts/Standalone/Altivo" "$work" \
-        || { cat "$work/standalone.log" >&2; fail "the standalone did not start and stop cleanly"; }
+    host_check_standalone "$artefacts/Standalone/Altivo"
     ;;
 
 standalone-jack)
