@@ -1,16 +1,23 @@
-// The limiter's editor: how long it takes from its constructor to its first drawn
+// A product's own editor: how long it takes from its constructor to its first drawn
 // frame, how much of the message thread its meters take per second of 48 kHz audio,
 // and whether an open editor costs the audio thread anything; in software and through
 // OpenGL (llvmpipe under Xvfb). Needs an X display.
-#include "AltivoProcessor.h"
+// Built once per product, from its shared-code library: VIEW_PARAMETER names the
+// parameter that chooses the main page's meter view and VIEW_COUNT how many it has;
+// HEAVY_SETTINGS ("id=plain,...", may be empty) sets the product at its busiest.
 #include "core/MessagePump.h"
-#include "editor/AltivoEditor.h"
+
+#include <core/processor/OrvaneAudioProcessor.h>
+#include <editor/ScalableMultiPageOpenGLEditor.h>
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <ctime>
 #include <thread>
+#include <vector>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace
 {
@@ -26,25 +33,32 @@ double threadCpuSeconds()
     return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1e-9;
 }
 
-void setPlain (AltivoProcessor& p, const juce::String& id, float plain)
+void setPlain (OrvaneAudioProcessor& p, const juce::String& id, float plain)
 {
     auto* parameter = p.parameterTree->getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
 }
 
-std::unique_ptr<AltivoProcessor> makeProcessor (bool openGL)
+void setHeavy (OrvaneAudioProcessor& p)
 {
-    auto p = std::make_unique<AltivoProcessor>();
-    p->settingsFile.setValue ("hasSeenAltivoTutorial", true);
+    for (const auto& setting : juce::StringArray::fromTokens (HEAVY_SETTINGS, ",", {}))
+        setPlain (p, setting.upToFirstOccurrenceOf ("=", false, false),
+                  setting.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
+}
+
+std::unique_ptr<OrvaneAudioProcessor> makeProcessor (bool openGL)
+{
+    std::unique_ptr<OrvaneAudioProcessor> p (dynamic_cast<OrvaneAudioProcessor*> (createPluginFilter()));
+    p->settingsFile.setValue ("hasSeen" ORVANE_PRODUCT_FOLDER_NAME "Tutorial", true);
     setPlain (*p, "useOGL", openGL ? 1.0f : 0.0f);
     p->setPlayConfigDetails (2, 2, 48000.0, 512);
     p->prepareToPlay (48000.0, 512);
     return p;
 }
 
-std::unique_ptr<AltivoEditor> openEditor (AltivoProcessor& p)
+std::unique_ptr<ScalableMultiPageOpenGLEditor> openEditor (OrvaneAudioProcessor& p)
 {
-    auto editor = std::make_unique<AltivoEditor> (p);
+    std::unique_ptr<ScalableMultiPageOpenGLEditor> editor (dynamic_cast<ScalableMultiPageOpenGLEditor*> (p.createEditor()));
     editor->setVisible (true);
     editor->addToDesktop (0);
     pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 10000);
@@ -58,7 +72,7 @@ std::unique_ptr<AltivoEditor> openEditor (AltivoProcessor& p)
 class PacedAudio
 {
 public:
-    explicit PacedAudio (AltivoProcessor& p) : processor (p)
+    explicit PacedAudio (OrvaneAudioProcessor& p) : processor (p)
     {
         thread = std::thread ([this] {
             juce::AudioBuffer<float> buffer (2, 512);
@@ -87,7 +101,7 @@ public:
     double cpuPerBlock() const { return cpuSeconds.load() / std::max (1, blocks.load()); }
 
 private:
-    AltivoProcessor& processor;
+    OrvaneAudioProcessor& processor;
     std::atomic<bool> running { true };
     std::atomic<double> cpuSeconds { 0.0 };
     std::atomic<int> blocks { 0 };
@@ -111,13 +125,13 @@ void EditorOpenToFirstFrame (benchmark::State& state)
 }
 
 /** Message-thread CPU time per second with the main page's meters running. Range 1:
-    the meter view (0 input/output, 1 gain reduction, 2 filter bank). */
+    the meter view (the value of VIEW_PARAMETER). */
 void MessageThreadCpuWithMetersRunning (benchmark::State& state)
 {
     const auto openGL = state.range (0) != 0;
     auto processor = makeProcessor (openGL);
-    setPlain (*processor, "meterselect", static_cast<float> (state.range (1)));
-    setPlain (*processor, "numfilters", 25.0f);
+    setPlain (*processor, VIEW_PARAMETER, static_cast<float> (state.range (1)));
+    setHeavy (*processor);
     auto editor = openEditor (*processor);
     PacedAudio audio (*processor);
     pumpMessages (500);
@@ -139,8 +153,8 @@ void AudioThreadCpuPerBlock (benchmark::State& state)
 {
     const auto openGL = state.range (0) != 0;
     auto processor = makeProcessor (openGL);
-    setPlain (*processor, "numfilters", 25.0f);
-    std::unique_ptr<AltivoEditor> editor;
+    setHeavy (*processor);
+    std::unique_ptr<ScalableMultiPageOpenGLEditor> editor;
     if (state.range (1) != 0)
         editor = openEditor (*processor);
     double perBlock = 0.0;
@@ -154,11 +168,19 @@ void AudioThreadCpuPerBlock (benchmark::State& state)
     state.SetLabel ((juce::String (openGL ? "OpenGL" : "software") + (editor != nullptr ? ", editor open" : ", editor closed"))
                         .toStdString());
 }
+
+std::vector<int64_t> meterViews()
+{
+    std::vector<int64_t> views;
+    for (int64_t v = 0; v < VIEW_COUNT; ++v)
+        views.push_back (v);
+    return views;
+}
 } // namespace
 
 BENCHMARK (EditorOpenToFirstFrame)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (MessageThreadCpuWithMetersRunning)
-    ->ArgsProduct ({ { 0, 1 }, { 0, 1, 2 } })
+    ->ArgsProduct ({ { 0, 1 }, meterViews() })
     ->Unit (benchmark::kMillisecond)
     ->Iterations (1);
 BENCHMARK (AudioThreadCpuPerBlock)->ArgsProduct ({ { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond)->Iterations (1);
