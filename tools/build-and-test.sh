@@ -55,7 +55,7 @@ cmake -S . -B build-asan-altivo -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altivo_conformance_tests \
       percivo_processor_tests Percivo_conformance_tests fervida_processor_tests Fervida_conformance_tests \
       Altivo_VST3 Altivo_LV2 orvane-host-stress tonalis_processor_tests Tonalis_conformance_tests Tonalis_VST3 Tonalis_LV2 \
-      Percivo_VST3 Percivo_LV2
+      Percivo_VST3 Percivo_LV2 Fervida_VST3 Fervida_LV2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo|Fervida|Tonalis)'
 
@@ -87,7 +87,7 @@ host_stress()
 # The products whose editor is their own rather than JUCE's generic one, as
 # "<product>:<plugin id>": their editor runs join the host stress runs below. A product
 # whose editor lands is added here (and its targets to the build above).
-editor_products=(Altivo:atv8 Tonalis:tnl8 Percivo:pcv8)
+editor_products=(Altivo:atv8 Tonalis:tnl8 Percivo:pcv8 Fervida:frv1)
 # Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded. Each editor
 # is opened, resized and closed among the calls, on the display started above; then, as a
 # validator's editor automation does, opened with "UI Scale" automated every 10 ms and

@@ -95,6 +95,7 @@ void ManagedOpenGLRenderer::removeComponent (ManagedOpenGLComponent* component)
 
 void ManagedOpenGLRenderer::setClearColour (juce::Colour colour) noexcept
 {
+    // Full scale is 255: an opaque white byte must clear to 1.0, the colour software paints.
     const juce::uint8 bytes[] = { colour.getRed(), colour.getGreen(), colour.getBlue(), colour.getAlpha() };
     for (size_t i = 0; i < clearColour.size(); ++i)
         clearColour[i].store (static_cast<float> (bytes[i]) / 255.0f);

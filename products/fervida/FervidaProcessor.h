@@ -28,6 +28,10 @@ public:
     using OrvaneAudioProcessor::processBlock;
     using OrvaneAudioProcessor::processBlockBypassed;
 
+    /** The saturator's own editor. Message thread. */
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
     /** Meter channel by index (0 … 12; others give the curve-output channel); never null. */
     DisplayChannelMutableBase* getDisplayChannel (int index) override;
     /** Audio channel offset of a named meter channel; never null. Any thread. */

@@ -33,7 +33,7 @@ WaveformDisplayOGL::~WaveformDisplayOGL()
 }
 
 bool WaveformDisplayOGL::addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label,
-                                            int fillMode)
+                                            int fillMode, WaveformTrace::Reading reading)
 {
     if (channel == nullptr || channel->getLength() > WaveformTrace::maxEntries)
         return false;
@@ -41,6 +41,7 @@ bool WaveformDisplayOGL::addLabelledSource (DisplayChannelMutableBase* channel, 
     Trace trace;
     trace.colour = colour;
     trace.fillMode = fillMode;
+    trace.reading = reading;
     trace.label = label;
     trace.vertices.assign (4 * (n + 1), 0.0f);
     trace.indices.assign (6 * n, 0);
@@ -160,7 +161,8 @@ void WaveformDisplayOGL::paintTraces (juce::Graphics& g, juce::uint8 alpha)
     {
         auto& trace = traces[i];
         const auto offset = WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
-        WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices);
+        WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices,
+                              trace.reading);
 
         // The band as one outline: the lower edge left to right, the upper edge back.
         const auto points = trace.vertices.size() / 4;
@@ -204,7 +206,8 @@ void WaveformDisplayOGL::renderOpenGL()
     {
         auto& trace = traces[i];
         const auto offset = WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
-        WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices);
+        WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices,
+                              trace.reading);
         const auto& c = trace.colour;
         // Filled traces are the same faint wash as in software, so both modes look alike.
         const auto alpha = trace.fillMode == WaveformTrace::line ? c.getFloatAlpha() : fillAlpha / 255.0f;

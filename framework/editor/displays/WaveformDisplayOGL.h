@@ -35,9 +35,11 @@ public:
                         OrvaneParameterFloat* uiScale);
     ~WaveformDisplayOGL() override;
 
-    /** Adds a trace; false for a null channel or one longer than WaveformTrace::maxEntries.
-        Message thread. */
-    bool addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label, int fillMode);
+    /** Adds a trace plotting the given reading of each entry (by default the mean of
+        its minimum and maximum); false for a null channel or one longer than
+        WaveformTrace::maxEntries. Message thread. */
+    bool addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label, int fillMode,
+                            WaveformTrace::Reading reading = WaveformTrace::mean);
     void setActive (bool active);
     void setRangeWithSkew (float minimum, float maximum, float skewAmount);
     void setSpread (bool shouldSpread);
@@ -72,6 +74,7 @@ private:
     {
         juce::Colour colour;
         int fillMode = WaveformTrace::line;
+        WaveformTrace::Reading reading = WaveformTrace::mean;
         juce::String label;
         std::vector<float> vertices;
         std::vector<uint16_t> indices;

@@ -13,7 +13,7 @@ float spreadOffset (int index, int count, bool spread, const SkewedLevelScale& s
 }
 
 void build (const DisplayChannelMutableBase& channel, const SkewedLevelScale& scale, float offset, int fillMode, float width,
-            float height, std::vector<float>& vertices, std::vector<uint16_t>& indices) noexcept
+            float height, std::vector<float>& vertices, std::vector<uint16_t>& indices, Reading reading) noexcept
 {
     const auto n = channel.getLength();
     if (vertices.size() < static_cast<size_t> (4 * (n + 1)) || indices.size() < static_cast<size_t> (6 * n))
@@ -25,7 +25,8 @@ void build (const DisplayChannelMutableBase& channel, const SkewedLevelScale& sc
     for (int j = 0; j < n; ++j)
     {
         const auto entry = channel.readEntry (start + j);
-        const auto y = (scale.position ((entry.minimum + entry.maximum) * 0.5f) + offset) * height;
+        const auto value = reading == maximum ? std::max (entry.minimum, entry.maximum) : (entry.minimum + entry.maximum) * 0.5f;
+        const auto y = (scale.position (value) + offset) * height;
         const auto a = y + 1.0f, b = y + 2.0f;
         if (j == 0)
             previousA = a, previousB = b;

@@ -19,6 +19,13 @@ enum FillMode
     fillFromBottom = 2
 };
 
+/** Which value of each history entry's (minimum, maximum) pair a trace plots. */
+enum Reading
+{
+    mean = 0,
+    maximum = 1
+};
+
 /** The largest ring a trace can draw: its vertices are indexed with 16 bits and
     every entry needs two. */
 constexpr int maxEntries = 32767;
@@ -28,8 +35,8 @@ constexpr int maxEntries = 32767;
 float spreadOffset (int index, int count, bool spread, const SkewedLevelScale& scale) noexcept;
 
 /** Fills vertices (2 × (entries + 1) points, x then y) and indices (6 × entries) for
-    the channel read from its write index, in an area of width × height. The lists
-    must already have their sizes; nothing is allocated. */
+    the channel read from its write index, in an area of width × height, plotting the
+    reading of each entry. The lists must already have their sizes; nothing is allocated. */
 void build (const DisplayChannelMutableBase& channel, const SkewedLevelScale& scale, float offset, int fillMode, float width,
-            float height, std::vector<float>& vertices, std::vector<uint16_t>& indices) noexcept;
+            float height, std::vector<float>& vertices, std::vector<uint16_t>& indices, Reading reading = mean) noexcept;
 } // namespace WaveformTrace

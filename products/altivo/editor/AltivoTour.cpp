@@ -3,6 +3,8 @@
 #include "AltivoProcessor.h"
 #include "MasterParameterPage.h"
 
+#include <editor/tutorial/TutorialArea.h>
+
 void AltivoMainPage::addTutorialSteps()
 {
     tour.manager.addStep ("Altivo is a multiband limiter. It splits the sound into bands spaced the way the ear hears "
@@ -62,17 +64,7 @@ void AltivoMainPage::addTutorialSteps()
 
 juce::Rectangle<int> AltivoMainPage::areaOf (std::initializer_list<const juce::Component*> components) const
 {
-    juce::Rectangle<int> area;
-    for (const auto* c : components)
-    {
-        if (c == nullptr)
-            continue;
-        const auto bounds = getLocalArea (c->getParentComponent(), c->getBounds());
-        if (bounds.getWidth() <= 0 || bounds.getHeight() <= 0)
-            continue;
-        area = area.isEmpty() ? bounds : area.getUnion (bounds);
-    }
-    return area;
+    return tutorialAreaOf (*this, components);
 }
 
 void AltivoMainPage::setNavigator (ScalableMultiPageOpenGLEditor* editor)

@@ -362,6 +362,43 @@ TEST (WaveformTrace, ABandAtLeastAPixelThickJoinsConsecutiveEntries)
         EXPECT_EQ (vertices[static_cast<size_t> (4 * j + 3)], 100.0f);
 }
 
+TEST (WaveformTrace, TheMaximumReadingPlotsTheLouderEndOfEachEntry)
+{
+    // Two values per entry: every entry holds the pair (-12 dB, -3 dB) once the ring
+    // has gone round (the first write is the reset entry).
+    DisplayChannel channel (4, 2, -100.0f);
+    for (int i = 0; i < 5; ++i)
+    {
+        channel.pushValue (-12.0f);
+        channel.pushValue (-3.0f);
+    }
+    SkewedLevelScale scale;
+    scale.setRange (-40.0f, 3.0f, 0.0f);
+    std::vector<float> vertices (4 * 5);
+    std::vector<uint16_t> indices (6 * 4);
+    struct Case
+    {
+        WaveformTrace::Reading reading;
+        float plottedDb;
+    };
+    // The mean of the pair is -7.5 dB, its maximum -3 dB.
+    for (const auto& c : { Case { WaveformTrace::mean, -7.5f }, Case { WaveformTrace::maximum, -3.0f } })
+    {
+        SCOPED_TRACE (c.plottedDb);
+        WaveformTrace::build (channel, scale, 0.0f, WaveformTrace::fillFromBottom, 40.0f, 100.0f, vertices, indices, c.reading);
+        const auto top = (c.plottedDb + 40.0f) / 43.0f * 100.0f + 2.0f; // the band's upper edge
+        for (int j = 0; j <= 4; ++j)
+        {
+            EXPECT_EQ (vertices[static_cast<size_t> (4 * j + 1)], 0.0f) << "filled from the bottom";
+            EXPECT_NEAR (vertices[static_cast<size_t> (4 * j + 3)], top, 1e-3f);
+        }
+    }
+    // The default stays the mean, for the callers that never ask.
+    std::vector<float> defaulted (vertices.size());
+    WaveformTrace::build (channel, scale, 0.0f, WaveformTrace::fillFromBottom, 40.0f, 100.0f, defaulted, indices);
+    EXPECT_NEAR (defaulted[3], (-7.5f + 40.0f) / 43.0f * 100.0f + 2.0f, 1e-3f);
+}
+
 TEST (WaveformDisplay, RingsBeyondSixteenBitIndicesAreRefused)
 {
     WaveformDisplayOGL display (nullptr, nullptr, nullptr, nullptr);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks of the built Fervida bundles in real Linux tools.
 #   fervida_host_checks.sh <check> <build-dir-of-artefacts> <render-tool>
-# Checks: lv2info, render-formats, latency, aliasing.
+# Checks: lv2info, jalv-ui, standalone, render-formats, latency, aliasing.
 set -euo pipefail
 
 check=$1
@@ -18,6 +18,16 @@ lv2info)
     grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
     writable=$(lv2_writable_count "$uri")
     [ "$writable" -eq 26 ] || fail "lv2info lists $writable writable parameters, not 26"
+    ;;
+
+jalv-ui)
+    export LV2_PATH="$artefacts/LV2"
+    jalv_shows_ui "$uri" 767x672
+    ;;
+
+standalone)
+    # The Standalone opens the saturator's own editor.
+    standalone_starts_and_stops "$artefacts/Standalone/Fervida"
     ;;
 
 render-formats)

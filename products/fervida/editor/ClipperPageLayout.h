@@ -1,0 +1,28 @@
+#pragma once
+
+#include <editor/mainpage/PageLayout.h>
+
+/** Where the saturator's clipper page puts its children: the SPECTRAL CLIPPER caption
+    between two rules, three rows of slider groups (drive and detail, shape and
+    symmetry, ceiling with the hard-limit switch and the meter-type choice), then the
+    display with its decibel axes at both sides and the time axis below.
+
+    A pure function of the page size, the UI scale and the caption's text width. Scaled
+    lengths are truncated and cut to the space left; the 5-pixel gaps beside the
+    caption and above the display do not scale. */
+namespace ClipperPageLayout
+{
+using PageLayout::Rect;
+
+struct Bounds
+{
+    Rect leftRule, caption, rightRule;
+    Rect drive, detail, shape, symmetry, ceiling, hardLimit;
+    Rect meterTypeCaption, gainCurveChoice, waveformChoice;
+    /** The gain curve and the waveform share it. */
+    Rect display;
+    Rect leftAxis, rightAxis, timeAxis;
+};
+
+Bounds compute (int width, int height, float scale, int captionTextWidth);
+} // namespace ClipperPageLayout

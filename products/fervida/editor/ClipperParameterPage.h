@@ -1,0 +1,70 @@
+#pragma once
+
+#include <editor/displays/HorizontalLine.h>
+#include <editor/displays/SoftGainCurveOGL.h>
+#include <editor/displays/TimeAxisLabelComponent.h>
+#include <editor/displays/WaveformDisplayOGL.h>
+#include <editor/displays/YAxisLabelComponent.h>
+#include <gui/FilledRadioButton.h>
+#include <gui/FilledToggleButton.h>
+#include <gui/HorizontalSliderMacroComponent.h>
+#include <gui/OrvaneLabel.h>
+
+class FervidaProcessor;
+class ManagedOpenGLRenderer;
+class ManagedTimerSource;
+
+/** The centre of the saturator's main page: the SPECTRAL CLIPPER controls (drive,
+    detail preservation, shape, symmetry, ceiling, hard limit) above one display that
+    shows either the clipper's transfer curve with the trail of live input and output
+    levels (GAIN CURVE) or the recent input and output peaks on a decibel scale
+    (WAVEFORM), as "metertypeselect" chooses.
+
+    Changes of the view, "showmeters" and the UI scale may arrive on any thread; they
+    only post an update, which switches the views on the message thread. */
+class ClipperParameterPage : public juce::Component, private juce::AudioProcessorParameter::Listener, private juce::AsyncUpdater
+{
+public:
+    /** renderer: the editor's renderer the displays draw through, null to draw in
+        software (the previews); it outlives the page. */
+    ClipperParameterPage (FervidaProcessor& processor, ManagedTimerSource& timers, ManagedOpenGLRenderer* renderer);
+    ~ClipperParameterPage() override;
+
+    /** The curve takes the scheme's curve colour; the waveform's sources and scale are rebuilt. */
+    void lookAndFeelChanged() override;
+    void resized() override;
+
+    /** Shows the view "metertypeselect" chooses; rebuildSources also sets the
+        waveform's sources and level range again. Message thread. */
+    void updateMeterView (bool rebuildSources);
+
+    /** Decibel levels of the waveform's axis ticks, top down. */
+    static constexpr float waveformTicksDb[] = { 3, 2, 1, 0, -2, -4, -6, -9, -12, -18, -24, -40 };
+    static constexpr float waveformMinimumDb = -40.0f, waveformMaximumDb = 3.0f;
+    /** Skews the waveform's decibel scale toward its top (curve constant 40.96 dB). */
+    static constexpr float waveformSkew = 0.96f;
+
+private:
+    void parameterValueChanged (int, float) override { triggerAsyncUpdate(); }
+    void parameterGestureChanged (int, bool) override {}
+    void handleAsyncUpdate() override;
+    float uiScale() const noexcept;
+    void fillAxes();
+
+    FervidaProcessor& processor;
+    std::vector<juce::AudioProcessorParameter*> listenedTo;
+
+public:
+    SoftGainCurveOGL curveDisplay;
+    WaveformDisplayOGL waveformDisplay;
+    HorizontalSliderMacroComponent driveGroup, shapeGroup, detailGroup, symmetryGroup, ceilingGroup;
+    FilledToggleButton hardLimitButton;
+    OrvaneLabel meterTypeCaption;
+    FilledRadioButton gainCurveChoice, waveformChoice;
+    OrvaneLabel clipperCaption;
+    HorizontalLine leftRule, rightRule;
+    TimeAxisLabelComponent timeAxis;
+    YAxisLabelComponent leftAxis, rightAxis;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClipperParameterPage)
+};

@@ -1,0 +1,12 @@
+# The saturator's editor, listed by file; the plug-in target takes them all
+# (products/fervida/CMakeLists.txt).
+set(FERVIDA_EDITOR_SOURCES
+    editor/FervidaLogo.cpp
+    editor/FervidaWideLogo.cpp
+    editor/ClipperPageLayout.cpp
+    editor/ClipperParameterPage.cpp
+    editor/FervidaMainLayout.cpp
+    editor/FervidaMainPage.cpp
+    editor/FervidaTour.cpp
+    editor/FervidaSettingsPage.cpp
+    editor/FervidaEditor.cpp)

@@ -1,0 +1,309 @@
+// The saturator's editor on an X display: it opens and closes in software and OpenGL at
+// every scale, the clipper page follows its parameters, the settings page stacks its
+// sections, and the tour starts when it should.
+#include "FervidaProcessor.h"
+#include "core/MessagePump.h"
+#include "core/TestProcessors.h"
+#include "editor/FervidaEditor.h"
+#include "editor/FervidaMainPage.h"
+#include "editor/FervidaSettingsPage.h"
+#include "editor/OpenEditorOnDesktop.h"
+#include "editor/PageEvents.h"
+#include "editor/RenderedSine.h"
+#include "support/ParameterAccess.h"
+
+#include <editor/OrvaneNavBar.h>
+#include <gui/OrvaneLookAndFeel.h>
+
+#include <gtest/gtest.h>
+
+using parameter_access::get;
+using parameter_access::set;
+
+namespace
+{
+struct FervidaEditorStage : ::testing::Test
+{
+    ScopedTestHome home;
+    std::unique_ptr<FervidaProcessor> processor = std::make_unique<FervidaProcessor>();
+
+    FervidaEditorStage()
+    {
+        // Most tests are about the pages, not the tour: mark it seen unless a test asks.
+        processor->settingsFile.setValue (FervidaMainPage::seenTutorialKey, true);
+        processor->prepareToPlay (48000.0, 512);
+    }
+
+    std::unique_ptr<FervidaEditor> open (bool openGL = false) { return openEditorOnDesktop<FervidaEditor> (*processor, openGL); }
+
+    static FervidaMainPage& mainOf (FervidaEditor& editor) { return *dynamic_cast<FervidaMainPage*> (editor.getMainPage()); }
+
+    ~FervidaEditorStage() override
+    {
+        pumpMessages (30);
+        processor->releaseResources();
+        processor.reset();
+    }
+};
+
+/** Waits for the curve to be redrawn from changed settings; returns the new path. */
+juce::Path curveAfter (SoftGainCurveOGL& curve, const std::function<void()>& change)
+{
+    const auto before = curve.getCurvePath().toString();
+    change();
+    pumpMessagesUntil ([&] { return curve.getCurvePath().toString() != before; }, 1000);
+    pumpMessages (60);
+    return curve.getCurvePath();
+}
+} // namespace
+
+TEST_F (FervidaEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
+{
+    for (const auto openGL : { false, true })
+        for (const auto scale : { 0.5f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
+            set (*processor, "uiscale", scale);
+            auto editor = open (openGL);
+            ASSERT_NE (dynamic_cast<FervidaMainPage*> (editor->getMainPage()), nullptr);
+            expectSizedForScale (*editor, 767.0f, 672.0f, scale);
+            if (scale == 0.5f)
+            {
+                EXPECT_EQ (editor->getWidth(), 383);
+                EXPECT_EQ (editor->getHeight(), 336);
+            }
+            auto& page = mainOf (*editor);
+            EXPECT_EQ (page.getWidth(), editor->getWidth());
+            EXPECT_TRUE (page.isShowing());
+            EXPECT_TRUE (page.clipperPage.isShowing());
+            editor.reset();
+            pumpMessages (20);
+        }
+}
+
+TEST_F (FervidaEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundExactly)
+{
+    set (*processor, "colorscheme", 1.0f); // MODERN: 0xff1a1a1a
+    auto editor = open (true);
+    if (editor->getOpenGLContext() == nullptr)
+        GTEST_SKIP() << "no OpenGL on this display";
+    // Full scale is 255: the opaque background clears to alpha 1, as software paints it.
+    const auto clear = editor->getClearColour();
+    EXPECT_FLOAT_EQ (clear[0], 26.0f / 255.0f);
+    EXPECT_FLOAT_EQ (clear[3], 1.0f);
+}
+
+TEST_F (FervidaEditorStage, TheClipCurveFollowsDriveShapeAndSymmetry)
+{
+    set (*processor, "uiscale", 1.0f);
+    set (*processor, "metertypeselect", 0.0f);
+    set (*processor, "clipperdriveactive", 1.0f);
+    set (*processor, "clippershapeactive", 1.0f);
+    set (*processor, "symmetryactive", 1.0f);
+    set (*processor, "symmetry", 0.0f);
+    set (*processor, "clipperdrive2", 0.0f);
+    set (*processor, "softclip", 0.0f);
+    auto editor = open();
+    auto& curve = mainOf (*editor).clipperPage.curveDisplay;
+    ASSERT_TRUE (curve.isShowing());
+    pumpMessages (120);
+
+    const auto softAtZero = curve.getCurvePath().toString();
+
+    // Drive bends the curve up; with drive, the shape changes it too.
+    const auto softDriven = curveAfter (curve, [&] { set (*processor, "clipperdrive2", 12.0f); });
+    EXPECT_NE (softDriven.toString(), softAtZero);
+    const auto hardDriven = curveAfter (curve, [&] { set (*processor, "softclip", 100.0f); });
+    EXPECT_NE (hardDriven.toString(), softDriven.toString());
+    EXPECT_EQ (curveAfter (curve, [&] { set (*processor, "softclip", 0.0f); }).toString(), softDriven.toString());
+
+    // Turning drive off brings back the undriven curve.
+    const auto undriven = curveAfter (curve, [&] { set (*processor, "clipperdriveactive", 0.0f); });
+    EXPECT_EQ (undriven.toString(), softAtZero);
+
+    // Symmetry makes the negative half differ from the positive one.
+    set (*processor, "clipperdriveactive", 1.0f);
+    pumpMessages (150);
+    const auto symmetric = curve.getCurvePath().toString();
+    const auto skewed = curveAfter (curve, [&] { set (*processor, "symmetry", 80.0f); });
+    EXPECT_NE (skewed.toString(), symmetric);
+}
+
+TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithItsTwelveTicks)
+{
+    set (*processor, "metertypeselect", 0.0f);
+    auto editor = open();
+    auto& clipper = mainOf (*editor).clipperPage;
+    EXPECT_TRUE (clipper.curveDisplay.isVisible());
+    EXPECT_FALSE (clipper.waveformDisplay.isVisible());
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        set (*processor, "metertypeselect", 1.0f);
+        pumpMessagesUntil ([&] { return clipper.waveformDisplay.isVisible(); }, 1000);
+        EXPECT_TRUE (clipper.waveformDisplay.isVisible());
+        EXPECT_TRUE (clipper.timeAxis.isVisible());
+        EXPECT_FALSE (clipper.curveDisplay.isVisible());
+        // Rebuilt on every update, never duplicated.
+        EXPECT_EQ (clipper.leftAxis.getTicks().size(), 12u);
+        EXPECT_EQ (clipper.rightAxis.getTicks().size(), 12u);
+        EXPECT_EQ (clipper.waveformDisplay.getNumSources(), 2);
+        set (*processor, "metertypeselect", 0.0f);
+        pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); }, 1000);
+        EXPECT_FALSE (clipper.waveformDisplay.isVisible());
+        EXPECT_FALSE (clipper.leftAxis.isVisible());
+    }
+    // The top tick is +3 dB at the top of the scale, the bottom one -40 dB at its bottom.
+    EXPECT_EQ (clipper.leftAxis.getLabel (0).getText(), "+3");
+    EXPECT_EQ (clipper.leftAxis.getLabel (11).getText(), "-40");
+}
+
+TEST_F (FervidaEditorStage, WithMetersOffTheCurveDrawsNothingAndComesBackWithItsSources)
+{
+    set (*processor, "metertypeselect", 0.0f);
+    set (*processor, "showmeters", 1.0f);
+    auto editor = open();
+    auto& clipper = mainOf (*editor).clipperPage;
+    EXPECT_TRUE (clipper.curveDisplay.isVisible());
+    set (*processor, "showmeters", 0.0f);
+    pumpMessagesUntil ([&] { return ! clipper.curveDisplay.isVisible(); }, 1000);
+    EXPECT_FALSE (clipper.curveDisplay.isVisible());
+    set (*processor, "showmeters", 1.0f);
+    pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); }, 1000);
+    EXPECT_TRUE (clipper.curveDisplay.isVisible());
+    EXPECT_EQ (clipper.curveDisplay.getNumSources(), 2);
+}
+
+TEST_F (FervidaEditorStage, OutputModeSwapsTheKnobAndAutoWithinATick)
+{
+    set (*processor, "outcontrolselector", 0.0f);
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    EXPECT_TRUE (page.outputLevel.knob.isVisible());
+    EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
+    set (*processor, "outcontrolselector", 1.0f);
+    pumpMessages (120);
+    EXPECT_FALSE (page.outputLevel.knob.isVisible());
+    EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
+    EXPECT_EQ (page.outputLevel.autoButton->getBounds(),
+               page.outputLevel.knob.getBounds().reduced (page.outputLevel.knob.margin));
+}
+
+TEST_F (FervidaEditorStage, SettingsPageStacksItsSectionsFromTwentyEightToSixHundredThirty)
+{
+    set (*processor, "uiscale", 1.0f);
+    auto editor = open();
+    auto* settings = dynamic_cast<FervidaSettingsPage*> (editor->getNavBar()->getPresetBar().getSettingsPage());
+    ASSERT_NE (settings, nullptr);
+    settings->setBounds (0, 0, 767, 672);
+    EXPECT_EQ (settings->infoSection.getY(), 28);
+    EXPECT_EQ (settings->infoSection.getHeight(), 230);
+    EXPECT_EQ (settings->graphicsSection.getY(), 28 + 230 + 24);
+    EXPECT_EQ (settings->presetsSection.getBottom(), 630);
+}
+
+TEST_F (FervidaEditorStage, TourStartsOnAFreshSettingsFileIsRememberedAndRunRestartsIt)
+{
+    processor->settingsFile.removeValue (FervidaMainPage::seenTutorialKey);
+    {
+        auto editor = open();
+        auto& page = mainOf (*editor);
+        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+        EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
+        EXPECT_EQ (page.getTutorial().getNumSteps(), 8);
+
+        // Step 6 points at the two header switches; it follows a resize.
+        page.getTutorial().showStep (5);
+        editor->setSize (600, 526);
+        pumpMessages (30);
+        EXPECT_EQ (page.getTutorial().getCurrentStep(), 5);
+        ASSERT_NE (page.getTutorial().getOverlay(), nullptr);
+        EXPECT_EQ (page.getTutorial().getOverlay()->getWidth(), page.getWidth());
+
+        page.getTutorial().showStep (8); // past the end, "Run Again" not ticked: finished and remembered
+        EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
+    }
+    EXPECT_TRUE (processor->settingsFile.getBoolValue (FervidaMainPage::seenTutorialKey, false));
+    processor->settingsFile.saveIfNeeded();
+    juce::PropertiesFile reread (processor->settingsFile.getFile(), juce::PropertiesFile::Options());
+    EXPECT_TRUE (reread.getBoolValue (FervidaMainPage::seenTutorialKey, false)) << "the flag is on disk";
+
+    // Seen: a new editor does not start it; RUN on the settings page does, once.
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    pumpMessages (150);
+    EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
+    auto* settings = dynamic_cast<FervidaSettingsPage*> (editor->getNavBar()->getPresetBar().getSettingsPage());
+    ASSERT_NE (settings, nullptr);
+    editor->showPage (settings);
+    settings->infoSection.runButton.triggerClick();
+    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+    EXPECT_EQ (editor->getCurrentPage(), editor->getMainPage());
+    EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
+    EXPECT_FALSE (processor->runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, true));
+
+    // Leaving the settings page again with its exit button does not start it anew.
+    page.getTutorial().endTutorial (false);
+    editor->showPage (settings);
+    editor->showMainPage();
+    pumpMessages (150);
+    EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
+}
+
+TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParametersAndTheRenderedAudio)
+{
+    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    set (*processor, "outcontrolselector", 0.0f); // manual output: added gain is heard
+    set (*processor, "outlevelcomp", 0.0f);
+    set (*processor, "outputlevel2", 0.0f);
+    set (*processor, "clipperdriveactive", 1.0f);
+    set (*processor, "clipperdrive2", 0.0f);
+    set (*processor, "clippershapeactive", 1.0f);
+    set (*processor, "softclip", 0.0f);
+    set (*processor, "ceiling", 0.0f);
+    set (*processor, "antialiasing", 0.0f);
+    auto editor = open();
+    auto& clipper = mainOf (*editor).clipperPage;
+    const auto quiet = renderedSineLevelDb (*processor, 0.05f);
+
+    // The groups' sliders run left to right.
+    const auto drag = [] (juce::Component& slider, bool up) {
+        const juce::Point<float> left (1.0f, slider.getHeight() * 0.5f),
+            right (slider.getWidth() - 1.0f, slider.getHeight() * 0.5f);
+        const auto from = up ? left : right, to = up ? right : left;
+        slider.mouseDown (mouseEventFor (slider, from, juce::ModifierKeys::leftButtonModifier, from));
+        slider.mouseDrag (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
+        slider.mouseUp (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
+    };
+
+    // Drive by mouse: a quiet sine comes out louder.
+    drag (clipper.driveGroup.slider, true);
+    pumpMessages (30);
+    const auto drive = get (*processor, "clipperdrive2");
+    EXPECT_GT (drive, 2.0f);
+    EXPECT_GT (renderedSineLevelDb (*processor, 0.05f) - quiet, 1.0f);
+
+    // Shape by mouse: a hot sine is clipped differently, and never above the ceiling.
+    float softPeak = 0.0f, hardPeak = 0.0f;
+    const auto soft = renderedSineLevelDb (*processor, 0.7f, &softPeak);
+    drag (clipper.shapeGroup.slider, true);
+    pumpMessages (30);
+    EXPECT_GT (get (*processor, "softclip"), 10.0f);
+    renderedSineLevelDb (*processor, 0.7f);
+    const auto hard = renderedSineLevelDb (*processor, 0.7f, &hardPeak);
+    EXPECT_GT (std::abs (hard - soft), 0.05f);
+    EXPECT_LT (softPeak, 0.1f);
+    EXPECT_LT (hardPeak, 0.1f);
+
+    // ANTI-ALIASING by mouse: the clipper runs oversampled and the audio stays finite and bounded.
+    auto& antiAliasing = mainOf (*editor).antiAliasingButton;
+    clickOn (antiAliasing);
+    pumpMessagesUntil ([&] { return get (*processor, "antialiasing") > 0.5f; }, 1000);
+    EXPECT_GT (get (*processor, "antialiasing"), 0.5f);
+    renderedSineLevelDb (*processor, 0.7f);
+    float oversampledPeak = 0.0f;
+    const auto oversampled = renderedSineLevelDb (*processor, 0.7f, &oversampledPeak);
+    EXPECT_TRUE (std::isfinite (oversampled));
+    EXPECT_NEAR (oversampled, hard, 1.5f);
+}

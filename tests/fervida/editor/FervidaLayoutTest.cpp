@@ -1,0 +1,216 @@
+// The saturator's page layouts as pure functions, pinned from tables of sizes and scales.
+#include "editor/ClipperPageLayout.h"
+#include "editor/FervidaMainLayout.h"
+
+#include <gtest/gtest.h>
+
+using Rect = juce::Rectangle<int>;
+
+namespace
+{
+struct MainCase
+{
+    int width, height;
+    float scale;
+    Rect wordmark, smallLogo, marker, active, delta, antiAliasing, hardLimit, rule;
+    Rect inputCaption, inputKnob, inputMeter, inputRule;
+    Rect autoButton, modeSelector, outputRule, clipperPage;
+};
+
+// The smallest, the design and the largest size; the small logo keeps the drawing's 558 × 103.
+const MainCase mainCases[] = {
+    { 767,
+      672,
+      1.0f,
+      { 5, 5, 208, 35 },
+      { 675, 10, 81, 25 },
+      { 761, 5, 1, 35 },
+      { 238, 13, 50, 19 },
+      { 293, 13, 20, 19 },
+      { 328, 13, 100, 19 },
+      { 433, 13, 75, 19 },
+      { 105, 45, 557, 1 },
+      { 5, 56, 60, 14 },
+      { 4, 73, 62, 21 },
+      { 5, 99, 60, 573 },
+      { 75, 95, 10, 572 },
+      { 675, 74, 72, 19 },
+      { 747, 74, 15, 19 },
+      { 655, 95, 10, 572 },
+      { 85, 56, 570, 611 } },
+    { 1534,
+      1344,
+      2.0f,
+      { 10, 10, 416, 70 },
+      { 1351, 20, 162, 50 },
+      { 1523, 10, 1, 70 },
+      { 476, 26, 100, 38 },
+      { 586, 26, 40, 38 },
+      { 656, 26, 200, 38 },
+      { 866, 26, 150, 38 },
+      { 210, 90, 1114, 1 },
+      { 10, 111, 120, 28 },
+      { 9, 146, 122, 40 },
+      { 10, 197, 120, 1147 },
+      { 150, 189, 20, 1145 },
+      { 1360, 147, 134, 38 },
+      { 1494, 147, 30, 38 },
+      { 1320, 189, 20, 1145 },
+      { 170, 111, 1150, 1223 } },
+    { 383,
+      336,
+      0.5f,
+      { 2, 2, 104, 17 },
+      { 330, 4, 48, 13 },
+      { 380, 2, 1, 17 },
+      { 118, 5, 25, 11 },
+      { 145, 5, 10, 11 },
+      { 162, 5, 50, 11 },
+      { 214, 5, 37, 11 },
+      { 52, 21, 279, 1 },
+      { 2, 27, 30, 7 },
+      { 1, 35, 32, 11 },
+      { 2, 48, 30, 288 },
+      { 37, 46, 5, 288 },
+      { 333, 36, 41, 9 },
+      { 374, 36, 7, 9 },
+      { 323, 46, 5, 288 },
+      { 42, 27, 281, 307 } },
+};
+} // namespace
+
+TEST (FervidaMainLayout, PlacesHeaderColumnsAndClipperPageAtEveryScale)
+{
+    for (const auto& c : mainCases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + " at " + juce::String (c.scale));
+        const auto l = FervidaMainLayout::compute ({ c.width, c.height, c.scale, 1, 558.0f / 103.0f });
+        EXPECT_EQ (l.header.wordmark, c.wordmark);
+        EXPECT_EQ (l.header.makerLogo, c.smallLogo);
+        EXPECT_EQ (l.header.marker, c.marker);
+        EXPECT_EQ (l.header.activeButton, c.active);
+        EXPECT_EQ (l.header.deltaButton, c.delta);
+        EXPECT_EQ (l.antiAliasing, c.antiAliasing);
+        EXPECT_EQ (l.hardLimit, c.hardLimit);
+        EXPECT_EQ (l.header.rule, c.rule);
+        EXPECT_EQ (l.input.caption, c.inputCaption);
+        EXPECT_EQ (l.input.knob, c.inputKnob);
+        EXPECT_EQ (l.input.meter, c.inputMeter);
+        EXPECT_EQ (l.inputRule, c.inputRule);
+        EXPECT_EQ (l.output.autoButton, c.autoButton);
+        EXPECT_EQ (l.output.modeSelector, c.modeSelector);
+        EXPECT_EQ (l.output.meter.getY(), l.input.meter.getY()) << "the meters start level";
+        EXPECT_EQ (l.outputRule, c.outputRule);
+        EXPECT_EQ (l.clipperPage, c.clipperPage);
+    }
+}
+
+TEST (FervidaMainLayout, ATinyPageGivesEmptyBoxesNeverNegativeOnes)
+{
+    for (const auto size : { 0, 3, 20, 60 })
+    {
+        SCOPED_TRACE (size);
+        const auto l = FervidaMainLayout::compute ({ size, size, 1.0f, 1, 558.0f / 103.0f });
+        for (const auto& r : { l.header.makerLogo, l.antiAliasing, l.hardLimit, l.input.knob, l.input.meter, l.output.knob,
+                               l.output.autoButton, l.output.meter, l.inputRule, l.outputRule, l.clipperPage })
+        {
+            EXPECT_GE (r.getWidth(), 0);
+            EXPECT_GE (r.getHeight(), 0);
+        }
+    }
+}
+
+namespace
+{
+struct ClipperCase
+{
+    int width, height;
+    float scale;
+    int captionWidth;
+    Rect leftRule, caption, rightRule, drive, detail, shape, symmetry, ceiling, hardLimit;
+    Rect meterTypeCaption, gainCurveChoice, waveformChoice, display, leftAxis, rightAxis, timeAxis;
+};
+
+// The page as the main page places it at UI scale 1 and 2.
+const ClipperCase clipperCases[] = {
+    { 570,
+      611,
+      1.0f,
+      100,
+      { 142, 29, 88, 15 },
+      { 235, 29, 100, 15 },
+      { 340, 29, 88, 15 },
+      { 36, 47, 245, 50 },
+      { 289, 47, 245, 50 },
+      { 36, 107, 245, 50 },
+      { 289, 107, 245, 50 },
+      { 36, 167, 245, 50 },
+      { 187, 167, 68, 15 },
+      { 281, 167, 261, 15 },
+      { 289, 185, 118, 29 },
+      { 415, 185, 118, 29 },
+      { 28, 222, 514, 384 },
+      { 0, 217, 28, 394 },
+      { 542, 217, 28, 394 },
+      { 23, 606, 524, 20 } },
+    { 1150,
+      1223,
+      2.0f,
+      200,
+      { 287, 58, 183, 30 },
+      { 475, 58, 200, 30 },
+      { 680, 58, 183, 30 },
+      { 72, 94, 495, 100 },
+      { 583, 94, 495, 100 },
+      { 72, 214, 495, 100 },
+      { 583, 214, 495, 100 },
+      { 72, 334, 495, 100 },
+      { 378, 334, 138, 30 },
+      { 567, 334, 527, 30 },
+      { 583, 370, 239, 58 },
+      { 838, 370, 239, 58 },
+      { 56, 439, 1038, 774 },
+      { 0, 434, 56, 784 },
+      { 1094, 434, 56, 784 },
+      { 51, 1213, 1048, 40 } },
+};
+} // namespace
+
+TEST (ClipperPageLayout, PlacesControlsDisplayAndAxesAtEveryScale)
+{
+    for (const auto& c : clipperCases)
+    {
+        SCOPED_TRACE (c.scale);
+        const auto l = ClipperPageLayout::compute (c.width, c.height, c.scale, c.captionWidth);
+        EXPECT_EQ (l.leftRule, c.leftRule);
+        EXPECT_EQ (l.caption, c.caption);
+        EXPECT_EQ (l.rightRule, c.rightRule);
+        EXPECT_EQ (l.drive, c.drive);
+        EXPECT_EQ (l.detail, c.detail);
+        EXPECT_EQ (l.shape, c.shape);
+        EXPECT_EQ (l.symmetry, c.symmetry);
+        EXPECT_EQ (l.ceiling, c.ceiling);
+        EXPECT_EQ (l.hardLimit, c.hardLimit);
+        EXPECT_EQ (l.meterTypeCaption, c.meterTypeCaption);
+        EXPECT_EQ (l.gainCurveChoice, c.gainCurveChoice);
+        EXPECT_EQ (l.waveformChoice, c.waveformChoice);
+        EXPECT_EQ (l.display, c.display);
+        EXPECT_EQ (l.leftAxis, c.leftAxis);
+        EXPECT_EQ (l.rightAxis, c.rightAxis);
+        EXPECT_EQ (l.timeAxis, c.timeAxis);
+        // The gaps beside the caption and above the display stay 5 pixels at every scale.
+        EXPECT_EQ (l.caption.getX() - l.leftRule.getRight(), 5);
+        EXPECT_EQ (l.rightRule.getX() - l.caption.getRight(), 5);
+        EXPECT_EQ (l.display.getY() - l.ceiling.getBottom(), 5);
+    }
+}
+
+TEST (ClipperPageLayout, AShortPageSqueezesTheLastRowsAndTheDisplayToNothing)
+{
+    const auto l = ClipperPageLayout::compute (570, 120, 1.0f, 100);
+    EXPECT_EQ (l.drive.getHeight(), 50);
+    EXPECT_EQ (l.shape.getHeight(), 8) << "rows end 5 units above the bottom";
+    EXPECT_EQ (l.ceiling.getHeight(), 0);
+    EXPECT_EQ (l.display.getHeight(), 0);
+    EXPECT_GE (l.gainCurveChoice.getHeight(), 0);
+}
