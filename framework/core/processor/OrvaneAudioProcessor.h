@@ -66,6 +66,12 @@ public:
         thread but the audio thread. */
     void clearUndoHistory();
 
+    /** Starts a new undo step, so that one user gesture is undone on its own: the
+        edits made so far close the previous step. Every parameter gesture begun on
+        the message thread starts one; edits without a gesture of their own (a drawn
+        curve, a reset button) call it first. Message thread; elsewhere it does nothing. */
+    void beginUndoStep();
+
     /** The maker's folder in the user's Music folder; not created here. */
     static juce::File getUserDataFolder();
 
@@ -143,6 +149,7 @@ public:
     virtual void applyUnknownParameter (const juce::String& identifier, float value);
     virtual void stateRestored();
     void audioProcessorParameterChanged (juce::AudioProcessor* processor, int parameterIndex, float newValue) override;
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* processor, int parameterIndex) override;
     void audioProcessorChanged (juce::AudioProcessor* processor,
                                 const juce::AudioProcessorListener::ChangeDetails& details) override;
 
@@ -223,6 +230,10 @@ public:
     juce::CriticalSection stateLock;
 
 private:
+    /** Writes every parameter's value into the parameter tree at once, through the
+        given undo manager (or none), instead of waiting for the tree's own timer. */
+    void writeParameterValuesToTree (juce::UndoManager* undo);
+
     bool baseParametersHandedOver = false;
     /** Cleared when destruction begins; posted calls check it first. */
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);

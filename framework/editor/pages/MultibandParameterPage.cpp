@@ -215,6 +215,8 @@ void MultibandParameterPage::mouseDown (const juce::MouseEvent& event)
         {
             drawing = true;
             drawPoints.clear();
+            // The whole stroke is one undo step; its faders write without gestures.
+            processor.beginUndoStep();
             const auto band = bandIndexForMouseEvent (event, *meterField, freqLabels, *meterField, numBands, true);
             if (band < 0 || band >= numBands)
                 return;
@@ -245,6 +247,7 @@ void MultibandParameterPage::buttonClicked (juce::Button* button)
 {
     if (button != &resetButton)
         return;
+    processor.beginUndoStep();
     for (int i = 0; i < maxBands; ++i)
     {
         auto* parameter = dynamic_cast<OrvaneParameterFloat*> (
