@@ -105,8 +105,7 @@ bool OrvaneLabelSlider::updateFromParameter()
 
 void OrvaneLabelSlider::labelTextChanged (juce::Label*)
 {
-    setValue (getValueFromText (valueLabel->getText()), juce::dontSendNotification);
-    valueChanged();
+    writeTypedValue (valueLabel->getText());
 }
 
 void OrvaneLabelSlider::paint (juce::Graphics& g)
