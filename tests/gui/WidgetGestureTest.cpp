@@ -19,6 +19,7 @@
 #include "gui/TagBag.h"
 #include "gui/UrlLauncher.h"
 #include "gui/VerticalOrvaneSlider.h"
+#include "gui/WidgetDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -456,5 +457,29 @@ TEST (WidgetGestures, MacrosBuiltBeforeTheirParentTakeTheSchemeColoursWhenAdded)
         EXPECT_EQ (title.findColour (juce::Label::textColourId), text) << withSwitch;
         EXPECT_EQ (macro->minLabel.findColour (juce::Label::textColourId).withAlpha (1.0f), text) << withSwitch;
         stage.window.removeChildComponent (&holder);
+    }
+}
+
+TEST (WidgetGestures, SelectedTextInAValueEditorStandsOutInEveryScheme)
+{
+    for (int scheme : { 0, 1, 2 })
+    {
+        SCOPED_TRACE ("scheme " + juce::String (scheme));
+        Stage stage;
+        stage.lookAndFeel.setColourScheme (scheme);
+        VerticalOrvaneSlider slider (*stage.host.frequency, &stage.ticks, stage.host.uiScale);
+        stage.show (slider, { 10, 10, 40, 200 });
+
+        slider.mouseDoubleClick (mouseEvent (slider, { 20.0f, 100.0f }));
+        auto* editor = slider.getValueLabel().getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->selectAll();
+
+        const auto background = editor->findColour (juce::TextEditor::backgroundColourId);
+        const auto selection = editor->findColour (juce::TextEditor::highlightColourId);
+        const auto selectedText = editor->findColour (juce::TextEditor::highlightedTextColourId);
+        EXPECT_GE (WidgetDrawing::contrastRatio (selection, background), 3.0f);
+        EXPECT_GE (WidgetDrawing::contrastRatio (selectedText, selection), 3.0f);
+        press (*editor, juce::KeyPress::escapeKey);
     }
 }

@@ -10,6 +10,7 @@
 #include "gui/SliderMacroActivity.h"
 #include "gui/UrlLauncher.h"
 #include "gui/ValueTextFitter.h"
+#include "gui/WidgetDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,27 @@ TEST (ValueText, NarrowBandBoxesKeepTheTenthsOfThousands)
                 previous = text;
             }
         }
+}
+
+TEST (WidgetDrawingColours, ContrastRatiosAndReadableSecondaryTexts)
+{
+    EXPECT_NEAR (WidgetDrawing::contrastRatio (juce::Colours::black, juce::Colours::white), 21.0f, 1.0e-3f);
+    EXPECT_NEAR (WidgetDrawing::contrastRatio (juce::Colour (0xff777777), juce::Colour (0xff777777)), 1.0f, 1.0e-6f);
+    // Mid grey 0x777777 on white: 4.48, the textbook figure.
+    EXPECT_NEAR (WidgetDrawing::contrastRatio (juce::Colour (0xff777777), juce::Colours::white), 4.48f, 0.01f);
+
+    // Dark text on a light page keeps enough contrast when mixed toward the page.
+    const auto text = juce::Colour (0xff58423a), page = juce::Colour (0xfffafaf7);
+    EXPECT_LT (WidgetDrawing::contrastRatio (text.interpolatedWith (page, 0.5f), page), 3.0f);
+    const auto mixed = WidgetDrawing::secondaryTextColour (text, page, 0.5f, 3.0f);
+    EXPECT_GE (WidgetDrawing::contrastRatio (mixed, page), 3.0f);
+    EXPECT_NE (mixed, text); // still a secondary shade
+
+    // Where the half mix already reads, it is kept.
+    const auto light = juce::Colour (0xffc1c1c1), dark = juce::Colour (0xff1a1a1a);
+    EXPECT_EQ (WidgetDrawing::secondaryTextColour (light, dark, 0.5f, 3.0f), light.interpolatedWith (dark, 0.5f));
+    // Text that has too little contrast itself is left as it is.
+    EXPECT_EQ (WidgetDrawing::secondaryTextColour (dark, dark, 0.5f, 3.0f), dark);
 }
 
 // ------------------------------------------------------------- scales, columns

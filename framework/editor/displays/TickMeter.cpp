@@ -3,6 +3,7 @@
 #include "DisplaySurface.h"
 
 #include <core/parameters/OrvaneParameterFloat.h>
+#include <gui/WidgetDrawing.h>
 
 #include <cmath>
 
@@ -275,7 +276,9 @@ juce::Image TickMeter::buildScaleImage() const
     g.addTransform (juce::AffineTransform::scale (s));
     g.fillAll (colours[background]);
 
-    const auto scaleColour = colours[text].interpolatedWith (colours[background], 0.5f);
+    // Half way to the background, as other secondary texts, unless that leaves the
+    // small tick labels too faint to read (the light scheme's).
+    const auto scaleColour = WidgetDrawing::secondaryTextColour (colours[text], colours[background], 0.5f, 3.0f);
     const auto justification = scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
     const auto labelHeight = static_cast<float> (labelHeightUnits) * u;
     g.setColour (scaleColour);
