@@ -467,6 +467,26 @@ TEST (FrameShading, RingsRunFromTheEdgeColourToTheShadeAndFadeInward)
                    FrameShading::ringColour (edge, shade, ring - 1, 5).getFloatAlpha());
 }
 
+TEST (TickMeterScale, CaptionsStayClearOfTheFirstColumn)
+{
+    struct Case
+    {
+        int scaleWidth;
+        bool scaleOnLeft;
+        float uiScale;
+        int x, width;
+    };
+    const Case cases[] = { { 20, true, 1.0f, 0, 17 }, { 20, false, 1.0f, 3, 17 }, { 40, true, 2.0f, 0, 34 },
+                           { 10, true, 0.5f, 0, 8 },  { 10, false, 0.5f, 2, 8 },  { 1, true, 1.0f, 0, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scaleWidth) + (c.scaleOnLeft ? " left" : " right") + " at " + juce::String (c.uiScale));
+        const auto span = TickMeterScale::captionSpan (c.scaleWidth, c.scaleOnLeft, c.uiScale);
+        EXPECT_EQ (span.x, c.x);
+        EXPECT_EQ (span.width, c.width);
+    }
+}
+
 TEST (YAxisLabels, LabelsThatWouldOverlapAreLeftOutEndsFirst)
 {
     using Spans = std::vector<juce::Range<int>>;
