@@ -95,7 +95,9 @@ void MiniComboBox::managedTimerCallback()
 
 void MiniComboBox::comboBoxChanged (juce::ComboBox*)
 {
+    parameter->beginChangeGesture();
     writeChoice (*this, *parameter);
+    parameter->endChangeGesture();
 }
 
 void MiniComboBox::paint (juce::Graphics& g)

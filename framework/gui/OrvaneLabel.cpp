@@ -31,6 +31,14 @@ void OrvaneLabel::setFontHeight (float baseHeight)
     setFont (labelFont);
 }
 
+juce::TextEditor* OrvaneLabel::createEditorComponent()
+{
+    auto* textEditor = juce::Label::createEditorComponent();
+    textEditor->setColour (juce::TextEditor::highlightColourId, findColour (juce::Label::textWhenEditingColourId));
+    textEditor->setColour (juce::TextEditor::highlightedTextColourId, findColour (juce::Label::backgroundWhenEditingColourId));
+    return textEditor;
+}
+
 void OrvaneLabel::resized()
 {
     if (auto* textEditor = getCurrentTextEditor())

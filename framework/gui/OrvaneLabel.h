@@ -31,6 +31,10 @@ public:
     void resized() override;
 
 protected:
+    /** JUCE's editor, with its selection drawn inverted: the editing background is
+        the text colour, so a selection in the text colour would not show. */
+    juce::TextEditor* createEditorComponent() override;
+
     /** The current "UI Scale" value, 1 without the parameter. */
     float getScale() const noexcept;
 

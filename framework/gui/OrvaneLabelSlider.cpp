@@ -50,7 +50,8 @@ void OrvaneLabelSlider::updateValueText()
     const auto borders = border.getLeft() + border.getRight();
     const auto w = juce::jmax (getWidth(), 1);
     const auto n = ValueTextFitter::capacityFor (getWidth(), borders, charW);
-    const auto text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n);
+    const auto text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n, true,
+                                                     tenthsInThousands);
 
     valueTextWidth = text.length() * charW;
     labelWidth = juce::jmin (static_cast<float> (valueTextWidth + borders), static_cast<float> (w));
@@ -105,8 +106,7 @@ bool OrvaneLabelSlider::updateFromParameter()
 
 void OrvaneLabelSlider::labelTextChanged (juce::Label*)
 {
-    setValue (getValueFromText (valueLabel->getText()), juce::dontSendNotification);
-    valueChanged();
+    writeTypedValue (valueLabel->getText());
 }
 
 void OrvaneLabelSlider::paint (juce::Graphics& g)

@@ -32,6 +32,8 @@ public:
 
     int numDecimals = 2;
     bool showUnit = true;
+    /** Shortened thousands keep their tenths ("1k2"); see ValueTextFitter. */
+    bool tenthsInThousands = false;
 
 private:
     ValueLookAndFeel valueLookAndFeel;

@@ -96,8 +96,7 @@ void OrvaneSliderBase::editorHidden (juce::Label*, juce::TextEditor& editor)
     if (editor.getText() == textWhenEditorOpened)
         return;
 
-    setValue (getValueFromText (editor.getText()), juce::dontSendNotification);
-    valueChanged();
+    writeTypedValue (editor.getText());
 }
 
 void OrvaneSliderBase::showValueLabel()

@@ -49,9 +49,11 @@ void ParameterSlider::writeDefault()
 
 void ParameterSlider::mouseDown (const juce::MouseEvent& e)
 {
+    // The press begins the gesture: a reset to the default belongs to it, so the
+    // host records it as touched and it is undone as one step with the drag.
+    juce::Slider::mouseDown (e);
     if (e.mods.isAltDown())
         writeDefault();
-    juce::Slider::mouseDown (e);
 }
 
 void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
@@ -85,6 +87,14 @@ void ParameterSlider::writeValueToParameter()
     const auto v = static_cast<float> (getValue());
     parameter->setValue (v);
     parameter->sendValueChangedMessageToListeners (v);
+}
+
+void ParameterSlider::writeTypedValue (const juce::String& text)
+{
+    parameter->beginChangeGesture();
+    setValue (getValueFromText (text), juce::dontSendNotification);
+    valueChanged();
+    parameter->endChangeGesture();
 }
 
 void ParameterSlider::valueChanged()

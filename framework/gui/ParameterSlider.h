@@ -37,6 +37,10 @@ protected:
     /** Writes the slider's value to the parameter and tells the host, without a gesture. */
     void writeValueToParameter();
 
+    /** Sets the slider to a typed value and writes it in one gesture of its own, so
+        the host records a touch and it is undone on its own. */
+    void writeTypedValue (const juce::String& text);
+
     OrvaneParameter* parameter;
     ManagedTimerSource* timerSource;
 

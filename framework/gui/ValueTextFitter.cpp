@@ -38,7 +38,8 @@ int capacityFor (int width, int horizontalBorders, int charWidth) noexcept
         std::floor (static_cast<float> (juce::jmax (width, 1) - horizontalBorders) / (0.7f * static_cast<float> (charWidth))));
 }
 
-juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, bool showUnit, int n, bool withThousands)
+juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, bool showUnit, int n, bool withThousands,
+                           bool tenthsInThousands)
 {
     const auto full = valueText (parameter, v, d, showUnit);
     const auto intText = strip (valueText (parameter, v, 0, false));
@@ -59,6 +60,14 @@ juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, boo
         return valueText (parameter, v, d, false);
     if (nInt <= n)
         return valueText (parameter, v, juce::jmin (d, juce::jmax (n - nInt - 1, 0)), false);
+
+    if (withThousands && tenthsInThousands)
+    {
+        const auto tenths = thousands (plain, 1);
+        const auto marked = tenths.endsWith (".0") ? tenths.dropLastCharacters (2) + "k" : tenths.replace (".", "k");
+        if (marked.length() + neg <= n)
+            return sign + marked;
+    }
 
     if (withThousands)
     {

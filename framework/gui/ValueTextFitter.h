@@ -10,9 +10,12 @@ class OrvaneParameter;
 namespace ValueTextFitter
 {
 /** Chooses the text for normalised value v shown in a box that holds
-    capacityChars characters. withThousands false leaves out the "k" steps. */
+    capacityChars characters. withThousands false leaves out the "k" steps.
+    tenthsInThousands puts the tenths of a thousand in the "k" step when they fit,
+    with "k" as the decimal mark ("1k2" for 1200; "2k" for 2000), so that
+    neighbouring values in a row of narrow boxes still read apart. */
 juce::String fitValueText (const OrvaneParameter& parameter, float normalisedValue, int decimals, bool showUnit,
-                           int capacityChars, bool withThousands = true);
+                           int capacityChars, bool withThousands = true, bool tenthsInThousands = false);
 
 /** Characters that fit a box: floor ((max (width, 1) - borders) / (0.7 x charWidth)). */
 int capacityFor (int width, int horizontalBorders, int charWidth) noexcept;

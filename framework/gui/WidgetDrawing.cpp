@@ -2,6 +2,8 @@
 
 #include "core/parameters/OrvaneParameterFloat.h"
 
+#include <cmath>
+
 namespace WidgetDrawing
 {
 float scaleOf (const OrvaneParameterFloat* uiScale) noexcept
@@ -79,5 +81,32 @@ bool isShowingEnabled (const juce::Component& component) noexcept
         if (! c->isEnabled())
             return false;
     return true;
+}
+
+namespace
+{
+float relativeLuminance (juce::Colour c) noexcept
+{
+    const auto linear = [] (juce::uint8 channel) {
+        const auto v = static_cast<float> (channel) / 255.0f;
+        return v <= 0.04045f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear (c.getRed()) + 0.7152f * linear (c.getGreen()) + 0.0722f * linear (c.getBlue());
+}
+} // namespace
+
+float contrastRatio (juce::Colour a, juce::Colour b) noexcept
+{
+    const auto la = relativeLuminance (a), lb = relativeLuminance (b);
+    return (juce::jmax (la, lb) + 0.05f) / (juce::jmin (la, lb) + 0.05f);
+}
+
+juce::Colour secondaryTextColour (juce::Colour text, juce::Colour background, float proportion, float minimumContrast) noexcept
+{
+    // Back toward the text in small steps until the contrast is there.
+    for (auto p = proportion; p > 0.0f; p -= 0.05f)
+        if (const auto mixed = text.interpolatedWith (background, p); contrastRatio (mixed, background) >= minimumContrast)
+            return mixed;
+    return text;
 }
 } // namespace WidgetDrawing

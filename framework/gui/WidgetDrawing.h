@@ -42,4 +42,12 @@ bool isHostHighlighted (const OrvaneParameter* parameter) noexcept;
 
 /** Whether the component and all its parents are enabled. */
 bool isShowingEnabled (const juce::Component& component) noexcept;
+
+/** The contrast ratio of two opaque colours by their relative luminance (sRGB):
+    1 for equal colours, 21 for black on white. */
+float contrastRatio (juce::Colour a, juce::Colour b) noexcept;
+
+/** A secondary text colour: text mixed toward background by proportion, but by no
+    more than keeps the given contrast to the background (when text itself has it). */
+juce::Colour secondaryTextColour (juce::Colour text, juce::Colour background, float proportion, float minimumContrast) noexcept;
 } // namespace WidgetDrawing

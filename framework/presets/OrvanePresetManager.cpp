@@ -216,6 +216,7 @@ void OrvanePresetManager::actionListenerCallback (const juce::String& message)
     else if (message == "refresh_preset")
     {
         setCurrentPreset (nullptr, false, true);
+        navigator.markModifiedIfRestoredSo();
     }
     else if (message == "reset_slots")
     {

@@ -73,6 +73,20 @@ void PresetNavigator::setRestoredPresetName (const juce::String& name)
     restoredPresetName = name;
 }
 
+void PresetNavigator::setRestoredPresetModified (bool modified)
+{
+    const juce::ScopedLock lock (host.getStateLock());
+    restoredPresetModified = modified;
+}
+
+void PresetNavigator::markModifiedIfRestoredSo()
+{
+    const juce::ScopedLock lock (host.getStateLock());
+
+    if (currentPreset == nullptr && restoredPresetModified && ! presetModified.exchange (true))
+        changed (PresetChange::presetModified);
+}
+
 juce::String PresetNavigator::getCurrentPresetName() const
 {
     const juce::ScopedLock lock (host.getStateLock());

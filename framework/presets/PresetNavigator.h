@@ -35,6 +35,13 @@ public:
     juce::String getRestoredPresetName() const;
     void setRestoredPresetName (const juce::String& name);
 
+    /** Whether the restored settings differed from the restored preset when they were saved. */
+    void setRestoredPresetModified (bool modified);
+
+    /** After a host restore has left no preset current: marks the settings modified
+        when they were modified when saved. */
+    void markModifiedIfRestoredSo();
+
     /** The restored preset name, else "no preset selected". */
     juce::String getCurrentPresetName() const;
 
@@ -97,6 +104,7 @@ private:
 
     std::shared_ptr<Preset> currentPreset;
     juce::String restoredPresetName;
+    bool restoredPresetModified = false;
     std::atomic<bool> presetModified { false };
     bool randomised = false;
 

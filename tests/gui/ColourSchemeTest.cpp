@@ -106,6 +106,24 @@ TEST (ColourSchemes, EveryPublishedIdShowsItsEntryInEveryScheme)
     }
 }
 
+TEST (ColourSchemes, ValueBoxesTakeTheSchemesComboBoxColours)
+{
+    // The band-count and similar boxes draw through the value look-and-feel.
+    OrvaneLookAndFeel lookAndFeel (nullptr);
+    const int ids[] = { juce::ComboBox::backgroundColourId, juce::ComboBox::textColourId, juce::ComboBox::outlineColourId,
+                        juce::ComboBox::buttonColourId, juce::ComboBox::arrowColourId };
+
+    for (int index : { 0, 1, 2 })
+    {
+        lookAndFeel.setColourScheme (index);
+        for (auto id : ids)
+        {
+            SCOPED_TRACE ("scheme " + juce::String (index) + ", colour 0x" + juce::String::toHexString (id));
+            EXPECT_EQ (lookAndFeel.getValueLookAndFeel().findColour (id), lookAndFeel.findColour (id));
+        }
+    }
+}
+
 TEST (ColourSchemes, UnknownIndicesGiveOrvaneAndTooltipsDiffer)
 {
     OrvaneLookAndFeel lookAndFeel (nullptr);

@@ -19,6 +19,7 @@
 #include "gui/TagBag.h"
 #include "gui/UrlLauncher.h"
 #include "gui/VerticalOrvaneSlider.h"
+#include "gui/WidgetDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST (WidgetGestures, RadioGroupWritesTheChoiceCentreOnceAndNothingForTheCurrent
     EXPECT_TRUE (recorder.events.isEmpty());
 }
 
-TEST (WidgetGestures, ComboBoxChoicesAndTheMiniBoxWithoutGesture)
+TEST (WidgetGestures, ComboBoxChoicesAreOneGestureEach)
 {
     Stage stage;
     auto& parameter = *stage.host.scheme;
@@ -146,7 +147,7 @@ TEST (WidgetGestures, ComboBoxChoicesAndTheMiniBoxWithoutGesture)
     recorder.events.clear();
     stage.ticks.timerCallback();
     mini.setSelectedId (2, juce::sendNotificationSync);
-    EXPECT_EQ (recorder.sequence(), "set 0.500");
+    EXPECT_EQ (recorder.sequence(), "begin,set 0.500,end");
 
     // A host change reaches both boxes within a tick, with nothing written back.
     recorder.events.clear();
@@ -157,7 +158,7 @@ TEST (WidgetGestures, ComboBoxChoicesAndTheMiniBoxWithoutGesture)
     EXPECT_TRUE (recorder.events.isEmpty());
 }
 
-TEST (WidgetGestures, SliderDragIsOneGestureAndOptionClickResetsFirst)
+TEST (WidgetGestures, SliderDragIsOneGestureAndOptionClickResetsWithinIt)
 {
     Stage stage;
     auto& parameter = *stage.host.gain;
@@ -184,8 +185,8 @@ TEST (WidgetGestures, SliderDragIsOneGestureAndOptionClickResetsFirst)
     slider.mouseDrag (mouseEvent (slider, start + juce::Point<float> (40.0f, 0.0f), alt, start, true));
     slider.mouseUp (mouseEvent (slider, start + juce::Point<float> (40.0f, 0.0f), alt, start, true));
     ASSERT_GE (recorder.events.size(), 3);
-    EXPECT_EQ (recorder.events[0], "set 0.500"); // the default comes before the gesture
-    EXPECT_EQ (recorder.events[1], "begin");
+    EXPECT_EQ (recorder.events[0], "begin"); // the reset belongs to the press's gesture
+    EXPECT_EQ (recorder.events[1], "set 0.500");
     EXPECT_EQ (recorder.events[recorder.events.size() - 1], "end");
     EXPECT_FLOAT_EQ (parameter.getValue(), 0.5f);
 
@@ -217,17 +218,17 @@ TEST (WidgetGestures, ClosingTheValueEditorWritesOnlyAChangedText)
     press (*label.getCurrentTextEditor(), juce::KeyPress::escapeKey);
     EXPECT_TRUE (recorder.events.isEmpty());
 
-    // A typed value is written once, without a gesture.
+    // A typed value is written once, in a gesture of its own.
     slider.mouseDoubleClick (mouseEvent (slider, { 20.0f, 100.0f }));
     ASSERT_NE (label.getCurrentTextEditor(), nullptr);
     label.getCurrentTextEditor()->setText ("5000", false);
     press (*label.getCurrentTextEditor(), juce::KeyPress::returnKey);
-    EXPECT_EQ (recorder.shape(), "set");
-    EXPECT_EQ (recorder.events.size(), 1);
+    EXPECT_EQ (recorder.shape(), "begin,set,end");
+    EXPECT_EQ (recorder.events.size(), 3);
     EXPECT_NEAR (parameter.getPlainValue(), 5000.0f, 1.0f);
 }
 
-TEST (WidgetGestures, LabelSliderTypesOnceWithoutGestureAndShortensItsText)
+TEST (WidgetGestures, LabelSliderTypesOnceInAGestureAndShortensItsText)
 {
     Stage stage;
     auto& parameter = *stage.host.frequency;
@@ -243,7 +244,7 @@ TEST (WidgetGestures, LabelSliderTypesOnceWithoutGestureAndShortensItsText)
     ASSERT_NE (editor, nullptr);
     editor->setText ("800", false);
     press (*editor, juce::KeyPress::returnKey);
-    EXPECT_EQ (recorder.events.size(), 1);
+    EXPECT_EQ (recorder.sequence(), "begin,set " + juce::String (parameter.getValue(), 3) + ",end");
     EXPECT_NEAR (parameter.getPlainValue(), 800.0f, 1.0f);
 
     // Dragging the box runs inside one gesture.
@@ -456,5 +457,29 @@ TEST (WidgetGestures, MacrosBuiltBeforeTheirParentTakeTheSchemeColoursWhenAdded)
         EXPECT_EQ (title.findColour (juce::Label::textColourId), text) << withSwitch;
         EXPECT_EQ (macro->minLabel.findColour (juce::Label::textColourId).withAlpha (1.0f), text) << withSwitch;
         stage.window.removeChildComponent (&holder);
+    }
+}
+
+TEST (WidgetGestures, SelectedTextInAValueEditorStandsOutInEveryScheme)
+{
+    for (int scheme : { 0, 1, 2 })
+    {
+        SCOPED_TRACE ("scheme " + juce::String (scheme));
+        Stage stage;
+        stage.lookAndFeel.setColourScheme (scheme);
+        VerticalOrvaneSlider slider (*stage.host.frequency, &stage.ticks, stage.host.uiScale);
+        stage.show (slider, { 10, 10, 40, 200 });
+
+        slider.mouseDoubleClick (mouseEvent (slider, { 20.0f, 100.0f }));
+        auto* editor = slider.getValueLabel().getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->selectAll();
+
+        const auto background = editor->findColour (juce::TextEditor::backgroundColourId);
+        const auto selection = editor->findColour (juce::TextEditor::highlightColourId);
+        const auto selectedText = editor->findColour (juce::TextEditor::highlightedTextColourId);
+        EXPECT_GE (WidgetDrawing::contrastRatio (selection, background), 3.0f);
+        EXPECT_GE (WidgetDrawing::contrastRatio (selectedText, selection), 3.0f);
+        press (*editor, juce::KeyPress::escapeKey);
     }
 }

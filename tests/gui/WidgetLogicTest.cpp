@@ -10,6 +10,7 @@
 #include "gui/SliderMacroActivity.h"
 #include "gui/UrlLauncher.h"
 #include "gui/ValueTextFitter.h"
+#include "gui/WidgetDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,69 @@ TEST (ValueText, ShorteningRuleChoosesTheFirstFittingStep)
     EXPECT_EQ (ValueTextFitter::fitValueText (frequency, 1.0f, 2, true, -3), juce::String::repeatedString (" ", 10));
     EXPECT_EQ (ValueTextFitter::capacityFor (50, 4, 10), 6);
     EXPECT_EQ (ValueTextFitter::capacityFor (0, 4, 10), -1); // counts as no room at all
+}
+
+TEST (ValueText, NarrowBandBoxesKeepTheTenthsOfThousands)
+{
+    OrvaneParameterFloat centre ({ "c", 1 }, "Centre", 0.0f, 20000.0f, 1000.0f, "Hz");
+    struct Case
+    {
+        float plain;
+        int capacity;
+        const char* expected;
+    };
+    const Case cases[] = { { 1234.0f, 3, "1k2" },   { 1250.0f, 3, "1k3" }, // tenths rounded half up
+                           { 2000.0f, 3, "2k" },    { 2040.0f, 3, "2k" },  // no ".0" tenth
+                           { 1234.0f, 4, "1234" },                         // the whole number fits first
+                           { 12345.0f, 4, "12k3" }, { 12345.0f, 3, "12k" }, { 999.6f, 3, "1k" },
+                           { 456.0f, 3, "456" },    { 12345.0f, 2, "  " } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.plain) + " in " + juce::String (c.capacity));
+        EXPECT_EQ (ValueTextFitter::fitValueText (centre, centre.plainToNormalised (c.plain), 0, true, c.capacity, true, true),
+                   juce::String (c.expected));
+    }
+
+    // Band centres spaced evenly in mel from 0 to 20 kHz, as the filter bank lays
+    // them out: in boxes of three or four characters no two neighbours read alike.
+    const auto mel = [] (double hz) { return 2595.0 * std::log10 (1.0 + hz / 700.0); };
+    for (int bands = 4; bands <= 28; ++bands)
+        for (int capacity : { 3, 4 })
+        {
+            juce::String previous;
+            for (int i = 0; i < bands; ++i)
+            {
+                const auto m = mel (20000.0) * i / (bands - 1);
+                const auto hz = static_cast<float> (700.0 * (std::pow (10.0, m / 2595.0) - 1.0));
+                const auto text =
+                    ValueTextFitter::fitValueText (centre, centre.plainToNormalised (hz), 0, true, capacity, true, true);
+                SCOPED_TRACE (juce::String (bands) + " bands, band " + juce::String (i) + " in " + juce::String (capacity));
+                EXPECT_NE (text, previous);
+                previous = text;
+            }
+        }
+}
+
+TEST (WidgetDrawingColours, ContrastRatiosAndReadableSecondaryTexts)
+{
+    EXPECT_NEAR (WidgetDrawing::contrastRatio (juce::Colours::black, juce::Colours::white), 21.0f, 1.0e-3f);
+    EXPECT_NEAR (WidgetDrawing::contrastRatio (juce::Colour (0xff777777), juce::Colour (0xff777777)), 1.0f, 1.0e-6f);
+    // Mid grey 0x777777 on white: 4.48, the textbook figure.
+    EXPECT_NEAR (WidgetDrawing::contrastRatio (juce::Colour (0xff777777), juce::Colours::white), 4.48f, 0.01f);
+
+    // Dark text on a light page keeps enough contrast when mixed toward the page.
+    const auto text = juce::Colour (0xff58423a), page = juce::Colour (0xfffafaf7);
+    EXPECT_LT (WidgetDrawing::contrastRatio (text.interpolatedWith (page, 0.5f), page), 3.0f);
+    const auto mixed = WidgetDrawing::secondaryTextColour (text, page, 0.5f, 3.0f);
+    EXPECT_GE (WidgetDrawing::contrastRatio (mixed, page), 3.0f);
+    EXPECT_NE (mixed, text); // still a secondary shade
+
+    // Where the half mix already reads, it is kept.
+    const auto light = juce::Colour (0xffc1c1c1), dark = juce::Colour (0xff1a1a1a);
+    EXPECT_EQ (WidgetDrawing::secondaryTextColour (light, dark, 0.5f, 3.0f), light.interpolatedWith (dark, 0.5f));
+    // Text that has too little contrast itself is left as it is.
+    EXPECT_EQ (WidgetDrawing::secondaryTextColour (dark, dark, 0.5f, 3.0f), dark);
 }
 
 // ------------------------------------------------------------- scales, columns

@@ -80,6 +80,8 @@ void OrvaneAudioProcessor::clearUndoHistory()
 
     if (messageManager == nullptr || messageManager->isThisTheMessageThread())
     {
+        // Values not yet in the tree would otherwise reach it later as an undo step.
+        writeParameterValuesToTree (nullptr);
         undoManager.clearUndoHistory();
         return;
     }
@@ -87,9 +89,53 @@ void OrvaneAudioProcessor::clearUndoHistory()
     // The parameter tree adds to the history from its timer on the message
     // thread; the history is only ever touched there.
     juce::MessageManager::callAsync ([this, token = alive] {
-        if (token->load())
-            undoManager.clearUndoHistory();
+        if (! token->load())
+            return;
+        writeParameterValuesToTree (nullptr);
+        undoManager.clearUndoHistory();
     });
+}
+
+void OrvaneAudioProcessor::beginUndoStep()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || ! messageManager->isThisTheMessageThread() || undoStepHolds > 0)
+        return;
+
+    // The tree takes values on its timer, up to half a second late: the last edits
+    // belong to the step they were made in, not to the next gesture's.
+    writeParameterValuesToTree (&undoManager);
+    undoManager.beginNewTransaction();
+}
+
+OrvaneAudioProcessor::UndoStepHold::UndoStepHold (OrvaneAudioProcessor& p) : processor (p)
+{
+    processor.beginUndoStep();
+    ++processor.undoStepHolds;
+}
+
+OrvaneAudioProcessor::UndoStepHold::~UndoStepHold()
+{
+    --processor.undoStepHolds;
+}
+
+void OrvaneAudioProcessor::writeParameterValuesToTree (juce::UndoManager* undo)
+{
+    if (parameterTree == nullptr)
+        return;
+
+    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+
+    for (auto child : parameterTree->state)
+    {
+        auto* value = parameterTree->getRawParameterValue (child.getProperty (idProperty).toString());
+        if (value == nullptr || ! child.hasProperty (valueProperty))
+            continue;
+
+        const auto current = value->load();
+        if (static_cast<float> (child.getProperty (valueProperty)) != current)
+            child.setProperty (valueProperty, current, undo);
+    }
 }
 
 juce::File OrvaneAudioProcessor::getUserDataFolder()

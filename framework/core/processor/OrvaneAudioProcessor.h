@@ -80,6 +80,28 @@ public:
         thread but the audio thread. */
     void clearUndoHistory();
 
+    /** Starts a new undo step, so that one user gesture is undone on its own: the
+        edits made so far close the previous step. Every parameter gesture begun on
+        the message thread starts one; edits without a gesture of their own (a drawn
+        curve, a reset button) call it first. Message thread; elsewhere it does nothing. */
+    void beginUndoStep();
+
+    /** Holds one undo step open while it lives, across the several parameter gestures
+        that make one user edit (a drawn curve, a reset of every band): it starts a new
+        step, and gestures begun meanwhile join that step instead of each starting one.
+        The processor must outlive it. Message thread. */
+    class UndoStepHold
+    {
+    public:
+        explicit UndoStepHold (OrvaneAudioProcessor& processor);
+        ~UndoStepHold();
+        UndoStepHold (const UndoStepHold&) = delete;
+        UndoStepHold& operator= (const UndoStepHold&) = delete;
+
+    private:
+        OrvaneAudioProcessor& processor;
+    };
+
     /** The maker's folder in the user's Music folder; not created here. */
     static juce::File getUserDataFolder();
 
@@ -157,6 +179,7 @@ public:
     virtual void applyUnknownParameter (const juce::String& identifier, float value);
     virtual void stateRestored();
     void audioProcessorParameterChanged (juce::AudioProcessor* processor, int parameterIndex, float newValue) override;
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* processor, int parameterIndex) override;
     void audioProcessorChanged (juce::AudioProcessor* processor,
                                 const juce::AudioProcessorListener::ChangeDetails& details) override;
 
@@ -237,6 +260,13 @@ public:
     juce::CriticalSection stateLock;
 
 private:
+    /** Writes every parameter's value into the parameter tree at once, through the
+        given undo manager (or none), instead of waiting for the tree's own timer. */
+    void writeParameterValuesToTree (juce::UndoManager* undo);
+
+    /** How many UndoStepHolds are alive; while any is, gestures start no new step. */
+    int undoStepHolds = 0;
+
     bool baseParametersHandedOver = false;
     /** Cleared when destruction begins; posted calls check it first. */
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);

@@ -25,6 +25,8 @@ inline constexpr const char* pluginId = "plugin_id";
 inline constexpr const char* pluginVersion = "plugin_version";
 inline constexpr const char* legacyPluginId = "pluginID";
 inline constexpr const char* presetName = "preset_name";
+/** Written with "preset_name" when the settings differ from that preset. */
+inline constexpr const char* presetModified = "preset_modified";
 
 // Base parameter identifiers. "meters" is an older setting with no parameter of
 // its own; older states' values under it go to "useOGL".

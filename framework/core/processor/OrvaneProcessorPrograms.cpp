@@ -82,6 +82,11 @@ void OrvaneAudioProcessor::randomiseParameters()
     updateHostDisplay();
 }
 
+void OrvaneAudioProcessor::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int)
+{
+    beginUndoStep();
+}
+
 void OrvaneAudioProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
 {
     // Runs on whichever thread changed the parameter, the audio thread included:

@@ -36,6 +36,9 @@ void OrvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     else if (const auto restoredName = navigator.getRestoredPresetName(); restoredName.isNotEmpty())
         object->setProperty (OrvaneIds::presetName, restoredName);
 
+    if (object->hasProperty (OrvaneIds::presetName) && navigator.isPresetModified())
+        object->setProperty (OrvaneIds::presetModified, true);
+
     if (shouldStoreSchn())
         object->setProperty (schnKey, getSchn());
 
@@ -107,6 +110,10 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     if (object->hasProperty (OrvaneIds::presetName))
         presetManager->getNavigator().setRestoredPresetName (object->getProperty (OrvaneIds::presetName).toString());
+
+    // Older states carry no mark: their settings read as the named preset's.
+    presetManager->getNavigator().setRestoredPresetModified (
+        object->hasProperty (OrvaneIds::presetName) && static_cast<bool> (object->getProperty (OrvaneIds::presetModified)));
 
     if (object->hasProperty (schnKey))
         setSchn (static_cast<bool> (object->getProperty (schnKey)));

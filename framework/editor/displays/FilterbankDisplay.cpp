@@ -39,6 +39,9 @@ FilterbankDisplay::FilterbankDisplay (FilterbankAudioProcessor& processor, Manag
         sliders[index] = std::make_unique<OrvaneLabelSlider> (*processor.centreParameters[index], &timers, uiScaleParameter);
         addAndMakeVisible (*sliders[index]);
         sliders[index]->numDecimals = 0;
+        // Neighbouring centres are about a quarter apart: whole kilohertz alone
+        // would read alike ("1k 1k 2k").
+        sliders[index]->tenthsInThousands = true;
         soloParameters[index] = processor.soloParameters[index];
         soloStates[index] = isOn (soloParameters[index]);
     }

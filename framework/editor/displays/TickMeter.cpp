@@ -3,6 +3,7 @@
 #include "DisplaySurface.h"
 
 #include <core/parameters/OrvaneParameterFloat.h>
+#include <gui/WidgetDrawing.h>
 
 #include <cmath>
 
@@ -275,19 +276,23 @@ juce::Image TickMeter::buildScaleImage() const
     g.addTransform (juce::AffineTransform::scale (s));
     g.fillAll (colours[background]);
 
-    const auto scaleColour = colours[text].interpolatedWith (colours[background], 0.5f);
+    // Half way to the background, as other secondary texts, unless that leaves the
+    // small tick labels too faint to read (the light scheme's).
+    const auto scaleColour = WidgetDrawing::secondaryTextColour (colours[text], colours[background], 0.5f, 3.0f);
     const auto justification = scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
     const auto labelHeight = static_cast<float> (labelHeightUnits) * u;
     g.setColour (scaleColour);
     g.setFont (juce::Font (labelHeight * 0.8f));
     // The scale is narrow: the row captions squeeze rather than lose letters.
-    g.drawFittedText ("Peak", juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (w), labelHeight).toNearestInt(),
-                      justification, 1, 0.5f);
-    g.drawFittedText ("RMS",
-                      juce::Rectangle<float> (0.0f, static_cast<float> (labelGapUnits + labelHeightUnits) * u,
-                                              static_cast<float> (w), labelHeight)
-                          .toNearestInt(),
-                      justification, 1, 0.5f);
+    const auto caption = TickMeterScale::captionSpan (w, scaleSide == scaleOnLeft, u);
+    const auto captionX = static_cast<float> (caption.x), captionW = static_cast<float> (caption.width);
+    g.drawFittedText ("Peak", juce::Rectangle<float> (captionX, 0.0f, captionW, labelHeight).toNearestInt(), justification, 1,
+                      0.5f);
+    g.drawFittedText (
+        "RMS",
+        juce::Rectangle<float> (captionX, static_cast<float> (labelGapUnits + labelHeightUnits) * u, captionW, labelHeight)
+            .toNearestInt(),
+        justification, 1, 0.5f);
 
     static const char* const tickTexts[TickMeterScale::numTicks] = { "0dB", "-1", "-3", "-6", "-12", "-24", "-40", "-60" };
     const auto markLength = 3.0f * u;

@@ -1,5 +1,6 @@
 #include "TickMeterScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TickMeterScale
@@ -49,5 +50,12 @@ Level levelToY (float v, const Ticks& t, int height) noexcept
     auto d = static_cast<int> (static_cast<float> (end - start) * fraction);
     d += d % 2;
     return { start + d, d < 0 };
+}
+
+Span captionSpan (int scaleWidth, bool scaleOnLeft, float uiScale) noexcept
+{
+    const auto gap = std::max (2, static_cast<int> (std::lround (3.0f * uiScale)));
+    const auto width = std::max (scaleWidth - gap, 0);
+    return { scaleOnLeft ? 0 : scaleWidth - width, width };
 }
 } // namespace TickMeterScale

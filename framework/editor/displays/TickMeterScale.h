@@ -25,6 +25,16 @@ struct Level
     at −64 dB. */
 Level levelToY (float levelDb, const Ticks& ticks, int height) noexcept;
 
+/** The horizontal span of the "Peak" and "RMS" captions in a scale of the given
+    width: clear of the scale's inner edge by a space's width (3 pixels per unit of UI
+    scale, at least 2), so a caption never runs into the first column's value. */
+struct Span
+{
+    int x;
+    int width;
+};
+Span captionSpan (int scaleWidth, bool scaleOnLeft, float uiScale) noexcept;
+
 /** The text of a held value label: one decimal, or "-∞" at or below −80 dB. */
 const char* const minusInfinity = "-\xe2\x88\x9e";
 } // namespace TickMeterScale

@@ -5,6 +5,8 @@
 
 #include <gui/LabelTextWidth.h>
 
+#include <algorithm>
+
 YAxisLabelComponent::YAxisLabelComponent (float mix, OrvaneParameterFloat* uiScale) : colourMix (mix), uiScaleParameter (uiScale)
 {
 }
@@ -42,6 +44,29 @@ void YAxisLabelComponent::setLabelText (int index, const juce::String& newText)
     ticks[static_cast<size_t> (index)].text = newText;
     labels[static_cast<size_t> (index)]->setText (newText, juce::dontSendNotification);
     resized();
+}
+
+std::vector<bool> YAxisLabelComponent::labelsThatFit (const std::vector<juce::Range<int>>& spans)
+{
+    std::vector<bool> shown (spans.size(), false);
+    std::vector<size_t> order;
+    for (size_t i = 0; i < spans.size(); ++i)
+        if (! spans[i].isEmpty())
+            order.push_back (i);
+    if (order.size() > 2)
+        std::rotate (order.begin() + 1, order.end() - 1, order.end()); // the last labelled end second
+
+    std::vector<juce::Range<int>> taken;
+    for (const auto i : order)
+    {
+        const auto overlaps = std::any_of (taken.begin(), taken.end(), [&] (auto r) { return r.intersects (spans[i]); });
+        if (! overlaps)
+        {
+            shown[i] = true;
+            taken.push_back (spans[i]);
+        }
+    }
+    return shown;
 }
 
 void YAxisLabelComponent::resized()
@@ -87,6 +112,16 @@ void YAxisLabelComponent::resized()
         }
         label.setBounds (x, y, t, g);
     }
+
+    // Labels squeezed together by a skewed scale (or pushed in at the edges) would
+    // overlap and read as one: the ones that do are left out.
+    std::vector<juce::Range<int>> spans;
+    for (const auto& label : labels)
+        spans.push_back (label->getText().isEmpty() ? juce::Range<int>()
+                                                    : juce::Range<int>::withStartAndLength (label->getY(), label->getHeight()));
+    const auto shown = labelsThatFit (spans);
+    for (size_t i = 0; i < labels.size(); ++i)
+        labels[i]->setVisible (shown[i] || spans[i].isEmpty());
 }
 
 void YAxisLabelComponent::paint (juce::Graphics& g)

@@ -34,6 +34,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** Which labels to show, given each one's vertical span (empty for a label
+        without text): the outermost labelled ends first, then the others in order,
+        each only where it overlaps no label already shown. */
+    static std::vector<bool> labelsThatFit (const std::vector<juce::Range<int>>& spans);
+
     const std::vector<AxisTick>& getTicks() const noexcept { return ticks; }
     const OrvaneLabel& getLabel (int index) const { return *labels[static_cast<size_t> (index)]; }
 

@@ -241,6 +241,7 @@ void MultibandParameterPage::mouseExit (const juce::MouseEvent&)
 void MultibandParameterPage::mouseUp (const juce::MouseEvent&)
 {
     setHighlightedBand (-1);
+    strokeUndoStep.reset();
 }
 
 bool MultibandParameterPage::isDrawingMode (const juce::MouseEvent& event) const
@@ -274,6 +275,8 @@ void MultibandParameterPage::mouseDown (const juce::MouseEvent& event)
         {
             drawing = true;
             drawPoints.clear();
+            // The whole stroke is one undo step, whatever gestures its faders write.
+            strokeUndoStep.emplace (processor);
             const auto band = bandIndexForMouseEvent (event, *meterField, freqLabels, *meterField, numBands, true);
             if (band < 0 || band >= numBands)
                 return;
@@ -316,6 +319,7 @@ void MultibandParameterPage::buttonClicked (juce::Button* button)
 void MultibandParameterPage::setEveryBand (float plainValue)
 {
     // Every band, also those beyond the current count: a later count shows them as set.
+    const OrvaneAudioProcessor::UndoStepHold oneStep (processor);
     for (int i = 0; i < maxBands; ++i)
     {
         auto* parameter = dynamic_cast<OrvaneParameterFloat*> (findParameterById (

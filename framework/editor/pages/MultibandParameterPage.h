@@ -7,12 +7,15 @@
 #include "../displays/HorizontalLine.h"
 #include "../displays/YAxisLabelComponent.h"
 
+#include <core/processor/OrvaneAudioProcessor.h>
 #include <gui/FilledButton.h>
 #include <gui/FilledToggleButton.h>
 #include <gui/HorizontalSliderMacroComponent.h>
 #include <gui/OrvaneComboBox.h>
 #include <gui/OrvaneLabel.h>
 #include <gui/ParameterToggleButton.h>
+
+#include <optional>
 
 class FilterbankAudioProcessor;
 class ManagedOpenGLRenderer;
@@ -98,6 +101,8 @@ private:
     float uiScale() const noexcept;
 
     bool drawing = false;
+    /** Open from the press that starts a drawn stroke to its release. */
+    std::optional<OrvaneAudioProcessor::UndoStepHold> strokeUndoStep;
     MultibandPageMaths::Stroke drawPoints;
     int numBands = 1;
     OrvaneParameter* drawCurveParameter;

@@ -246,6 +246,7 @@ void IntegratedFilterbankGainPage::mouseExit (const juce::MouseEvent&)
 void IntegratedFilterbankGainPage::mouseUp (const juce::MouseEvent&)
 {
     setHighlightedBand (-1);
+    strokeUndoStep.reset();
 }
 
 bool IntegratedFilterbankGainPage::isDrawingAllowed (const juce::MouseEvent& event) const
@@ -269,6 +270,8 @@ void IntegratedFilterbankGainPage::mouseDown (const juce::MouseEvent& event)
         {
             drawing = true;
             drawPoints.clear();
+            // The whole stroke is one undo step, whatever gestures its faders write.
+            strokeUndoStep.emplace (processor);
             const auto band = bandUnderPointer (event);
             if (band < 0 || band >= getNumBands())
                 return;
@@ -309,6 +312,7 @@ void IntegratedFilterbankGainPage::buttonClicked (juce::Button* button)
 {
     if (button == &resetButton)
     {
+        const OrvaneAudioProcessor::UndoStepHold oneStep (processor);
         for (int i = 0; i < maxBands; ++i)
         {
             const auto index = static_cast<size_t> (i);

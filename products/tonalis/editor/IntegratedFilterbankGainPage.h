@@ -3,6 +3,7 @@
 #include "IntegratedGainPageLayout.h"
 #include "TonalisGainStrip.h"
 
+#include <core/processor/OrvaneAudioProcessor.h>
 #include <editor/displays/VerticalLine.h>
 #include <editor/pages/FilterbankParameterPage.h>
 #include <editor/pages/MultibandPageMaths.h>
@@ -11,6 +12,8 @@
 #include <gui/MiniLabelKnob.h>
 #include <gui/OrvaneLabelButton.h>
 #include <gui/ParameterToggleButton.h>
+
+#include <optional>
 
 class TonalisProcessor;
 
@@ -85,6 +88,8 @@ private:
 
     TonalisProcessor& processor;
     bool drawing = false;
+    /** Open from the press that starts a drawn stroke to its release. */
+    std::optional<OrvaneAudioProcessor::UndoStepHold> strokeUndoStep;
     bool locked = false;
     MultibandPageMaths::Stroke drawPoints;
 

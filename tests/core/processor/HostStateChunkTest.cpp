@@ -338,3 +338,39 @@ TEST (SafeText, JsonNestingIsMeasuredOutsideStrings)
         EXPECT_EQ (SafeText::isNestingWithin (c.text, c.limit), c.within);
     }
 }
+
+TEST_F (HostStateChunk, TheModifiedMarkOfTheNamedPresetSurvivesARestore)
+{
+    for (const bool modified : { true, false })
+    {
+        SCOPED_TRACE (modified ? "modified" : "as the preset");
+
+        // The preset is made current (no preset file here), then edited or not.
+        processor.presetManager->setCurrentPreset (nullptr, false, true);
+        processor.presetManager->getNavigator().setRestoredPresetName ("Night Drive");
+        if (modified)
+            processor.gain->setValueWithGesture (0.6875f);
+        ASSERT_EQ (processor.presetManager->getNavigator().isPresetModified(), modified);
+        const auto block = save();
+
+        StateTestProcessor fresh;
+        MessageRecorder freshManagerMessages;
+        fresh.presetManager->addActionListener (&freshManagerMessages);
+        pumpMessages (20);
+
+        fresh.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        pumpMessagesUntil ([&] { return freshManagerMessages.messages.contains ("reset_slots"); }, 1000);
+        pumpMessages (20);
+
+        EXPECT_EQ (fresh.presetManager->getNavigator().getCurrentPresetName(), "Night Drive");
+        EXPECT_EQ (fresh.presetManager->getNavigator().isPresetModified(), modified);
+
+        // Saved again, the restored instance says the same.
+        juce::MemoryBlock again;
+        fresh.getStateInformation (again);
+        EXPECT_EQ (chunkText (again), chunkText (block));
+
+        fresh.presetManager->removeActionListener (&freshManagerMessages);
+        pumpMessages (20);
+    }
+}

@@ -16,6 +16,7 @@
 #include <editor/displays/WaveformDisplayOGL.h>
 #include <editor/displays/WaveformTrace.h>
 #include <editor/displays/XAxisLabelComponent.h>
+#include <editor/displays/YAxisLabelComponent.h>
 
 #include <gtest/gtest.h>
 
@@ -501,4 +502,67 @@ TEST (FrameShading, RingsRunFromTheEdgeColourToTheShadeAndFadeInward)
     for (int ring = 1; ring < 5; ++ring)
         EXPECT_LT (FrameShading::ringColour (edge, shade, ring, 5).getFloatAlpha(),
                    FrameShading::ringColour (edge, shade, ring - 1, 5).getFloatAlpha());
+}
+
+TEST (TickMeterScale, CaptionsStayClearOfTheFirstColumn)
+{
+    struct Case
+    {
+        int scaleWidth;
+        bool scaleOnLeft;
+        float uiScale;
+        int x, width;
+    };
+    const Case cases[] = { { 20, true, 1.0f, 0, 17 }, { 20, false, 1.0f, 3, 17 }, { 40, true, 2.0f, 0, 34 },
+                           { 10, true, 0.5f, 0, 8 },  { 10, false, 0.5f, 2, 8 },  { 1, true, 1.0f, 0, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scaleWidth) + (c.scaleOnLeft ? " left" : " right") + " at " + juce::String (c.uiScale));
+        const auto span = TickMeterScale::captionSpan (c.scaleWidth, c.scaleOnLeft, c.uiScale);
+        EXPECT_EQ (span.x, c.x);
+        EXPECT_EQ (span.width, c.width);
+    }
+}
+
+TEST (YAxisLabels, LabelsThatWouldOverlapAreLeftOutEndsFirst)
+{
+    using Spans = std::vector<juce::Range<int>>;
+    const auto span = [] (int top) { return juce::Range<int>::withStartAndLength (top, 12); };
+    struct Case
+    {
+        const char* name;
+        Spans spans;
+        std::vector<bool> expected;
+    };
+    const Case cases[] = {
+        { "apart", { span (0), span (20), span (40) }, { true, true, true } },
+        { "touching edges do not overlap", { span (0), span (12) }, { true, true } },
+        { "the bottom end beats its neighbour", { span (0), span (50), span (58) }, { true, false, true } },
+        { "blank labels take no room", { span (0), {}, span (6), span (40) }, { true, false, false, true } },
+        { "the middle keeps every other one",
+          { span (0), span (10), span (20), span (30), span (60) },
+          { true, false, true, false, true } },
+        { "nothing", {}, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (YAxisLabelComponent::labelsThatFit (c.spans), c.expected);
+    }
+}
+
+TEST (YAxisLabels, ASkewedScaleShowsTheBottomLabelAloneWhereTwoWouldMeet)
+{
+    // The filter-bank meter's scale: -48 and -80 end up a few pixels apart.
+    YAxisLabelComponent axis (0.5f, nullptr);
+    axis.addLabel (5, "0dB", 1.0f);
+    axis.addLabel (5, "-24", 0.4f);
+    axis.addLabel (5, "-48", 0.03f);
+    axis.addLabel (5, "-80", 0.0f);
+    axis.setBounds (0, 0, 40, 200);
+
+    EXPECT_TRUE (axis.getLabel (0).isVisible());
+    EXPECT_TRUE (axis.getLabel (1).isVisible());
+    EXPECT_FALSE (axis.getLabel (2).isVisible());
+    EXPECT_TRUE (axis.getLabel (3).isVisible());
 }
