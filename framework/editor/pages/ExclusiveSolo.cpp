@@ -14,7 +14,9 @@ bool switchOffOtherSolos (const juce::MouseEvent& press, const std::array<std::u
         if (press.eventComponent != soloButtons[k].get())
             continue;
         // Each solo switched off is its own host gesture, so the host's copy of the
-        // solos stays the plug-in's; solos already off are left alone.
+        // solos stays the plug-in's; solos already off are left alone. Together they
+        // are one undo step.
+        const OrvaneAudioProcessor::UndoStepHold oneStep (processor);
         for (size_t i = 0; i < soloButtons.size(); ++i)
             if (i != k)
                 BandFaderWrite::writeAsGesture (*processor.soloParameters[i], 0.0f);

@@ -9,7 +9,9 @@
 #include "editor/AltivoMainPage.h"
 #include "editor/ClipperParameterPage.h"
 #include "editor/MasterParameterPage.h"
+#include "editor/OpenEditorOnDesktop.h"
 #include "editor/PageEvents.h"
+#include "editor/RenderedSine.h"
 
 #include <editor/settings/OrvaneSettingsPage.h>
 #include <gui/OrvaneLookAndFeel.h>
@@ -34,16 +36,7 @@ struct AltivoEditorStage : ::testing::Test
         processor->settingsFile.setValue (AltivoMainPage::seenTutorialKey, true);
     }
 
-    std::unique_ptr<AltivoEditor> open (bool openGL = false)
-    {
-        set (*processor, "useOGL", openGL ? 1.0f : 0.0f);
-        auto editor = std::make_unique<AltivoEditor> (*processor);
-        editor->setVisible (true);
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 5000);
-        pumpMessages (60);
-        return editor;
-    }
+    std::unique_ptr<AltivoEditor> open (bool openGL = false) { return openEditorOnDesktop<AltivoEditor> (*processor, openGL); }
 
     static AltivoMainPage& mainOf (AltivoEditor& editor) { return *dynamic_cast<AltivoMainPage*> (editor.getMainPage()); }
 
@@ -54,37 +47,6 @@ struct AltivoEditorStage : ::testing::Test
     }
 };
 
-/** RMS of the second half of a rendered sine, in dB; its peak sample (dB) in peakDb. */
-float renderedSineLevelDb (AltivoProcessor& p, float amplitude, float* peakDb = nullptr)
-{
-    float peak = 0.0f;
-    constexpr int block = 512, blocks = 200;
-    juce::AudioBuffer<float> buffer (2, block);
-    juce::MidiBuffer midi;
-    double phase = 0.0, sum = 0.0;
-    int counted = 0;
-    for (int b = 0; b < blocks; ++b)
-    {
-        for (int i = 0; i < block; ++i)
-        {
-            const auto v = amplitude * static_cast<float> (std::sin (phase));
-            phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / 48000.0;
-            buffer.setSample (0, i, v);
-            buffer.setSample (1, i, v);
-        }
-        p.processBlock (buffer, midi);
-        if (b >= blocks / 2)
-            for (int i = 0; i < block; ++i)
-            {
-                sum += static_cast<double> (buffer.getSample (0, i)) * buffer.getSample (0, i);
-                peak = std::max (peak, std::abs (buffer.getSample (0, i)));
-                ++counted;
-            }
-    }
-    if (peakDb != nullptr)
-        *peakDb = juce::Decibels::gainToDecibels (peak);
-    return juce::Decibels::gainToDecibels (static_cast<float> (std::sqrt (sum / counted)));
-}
 } // namespace
 
 TEST_F (AltivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)

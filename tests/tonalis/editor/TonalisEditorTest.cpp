@@ -4,6 +4,7 @@
 #include "TonalisProcessor.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/TonalisEditor.h"
 #include "editor/TonalisMainPage.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 
 using tonalis_test::get;
 using tonalis_test::set;
@@ -51,44 +51,6 @@ struct TonalisEditorStage : ::testing::Test
         pumpMessages (30);
         processor.reset();
     }
-};
-
-/** What the host hears of each parameter: gesture starts and ends and value changes, in order. */
-struct HostLog : juce::AudioProcessorParameter::Listener
-{
-    explicit HostLog (juce::AudioProcessor& p) : processor (p)
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->addListener (this);
-    }
-    ~HostLog() override
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->removeListener (this);
-    }
-    void parameterValueChanged (int index, float) override
-    {
-        auto& state = states[index];
-        ++state.changes;
-        if (! state.inGesture)
-            ++state.changesOutsideGesture;
-    }
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        auto& state = states[index];
-        state.inGesture = starting;
-        if (starting)
-            ++state.gestures;
-    }
-    struct State
-    {
-        bool inGesture = false;
-        int gestures = 0, changes = 0, changesOutsideGesture = 0;
-    };
-    const State& of (const juce::String& id) { return states[tonalis_test::find (processor, id)->getParameterIndex()]; }
-
-    juce::AudioProcessor& processor;
-    std::map<int, State> states;
 };
 
 juce::String gainId (int band)
@@ -150,7 +112,7 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     const auto h = field.faders[0]->getHeight();
     ASSERT_GT (h, 100);
 
-    HostLog log (*processor);
+    HostGestureLog log (*processor);
     const auto at = [&] (int band, float value) {
         const auto bounds = field.faders[(size_t) band]->getBounds();
         return juce::Point<int> (bounds.getCentreX(), juce::roundToInt ((1.0f - value) * static_cast<float> (h)));
@@ -235,7 +197,7 @@ TEST_F (TonalisEditorStage, ResetPutsEveryBandAtZeroAndOnEachAsOneHostGesture)
     pumpMessagesUntil ([&] { return ! gainPage.bandEnableButtons[4]->getToggleState(); }, 2000);
     EXPECT_FALSE (gainPage.bandEnableButtons[4]->getToggleState());
 
-    HostLog log (*processor);
+    HostGestureLog log (*processor);
     clickOn (gainPage.resetButton);
     for (int band = 0; band < 26; ++band)
     {
