@@ -1,6 +1,6 @@
 #include "core/midi/MidiControl.h"
 
-#include "core/midi/MidiMappings.h"
+#include "core/midi/ParameterLookup.h"
 #include "core/parameters/OrvaneParameter.h"
 
 bool MidiControl::push (const juce::String& identifier, float normalisedValue) noexcept

@@ -1,6 +1,5 @@
 #include "core/midi/MidiLearn.h"
 
-#include "core/midi/MidiMappings.h"
 #include "core/parameters/OrvaneParameter.h"
 
 #include <algorithm>
@@ -49,12 +48,10 @@ void MidiLearn::timerCallback()
 
 void MidiLearn::assign (int controller)
 {
-    auto& mappings = holder->mappings;
-
     if (static_cast<int> (mappings.count (controller)) >= maxParametersPerController)
         return;
 
-    if (holder->excludedController != -1 && holder->excludedController == controller)
+    if (excluded != -1 && excluded == controller)
         return;
 
     const auto identifier = armedParameter->getParameterID();
@@ -85,8 +82,6 @@ void MidiLearn::endLearn()
     else
     {
         const auto identifier = lastArmed->getParameterID();
-        auto& mappings = holder->mappings;
-
         for (auto it = mappings.begin(); it != mappings.end();)
             it = it->second == identifier ? mappings.erase (it) : std::next (it);
 

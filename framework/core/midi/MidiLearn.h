@@ -2,9 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <map>
 #include <vector>
 
-class MidiMappings;
 class OrvaneParameter;
 
 /** Assigns to an armed parameter the MIDI controller the user moves.
@@ -28,7 +28,12 @@ public:
         int highest;
     };
 
-    explicit MidiLearn (MidiMappings& owner) : holder (&owner) {}
+    /** Learns into the owner's table of controller to parameter identifiers; a
+        controller equal to excludedController is never assigned. Both outlive this. */
+    MidiLearn (std::multimap<int, juce::String>& mappingTable, const int& excludedController)
+        : mappings (mappingTable), excluded (excludedController)
+    {
+    }
     ~MidiLearn() override { stopTimer(); }
 
     /** Message thread: records a controller value for the next tick. */
@@ -41,7 +46,8 @@ public:
         controller, then "*" while the parameter is armed. */
     static juce::String getAssignmentSuffix (int controller, bool armed);
 
-    MidiMappings* holder;
+    std::multimap<int, juce::String>& mappings;
+    const int& excluded;
     OrvaneParameter* armedParameter = nullptr;
     OrvaneParameter* lastArmed = nullptr;
     std::vector<Movement> movements;

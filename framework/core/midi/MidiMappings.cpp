@@ -5,18 +5,8 @@
 #include <algorithm>
 #include <climits>
 
-OrvaneParameter* findParameterById (const juce::Array<juce::AudioProcessorParameter*>& parameters, const juce::String& identifier)
-{
-    for (auto* parameter : parameters)
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
-            if (withId->getParameterID().equalsIgnoreCase (identifier))
-                return dynamic_cast<OrvaneParameter*> (parameter);
-
-    return nullptr;
-}
-
 MidiMappings::MidiMappings (juce::AudioProcessor& owner, int learnIntervalMs, int controlIntervalMs)
-    : learn (*this), control (owner), processor (&owner)
+    : learn (mappings, excludedController), control (owner), processor (&owner)
 {
     learn.startTimer (learnIntervalMs);
     control.startTimer (controlIntervalMs);

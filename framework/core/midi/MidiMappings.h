@@ -2,6 +2,7 @@
 
 #include "core/midi/MidiControl.h"
 #include "core/midi/MidiLearn.h"
+#include "core/midi/ParameterLookup.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,11 +10,6 @@
 #include <vector>
 
 class OrvaneParameter;
-
-/** The first parameter of the list whose identifier equals the text ignoring
-    letter case, when it is an OrvaneParameter; otherwise null. */
-OrvaneParameter* findParameterById (const juce::Array<juce::AudioProcessorParameter*>& parameters,
-                                    const juce::String& identifier);
 
 /** A processor's table of MIDI controller to parameter mappings, with the timers
     that learn and apply them. Owned by the processor; its table is read and
