@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OpenGLDrawable.h"
+
 class ManagedOpenGLRenderer;
 
 /** Mix-in of a display that can draw through the editor's OpenGL context: once
@@ -7,15 +9,12 @@ class ManagedOpenGLRenderer;
 
     setRenderer and destruction happen on the message thread; renderOpenGL runs on
     the OpenGL thread, so a display guards the data it draws with a lock of its own. */
-class ManagedOpenGLComponent
+class ManagedOpenGLComponent : public OpenGLDrawable
 {
 public:
     ManagedOpenGLComponent() = default;
     /** Leaves the renderer's draw list; after it returns no frame calls this object. */
-    virtual ~ManagedOpenGLComponent();
-
-    /** Draws the display into the current frame. OpenGL thread. */
-    virtual void renderOpenGL() = 0;
+    ~ManagedOpenGLComponent() override;
 
     /** Takes this display out of the draw list of the renderer it had, stores the new
         one (may be null) and, when not null, appends this display to its draw list:

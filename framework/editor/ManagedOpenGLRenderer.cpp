@@ -81,13 +81,13 @@ int ManagedOpenGLRenderer::getNumRegisteredComponents() const
     return static_cast<int> (components.size());
 }
 
-void ManagedOpenGLRenderer::addComponent (ManagedOpenGLComponent* component)
+void ManagedOpenGLRenderer::addComponent (OpenGLDrawable* component)
 {
     const std::lock_guard<std::mutex> lock (drawListLock);
     components.push_back (component);
 }
 
-void ManagedOpenGLRenderer::removeComponent (ManagedOpenGLComponent* component)
+void ManagedOpenGLRenderer::removeComponent (OpenGLDrawable* component)
 {
     const std::lock_guard<std::mutex> lock (drawListLock);
     components.erase (std::remove (components.begin(), components.end(), component), components.end());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ManagedOpenGLComponent.h"
 #include "OGLTester.h"
+#include "OpenGLDrawable.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -84,12 +84,12 @@ protected:
 
 private:
     friend class ManagedOpenGLComponent;
-    void addComponent (ManagedOpenGLComponent* component);
-    void removeComponent (ManagedOpenGLComponent* component);
+    void addComponent (OpenGLDrawable* component);
+    void removeComponent (OpenGLDrawable* component);
     void testAnswered (bool result);
 
     mutable std::mutex drawListLock;
-    std::vector<ManagedOpenGLComponent*> components;
+    std::vector<OpenGLDrawable*> components;
     std::unique_ptr<juce::OpenGLContext> context;
     std::unique_ptr<OGLTester> tester;
     juce::Component* const target;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/TickParticipant.h"
+
 class ManagedTimerSource;
 
 /** Mix-in for everything an open editor drives from its one shared tick.
@@ -7,18 +9,11 @@ class ManagedTimerSource;
     The constructor registers the object with its source (null: never ticks), the
     destructor removes it. Construction, destruction and the callback all happen
     on the message thread. Every ManagedTimer must be destroyed before its source. */
-class ManagedTimer
+class ManagedTimer : public TickParticipant
 {
 public:
     explicit ManagedTimer (ManagedTimerSource* timerSource);
-    virtual ~ManagedTimer();
-
-    /** Called once per tick of the source, on the message thread. */
-    virtual void managedTimerCallback() = 0;
-
-    /** True for the few participants that keep state current and so tick on while the
-        editor is hidden; everything that only draws or polls for drawing waits. */
-    virtual bool ticksWhileHidden() const { return false; }
+    ~ManagedTimer() override;
 
     ManagedTimerSource* getManagedTimerSource() const noexcept { return managedSource; }
 

@@ -1,5 +1,5 @@
 #include "gui/ManagedTimerSource.h"
-#include "gui/ManagedTimer.h"
+#include "gui/TickParticipant.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -11,12 +11,12 @@ ManagedTimerSource::~ManagedTimerSource()
     stopTimer();
 }
 
-bool ManagedTimerSource::isRegistered (const ManagedTimer* timer) const noexcept
+bool ManagedTimerSource::isRegistered (const TickParticipant* timer) const noexcept
 {
     return std::find (timers.begin(), timers.end(), timer) != timers.end();
 }
 
-void ManagedTimerSource::registerTimer (ManagedTimer* timer)
+void ManagedTimerSource::registerTimer (TickParticipant* timer)
 {
     if (isRegistered (timer))
         return;
@@ -27,7 +27,7 @@ void ManagedTimerSource::registerTimer (ManagedTimer* timer)
         walk.reserve (timers.capacity());
 }
 
-void ManagedTimerSource::unregisterTimer (ManagedTimer* timer) noexcept
+void ManagedTimerSource::unregisterTimer (TickParticipant* timer) noexcept
 {
     const auto it = std::find (timers.begin(), timers.end(), timer);
 
@@ -39,7 +39,7 @@ void ManagedTimerSource::unregisterTimer (ManagedTimer* timer) noexcept
     timers.pop_back();
 
     if (ticking)
-        std::replace (walk.begin(), walk.end(), timer, static_cast<ManagedTimer*> (nullptr));
+        std::replace (walk.begin(), walk.end(), timer, static_cast<TickParticipant*> (nullptr));
 }
 
 void ManagedTimerSource::timerCallback()

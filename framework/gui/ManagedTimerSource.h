@@ -4,6 +4,7 @@
 #include <vector>
 
 class ManagedTimer;
+class TickParticipant;
 
 /** The one message-thread tick of an editor. Every registered ManagedTimer is
     called once per tick, in no defined order, with flush-to-zero and
@@ -41,16 +42,16 @@ public:
     int getNumTimers() const noexcept { return static_cast<int> (timers.size()); }
 
     /** True when the object is registered. */
-    bool isRegistered (const ManagedTimer* timer) const noexcept;
+    bool isRegistered (const TickParticipant* timer) const noexcept;
 
 private:
     friend class ManagedTimer;
-    void registerTimer (ManagedTimer* timer);
-    void unregisterTimer (ManagedTimer* timer) noexcept;
+    void registerTimer (TickParticipant* timer);
+    void unregisterTimer (TickParticipant* timer) noexcept;
 
-    std::vector<ManagedTimer*> timers;
+    std::vector<TickParticipant*> timers;
     // The walk of the current tick; entries removed meanwhile are set to null.
-    std::vector<ManagedTimer*> walk;
+    std::vector<TickParticipant*> walk;
     bool ticking = false;
     bool ticksShown = true;
 
