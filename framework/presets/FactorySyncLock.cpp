@@ -1,6 +1,5 @@
 #include "presets/FactorySyncLock.h"
 
-#include "presets/FactorySync.h"
 #include "presets/NamedMutexes.h"
 
 std::timed_mutex& getFactorySyncMutex (const juce::String& folderName)

@@ -23,3 +23,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ProductSyncLock)
 };
+
+/** The mutex that keeps two managers of this process from syncing the same
+    product at once. */
+std::timed_mutex& getFactorySyncMutex (const juce::String& folderName);

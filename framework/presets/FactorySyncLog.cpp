@@ -1,8 +1,7 @@
 // The sync log and failure records: how a run tells the user and support what
-// happened. Declared in FactorySync.h.
-#include "presets/FactorySync.h"
-
+// happened.
 #include "presets/FactorySyncLog.h"
+
 #include "presets/FactorySyncPaths.h"
 #include "presets/PresetFileAccess.h"
 

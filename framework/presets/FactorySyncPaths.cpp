@@ -1,7 +1,5 @@
 #include "presets/FactorySyncPaths.h"
 
-#include "presets/FactorySync.h"
-
 #include <climits>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/FactorySyncContext.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -42,3 +44,15 @@ juce::File childOf (const juce::File& folder, const juce::StringArray& segments,
 /** folder joined with a "/"-separated relative path, as childOf does. */
 juce::File childOfRelative (const juce::File& folder, const juce::String& relativePath);
 }
+
+/** The staging folder of a product: "Application Support/Orvane Audio/<folder>"
+    under the common application data folder, or "<folder>" under the folder
+    named by the environment variable ORVANE_FACTORY_STAGING_ROOT when it is set. */
+juce::File getDefaultStagingFolder (const juce::String& folderName);
+
+/** The destination of a payload path, or a non-existent File for a path that is
+    refused: empty, absolute, starting with a tilde, with an empty, "." or ".."
+    segment, or leading anywhere but strictly inside the product folder (links
+    on the way included). "Presets" is the preset root, "Presets/x" lies in it,
+    anything else lies in the product folder. */
+juce::File resolvePayloadTarget (const FactorySyncContext& context, const juce::String& relativePath);

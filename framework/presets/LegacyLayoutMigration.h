@@ -1,6 +1,8 @@
 #pragma once
 
-#include "presets/FactorySync.h"
+#include "presets/FactorySyncContext.h"
+
+#include <atomic>
 
 /** Moves a preset root of the older layout to today's, as the payload's
     "migrate" object asks: runs only when its "trigger" path exists in the root.
