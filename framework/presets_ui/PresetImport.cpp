@@ -1,5 +1,5 @@
-#include "PresetFileNames.h"
 #include "PresetLibraryPage.h"
+#include "PresetFileNames.h"
 
 #include <core/processor/OrvaneAudioProcessor.h>
 
