@@ -1,7 +1,5 @@
 #include "OrvanePage.h"
 
-#include "ScalableMultiPageOpenGLEditor.h"
-
 void OrvanePage::goBack()
 {
     if (navigator != nullptr)
@@ -14,7 +12,7 @@ void OrvanePage::navigateTo (OrvanePage* other)
         navigator->showPage (other);
 }
 
-void OrvanePage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
+void OrvanePage::setNavigator (PageNavigator* editor)
 {
     navigator = editor;
 }

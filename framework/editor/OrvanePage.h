@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "PageNavigator.h"
 
-class ScalableMultiPageOpenGLEditor;
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** One screen of an editor: a main page, a settings page, a preset page.
 
@@ -42,17 +42,17 @@ public:
 
     /** Called by the editor as the last step of showing the page. Overrides call the
         base first, then do their own work on show. */
-    virtual void setNavigator (ScalableMultiPageOpenGLEditor* editor);
+    virtual void setNavigator (PageNavigator* editor);
 
     /** Called by the editor right after it has detached the page. Overrides call the
         base first, then do their own work on hide. */
     virtual void clearNavigator();
 
     /** The editor showing the page, or null while it is hidden. */
-    ScalableMultiPageOpenGLEditor* getNavigator() const noexcept { return navigator; }
+    PageNavigator* getNavigator() const noexcept { return navigator; }
 
 private:
-    ScalableMultiPageOpenGLEditor* navigator = nullptr;
+    PageNavigator* navigator = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanePage)
 };

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "CoalescedResize.h"
+#include "MainPageSetup.h"
 #include "ManagedOpenGLRenderer.h"
-#include "mainpage/MainPageSetup.h"
 #include "OrvaneNavBar.h"
 #include "OrvanePage.h"
 #include "OrvaneResizableCornerComponent.h"
+#include "PageNavigator.h"
 
 #include <gui/ManagedTimer.h>
 #include <gui/ManagedTimerSource.h>
@@ -32,6 +33,7 @@ class ScalableMultiPageOpenGLEditor : public juce::AudioProcessorEditor,
                                       public ManagedOpenGLRenderer,
                                       public ManagedTimerSource,
                                       public ManagedTimer,
+                                      public PageNavigator,
                                       public OrvaneNavBar::Listener,
                                       public juce::ActionListener,
                                       public juce::ActionBroadcaster
@@ -48,9 +50,9 @@ public:
     /** A new settings page the caller owns. */
     virtual std::unique_ptr<OrvanePage> createSettingsPage() = 0;
     /** Shows the page (null: nothing). The current page is detached first. */
-    virtual void showPage (OrvanePage* page);
+    void showPage (OrvanePage* page) override;
     /** Shows the main page; nothing before initialiseUI. */
-    virtual void showMainPage();
+    void showMainPage() override;
 
     /** The preset bar the navigation bar hosts, owning the settings page and the two
         preview pages. The base returns a bar without buttons. */

@@ -191,7 +191,7 @@ void PresetLibraryPage::resized()
     alert.setBounds (0, 0, W, H);
 }
 
-void PresetLibraryPage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
+void PresetLibraryPage::setNavigator (PageNavigator* editor)
 {
     OrvanePage::setNavigator (editor);
     setPanelMode (filtersPanel);

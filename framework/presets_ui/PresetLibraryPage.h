@@ -68,7 +68,7 @@ public:
     void resized() override;
     bool showsPresetBar() override { return true; }
     NavigationComponent* getNavigationComponent() override { return &navigation; }
-    void setNavigator (ScalableMultiPageOpenGLEditor* editor) override;
+    void setNavigator (PageNavigator* editor) override;
     void clearNavigator() override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 

@@ -167,7 +167,7 @@ void PresetSavePage::fillForm (const std::shared_ptr<Preset>& preset)
     details.descriptionField.setText (preset->description, false);
 }
 
-void PresetSavePage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
+void PresetSavePage::setNavigator (PageNavigator* editor)
 {
     OrvanePage::setNavigator (editor);
     auto& manager = *processor.presetManager;

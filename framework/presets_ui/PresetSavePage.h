@@ -60,7 +60,7 @@ public:
 
     bool showsPresetBar() override { return false; }
     NavigationComponent* getNavigationComponent() override { return &navigation; }
-    void setNavigator (ScalableMultiPageOpenGLEditor* editor) override;
+    void setNavigator (PageNavigator* editor) override;
     void clearNavigator() override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void buttonClicked (juce::Button*) override;

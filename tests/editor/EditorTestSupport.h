@@ -60,7 +60,7 @@ public:
 
     bool showsPresetBar() override { return presetBarShown; }
     NavigationComponent* getNavigationComponent() override { return &strip; }
-    void setNavigator (ScalableMultiPageOpenGLEditor* editor) override
+    void setNavigator (PageNavigator* editor) override
     {
         OrvanePage::setNavigator (editor);
         events.add ("set");

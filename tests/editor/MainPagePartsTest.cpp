@@ -312,7 +312,7 @@ public:
 
     bool showsPresetBar() override { return true; }
     NavigationComponent* getNavigationComponent() override { return nullptr; }
-    void setNavigator (ScalableMultiPageOpenGLEditor* editor) override
+    void setNavigator (PageNavigator* editor) override
     {
         OrvaneMainPage::setNavigator (editor);
         tour.shown();

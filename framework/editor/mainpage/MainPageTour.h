@@ -1,7 +1,6 @@
 #pragma once
 
-#include "MainPageSetup.h"
-
+#include <editor/MainPageSetup.h>
 #include <editor/tutorial/TutorialManager.h>
 
 class OrvaneAudioProcessor;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "MainPageSetup.h"
-
+#include <editor/MainPageSetup.h>
 #include <editor/OrvaneGUIComponent.h>
 
 /** Base of a product's main page built from the shared parts: it keeps what the

@@ -2,7 +2,7 @@
 
 #include "FilterbankPageMaths.h"
 
-#include "../displays/FilterbankDisplay.h"
+#include <editor/displays/FilterbankDisplay.h>
 
 #include <gui/FilledButton.h>
 #include <gui/FilledToggleButton.h>

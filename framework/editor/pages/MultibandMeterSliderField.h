@@ -2,7 +2,7 @@
 
 #include "MultibandPageDescription.h"
 
-#include "../displays/BarMeterDisplayOGL.h"
+#include <editor/displays/BarMeterDisplayOGL.h>
 
 #include <gui/VerticalOrvaneSlider.h>
 

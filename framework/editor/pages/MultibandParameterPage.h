@@ -3,9 +3,9 @@
 #include "MultibandMeterSliderField.h"
 #include "MultibandPageMaths.h"
 
-#include "../displays/FreqLabelComponent.h"
-#include "../displays/HorizontalLine.h"
-#include "../displays/YAxisLabelComponent.h"
+#include <editor/displays/FreqLabelComponent.h>
+#include <editor/displays/HorizontalLine.h>
+#include <editor/displays/YAxisLabelComponent.h>
 
 #include <core/processor/OrvaneAudioProcessor.h>
 #include <gui/FilledButton.h>

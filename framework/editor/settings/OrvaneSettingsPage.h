@@ -6,7 +6,7 @@
 #include "SettingsNavComponent.h"
 #include "SettingsPresetsSection.h"
 
-#include "../OrvanePage.h"
+#include <editor/OrvanePage.h>
 
 class OrvaneAudioProcessor;
 class ManagedTimerSource;

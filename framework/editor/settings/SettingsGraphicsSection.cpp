@@ -2,7 +2,7 @@
 
 #include "SettingsLayout.h"
 
-#include "../ScalableMultiPageOpenGLEditor.h"
+#include <editor/ScalableMultiPageOpenGLEditor.h>
 
 #include <core/processor/OrvaneAudioProcessor.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../OrvanePage.h"
+#include <editor/OrvanePage.h>
 
 #include <gui/OrvaneExitButton.h>
 #include <gui/OrvaneLabel.h>

@@ -63,7 +63,7 @@ public:
     bool showsPresetBar() override { return true; }
     NavigationComponent* getNavigationComponent() override { return &navComponent; }
     /** Also starts a tour asked for on the settings page. */
-    void setNavigator (ScalableMultiPageOpenGLEditor* editor) override;
+    void setNavigator (PageNavigator* editor) override;
 
     void actionListenerCallback (const juce::String& message) override;
 

@@ -53,7 +53,7 @@ FervidaMainPage::FervidaMainPage (FervidaProcessor& p, const MainPageSetup& setu
 
 FervidaMainPage::~FervidaMainPage() = default;
 
-void FervidaMainPage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
+void FervidaMainPage::setNavigator (PageNavigator* editor)
 {
     OrvaneMainPage::setNavigator (editor);
     tour.shown();

@@ -181,7 +181,7 @@ std::vector<ParameterMessageTable::Row> PercivoMainPage::messageRows() const
     return rows;
 }
 
-void PercivoMainPage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
+void PercivoMainPage::setNavigator (PageNavigator* editor)
 {
     OrvaneMainPage::setNavigator (editor);
     tour.shown();

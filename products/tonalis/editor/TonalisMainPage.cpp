@@ -54,7 +54,7 @@ TonalisMainPage::~TonalisMainPage()
     removeActionListener (this);
 }
 
-void TonalisMainPage::setNavigator (ScalableMultiPageOpenGLEditor* editor)
+void TonalisMainPage::setNavigator (PageNavigator* editor)
 {
     OrvaneMainPage::setNavigator (editor);
     tour.shown();
