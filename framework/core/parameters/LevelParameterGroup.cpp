@@ -1,7 +1,7 @@
 #include "core/parameters/LevelParameterGroup.h"
 
+#include "core/parameters/LevelParameterIds.h"
 #include "core/parameters/ParameterHandOver.h"
-#include "core/processor/OrvaneIdentifiers.h"
 
 LevelParameterGroup::~LevelParameterGroup()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/parameters/LevelParameterIds.h"
+
 /** The words of our files, states and messages. They are plain constants, so they
     exist from the moment the plug-in is loaded and may be read from any thread.
     Comparisons are exact and case-sensitive; receivers ignore texts they don't know. */
@@ -37,10 +39,6 @@ inline constexpr const char* meterBrightness = "meterbrightness";
 inline constexpr const char* colourScheme = "colorscheme";
 inline constexpr const char* uiScale = "uiscale";
 inline constexpr const char* legacyMeters = "meters";
-
-// The output level's automatic mode, shared by the products that offer it.
-inline constexpr const char* outputLevelCompensation = "outlevelcomp";
-inline constexpr const char* outputControlSelect = "outcontrolselector";
 
 // Action messages the processor sends on its own broadcaster.
 inline constexpr const char* processorStateRestored = "processor_state_restored";
