@@ -334,13 +334,14 @@ TEST_F (EditorFixture, AHiddenEditorDrawsAndPollsNothingAndResumesAtOnceWhenShow
         ASSERT_TRUE (pumpMessagesUntil ([&] { return ! editor->isShownOnScreen(); }, 1000));
         EXPECT_TRUE (editor->isShowing());
         EXPECT_EQ (editor->isDrawingPaused(), true);
-        // Whatever was on its way when the window went is drawn first.
-        for (int settled = 0; settled < 10; ++settled)
+        // Whatever was on its way when the window went is drawn first: on a loaded
+        // machine a frame already under way can arrive after a quiet moment, so the
+        // drawing counts as settled only after two quiet moments in a row.
+        for (int attempt = 0, quiet = 0; attempt < 20 && quiet < 2; ++attempt)
         {
             const auto before = main.paints.load() + main.display.frames.load();
             pumpMessages (200);
-            if (main.paints.load() + main.display.frames.load() == before)
-                break;
+            quiet = main.paints.load() + main.display.frames.load() == before ? quiet + 1 : 0;
         }
         const auto paints = main.paints.load(), frames = main.display.frames.load(), drawn = editor->getNumFramesDrawn(),
                    ticks = main.drawingTicks.ticks.load();
