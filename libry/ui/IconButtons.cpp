@@ -75,4 +75,43 @@ void ExitButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDown
 {
     paintIcon (g, crossPath(), inset, 2.0f, isHighlighted, isDown);
 }
+
+SelectorButton::SelectorButton() : AssistantButton ("SELECTOR")
+{
+    setColour (BaseLookAndFeel::iconColourId, juce::Colour (0xff000000));
+}
+
+void SelectorButton::setState (int newState)
+{
+    if (newState == state)
+        return;
+
+    state = newState;
+    repaint();
+}
+
+void SelectorButton::paintButton (juce::Graphics& g, bool, bool)
+{
+    g.fillAll (findColour (BaseLookAndFeel::selectorBackgroundColourId));
+    if (! isEnabled())
+        return;
+
+    switch (state)
+    {
+    case 0:
+        g.setColour (findColour (BaseLookAndFeel::iconColourId));
+        break;
+    case 1:
+        g.setColour (findColour (BaseLookAndFeel::iconHighlightColourId));
+        break;
+    case 2:
+        g.setColour (findColour (BaseLookAndFeel::iconHighlightColourId).withAlpha ((juce::uint8) 0x59));
+        break;
+    default:
+        return;
+    }
+
+    const int d = std::min (getWidth(), getHeight()) / 3;
+    g.fillEllipse ((float) ((getWidth() - d) / 2), (float) ((getHeight() - d) / 2), (float) d, (float) d);
+}
 } // namespace ry
