@@ -29,6 +29,27 @@ const juce::Path& crossPath()
     }();
     return path;
 }
+
+const juce::Path& copyPath()
+{
+    static const juce::Path path = [] {
+        constexpr float r = 0.05f;
+        constexpr float quarter = juce::MathConstants<float>::halfPi;
+        juce::Path p;
+        p.addRoundedRectangle (0.3f, 0.3f, 0.7f, 0.7f, r);
+        // Only the back sheet's edge that the front one leaves in view.
+        p.startNewSubPath (0.3f, 0.7f);
+        p.lineTo (0.05f, 0.7f);
+        p.addCentredArc (0.05f, 0.65f, r, r, 0.0f, 2.0f * quarter, 3.0f * quarter);
+        p.lineTo (0.0f, 0.05f);
+        p.addCentredArc (0.05f, 0.05f, r, r, 0.0f, 3.0f * quarter, 4.0f * quarter);
+        p.lineTo (0.65f, 0.0f);
+        p.addCentredArc (0.65f, 0.05f, r, r, 0.0f, 0.0f, quarter);
+        p.lineTo (0.7f, 0.3f);
+        return p;
+    }();
+    return path;
+}
 } // namespace
 
 AssistantButton::AssistantButton (const juce::String& name) : juce::Button (name)
@@ -74,6 +95,13 @@ ExitButton::ExitButton (int insetPixels) : AssistantButton ("EXIT"), inset (inse
 void ExitButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDown)
 {
     paintIcon (g, crossPath(), inset, 2.0f, isHighlighted, isDown);
+}
+
+CopyButton::CopyButton (int insetPixels) : AssistantButton ("COPY"), inset (insetPixels) {}
+
+void CopyButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDown)
+{
+    paintIcon (g, copyPath(), inset, 1.0f, isHighlighted, isDown);
 }
 
 SelectorButton::SelectorButton() : AssistantButton ("SELECTOR")
