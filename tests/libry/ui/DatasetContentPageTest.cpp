@@ -1,47 +1,24 @@
-#include "../AssistantTestHost.h"
-#include "../RyTestSupport.h"
-#include "WindowTestSupport.h"
-
-#include <AssistantWindowView.h>
-#include <DatasetContentPage.h>
-#include <RyAssistantServer.h>
-
-#include <libry/RyAssistant.h>
+#include "DatasetWizardFixture.h"
 
 #include <algorithm>
 
 using namespace rytest;
 
-namespace
+/** The preset page over the dataset builder of a server whose host offers 500 presets. */
+struct DatasetContentPageTest : DatasetWizardFixture
 {
-const char* const schemaText = R"({"type": "object", "properties": {"gain": {"type": "number"}}})";
-const char* const defaultsText = R"({"gain": 0.0})";
-constexpr int presetCount = 500;
-} // namespace
-
-/** The preset page over the dataset builder of a server whose host offers 500 presets,
-    with the assistant's look-and-feel (the window is built first, which installs it). */
-struct DatasetContentPageTest : ApiFixture
-{
-    TestHost host;
-    ry::AssistantServer* server = nullptr;
+    static constexpr int count = 500;
     std::unique_ptr<ry::DatasetContentPage> page;
+
+    int presetCount() const override { return count; }
 
     void SetUp() override
     {
-        if (! haveDisplay())
-            GTEST_SKIP() << "no X display";
+        DatasetWizardFixture::SetUp();
+        if (IsSkipped())
+            return;
 
-        ApiFixture::SetUp();
-        TestHost::textsHandedOut = 0;
-        host.setSettingsText (defaultsText);
-        host.addPresets (presetCount);
-        createApi();
-        server = CreateAssistantServer (api.get(), "fvd8", "alice", schemaText, "You set up a saturator.", defaultsText,
-                                        TestHost::freeText, &host);
-        server->setVisible (true);
-        ASSERT_TRUE (eventually ([&] { return engine().view != nullptr && model().presets.size() == presetCount; }, 20000));
-
+        showWindow();
         onMessageThread ([&] {
             page = std::make_unique<ry::DatasetContentPage> (model());
             page->setBounds (0, 0, 480, 600);
@@ -52,13 +29,10 @@ struct DatasetContentPageTest : ApiFixture
     void TearDown() override
     {
         onMessageThread ([&] { page.reset(); });
-        if (server != nullptr)
-            ReleaseAssistantServer (server);
-        ApiFixture::TearDown();
+        DatasetWizardFixture::TearDown();
     }
 
-    ry::RyAssistantServer& engine() { return *dynamic_cast<ry::RyAssistantServer*> (server); }
-    ry::DatasetContentModel& model() { return *engine().datasetBuilder.contentModel; }
+    ry::DatasetContentModel& model() { return *builder().contentModel; }
 
     ry::PresetComponent& row (int i) { return *page->presetComponents[(size_t) i]; }
     void clickRow (int i, juce::ModifierKeys modifiers = {}) { click (row (i), { 100, 10 }, modifiers); }
@@ -87,10 +61,10 @@ struct DatasetContentPageTest : ApiFixture
 TEST_F (DatasetContentPageTest, FiveHundredPresetsFromTheHostAreSelectedByClickShiftClickCommandClickAndSelectAll)
 {
     onMessageThread ([&] {
-        ASSERT_EQ (page->presetComponents.size(), (size_t) presetCount);
+        ASSERT_EQ (page->presetComponents.size(), (size_t) count);
         EXPECT_EQ (page->titleLabel.getText(), "[1/4]: Select presets (500 selected)");
         EXPECT_EQ (page->header.selectorButton.getState(), 1);
-        EXPECT_EQ (page->listContent.getHeight(), 22 * (presetCount - 1) + 20);
+        EXPECT_EQ (page->listContent.getHeight(), 22 * (count - 1) + 20);
         EXPECT_EQ (row (1).getY(), 22);
         EXPECT_EQ (row (0).getWidth(), page->viewport.getWidth() - 12);
 
@@ -148,7 +122,7 @@ TEST_F (DatasetContentPageTest, EachColumnTitleSortsUpThenDownWithItsArrow)
             SCOPED_TRACE (juce::String (c.column) + (c.descending ? " down" : " up"));
             clickTitle (c.column);
 
-            ASSERT_EQ (page->presetComponents.size(), (size_t) presetCount);
+            ASSERT_EQ (page->presetComponents.size(), (size_t) count);
             const auto texts = shown (c.field);
             for (int i = 1; i < texts.size(); ++i)
             {

@@ -1,20 +1,9 @@
-#include "../AssistantTestHost.h"
-#include "../RyTestSupport.h"
-#include "WindowTestSupport.h"
-
-#include <AssistantWindowView.h>
-#include <DatasetComponent.h>
-#include <RyAssistantServer.h>
-
-#include <libry/RyAssistant.h>
+#include "DatasetWizardFixture.h"
 
 using namespace rytest;
 
 namespace
 {
-const char* const schemaText = R"({"type": "object", "properties": {"gain": {"type": "number"}}})";
-const char* const defaultsText = R"({"gain": 0.0})";
-
 void press (juce::Button& button)
 {
     click (button, button.getLocalBounds().getCentre());
@@ -23,47 +12,12 @@ void press (juce::Button& button)
 
 /** The whole wizard in the assistant window, over a host with twelve presets and the
     stand-in service. */
-struct DatasetWizardTest : ApiFixture
+struct DatasetWizardTest : DatasetWizardFixture
 {
-    TestHost host;
-    ry::AssistantServer* server = nullptr;
-
-    void SetUp() override
-    {
-        if (! haveDisplay())
-            GTEST_SKIP() << "no X display";
-
-        ApiFixture::SetUp();
-        TestHost::textsHandedOut = 0;
-        host.setSettingsText (defaultsText);
-        host.addPresets (12);
-    }
-
-    void TearDown() override
-    {
-        if (server != nullptr)
-            ReleaseAssistantServer (server);
-        ApiFixture::TearDown();
-    }
-
     void openWizard()
     {
-        createApi();
-        server = CreateAssistantServer (api.get(), "fvd8", "alice", schemaText, "You set up a saturator.", defaultsText,
-                                        TestHost::freeText, &host);
-        server->setVisible (true);
-        ASSERT_TRUE (eventually (
-            [&] { return window() != nullptr && engine().datasetBuilder.contentModel->presets.size() == 12; }, 20000));
+        showWindow();
         onMessageThread ([&] { engine().setPage (ry::RyAssistantServer::Page::datasets); });
-    }
-
-    ry::RyAssistantServer& engine() { return *dynamic_cast<ry::RyAssistantServer*> (server); }
-    ry::DatasetBuilder& builder() { return engine().datasetBuilder; }
-
-    ry::AssistantWindow* window()
-    {
-        auto* view = dynamic_cast<ry::AssistantWindowView*> (engine().view.get());
-        return view != nullptr ? &view->getWindow() : nullptr;
     }
 
     ry::DatasetComponent& wizard() { return *dynamic_cast<ry::DatasetComponent*> (window()->datasetComponent.get()); }
@@ -184,13 +138,7 @@ TEST_F (DatasetWizardTest, ARefusedUploadShowsItsErrorKeepsTheDatasetAndRetrySen
             service.script ("/assistant/products/fvd8/datasets",
                             juce::var (juce::Array<juce::var> { juce::JSON::parse (c.registration) }));
         if (*c.upload != 0)
-        {
-            service.script ("/assistant/products/fvd8/datasets",
-                            juce::var (juce::Array<juce::var> {
-                                juce::JSON::parse ("{\"status\":201,\"body\":\"{\\\"id\\\":\\\"d\\\",\\\"url\\\":\\\""
-                                                   + service.base() + "/upload/fixed\\\"}\"}") }));
-            service.script ("/upload/fixed", juce::var (juce::Array<juce::var> { juce::JSON::parse (c.upload) }));
-        }
+            service.scriptDatasetUpload ("fvd8", c.upload);
 
         generateAllAndUpload();
         onMessageThread ([&] {
