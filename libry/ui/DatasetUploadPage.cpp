@@ -103,7 +103,10 @@ void DatasetUploadPage::resized()
     const int top = layout.content.getY() + (layout.content.getHeight() - blockHeight) / 2;
     statusLabel.setBounds (0, top, getWidth(), 20);
     idCaptionLabel.setBounds (0, top + 20, getWidth(), hasId ? 20 : 0);
-    const int idWidth = (int) std::ceil (datasetIdLabel.getFont().getStringWidthFloat (datasetIdLabel.getText()));
+    // Measured in the font it is drawn with, plus the label's insets, so the id is never clipped.
+    const auto idFont = datasetIdLabel.getLookAndFeel().getLabelFont (datasetIdLabel);
+    const int idWidth = (int) std::ceil (idFont.getStringWidthFloat (datasetIdLabel.getText()))
+                        + datasetIdLabel.getBorderSize().getLeftAndRight();
     datasetIdLabel.setBounds ((getWidth() - idWidth) / 2, top + 40, idWidth, 20);
     copyButton.setBounds (datasetIdLabel.getRight(), datasetIdLabel.getY(), 20, 20);
 }

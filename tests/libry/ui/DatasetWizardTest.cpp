@@ -20,6 +20,13 @@ struct DatasetWizardTest : DatasetWizardFixture
         onMessageThread ([&] { engine().setPage (ry::RyAssistantServer::Page::datasets); });
     }
 
+    /** Compares the wizard as the window shows it with its reference image. */
+    void expectLooksLike (const juce::String& name)
+    {
+        auto& page = wizard();
+        EXPECT_EQ (compareWithReference (page.createComponentSnapshot (page.getLocalBounds(), true, 1.0f), name), "");
+    }
+
     ry::DatasetComponent& wizard() { return *dynamic_cast<ry::DatasetComponent*> (window()->datasetComponent.get()); }
 
     /** Goes through the first three steps with every preset and presses UPLOAD. */
@@ -50,6 +57,7 @@ TEST_F (DatasetWizardTest, ChosenPresetsGoFromTheHostThroughEveryPageToTheServic
         click (*content.presetComponents[0], { 60, 10 });
         click (*content.presetComponents[1], { 60, 10 });
         EXPECT_EQ (content.titleLabel.getText(), "[1/4]: Select presets (10 selected)");
+        expectLooksLike ("dataset-presets");
         press (content.nextButton);
         EXPECT_TRUE (wizard().infoPage.isVisible());
         EXPECT_FALSE (content.isVisible());
@@ -71,6 +79,7 @@ TEST_F (DatasetWizardTest, ChosenPresetsGoFromTheHostThroughEveryPageToTheServic
         EXPECT_EQ (info.descriptionEditor.getText().length(), 512);
         EXPECT_EQ (info.descriptionCounter.getText(), "0");
         EXPECT_TRUE (info.nextButton.isEnabled());
+        expectLooksLike ("dataset-info");
         press (info.nextButton);
         EXPECT_TRUE (wizard().generatePage.isVisible());
     });
@@ -86,6 +95,9 @@ TEST_F (DatasetWizardTest, ChosenPresetsGoFromTheHostThroughEveryPageToTheServic
         EXPECT_TRUE (generate.backButton.isVisible());
         EXPECT_TRUE (generate.exitButton.isVisible());
         EXPECT_TRUE (generate.uploadButton.isEnabled());
+        expectLooksLike ("dataset-generate");
+        // A registration with a known id, so that the upload page's image stays the same.
+        service.scriptDatasetUpload ("fvd8", R"({"status":200})");
         press (generate.uploadButton);
         EXPECT_TRUE (wizard().uploadPage.isVisible());
     });
@@ -99,6 +111,7 @@ TEST_F (DatasetWizardTest, ChosenPresetsGoFromTheHostThroughEveryPageToTheServic
         EXPECT_TRUE (upload.doneButton.isVisible());
         EXPECT_FALSE (upload.exitButton.isVisible());
         EXPECT_FALSE (upload.retryButton.isVisible());
+        expectLooksLike ("dataset-upload");
         press (upload.doneButton);
         EXPECT_EQ (builder().currentStep, 0);
         EXPECT_EQ (engine().page, ry::RyAssistantServer::Page::chat);
