@@ -131,7 +131,8 @@ host_stress build-tsan RelWithDebInfo 20 "VST3 LV2" TSAN_OPTIONS="halt_on_error=
 # then the sign-in's callback server, the request pool's shutdown, the library's
 # own message thread (started and stopped, with requests in flight), the assistant against a hostile service and the assistant (its settings ring with
 # producers at full rate, whole servers with host threads against the message
-# thread, the window with the host's thread reporting changes) under ThreadSanitizer.
+# thread, the window with the host's thread reporting changes, the dataset wizard from
+# the host's presets to the service) under ThreadSanitizer.
 cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF
 cmake --build build-asan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_window_tests \
@@ -145,7 +146,7 @@ cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests 
       ry_window_tests
 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
-          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler|HostileService|AssistantWindowTest)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
+          -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler|HostileService|AssistantWindowTest|DatasetWizardTest)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in

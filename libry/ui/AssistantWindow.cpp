@@ -1,5 +1,7 @@
 #include "AssistantWindow.h"
 
+#include "DatasetComponent.h"
+
 #include "AddressLauncher.h"
 #include "AssistantArtwork.h"
 
@@ -62,6 +64,7 @@ AssistantWindow::AssistantWindow (RyAssistantServer& s, RyLookAndFeel& sharedLoo
       server (s), onClose (std::move (close)), tutorial (*this), loginComponent (*s.api.getAuth()), chatComponent (s),
       historyComponent (s), alwaysOnTop (*this)
 {
+    datasetComponent = std::make_unique<DatasetComponent> (server.datasetBuilder);
     alwaysOnTop.apply();
     setSize (500, 500);
     setResizable (true, true);

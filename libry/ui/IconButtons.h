@@ -41,4 +41,31 @@ public:
 
     const int inset;
 };
+
+/** Two overlapping sheets: the copy-to-clipboard command. */
+class CopyButton : public AssistantButton
+{
+public:
+    explicit CopyButton (int insetPixels);
+    void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
+
+    const int inset;
+};
+
+/** A dot showing a selection: 0 nothing selected (iconColourId, black unless the page
+    sets it), 1 selected, 2 some but not all selected (both in iconHighlightColourId, the
+    partial one translucent). Disabled, it shows only its background. */
+class SelectorButton : public AssistantButton
+{
+public:
+    SelectorButton();
+    void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
+
+    /** Stores the state; repaints only when it changes. Message thread only. */
+    void setState (int newState);
+    int getState() const { return state; }
+
+private:
+    int state = 0;
+};
 } // namespace ry

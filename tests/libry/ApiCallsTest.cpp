@@ -259,14 +259,7 @@ TEST_F (ApiCalls, DatasetUploadFailuresAreReported)
         auto result = std::make_shared<CallResult>();
 
         if (*c.upload != 0)
-        {
-            // The upload address carries a fresh id: answer whatever comes next under /upload/.
-            service.script ("/assistant/products/fvd8/datasets",
-                            juce::var (juce::Array<juce::var> {
-                                juce::JSON::parse ("{\"status\":201,\"body\":\"{\\\"id\\\":\\\"d\\\",\\\"url\\\":\\\""
-                                                   + service.base() + "/upload/fixed\\\"}\"}") }));
-            service.script ("/upload/fixed", juce::var (juce::Array<juce::var> { juce::JSON::parse (c.upload) }));
-        }
+            service.scriptDatasetUpload ("fvd8", c.upload);
 
         onMessageThread ([&] {
             api->uploadDataset (

@@ -105,6 +105,17 @@ void StandIn::script (const juce::String& path, const juce::var& responses)
     control ("script", makeObject ({ { "path", path }, { "responses", responses } }));
 }
 
+void StandIn::scriptDatasetUpload (const juce::String& product, const juce::String& uploadAnswer)
+{
+    // The stand-in's own upload addresses carry a fresh id: name one the script can match.
+    auto* dataset = new juce::DynamicObject();
+    dataset->setProperty ("id", "d");
+    dataset->setProperty ("url", base() + "/upload/fixed");
+    const auto registration = makeObject ({ { "status", 201 }, { "body", juce::JSON::toString (juce::var (dataset), true) } });
+    script ("/assistant/products/" + product + "/datasets", juce::var (juce::Array<juce::var> { registration }));
+    script ("/upload/fixed", juce::var (juce::Array<juce::var> { juce::JSON::parse (uploadAnswer) }));
+}
+
 void StandIn::setLoginMode (const juce::String& mode)
 {
     control ("login", makeObject ({ { "mode", mode } }));

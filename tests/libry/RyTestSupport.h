@@ -50,6 +50,9 @@ public:
     juce::var requests();
     juce::var state();
     void script (const juce::String& path, const juce::var& responses);
+    /** The next dataset registration of `product` names an upload address on this
+        stand-in ("/upload/fixed"), which answers with `uploadAnswer` (a script entry as JSON). */
+    void scriptDatasetUpload (const juce::String& product, const juce::String& uploadAnswer);
     void setLoginMode (const juce::String& mode);
     juce::var issueTokens (const juce::String& user, int expiresIn);
     void expireAccessTokens();

@@ -23,19 +23,6 @@ juce::var parse (const juce::String& text)
     return juce::JSON::parse (text);
 }
 
-/** Windows need an X display: the one the test run provides, else none and no test. */
-bool haveDisplay()
-{
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        if (const auto* display = std::getenv ("ORVANE_TEST_DISPLAY"))
-            setenv ("DISPLAY", display, 1);
-        else
-            return false;
-    }
-
-    return ryHoldWindowManagerAtoms() == 0;
-}
 } // namespace
 
 struct AssistantWindowTest : ApiFixture

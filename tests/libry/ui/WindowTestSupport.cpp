@@ -1,5 +1,9 @@
 #include "WindowTestSupport.h"
 
+#include "../RyHostSupport.h"
+
+#include <cstdlib>
+
 namespace rytest
 {
 juce::String compareWithReference (const juce::Image& snapshot, const juce::String& name, int tolerance)
@@ -52,7 +56,7 @@ juce::String compareWithReference (const juce::Image& snapshot, const juce::Stri
     return {};
 }
 
-void click (juce::Component& component, juce::Point<int> position)
+void click (juce::Component& component, juce::Point<int> position, juce::ModifierKeys modifiers)
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto at = position.toFloat();
@@ -60,8 +64,36 @@ void click (juce::Component& component, juce::Point<int> position)
     const juce::MouseEvent down (source, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
                                  0.0f, &component, &component, now, at, now, 1, false);
     component.mouseDown (down);
-    const juce::MouseEvent up (source, at, juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, at,
-                               now, 1, false);
+    const juce::MouseEvent up (source, at, modifiers, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, at, now, 1,
+                               false);
     component.mouseUp (up);
+}
+
+void drag (juce::Component& component, juce::Point<int> from, juce::Point<int> to)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto start = from.toFloat();
+    const auto end = to.toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    component.mouseDown (
+        juce::MouseEvent (source, start, left, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, start, now, 1, false));
+    component.mouseDrag (
+        juce::MouseEvent (source, end, left, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, start, now, 1, true));
+    component.mouseUp (juce::MouseEvent (source, end, juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                                         now, start, now, 1, true));
+}
+
+bool haveDisplay()
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        if (const auto* display = std::getenv ("ORVANE_TEST_DISPLAY"))
+            setenv ("DISPLAY", display, 1);
+        else
+            return false;
+    }
+
+    return ryHoldWindowManagerAtoms() == 0;
 }
 } // namespace rytest

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "AdjustableTableHeader.h"
+#include "PresetComponent.h"
+#include "DatasetContentModel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
+#include <vector>
+
+namespace ry
+{
+/** The dataset wizard's first step: the host's presets as a sortable table with
+    resizable columns, selected by click, Shift-click (a range), Command-click (this one
+    alone) and the select-all mark. Message thread only. */
+class DatasetContentPage : public juce::Component,
+                           public DatasetContentModel::Listener,
+                           public AdjustableTableHeader::Listener,
+                           public PresetComponent::Listener,
+                           public juce::Button::Listener
+{
+public:
+    explicit DatasetContentPage (DatasetContentModel& contentModel);
+    ~DatasetContentPage() override;
+
+    /** Buttons, title, sort arrow and select-all mark from the model. */
+    void update();
+    void rebuildPresetComponents();
+    /** Fits the column widths to the page and the rows' texts. */
+    void computeAutoColumnWidths();
+
+    void lookAndFeelChanged() override;
+    void resized() override;
+
+    void datasetContentPresetListChanged() override;
+    void datasetContentPresetOrderChanged() override;
+    void datasetContentPresetSelectionChanged() override;
+
+    void tableHeaderSelectorClicked (AdjustableTableHeader&) override;
+    void tableHeaderColumnClicked (AdjustableTableHeader&, int column) override;
+    void tableHeaderWidthsChanged (AdjustableTableHeader&) override;
+
+    void presetComponentClicked (PresetComponent&, const juce::ModifierKeys&) override;
+    void buttonClicked (juce::Button*) override;
+
+    DatasetContentModel& model;
+    juce::Label titleLabel;
+    AdjustableTableHeader header;
+    juce::Component listContent;
+    juce::Viewport viewport;
+    juce::TextButton exitButton { "EXIT" }, nextButton { "NEXT" };
+    std::vector<std::unique_ptr<PresetComponent>> presetComponents;
+
+private:
+    void layOutRows();
+};
+} // namespace ry
