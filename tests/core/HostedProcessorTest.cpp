@@ -53,7 +53,7 @@ TEST (HostedProcessor, HoldsTheMessageThreadFromTheFirstStepOfDestruction)
     {
         SCOPED_TRACE (c.name);
         bool held = ! c.heldInProductDestructor;
-        std::unique_ptr<juce::AudioProcessor> processor (c.hosted ? new HostedProcessor<DestructionProbe> (held)
+        std::unique_ptr<juce::AudioProcessor> processor (c.hosted ? HostedProcessor<DestructionProbe>::create (held)
                                                                   : new DestructionProbe (held));
         destroyOnHostThread (processor);
         EXPECT_EQ (held, c.heldInProductDestructor);

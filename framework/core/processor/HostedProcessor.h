@@ -2,7 +2,9 @@
 
 #include "core/processor/OrvaneAudioProcessor.h"
 
+#include <memory>
 #include <type_traits>
+#include <utility>
 
 /** A product processor as a host gets it from createPluginFilter. Its destructor runs
     before the product's own, so the message thread is held still from the very first
@@ -15,6 +17,22 @@ template <typename Product> class HostedProcessor final : public Product
 public:
     static_assert (std::is_base_of_v<OrvaneAudioProcessor, Product>, "a product derives from OrvaneAudioProcessor");
 
+    /** Builds the product, then lets the preset manager's results reach it: only now is
+        the whole object, this class's part included, built, so nothing delivered on the
+        message thread meets an instance whose construction is still under way. */
+    template <typename... Arguments> static HostedProcessor* create (Arguments&&... arguments)
+    {
+        std::unique_ptr<HostedProcessor> processor;
+        {
+            const OrvaneAudioProcessor::WrappedConstruction wrapped;
+            processor.reset (new HostedProcessor (std::forward<Arguments> (arguments)...));
+        }
+        processor->constructionFinished();
+        return processor.release();
+    }
+
+    /** Built directly (as tests do), the product takes preset results as soon as its
+        parameter tree exists, like a product without the wrapper. */
     using Product::Product;
 
     /** Whichever thread the host destroys its instances on; never with the product's

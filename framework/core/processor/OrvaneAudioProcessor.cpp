@@ -15,6 +15,9 @@ juce::PropertiesFile::Options settingsFileOptions()
     return {};
 }
 
+/** How many WrappedConstructions are alive on this thread. */
+thread_local int wrappedConstructions = 0;
+
 juce::File settingsFileFor (const juce::String& productFolder)
 {
     return OrvaneAudioProcessor::getUserDataFolder().getChildFile (productFolder).getChildFile (".properties");
@@ -31,6 +34,7 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (const ProductInfo& product, const Bu
           makeUpdateCheckQuery (product, wrapperType, juce::PluginHostType().getHostDescription(), getOperatingSystemText()),
           product.version)
 {
+    constructionFinishedByWrapper = wrappedConstructions > 0;
     presetManager->initialise();
 
     addListener (this);
@@ -214,7 +218,24 @@ void OrvaneAudioProcessor::createParameterTree()
         presetManager->resetSlots();
     }
 
-    // The product is built up to its last steps: scan results may reach it now.
+    // The product is built up to its last steps: scan results may reach it now, unless
+    // a wrapper around it still has its own construction to finish.
+    if (! constructionFinishedByWrapper)
+        presetManager->hostConstructed();
+}
+
+OrvaneAudioProcessor::WrappedConstruction::WrappedConstruction()
+{
+    ++wrappedConstructions;
+}
+
+OrvaneAudioProcessor::WrappedConstruction::~WrappedConstruction()
+{
+    --wrappedConstructions;
+}
+
+void OrvaneAudioProcessor::constructionFinished()
+{
     if (presetManager != nullptr)
         presetManager->hostConstructed();
 }

@@ -57,6 +57,24 @@ public:
     /** For the product described: a product passes thisProduct() (ProductIdentity.h). */
     OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
 
+    /** Alive on a thread while it builds a processor that a wrapper finishes (see
+        HostedProcessor): a processor built meanwhile lets preset scan results reach it
+        only when the wrapper calls constructionFinished(), after its own constructor,
+        not already at the end of createParameterTree. */
+    class WrappedConstruction
+    {
+    public:
+        WrappedConstruction();
+        ~WrappedConstruction();
+        WrappedConstruction (const WrappedConstruction&) = delete;
+        WrappedConstruction& operator= (const WrappedConstruction&) = delete;
+    };
+
+    /** The whole object is built, its most derived class included: the preset manager's
+        results, delivered on the message thread, may reach it from now on. Called by the
+        wrapper that WrappedConstruction announced; on the constructing thread. */
+    void constructionFinished();
+
     /** The buses every product starts from: "Input" and "Output", stereo, enabled. */
     static BusesProperties stereoEffectBuses()
     {
@@ -267,6 +285,8 @@ private:
     /** How many UndoStepHolds are alive; while any is, gestures start no new step. */
     int undoStepHolds = 0;
 
+    /** Set when a wrapper finishes the construction (WrappedConstruction was alive). */
+    bool constructionFinishedByWrapper = false;
     bool baseParametersHandedOver = false;
     /** Cleared when destruction begins; posted calls check it first. */
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
