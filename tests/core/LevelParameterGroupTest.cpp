@@ -7,7 +7,7 @@ TEST (LevelParameterGroup, CreatesTheLevelsAndTheOutputControlOnlyWhenAsked)
     struct Case
     {
         const char* name;
-        LevelParameterSpec spec;
+        LevelParameterLayout layout;
         int parameters;
     };
     const Case cases[] = { { "with output control", { "inputlevel2", "outputlevel2", 24.0f, true, true, false }, 4 },
@@ -17,21 +17,21 @@ TEST (LevelParameterGroup, CreatesTheLevelsAndTheOutputControlOnlyWhenAsked)
     {
         SCOPED_TRACE (c.name);
         LevelParameterGroup group;
-        group.createLevelParameters (c.spec);
+        group.createLevelParameters (c.layout);
 
         ASSERT_NE (group.inputLevelParameter, nullptr);
-        EXPECT_EQ (group.inputLevelParameter->getParameterID(), c.spec.inputId);
-        EXPECT_EQ (group.outputLevelParameter->getParameterID(), c.spec.outputId);
+        EXPECT_EQ (group.inputLevelParameter->getParameterID(), c.layout.inputId);
+        EXPECT_EQ (group.outputLevelParameter->getParameterID(), c.layout.outputId);
         for (auto* level : { group.inputLevelParameter, group.outputLevelParameter })
         {
-            EXPECT_EQ (level->getNormalisableRange().start, -c.spec.rangeDb);
-            EXPECT_EQ (level->getNormalisableRange().end, c.spec.rangeDb);
+            EXPECT_EQ (level->getNormalisableRange().start, -c.layout.rangeDb);
+            EXPECT_EQ (level->getNormalisableRange().end, c.layout.rangeDb);
             EXPECT_EQ (level->getPlainValue(), 0.0f);
         }
-        EXPECT_EQ (group.outputControlParameter != nullptr, c.spec.withOutputControl);
-        if (c.spec.withOutputControl)
+        EXPECT_EQ (group.outputControlParameter != nullptr, c.layout.withOutputControl);
+        if (c.layout.withOutputControl)
         {
-            EXPECT_EQ (group.outputCompensationParameter->isOn(), c.spec.compensationDefault);
+            EXPECT_EQ (group.outputCompensationParameter->isOn(), c.layout.compensationDefault);
             EXPECT_EQ (group.outputControlParameter->getIndex(), 1) << "automatic by default";
         }
 

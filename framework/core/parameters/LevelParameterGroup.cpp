@@ -14,23 +14,23 @@ LevelParameterGroup::~LevelParameterGroup()
     delete outputControlParameter;
 }
 
-void LevelParameterGroup::createLevelParameters (const LevelParameterSpec& spec)
+void LevelParameterGroup::createLevelParameters (const LevelParameterLayout& layout)
 {
     jassert (inputLevelParameter == nullptr);
 
     const juce::String dB (" dB");
-    inputLevelParameter =
-        new OrvaneParameterFloat ({ spec.inputId, 1 }, "Input Level", -spec.rangeDb, spec.rangeDb, 0.0f, dB, 1.0f, spec.flag);
-    outputLevelParameter =
-        new OrvaneParameterFloat ({ spec.outputId, 1 }, "Output Level", -spec.rangeDb, spec.rangeDb, 0.0f, dB, 1.0f, spec.flag);
+    inputLevelParameter = new OrvaneParameterFloat ({ layout.inputId, 1 }, "Input Level", -layout.rangeDb, layout.rangeDb, 0.0f,
+                                                    dB, 1.0f, layout.flag);
+    outputLevelParameter = new OrvaneParameterFloat ({ layout.outputId, 1 }, "Output Level", -layout.rangeDb, layout.rangeDb,
+                                                     0.0f, dB, 1.0f, layout.flag);
 
-    if (! spec.withOutputControl)
+    if (! layout.withOutputControl)
         return;
 
     outputCompensationParameter = new OrvaneParameterBool ({ OrvaneIds::outputLevelCompensation, 1 }, "Output Level Compensation",
-                                                           spec.compensationDefault, spec.flag);
+                                                           layout.compensationDefault, layout.flag);
     outputControlParameter = new OrvaneParameterChoice ({ OrvaneIds::outputControlSelect, 1 }, "Output Level Control Select",
-                                                        { "Manual", "Automatic" }, 1, spec.flag);
+                                                        { "Manual", "Automatic" }, 1, layout.flag);
 }
 
 void LevelParameterGroup::addLevelParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)

@@ -12,7 +12,7 @@
     "Output Level Control Select" ("Manual", "Automatic"; automatic by default), and the
     switch that compensates the product's own gain in that mode ("Output Level
     Compensation"). */
-struct LevelParameterSpec
+struct LevelParameterLayout
 {
     const char* inputId = "inputlevel2";
     const char* outputId = "outputlevel2";
@@ -64,8 +64,8 @@ public:
     LevelParameterGroup() = default;
     ~LevelParameterGroup();
 
-    /** Creates the parameters the spec describes. Once; message thread. */
-    void createLevelParameters (const LevelParameterSpec& spec);
+    /** Creates the parameters the layout describes. Once; message thread. */
+    void createLevelParameters (const LevelParameterLayout& layout);
 
     /** Adds input, output, then compensation and control (when there are) to the layout. */
     void addLevelParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
