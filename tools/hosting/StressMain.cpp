@@ -1,5 +1,6 @@
 // Stress run of a built plug-in: the host's calls from one thread against the
 // plug-in's own message thread, with other instances running audio.
+#include "hosting/CrashBacktrace.h"
 #include "hosting/HostStress.h"
 
 #include <cstdlib>
@@ -30,6 +31,7 @@ into the product's preset root there.
 
 int main (int argc, char** argv)
 {
+    hosting::installCrashBacktrace();
     // JUCE sets up Xlib's threads and error handlers only for an application, which
     // a host showing an editor needs; the run presents itself as one without making one.
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
