@@ -46,14 +46,10 @@ void installCrashBacktrace()
 
     for (const auto signal : fatalSignals)
     {
-        struct sigaction existing
-        {
-        };
+        struct sigaction existing = {};
         if (sigaction (signal, nullptr, &existing) != 0 || existing.sa_handler != SIG_DFL)
             continue;
-        struct sigaction action
-        {
-        };
+        struct sigaction action = {};
         action.sa_handler = writeBacktrace;
         action.sa_flags = SA_RESETHAND | SA_ONSTACK;
         sigemptyset (&action.sa_mask);
