@@ -5,6 +5,8 @@
 
 #include <xxhash.h>
 
+#include <mutex>
+
 namespace
 {
 juce::var readPresetJson (const juce::File& file)
@@ -12,6 +14,14 @@ juce::var readPresetJson (const juce::File& file)
     // A file that cannot be read as a regular file of sensible size reads as
     // empty text, which then fails as "not a valid preset file".
     const auto text = SafeFileAccess::readRegularFileText (file, PresetFileAccess::maxPresetFileBytes);
+
+    // Deliberately process-wide: JUCE's parser takes the process-wide string
+    // pool's lock once per property name, and threads parsing side by side
+    // (a scan reads on several) queue on that lock so badly that a scan becomes
+    // slower than on one thread. One parse at a time keeps the lock
+    // uncontended; reading, checking and hashing still run side by side.
+    static std::mutex parseMutex;
+    const std::lock_guard<std::mutex> lock (parseMutex);
     return SafeText::parseJson (text.value_or (juce::String()));
 }
 
