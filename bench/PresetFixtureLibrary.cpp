@@ -52,8 +52,8 @@ juce::String presetText (int i)
 }
 
 PresetFixtureLibrary::PresetFixtureLibrary()
-    : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getNonexistentChildFile ("orvane-preset-fixture", {}, false))
+    : root (
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-preset-fixture", {}, false))
 {
     for (int i = 0; i < numPresets; ++i)
     {
@@ -86,10 +86,10 @@ PresetList PresetFixtureLibrary::makePresets (const juce::File& presetRoot, int 
     presets.reserve ((size_t) count);
 
     for (int i = 0; i < count; ++i)
-        presets.push_back (std::make_shared<Preset> (
-            fileOf (presetRoot, i), pluginId, authors[i % authors.size()], juce::URL(), categories[i % categories.size()], "",
-            tagsOf (i), "Preset number " + juce::String (i) + " for the benchmark library",
-            juce::String::toHexString ((juce::int64) i * 7919), false, false));
+        presets.push_back (std::make_shared<Preset> (fileOf (presetRoot, i), pluginId, authors[i % authors.size()], juce::URL(),
+                                                     categories[i % categories.size()], "", tagsOf (i),
+                                                     "Preset number " + juce::String (i) + " for the benchmark library",
+                                                     juce::String::toHexString ((juce::int64) i * 7919), false, false));
 
     return presets;
 }

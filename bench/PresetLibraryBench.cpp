@@ -84,10 +84,13 @@ void startFromCache (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * PresetFixtureLibrary::numPresets);
 }
 
+/** One keystroke's engine work: filtering and sorting through the index the
+    library keeps for its presets. */
 void filterAndSort (benchmark::State& state)
 {
     const juce::File root ("/bench/Presets");
     const auto presets = PresetFixtureLibrary::makePresets (root, PresetFixtureLibrary::numPresets);
+    const PresetLibrary::PresetIndex index (presets, root);
     FavoriteSet favorites;
 
     for (size_t i = 0; i < presets.size(); i += 50)
@@ -100,11 +103,23 @@ void filterAndSort (benchmark::State& state)
     {
         PresetLibrary::PresetFilters filters;
         filters.phrase = phrases[step++ % phrases.size()];
-        auto outcome = PresetLibrary::filterPresets (presets, filters, favorites, root);
-        PresetLibrary::sortResults (outcome.results, { (PresetLibrary::SortField) state.range (0), true, false }, favorites,
-                                    root);
+        auto outcome = PresetLibrary::filterPresets (index, filters, favorites);
+        PresetLibrary::sortResults (outcome.results, index, { (PresetLibrary::SortField) state.range (0), true, false },
+                                    favorites);
         benchmark::DoNotOptimize (outcome.results.data());
     }
+
+    state.SetItemsProcessed (state.iterations() * (int64_t) presets.size());
+}
+
+/** What a new preset list costs once (a scan, a save, an import): its keys and ranks. */
+void buildIndex (benchmark::State& state)
+{
+    const juce::File root ("/bench/Presets");
+    const auto presets = PresetFixtureLibrary::makePresets (root, PresetFixtureLibrary::numPresets);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (PresetLibrary::PresetIndex (presets, root).getEntries().data());
 
     state.SetItemsProcessed (state.iterations() * (int64_t) presets.size());
 }
@@ -114,8 +129,10 @@ void menuLists (benchmark::State& state)
     const juce::File root ("/bench/Presets");
     const auto presets = PresetFixtureLibrary::makePresets (root, PresetFixtureLibrary::numPresets);
 
+    const PresetLibrary::PresetIndex index (presets, root);
+
     for (auto _ : state)
-        benchmark::DoNotOptimize (PresetLibrary::buildMenuLists (presets, presets, {}, { "anna" }, root).all.data());
+        benchmark::DoNotOptimize (PresetLibrary::buildMenuLists (index, presets, {}, { "anna" }).all.data());
 
     state.SetItemsProcessed (state.iterations() * (int64_t) presets.size());
 }
@@ -125,4 +142,5 @@ BENCHMARK (scanCold)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (scanColdJuceBaseline)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (startFromCache)->Unit (benchmark::kMillisecond);
 BENCHMARK (filterAndSort)->Unit (benchmark::kMillisecond)->Arg (0)->Arg (1)->Arg (2)->Arg (3);
+BENCHMARK (buildIndex)->Unit (benchmark::kMillisecond);
 BENCHMARK (menuLists)->Unit (benchmark::kMillisecond);

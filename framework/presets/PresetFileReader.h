@@ -22,8 +22,8 @@ public:
     using ReadFunction = std::function<std::shared_ptr<Preset> (const juce::File&)>;
 
     /** Starts reading at once. files and cancelled outlive the reader. */
-    PresetFileReader (const std::vector<SafeFileAccess::TreeFile>& files, ReadFunction read,
-                      const std::atomic<bool>& cancelled, int numThreads = defaultNumThreads());
+    PresetFileReader (const std::vector<SafeFileAccess::TreeFile>& files, ReadFunction read, const std::atomic<bool>& cancelled,
+                      int numThreads = defaultNumThreads());
 
     /** Stops the workers after the file each is reading, and joins them. */
     ~PresetFileReader();
@@ -49,7 +49,7 @@ private:
 
     std::mutex mutex;
     std::condition_variable fileRead;
-    PresetList presets;      // guarded by mutex
+    PresetList presets;       // guarded by mutex
     std::vector<char> isRead; // guarded by mutex
 
     std::vector<std::thread> workers;
