@@ -118,6 +118,27 @@ static void BuildPresetMenu (benchmark::State& state)
 }
 BENCHMARK (BuildPresetMenu)->Arg (1000)->Arg (5000)->Arg (10001)->Unit (benchmark::kMillisecond);
 
+// Opening the drop-down's "All" list: the menu window with one row per preset,
+// in one scrolling column. Needs an X display.
+static void OpenAllPresetsList (benchmark::State& state)
+{
+    Library library ((int) state.range (0));
+    PresetBrowserModel model (*library.processor);
+    OrvanePresetList list (model, nullptr);
+    list.setBounds (100, 0, 300, 30);
+    list.addToDesktop (0);
+    list.setVisible (true);
+    for (auto _ : state)
+    {
+        const auto menu = list.buildPresetMenu();
+        juce::PopupMenu::MenuItemIterator rows (menu);
+        rows.next();
+        rows.getItem().subMenu->showMenuAsync (list.getMenuOptions());
+        juce::PopupMenu::dismissAllActiveMenus();
+    }
+}
+BENCHMARK (OpenAllPresetsList)->Arg (1000)->Arg (10001)->Unit (benchmark::kMillisecond);
+
 // One SAVE TO USER: writing the file, the root-hash walk over the library's files and
 // the manager's list update. The library's files exist on disk here (empty, as the
 // walk reads only paths).
@@ -159,3 +180,20 @@ static void LibraryMemory (benchmark::State& state)
     }
 }
 BENCHMARK (LibraryMemory)->Arg (10001)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+static juce::JUCEApplicationBase* noApplication()
+{
+    return nullptr;
+}
+
+// The menu goes on an X display: JUCE sets up its X error handling only for an
+// application, so the program presents itself as one before JUCE starts.
+int main (int argc, char** argv)
+{
+    juce::JUCEApplicationBase::createInstance = &noApplication;
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

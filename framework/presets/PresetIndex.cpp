@@ -9,8 +9,7 @@ namespace PresetLibrary
 namespace
 {
 /** Ranks the keys that keyOf picks: equal-comparing keys share a rank, empty keys get -1. */
-template <typename KeyOf>
-void rankKeys (std::vector<PresetKeys>& entries, KeyOf keyOf, int PresetKeys::*rank)
+template <typename KeyOf> void rankKeys (std::vector<PresetKeys>& entries, KeyOf keyOf, int PresetKeys::*rank)
 {
     std::vector<juce::String> texts;
     texts.reserve (entries.size());
@@ -103,11 +102,15 @@ PresetIndex::PresetIndex (const PresetList& presets, const juce::File& root)
         relativePaths.push_back (std::move (relativePath));
     }
 
-    rankKeys (entries, [&names, this] (const PresetKeys& k) -> const juce::String& { return names[(size_t) (&k - entries.data())]; },
-              &PresetKeys::nameRank);
-    rankKeys (entries, [] (const PresetKeys& k) -> const juce::String& { return k.preset->category; }, &PresetKeys::categoryRank);
-    rankKeys (entries, [] (const PresetKeys& k) -> const juce::String& { return k.preset->author; }, &PresetKeys::authorRank);
-    rankKeys (entries, [] (const PresetKeys& k) -> const juce::String& { return k.bank; }, &PresetKeys::bankRank);
+    rankKeys (
+        entries, [&names, this] (const PresetKeys& k) -> const juce::String& { return names[(size_t) (&k - entries.data())]; },
+        &PresetKeys::nameRank);
+    rankKeys (
+        entries, [] (const PresetKeys& k) -> const juce::String& { return k.preset->category; }, &PresetKeys::categoryRank);
+    rankKeys (
+        entries, [] (const PresetKeys& k) -> const juce::String& { return k.preset->author; }, &PresetKeys::authorRank);
+    rankKeys (
+        entries, [] (const PresetKeys& k) -> const juce::String& { return k.bank; }, &PresetKeys::bankRank);
 
     std::vector<size_t> order (entries.size());
 
