@@ -13,7 +13,10 @@ juce::var readPresetJson (const juce::File& file)
 {
     // A file that cannot be read as a regular file of sensible size reads as
     // empty text, which then fails as "not a valid preset file".
-    const auto text = SafeFileAccess::readRegularFileText (file, PresetFileAccess::maxPresetFileBytes);
+    const auto text = SafeFileAccess::readRegularFileText (file, PresetFileAccess::maxPresetFileBytes).value_or (juce::String());
+
+    if (! SafeText::isSafeToParseAsJson (text))
+        return {};
 
     // Deliberately process-wide: JUCE's parser takes the process-wide string
     // pool's lock once per property name, and threads parsing side by side
@@ -22,7 +25,7 @@ juce::var readPresetJson (const juce::File& file)
     // uncontended; reading, checking and hashing still run side by side.
     static std::mutex parseMutex;
     const std::lock_guard<std::mutex> lock (parseMutex);
-    return SafeText::parseJson (text.value_or (juce::String()));
+    return juce::JSON::parse (text);
 }
 
 bool hasProperty (const juce::var& value, const char* name)
