@@ -118,6 +118,25 @@ static void BuildPresetMenu (benchmark::State& state)
 }
 BENCHMARK (BuildPresetMenu)->Arg (1000)->Arg (5000)->Arg (10001)->Unit (benchmark::kMillisecond);
 
+// A finished scan or an import handing a new list of every preset to the
+// manager on the message thread, with the library page open: keys, banks,
+// filters, menu lists and the page's update.
+static void AdoptNewPresetList (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library library ((int) state.range (0));
+    auto page = openPage (library);
+    auto& manager = *library.processor->presetManager;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto presets = PresetFixtureLibrary::makePresets (manager.getPresetRoot(), (int) state.range (0));
+        state.ResumeTiming();
+        manager.setPresets (std::move (presets));
+    }
+}
+BENCHMARK (AdoptNewPresetList)->Arg (10001)->Unit (benchmark::kMillisecond);
+
 // Opening the drop-down's "All" list: the menu window with one row per preset,
 // in one scrolling column. Needs an X display.
 static void OpenAllPresetsList (benchmark::State& state)
@@ -130,10 +149,12 @@ static void OpenAllPresetsList (benchmark::State& state)
     list.setVisible (true);
     for (auto _ : state)
     {
+        const auto before = heapInUse();
         const auto menu = list.buildPresetMenu();
         juce::PopupMenu::MenuItemIterator rows (menu);
         rows.next();
         rows.getItem().subMenu->showMenuAsync (list.getMenuOptions());
+        state.counters["open menu MB"] = (double) (heapInUse() - before) / 1.0e6;
         juce::PopupMenu::dismissAllActiveMenus();
     }
 }
