@@ -1,6 +1,7 @@
 // The preset browser's interactions at 1k, 5k and 10k presets: opening the library
 // page, one search keystroke to rebuilt results, sorting by each column and building
 // the drop-down menu. Presets live in memory; no dialog or display is needed.
+#include "EditorBenchSupport.h"
 #include "PresetFixtureLibrary.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
@@ -202,19 +203,8 @@ static void LibraryMemory (benchmark::State& state)
 }
 BENCHMARK (LibraryMemory)->Arg (10001)->Iterations (1)->Unit (benchmark::kMillisecond);
 
-static juce::JUCEApplicationBase* noApplication()
-{
-    return nullptr;
-}
-
-// The menu goes on an X display: JUCE sets up its X error handling only for an
-// application, so the program presents itself as one before JUCE starts.
+// The menu goes on an X display, which JUCE sets up fully only for an application.
 int main (int argc, char** argv)
 {
-    juce::JUCEApplicationBase::createInstance = &noApplication;
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return editor_bench::run (argc, argv);
 }
