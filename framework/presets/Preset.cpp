@@ -1,5 +1,6 @@
 #include "presets/Preset.h"
 
+#include "presets/CanonicalJson.h"
 #include "presets/PresetFileAccess.h"
 #include "presets/VarHelpers.h"
 
@@ -104,25 +105,7 @@ juce::String Preset::XxHasher::hashFile (const juce::File& fileToHash) const
 
 juce::String Preset::XxHasher::canonicalText (const juce::var& object)
 {
-    auto sorted = std::make_unique<juce::DynamicObject>();
-
-    if (auto* source = object.getDynamicObject())
-    {
-        // Sorted by the names' text, code point by code point; the identifiers
-        // themselves are reused, so no name goes through JUCE's string pool again.
-        std::vector<const juce::NamedValueSet::NamedValue*> properties;
-
-        for (const auto& property : source->getProperties())
-            properties.push_back (&property);
-
-        std::sort (properties.begin(), properties.end(),
-                   [] (const auto* a, const auto* b) { return a->name.getCharPointer().compare (b->name.getCharPointer()) < 0; });
-
-        for (const auto* property : properties)
-            sorted->setProperty (property->name, property->value);
-    }
-
-    return juce::JSON::toString (juce::var (sorted.release()), true, 15);
+    return CanonicalJson::sortedObjectText (object);
 }
 
 juce::String Preset::XxHasher::hashObject (const juce::var& object) const
