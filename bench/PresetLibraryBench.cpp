@@ -84,6 +84,18 @@ void startFromCache (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * PresetFixtureLibrary::numPresets);
 }
 
+/** The ".cache" text a finished scan writes on the message thread. */
+void cacheText (benchmark::State& state)
+{
+    const juce::File root ("/bench/Presets");
+    const auto presets = PresetFixtureLibrary::makePresets (root, PresetFixtureLibrary::numPresets);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (PresetRootFiles::makeCacheText (presets, "0123456789abcdef", root));
+
+    state.SetItemsProcessed (state.iterations() * (int64_t) presets.size());
+}
+
 /** One keystroke's engine work: filtering and sorting through the index the
     library keeps for its presets. */
 void filterAndSort (benchmark::State& state)
@@ -141,6 +153,7 @@ void menuLists (benchmark::State& state)
 BENCHMARK (scanCold)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (scanColdJuceBaseline)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (startFromCache)->Unit (benchmark::kMillisecond);
+BENCHMARK (cacheText)->Unit (benchmark::kMillisecond);
 BENCHMARK (filterAndSort)->Unit (benchmark::kMillisecond)->Arg (0)->Arg (1)->Arg (2)->Arg (3);
 BENCHMARK (buildIndex)->Unit (benchmark::kMillisecond);
 BENCHMARK (menuLists)->Unit (benchmark::kMillisecond);
