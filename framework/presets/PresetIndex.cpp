@@ -1,11 +1,43 @@
 #include "presets/PresetIndex.h"
 
-#include "presets/PresetLibraryAlgorithms.h"
-
 #include <algorithm>
 
 namespace PresetLibrary
 {
+int compareNames (const juce::String& a, const juce::String& b)
+{
+    return a.compareNatural (b, false);
+}
+
+namespace
+{
+juce::String relativePath (const juce::File& file, const juce::File& root)
+{
+    // Runs for every preset of a library of thousands: take the plain prefix
+    // when the file lies below the root, as every listed preset does, and
+    // leave the general case to JUCE.
+    const auto& full = file.getFullPathName();
+    const auto& rootPath = root.getFullPathName();
+
+    if (rootPath.isNotEmpty() && full.length() > rootPath.length() + 1 && full.startsWith (rootPath)
+        && full[rootPath.length()] == '/')
+        return full.substring (rootPath.length() + 1);
+
+    return file.getRelativePathFrom (root);
+}
+}
+
+juce::String relativePathOf (const Preset& preset, const juce::File& root)
+{
+    return relativePath (preset.file, root);
+}
+
+juce::String bankNameOf (const juce::File& presetFile, const juce::File& root)
+{
+    const auto relative = relativePath (presetFile, root);
+    return relative.containsChar ('/') ? relative.upToFirstOccurrenceOf ("/", false, false) : juce::String();
+}
+
 namespace
 {
 /** Ranks the keys that keyOf picks: equal-comparing keys share a rank, empty keys get -1. */

@@ -6,6 +6,15 @@
 
 namespace PresetLibrary
 {
+/** compareNatural ignoring case; only the sign matters. */
+int compareNames (const juce::String& a, const juce::String& b);
+
+/** The preset's path relative to root, "/" separators. */
+juce::String relativePathOf (const Preset& preset, const juce::File& root);
+
+/** The first folder of the preset's relative path; empty for a preset lying in root. */
+juce::String bankNameOf (const juce::File& presetFile, const juce::File& root);
+
 /** What filtering and ordering look at for one preset, computed once per preset
     list so that a keystroke or a sort click does no text work per preset. */
 struct PresetKeys

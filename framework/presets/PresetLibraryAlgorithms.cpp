@@ -56,41 +56,6 @@ bool PresetFilters::operator== (const PresetFilters& other) const
            && category == other.category && author == other.author && tags == other.tags && favoritesOnly == other.favoritesOnly;
 }
 
-//==============================================================================
-int compareNames (const juce::String& a, const juce::String& b)
-{
-    return a.compareNatural (b, false);
-}
-
-namespace
-{
-juce::String relativePath (const juce::File& file, const juce::File& root)
-{
-    // Filtering runs on every keystroke over the whole library: take the
-    // plain prefix when the file lies below the root, as every listed preset
-    // does, and leave the general case to JUCE.
-    const auto& full = file.getFullPathName();
-    const auto& rootPath = root.getFullPathName();
-
-    if (rootPath.isNotEmpty() && full.length() > rootPath.length() + 1 && full.startsWith (rootPath)
-        && full[rootPath.length()] == '/')
-        return full.substring (rootPath.length() + 1);
-
-    return file.getRelativePathFrom (root);
-}
-}
-
-juce::String relativePathOf (const Preset& preset, const juce::File& root)
-{
-    return relativePath (preset.file, root);
-}
-
-juce::String bankNameOf (const juce::File& presetFile, const juce::File& root)
-{
-    const auto relative = relativePath (presetFile, root);
-    return relative.containsChar ('/') ? relative.upToFirstOccurrenceOf ("/", false, false) : juce::String();
-}
-
 std::vector<std::pair<juce::String, int>> countBanks (const PresetList& presets, const juce::File& root)
 {
     std::map<juce::String, int> counts { { "Factory", 0 }, { "User", 0 } };

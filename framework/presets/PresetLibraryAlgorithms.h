@@ -7,12 +7,6 @@
     functions of their inputs; the caller holds whatever lock guards them. */
 namespace PresetLibrary
 {
-/** The preset's path relative to root, "/" separators. */
-juce::String relativePathOf (const Preset& preset, const juce::File& root);
-
-/** The first folder of the preset's relative path; empty for a preset lying in root. */
-juce::String bankNameOf (const juce::File& presetFile, const juce::File& root);
-
 /** Bank names and their preset counts: "Factory" and "User" always, "no bank"
     for presets lying in root. Ordered by name (case-sensitive). */
 std::vector<std::pair<juce::String, int>> countBanks (const PresetList& presets, const juce::File& root);
@@ -39,7 +33,4 @@ MenuLists buildMenuLists (const PresetIndex& index, const PresetList& results, c
 /** The same for a list without an index (builds one). */
 MenuLists buildMenuLists (const PresetList& presets, const PresetList& results, const FavoriteSet& favorites,
                           const std::set<juce::String>& featuredAuthors, const juce::File& root);
-
-/** compareNatural ignoring case; only the sign matters. */
-int compareNames (const juce::String& a, const juce::String& b);
 }
