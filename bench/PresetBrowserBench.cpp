@@ -1,6 +1,8 @@
 // The preset browser's interactions at 1k, 5k and 10k presets: opening the library
 // page, one search keystroke to rebuilt results, sorting by each column and building
 // the drop-down menu. Presets live in memory; no dialog or display is needed.
+#include "EditorBenchSupport.h"
+#include "PresetFixtureLibrary.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
 
@@ -13,8 +15,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 namespace
 {
+/** Bytes the process has taken from the heap and not given back. */
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
 struct Library
 {
     explicit Library (int n)
@@ -25,14 +35,10 @@ struct Library
         auto& manager = *processor->presetManager;
         pumpMessagesUntil ([&manager] { return ! manager.isScanning(); });
         const auto root = manager.getPresetRoot();
-        const char* categories[] = { "Bass", "Lead", "Pad", "Drums", "Keys", "FX" };
-        PresetList presets;
-        for (int i = 0; i < n; ++i)
-            presets.push_back (std::make_shared<Preset> (
-                root.getChildFile ("Bank " + juce::String (i % 20)).getChildFile ("Preset " + juce::String (i) + ".orv"), "tst8",
-                "Author " + juce::String (i % 50), juce::URL(), categories[i % 6], juce::String(),
-                juce::StringArray { "tag" + juce::String (i % 30) }, juce::String(), juce::String::toHexString (i), false, true));
+        heapBeforePresets = heapInUse();
+        auto presets = PresetFixtureLibrary::makePresets (root, n);
         manager.setPresets (std::move (presets));
+        heapAfterPresets = heapInUse();
     }
 
     ~Library() { processor.reset(); }
@@ -40,6 +46,7 @@ struct Library
     ScopedTestHome home;
     std::unique_ptr<TestFilterbankProcessor> processor;
     ManagedTimerSource timers;
+    size_t heapBeforePresets = 0, heapAfterPresets = 0;
 };
 
 std::unique_ptr<PresetLibraryPage> openPage (Library& library)
@@ -57,7 +64,7 @@ static void OpenLibraryPage (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (openPage (library));
 }
-BENCHMARK (OpenLibraryPage)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (OpenLibraryPage)->Arg (1000)->Arg (5000)->Arg (10001)->Unit (benchmark::kMillisecond);
 
 static void SearchKeystrokeToResults (benchmark::State& state)
 {
@@ -72,7 +79,7 @@ static void SearchKeystrokeToResults (benchmark::State& state)
     }
     state.counters["row components"] = page->results.getNumRowComponents();
 }
-BENCHMARK (SearchKeystrokeToResults)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (SearchKeystrokeToResults)->Arg (1000)->Arg (5000)->Arg (10001)->Unit (benchmark::kMillisecond);
 
 // The engine's share of a keystroke: filtering, sorting and rebuilding the menu lists.
 static void ManagerApplyFiltersBaseline (benchmark::State& state)
@@ -88,7 +95,7 @@ static void ManagerApplyFiltersBaseline (benchmark::State& state)
         manager.getLibrary().setFilters (filters); // applies them
     }
 }
-BENCHMARK (ManagerApplyFiltersBaseline)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (ManagerApplyFiltersBaseline)->Arg (1000)->Arg (5000)->Arg (10001)->Unit (benchmark::kMillisecond);
 
 static void SortByEachColumn (benchmark::State& state)
 {
@@ -99,7 +106,7 @@ static void SortByEachColumn (benchmark::State& state)
         for (int column = 1; column <= 4; ++column)
             page->tableHeaderColumnClicked (&page->results.header, column);
 }
-BENCHMARK (SortByEachColumn)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (SortByEachColumn)->Arg (1000)->Arg (5000)->Arg (10001)->Unit (benchmark::kMillisecond);
 
 static void BuildPresetMenu (benchmark::State& state)
 {
@@ -110,7 +117,49 @@ static void BuildPresetMenu (benchmark::State& state)
     for (auto _ : state)
         model.withLibraryLocked ([&] (OrvanePresetManager&) { benchmark::DoNotOptimize (list.buildPresetMenu()); });
 }
-BENCHMARK (BuildPresetMenu)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BuildPresetMenu)->Arg (1000)->Arg (5000)->Arg (10001)->Unit (benchmark::kMillisecond);
+
+// A finished scan or an import handing a new list of every preset to the
+// manager on the message thread, with the library page open: keys, banks,
+// filters, menu lists and the page's update.
+static void AdoptNewPresetList (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Library library ((int) state.range (0));
+    auto page = openPage (library);
+    auto& manager = *library.processor->presetManager;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto presets = PresetFixtureLibrary::makePresets (manager.getPresetRoot(), (int) state.range (0));
+        state.ResumeTiming();
+        manager.setPresets (std::move (presets));
+    }
+}
+BENCHMARK (AdoptNewPresetList)->Arg (10001)->Unit (benchmark::kMillisecond);
+
+// Opening the drop-down's "All" list: the menu window with one row per preset,
+// in one scrolling column. Needs an X display.
+static void OpenAllPresetsList (benchmark::State& state)
+{
+    Library library ((int) state.range (0));
+    PresetBrowserModel model (*library.processor);
+    OrvanePresetList list (model, nullptr);
+    list.setBounds (100, 0, 300, 30);
+    list.addToDesktop (0);
+    list.setVisible (true);
+    for (auto _ : state)
+    {
+        const auto before = heapInUse();
+        const auto menu = list.buildPresetMenu();
+        juce::PopupMenu::MenuItemIterator rows (menu);
+        rows.next();
+        rows.getItem().subMenu->showMenuAsync (list.getMenuOptions());
+        state.counters["open menu MB"] = (double) (heapInUse() - before) / 1.0e6;
+        juce::PopupMenu::dismissAllActiveMenus();
+    }
+}
+BENCHMARK (OpenAllPresetsList)->Arg (1000)->Arg (10001)->Unit (benchmark::kMillisecond);
 
 // One SAVE TO USER: writing the file, the root-hash walk over the library's files and
 // the manager's list update. The library's files exist on disk here (empty, as the
@@ -135,4 +184,27 @@ static void SaveToUser (benchmark::State& state)
         page.saveToUserFolder();
     }
 }
-BENCHMARK (SaveToUser)->Arg (1000)->Arg (5000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (SaveToUser)->Arg (1000)->Arg (5000)->Arg (10001)->Unit (benchmark::kMillisecond);
+
+// Heap taken by the library of one instance: the presets as the cache gives them,
+// the lists, keys and menus the manager derives, and an open library page.
+static void LibraryMemory (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    for (auto _ : state)
+    {
+        Library library ((int) state.range (0));
+        const auto beforePage = heapInUse();
+        auto page = openPage (library);
+        const auto withPage = heapInUse();
+        state.counters["library MB"] = (double) (library.heapAfterPresets - library.heapBeforePresets) / 1.0e6;
+        state.counters["page MB"] = (double) (withPage - beforePage) / 1.0e6;
+    }
+}
+BENCHMARK (LibraryMemory)->Arg (10001)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The menu goes on an X display, which JUCE sets up fully only for an application.
+int main (int argc, char** argv)
+{
+    return editor_bench::run (argc, argv);
+}

@@ -3,105 +3,57 @@
 // filtering plus sorting, which runs on every keystroke in the library's search
 // field. A plain JUCE directory walk that parses every file runs beside the scan
 // as the baseline.
+#include "PresetFixtureLibrary.h"
+
 #include "presets/PresetLibraryAlgorithms.h"
-#include "presets/PresetRootFiles.h"
-#include "presets/VarHelpers.h"
+#include "presets/PresetScanner.h"
 
 #include <benchmark/benchmark.h>
 
+#include <thread>
+
 namespace
 {
-/** A preset root of 5,000 presets in twenty banks, written once per run. */
-struct BenchLibrary
+PresetFixtureLibrary& fixture()
 {
-    static constexpr int numPresets = 5000;
+    static PresetFixtureLibrary library;
+    return library;
+}
 
-    BenchLibrary()
-        : root (
-            juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-preset-bench", {}, false))
-    {
-        const juce::StringArray categories { "Bass", "Lead", "Pad", "Drums", "Master", "Vocal", "FX" };
-        const juce::StringArray authors { "Anna", "Bob", "Chen", "Dora", "Emil", "" };
-
-        for (int i = 0; i < numPresets; ++i)
-        {
-            juce::var state (new juce::DynamicObject());
-            setVarProperty (state, "plugin_id", "atv8");
-            setVarProperty (state, "plugin_version", "1.15.6");
-
-            for (int p = 0; p < 140; ++p)
-                setVarProperty (state, "param" + juce::String (p), (i * 31 + p) % 97 / 97.0);
-
-            juce::var creator (new juce::DynamicObject());
-            setVarProperty (creator, "author", authors[i % authors.size()]);
-            setVarProperty (creator, "author_url", "https://example.com");
-            setVarProperty (creator, "category", categories[i % categories.size()]);
-            setVarProperty (creator, "subcategory", "");
-            setVarProperty (creator, "tags", juce::Array<juce::var> { "warm", i % 3 == 0 ? "wide" : "narrow" });
-            setVarProperty (creator, "description", "Preset number " + juce::String (i));
-
-            juce::var content (new juce::DynamicObject());
-            setVarProperty (content, "preset_version", "1.0.0");
-            setVarProperty (content, "processor_state", state);
-            setVarProperty (content, "midi_mappings", juce::var());
-            setVarProperty (content, "creator", creator);
-
-            const auto file =
-                root.getChildFile ("Bank " + juce::String (i % 20)).getChildFile ("Preset " + juce::String (i) + ".orv");
-            file.getParentDirectory().createDirectory();
-            file.replaceWithText (juce::JSON::toString (content));
-        }
-
-        const Preset::XxHasher hasher;
-        PresetList presets;
-
-        for (const auto& f : PresetRootFiles::listPresetFiles (root))
-            presets.push_back (PresetRootFiles::readAnyPreset (f.file, hasher, nullptr, nullptr, false));
-
-        root.getChildFile (".cache").replaceWithText (
-            PresetRootFiles::makeCacheText (presets, PresetRootFiles::computeRootHash (root), root));
-    }
-
-    ~BenchLibrary() { root.deleteRecursively(); }
-
-    static BenchLibrary& get()
-    {
-        static BenchLibrary library;
-        return library;
-    }
-
-    juce::File root;
-};
-
+/** The whole start-up scan as the manager runs it: the walk, reading and
+    hashing every file on the scanner's thread, progress every 10 files, the
+    root hash. The files sit in the page cache (a first scan after boot also
+    waits for the disk). */
 void scanCold (benchmark::State& state)
 {
-    const auto& root = BenchLibrary::get().root;
+    const auto& root = fixture().root;
     const Preset::XxHasher hasher;
-    const Preset::IdValidator validator ("atv8");
+    const Preset::IdValidator validator (PresetFixtureLibrary::pluginId);
+    size_t found = 0;
 
     for (auto _ : state)
     {
-        PresetList presets;
-        juce::StringArray paths;
+        std::atomic<bool> completed { false };
+        PresetScanner scanner (root, hasher, validator, &validator, [&completed] (const juce::String& message) {
+            if (message == "scan_completed")
+                completed = true;
+        });
+        scanner.startScan();
 
-        for (const auto& f : PresetRootFiles::listPresetFiles (root))
-        {
-            paths.add (f.relativePath);
+        while (! completed.load())
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
 
-            if (auto preset = PresetRootFiles::readAnyPreset (f.file, hasher, &validator, &validator, false))
-                presets.push_back (std::move (preset));
-        }
-
-        benchmark::DoNotOptimize (PresetRootFiles::computeRootHash (paths));
-        benchmark::DoNotOptimize (presets.data());
+        scanner.join();
+        found = scanner.takeScanResult().size();
     }
 
-    state.SetItemsProcessed (state.iterations() * BenchLibrary::numPresets);
+    state.counters["presets"] = (double) found;
+    state.SetItemsProcessed (state.iterations() * PresetFixtureLibrary::numPresets);
 }
 
 void scanColdJuceBaseline (benchmark::State& state)
 {
-    const auto& root = BenchLibrary::get().root;
+    const auto& root = fixture().root;
 
     for (auto _ : state)
     {
@@ -113,12 +65,14 @@ void scanColdJuceBaseline (benchmark::State& state)
         benchmark::DoNotOptimize (found);
     }
 
-    state.SetItemsProcessed (state.iterations() * BenchLibrary::numPresets);
+    state.SetItemsProcessed (state.iterations() * PresetFixtureLibrary::numPresets);
 }
 
+/** A start-up with an unchanged library: reading ".cache" and the root-hash walk. */
 void startFromCache (benchmark::State& state)
 {
-    const auto& root = BenchLibrary::get().root;
+    const auto& root = fixture().root;
+    fixture().writeCache();
 
     for (auto _ : state)
     {
@@ -127,34 +81,32 @@ void startFromCache (benchmark::State& state)
         benchmark::DoNotOptimize (current);
     }
 
-    state.SetItemsProcessed (state.iterations() * BenchLibrary::numPresets);
+    state.SetItemsProcessed (state.iterations() * PresetFixtureLibrary::numPresets);
 }
 
-/** 10,000 presets in memory, as the library holds them after a scan. */
-PresetList makeLibrary (const juce::File& root)
+/** The ".cache" text a finished scan writes on the message thread. */
+void cacheText (benchmark::State& state)
 {
-    const juce::StringArray categories { "Bass", "Lead", "Pad", "Drums", "Master", "Vocal", "FX" };
-    const juce::StringArray authors { "Anna", "Bob", "Chen", "Dora", "Emil", "" };
-    PresetList presets;
+    const juce::File root ("/bench/Presets");
+    const auto presets = PresetFixtureLibrary::makePresets (root, PresetFixtureLibrary::numPresets);
 
-    for (int i = 0; i < 10000; ++i)
-        presets.push_back (std::make_shared<Preset> (
-            root.getChildFile ("Bank " + juce::String (i % 20)).getChildFile ("Preset " + juce::String (i) + ".orv"), "atv8",
-            authors[i % authors.size()], juce::URL(), categories[i % categories.size()], "",
-            juce::StringArray { "warm", i % 3 == 0 ? "wide" : "narrow" }, "Preset number " + juce::String (i),
-            juce::String::toHexString (i * 7919), false, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize (PresetRootFiles::makeCacheText (presets, "0123456789abcdef", root));
 
-    return presets;
+    state.SetItemsProcessed (state.iterations() * (int64_t) presets.size());
 }
 
+/** One keystroke's engine work: filtering and sorting through the index the
+    library keeps for its presets. */
 void filterAndSort (benchmark::State& state)
 {
     const juce::File root ("/bench/Presets");
-    const auto presets = makeLibrary (root);
+    const auto presets = PresetFixtureLibrary::makePresets (root, PresetFixtureLibrary::numPresets);
+    const PresetLibrary::PresetIndex index (presets, root);
     FavoriteSet favorites;
 
-    for (int i = 0; i < 10000; i += 50)
-        favorites.insert (presets[(size_t) i]->hash);
+    for (size_t i = 0; i < presets.size(); i += 50)
+        favorites.insert (presets[i]->hash);
 
     const juce::StringArray phrases { "", "p", "pr", "pre", "preset 1", "bass" };
     int step = 0;
@@ -163,11 +115,23 @@ void filterAndSort (benchmark::State& state)
     {
         PresetLibrary::PresetFilters filters;
         filters.phrase = phrases[step++ % phrases.size()];
-        auto outcome = PresetLibrary::filterPresets (presets, filters, favorites, root);
-        PresetLibrary::sortResults (outcome.results, { (PresetLibrary::SortField) state.range (0), true, false }, favorites,
-                                    root);
+        auto outcome = PresetLibrary::filterPresets (index, filters, favorites);
+        PresetLibrary::sortResults (outcome.results, index, { (PresetLibrary::SortField) state.range (0), true, false },
+                                    favorites);
         benchmark::DoNotOptimize (outcome.results.data());
     }
+
+    state.SetItemsProcessed (state.iterations() * (int64_t) presets.size());
+}
+
+/** What a new preset list costs once (a scan, a save, an import): its keys and ranks. */
+void buildIndex (benchmark::State& state)
+{
+    const juce::File root ("/bench/Presets");
+    const auto presets = PresetFixtureLibrary::makePresets (root, PresetFixtureLibrary::numPresets);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (PresetLibrary::PresetIndex (presets, root).getEntries().data());
 
     state.SetItemsProcessed (state.iterations() * (int64_t) presets.size());
 }
@@ -175,10 +139,12 @@ void filterAndSort (benchmark::State& state)
 void menuLists (benchmark::State& state)
 {
     const juce::File root ("/bench/Presets");
-    const auto presets = makeLibrary (root);
+    const auto presets = PresetFixtureLibrary::makePresets (root, PresetFixtureLibrary::numPresets);
+
+    const PresetLibrary::PresetIndex index (presets, root);
 
     for (auto _ : state)
-        benchmark::DoNotOptimize (PresetLibrary::buildMenuLists (presets, presets, {}, { "anna" }, root).all.data());
+        benchmark::DoNotOptimize (PresetLibrary::buildMenuLists (index, presets, {}, { "anna" }).all.data());
 
     state.SetItemsProcessed (state.iterations() * (int64_t) presets.size());
 }
@@ -187,5 +153,7 @@ void menuLists (benchmark::State& state)
 BENCHMARK (scanCold)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (scanColdJuceBaseline)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (startFromCache)->Unit (benchmark::kMillisecond);
+BENCHMARK (cacheText)->Unit (benchmark::kMillisecond);
 BENCHMARK (filterAndSort)->Unit (benchmark::kMillisecond)->Arg (0)->Arg (1)->Arg (2)->Arg (3);
+BENCHMARK (buildIndex)->Unit (benchmark::kMillisecond);
 BENCHMARK (menuLists)->Unit (benchmark::kMillisecond);

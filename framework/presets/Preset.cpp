@@ -1,9 +1,12 @@
 #include "presets/Preset.h"
 
+#include "presets/CanonicalJson.h"
 #include "presets/PresetFileAccess.h"
 #include "presets/VarHelpers.h"
 
 #include <xxhash.h>
+
+#include <mutex>
 
 namespace
 {
@@ -11,8 +14,19 @@ juce::var readPresetJson (const juce::File& file)
 {
     // A file that cannot be read as a regular file of sensible size reads as
     // empty text, which then fails as "not a valid preset file".
-    const auto text = SafeFileAccess::readRegularFileText (file, PresetFileAccess::maxPresetFileBytes);
-    return SafeText::parseJson (text.value_or (juce::String()));
+    const auto text = SafeFileAccess::readRegularFileText (file, PresetFileAccess::maxPresetFileBytes).value_or (juce::String());
+
+    if (! SafeText::isSafeToParseAsJson (text))
+        return {};
+
+    // Deliberately process-wide: JUCE's parser takes the process-wide string
+    // pool's lock once per property name, and threads parsing side by side
+    // (a scan reads on several) queue on that lock so badly that a scan becomes
+    // slower than on one thread. One parse at a time keeps the lock
+    // uncontended; reading, checking and hashing still run side by side.
+    static std::mutex parseMutex;
+    const std::lock_guard<std::mutex> lock (parseMutex);
+    return juce::JSON::parse (text);
 }
 
 bool hasProperty (const juce::var& value, const char* name)
@@ -91,25 +105,7 @@ juce::String Preset::XxHasher::hashFile (const juce::File& fileToHash) const
 
 juce::String Preset::XxHasher::canonicalText (const juce::var& object)
 {
-    auto sorted = std::make_unique<juce::DynamicObject>();
-
-    if (auto* source = object.getDynamicObject())
-    {
-        // Sorted by the names' text, code point by code point; the identifiers
-        // themselves are reused, so no name goes through JUCE's string pool again.
-        std::vector<const juce::NamedValueSet::NamedValue*> properties;
-
-        for (const auto& property : source->getProperties())
-            properties.push_back (&property);
-
-        std::sort (properties.begin(), properties.end(),
-                   [] (const auto* a, const auto* b) { return a->name.getCharPointer().compare (b->name.getCharPointer()) < 0; });
-
-        for (const auto* property : properties)
-            sorted->setProperty (property->name, property->value);
-    }
-
-    return juce::JSON::toString (juce::var (sorted.release()), true, 15);
+    return CanonicalJson::sortedObjectText (object);
 }
 
 juce::String Preset::XxHasher::hashObject (const juce::var& object) const

@@ -2,6 +2,8 @@
 
 #include "presets/VarHelpers.h"
 
+#include <limits>
+
 #include <map>
 #include <unordered_map>
 
@@ -54,41 +56,6 @@ bool PresetFilters::operator== (const PresetFilters& other) const
            && category == other.category && author == other.author && tags == other.tags && favoritesOnly == other.favoritesOnly;
 }
 
-//==============================================================================
-int compareNames (const juce::String& a, const juce::String& b)
-{
-    return a.compareNatural (b, false);
-}
-
-namespace
-{
-juce::String relativePath (const juce::File& file, const juce::File& root)
-{
-    // Filtering runs on every keystroke over the whole library: take the
-    // plain prefix when the file lies below the root, as every listed preset
-    // does, and leave the general case to JUCE.
-    const auto& full = file.getFullPathName();
-    const auto& rootPath = root.getFullPathName();
-
-    if (rootPath.isNotEmpty() && full.length() > rootPath.length() + 1 && full.startsWith (rootPath)
-        && full[rootPath.length()] == '/')
-        return full.substring (rootPath.length() + 1);
-
-    return file.getRelativePathFrom (root);
-}
-}
-
-juce::String relativePathOf (const Preset& preset, const juce::File& root)
-{
-    return relativePath (preset.file, root);
-}
-
-juce::String bankNameOf (const juce::File& presetFile, const juce::File& root)
-{
-    const auto relative = relativePath (presetFile, root);
-    return relative.containsChar ('/') ? relative.upToFirstOccurrenceOf ("/", false, false) : juce::String();
-}
-
 std::vector<std::pair<juce::String, int>> countBanks (const PresetList& presets, const juce::File& root)
 {
     std::map<juce::String, int> counts { { "Factory", 0 }, { "User", 0 } };
@@ -104,70 +71,58 @@ std::vector<std::pair<juce::String, int>> countBanks (const PresetList& presets,
 
 namespace
 {
-/** Texts of one preset that filtering and ordering look at, computed once per pass. */
-struct PresetKeys
-{
-    std::shared_ptr<Preset> preset;
-    juce::String name, relativePath, bank;
-    bool favorite = false;
-};
-
-PresetKeys makeKeys (const std::shared_ptr<Preset>& preset, const FavoriteSet& favorites, const juce::File& root)
-{
-    PresetKeys keys;
-    keys.preset = preset;
-    keys.name = preset->getName();
-    keys.relativePath = relativePathOf (*preset, root);
-    keys.bank =
-        keys.relativePath.containsChar ('/') ? keys.relativePath.upToFirstOccurrenceOf ("/", false, false) : juce::String();
-    keys.favorite = favorites.count (preset->hash) != 0;
-    return keys;
-}
-
 /** A facet list with a case-insensitive index. */
 struct Facet
 {
     std::vector<FacetEntry>& entries;
     std::unordered_map<juce::String, size_t> index {};
 
-    FacetEntry* find (const juce::String& name)
+    FacetEntry* find (const juce::String& lowerName)
     {
-        const auto it = index.find (name.toLowerCase());
+        const auto it = index.find (lowerName);
         return it != index.end() ? &entries[it->second] : nullptr;
     }
 
     void seed (const juce::String& name)
     {
-        if (find (name) == nullptr)
-            index.emplace (name.toLowerCase(), entries.size());
+        const auto lowerName = name.toLowerCase();
+
+        if (find (lowerName) == nullptr)
+            index.emplace (lowerName, entries.size());
 
         entries.push_back ({ name, 0, 0 });
     }
 
-    void count (const juce::String& name)
+    void count (const juce::String& name, const juce::String& lowerName)
     {
-        if (auto* entry = find (name))
+        if (auto* entry = find (lowerName))
         {
             ++entry->numPresets;
             return;
         }
 
-        index.emplace (name.toLowerCase(), entries.size());
+        index.emplace (lowerName, entries.size());
         entries.push_back ({ name, 1, 0 });
     }
 
-    void match (const juce::String& name)
+    void match (const juce::String& lowerName)
     {
-        if (auto* entry = find (name))
+        if (auto* entry = find (lowerName))
             ++entry->numMatching;
     }
 };
 
-bool matchesPhrase (const Preset& preset, const PresetKeys& keys, const juce::String& phrase)
+/** The phrase as the index's search texts hold it, or nothing when the phrase
+    holds the separator (then each text is searched on its own). */
+bool matchesPhrase (const PresetKeys& keys, const juce::String& phrase, const juce::String& foldedPhrase)
 {
-    const auto firstComponent = keys.relativePath.upToFirstOccurrenceOf ("/", false, false);
+    if (! phrase.containsChar (PresetIndex::searchSeparator))
+        return keys.searchText.contains (foldedPhrase);
 
-    if (keys.name.containsIgnoreCase (phrase) || preset.category.containsIgnoreCase (phrase)
+    const auto& preset = *keys.preset;
+    const auto firstComponent = keys.bank.isNotEmpty() ? keys.bank : preset.file.getFileName();
+
+    if (preset.getName().containsIgnoreCase (phrase) || preset.category.containsIgnoreCase (phrase)
         || preset.subcategory.containsIgnoreCase (phrase) || preset.author.containsIgnoreCase (phrase)
         || firstComponent.containsIgnoreCase (phrase) || preset.description.containsIgnoreCase (phrase))
         return true;
@@ -182,12 +137,13 @@ bool matchesPhrase (const Preset& preset, const PresetKeys& keys, const juce::St
 bool matchesFolder (const PresetKeys& keys, const PresetFilters& filters, const juce::String& target)
 {
     if (filters.prefix.isEmpty())
-        return filters.includeSubfolders || ! keys.relativePath.containsChar ('/');
+        return filters.includeSubfolders || keys.folder.isEmpty();
 
-    const auto folder =
-        keys.relativePath.containsChar ('/') ? keys.relativePath.upToLastOccurrenceOf ("/", true, false) : keys.relativePath;
+    // A preset in the root lies in no folder a prefix names (the target ends in "/").
+    if (keys.folder.isEmpty())
+        return false;
 
-    return filters.includeSubfolders ? folder.startsWith (target) : folder == target;
+    return filters.includeSubfolders ? keys.folder.startsWith (target) : keys.folder == target;
 }
 
 bool hasAllTags (const Preset& preset, const juce::StringArray& required)
@@ -211,11 +167,10 @@ bool hasAllTags (const Preset& preset, const juce::StringArray& required)
 }
 }
 
-FilterOutcome filterPresets (const PresetList& presets, const PresetFilters& filters, const FavoriteSet& favorites,
-                             const juce::File& root)
+FilterOutcome filterPresets (const PresetIndex& index, const PresetFilters& filters, const FavoriteSet& favorites)
 {
     FilterOutcome outcome;
-    std::vector<const Preset*> categoryCandidates, authorCandidates;
+    std::vector<const PresetKeys*> categoryCandidates, authorCandidates, matching;
 
     auto target = filters.prefix;
 
@@ -223,30 +178,40 @@ FilterOutcome filterPresets (const PresetList& presets, const PresetFilters& fil
         target = target.dropLastCharacters (1);
 
     target << "/";
+    const auto foldedPhrase = PresetIndex::foldForSearch (filters.phrase);
+    const auto categoryLower = filters.category.toLowerCase();
+    const auto authorLower = filters.author.toLowerCase();
 
-    for (const auto& preset : presets)
+    for (const auto& keys : index.getEntries())
     {
-        const auto keys = makeKeys (preset, favorites, root);
+        const auto& preset = keys.preset;
 
         if (filters.tags.size() > 0 && ! hasAllTags (*preset, filters.tags))
             continue;
 
-        if (filters.favoritesOnly && ! keys.favorite)
+        if (filters.favoritesOnly && favorites.count (preset->hash) == 0)
             continue;
 
-        const bool base =
-            (filters.phrase.isEmpty() || matchesPhrase (*preset, keys, filters.phrase)) && matchesFolder (keys, filters, target);
+        const bool base = (filters.phrase.isEmpty() || matchesPhrase (keys, filters.phrase, foldedPhrase))
+                          && matchesFolder (keys, filters, target);
+
+        if (! base)
+            continue;
+
         const bool categoryPasses = filters.category.isEmpty() || filters.category.equalsIgnoreCase (preset->category);
         const bool authorPasses = filters.author.isEmpty() || filters.author.equalsIgnoreCase (preset->author);
 
-        if (base && categoryPasses && authorPasses)
+        if (categoryPasses && authorPasses)
+        {
             outcome.results.push_back (preset);
+            matching.push_back (&keys);
+        }
 
-        if (base && authorPasses)
-            categoryCandidates.push_back (preset.get());
+        if (authorPasses)
+            categoryCandidates.push_back (&keys);
 
-        if (base && categoryPasses)
-            authorCandidates.push_back (preset.get());
+        if (categoryPasses)
+            authorCandidates.push_back (&keys);
     }
 
     Facet categories { outcome.categoryFacet }, authors { outcome.authorFacet }, tags { outcome.tagFacet };
@@ -260,82 +225,103 @@ FilterOutcome filterPresets (const PresetList& presets, const PresetFilters& fil
     for (const auto& tag : filters.tags)
         tags.seed (tag);
 
-    for (const auto& preset : presets)
+    for (const auto& keys : index.getEntries())
     {
-        if (preset->category.isNotEmpty())
-            categories.count (preset->category);
+        const auto& preset = *keys.preset;
 
-        if (preset->author.isNotEmpty())
-            authors.count (preset->author);
+        if (preset.category.isNotEmpty())
+            categories.count (preset.category, keys.categoryLower);
 
-        for (const auto& tag : preset->tags)
-            tags.count (tag);
+        if (preset.author.isNotEmpty())
+            authors.count (preset.author, keys.authorLower);
+
+        for (int t = 0; t < preset.tags.size(); ++t)
+            tags.count (preset.tags[t], keys.tagsLower[t]);
     }
 
-    for (const auto* preset : categoryCandidates)
-        if (preset->category.isNotEmpty())
-            categories.match (preset->category);
+    for (const auto* keys : categoryCandidates)
+        if (keys->preset->category.isNotEmpty())
+            categories.match (keys->categoryLower);
 
-    for (const auto* preset : authorCandidates)
-        if (preset->author.isNotEmpty())
-            authors.match (preset->author);
+    for (const auto* keys : authorCandidates)
+        if (keys->preset->author.isNotEmpty())
+            authors.match (keys->authorLower);
 
-    for (const auto& preset : outcome.results)
-        for (const auto& tag : preset->tags)
+    for (const auto* keys : matching)
+        for (const auto& tag : keys->tagsLower)
             tags.match (tag);
 
     return outcome;
 }
 
+FilterOutcome filterPresets (const PresetList& presets, const PresetFilters& filters, const FavoriteSet& favorites,
+                             const juce::File& root)
+{
+    return filterPresets (PresetIndex (presets, root), filters, favorites);
+}
+
 namespace
 {
-juce::String sortKey (const PresetKeys& keys, SortField field)
+int rankOf (const PresetKeys& keys, SortField field)
 {
     switch (field)
     {
     case SortField::category:
-        return keys.preset->category;
+        return keys.categoryRank;
     case SortField::author:
-        return keys.preset->author;
+        return keys.authorRank;
     case SortField::bank:
-        return keys.bank;
+        return keys.bankRank;
     case SortField::name:
         break;
     }
 
-    return keys.name;
+    return keys.nameRank;
 }
+
+/** A preset with the integers its orders compare. A preset the index does not
+    hold orders after every other (it has no name rank). */
+struct Ranked
+{
+    std::shared_ptr<Preset> preset;
+    bool favorite = false;
+    int rank = -1;
+    int nameOrder = std::numeric_limits<int>::max();
+};
 
 template <typename Less>
-void sortByKeys (PresetList& list, const FavoriteSet& favorites, const juce::File& root,
-                 const std::function<juce::String (const PresetKeys&)>& keyOf, Less less)
+void sortRanked (PresetList& list, const PresetIndex& index, const FavoriteSet& favorites, SortField field, Less less)
 {
-    std::vector<std::pair<PresetKeys, juce::String>> keyed;
-    keyed.reserve (list.size());
+    std::vector<Ranked> ranked;
+    ranked.reserve (list.size());
 
-    for (const auto& preset : list)
+    for (auto& preset : list)
     {
-        auto keys = makeKeys (preset, favorites, root);
-        auto key = keyOf (keys);
-        keyed.emplace_back (std::move (keys), std::move (key));
+        Ranked r;
+        r.favorite = favorites.count (preset->hash) != 0;
+
+        if (const auto* keys = index.find (preset.get()))
+        {
+            r.rank = rankOf (*keys, field);
+            r.nameOrder = keys->nameOrder;
+        }
+
+        r.preset = std::move (preset);
+        ranked.push_back (std::move (r));
     }
 
-    std::sort (keyed.begin(), keyed.end(), less);
+    std::stable_sort (ranked.begin(), ranked.end(), less);
 
-    for (size_t i = 0; i < keyed.size(); ++i)
-        list[i] = keyed[i].first.preset;
+    for (size_t i = 0; i < ranked.size(); ++i)
+        list[i] = std::move (ranked[i].preset);
 }
 
-void sortMenuPresets (PresetList& list, const FavoriteSet& favorites, const juce::File& root)
+bool menuLess (const Ranked& a, const Ranked& b)
 {
-    sortByKeys (
-        list, favorites, root, [] (const PresetKeys& k) { return k.name; },
-        [] (const auto& a, const auto& b) {
-            if (a.first.favorite != b.first.favorite)
-                return a.first.favorite;
+    if (a.favorite != b.favorite)
+        return a.favorite;
 
-            return compareNames (a.second, b.second) < 0;
-        });
+    return a.nameOrder < b.nameOrder;
 }
 
 template <typename Group>
@@ -361,132 +347,172 @@ void sortGroups (std::vector<Group>& groups, const juce::String& fallbackName, c
     });
 }
 
-/** Groups presets by a key matched ignoring case; each group keeps the exact
-    text of the first preset that made it. */
-std::vector<PresetGroup> groupBy (const PresetList& presets, const std::function<juce::String (const Preset&)>& keyOf)
+/** One grouping key of a preset: the text shown and its lower-case form that groups. */
+struct GroupKey
 {
-    std::vector<PresetGroup> groups;
-    std::unordered_map<juce::String, size_t> index;
+    const juce::String& name;
+    const juce::String& lower;
+};
 
-    for (const auto& preset : presets)
+GroupKey categoryKey (const PresetKeys& k)
+{
+    static const juce::String fallback ("no category");
+    return k.categoryLower.isEmpty() ? GroupKey { fallback, fallback } : GroupKey { k.preset->category, k.categoryLower };
+}
+
+GroupKey bankKey (const PresetKeys& k)
+{
+    static const juce::String fallback ("no bank");
+    return k.bankLower.isEmpty() ? GroupKey { fallback, fallback } : GroupKey { k.bank, k.bankLower };
+}
+
+GroupKey authorKey (const PresetKeys& k)
+{
+    static const juce::String fallback ("unknown");
+    return k.authorLower.isEmpty() ? GroupKey { fallback, fallback } : GroupKey { k.preset->author, k.authorLower };
+}
+
+/** Groups ignoring case. Each group is named by the exact text of the first
+    preset of the library's own list that made it; its presets follow the
+    menu order, the order of inMenuOrder. */
+template <typename Group, typename KeyOf, typename Fill>
+std::vector<Group> groupEntries (const std::vector<const PresetKeys*>& inListOrder,
+                                 const std::vector<const PresetKeys*>& inMenuOrder, KeyOf keyOf, Fill fill)
+{
+    std::vector<Group> groups;
+    std::unordered_map<juce::String, size_t> positions;
+    std::vector<std::vector<const PresetKeys*>> listMembers, menuMembers;
+
+    for (const auto* keys : inListOrder)
     {
-        const auto key = keyOf (*preset);
-        const auto [it, inserted] = index.emplace (key.toLowerCase(), groups.size());
+        const auto key = keyOf (*keys);
+        const auto [it, isNew] = positions.emplace (key.lower, groups.size());
 
-        if (inserted)
-            groups.push_back ({ key, {} });
+        if (isNew)
+        {
+            groups.push_back ({ key.name, {} });
+            listMembers.emplace_back();
+            menuMembers.emplace_back();
+        }
 
-        groups[it->second].presets.push_back (preset);
+        listMembers[it->second].push_back (keys);
     }
+
+    for (const auto* keys : inMenuOrder)
+        menuMembers[positions.at (keyOf (*keys).lower)].push_back (keys);
+
+    for (size_t i = 0; i < groups.size(); ++i)
+        fill (groups[i], listMembers[i], menuMembers[i]);
 
     return groups;
 }
 
-juce::String categoryOrFallback (const Preset& preset)
+std::vector<PresetGroup> categoryGroups (const std::vector<const PresetKeys*>& inListOrder,
+                                         const std::vector<const PresetKeys*>& inMenuOrder)
 {
-    return preset.category.isNotEmpty() ? preset.category : juce::String ("no category");
-}
+    auto groups = groupEntries<PresetGroup> (inListOrder, inMenuOrder, categoryKey,
+                                             [] (PresetGroup& group, const auto&, const auto& members) {
+                                                 group.presets.reserve (members.size());
 
-/** Each preset's place in the menu preset order of the whole list. Every menu
-    list is a subset of the presets, so ordering by this rank gives the menu
-    preset order with one expensive sort for all of them. */
-using MenuRank = std::unordered_map<const Preset*, size_t>;
-
-void sortByRank (PresetList& list, const MenuRank& rank)
-{
-    std::sort (list.begin(), list.end(), [&rank] (const std::shared_ptr<Preset>& a, const std::shared_ptr<Preset>& b) {
-        return rank.at (a.get()) < rank.at (b.get());
-    });
-}
-
-std::vector<PresetGroup> groupByCategory (const PresetList& presets, const MenuRank& rank)
-{
-    auto groups = groupBy (presets, categoryOrFallback);
-
-    for (auto& group : groups)
-        sortByRank (group.presets, rank);
-
+                                                 for (const auto* keys : members)
+                                                     group.presets.push_back (keys->preset);
+                                             });
     sortGroups (groups, "no category");
     return groups;
 }
 
-std::vector<NestedPresetGroup> nestedGroups (const PresetList& presets, const MenuRank& rank,
-                                             const std::function<juce::String (const Preset&)>& keyOf)
+template <typename KeyOf>
+std::vector<NestedPresetGroup> nestedGroups (const std::vector<const PresetKeys*>& inListOrder,
+                                             const std::vector<const PresetKeys*>& inMenuOrder, KeyOf keyOf)
 {
-    std::vector<NestedPresetGroup> nested;
-
-    for (auto& group : groupBy (presets, keyOf))
-        nested.push_back ({ group.name, groupByCategory (group.presets, rank) });
-
-    return nested;
+    return groupEntries<NestedPresetGroup> (inListOrder, inMenuOrder, keyOf,
+                                            [] (NestedPresetGroup& group, const auto& listMembers, const auto& menuMembers) {
+                                                group.categories = categoryGroups (listMembers, menuMembers);
+                                            });
 }
+}
+
+void sortResults (PresetList& results, const PresetIndex& index, const SortOrder& order, const FavoriteSet& favorites)
+{
+    sortRanked (results, index, favorites, order.field, [&order] (const Ranked& a, const Ranked& b) {
+        if (order.favoritesFirst && a.favorite != b.favorite)
+            return a.favorite;
+
+        const bool aEmpty = a.rank < 0;
+        const bool bEmpty = b.rank < 0;
+
+        // Empty keys end an ascending list and open a descending one.
+        if (aEmpty != bEmpty)
+            return order.descending ? aEmpty : bEmpty;
+
+        if (a.rank != b.rank)
+            return order.descending ? a.rank > b.rank : a.rank < b.rank;
+
+        // Within one key, by name: a list sorted by bank reads alphabetically
+        // inside each bank, in either direction.
+        return a.nameOrder < b.nameOrder;
+    });
 }
 
 void sortResults (PresetList& results, const SortOrder& order, const FavoriteSet& favorites, const juce::File& root)
 {
-    const int direction = order.descending ? -1 : 1;
+    sortResults (results, PresetIndex (results, root), order, favorites);
+}
 
-    sortByKeys (
-        results, favorites, root, [&] (const PresetKeys& k) { return sortKey (k, order.field); },
-        [&] (const auto& a, const auto& b) {
-            if (order.favoritesFirst && a.first.favorite != b.first.favorite)
-                return a.first.favorite;
+void sortForMenu (PresetList& list, const PresetIndex& index, const FavoriteSet& favorites)
+{
+    sortRanked (list, index, favorites, SortField::name, menuLess);
+}
 
-            const bool aEmpty = a.second.isEmpty();
-            const bool bEmpty = b.second.isEmpty();
+MenuLists buildMenuLists (const PresetIndex& index, const PresetList& results, const FavoriteSet& favorites,
+                          const std::set<juce::String>& featuredAuthors)
+{
+    MenuLists menus;
+    std::vector<const PresetKeys*> inListOrder, inMenuOrder;
+    std::vector<Ranked> ranked;
+    inListOrder.reserve (index.getEntries().size());
 
-            if (aEmpty == bEmpty)
-                return direction * compareNames (a.second, b.second) < 0;
+    for (const auto& keys : index.getEntries())
+    {
+        inListOrder.push_back (&keys);
+        ranked.push_back ({ keys.preset, favorites.count (keys.preset->hash) != 0, -1, keys.nameOrder });
+    }
 
-            // Empty keys end an ascending list and open a descending one.
-            return order.descending ? aEmpty : bEmpty;
-        });
+    std::vector<size_t> order (ranked.size());
+
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+
+    std::sort (order.begin(), order.end(), [&ranked] (size_t a, size_t b) { return menuLess (ranked[a], ranked[b]); });
+    inMenuOrder.reserve (order.size());
+    menus.all.reserve (order.size());
+
+    for (const auto i : order)
+    {
+        inMenuOrder.push_back (inListOrder[i]);
+        menus.all.push_back (ranked[i].preset);
+
+        if (ranked[i].favorite)
+            menus.favorites.push_back (ranked[i].preset);
+
+        if (inListOrder[i]->bankLower == "user")
+            menus.user.push_back (ranked[i].preset);
+    }
+
+    menus.filtered = results;
+    sortForMenu (menus.filtered, index, favorites);
+
+    menus.byCategory = categoryGroups (inListOrder, inMenuOrder);
+    menus.byBank = nestedGroups (inListOrder, inMenuOrder, bankKey);
+    sortGroups (menus.byBank, "no bank");
+    menus.byAuthor = nestedGroups (inListOrder, inMenuOrder, authorKey);
+    sortGroups (menus.byAuthor, "unknown", &featuredAuthors);
+    return menus;
 }
 
 MenuLists buildMenuLists (const PresetList& presets, const PresetList& results, const FavoriteSet& favorites,
                           const std::set<juce::String>& featuredAuthors, const juce::File& root)
 {
-    MenuLists menus;
-    menus.all = presets;
-    sortMenuPresets (menus.all, favorites, root);
-
-    MenuRank rank;
-    rank.reserve (menus.all.size());
-
-    for (size_t i = 0; i < menus.all.size(); ++i)
-        rank.emplace (menus.all[i].get(), i);
-
-    for (const auto& preset : menus.all)
-    {
-        if (favorites.count (preset->hash) != 0)
-            menus.favorites.push_back (preset);
-
-        if (bankNameOf (preset->file, root).equalsIgnoreCase ("User"))
-            menus.user.push_back (preset);
-    }
-
-    // Results normally come from the same list; any that do not are ordered apart.
-    PresetList strangers;
-
-    for (const auto& preset : results)
-        (rank.count (preset.get()) != 0 ? menus.filtered : strangers).push_back (preset);
-
-    sortByRank (menus.filtered, rank);
-    sortMenuPresets (strangers, favorites, root);
-    menus.filtered.insert (menus.filtered.end(), strangers.begin(), strangers.end());
-
-    menus.byCategory = groupByCategory (presets, rank);
-
-    menus.byBank = nestedGroups (presets, rank, [&] (const Preset& p) {
-        const auto bank = bankNameOf (p.file, root);
-        return bank.isNotEmpty() ? bank : juce::String ("no bank");
-    });
-    sortGroups (menus.byBank, "no bank");
-
-    menus.byAuthor = nestedGroups (presets, rank,
-                                   [] (const Preset& p) { return p.author.isNotEmpty() ? p.author : juce::String ("unknown"); });
-    sortGroups (menus.byAuthor, "unknown", &featuredAuthors);
-
-    return menus;
+    return buildMenuLists (PresetIndex (presets, root), results, favorites, featuredAuthors);
 }
 }

@@ -14,6 +14,7 @@ void PresetLibraryView::replacePresets (PresetList newPresets)
 {
     const juce::ScopedLock lock (host.getStateLock());
     presets = std::move (newPresets);
+    index = PresetLibrary::PresetIndex (presets, presetRoot);
 }
 
 void PresetLibraryView::rebuild()
@@ -26,7 +27,7 @@ void PresetLibraryView::rebuild()
     featuredAuthors = PresetRootFiles::readFeaturedAuthors (presetRoot);
     changed (PresetChange::featuredPresets);
 
-    applyFilters();
+    refilter (true);
 }
 
 void PresetLibraryView::rebuildBanks()
@@ -60,23 +61,37 @@ void PresetLibraryView::rebuildBanks()
 
 void PresetLibraryView::applyFilters()
 {
+    refilter (false);
+}
+
+void PresetLibraryView::refilter (bool rebuildAllMenus)
+{
     const juce::ScopedLock lock (host.getStateLock());
-    auto outcome = PresetLibrary::filterPresets (presets, filters, favorites.getAll(), presetRoot);
+    auto outcome = PresetLibrary::filterPresets (index, filters, favorites.getAll());
 
     results = std::move (outcome.results);
     categoryFacet = std::move (outcome.categoryFacet);
     authorFacet = std::move (outcome.authorFacet);
     tagFacet = std::move (outcome.tagFacet);
+    PresetLibrary::sortResults (results, index, sortOrder, favorites.getAll());
 
-    sortResults();
+    // Only the filtered menu list follows the filters; the others change with
+    // the presets or the favourites alone.
+    if (rebuildAllMenus)
+        updateMenuLists();
+    else
+    {
+        menus.filtered = results;
+        PresetLibrary::sortForMenu (menus.filtered, index, favorites.getAll());
+    }
+
     changed (PresetChange::filteredPresets);
-    updateMenuLists();
 }
 
 void PresetLibraryView::sortResults()
 {
     const juce::ScopedLock lock (host.getStateLock());
-    PresetLibrary::sortResults (results, sortOrder, favorites.getAll(), presetRoot);
+    PresetLibrary::sortResults (results, index, sortOrder, favorites.getAll());
     changed (PresetChange::filteredPresets);
 }
 
@@ -86,7 +101,7 @@ void PresetLibraryView::updateMenuLists()
 
     // Member-wise assignment: the browser may point at the lists, so each list
     // keeps its identity and only its content is replaced.
-    menus = PresetLibrary::buildMenuLists (presets, results, favorites.getAll(), featuredAuthors, presetRoot);
+    menus = PresetLibrary::buildMenuLists (index, results, favorites.getAll(), featuredAuthors);
 }
 
 juce::String PresetLibraryView::getBankName (const juce::File& presetFile) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/PresetChange.h"
+#include "presets/PresetIndex.h"
 #include "presets/PresetLibraryTypes.h"
 
 class PresetFavorites;
@@ -31,7 +32,7 @@ public:
         preset list, then applies the filters. Takes the state lock. */
     void rebuild();
 
-    /** Filters, sorts and rebuilds the menu lists. Takes the state lock. */
+    /** Filters, sorts and updates the filtered menu list. Takes the state lock. */
     void applyFilters();
     /** Sorts the results into the chosen order. Takes the state lock. */
     void sortResults();
@@ -76,6 +77,9 @@ public:
 
 private:
     void rebuildBanks();
+    /** Filters and sorts, updates the menu lists (all of them, or the filtered
+        one), then tells of the new results once. */
+    void refilter (bool rebuildAllMenus);
 
     PresetHost& host;
     const juce::File presetRoot;
@@ -83,6 +87,7 @@ private:
     PresetChangeSink changed;
 
     PresetList presets;
+    PresetLibrary::PresetIndex index; // keys of presets, rebuilt with them
     std::vector<std::shared_ptr<Bank>> banks;
     PresetList results;
     std::set<juce::String> featuredAuthors;

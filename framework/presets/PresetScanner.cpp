@@ -1,5 +1,7 @@
 #include "presets/PresetScanner.h"
 
+#include "presets/PresetFileReader.h"
+
 namespace
 {
 // Deliberately process-wide: every instance of the product loaded by one host
@@ -152,27 +154,44 @@ void PresetScanner::scan()
 {
     const auto files = PresetRootFiles::listPresetFiles (presetRoot, [this] { return cancelled.load(); });
     PresetList presets;
+    presets.reserve (files.size());
     juce::StringArray paths;
-    int counter = 0;
+    paths.ensureStorageAllocated ((int) files.size());
 
     for (const auto& entry : files)
-    {
-        if (cancelled.load())
-            return;
-
         paths.add (entry.relativePath);
 
-        if (auto preset = PresetRootFiles::readAnyPreset (entry.file, hasher, &presetValidator, legacyValidator, false))
+    {
+        const std::lock_guard<std::mutex> lock (resultMutex);
+        found.clear();
+    }
+
+    PresetFileReader reader (
+        files,
+        [this] (const juce::File& file) {
+            return PresetRootFiles::readAnyPreset (file, hasher, &presetValidator, legacyValidator, false);
+        },
+        cancelled);
+
+    size_t counter = 0, published = 0;
+    std::shared_ptr<Preset> preset;
+
+    while (reader.next (preset))
+    {
+        if (preset != nullptr)
             presets.push_back (std::move (preset));
 
         if (++counter % 10 == 0)
         {
+            // Only what is new since the last step is appended: copying the whole
+            // list each time made a large scan quadratic.
             {
                 const std::lock_guard<std::mutex> lock (resultMutex);
-                found = presets;
-                numFound = (int) presets.size();
+                found.insert (found.end(), presets.begin() + (std::ptrdiff_t) published, presets.end());
+                numFound = (int) found.size();
             }
 
+            published = presets.size();
             progress = (float) counter / (float) files.size();
             post ("scan_progress");
         }

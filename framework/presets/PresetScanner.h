@@ -14,6 +14,9 @@
     message thread takes it; the thread announces its progress by posting
     "scan_progress", "scan_completed" and "scan_skipped".
 
+    A scan reads its files on a few helper threads (PresetFileReader), so the
+    hasher and the validators are called from several threads at once.
+
     Also keeps the root hash that decides whether the cache ".cache" is current,
     and writes that cache. */
 class PresetScanner

@@ -234,11 +234,16 @@ void OrvanePresetList::fillPresetMenu (juce::PopupMenu& root)
     addNested (manager.getLibrary().getMenuLists().byAuthor, Kind::author, PresetIcons::makeAuthorIcon(), "unknown");
 }
 
+juce::PopupMenu::Options OrvanePresetList::getMenuOptions()
+{
+    return juce::PopupMenu::Options().withTargetComponent (this).withMaximumNumColumns (1);
+}
+
 void OrvanePresetList::showPresetMenu()
 {
     auto menu = buildPresetMenu();
     juce::Component::SafePointer<OrvanePresetList> safeThis (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), [safeThis] (int result) {
+    menu.showMenuAsync (getMenuOptions(), [safeThis] (int result) {
         if (safeThis != nullptr)
             safeThis->menuItemChosen (result);
     });

@@ -35,6 +35,11 @@ public:
 
     /** Builds the menu from the manager's lists and remembers what each result loads. */
     juce::PopupMenu buildPresetMenu();
+    /** How the menu and its submenus open: attached to the field, in one column.
+        A list of thousands of presets then scrolls within the display (its rows
+        by the wheel or the arrows at its ends) instead of spreading over the
+        screen in columns. */
+    juce::PopupMenu::Options getMenuOptions();
     /** Opens the menu attached to the field; the choice arrives asynchronously. */
     void showPresetMenu();
     /** Loads what the menu's result remembers (0: nothing) and walks its list next. */

@@ -210,6 +210,36 @@ TEST (PresetLibrary, EmptyKeysEndAscendingListsAndOpenDescendingOnes)
     EXPECT_TRUE (none.empty());
 }
 
+TEST (PresetLibrary, PresetsOfOneKeySortByNameInEitherDirection)
+{
+    // Given in reverse name order, so an order that leaves ties alone shows it.
+    const PresetList given { preset ("Bank B/Zulu.orv", "Bass", "Bob"), preset ("Bank A/preset 10.orv", "Bass", "Bob"),
+                             preset ("Bank B/Preset 2.orv", "Lead", "Amy"), preset ("Bank A/Echo.orv", "Bass", "Bob"),
+                             preset ("Bank B/alpha.orv", "Bass", "Bob") };
+    struct Case
+    {
+        SortField field;
+        bool descending;
+        juce::StringArray expected;
+    };
+    const Case cases[] = {
+        { SortField::category, false, { "alpha", "Echo", "preset 10", "Zulu", "Preset 2" } },
+        { SortField::category, true, { "Preset 2", "alpha", "Echo", "preset 10", "Zulu" } },
+        { SortField::author, false, { "Preset 2", "alpha", "Echo", "preset 10", "Zulu" } },
+        { SortField::author, true, { "alpha", "Echo", "preset 10", "Zulu", "Preset 2" } },
+        { SortField::bank, false, { "Echo", "preset 10", "alpha", "Preset 2", "Zulu" } },
+        { SortField::bank, true, { "alpha", "Preset 2", "Zulu", "Echo", "preset 10" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ((int) c.field) + (c.descending ? " descending" : " ascending"));
+        auto results = given;
+        sortResults (results, { c.field, false, c.descending }, {}, root);
+        EXPECT_EQ (names (results), c.expected);
+    }
+}
+
 TEST (PresetLibrary, MenuListsGroupAndOrderWithFallbacksLast)
 {
     const PresetList presets { preset ("Factory/b.orv", "Zeta", "Amy"), preset ("Factory/a.orv", "zeta", "Zed"),

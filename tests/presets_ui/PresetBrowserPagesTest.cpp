@@ -3,6 +3,7 @@
 #include "ManualClock.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "editor/PageEvents.h"
 #include "support/ImageDifference.h"
 
 /** Sets a parameter as a host does: normalised value, listeners told. */
@@ -19,6 +20,8 @@ inline void setPlain (juce::RangedAudioParameter& parameter, float plain)
 #include <gui/OrvaneLookAndFeel.h>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace
 {
@@ -136,6 +139,58 @@ TEST_F (PresetBrowserPages, MenuPickLoadsThePresetAndNextWalksItsList)
     ASSERT_NE (current(), first);
     click (bar->previousButton);
     EXPECT_EQ (current(), first);
+}
+
+TEST_F (PresetBrowserPages, ALongPresetListOpensAsOneScrollingColumnWithinTheDisplay)
+{
+    PresetList many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back (std::make_shared<Preset> (
+            root.getChildFile ("Bank " + juce::String (i % 7)).getChildFile ("Preset " + juce::String (i) + ".orv"), "tst8", "",
+            juce::URL(), "", "", juce::StringArray(), "", juce::String::toHexString (i), false, false));
+    manager().setPresets (std::move (many));
+
+    // "All" is the first row; its list opens with the options the field opens its menu with.
+    auto& list = bar->presetList;
+    const auto menu = list.buildPresetMenu();
+    juce::PopupMenu::MenuItemIterator rows (menu);
+    ASSERT_TRUE (rows.next());
+    auto* all = rows.getItem().subMenu.get();
+    ASSERT_NE (all, nullptr);
+    ASSERT_EQ (all->getNumItems(), 3000);
+    all->showMenuAsync (list.getMenuOptions());
+
+    juce::Component* menuWindow = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c->getName() == "menu" && c->isVisible())
+            menuWindow = c;
+    ASSERT_NE (menuWindow, nullptr);
+
+    const auto bounds = menuWindow->getScreenBounds();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (bounds);
+    ASSERT_NE (display, nullptr);
+    EXPECT_TRUE (display->userArea.contains (bounds)) << bounds.toString() << " on " << display->userArea.toString();
+
+    std::set<int> columns;
+    int rowsBottom = 0;
+    for (auto* row : menuWindow->getChildren())
+    {
+        columns.insert (row->getX());
+        rowsBottom = std::max (rowsBottom, row->getBottom());
+    }
+    EXPECT_EQ (columns.size(), 1u);
+    EXPECT_GT (rowsBottom, menuWindow->getHeight()); // more rows than fit: the list scrolls
+
+    auto* firstRow = menuWindow->getChildComponent (0);
+    ASSERT_NE (firstRow, nullptr);
+    const int firstRowY = firstRow->getY();
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -1.0f;
+    menuWindow->mouseWheelMove (mouseEventFor (*menuWindow, menuWindow->getLocalBounds().getCentre().toFloat(), {}), wheel);
+    EXPECT_LT (firstRow->getY(), firstRowY);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages();
 }
 
 TEST_F (PresetBrowserPages, SlotsAndUndoFollowTheManager)

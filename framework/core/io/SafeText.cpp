@@ -186,13 +186,18 @@ bool hasOnlyNumbersAfterMinus (const juce::String& jsonText)
     return true;
 }
 
-juce::var parseJson (const juce::String& jsonText)
+bool isSafeToParseAsJson (const juce::String& jsonText)
 {
     // JUCE's parser recurses once per nesting level, accumulates the whole part
     // of a number in a 64-bit integer without an overflow check, and reads a
     // minus sign's next character as a digit even when it is the terminator:
     // text that would take it there is refused before it sees it.
-    if (! isNestingWithin (jsonText, maxNesting) || ! hasOnlyShortIntegers (jsonText) || ! hasOnlyNumbersAfterMinus (jsonText))
+    return isNestingWithin (jsonText, maxNesting) && hasOnlyShortIntegers (jsonText) && hasOnlyNumbersAfterMinus (jsonText);
+}
+
+juce::var parseJson (const juce::String& jsonText)
+{
+    if (! isSafeToParseAsJson (jsonText))
         return {};
 
     return juce::JSON::parse (jsonText);

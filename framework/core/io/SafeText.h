@@ -34,6 +34,10 @@ bool hasOnlyShortIntegers (const juce::String& jsonText);
     a number, even the terminator, and then reads on past the end. */
 bool hasOnlyNumbersAfterMinus (const juce::String& jsonText);
 
+/** True when juce::JSON::parse can read the text safely: nested at most
+    maxNesting deep, no over-long integer, no minus sign that starts no number. */
+bool isSafeToParseAsJson (const juce::String& jsonText);
+
 /** juce::JSON::parse of text it can read safely: text nested deeper than
     maxNesting, with an over-long integer or a minus sign that starts no
     number, or that does not parse, gives void. */
