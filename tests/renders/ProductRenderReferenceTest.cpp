@@ -104,8 +104,8 @@ juce::AudioBuffer<float> render (const RenderCase& renderCase, bool uneven)
 
     // The settings reach the plug-in with the next block; preparing again afterwards
     // starts the render from rest with them in place, as a host starting playback does.
-    juce::AudioBuffer<float> buffer (std::max (2, std::max (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels())),
-                                     maximumBlock);
+    juce::AudioBuffer<float> buffer (
+        std::max (2, std::max (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels())), maximumBlock);
     juce::MidiBuffer midi;
     buffer.clear();
     plugin->processBlock (buffer, midi);
@@ -190,12 +190,14 @@ TEST_P (ProductRenders, StayWithinMinus100dBFSOfTheReference)
     if (const auto folder = juce::SystemStats::getEnvironmentVariable ("ORVANE_WRITE_RENDER_REFERENCES", {}); folder.isNotEmpty())
     {
         const auto file = juce::File (folder).getChildFile (referenceFile (renderCase).getFileName());
-        ASSERT_TRUE (file.replaceWithData (interleaved (output).getData(), interleaved (output).getSize())) << file.getFullPathName();
+        ASSERT_TRUE (file.replaceWithData (interleaved (output).getData(), interleaved (output).getSize()))
+            << file.getFullPathName();
         GTEST_SKIP() << "wrote " << file.getFullPathName();
     }
 
     const auto reference = readReference (referenceFile (renderCase), output.getNumSamples());
-    ASSERT_EQ (reference.getNumSamples(), output.getNumSamples()) << "no reference at " << referenceFile (renderCase).getFullPathName();
+    ASSERT_EQ (reference.getNumSamples(), output.getNumSamples())
+        << "no reference at " << referenceFile (renderCase).getFullPathName();
     const auto difference = peakDifference (output, reference);
     EXPECT_LE (difference.peak, tolerance) << "channel " << difference.channel << ", sample " << difference.sample << ": "
                                            << output.getSample (difference.channel, difference.sample) << " against "
