@@ -50,6 +50,7 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
     int ringSize = 1;
     while (ringSize < length)
         ringSize <<= 1;
+    summedStore.prepare (mainFilterBank.summedStorageFloats());
     dryRing.prepare ((std::size_t) ringSize * lanes);
     sidechainRing.prepare ((std::size_t) ringSize);
     ringMask = ringSize - 1;
@@ -251,6 +252,13 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
     // Never touch a channel pointer the caller did not pass, even if it passed fewer than prepared.
     const int channelsInUse = std::min (numChannels, std::max (channelCount, 0));
 
+    // Band signals are needed only for band meters someone sees and for the match analysis;
+    // otherwise the bank may sum the gained bands in the spectrum while no gain ramps.
+    const bool bandMetersSeen =
+        st.bandMeterViews.load (std::memory_order_relaxed) > 0 && st.showMeters && (st.inputMetersOn || st.outputMetersOn);
+    const bool bandsNeeded = bandMetersSeen || st.matchActive;
+    mainFilterBank.setSummedStorage (summedStore.get());
+
     for (int i = 0; i < numSamples; ++i)
     {
         st.stepParameterRamps();
@@ -268,7 +276,20 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         std::array<float, lanes> g {};
         for (int l = 0; l < lanes; ++l)
             g[(std::size_t) l] = inGain * x[(std::size_t) l];
-        mainFilterBank.processSample (g.data(), bandOutputs.data());
+
+        // The gains as this sample applies them to the band values (lane 0's mask row: the
+        // bank itself silences the lanes out of use).
+        bool gainsSettled = true;
+        for (int k = 0; k < N; ++k)
+        {
+            const auto& gain = st.bandGain[(std::size_t) k];
+            summedGains[(std::size_t) k] = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
+            gainsSettled = gainsSettled && gain.current == gain.target;
+        }
+        mainFilterBank.setSummedGains (summedGains.data(), gainsSettled && ! bandsNeeded);
+        std::array<float, lanes> summed {};
+        const bool bandValuesRead = mainFilterBank.processSampleSummed (g.data(), bandOutputs.data(), summed.data());
+        const bool bandsComplete = ! mainFilterBank.isReadingSummedFrames();
 
         std::array<float, lanes> d;
         const float* delayedEntry = dryRing.get() + (std::size_t) ((dryWriteIndex + latencySamples) & ringMask) * lanes;
@@ -277,18 +298,23 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
 
         std::array<float, lanes> wet {};
         std::array<float, (std::size_t) N> bandMean {};
-        for (int k = 0; k < N; ++k)
+        if (bandValuesRead)
         {
-            const float gain = st.bandGain[(std::size_t) k].current;
-            float sum = 0.0f;
-            for (int l = 0; l < lanes; ++l)
+            for (int k = 0; k < N; ++k)
             {
-                const float m = bandOutputs[(std::size_t) (k * lanes + l)] * bandLaneMask[(std::size_t) (k * lanes + l)];
-                wet[(std::size_t) l] += gain * m;
-                sum += m;
+                const float gain = st.bandGain[(std::size_t) k].current;
+                float sum = 0.0f;
+                for (int l = 0; l < lanes; ++l)
+                {
+                    const float m = bandOutputs[(std::size_t) (l * N + k)] * bandLaneMask[(std::size_t) (k * lanes + l)];
+                    wet[(std::size_t) l] += gain * m;
+                    sum += m;
+                }
+                bandMean[(std::size_t) k] = sum * laneScale;
             }
-            bandMean[(std::size_t) k] = sum * laneScale;
         }
+        for (int l = 0; l < lanes; ++l)
+            wet[(std::size_t) l] += summed[(std::size_t) l];
 
         std::array<float, lanes> y {};
         float dryMean = 0.0f;
@@ -333,6 +359,17 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
             st.outputRmsChannel[lane]->pushValue (rootOf (outputPower[lane]));
         }
 
+        // Until every frame read holds band blocks the band values are partial: the band
+        // meters then read 0 (pushed in one go later) and the match analysis waits.
+        if (! bandsComplete)
+        {
+            if (heldBandMeterSamples == 0)
+                bandPeak.fill (0.0f);
+            ++heldBandMeterSamples;
+            continue;
+        }
+        pushHeldBandMeters();
+
         const bool showInput = st.inputMetersOn && st.showMeters;
         const bool showOutput = st.outputMetersOn && st.showMeters;
         for (int k = 0; k < N; ++k)
@@ -352,6 +389,19 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         if (st.matchActive)
             writeMatchRatios (&dryMean, bandMean.data(), s);
     }
+    pushHeldBandMeters();
+}
+
+template <int N> void TonalisAlgorithm<N>::pushHeldBandMeters() noexcept
+{
+    if (heldBandMeterSamples == 0)
+        return;
+    for (int k = 0; k < std::min (numBands, (int) TonalisSharedState::usedBands); ++k)
+    {
+        sharedState.bandInputChannel[(std::size_t) k]->pushRepeated (0.0f, heldBandMeterSamples);
+        sharedState.bandOutputChannel[(std::size_t) k]->pushRepeated (0.0f, heldBandMeterSamples);
+    }
+    heldBandMeterSamples = 0;
 }
 
 template class TonalisAlgorithm<4>;

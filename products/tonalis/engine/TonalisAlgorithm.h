@@ -19,6 +19,12 @@
     into the same bands and measures long-term band levels of both signals, from which it
     writes one reference-to-main ratio per band for the match function.
 
+    The band signals themselves are needed only by band meters someone sees and by the
+    match analysis. Without those, and while no band gain ramps, the main bank sums the
+    gained bands in the spectrum (one inverse transform per lane rather than one per band);
+    a gain that starts to move turns the summed frames still being read back into bands at
+    once, so the output is the band-by-band sum on every sample either way.
+
     Threads: construction, prepare() and destruction on the processor's thread while no audio
     runs (they allocate); process() and reset() on the audio thread (no allocation, no lock
     beyond a bank redesign's own mutex). */
@@ -88,9 +94,17 @@ private:
     // all engines. The dry ring holds `lanes` floats per entry.
     PooledSignal dryRing { sharedState.signalPool, TonalisSharedState::dryRingSlot };
     PooledSignal sidechainRing { sharedState.signalPool, TonalisSharedState::sidechainRingSlot };
+    // What the main bank keeps for its summed output (see FilterBankModuleDSP), held once too.
+    PooledSignal summedStore { sharedState.signalPool, TonalisSharedState::summedStoreSlot };
     int dryWriteIndex = 0, sidechainWriteIndex = 0, ringMask = 0;
 
-    std::array<float, (std::size_t) (N* lanes)> bandOutputs {};
+    /** Pushes the zeros the band meters got while their values were not read (count
+        samples), before any later value. */
+    void pushHeldBandMeters() noexcept;
+
+    std::array<float, (std::size_t) (N* lanes)> bandOutputs {}; // lane-major
+    std::array<float, (std::size_t) N> summedGains {};
+    int heldBandMeterSamples = 0;
     std::array<float, (std::size_t) N> sidechainBands {};
 };
 

@@ -52,6 +52,10 @@ public:
     bool inputMetersOn = true;
     bool outputMetersOn = true;
     bool showMeters = true;
+    /** Editor views that show the band meters: while none does (and Match EQ is off), the
+        engine needs no band signals and sums the gained bands in the spectrum instead.
+        Message thread writes, audio thread reads. */
+    std::atomic<int> bandMeterViews { 0 };
     bool resetRequested = false;
     /** The Match EQ switch as the engines see it: an engine starts a new analysis when it
         finds this on after having seen it off, and stops measuring when it goes off. */
@@ -84,6 +88,8 @@ public:
     /** Slots of signalPool: every engine's dry ring, and its sidechain ring. */
     static constexpr int dryRingSlot = 2;
     static constexpr int sidechainRingSlot = 3;
+    /** Slot of signalPool: every engine's summed-output store of its main bank. */
+    static constexpr int summedStoreSlot = 4;
     /** The streaming signal of the engines' filter banks, held once for all of them
         (only one engine runs at a time; see EngineSignalPool). Declared before the
         engines that use it, so it outlives them. */
