@@ -16,6 +16,15 @@ template <int N> void runEngine (benchmark::State& state, int bands, int meterVi
     tonalistest::Rig<N> rig (bands, rate);
     // Without a view of the band meters (an editor closed) the engine needs no band signals.
     rig.state.bandMeterViews.store (meterViews);
+    // Meter entries as long as the processor makes them at this rate.
+    const int perEntry = rate < 50000.0f ? 256 : 512;
+    for (auto* group : { &rig.state.bandInputChannel, &rig.state.bandOutputChannel })
+        for (auto& channel : *group)
+            channel->setSamplesPerEntry (perEntry);
+    for (auto* group : { &rig.state.inputPeakChannel, &rig.state.inputRmsChannel, &rig.state.outputPeakChannel,
+                         &rig.state.outputRmsChannel })
+        for (auto& channel : *group)
+            channel->setSamplesPerEntry (perEntry);
     rig.state.matchActive = match;
     rig.state.matchChanged = match;
     std::vector<float> gains;

@@ -259,9 +259,16 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
     const bool bandsNeeded = bandMetersSeen || st.matchActive;
     mainFilterBank.setSummedStorage (summedStore.get());
 
+    // Targets only move between blocks: ramps settled now stay settled for the whole block,
+    // and so do the gains the bank may sum with.
+    const bool rampsSettled = st.areRampsSettled();
+    if (rampsSettled)
+        offerSummedGains (! bandsNeeded);
+
     for (int i = 0; i < numSamples; ++i)
     {
-        st.stepParameterRamps();
+        if (! rampsSettled)
+            st.stepParameterRamps();
 
         const float s = runSidechain (sidechain, numSidechainChannels, i);
 
@@ -277,16 +284,8 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         for (int l = 0; l < lanes; ++l)
             g[(std::size_t) l] = inGain * x[(std::size_t) l];
 
-        // The gains as this sample applies them to the band values (lane 0's mask row: the
-        // bank itself silences the lanes out of use).
-        bool gainsSettled = true;
-        for (int k = 0; k < N; ++k)
-        {
-            const auto& gain = st.bandGain[(std::size_t) k];
-            summedGains[(std::size_t) k] = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
-            gainsSettled = gainsSettled && gain.current == gain.target;
-        }
-        mainFilterBank.setSummedGains (summedGains.data(), gainsSettled && ! bandsNeeded);
+        if (! rampsSettled)
+            offerSummedGains (! bandsNeeded);
         std::array<float, lanes> summed {};
         const bool bandValuesRead = mainFilterBank.processSampleSummed (g.data(), bandOutputs.data(), summed.data());
         const bool bandsComplete = ! mainFilterBank.isReadingSummedFrames();
@@ -353,18 +352,24 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         for (int l = 0; l < std::min (numChannels, (int) TonalisSharedState::numLanes); ++l)
         {
             const auto lane = (std::size_t) l;
-            st.inputPeakChannel[lane]->pushValue (inputPeak[lane]);
-            st.inputRmsChannel[lane]->pushValue (rootOf (inputPower[lane]));
-            st.outputPeakChannel[lane]->pushValue (outputPeak[lane]);
-            st.outputRmsChannel[lane]->pushValue (rootOf (outputPower[lane]));
+            float* values = laneMeterValues.data() + (std::size_t) (l * 4 * meterChunk + laneMeterCount);
+            values[0] = inputPeak[lane];
+            values[meterChunk] = rootOf (inputPower[lane]);
+            values[2 * meterChunk] = outputPeak[lane];
+            values[3 * meterChunk] = rootOf (outputPower[lane]);
         }
+        if (++laneMeterCount == meterChunk)
+            flushLaneMeters();
 
         // Until every frame read holds band blocks the band values are partial: the band
         // meters then read 0 (pushed in one go later) and the match analysis waits.
         if (! bandsComplete)
         {
             if (heldBandMeterSamples == 0)
+            {
+                flushBandMeters();
                 bandPeak.fill (0.0f);
+            }
             ++heldBandMeterSamples;
             continue;
         }
@@ -382,14 +387,59 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         {
             const auto band = (std::size_t) k;
             const float outputScale = st.active ? st.bandGain[band].current : 1.0f;
-            st.bandInputChannel[band]->pushValue (showInput ? bandPeak[band] : 0.0f);
-            st.bandOutputChannel[band]->pushValue (showOutput ? bandPeak[band] * outputScale : 0.0f);
+            float* values = bandMeterValues.data() + (std::size_t) (k * 2 * meterChunk + bandMeterCount);
+            values[0] = showInput ? bandPeak[band] : 0.0f;
+            values[meterChunk] = showOutput ? bandPeak[band] * outputScale : 0.0f;
         }
+        if (++bandMeterCount == meterChunk)
+            flushBandMeters();
 
         if (st.matchActive)
             writeMatchRatios (&dryMean, bandMean.data(), s);
     }
+    flushLaneMeters();
+    flushBandMeters();
     pushHeldBandMeters();
+}
+
+template <int N> void TonalisAlgorithm<N>::flushLaneMeters() noexcept
+{
+    auto& st = sharedState;
+    for (int l = 0; l < std::min (numChannels, (int) TonalisSharedState::numLanes); ++l)
+    {
+        const auto lane = (std::size_t) l;
+        const float* values = laneMeterValues.data() + (std::size_t) (l * 4 * meterChunk);
+        st.inputPeakChannel[lane]->pushValues (values, laneMeterCount);
+        st.inputRmsChannel[lane]->pushValues (values + meterChunk, laneMeterCount);
+        st.outputPeakChannel[lane]->pushValues (values + 2 * meterChunk, laneMeterCount);
+        st.outputRmsChannel[lane]->pushValues (values + 3 * meterChunk, laneMeterCount);
+    }
+    laneMeterCount = 0;
+}
+
+template <int N> void TonalisAlgorithm<N>::flushBandMeters() noexcept
+{
+    for (int k = 0; k < std::min (numBands, (int) TonalisSharedState::usedBands); ++k)
+    {
+        const float* values = bandMeterValues.data() + (std::size_t) (k * 2 * meterChunk);
+        sharedState.bandInputChannel[(std::size_t) k]->pushValues (values, bandMeterCount);
+        sharedState.bandOutputChannel[(std::size_t) k]->pushValues (values + meterChunk, bandMeterCount);
+    }
+    bandMeterCount = 0;
+}
+
+template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded) noexcept
+{
+    // The gains as this sample applies them to the band values (lane 0's mask row: the bank
+    // itself silences the lanes out of use); a gain still moving rules summing out.
+    bool gainsSettled = true;
+    for (int k = 0; k < N; ++k)
+    {
+        const auto& gain = sharedState.bandGain[(std::size_t) k];
+        summedGains[(std::size_t) k] = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
+        gainsSettled = gainsSettled && gain.current == gain.target;
+    }
+    mainFilterBank.setSummedGains (summedGains.data(), gainsSettled && bandsUnneeded);
 }
 
 template <int N> void TonalisAlgorithm<N>::pushHeldBandMeters() noexcept

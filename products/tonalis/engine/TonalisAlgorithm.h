@@ -98,6 +98,12 @@ private:
     PooledSignal summedStore { sharedState.signalPool, TonalisSharedState::summedStoreSlot };
     int dryWriteIndex = 0, sidechainWriteIndex = 0, ringMask = 0;
 
+    /** Hands the bank the band gains of this sample, and whether it may sum with them. */
+    void offerSummedGains (bool bandsUnneeded) noexcept;
+    /** Hands the meter values collected since the last flush to the display channels, in
+        one run per channel (the same entries as pushing them one by one). */
+    void flushLaneMeters() noexcept;
+    void flushBandMeters() noexcept;
     /** Pushes the zeros the band meters got while their values were not read (count
         samples), before any later value. */
     void pushHeldBandMeters() noexcept;
@@ -105,6 +111,13 @@ private:
     std::array<float, (std::size_t) (N* lanes)> bandOutputs {}; // lane-major
     std::array<float, (std::size_t) N> summedGains {};
     int heldBandMeterSamples = 0;
+
+    // Meter values of up to meterChunk samples, per channel in a row of their own: four
+    // per lane (input peak and RMS, output peak and RMS), two per band (input, output).
+    static constexpr int meterChunk = 32;
+    std::array<float, (std::size_t) (TonalisSharedState::numLanes * 4 * meterChunk)> laneMeterValues {};
+    std::array<float, (std::size_t) (TonalisSharedState::usedBands * 2 * meterChunk)> bandMeterValues {};
+    int laneMeterCount = 0, bandMeterCount = 0;
     std::array<float, (std::size_t) N> sidechainBands {};
 };
 

@@ -38,6 +38,10 @@ public:
         their targets. Audio thread, once per sample. */
     void stepParameterRamps() noexcept;
 
+    /** True when every value stepParameterRamps() moves already sits on its target, so
+        that steps change nothing until a target moves. Audio thread. */
+    bool areRampsSettled() const noexcept;
+
     /** Sets every band gain's step (linear gain per sample). Audio thread or before play. */
     void setBandGainStep (float step) noexcept;
 
