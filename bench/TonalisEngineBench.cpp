@@ -21,8 +21,8 @@ template <int N> void runEngine (benchmark::State& state, int bands, int meterVi
     for (auto* group : { &rig.state.bandInputChannel, &rig.state.bandOutputChannel })
         for (auto& channel : *group)
             channel->setSamplesPerEntry (perEntry);
-    for (auto* group : { &rig.state.inputPeakChannel, &rig.state.inputRmsChannel, &rig.state.outputPeakChannel,
-                         &rig.state.outputRmsChannel })
+    for (auto* group :
+         { &rig.state.inputPeakChannel, &rig.state.inputRmsChannel, &rig.state.outputPeakChannel, &rig.state.outputRmsChannel })
         for (auto& channel : *group)
             channel->setSamplesPerEntry (perEntry);
     rig.state.matchActive = match;
