@@ -270,7 +270,7 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         if (! rampsSettled)
             st.stepParameterRamps();
 
-        const float s = runSidechain (sidechain, numSidechainChannels, i);
+        const float s = st.matchActive ? runSidechain (sidechain, numSidechainChannels, i) : 0.0f;
 
         std::array<float, lanes> x {};
         for (int l = 0; l < channelsInUse; ++l)
@@ -296,7 +296,11 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         const float outGain = st.outputGain.current;
 
         std::array<float, lanes> wet {};
-        std::array<float, (std::size_t) N> bandMean {};
+        // Filled only when something reads it: clearing it every sample costs more than
+        // the whole summed path's own work.
+        std::array<float, (std::size_t) N> bandMean;
+        if (! bandValuesRead && bandsComplete)
+            bandMean.fill (0.0f);
         if (bandValuesRead)
         {
             for (int k = 0; k < N; ++k)
