@@ -326,9 +326,10 @@ public:
     // band_k per lane) can have each transform frame produce that sum directly, from one
     // combined spectral weight, with one inverse transform per lane instead of one per
     // band. A frame computed that way bakes the gains in, so the bank keeps each such
-    // frame's input spectrum: when the gains change while summed frames are still being
-    // read, those frames are turned back into band blocks at once (a burst of transforms),
-    // so the owner's gained sum stays exact on every sample.
+    // frame's input spectrum: when a band's gain changes while summed frames are still
+    // being read, that band of those frames is turned back into band blocks at once (its
+    // share taken out of the sum), so the owner's gained sum stays exact on every sample
+    // and a move of one band costs one band's transforms per frame.
 
     /** Floats of storage the summed output needs at the current frame length and lanes
         held (64-byte aligned memory). */
@@ -351,16 +352,18 @@ public:
     }
 
     /** The gains (N, one per band, masks included) the owner applies to the band values of
-        this sample, and whether frames may from now on be summed with them. Gains other
-        than the ones the summed frames still being read were made with first turn those
-        frames back into band blocks. Call before processSampleSummed(). Audio thread. */
+        this sample, and whether frames may from now on be summed with them. A band whose
+        gain differs from the one a summed frame still being read was made with is first
+        turned back into band blocks in that frame. Call before processSampleSummed().
+        Audio thread. */
     void setSummedGains (const float* gains, bool allowSumming) noexcept
     {
         if (std::memcmp (gains, summedGains.data(), sizeof (float) * (std::size_t) N) != 0)
         {
-            convertSummedToBands();
             std::memcpy (summedGains.data(), gains, sizeof (float) * (std::size_t) N);
-            summedWeightsStale = true;
+            for (int slot = 0; slot < 4; ++slot)
+                if (slotSummed[(std::size_t) slot] && isLiveSlot (slot))
+                    splitChangedBands (slot);
         }
         summingAllowed = allowSumming && summedMemory != nullptr;
     }
@@ -374,8 +377,10 @@ public:
     {
         advanceStreaming (input);
         readSums (sums);
-        const bool bandValuesRead =
-            slotValidBands[(std::size_t) frameBlockSlot[0]] > 0 || slotValidBands[(std::size_t) frameBlockSlot[1]] > 0;
+        const auto slot0 = (std::size_t) frameBlockSlot[0], slot1 = (std::size_t) frameBlockSlot[1];
+        const bool bandValuesRead = slotValidBands[slot0] > 0 || slotValidBands[slot1] > 0
+                                    || (slotSummed[slot0] && slotSplitBands[slot0] != 0)
+                                    || (slotSummed[slot1] && slotSplitBands[slot1] != 0);
         if (bandValuesRead)
             readBands (bands);
         return bandValuesRead;
@@ -623,6 +628,7 @@ private:
         nextBlockSlot = 0;
         slotValidBands.fill (0);
         slotSummed.fill (false);
+        slotSplitBands.fill (0);
         jobSummed = false;
         readTileStale = false;
         for (auto& row : readTile)
@@ -713,6 +719,7 @@ private:
             nextBlockSlot = (nextBlockSlot + 1) & blockSlotMask;
             slotValidBands[(std::size_t) nextBlockSlot] = 0;
             slotSummed[(std::size_t) nextBlockSlot] = false;
+            slotSplitBands[(std::size_t) nextBlockSlot] = 0;
             jobSummed = false;
             pointFrameColumns (j);
             frameStage[j] = 0;
@@ -831,12 +838,17 @@ private:
     {
         const int slot = frameBlockSlot[j];
         const int valid = std::clamp (slotValidBands[(std::size_t) slot], 0, N);
+        // A summed slot holds band blocks only for the bands split off its sum.
+        const uint32_t split = slotSummed[(std::size_t) slot] ? slotSplitBands[(std::size_t) slot] : 0u;
         const float** column = frameColumns[(std::size_t) j].data();
         for (int c = 0; c < C; ++c)
         {
             const FloatView* blocks = &bandBlocks[blockIndex (c, slot, 0)];
             for (int k = 0; k < N; ++k)
-                *column++ = k < valid && c < laneCapacity ? blocks[k].get() : zeroBlock.get();
+            {
+                const bool held = k < valid || ((split >> k) & 1u) != 0;
+                *column++ = held && c < laneCapacity ? blocks[k].get() : zeroBlock.get();
+            }
         }
         for (int padding = C * N; padding < paddedColumns; ++padding)
             *column++ = zeroBlock.get();
@@ -997,9 +1009,11 @@ private:
         return summedWeights() + EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
     }
 
-    /** The combined weight Σ gain_k × kernel_k over the active bands. */
+    /** The combined weight Σ gain_k × kernel_k over the active bands, for the owner's
+        latest gains (kept in weightGains). */
     void computeSummedWeights() noexcept
     {
+        weightGains = summedGains;
         const int floats = fftSize + 2;
         float* weights = summedWeights();
         std::fill (weights, weights + floats, 0.0f);
@@ -1019,10 +1033,15 @@ private:
     {
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
         int& lane = frameLane[g];
+        if (lane == 0)
+        {
+            // Every lane of the frame uses one weight; the slot remembers its gains.
+            if (summedWeightsStale || weightGains != summedGains)
+                computeSummedWeights();
+            slotGains[(std::size_t) nextBlockSlot] = weightGains;
+        }
         if (lane < lanes)
         {
-            if (summedWeightsStale)
-                computeSummedWeights();
             const int floats = fftSize + 2;
             float* spectrum = slotSpectrum (lane, nextBlockSlot);
             std::memcpy (spectrum, frameSpectra[spectrumIndex (lane, g)].get(), sizeof (float) * (std::size_t) floats);
@@ -1036,7 +1055,55 @@ private:
             jobFrame = -1;
             jobSummed = false;
             slotSummed[(std::size_t) nextBlockSlot] = true;
+            slotSplitBands[(std::size_t) nextBlockSlot] = 0;
             slotSummedBands[(std::size_t) nextBlockSlot] = std::clamp (numActiveBands, 0, N);
+            // Gains that moved while the frame was under way.
+            splitChangedBands (nextBlockSlot);
+        }
+    }
+
+    bool isLiveSlot (int slot) const noexcept
+    {
+        return slot == frameBlockSlot[0] || slot == frameBlockSlot[1] || slot == nextBlockSlot;
+    }
+
+    /** Band k of summed slot, lane c, as a band block. */
+    void transformBand (int slot, int k, int c, const float* spectrum) noexcept
+    {
+        float* scratch = summedScratch();
+        RealFft::multiply (spectrum, activeKernel (k), scratch, fftSize + 2, 1.0f / (float) fftSize);
+        fftPlan->backward (scratch, bandBlocks[blockIndex (c, slot, k)].get());
+    }
+
+    /** Splits every band of a summed slot whose current gain differs from the one the slot
+        was summed with off its sum: the band gets its own block, and its share at the old
+        gain leaves the summed block, so sum + Σ gain × band stays the slot's output. */
+    void splitChangedBands (int slot) noexcept
+    {
+        const auto s = (std::size_t) slot;
+        const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        bool split = false;
+        for (int k = 0; k < slotSummedBands[s]; ++k)
+        {
+            const float baked = slotGains[s][(std::size_t) k];
+            if (((slotSplitBands[s] >> k) & 1u) != 0 || summedGains[(std::size_t) k] == baked)
+                continue;
+            for (int c = 0; c < lanes; ++c)
+            {
+                transformBand (slot, k, c, slotSpectrum (c, slot));
+                const float* band = bandBlocks[blockIndex (c, slot, k)].get();
+                float* sum = summedBlock (c, slot);
+                for (int i = 0; i < fftSize; ++i)
+                    sum[i] -= baked * band[i];
+            }
+            slotSplitBands[s] |= 1u << k;
+            split = true;
+        }
+        if (split)
+        {
+            pointFrameColumns (0);
+            pointFrameColumns (1);
+            readTileStale = true;
         }
     }
 
@@ -1075,11 +1142,15 @@ private:
             const bool live = slot == frameBlockSlot[0] || slot == frameBlockSlot[1] || slot == nextBlockSlot;
             if (slotSummed[(std::size_t) slot] && live)
             {
-                for (int c = 0; c < lanes; ++c)
-                    spectra[(std::size_t) c] = slotSpectrum (c, slot);
-                transformBands (slot, slotSummedBands[(std::size_t) slot], spectra.data());
+                const int bands = slotSummedBands[(std::size_t) slot];
+                for (int k = 0; k < bands; ++k)
+                    if (((slotSplitBands[(std::size_t) slot] >> k) & 1u) == 0)
+                        for (int c = 0; c < lanes; ++c)
+                            transformBand (slot, k, c, slotSpectrum (c, slot));
+                slotValidBands[(std::size_t) slot] = bands;
             }
             slotSummed[(std::size_t) slot] = false;
+            slotSplitBands[(std::size_t) slot] = 0;
         }
 
         if (jobSummed && jobFrame >= 0)
@@ -1130,6 +1201,10 @@ private:
     bool readTileStale = false;
     std::array<bool, 4> slotSummed {};
     std::array<int, 4> slotSummedBands {};
+    // Per slot, the gains it was summed with and the bands split off its sum since.
+    std::array<std::array<float, (std::size_t) N>, 4> slotGains {};
+    std::array<uint32_t, 4> slotSplitBands {};
+    std::array<float, (std::size_t) N> weightGains {};
 
     std::unique_ptr<RealFft> fftPlan;
     std::unique_ptr<RealFft> halfFftPlan;
