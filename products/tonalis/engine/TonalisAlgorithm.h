@@ -22,8 +22,8 @@
     The band signals themselves are needed only by band meters someone sees and by the
     match analysis. Without those, and while no band gain ramps, the main bank sums the
     gained bands in the spectrum (one inverse transform per lane rather than one per band);
-    a gain that starts to move turns the summed frames still being read back into bands at
-    once, so the output is the band-by-band sum on every sample either way.
+    a band gain that starts to move has that band split off the summed frames still being
+    read at once, so the output is the band-by-band sum on every sample either way.
 
     Threads: construction, prepare() and destruction on the processor's thread while no audio
     runs (they allocate); process() and reset() on the audio thread (no allocation, no lock
