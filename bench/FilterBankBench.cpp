@@ -10,6 +10,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <random>
 #include <vector>
@@ -64,6 +65,55 @@ template <int C, int N> void filterBank (benchmark::State& state, int fftSize, i
         }
     });
     benchmark::DoNotOptimize (checksum);
+}
+
+// The same bank giving only the gained sum of its bands per lane (steady gains), and the
+// same with one gain move per second: each move turns the summed frames still being read
+// back into band blocks at once, which worstBlockUs shows.
+template <int C, int N> void summedFilterBank (benchmark::State& state, int fftSize, int sampleRate, bool moveOncePerSecond)
+{
+    FilterBankModuleDSP<C, N> module (fftSize);
+    module.prepare (fftSize, (float) sampleRate);
+    AlignedBuffer storage;
+    storage.allocate (module.summedStorageFloats());
+    module.setSummedStorage (storage.get());
+    const auto input = noise (sampleRate);
+    std::array<float, (std::size_t) N> gains;
+    gains.fill (1.5f);
+    float bands[N * C], sums[C];
+    float checksum = 0.0f;
+    runSecondInBlocks (state, sampleRate, [&] (int start, int length) {
+        if (moveOncePerSecond && start == 0)
+            gains[0] = gains[0] == 1.5f ? 0.5f : 1.5f;
+        for (int i = start; i < start + length; ++i)
+        {
+            float in[C];
+            for (int c = 0; c < C; ++c)
+                in[c] = input[(std::size_t) i];
+            module.setSummedGains (gains.data(), true);
+            if (module.processSampleSummed (in, bands, sums))
+                checksum += bands[0];
+            checksum += sums[0];
+        }
+    });
+    benchmark::DoNotOptimize (checksum);
+}
+
+void summedFilterBank28At2048 (benchmark::State& state)
+{
+    summedFilterBank<2, 28> (state, 2048, 48000, false);
+}
+void summedFilterBank28At8192 (benchmark::State& state)
+{
+    summedFilterBank<2, 28> (state, 8192, 192000, false);
+}
+void summedFilterBank28At2048GainMoves (benchmark::State& state)
+{
+    summedFilterBank<2, 28> (state, 2048, 48000, true);
+}
+void summedFilterBank28At8192GainMoves (benchmark::State& state)
+{
+    summedFilterBank<2, 28> (state, 8192, 192000, true);
 }
 
 void filterBank28At2048 (benchmark::State& state)
@@ -168,6 +218,10 @@ void blockSizes (benchmark::internal::Benchmark* b)
 BENCHMARK (filterBank28At2048)->Apply (blockSizes);
 BENCHMARK (filterBank28At8192)->Apply (blockSizes);
 BENCHMARK (filterBank8At512)->Apply (blockSizes);
+BENCHMARK (summedFilterBank28At2048)->Apply (blockSizes);
+BENCHMARK (summedFilterBank28At8192)->Apply (blockSizes);
+BENCHMARK (summedFilterBank28At2048GainMoves)->Apply (blockSizes);
+BENCHMARK (summedFilterBank28At8192GainMoves)->Apply (blockSizes);
 BENCHMARK (upsampleBy8Stereo)->Apply (blockSizes);
 BENCHMARK (roundTripBy8Stereo)->Apply (blockSizes);
 BENCHMARK (redesign<2, 28>)->Arg (2048)->Arg (8192)->Unit (benchmark::kMicrosecond);

@@ -1,18 +1,30 @@
 // CPU cost of the equaliser engine per second of stereo audio: band counts 8, 16 and 26,
-// 48 and 96 kHz, Match EQ off and on, blocks of 64 and 512 samples.
+// 48 and 96 kHz, Match EQ off and on, blocks of 64 and 512 samples; 26 bands also with
+// the band meters shown.
 #include <benchmark/benchmark.h>
 
 #include "TonalisEngineRig.h"
 
 namespace
 {
-template <int N> void runEngine (benchmark::State& state, int bands)
+template <int N> void runEngine (benchmark::State& state, int bands, int meterViews = 0)
 {
     const float rate = (float) state.range (0);
     const bool match = state.range (1) != 0;
     const int blockSize = (int) state.range (2);
 
     tonalistest::Rig<N> rig (bands, rate);
+    // Without a view of the band meters (an editor closed) the engine needs no band signals.
+    rig.state.bandMeterViews.store (meterViews);
+    // Meter entries as long as the processor makes them at this rate.
+    const int perEntry = rate < 50000.0f ? 256 : 512;
+    for (auto* group : { &rig.state.bandInputChannel, &rig.state.bandOutputChannel })
+        for (auto& channel : *group)
+            channel->setSamplesPerEntry (perEntry);
+    for (auto* group :
+         { &rig.state.inputPeakChannel, &rig.state.inputRmsChannel, &rig.state.outputPeakChannel, &rig.state.outputRmsChannel })
+        for (auto& channel : *group)
+            channel->setSamplesPerEntry (perEntry);
     rig.state.matchActive = match;
     rig.state.matchChanged = match;
     std::vector<float> gains;
@@ -57,8 +69,13 @@ void bands26 (benchmark::State& state)
 {
     runEngine<28> (state, 26);
 }
+void bands26MetersShown (benchmark::State& state)
+{
+    runEngine<28> (state, 26, 1);
+}
 } // namespace
 
 BENCHMARK (bands8)->Apply (argumentsFor);
 BENCHMARK (bands16)->Apply (argumentsFor);
 BENCHMARK (bands26)->Apply (argumentsFor);
+BENCHMARK (bands26MetersShown)->Apply (argumentsFor);

@@ -105,6 +105,27 @@ public:
         }
     }
 
+    /** pushValue for x, count times in a row: a run that only joins the entry under way
+        folds x in once, since repeating a value leaves the same minimum and maximum. */
+    void pushRepeated (float x, int count) noexcept
+    {
+        while (count > 0)
+        {
+            if (countdown > 1)
+            {
+                const int run = std::min (countdown - 1, count);
+                joinRun (&x, 1);
+                countdown -= run;
+                count -= run;
+            }
+            else
+            {
+                pushValue (x);
+                --count;
+            }
+        }
+    }
+
     /** pushValues for the channels of a group whose values arrive as rows: row r holds
         channel c's r-th value at rows[r * rowStride + c], for channels 0 … count − 1
         (count <= lanes). Every channel ends as with pushValues of its own column. While

@@ -321,6 +321,79 @@ public:
         readBands (output);
     }
 
+    //==============================================================================
+    // Summed output: an owner that only needs the gained sum of the bands (Σ gain_k ×
+    // band_k per lane) can have each transform frame produce that sum directly, from one
+    // combined spectral weight, with one inverse transform per lane instead of one per
+    // band. A frame computed that way bakes the gains in, so the bank keeps each such
+    // frame's input spectrum: when a band's gain changes while summed frames are still
+    // being read, that band of those frames is turned back into band blocks at once (its
+    // share taken out of the sum), so the owner's gained sum stays exact on every sample
+    // and a move of one band costs one band's transforms per frame.
+
+    /** Floats of storage the summed output needs at the current frame length and lanes
+        held (64-byte aligned memory). */
+    std::size_t summedStorageFloats() const noexcept
+    {
+        const auto time = EngineSignalPool::alignedLength ((std::size_t) fftSize);
+        const auto spectrum = EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
+        return (std::size_t) laneCapacity * 4 * (time + spectrum) + 2 * spectrum;
+    }
+
+    /** Memory for the summed output (summedStorageFloats() floats), or null to turn it
+        off. Owners pass it before every block, since pooled memory may move between
+        preparations; the contents need no clearing (a slot is read only after it was
+        written since the last reset). Audio thread. */
+    void setSummedStorage (float* memory) noexcept
+    {
+        if (memory == nullptr)
+            convertSummedToBands();
+        summedMemory = memory;
+    }
+
+    /** The gains (N, one per band, masks included) the owner applies to the band values of
+        this sample, and whether frames may from now on be summed with them. A band whose
+        gain differs from the one a summed frame still being read was made with is first
+        turned back into band blocks in that frame. Call before processSampleSummed().
+        Audio thread. */
+    void setSummedGains (const float* gains, bool allowSumming) noexcept
+    {
+        if (std::memcmp (gains, summedGains.data(), sizeof (float) * (std::size_t) N) != 0)
+        {
+            std::memcpy (summedGains.data(), gains, sizeof (float) * (std::size_t) N);
+            for (int slot = 0; slot < 4; ++slot)
+                if (slotSummed[(std::size_t) slot] && isLiveSlot (slot))
+                    splitChangedBands (slot);
+        }
+        summingAllowed = allowSumming && summedMemory != nullptr;
+    }
+
+    /** One sample of every lane in; the summed part of each lane's output (C values,
+        gains included; 0 where no summed frame is read) into sums; the band values of the
+        frames that are not summed, lane-major as processSampleLaneMajor(), into bands.
+        Returns false when no band values are read this sample (bands is then left as it
+        was and stands for all zeros). Audio thread. */
+    bool processSampleSummed (const float* input, float* bands, float* sums) noexcept
+    {
+        advanceStreaming (input);
+        readSums (sums);
+        const auto slot0 = (std::size_t) frameBlockSlot[0], slot1 = (std::size_t) frameBlockSlot[1];
+        const bool bandValuesRead = slotValidBands[slot0] > 0 || slotValidBands[slot1] > 0
+                                    || (slotSummed[slot0] && slotSplitBands[slot0] != 0)
+                                    || (slotSummed[slot1] && slotSplitBands[slot1] != 0);
+        if (bandValuesRead)
+            readBands (bands);
+        return bandValuesRead;
+    }
+
+    /** True while a frame read or waiting to be read holds only the summed output: the band
+        values are then incomplete. Audio thread. */
+    bool isReadingSummedFrames() const noexcept
+    {
+        return slotSummed[(std::size_t) frameBlockSlot[0]] || slotSummed[(std::size_t) frameBlockSlot[1]]
+               || slotSummed[(std::size_t) nextBlockSlot] || jobSummed;
+    }
+
     /** Silences the signal path without touching the kernels: clears every signal buffer and
         the scheduler, drops a pending kernel set and ends any fade. Audio thread (owner's
         reset); allocates nothing. Owners then set changeRequested. */
@@ -554,6 +627,10 @@ private:
         }
         nextBlockSlot = 0;
         slotValidBands.fill (0);
+        slotSummed.fill (false);
+        slotSplitBands.fill (0);
+        jobSummed = false;
+        readTileStale = false;
         for (auto& row : readTile)
             row.fill (0.0f);
         pointFrameColumns (0);
@@ -641,6 +718,9 @@ private:
             frameBlockSlot[j] = nextBlockSlot;
             nextBlockSlot = (nextBlockSlot + 1) & blockSlotMask;
             slotValidBands[(std::size_t) nextBlockSlot] = 0;
+            slotSummed[(std::size_t) nextBlockSlot] = false;
+            slotSplitBands[(std::size_t) nextBlockSlot] = 0;
+            jobSummed = false;
             pointFrameColumns (j);
             frameStage[j] = 0;
             jobClock = -1;
@@ -664,8 +744,11 @@ private:
     {
         const int readPosition = (ringIndex + 1) & (fftSize - 1);
         const int row = readPosition & (tileLength - 1);
-        if (row == 0)
-            loadReadTile (readPosition);
+        if (row == 0 || readTileStale)
+        {
+            loadReadTile (readPosition - row);
+            readTileStale = false;
+        }
 
         const int lanes = std::clamp (numLanesInUse, 0, laneCapacity);
         const int bands = std::clamp (numActiveBands, 0, N);
@@ -755,12 +838,17 @@ private:
     {
         const int slot = frameBlockSlot[j];
         const int valid = std::clamp (slotValidBands[(std::size_t) slot], 0, N);
+        // A summed slot holds band blocks only for the bands split off its sum.
+        const uint32_t split = slotSummed[(std::size_t) slot] ? slotSplitBands[(std::size_t) slot] : 0u;
         const float** column = frameColumns[(std::size_t) j].data();
         for (int c = 0; c < C; ++c)
         {
             const FloatView* blocks = &bandBlocks[blockIndex (c, slot, 0)];
             for (int k = 0; k < N; ++k)
-                *column++ = k < valid && c < laneCapacity ? blocks[k].get() : zeroBlock.get();
+            {
+                const bool held = k < valid || ((split >> k) & 1u) != 0;
+                *column++ = held && c < laneCapacity ? blocks[k].get() : zeroBlock.get();
+            }
         }
         for (int padding = C * N; padding < paddedColumns; ++padding)
             *column++ = zeroBlock.get();
@@ -810,8 +898,12 @@ private:
         case 0:
         {
             int bands = 0, period = 0;
+            // Summed frames are turned back into bands with the kernels they were made with.
+            if (! fadingOut.load() && kernelsPending())
+                convertSummedToBands();
             if (! fadingOut.load() && installPendingKernels (bands, period))
             {
+                summedWeightsStale = true;
                 if (bands != numActiveBands)
                 {
                     numActiveBands = bands;
@@ -827,12 +919,19 @@ private:
             {
                 lane = 0;
                 frameStage[g] = 1;
+                jobSummed = summingAllowed && ! fadingOut.load() && ! fadingIn.load() && ! kernelsPending();
             }
             break;
         }
 
         case 1:
         {
+            if (jobSummed)
+            {
+                runSummedJob (g);
+                break;
+            }
+
             const int first = multiplyProgress[g];
             const int end = std::min (first + bandsPerJob, numActiveBands);
             const float scale = 1.0f / (float) fftSize;
@@ -891,6 +990,221 @@ private:
             break;
         }
     }
+
+    // Summed storage, per lane held and slot: the frame's input spectrum, then its summed
+    // block; after all lanes the combined weight and a scratch spectrum.
+    float* slotSpectrum (int lane, int slot) const noexcept
+    {
+        const auto time = EngineSignalPool::alignedLength ((std::size_t) fftSize);
+        const auto spectrum = EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
+        return summedMemory + (std::size_t) (lane * 4 + slot) * (time + spectrum);
+    }
+    float* summedBlock (int lane, int slot) const noexcept
+    {
+        return slotSpectrum (lane, slot) + EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
+    }
+    float* summedWeights() const noexcept { return slotSpectrum (laneCapacity, 0); }
+    float* summedScratch() const noexcept
+    {
+        return summedWeights() + EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
+    }
+
+    /** The combined weight Σ gain_k × kernel_k over the active bands, for the owner's
+        latest gains (kept in weightGains). */
+    void computeSummedWeights() noexcept
+    {
+        weightGains = summedGains;
+        const int floats = fftSize + 2;
+        float* weights = summedWeights();
+        std::fill (weights, weights + floats, 0.0f);
+        for (int k = 0; k < std::clamp (numActiveBands, 0, N); ++k)
+        {
+            const float gain = summedGains[(std::size_t) k];
+            const float* kernel = activeKernel (k);
+            for (int i = 0; i < floats; ++i)
+                weights[i] += gain * kernel[i];
+        }
+        summedWeightsStale = false;
+    }
+
+    /** One lane of a summed frame: keeps the frame spectrum for a later return to bands,
+        weights it with the combined weight and transforms it back. */
+    void runSummedJob (int g) noexcept
+    {
+        const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        int& lane = frameLane[g];
+        if (lane == 0)
+        {
+            // Every lane of the frame uses one weight; the slot remembers its gains.
+            if (summedWeightsStale || weightGains != summedGains)
+                computeSummedWeights();
+            slotGains[(std::size_t) nextBlockSlot] = weightGains;
+        }
+        if (lane < lanes)
+        {
+            const int floats = fftSize + 2;
+            float* spectrum = slotSpectrum (lane, nextBlockSlot);
+            std::memcpy (spectrum, frameSpectra[spectrumIndex (lane, g)].get(), sizeof (float) * (std::size_t) floats);
+            RealFft::multiply (spectrum, summedWeights(), summedScratch(), floats, 1.0f / (float) fftSize);
+            fftPlan->backward (summedScratch(), summedBlock (lane, nextBlockSlot));
+        }
+        if (++lane >= lanes)
+        {
+            lane = 0;
+            frameStage[g] = 3;
+            jobFrame = -1;
+            jobSummed = false;
+            slotSummed[(std::size_t) nextBlockSlot] = true;
+            slotSplitBands[(std::size_t) nextBlockSlot] = 0;
+            slotSummedBands[(std::size_t) nextBlockSlot] = std::clamp (numActiveBands, 0, N);
+            // Gains that moved while the frame was under way.
+            splitChangedBands (nextBlockSlot);
+        }
+    }
+
+    bool isLiveSlot (int slot) const noexcept
+    {
+        return slot == frameBlockSlot[0] || slot == frameBlockSlot[1] || slot == nextBlockSlot;
+    }
+
+    /** Band k of summed slot, lane c, as a band block. */
+    void transformBand (int slot, int k, int c, const float* spectrum) noexcept
+    {
+        float* scratch = summedScratch();
+        RealFft::multiply (spectrum, activeKernel (k), scratch, fftSize + 2, 1.0f / (float) fftSize);
+        fftPlan->backward (scratch, bandBlocks[blockIndex (c, slot, k)].get());
+    }
+
+    /** Splits every band of a summed slot whose current gain differs from the one the slot
+        was summed with off its sum: the band gets its own block, and its share at the old
+        gain leaves the summed block, so sum + Σ gain × band stays the slot's output. */
+    void splitChangedBands (int slot) noexcept
+    {
+        const auto s = (std::size_t) slot;
+        const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        bool split = false;
+        for (int k = 0; k < slotSummedBands[s]; ++k)
+        {
+            const float baked = slotGains[s][(std::size_t) k];
+            if (((slotSplitBands[s] >> k) & 1u) != 0 || summedGains[(std::size_t) k] == baked)
+                continue;
+            for (int c = 0; c < lanes; ++c)
+            {
+                transformBand (slot, k, c, slotSpectrum (c, slot));
+                const float* band = bandBlocks[blockIndex (c, slot, k)].get();
+                float* sum = summedBlock (c, slot);
+                for (int i = 0; i < fftSize; ++i)
+                    sum[i] -= baked * band[i];
+            }
+            slotSplitBands[s] |= 1u << k;
+            split = true;
+        }
+        if (split)
+        {
+            pointFrameColumns (0);
+            pointFrameColumns (1);
+            readTileStale = true;
+        }
+    }
+
+    /** Band blocks of slot from the spectra (one per lane held), for the first `bands` bands. */
+    void transformBands (int slot, int bands, const float* const* spectra) noexcept
+    {
+        const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        const int floats = fftSize + 2;
+        const float scale = 1.0f / (float) fftSize;
+        // The scratch spectrum, not the band spectra: a band job under way may hold products
+        // there that its inverse transforms have yet to read.
+        float* scratch = summedScratch();
+        for (int c = 0; c < lanes; ++c)
+            for (int k = 0; k < bands; ++k)
+            {
+                RealFft::multiply (spectra[c], activeKernel (k), scratch, floats, scale);
+                fftPlan->backward (scratch, bandBlocks[blockIndex (c, slot, k)].get());
+            }
+        slotValidBands[(std::size_t) slot] = bands;
+    }
+
+    /** Turns every summed frame that is read or waits to be read, and a summed frame under
+        way, into band blocks now, with the active kernels; drops older summed frames. */
+    void convertSummedToBands() noexcept
+    {
+        if (! isReadingSummedFrames())
+        {
+            slotSummed.fill (false);
+            return;
+        }
+
+        std::array<const float*, (std::size_t) C> spectra {};
+        const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        for (int slot = 0; slot < 4; ++slot)
+        {
+            const bool live = slot == frameBlockSlot[0] || slot == frameBlockSlot[1] || slot == nextBlockSlot;
+            if (slotSummed[(std::size_t) slot] && live)
+            {
+                const int bands = slotSummedBands[(std::size_t) slot];
+                for (int k = 0; k < bands; ++k)
+                    if (((slotSplitBands[(std::size_t) slot] >> k) & 1u) == 0)
+                        for (int c = 0; c < lanes; ++c)
+                            transformBand (slot, k, c, slotSpectrum (c, slot));
+                slotValidBands[(std::size_t) slot] = bands;
+            }
+            slotSummed[(std::size_t) slot] = false;
+            slotSplitBands[(std::size_t) slot] = 0;
+        }
+
+        if (jobSummed && jobFrame >= 0)
+        {
+            // The frame's spectra are complete: its bands are made now and its job ends.
+            for (int c = 0; c < lanes; ++c)
+                spectra[(std::size_t) c] = frameSpectra[spectrumIndex (c, jobFrame)].get();
+            transformBands (nextBlockSlot, std::clamp (numActiveBands, 0, N), spectra.data());
+            frameStage[jobFrame] = 3;
+            frameLane[jobFrame] = 0;
+            jobFrame = -1;
+        }
+        jobSummed = false;
+
+        pointFrameColumns (0);
+        pointFrameColumns (1);
+        readTileStale = true;
+    }
+
+    /** Each lane's summed output of this sample: the summed frames' block values at their
+        read positions, scaled by the fade gain. */
+    void readSums (float* sums) const noexcept
+    {
+        const int mask = fftSize - 1;
+        const int readPosition = (ringIndex + 1) & mask;
+        const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
+        // Only the lanes the jobs transform have summed blocks.
+        const int lanes = std::min (std::clamp (numLanesInUse, 0, laneCapacity), numLanes);
+        for (int c = 0; c < C; ++c)
+        {
+            float sum = 0.0f;
+            if (c < lanes && summedMemory != nullptr)
+                for (int j = 0; j < 2; ++j)
+                {
+                    const int slot = frameBlockSlot[j];
+                    if (slotSummed[(std::size_t) slot])
+                        sum += summedBlock (c, slot)[positions[j]];
+                }
+            sums[c] = outputGain != 1.0f ? sum * outputGain : sum;
+        }
+    }
+
+    float* summedMemory = nullptr;
+    std::array<float, (std::size_t) N> summedGains {};
+    bool summedWeightsStale = true;
+    bool summingAllowed = false;
+    bool jobSummed = false;
+    bool readTileStale = false;
+    std::array<bool, 4> slotSummed {};
+    std::array<int, 4> slotSummedBands {};
+    // Per slot, the gains it was summed with and the bands split off its sum since.
+    std::array<std::array<float, (std::size_t) N>, 4> slotGains {};
+    std::array<uint32_t, 4> slotSplitBands {};
+    std::array<float, (std::size_t) N> weightGains {};
 
     std::unique_ptr<RealFft> fftPlan;
     std::unique_ptr<RealFft> halfFftPlan;

@@ -59,6 +59,8 @@ TonalisGainStrip::TonalisGainStrip (TonalisProcessor& p, ManagedTimerSource& tim
     : field (p, faderRow(), this, &timers, renderer != nullptr ? nullptr : &timers), rangeLabels (0.5f, p.uiScaleParameter),
       dbLabels (0.5f, p.uiScaleParameter), processor (p)
 {
+    // While this strip exists its band bars need the engine's band signals.
+    processor.getSharedState().bandMeterViews.fetch_add (1, std::memory_order_relaxed);
     for (auto* axis : { &rangeLabels, &dbLabels })
     {
         axis->topMargin = 5;
@@ -95,6 +97,7 @@ TonalisGainStrip::~TonalisGainStrip()
 {
     // The row leaves the renderer's draw list before anything else of the strip goes.
     field.leaveRenderer();
+    processor.getSharedState().bandMeterViews.fetch_sub (1, std::memory_order_relaxed);
 }
 
 float TonalisGainStrip::uiScale() const noexcept

@@ -50,6 +50,7 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
     int ringSize = 1;
     while (ringSize < length)
         ringSize <<= 1;
+    summedStore.prepare (mainFilterBank.summedStorageFloats());
     dryRing.prepare ((std::size_t) ringSize * lanes);
     sidechainRing.prepare ((std::size_t) ringSize);
     ringMask = ringSize - 1;
@@ -251,11 +252,25 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
     // Never touch a channel pointer the caller did not pass, even if it passed fewer than prepared.
     const int channelsInUse = std::min (numChannels, std::max (channelCount, 0));
 
+    // Band signals are needed only for band meters someone sees and for the match analysis;
+    // otherwise the bank may sum the gained bands in the spectrum while no gain ramps.
+    const bool bandMetersSeen =
+        st.bandMeterViews.load (std::memory_order_relaxed) > 0 && st.showMeters && (st.inputMetersOn || st.outputMetersOn);
+    const bool bandsNeeded = bandMetersSeen || st.matchActive;
+    mainFilterBank.setSummedStorage (summedStore.get());
+
+    // Targets only move between blocks: ramps settled now stay settled for the whole block,
+    // and so do the gains the bank may sum with.
+    const bool rampsSettled = st.areRampsSettled();
+    if (rampsSettled)
+        offerSummedGains (! bandsNeeded);
+
     for (int i = 0; i < numSamples; ++i)
     {
-        st.stepParameterRamps();
+        if (! rampsSettled)
+            st.stepParameterRamps();
 
-        const float s = runSidechain (sidechain, numSidechainChannels, i);
+        const float s = st.matchActive ? runSidechain (sidechain, numSidechainChannels, i) : 0.0f;
 
         std::array<float, lanes> x {};
         for (int l = 0; l < channelsInUse; ++l)
@@ -268,7 +283,12 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         std::array<float, lanes> g {};
         for (int l = 0; l < lanes; ++l)
             g[(std::size_t) l] = inGain * x[(std::size_t) l];
-        mainFilterBank.processSample (g.data(), bandOutputs.data());
+
+        if (! rampsSettled)
+            offerSummedGains (! bandsNeeded);
+        std::array<float, lanes> summed {};
+        const bool bandValuesRead = mainFilterBank.processSampleSummed (g.data(), bandOutputs.data(), summed.data());
+        const bool bandsComplete = ! mainFilterBank.isReadingSummedFrames();
 
         std::array<float, lanes> d;
         const float* delayedEntry = dryRing.get() + (std::size_t) ((dryWriteIndex + latencySamples) & ringMask) * lanes;
@@ -276,19 +296,28 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         const float outGain = st.outputGain.current;
 
         std::array<float, lanes> wet {};
-        std::array<float, (std::size_t) N> bandMean {};
-        for (int k = 0; k < N; ++k)
+        // Filled only when something reads it: clearing it every sample costs more than
+        // the whole summed path's own work.
+        std::array<float, (std::size_t) N> bandMean;
+        if (! bandValuesRead && bandsComplete)
+            bandMean.fill (0.0f);
+        if (bandValuesRead)
         {
-            const float gain = st.bandGain[(std::size_t) k].current;
-            float sum = 0.0f;
-            for (int l = 0; l < lanes; ++l)
+            for (int k = 0; k < N; ++k)
             {
-                const float m = bandOutputs[(std::size_t) (k * lanes + l)] * bandLaneMask[(std::size_t) (k * lanes + l)];
-                wet[(std::size_t) l] += gain * m;
-                sum += m;
+                const float gain = st.bandGain[(std::size_t) k].current;
+                float sum = 0.0f;
+                for (int l = 0; l < lanes; ++l)
+                {
+                    const float m = bandOutputs[(std::size_t) (l * N + k)] * bandLaneMask[(std::size_t) (k * lanes + l)];
+                    wet[(std::size_t) l] += gain * m;
+                    sum += m;
+                }
+                bandMean[(std::size_t) k] = sum * laneScale;
             }
-            bandMean[(std::size_t) k] = sum * laneScale;
         }
+        for (int l = 0; l < lanes; ++l)
+            wet[(std::size_t) l] += summed[(std::size_t) l];
 
         std::array<float, lanes> y {};
         float dryMean = 0.0f;
@@ -327,11 +356,28 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         for (int l = 0; l < std::min (numChannels, (int) TonalisSharedState::numLanes); ++l)
         {
             const auto lane = (std::size_t) l;
-            st.inputPeakChannel[lane]->pushValue (inputPeak[lane]);
-            st.inputRmsChannel[lane]->pushValue (rootOf (inputPower[lane]));
-            st.outputPeakChannel[lane]->pushValue (outputPeak[lane]);
-            st.outputRmsChannel[lane]->pushValue (rootOf (outputPower[lane]));
+            float* values = laneMeterValues.data() + (std::size_t) (l * 4 * meterChunk + laneMeterCount);
+            values[0] = inputPeak[lane];
+            values[meterChunk] = rootOf (inputPower[lane]);
+            values[2 * meterChunk] = outputPeak[lane];
+            values[3 * meterChunk] = rootOf (outputPower[lane]);
         }
+        if (++laneMeterCount == meterChunk)
+            flushLaneMeters();
+
+        // Until every frame read holds band blocks the band values are partial: the band
+        // meters then read 0 (pushed in one go later) and the match analysis waits.
+        if (! bandsComplete)
+        {
+            if (heldBandMeterSamples == 0)
+            {
+                flushBandMeters();
+                bandPeak.fill (0.0f);
+            }
+            ++heldBandMeterSamples;
+            continue;
+        }
+        pushHeldBandMeters();
 
         const bool showInput = st.inputMetersOn && st.showMeters;
         const bool showOutput = st.outputMetersOn && st.showMeters;
@@ -345,13 +391,71 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         {
             const auto band = (std::size_t) k;
             const float outputScale = st.active ? st.bandGain[band].current : 1.0f;
-            st.bandInputChannel[band]->pushValue (showInput ? bandPeak[band] : 0.0f);
-            st.bandOutputChannel[band]->pushValue (showOutput ? bandPeak[band] * outputScale : 0.0f);
+            float* values = bandMeterValues.data() + (std::size_t) (k * 2 * meterChunk + bandMeterCount);
+            values[0] = showInput ? bandPeak[band] : 0.0f;
+            values[meterChunk] = showOutput ? bandPeak[band] * outputScale : 0.0f;
         }
+        if (++bandMeterCount == meterChunk)
+            flushBandMeters();
 
         if (st.matchActive)
             writeMatchRatios (&dryMean, bandMean.data(), s);
     }
+    flushLaneMeters();
+    flushBandMeters();
+    pushHeldBandMeters();
+}
+
+template <int N> void TonalisAlgorithm<N>::flushLaneMeters() noexcept
+{
+    auto& st = sharedState;
+    for (int l = 0; l < std::min (numChannels, (int) TonalisSharedState::numLanes); ++l)
+    {
+        const auto lane = (std::size_t) l;
+        const float* values = laneMeterValues.data() + (std::size_t) (l * 4 * meterChunk);
+        st.inputPeakChannel[lane]->pushValues (values, laneMeterCount);
+        st.inputRmsChannel[lane]->pushValues (values + meterChunk, laneMeterCount);
+        st.outputPeakChannel[lane]->pushValues (values + 2 * meterChunk, laneMeterCount);
+        st.outputRmsChannel[lane]->pushValues (values + 3 * meterChunk, laneMeterCount);
+    }
+    laneMeterCount = 0;
+}
+
+template <int N> void TonalisAlgorithm<N>::flushBandMeters() noexcept
+{
+    for (int k = 0; k < std::min (numBands, (int) TonalisSharedState::usedBands); ++k)
+    {
+        const float* values = bandMeterValues.data() + (std::size_t) (k * 2 * meterChunk);
+        sharedState.bandInputChannel[(std::size_t) k]->pushValues (values, bandMeterCount);
+        sharedState.bandOutputChannel[(std::size_t) k]->pushValues (values + meterChunk, bandMeterCount);
+    }
+    bandMeterCount = 0;
+}
+
+template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded) noexcept
+{
+    // The gains as this sample applies them to the band values (lane 0's mask row: the bank
+    // itself silences the lanes out of use); a gain still moving rules summing out.
+    bool gainsSettled = true;
+    for (int k = 0; k < N; ++k)
+    {
+        const auto& gain = sharedState.bandGain[(std::size_t) k];
+        summedGains[(std::size_t) k] = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
+        gainsSettled = gainsSettled && gain.current == gain.target;
+    }
+    mainFilterBank.setSummedGains (summedGains.data(), gainsSettled && bandsUnneeded);
+}
+
+template <int N> void TonalisAlgorithm<N>::pushHeldBandMeters() noexcept
+{
+    if (heldBandMeterSamples == 0)
+        return;
+    for (int k = 0; k < std::min (numBands, (int) TonalisSharedState::usedBands); ++k)
+    {
+        sharedState.bandInputChannel[(std::size_t) k]->pushRepeated (0.0f, heldBandMeterSamples);
+        sharedState.bandOutputChannel[(std::size_t) k]->pushRepeated (0.0f, heldBandMeterSamples);
+    }
+    heldBandMeterSamples = 0;
 }
 
 template class TonalisAlgorithm<4>;

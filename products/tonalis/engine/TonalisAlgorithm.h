@@ -19,6 +19,12 @@
     into the same bands and measures long-term band levels of both signals, from which it
     writes one reference-to-main ratio per band for the match function.
 
+    The band signals themselves are needed only by band meters someone sees and by the
+    match analysis. Without those, and while no band gain ramps, the main bank sums the
+    gained bands in the spectrum (one inverse transform per lane rather than one per band);
+    a band gain that starts to move has that band split off the summed frames still being
+    read at once, so the output is the band-by-band sum on every sample either way.
+
     Threads: construction, prepare() and destruction on the processor's thread while no audio
     runs (they allocate); process() and reset() on the audio thread (no allocation, no lock
     beyond a bank redesign's own mutex). */
@@ -88,9 +94,30 @@ private:
     // all engines. The dry ring holds `lanes` floats per entry.
     PooledSignal dryRing { sharedState.signalPool, TonalisSharedState::dryRingSlot };
     PooledSignal sidechainRing { sharedState.signalPool, TonalisSharedState::sidechainRingSlot };
+    // What the main bank keeps for its summed output (see FilterBankModuleDSP), held once too.
+    PooledSignal summedStore { sharedState.signalPool, TonalisSharedState::summedStoreSlot };
     int dryWriteIndex = 0, sidechainWriteIndex = 0, ringMask = 0;
 
-    std::array<float, (std::size_t) (N* lanes)> bandOutputs {};
+    /** Hands the bank the band gains of this sample, and whether it may sum with them. */
+    void offerSummedGains (bool bandsUnneeded) noexcept;
+    /** Hands the meter values collected since the last flush to the display channels, in
+        one run per channel (the same entries as pushing them one by one). */
+    void flushLaneMeters() noexcept;
+    void flushBandMeters() noexcept;
+    /** Pushes the zeros the band meters got while their values were not read (count
+        samples), before any later value. */
+    void pushHeldBandMeters() noexcept;
+
+    std::array<float, (std::size_t) (N* lanes)> bandOutputs {}; // lane-major
+    std::array<float, (std::size_t) N> summedGains {};
+    int heldBandMeterSamples = 0;
+
+    // Meter values of up to meterChunk samples, per channel in a row of their own: four
+    // per lane (input peak and RMS, output peak and RMS), two per band (input, output).
+    static constexpr int meterChunk = 32;
+    std::array<float, (std::size_t) (TonalisSharedState::numLanes * 4 * meterChunk)> laneMeterValues {};
+    std::array<float, (std::size_t) (TonalisSharedState::usedBands * 2 * meterChunk)> bandMeterValues {};
+    int laneMeterCount = 0, bandMeterCount = 0;
     std::array<float, (std::size_t) N> sidechainBands {};
 };
 

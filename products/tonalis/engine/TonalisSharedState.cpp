@@ -40,6 +40,16 @@ void TonalisSharedState::stepParameterRamps() noexcept
         g.advance();
 }
 
+bool TonalisSharedState::areRampsSettled() const noexcept
+{
+    // A value on its target stays there (a NaN never equals its target, so it still steps).
+    bool settled = inputGain.current == inputGain.target && outputGain.current == outputGain.target
+                   && deltaMix.current == deltaMix.target && directMix.current == directMix.target;
+    for (const auto& g : bandGain)
+        settled = settled && g.current == g.target;
+    return settled;
+}
+
 void TonalisSharedState::setBandGainStep (float step) noexcept
 {
     for (auto& g : bandGain)

@@ -38,6 +38,10 @@ public:
         their targets. Audio thread, once per sample. */
     void stepParameterRamps() noexcept;
 
+    /** True when every value stepParameterRamps() moves already sits on its target, so
+        that steps change nothing until a target moves. Audio thread. */
+    bool areRampsSettled() const noexcept;
+
     /** Sets every band gain's step (linear gain per sample). Audio thread or before play. */
     void setBandGainStep (float step) noexcept;
 
@@ -52,6 +56,10 @@ public:
     bool inputMetersOn = true;
     bool outputMetersOn = true;
     bool showMeters = true;
+    /** Editor views that show the band meters: while none does (and Match EQ is off), the
+        engine needs no band signals and sums the gained bands in the spectrum instead.
+        Message thread writes, audio thread reads. */
+    std::atomic<int> bandMeterViews { 0 };
     bool resetRequested = false;
     /** The Match EQ switch as the engines see it: an engine starts a new analysis when it
         finds this on after having seen it off, and stops measuring when it goes off. */
@@ -84,6 +92,8 @@ public:
     /** Slots of signalPool: every engine's dry ring, and its sidechain ring. */
     static constexpr int dryRingSlot = 2;
     static constexpr int sidechainRingSlot = 3;
+    /** Slot of signalPool: every engine's summed-output store of its main bank. */
+    static constexpr int summedStoreSlot = 4;
     /** The streaming signal of the engines' filter banks, held once for all of them
         (only one engine runs at a time; see EngineSignalPool). Declared before the
         engines that use it, so it outlives them. */
