@@ -3,6 +3,7 @@
 #include "DisplayLock.h"
 #include "DisplaySurface.h"
 #include "MeterDisplayBase.h"
+#include "RedrawCheck.h"
 #include "SoftClipCurve.h"
 
 #include <editor/ManagedOpenGLComponent.h>
@@ -66,6 +67,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void renderOpenGL() override;
+    /** Follows the settings and the display's place, and draws it again (a frame in
+        OpenGL mode) only when a channel has new entries or something it shows changed. */
     void managedTimerCallback() override;
 
     /** The sampled curve: input x and output of the positive and negative half for the
@@ -114,4 +117,5 @@ private:
     std::atomic<bool> openGLMode { true };
     bool alternateBackground = false;
     DisplaySurface::Placement placement;
+    RedrawCheck redrawCheck;
 };
