@@ -231,12 +231,8 @@ TEST_F (BandPageStage, TransientPageResetsTo100PercentAndReadsItsOwnChannels)
 TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes)
 {
     altivo_test::set (*processor, "useOGL", 1.0f);
-    auto gl = std::make_unique<OpenGLStage> (*processor);
-    gl->setLookAndFeel (&lookAndFeel);
-    gl->setBounds (0, 0, 1000, 400);
-    gl->setVisible (true);
-    gl->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return gl->decided; }, 3000));
+    auto gl = openOpenGLStage (*processor, lookAndFeel, 1000, 400);
+    ASSERT_TRUE (gl->decided);
     if (! gl->openGL)
         GTEST_SKIP() << "no OpenGL context on this display";
 
@@ -321,12 +317,8 @@ std::vector<bool> barMask (const juce::Image& image, juce::Colour background)
 TEST_F (BandPageStage, InOpenGLModeTheBandBarsDrawWhereSoftwareDrawsThemOnceThePageIsShown)
 {
     altivo_test::set (*processor, "useOGL", 1.0f);
-    auto gl = std::make_unique<ReadBackStage> (*processor);
-    gl->setLookAndFeel (&lookAndFeel);
-    gl->setBounds (0, 0, 1000, 400);
-    gl->setVisible (true);
-    gl->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return gl->decided; }, 3000));
+    auto gl = openOpenGLStage<ReadBackStage> (*processor, lookAndFeel, 1000, 400);
+    ASSERT_TRUE (gl->decided);
     if (! gl->openGL)
         GTEST_SKIP() << "no OpenGL context on this display";
     const auto background = lookAndFeel.findColour (OrvaneLookAndFeel::backgroundColourId);
