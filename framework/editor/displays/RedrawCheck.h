@@ -16,12 +16,18 @@ public:
     /** Something the display shows changed: the next takeChange answers true. */
     void markChanged() noexcept { changed = true; }
 
-    /** True when a channel was written since the last call, the source list changed
-        size, or markChanged was called; records the write indices and clears the mark.
+    /** True when a channel was written since the last call (its write index or newest
+        entry moved), the source list changed size, or markChanged was called; records
+        what it saw and clears the mark.
         Allocates only when the number of sources grows. */
     bool takeChange (const std::vector<DisplayChannelMutableBase*>& sources);
 
 private:
-    std::vector<int> lastWriteIndices;
+    struct Seen
+    {
+        int writeIndex = -1;
+        MinMaxEntry newest;
+    };
+    std::vector<Seen> seen;
     bool changed = true;
 };
