@@ -20,18 +20,20 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
-const char* usage = R"(usage: orvane-editor-cost --plugin <bundle> [--seconds <s>] [--clicks <n>]
-                          [--click-a <x,y>] [--click-b <x,y>] [--watch <x,y,w,h>]
+const char* usage = R"(usage: orvane-editor-cost --plugin <bundle> [--seconds <s>] [--audio on|off]
+                          [--clicks <n>] [--click-a <x,y>] [--click-b <x,y>]
+                          [--watch <x,y,w,h>]
 
 Opens the editor of the .vst3 bundle on a window of this host (an X display is
-needed) with audio running on a thread of its own, once with "Use OpenGL" off and
-once on, and prints the process's CPU use (percent of one core) while the window
-is shown and while it is unmapped. Then it clicks n times (default 20; 0 skips),
-in turn at point b and point a of the editor, and prints the median and range of
-the time from each click to the changed pixels of the watched area on screen. The
-defaults are the TRANSIENT and CLIPPER page tabs of Altivo at scale 1 (clear of
-the tour a fresh install shows) and the page area below them. Point HOME at a scratch folder. On a machine whose OpenGL is
-a software rasteriser the editor draws in software unless
+needed) with audio running on a thread of its own (--audio off: no blocks at all,
+so the meters get nothing new), once with "Use OpenGL" off and once on, and prints
+the process's CPU use (percent of one core) while the window is shown and while it
+is unmapped. Then it clicks n times (default 20; 0 skips), in turn at point b and
+point a of the editor, and prints the median and range of the time from each
+click to the changed pixels of the watched area on screen. The defaults are the
+TRANSIENT and CLIPPER page tabs of Altivo at scale 1 (clear of the tour a fresh
+install shows) and the page area below them. Point HOME at a scratch folder. On a
+machine whose OpenGL is a software rasteriser the editor draws in software unless
 ORVANE_ALLOW_SOFTWARE_OPENGL=1 is set.
 )";
 
@@ -88,6 +90,7 @@ int main (int argc, char** argv)
     juce::File bundle;
     double seconds = 5.0;
     int clicks = 20;
+    bool withAudio = true;
     juce::Point<int> clickA { 663, 381 }, clickB { 807, 381 };
     juce::Rectangle<int> watched { 100, 420, 800, 300 };
     const auto numbers = [] (const juce::String& text) {
@@ -105,6 +108,8 @@ int main (int argc, char** argv)
             bundle = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else if (arg == "--seconds")
             seconds = juce::jlimit (0.5, 600.0, value.getDoubleValue());
+        else if (arg == "--audio")
+            withAudio = value != "off";
         else if (arg == "--clicks")
             clicks = juce::jlimit (0, 1000, value.getIntValue());
         else if (const auto v = numbers (value); (arg == "--click-a" || arg == "--click-b") && v.size() == 2)
@@ -137,6 +142,11 @@ int main (int argc, char** argv)
             juce::Random random (1);
             while (running.load())
             {
+                if (! withAudio)
+                {
+                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                    continue;
+                }
                 for (int c = 0; c < buffer.getNumChannels(); ++c)
                     for (int s = 0; s < buffer.getNumSamples(); ++s)
                         buffer.setSample (c, s, random.nextFloat() - 0.5f);
