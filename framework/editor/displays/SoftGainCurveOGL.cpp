@@ -325,6 +325,9 @@ void SoftGainCurveOGL::managedTimerCallback()
         const std::lock_guard<DisplayLock> lock (displayLock);
         const auto moved = placement.update (*this, *this);
         changed = redrawCheck.takeChange (sources) || moved;
+        // After the last change the trail still fades out, one frame a tick.
+        trailFramesLeft = changed ? static_cast<int> (trail.size()) : juce::jmax (0, trailFramesLeft - 1);
+        changed = changed || (openGLMode && trailFramesLeft > 0);
     }
     if (changed)
         DisplaySurface::redraw (*this, *this, openGLMode);

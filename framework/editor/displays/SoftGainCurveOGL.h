@@ -103,6 +103,7 @@ private:
     SoftClipCurve positiveCurve, negativeCurve;
     std::vector<std::array<float, 4>> trail;
     int trailWriteIndex = 0;
+    int trailFramesLeft = 0;
     float pointInset = 0.0f;
     float clearColour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     juce::Image curveImage;
