@@ -22,6 +22,8 @@ render_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   xvfb lilv-utils jalv jackd2 libsndfile1-dev xxhash sox
+  # the editor-cost tool synthesises clicks through the X test extension
+  libxtst-dev
   python3 python3-numpy python3-scipy chromium xauth
   # peers the tests and benchmarks compare with, run as black boxes
   calf-plugins lsp-plugins-lv2

@@ -69,6 +69,12 @@ void ManagedOpenGLRenderer::triggerRepaint()
         context->triggerRepaint();
 }
 
+void ManagedOpenGLRenderer::drawRequestedFrame (bool frameComing)
+{
+    if (frameRequested.exchange (false) && ! frameComing)
+        triggerRepaint();
+}
+
 void ManagedOpenGLRenderer::setDrawingPaused (bool shouldPause)
 {
     if (paused.exchange (shouldPause) && ! shouldPause)

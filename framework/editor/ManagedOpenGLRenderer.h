@@ -17,8 +17,11 @@
     mode. The pages built there get the renderer from the editor that owns it; nothing
     outside the editor keeps a pointer to it. In OpenGL mode each
     frame clears the surface and draws every registered display; the editor's
-    ordinary components are painted over it. Frames are drawn on demand: a repaint
-    of any component, or triggerRepaint, asks for one.
+    ordinary components are painted over it. Frames are drawn only when something on
+    them changed: a repaint of any component or triggerRepaint asks for one at once;
+    a display with new data calls requestFrame, and the tick turns all requests made
+    since the last tick into one frame (drawRequestedFrame), so displays never draw
+    faster than the tick, and a page whose displays have nothing new draws none.
 
     The draw list is guarded by a lock of the renderer's, held by a frame while it
     walks the list and by the message thread while it adds or removes a display, so
@@ -52,8 +55,17 @@ public:
         machine's OpenGL is a software rasteriser. Message thread. */
     bool fellBackFromSoftwareOpenGL() const noexcept { return softwareOpenGLRefused; }
 
-    /** Asks for a frame; does nothing without a context or while drawing is paused. Any thread. */
+    /** Asks for a frame at once; does nothing without a context or while drawing is paused. Any thread. */
     void triggerRepaint();
+
+    /** Notes that a display has something new to draw; the next drawRequestedFrame
+        asks for the frame. Many requests before it make one frame. Any thread. */
+    void requestFrame() noexcept { frameRequested.store (true); }
+    /** Once per tick: asks for one frame when a display requested one since the last
+        call (not while paused; the request is then dropped, resuming draws a whole
+        frame anyway). frameComing: a repaint made just before already asks for a
+        frame, which draws the displays too, so none is asked for twice. Message thread. */
+    void drawRequestedFrame (bool frameComing = false);
 
     /** While paused (the editor hidden) no frame is asked for and a frame JUCE still
         runs draws nothing; resuming asks for a whole frame at once. Message thread. */
@@ -95,6 +107,7 @@ private:
     juce::Component* const target;
     std::array<std::atomic<float>, 4> clearColour { { 0.0f, 0.0f, 0.0f, 0.0f } };
     std::atomic<bool> paused { false };
+    std::atomic<bool> frameRequested { false };
     bool softwareOpenGLRefused = false;
     std::atomic<int> framesDrawn { 0 };
     const bool useOpenGL;

@@ -329,6 +329,9 @@ void ScalableMultiPageOpenGLEditor::timerCallback()
 {
     updateShownState();
     ManagedTimerSource::timerCallback();
+    // The displays that found something new during this tick share one frame, the
+    // frame the tick's last repaints ask for when there were any.
+    drawRequestedFrame (didLastTickRepaint());
 }
 
 void ScalableMultiPageOpenGLEditor::updateShownState()

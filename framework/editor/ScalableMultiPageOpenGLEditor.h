@@ -71,7 +71,8 @@ public:
     void initialiseUI (bool openGL) override;
     /** Each tick first checks whether the editor's window can be seen: while it cannot,
         nothing that only draws ticks and OpenGL draws nothing; when it can again, the
-        whole editor is repainted at once. */
+        whole editor is repainted at once. Last, the frame the displays asked for during
+        the tick is drawn (one at most). */
     void timerCallback() override;
     /** The sync check keeps the editor's state current: it ticks while hidden. */
     bool ticksWhileHidden() const override { return true; }

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-ManagedTimerSource::ManagedTimerSource() = default;
+ManagedTimerSource::ManagedTimerSource()
+{
+    repaints.reserve (16);
+}
 
 ManagedTimerSource::~ManagedTimerSource()
 {
@@ -42,6 +45,16 @@ void ManagedTimerSource::unregisterTimer (TickParticipant* timer) noexcept
         std::replace (walk.begin(), walk.end(), timer, static_cast<TickParticipant*> (nullptr));
 }
 
+void ManagedTimerSource::repaintAfterTick (juce::Component& component)
+{
+    if (! ticking)
+    {
+        component.repaint();
+        return;
+    }
+    repaints.emplace_back (&component);
+}
+
 void ManagedTimerSource::timerCallback()
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -59,6 +72,14 @@ void ManagedTimerSource::timerCallback()
         {
             source.ticking = false;
             source.walk.clear();
+            source.lastTickRepainted = false;
+            for (auto& component : source.repaints)
+                if (component != nullptr)
+                {
+                    component->repaint();
+                    source.lastTickRepainted = true;
+                }
+            source.repaints.clear();
             if (source.walk.capacity() < source.timers.capacity())
                 source.walk.reserve (source.timers.capacity());
         }

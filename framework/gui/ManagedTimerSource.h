@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <vector>
 
 class ManagedTimer;
@@ -14,7 +15,8 @@ class TickParticipant;
     and may create new participants: the tick walks a snapshot of the registrations
     taken when it began, skips entries removed since, and leaves timers registered
     during the tick for the next one. A tick allocates nothing as long as no
-    registration happens inside it.
+    registration happens inside it and at most 16 components ask to be repainted
+    after it (each once watched for deletion, which allocates the first time).
 
     Message thread only. */
 class ManagedTimerSource : public juce::Timer
@@ -38,6 +40,14 @@ public:
     void setTicksShown (bool isShown) noexcept { ticksShown = isShown; }
     bool areTicksShown() const noexcept { return ticksShown; }
 
+    /** Repaints the component once every participant of this tick has run, at once
+        when called outside a tick. A tick's repaints then come together: in OpenGL mode
+        the frame the first one asks for finds the others made, so a tick draws one
+        frame, not two. A component gone by then is skipped. Message thread. */
+    void repaintAfterTick (juce::Component& component);
+    /** True when the last tick ended with a repaint repaintAfterTick asked for. */
+    bool didLastTickRepaint() const noexcept { return lastTickRepainted; }
+
     /** Number of registered participants. */
     int getNumTimers() const noexcept { return static_cast<int> (timers.size()); }
 
@@ -52,7 +62,9 @@ private:
     std::vector<TickParticipant*> timers;
     // The walk of the current tick; entries removed meanwhile are set to null.
     std::vector<TickParticipant*> walk;
+    std::vector<juce::Component::SafePointer<juce::Component>> repaints;
     bool ticking = false;
+    bool lastTickRepainted = false;
     bool ticksShown = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ManagedTimerSource)

@@ -1,7 +1,9 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 // What an open editor costs its host: a built plug-in's editor on a window of this
 // host, audio running, the process's CPU time measured while the window is shown and
-// while it is unmapped (minimised), in software and OpenGL drawing.
+// while it is unmapped (minimised), in software and OpenGL drawing; then the time from
+// a click to the changed pixels on screen.
+#include "hosting/ClickToPixels.h"
 #include "hosting/PluginHost.h"
 
 #include <sys/resource.h>
@@ -18,13 +20,20 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
-const char* usage = R"(usage: orvane-editor-cost --plugin <bundle> [--seconds <s>]
+const char* usage = R"(usage: orvane-editor-cost --plugin <bundle> [--seconds <s>] [--audio on|off]
+                          [--clicks <n>] [--click-a <x,y>] [--click-b <x,y>]
+                          [--watch <x,y,w,h>]
 
 Opens the editor of the .vst3 bundle on a window of this host (an X display is
-needed) with audio running on a thread of its own, once with "Use OpenGL" off and
-once on, and prints the process's CPU use (percent of one core) while the window
-is shown and while it is unmapped. Point HOME at a scratch folder. On a machine
-whose OpenGL is a software rasteriser the editor draws in software unless
+needed) with audio running on a thread of its own (--audio off: no blocks at all,
+so the meters get nothing new), once with "Use OpenGL" off and once on, and prints
+the process's CPU use (percent of one core) while the window is shown and while it
+is unmapped. Then it clicks n times (default 20; 0 skips), in turn at point b and
+point a of the editor, and prints the median and range of the time from each
+click to the changed pixels of the watched area on screen. The defaults are the
+TRANSIENT and CLIPPER page tabs of Altivo at scale 1 (clear of the tour a fresh
+install shows) and the page area below them. Point HOME at a scratch folder. On a
+machine whose OpenGL is a software rasteriser the editor draws in software unless
 ORVANE_ALLOW_SOFTWARE_OPENGL=1 is set.
 )";
 
@@ -48,6 +57,23 @@ double measure (double seconds)
     return 100.0 * (cpuSeconds() - cpuStart) / wall;
 }
 
+/** Times clicks that switch the editor between two states, alternating b and a. */
+hosting::ClickToPixels::Summary timeClicks (juce::Component& window, int clicks, juce::Point<int> a, juce::Point<int> b,
+                                            juce::Rectangle<int> watched)
+{
+    const auto origin = window.getScreenPosition();
+    hosting::ClickToPixels clicker (watched + origin, 0.05);
+    // The first click only puts the editor in state a.
+    clicker.clickAndWait (a + origin);
+    std::vector<double> times;
+    for (int i = 0; i < clicks; ++i)
+    {
+        times.push_back (clicker.clickAndWait ((i % 2 == 0 ? b : a) + origin));
+        measure (0.2);
+    }
+    return hosting::ClickToPixels::summarise (times);
+}
+
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
 {
     for (auto* p : plugin.getParameters())
@@ -63,6 +89,18 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     juce::File bundle;
     double seconds = 5.0;
+    int clicks = 20;
+    bool withAudio = true;
+    juce::Point<int> clickA { 663, 381 }, clickB { 807, 381 };
+    juce::Rectangle<int> watched { 100, 420, 800, 300 };
+    const auto numbers = [] (const juce::String& text) {
+        juce::StringArray parts;
+        parts.addTokens (text, ",", {});
+        std::vector<int> values;
+        for (const auto& part : parts)
+            values.push_back (part.getIntValue());
+        return values;
+    };
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const juce::String arg (argv[i]), value (argv[i + 1]);
@@ -70,6 +108,14 @@ int main (int argc, char** argv)
             bundle = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else if (arg == "--seconds")
             seconds = juce::jlimit (0.5, 600.0, value.getDoubleValue());
+        else if (arg == "--audio")
+            withAudio = value != "off";
+        else if (arg == "--clicks")
+            clicks = juce::jlimit (0, 1000, value.getIntValue());
+        else if (const auto v = numbers (value); (arg == "--click-a" || arg == "--click-b") && v.size() == 2)
+            (arg == "--click-a" ? clickA : clickB) = { v[0], v[1] };
+        else if (arg == "--watch" && v.size() == 4)
+            watched = { v[0], v[1], v[2], v[3] };
     }
     if (bundle == juce::File())
     {
@@ -96,6 +142,11 @@ int main (int argc, char** argv)
             juce::Random random (1);
             while (running.load())
             {
+                if (! withAudio)
+                {
+                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                    continue;
+                }
                 for (int c = 0; c < buffer.getNumChannels(); ++c)
                     for (int s = 0; s < buffer.getNumSamples(); ++s)
                         buffer.setSample (c, s, random.nextFloat() - 0.5f);
@@ -127,6 +178,16 @@ int main (int argc, char** argv)
 
         std::cout << (openGL ? "OpenGL  " : "software") << ": shown " << juce::String (shown, 1) << " %, hidden "
                   << juce::String (hidden, 1) << " % of one core\n";
+        if (clicks > 0)
+        {
+            const auto times = timeClicks (window, clicks, clickA, clickB, watched);
+            std::cout << "          click to pixels: median " << juce::String (times.medianMs, 1) << " ms, range "
+                      << juce::String (times.minimumMs, 1) << " - " << juce::String (times.maximumMs, 1) << " ms over "
+                      << (clicks - times.missed) << " clicks";
+            if (times.missed > 0)
+                std::cout << " (" << times.missed << " without a change in 3 s)";
+            std::cout << "\n";
+        }
 
         hosting::closeHostedEditor (*plugin, editor);
         running = false;

@@ -29,6 +29,7 @@ void BarMeterDisplayOGL::addBandSource (DisplayChannelMutableBase* channel, juce
     barCount = juce::jmax (barCount, bandIndex + 1);
     sources.push_back (channel);
     records.push_back ({ initialReaderIndex (*channel), style, widthFactor, offset, colour, bandIndex, useMean });
+    redrawCheck.markChanged();
 }
 
 void BarMeterDisplayOGL::highlightBand (int band)
@@ -36,6 +37,7 @@ void BarMeterDisplayOGL::highlightBand (int band)
     const std::lock_guard<DisplayLock> lock (displayLock);
     for (auto& record : records)
         record.colour = record.colour.withAlpha (static_cast<juce::uint8> (band < 0 || record.bandIndex == band ? 255 : 128));
+    redrawCheck.markChanged();
 }
 
 void BarMeterDisplayOGL::setBandAlpha (int band, juce::uint8 alpha)
@@ -44,6 +46,7 @@ void BarMeterDisplayOGL::setBandAlpha (int band, juce::uint8 alpha)
     for (auto& record : records)
         if (record.bandIndex == band)
             record.colour = record.colour.withAlpha (alpha);
+    redrawCheck.markChanged();
 }
 
 void BarMeterDisplayOGL::setActive (bool active)
@@ -57,6 +60,7 @@ void BarMeterDisplayOGL::setRangeWithSkew (float minimum, float maximum, float s
     const std::lock_guard<DisplayLock> lock (displayLock);
     MeterDisplayBase::setRange (minimum, maximum);
     scale.setRange (minimum, maximum, skewAmount);
+    redrawCheck.markChanged();
 }
 
 bool BarMeterDisplayOGL::clearSources()
@@ -65,6 +69,7 @@ bool BarMeterDisplayOGL::clearSources()
     MeterDisplayBase::clearSources();
     records.clear();
     barCount = 0;
+    redrawCheck.markChanged();
     return true;
 }
 
@@ -80,6 +85,7 @@ bool BarMeterDisplayOGL::removeSource (int index)
         highest = juce::jmax (highest, record.bandIndex);
     if (removedBand > highest)
         barCount = highest + 1;
+    redrawCheck.markChanged();
     return true;
 }
 
@@ -102,6 +108,7 @@ void BarMeterDisplayOGL::lookAndFeelChanged()
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
     DisplaySurface::toClearColour (findColour (0x20000000), clearColour);
+    redrawCheck.markChanged();
 }
 
 void BarMeterDisplayOGL::resized()
@@ -197,11 +204,14 @@ void BarMeterDisplayOGL::renderOpenGL()
 
 void BarMeterDisplayOGL::managedTimerCallback()
 {
+    bool changed = false;
     {
         const std::lock_guard<DisplayLock> lock (displayLock);
-        placement.update (*this, *this);
+        const auto moved = placement.update (*this, *this);
+        changed = redrawCheck.takeChange (sources) || moved;
     }
-    repaint();
+    if (changed)
+        DisplaySurface::redraw (*this, *this, openGLMode);
 }
 
 void BarMeterDisplayOGL::setFrameShading (bool shouldShade, int depth)

@@ -5,6 +5,7 @@
 #include "DisplaySurface.h"
 #include "FrameShading.h"
 #include "MeterDisplayBase.h"
+#include "RedrawCheck.h"
 #include "SkewedLevelScale.h"
 #include "TextOverlayComponent.h"
 
@@ -61,6 +62,8 @@ public:
     void resized() override;
     void paint (juce::Graphics&) override;
     void renderOpenGL() override;
+    /** Takes the display's place on screen and draws it again (a frame in OpenGL
+        mode) only when a channel has new entries or something it shows changed. */
     void managedTimerCallback() override;
 
     void setOpenGLMode (bool shouldUseOpenGL) { openGLMode = shouldUseOpenGL; }
@@ -96,4 +99,5 @@ private:
     int barCount = 0;
     SkewedLevelScale scale;
     DisplaySurface::Placement placement;
+    RedrawCheck redrawCheck;
 };

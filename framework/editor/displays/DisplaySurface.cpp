@@ -70,10 +70,22 @@ void beginLegacyDrawing (juce::Rectangle<int> area)
     glLoadIdentity();
     glViewport (area.getX(), area.getY(), area.getWidth(), area.getHeight());
 }
-void Placement::update (const juce::Component& component, const ManagedOpenGLComponent& display)
+void redraw (juce::Component& component, ManagedOpenGLComponent& display, bool openGLMode)
 {
-    area = openGLArea (component, display);
-    showing = component.isShowing();
+    if (! openGLMode)
+        component.repaint();
+    else if (auto* renderer = display.getRenderer())
+        renderer->requestFrame();
+}
+
+bool Placement::update (const juce::Component& component, const ManagedOpenGLComponent& display)
+{
+    const auto newArea = openGLArea (component, display);
+    const auto nowShowing = component.isShowing();
+    const auto moved = newArea != area || nowShowing != showing;
+    area = newArea;
+    showing = nowShowing;
+    return moved;
 }
 
 juce::Rectangle<int> Placement::physicalArea() const

@@ -33,6 +33,10 @@ float currentRenderingScale();
     blending, an orthographic projection and a viewport over area (physical pixels,
     y from the bottom). OpenGL thread. */
 void beginLegacyDrawing (juce::Rectangle<int> area);
+/** Has the display drawn again: in OpenGL mode through the frame its renderer draws
+    on the next tick (none without a renderer), otherwise by a repaint. Message thread. */
+void redraw (juce::Component& component, ManagedOpenGLComponent& display, bool openGLMode);
+
 /** Where and whether an OpenGL display's frames draw: taken on the message thread
     (each tick and on resize), read by the frames. The owner guards it with its lock. */
 struct Placement
@@ -40,8 +44,9 @@ struct Placement
     juce::Rectangle<int> area;
     bool showing = false;
 
-    /** Message thread. */
-    void update (const juce::Component& component, const ManagedOpenGLComponent& display);
+    /** Takes the component's current place; true when the area or whether it shows
+        changed. Message thread. */
+    bool update (const juce::Component& component, const ManagedOpenGLComponent& display);
     /** The area in physical pixels of the current context. OpenGL thread. */
     juce::Rectangle<int> physicalArea() const;
 };

@@ -47,6 +47,7 @@ int SoftGainCurveOGL::addSource (DisplayChannelMutableBase* channel, juce::Colou
     const std::lock_guard<DisplayLock> lock (displayLock);
     sources.push_back (channel);
     records.push_back ({ initialReaderIndex (*channel), colour });
+    redrawCheck.markChanged();
     return getNumSources() - 1;
 }
 
@@ -73,6 +74,7 @@ bool SoftGainCurveOGL::removeSource (int index)
     if (! MeterDisplayBase::removeSource (index))
         return false;
     records.erase (records.begin() + index);
+    redrawCheck.markChanged();
     return true;
 }
 
@@ -81,6 +83,7 @@ bool SoftGainCurveOGL::clearSources()
     const std::lock_guard<DisplayLock> lock (displayLock);
     MeterDisplayBase::clearSources();
     records.clear();
+    redrawCheck.markChanged();
     return true;
 }
 
@@ -317,15 +320,17 @@ void SoftGainCurveOGL::managedTimerCallback()
         cached = settings;
         updateCurveImage();
     }
+    bool changed = false;
     {
         const std::lock_guard<DisplayLock> lock (displayLock);
-        placement.update (*this, *this);
+        const auto moved = placement.update (*this, *this);
+        changed = redrawCheck.takeChange (sources) || moved;
+        // After the last change the trail still fades out, one frame a tick.
+        trailFramesLeft = changed ? static_cast<int> (trail.size()) : juce::jmax (0, trailFramesLeft - 1);
+        changed = changed || (openGLMode && trailFramesLeft > 0);
     }
-    // OpenGL frames are drawn on demand: the display asks for one on every tick.
-    if (! openGLMode)
-        repaint();
-    else if (auto* frames = getRenderer())
-        frames->triggerRepaint();
+    if (changed)
+        DisplaySurface::redraw (*this, *this, openGLMode);
 }
 
 void SoftGainCurveOGL::lookAndFeelChanged()

@@ -3,6 +3,7 @@
 #include "DisplayLock.h"
 #include "DisplaySurface.h"
 #include "MeterDisplayBase.h"
+#include "RedrawCheck.h"
 #include "SoftClipCurve.h"
 
 #include <editor/ManagedOpenGLComponent.h>
@@ -66,6 +67,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void renderOpenGL() override;
+    /** Follows the settings and the display's place, and draws it again (a frame in
+        OpenGL mode) only when a channel has new entries or something it shows changed. */
     void managedTimerCallback() override;
 
     /** The sampled curve: input x and output of the positive and negative half for the
@@ -100,6 +103,7 @@ private:
     SoftClipCurve positiveCurve, negativeCurve;
     std::vector<std::array<float, 4>> trail;
     int trailWriteIndex = 0;
+    int trailFramesLeft = 0;
     float pointInset = 0.0f;
     float clearColour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     juce::Image curveImage;
@@ -114,4 +118,5 @@ private:
     std::atomic<bool> openGLMode { true };
     bool alternateBackground = false;
     DisplaySurface::Placement placement;
+    RedrawCheck redrawCheck;
 };

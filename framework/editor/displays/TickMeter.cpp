@@ -3,6 +3,7 @@
 #include "DisplaySurface.h"
 
 #include <core/parameters/OrvaneParameterFloat.h>
+#include <gui/ManagedTimerSource.h>
 #include <gui/WidgetDrawing.h>
 
 #include <cmath>
@@ -65,9 +66,48 @@ void TickMeter::addChannel (DisplayChannelMutableBase* channel, int columnIndex,
     column.valueLabel->setJustificationType (juce::Justification::centred);
     column.valueLabel->setFontHeight (static_cast<float> (labelHeightUnits));
     column.valueLabel->setColour (juce::Label::textColourId, colours[text]);
-    addAndMakeVisible (*column.valueLabel);
+    // Kept hidden and drawn by the meter's own paint: a shown label would ask for a
+    // repaint (in OpenGL mode a frame) of its own each time its text changes.
+    addChildComponent (*column.valueLabel);
     columns.push_back (std::move (column));
     resized();
+}
+
+void TickMeter::managedTimerCallback()
+{
+    if (! redrawCheck.takeChange (sources))
+        return;
+    // Read here, not in paint: a value label changed while the meter paints would ask
+    // for a second paint (in OpenGL mode a second frame) right after this one, which
+    // would read and change the labels again.
+    readColumns();
+    if (auto* source = getManagedTimerSource())
+        source->repaintAfterTick (*this);
+    else
+        repaint();
+}
+
+void TickMeter::readColumns()
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        readColumn (columns[i], *sources[i]);
+    showReadings();
+}
+
+void TickMeter::showReadings()
+{
+    for (auto& column : columns)
+    {
+        // The bar follows the height too, which may have changed since the reading.
+        column.barTop = TickMeterScale::levelToY (column.current, ticks, getHeight()).y;
+        const auto shown = column.useMean ? column.current : column.held;
+        const auto silent = column.useMean ? shown <= -65.0f : shown <= -80.0f;
+        const auto labelText = silent           ? juce::String (juce::CharPointer_UTF8 (TickMeterScale::minusInfinity))
+                               : column.useMean ? juce::String (juce::roundToInt (shown))
+                                                : juce::String (std::floor (shown * 10.0f + 0.5f) * 0.1f, 1);
+        column.valueLabel->setColour (juce::Label::textColourId, shown >= 0.0f ? colours[overColour] : colours[text]);
+        column.valueLabel->setText (labelText, juce::dontSendNotification);
+    }
 }
 
 void TickMeter::resetPeaks()
@@ -79,6 +119,7 @@ void TickMeter::resetPeaks()
         column.over = false;
         column.current = column.held = heldStart (column.gainReduction);
     }
+    showReadings();
     repaint();
 }
 
@@ -92,9 +133,8 @@ void TickMeter::lookAndFeelChanged()
 {
     for (int role = 0; role < numColourRoles; ++role)
         colours[static_cast<size_t> (role)] = findColour (schemeColourIds[role]);
-    for (auto& column : columns)
-        column.valueLabel->setColour (juce::Label::textColourId, colours[text]);
     rebuildImages();
+    showReadings();
     repaint();
 }
 
@@ -115,6 +155,7 @@ void TickMeter::resized()
     }
     ticks = TickMeterScale::tickPositions (getHeight(), u);
     rebuildImages();
+    showReadings();
 }
 
 void TickMeter::readColumn (Column& column, const DisplayChannelMutableBase& channel)
@@ -171,21 +212,20 @@ void TickMeter::paint (juce::Graphics& g)
                      sy1 - sy0);
     };
 
-    for (size_t i = 0; i < columns.size(); ++i)
+    // A meter on a tick is read by the tick alone; one without (a snapshot) reads here.
+    if (getManagedTimerSource() == nullptr)
+        readColumns();
+
+    for (const auto& column : columns)
     {
-        auto& column = columns[i];
-        readColumn (column, *sources[i]);
         const auto x = column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? scaleWidth : 0);
         const auto barTop = juce::jlimit (0, juce::jmax (bottomLimit, 0), column.barTop);
-        juce::String labelText;
 
         if (column.useMean)
         {
             const auto meanX = x + static_cast<int> (static_cast<float> (meanInsetUnits) * u);
             const auto top = juce::jmax (barTop, ticks[0] - 2);
             drawStrip (litImages[3], meanX, meanWidth, meanX - x, top, bottomLimit);
-            labelText = column.current <= -65.0f ? juce::String (juce::CharPointer_UTF8 (TickMeterScale::minusInfinity))
-                                                 : juce::String (juce::roundToInt (column.current));
         }
         else
         {
@@ -205,13 +245,16 @@ void TickMeter::paint (juce::Graphics& g)
                 g.setColour (colours[overColour]);
                 g.fillRect (x, ticks[0] - 2, columnWidth, 1);
             }
-            labelText = column.held <= -80.0f ? juce::String (juce::CharPointer_UTF8 (TickMeterScale::minusInfinity))
-                                              : juce::String (std::floor (column.held * 10.0f + 0.5f) * 0.1f, 1);
         }
+    }
 
-        const auto shown = column.useMean ? column.current : column.held;
-        column.valueLabel->setColour (juce::Label::textColourId, shown >= 0.0f ? colours[overColour] : colours[text]);
-        column.valueLabel->setText (labelText, juce::dontSendNotification);
+    for (const auto& column : columns)
+    {
+        auto& label = *column.valueLabel;
+        const juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (label.getPosition());
+        g.reduceClipRegion (label.getLocalBounds());
+        label.paint (g);
     }
 }
 

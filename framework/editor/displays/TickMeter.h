@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeterDisplayBase.h"
+#include "RedrawCheck.h"
 #include "TickMeterScale.h"
 
 #include <gui/ManagedTimer.h>
@@ -43,7 +44,9 @@ public:
     void lookAndFeelChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;
-    void managedTimerCallback() override { repaint(); }
+    /** Reads the channels and repaints when one has new entries: a meter fed nothing
+        stays as it is. A meter without a tick reads in paint instead. */
+    void managedTimerCallback() override;
 
     struct Column
     {
@@ -83,6 +86,10 @@ public:
 private:
     float uiScaleValue() const noexcept;
     void readColumn (Column& column, const DisplayChannelMutableBase& channel);
+    /** Reads every column, then shows the readings. */
+    void readColumns();
+    /** Places each column's bar for its reading at the current height and sets its value label. */
+    void showReadings();
     void rebuildImages();
     juce::Image buildColumnImage (juce::Colour marks, juce::Colour top, juce::Colour middle, juce::Colour bottom) const;
     juce::Image buildScaleImage() const;
@@ -100,4 +107,5 @@ private:
     std::array<juce::Colour, numColourRoles> colours;
     ValueLookAndFeel valueLookAndFeel;
     std::vector<Column> columns;
+    RedrawCheck redrawCheck;
 };

@@ -48,6 +48,7 @@ bool WaveformDisplayOGL::addLabelledSource (DisplayChannelMutableBase* channel, 
     const std::lock_guard<DisplayLock> lock (displayLock);
     sources.push_back (channel);
     traces.push_back (std::move (trace));
+    redrawCheck.markChanged();
     return true;
 }
 
@@ -62,12 +63,14 @@ void WaveformDisplayOGL::setRangeWithSkew (float minimum, float maximum, float s
     const std::lock_guard<DisplayLock> lock (displayLock);
     MeterDisplayBase::setRange (minimum, maximum);
     scale.setRange (minimum, maximum, skewAmount);
+    redrawCheck.markChanged();
 }
 
 void WaveformDisplayOGL::setSpread (bool shouldSpread)
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
     spread = shouldSpread;
+    redrawCheck.markChanged();
 }
 
 bool WaveformDisplayOGL::clearSources()
@@ -75,6 +78,7 @@ bool WaveformDisplayOGL::clearSources()
     const std::lock_guard<DisplayLock> lock (displayLock);
     MeterDisplayBase::clearSources();
     traces.clear();
+    redrawCheck.markChanged();
     return true;
 }
 
@@ -84,6 +88,7 @@ bool WaveformDisplayOGL::removeSource (int index)
     if (! MeterDisplayBase::removeSource (index))
         return false;
     traces.erase (traces.begin() + index);
+    redrawCheck.markChanged();
     return true;
 }
 
@@ -91,6 +96,7 @@ void WaveformDisplayOGL::lookAndFeelChanged()
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
     DisplaySurface::toClearColour (findColour (0x20000000), clearColour);
+    redrawCheck.markChanged();
 }
 
 void WaveformDisplayOGL::resized()
@@ -222,22 +228,23 @@ void WaveformDisplayOGL::renderOpenGL()
 
 void WaveformDisplayOGL::managedTimerCallback()
 {
-    metersShown = showMetersParameter == nullptr ? metersShownWithoutParameter.load() : showMetersParameter->getValue() >= 0.5f;
+    const auto shown =
+        showMetersParameter == nullptr ? metersShownWithoutParameter.load() : showMetersParameter->getValue() >= 0.5f;
+    auto changed = metersShown.exchange (shown) != shown;
     if (brightnessParameter != nullptr && brightnessParameter->getPlainValue() != lastBrightnessPercent)
     {
         lastBrightnessPercent = brightnessParameter->getPlainValue();
         brightness = lastBrightnessPercent * 0.01f;
         visibleEnough = lastBrightnessPercent >= 1.0f;
+        changed = true;
     }
     {
         const std::lock_guard<DisplayLock> lock (displayLock);
-        placement.update (*this, *this);
+        const auto moved = placement.update (*this, *this);
+        changed = redrawCheck.takeChange (sources) || moved || changed;
     }
-    // OpenGL frames are drawn on demand: the display asks for one on every tick.
-    if (! openGLMode)
-        repaint();
-    else if (auto* frames = getRenderer())
-        frames->triggerRepaint();
+    if (changed)
+        DisplaySurface::redraw (*this, *this, openGLMode);
 }
 
 void WaveformDisplayOGL::setFrameShading (bool shouldShade, int depth)

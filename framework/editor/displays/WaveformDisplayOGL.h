@@ -6,6 +6,7 @@
 #include "MeterDisplayBase.h"
 #include "SkewedLevelScale.h"
 #include "TextOverlayComponent.h"
+#include "RedrawCheck.h"
 #include "WaveformTrace.h"
 
 #include <editor/ManagedOpenGLComponent.h>
@@ -56,6 +57,8 @@ public:
     void resized() override;
     void paint (juce::Graphics&) override;
     void renderOpenGL() override;
+    /** Follows the parameters and the display's place, and draws it again (a frame in
+        OpenGL mode) only when a channel has new entries or something it shows changed. */
     void managedTimerCallback() override;
 
     void setOpenGLMode (bool shouldUseOpenGL) { openGLMode = shouldUseOpenGL; }
@@ -103,4 +106,5 @@ private:
     float lastBrightnessPercent = 100.0f;
     float clearColour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     DisplaySurface::Placement placement;
+    RedrawCheck redrawCheck;
 };

@@ -8,9 +8,8 @@
 #include <gui/OrvaneLookAndFeel.h>
 
 MultibandMeterSliderField::MultibandMeterSliderField (FilterbankAudioProcessor& p, const MultibandPageDescription& d,
-                                                      void* displayOwner, ManagedTimerSource* faderTimers,
-                                                      ManagedTimerSource* rowTimers)
-    : BarMeterDisplayOGL (displayOwner, rowTimers), processor (p), description (d),
+                                                      void* displayOwner, ManagedTimerSource* timers)
+    : BarMeterDisplayOGL (displayOwner, timers), processor (p), description (d),
       bandControlsParameter (findParameterById (p.getParameters(), d.bandControlsId))
 {
     for (int i = 0; i < maxBands; ++i)
@@ -18,7 +17,7 @@ MultibandMeterSliderField::MultibandMeterSliderField (FilterbankAudioProcessor& 
         auto* parameter = findParameterById (p.getParameters(), d.bandParameterPrefix + juce::String (i + d.firstBandNumber));
         jassert (parameter != nullptr);
         auto& fader = faders[static_cast<size_t> (i)];
-        fader = std::make_unique<VerticalOrvaneSlider> (*parameter, faderTimers, p.uiScaleParameter);
+        fader = std::make_unique<VerticalOrvaneSlider> (*parameter, timers, p.uiScaleParameter);
         addAndMakeVisible (*fader);
         fader->setName ("Band " + juce::String (i) + d.faderNameSuffix);
         if (d.faderTooltipPrefix.isNotEmpty())

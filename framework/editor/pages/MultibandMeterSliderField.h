@@ -20,9 +20,11 @@ class MultibandMeterSliderField : public BarMeterDisplayOGL, public juce::Button
 public:
     static constexpr int maxBands = 26;
 
-    /** timers: given only when the row draws in software (it then repaints on each tick). */
+    /** timers: the editor's tick, for the faders and the bars alike. The bars tick in
+        both drawing modes: in OpenGL mode the tick is what tells the frames where the
+        row is and whether it shows (a page shown after it was laid out while hidden). */
     MultibandMeterSliderField (FilterbankAudioProcessor& processor, const MultibandPageDescription& description,
-                               void* displayOwner, ManagedTimerSource* faderTimers, ManagedTimerSource* rowTimers);
+                               void* displayOwner, ManagedTimerSource* timers);
     ~MultibandMeterSliderField() override;
 
     /** Shows n faders and their bars (1 ... 26; anything else changes nothing). */
@@ -32,7 +34,6 @@ public:
 
     void lookAndFeelChanged() override;
     void resized() override;
-    void managedTimerCallback() override { repaint(); }
     void buttonClicked (juce::Button*) override {}
     /** The band-controls switch reported a state change: the faders follow its value. */
     void buttonStateChanged (juce::Button*) override;

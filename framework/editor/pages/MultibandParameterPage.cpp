@@ -56,7 +56,7 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
 {
     // The bars go through OpenGL only when the editor has a context and this page may use it.
     const auto openGL = renderer != nullptr;
-    meterField = std::make_unique<MultibandMeterSliderField> (p, d, displayOwner, timerSource, openGL ? nullptr : timerSource);
+    meterField = std::make_unique<MultibandMeterSliderField> (p, d, displayOwner, timerSource);
     meterField->setOpenGLMode (openGL);
     addAndMakeVisible (*meterField);
     meterField->setRenderer (renderer);

@@ -56,8 +56,8 @@ juce::String TonalisGainStrip::rangeMagnitudeText (const OrvaneParameterFloat& r
 }
 
 TonalisGainStrip::TonalisGainStrip (TonalisProcessor& p, ManagedTimerSource& timers, ManagedOpenGLRenderer* renderer)
-    : field (p, faderRow(), this, &timers, renderer != nullptr ? nullptr : &timers), rangeLabels (0.5f, p.uiScaleParameter),
-      dbLabels (0.5f, p.uiScaleParameter), processor (p)
+    : field (p, faderRow(), this, &timers), rangeLabels (0.5f, p.uiScaleParameter), dbLabels (0.5f, p.uiScaleParameter),
+      processor (p)
 {
     // While this strip exists its band bars need the engine's band signals.
     processor.getSharedState().bandMeterViews.fetch_add (1, std::memory_order_relaxed);

@@ -14,6 +14,7 @@
 #include "editor/RenderedSine.h"
 
 #include <editor/settings/OrvaneSettingsPage.h>
+#include <gui/ManagedTimerSource.h>
 #include <gui/OrvaneLookAndFeel.h>
 
 #include <gtest/gtest.h>
@@ -358,4 +359,73 @@ TEST_F (AltivoEditorStage, PreviewCopiesNeverStartATourOfTheirOwn)
     EXPECT_EQ (preview.getTutorial().getCurrentStep(), -1);
     EXPECT_FALSE (preview.getTutorial().isStartPending());
     EXPECT_FALSE (processor->settingsFile.getBoolValue (AltivoMainPage::seenTutorialKey, false));
+}
+
+TEST_F (AltivoEditorStage, ThroughOpenGLFramesAreDrawnOnlyForNewDataOrChangesAndNoFasterThanTheTick)
+{
+    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    const auto feed = [&] {
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < block.getNumSamples(); ++s)
+                block.setSample (c, s, 0.5f * std::sin (0.05f * static_cast<float> (s)));
+        processor->processBlock (block, midi);
+    };
+
+    for (const auto pageIndex : { 0.0f, 2.0f }) // the master page, the LIMITER/EQ page
+    {
+        SCOPED_TRACE (pageIndex);
+        set (*processor, "page", pageIndex);
+        // The pointer rests off the window: hovering draws too, and is no part of this.
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition ({ 1270.0f, 1015.0f });
+        auto editor = open (true);
+        if (editor->getOpenGLContext() == nullptr)
+            GTEST_SKIP() << "no OpenGL on this display";
+        // What the opening itself draws, and a block already written, settle first: on a
+        // loaded machine a frame under way can arrive after a quiet moment, so the drawing
+        // counts as settled only after two quiet moments in a row.
+        feed();
+        for (int attempt = 0, quiet = 0; attempt < 20 && quiet < 2; ++attempt)
+        {
+            const auto before = editor->getNumFramesDrawn();
+            pumpMessages (200);
+            quiet = editor->getNumFramesDrawn() == before ? quiet + 1 : 0;
+        }
+
+        // Nothing new for ten ticks: no frame.
+        const auto still = editor->getNumFramesDrawn();
+        pumpMessages (10 * ManagedTimerSource::tickIntervalMs);
+        EXPECT_EQ (editor->getNumFramesDrawn(), still) << "a page with nothing new draws nothing";
+
+        // New meter data: a frame by the next tick.
+        feed();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getNumFramesDrawn() > still; }, 1000));
+
+        // A parameter shown on the page changes: a frame.
+        pumpMessages (200);
+        const auto beforeChange = editor->getNumFramesDrawn();
+        set (*processor, "showmeters", get (*processor, "showmeters") >= 0.5f ? 0.0f : 1.0f);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getNumFramesDrawn() > beforeChange; }, 1000));
+        set (*processor, "showmeters", 1.0f);
+
+        // Audio running faster than the tick (a block every 5 ms): one frame a tick, give or
+        // take one JUCE's render thread starts while a tick's repaints are still being made.
+        pumpMessages (200);
+        const auto beforeAudio = editor->getNumFramesDrawn();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        while (juce::Time::getMillisecondCounterHiRes() - start < 1000.0)
+        {
+            feed();
+            pumpMessages (5);
+        }
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        const auto frames = editor->getNumFramesDrawn() - beforeAudio;
+        EXPECT_GT (frames, 0);
+        const auto ticks = static_cast<int> (elapsed / ManagedTimerSource::tickIntervalMs);
+        EXPECT_LE (frames, ticks + ticks / 4 + 2);
+        editor.reset();
+        pumpMessages (20);
+    }
 }

@@ -85,12 +85,8 @@ TEST_F (ClipperPageStage, WithoutOpenGLTheCurveRepaintsInSoftwareAndShowsAsTheRe
 TEST_F (ClipperPageStage, InOpenGLModeOnlyTheLivePageDrawsThroughTheRenderer)
 {
     set ("useOGL", 1.0f);
-    auto gl = std::make_unique<OpenGLStage> (*processor);
-    gl->setLookAndFeel (&lookAndFeel);
-    gl->setBounds (0, 0, 820, 375);
-    gl->setVisible (true);
-    gl->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return gl->decided; }, 3000));
+    auto gl = openOpenGLStage (*processor, lookAndFeel, 820, 375);
+    ASSERT_TRUE (gl->decided);
     if (! gl->openGL)
         GTEST_SKIP() << "no OpenGL context on this display";
     {

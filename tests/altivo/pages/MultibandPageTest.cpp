@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 namespace
 {
 /** A band page of the limiter on a stage with the maker's look-and-feel, drawing in software. */
@@ -227,12 +231,8 @@ TEST_F (BandPageStage, TransientPageResetsTo100PercentAndReadsItsOwnChannels)
 TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes)
 {
     altivo_test::set (*processor, "useOGL", 1.0f);
-    auto gl = std::make_unique<OpenGLStage> (*processor);
-    gl->setLookAndFeel (&lookAndFeel);
-    gl->setBounds (0, 0, 1000, 400);
-    gl->setVisible (true);
-    gl->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return gl->decided; }, 3000));
+    auto gl = openOpenGLStage (*processor, lookAndFeel, 1000, 400);
+    ASSERT_TRUE (gl->decided);
     if (! gl->openGL)
         GTEST_SKIP() << "no OpenGL context on this display";
 
@@ -257,6 +257,150 @@ TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes
     EXPECT_EQ (gl->getNumRegisteredComponents(), 0);
     gl->setLookAndFeel (nullptr);
     gl.reset();
+}
+
+namespace
+{
+/** An OpenGL stage that keeps what its frames' displays drew (before JUCE paints the
+    ordinary components over them), as an image the size of the stage. */
+struct ReadBackStage : OpenGLStage
+{
+    using OpenGLStage::OpenGLStage;
+
+    void renderOpenGL() override
+    {
+        OpenGLStage::renderOpenGL();
+        using namespace juce::gl;
+        const auto scale = juce::OpenGLContext::getCurrentContext()->getRenderingScale();
+        const auto width = juce::roundToInt (getWidth() * scale), height = juce::roundToInt (getHeight() * scale);
+        std::vector<juce::uint8> pixels (static_cast<size_t> (width * height * 4));
+        glPixelStorei (GL_PACK_ALIGNMENT, 1);
+        glReadPixels (0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        juce::Image image (juce::Image::RGB, width, height, true);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                // OpenGL rows run from the bottom up.
+                const auto* p = pixels.data() + 4 * ((height - 1 - y) * width + x);
+                image.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2]));
+            }
+        const std::lock_guard<std::mutex> lock (frameLock);
+        lastFrame = image;
+    }
+
+    juce::Image takeFrame()
+    {
+        const std::lock_guard<std::mutex> lock (frameLock);
+        return std::exchange (lastFrame, juce::Image());
+    }
+
+    std::mutex frameLock;
+    juce::Image lastFrame;
+};
+
+/** Pixels that differ clearly from the background: where a bar is drawn. */
+std::vector<bool> barMask (const juce::Image& image, juce::Colour background)
+{
+    std::vector<bool> mask;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            mask.push_back (std::abs (p.getRed() - background.getRed()) + std::abs (p.getGreen() - background.getGreen())
+                                + std::abs (p.getBlue() - background.getBlue())
+                            > 60);
+        }
+    return mask;
+}
+} // namespace
+
+TEST_F (BandPageStage, InOpenGLModeTheBandBarsDrawWhereSoftwareDrawsThemOnceThePageIsShown)
+{
+    altivo_test::set (*processor, "useOGL", 1.0f);
+    auto gl = openOpenGLStage<ReadBackStage> (*processor, lookAndFeel, 1000, 400);
+    ASSERT_TRUE (gl->decided);
+    if (! gl->openGL)
+        GTEST_SKIP() << "no OpenGL context on this display";
+    const auto background = lookAndFeel.findColour (OrvaneLookAndFeel::backgroundColourId);
+    gl->setClearColour (background);
+
+    // As in the editor: the page is built and laid out while another page is shown,
+    // then the user picks it.
+    MultibandParameterPage live (*processor, AltivoBandPages::gainPage(), &timers, nullptr, gl.get());
+    gl->addChildComponent (live);
+    live.setBounds (gl->getLocalBounds());
+    live.setNumBands (8);
+    live.sendLookAndFeelChange();
+    timers.timerCallback();
+    live.setVisible (true);
+
+    // Audio at a steady level through every band: each bar settles where it stays.
+    altivo_test::set (*processor, "numfilters", 7.0f);
+    altivo_test::set (*processor, "page", 2.0f); // the engine meters the bands while their page is up
+    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (5);
+    const auto process = [&] (int blocks) {
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int s = 0; s < 512; ++s)
+                    block.setSample (c, s, 0.5f * (random.nextFloat() - 0.5f));
+            processor->processBlock (block, midi);
+        }
+    };
+    // The tick after new data draws a frame of the bars; the first also takes up
+    // what the ring held before the audio began.
+    juce::Image frame;
+    for (const auto blocks : { 200, 8 })
+    {
+        process (blocks);
+        gl->takeFrame();
+        timers.timerCallback();
+        gl->drawRequestedFrame();
+        ASSERT_TRUE (pumpMessagesUntil (
+            [&] {
+                frame = gl->takeFrame();
+                return frame.isValid();
+            },
+            5000));
+    }
+    ASSERT_EQ (frame.getWidth(), gl->getWidth()) << "a rendering scale of 1 under Xvfb";
+    const auto rowArea = gl->getLocalArea (live.meterField.get(), live.meterField->getLocalBounds());
+    const auto drawn = barMask (frame.getClippedImage (rowArea), background);
+
+    // The same bars in software: the row of a page that draws without OpenGL, bars only.
+    MultibandParameterPage software (*processor, AltivoBandPages::gainPage(), &timers, nullptr, nullptr);
+    stage.setLookAndFeel (&lookAndFeel);
+    stage.setBounds (gl->getLocalBounds());
+    stage.addAndMakeVisible (software);
+    software.setBounds (stage.getLocalBounds());
+    software.setNumBands (8);
+    software.sendLookAndFeelChange();
+    ASSERT_EQ (software.meterField->getBounds(), live.meterField->getBounds());
+    juce::Image painted (juce::Image::RGB, rowArea.getWidth(), rowArea.getHeight(), true);
+    {
+        juce::Graphics g (painted);
+        g.fillAll (background);
+        software.meterField->paint (g);
+    }
+    const auto expected = barMask (painted, background);
+
+    int expectedBars = 0, differing = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        expectedBars += expected[i] ? 1 : 0;
+        differing += expected[i] != drawn[i] ? 1 : 0;
+    }
+    ASSERT_GT (expectedBars, rowArea.getWidth() * 2) << "software draws bars for the signal";
+    // Bar edges may round to the neighbouring pixel row or column.
+    EXPECT_LT (differing, expectedBars / 10) << expectedBars << " bar pixels in software";
+
+    stage.removeChildComponent (&software);
+    gl->removeChildComponent (&live);
+    gl->setLookAndFeel (nullptr);
 }
 
 TEST_F (BandPageStage, BothMacrosDrawTheirTitleAndEndLabelsInTheSchemeTextColour)

@@ -8,6 +8,7 @@
 #include <editor/displays/FrameShading.h>
 #include <editor/displays/HorizontalLine.h>
 #include <editor/displays/MeterDisplayBase.h>
+#include <editor/displays/RedrawCheck.h>
 #include <editor/displays/SkewedLevelScale.h>
 #include <editor/displays/SoftClipCurve.h>
 #include <editor/displays/TickMeterScale.h>
@@ -21,6 +22,35 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+TEST (RedrawCheck, AnswersTrueOnlyForNewEntriesAMarkOrAnotherSourceList)
+{
+    // One value per entry, so each push completes the entry before it.
+    DisplayChannel first (16, 1, 0.0f), second (16, 1, 0.0f);
+    std::vector<DisplayChannelMutableBase*> sources { &first };
+    RedrawCheck check;
+    EXPECT_TRUE (check.takeChange (sources)) << "a new display draws once";
+    EXPECT_FALSE (check.takeChange (sources)) << "nothing written: nothing to draw";
+
+    first.pushValue (0.5f);
+    first.pushValue (0.5f);
+    EXPECT_TRUE (check.takeChange (sources));
+    EXPECT_FALSE (check.takeChange (sources));
+
+    check.markChanged();
+    EXPECT_TRUE (check.takeChange (sources));
+    EXPECT_FALSE (check.takeChange (sources));
+
+    sources.push_back (&second);
+    EXPECT_TRUE (check.takeChange (sources)) << "a source added";
+    sources.pop_back();
+    EXPECT_TRUE (check.takeChange (sources)) << "a source removed";
+
+    // A writer that went once round the ring between two looks still counts.
+    for (int i = 0; i < 16; ++i)
+        first.pushValue (0.25f);
+    EXPECT_TRUE (check.takeChange (sources));
+}
 
 TEST (MeterReducers, ReduceTheEntriesSinceTheReaderAndRepeatTheLastValueWithNothingNew)
 {
