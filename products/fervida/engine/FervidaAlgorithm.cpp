@@ -134,21 +134,34 @@ int FervidaAlgorithm::getLatencySamples() const
     return current.up->getInputLatency() + bankLatency + current.down->getOutputLatency();
 }
 
-float FervidaAlgorithm::clipGain (int channel, double x, bool symmetric, bool antiAliased) noexcept
+FervidaAlgorithm::Frame FervidaAlgorithm::clipGains (const std::array<double, 2>& x, bool symmetric, bool antiAliased) noexcept
 {
-    auto halfGain = [&] (int table, double magnitude) {
+    // The gains of one table for the magnitudes of both channels.
+    auto halfGains = [&] (int table, const std::array<double, 2>& magnitude) {
         auto& curve = clipCurves[(size_t) table];
-        const double u = magnitude * curve.effectiveDrive();
-        return curve.effectiveDrive() * (antiAliased ? curve.antiAliasedGain (channel, u) : curve.gain (u));
+        const double drive = curve.effectiveDrive();
+        const std::array<double, 2> u { magnitude[0] * drive, magnitude[1] * drive };
+        const std::array<double, 2> g =
+            antiAliased ? curve.antiAliasedGains (u) : std::array<double, 2> { curve.gain (u[0]), curve.gain (u[1]) };
+        return std::array<double, 2> { drive * g[0], drive * g[1] };
     };
 
     const int first = antiAliased ? 2 : 0;
     if (! symmetric)
-        return (float) halfGain (first, std::abs (x));
+    {
+        const auto g = halfGains (first, { std::abs (x[0]), std::abs (x[1]) });
+        return { (float) g[0], (float) g[1] };
+    }
 
-    const double positive = std::max (x, 0.0);
-    const double negative = x - positive;
-    return (float) std::min (halfGain (first, positive), halfGain (first + 1, std::abs (negative)));
+    std::array<double, 2> positive, negative;
+    for (size_t c = 0; c < 2; ++c)
+    {
+        positive[c] = std::max (x[c], 0.0);
+        negative[c] = std::abs (x[c] - positive[c]);
+    }
+    const auto positiveGains = halfGains (first, positive);
+    const auto negativeGains = halfGains (first + 1, negative);
+    return { (float) std::min (positiveGains[0], negativeGains[0]), (float) std::min (positiveGains[1], negativeGains[1]) };
 }
 
 void FervidaAlgorithm::process (float** channels, int, int numSamples, int numChannels, float**, int) noexcept
@@ -159,7 +172,11 @@ void FervidaAlgorithm::process (float** channels, int, int numSamples, int numCh
         return;
 
     // The caller's buffer may hold fewer channels than the engine was prepared for.
-    const int usedChannels = std::clamp (std::min (numChannels, channelCount), 0, 2);
+    processSamples (channels, numSamples, std::clamp (std::min (numChannels, channelCount), 0, 2));
+}
+
+void FervidaAlgorithm::processSamples (float** channels, int numSamples, int usedChannels) noexcept
+{
     const int factor = shared.appliedOversampling;
 
     for (int n = 0; n < numSamples; ++n)
@@ -208,8 +225,8 @@ void FervidaAlgorithm::process (float** channels, int, int numSamples, int numCh
 
         for (int k = 0; k < factor; ++k)
         {
-            const double x[2] { extraDrive * upOutput[0][(size_t) k], extraDrive * upOutput[1][(size_t) k] };
-            const Frame g { clipGain (0, x[0], symmetric, antiAliased), clipGain (1, x[1], symmetric, antiAliased) };
+            const std::array<double, 2> x { extraDrive * upOutput[0][(size_t) k], extraDrive * upOutput[1][(size_t) k] };
+            const Frame g = clipGains (x, symmetric, antiAliased);
 
             gainRing.push (g);
             minGain = std::min ({ minGain, g[0], g[1] });

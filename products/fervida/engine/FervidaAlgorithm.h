@@ -5,6 +5,7 @@
 #include "FervidaSharedState.h"
 
 #include "core/algorithm/OrvaneAlgorithm.h"
+#include "dsp/filterbank/CpuTargetClones.h"
 #include "dsp/filterbank/FadeInDelayLine.h"
 #include "dsp/filterbank/StreamingFFTSRC.h"
 
@@ -64,7 +65,11 @@ private:
         StreamingFFTSRCBase* down;
     };
 
-    float clipGain (int channel, double x, bool symmetric, bool antiAliased) noexcept;
+    /** Samples 0 … numSamples − 1 of the block, one by one, in usedChannels channels. Built
+        for AVX2 beside the baseline with every stage inlined, where the machine has AVX2. */
+    ORVANE_AVX2_CLONES_FLATTENED void processSamples (float** channels, int numSamples, int usedChannels) noexcept;
+    /** The clip gain of both channels' clipper inputs x. */
+    Frame clipGains (const std::array<double, 2>& x, bool symmetric, bool antiAliased) noexcept;
     void runMeters (const Frame& meterIn, const Frame& out, float peakIn, float clipOutPeak, float minGain) noexcept;
     static int setIndexFor (int factor) noexcept;
 

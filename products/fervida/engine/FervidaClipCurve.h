@@ -2,6 +2,11 @@
 
 #include "dsp/filterbank/PolynomialClipTable.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
 /** The saturator's view of one polynomial clip table: the curve blended for a drive and a
     hardness, the drive left over for the input (effective drive), the curve's clip gain
     g(u) (u × g(u) is the odd polynomial below 1 and exactly 1 above it), its two
@@ -30,11 +35,12 @@ public:
     /** ∫₀ᵘ t g(t) dt. */
     double curveIntegral (double u) const noexcept;
 
-    /** g averaged over the last two input steps of one channel (0 or 1) with a triangular
-        weight peaking at the previous input, which is therefore the sample the result
-        belongs to. Steps shorter than the table's threshold use half of g at the step's
-        end. */
-    double antiAliasedGain (int channel, double u) noexcept;
+    /** For each of the two channels, g averaged over its last two input steps with a
+        triangular weight peaking at the previous input, which is therefore the sample the
+        result belongs to. Steps shorter than the table's threshold use half of g at the
+        step's end. The channels keep separate histories; both are evaluated side by side.
+        Defined inline, so that the engine's sample loop builds it in. */
+    std::array<double, 2> antiAliasedGains (const std::array<double, 2>& u) noexcept;
 
     /** Forgets the previous inputs of both channels. */
     void clearHistory() noexcept;
@@ -51,7 +57,16 @@ private:
         double gainIntegral = 0.0;
         double curveIntegral = 0.0;
         unsigned curve = 0; // the curve number the integrals belong to
+        // 1 / (step into this input)², kept for the next call's rising half, whose step is
+        // the same one; 0 when that step was below the threshold.
+        double inverseSquaredStep = 0.0;
     };
+
+    /** ∫₀ᵘ g and ∫₀ᵘ t g(t) dt of both channels' inputs in one pass: the four Horner sums
+        run side by side, each lane with the same operations as gainIntegral and
+        curveIntegral (the same values). */
+    void integrals (const std::array<double, 2>& u, std::array<double, 2>& gainIntegrals,
+                    std::array<double, 2>& curveIntegrals) const noexcept;
 
     PolynomialClipTable table;
     double effective = 1.0;
@@ -61,6 +76,81 @@ private:
     unsigned curveNumber = 1;
     double gainIntegralCoefficients[SoftClipShapes::numPowers] {};
     double curveIntegralCoefficients[SoftClipShapes::numPowers] {};
+    // Both sets as the four lanes of integrals(): gain, gain, curve, curve.
+    alignas (32) double integralLanes[SoftClipShapes::numPowers][4] {};
     double curveIntegralAtOne = 0.0;
     Step history[2][2] {};
 };
+
+inline void FervidaClipCurve::integrals (const std::array<double, 2>& u, std::array<double, 2>& gainIntegrals,
+                                         std::array<double, 2>& curveIntegrals) const noexcept
+{
+    typedef double Lanes __attribute__ ((vector_size (4 * sizeof (double))));
+    const double v[2] { std::min (u[0], 1.0), std::min (u[1], 1.0) };
+    // Above 1 the curve integral does not use its sum: its lanes take v there too.
+    const Lanes squares { v[0] * v[0], v[1] * v[1], v[0] * v[0], v[1] * v[1] };
+    Lanes sums {};
+    for (int j = SoftClipShapes::numPowers - 1; j >= 0; --j)
+    {
+        Lanes coefficients;
+        std::memcpy (&coefficients, integralLanes[j], sizeof (Lanes));
+        sums = sums * squares + coefficients;
+    }
+    for (size_t c = 0; c < 2; ++c)
+    {
+        const double g = sums[c] * v[c];
+        gainIntegrals[c] = u[c] == 0.0 ? 0.0 : (u[c] > 1.0 ? g + std::log (u[c]) : g);
+        curveIntegrals[c] = u[c] == 0.0 ? 0.0 : (u[c] > 1.0 ? u[c] - (1.0 - curveIntegralAtOne) : sums[c + 2] * squares[c + 2]);
+    }
+}
+
+inline std::array<double, 2> FervidaClipCurve::antiAliasedGains (const std::array<double, 2>& u) noexcept
+{
+    std::array<double, 2> gainIntegrals, curveIntegrals;
+    integrals (u, gainIntegrals, curveIntegrals);
+
+    std::array<double, 2> result;
+    for (int c = 0; c < 2; ++c)
+    {
+        Step& previous = history[c][0];
+        Step& beforePrevious = history[c][1];
+        for (Step* step : { &previous, &beforePrevious })
+        {
+            if (step->curve != curveNumber)
+            {
+                step->gainIntegral = gainIntegral (step->u);
+                step->curveIntegral = curveIntegral (step->u);
+                step->curve = curveNumber;
+            }
+        }
+        const double uc = u[(size_t) c];
+        Step next { uc, gainIntegrals[(size_t) c], curveIntegrals[(size_t) c], curveNumber, 0.0 };
+
+        double rising;
+        const double risingStep = previous.u - beforePrevious.u;
+        if (std::abs (risingStep) >= threshold)
+            rising = (previous.curveIntegral - beforePrevious.curveIntegral
+                      - beforePrevious.u * (previous.gainIntegral - beforePrevious.gainIntegral))
+                     * previous.inverseSquaredStep;
+        else
+            rising = 0.5 * gain (beforePrevious.u);
+
+        double falling;
+        const double fallingStep = uc - previous.u;
+        if (std::abs (fallingStep) >= threshold)
+        {
+            next.inverseSquaredStep = 1.0 / (fallingStep * fallingStep);
+            falling = (previous.curveIntegral - next.curveIntegral + uc * (next.gainIntegral - previous.gainIntegral))
+                      * next.inverseSquaredStep;
+        }
+        else
+        {
+            falling = 0.5 * gain (uc);
+        }
+
+        beforePrevious = previous;
+        previous = next;
+        result[(size_t) c] = rising + falling;
+    }
+    return result;
+}
