@@ -51,4 +51,37 @@ ORVANE_POLYPHASE_CLONES void dot2 (const float* a, const float* b0, const float*
     result0 = ORVANE_SUM_OF_LANES (sums0);
     result1 = ORVANE_SUM_OF_LANES (sums1);
 }
+
+ORVANE_POLYPHASE_CLONES float foldedDot (const float* a, const float* forward, const float* backward, int n) noexcept
+{
+    Lanes sums {};
+    for (int i = 0; i < n; i += tapBlock)
+    {
+        Lanes taps, x, y;
+        std::memcpy (&taps, a + i, sizeof (Lanes));
+        std::memcpy (&x, forward + i, sizeof (Lanes));
+        std::memcpy (&y, backward + i, sizeof (Lanes));
+        sums += taps * (x + y);
+    }
+    return ORVANE_SUM_OF_LANES (sums);
+}
+
+ORVANE_POLYPHASE_CLONES void foldedDot2 (const float* a, const float* forward0, const float* backward0, const float* forward1,
+                                         const float* backward1, int n, float& result0, float& result1) noexcept
+{
+    Lanes sums0 {}, sums1 {};
+    for (int i = 0; i < n; i += tapBlock)
+    {
+        Lanes taps, x0, y0, x1, y1;
+        std::memcpy (&taps, a + i, sizeof (Lanes));
+        std::memcpy (&x0, forward0 + i, sizeof (Lanes));
+        std::memcpy (&y0, backward0 + i, sizeof (Lanes));
+        std::memcpy (&x1, forward1 + i, sizeof (Lanes));
+        std::memcpy (&y1, backward1 + i, sizeof (Lanes));
+        sums0 += taps * (x0 + y0);
+        sums1 += taps * (x1 + y1);
+    }
+    result0 = ORVANE_SUM_OF_LANES (sums0);
+    result1 = ORVANE_SUM_OF_LANES (sums1);
+}
 } // namespace polyphase
