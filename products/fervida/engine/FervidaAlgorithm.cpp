@@ -134,34 +134,61 @@ int FervidaAlgorithm::getLatencySamples() const
     return current.up->getInputLatency() + bankLatency + current.down->getOutputLatency();
 }
 
-FervidaAlgorithm::Frame FervidaAlgorithm::clipGains (const std::array<double, 2>& x, bool symmetric, bool antiAliased) noexcept
+void FervidaAlgorithm::clipGains (const Inputs& x, int count, bool symmetric, bool antiAliased, Gains& gains) noexcept
 {
-    // The gains of one table for the magnitudes of both channels.
-    auto halfGains = [&] (int table, const std::array<double, 2>& magnitude) {
+    constexpr int most = FervidaClipCurve::maximumInputs;
+    static_assert (most >= 2 * maximumFactor);
+    const int values = 2 * count;
+
+    // The gains of one table for the magnitudes of both channels' count inputs, channel
+    // after channel in each.
+    auto halfGains = [&] (int table, const double* magnitude, double* result) {
         auto& curve = clipCurves[(size_t) table];
         const double drive = curve.effectiveDrive();
-        const std::array<double, 2> u { magnitude[0] * drive, magnitude[1] * drive };
-        const std::array<double, 2> g =
-            antiAliased ? curve.antiAliasedGains (u) : std::array<double, 2> { curve.gain (u[0]), curve.gain (u[1]) };
-        return std::array<double, 2> { drive * g[0], drive * g[1] };
+        double u[most];
+        for (int i = 0; i < values; ++i)
+            u[i] = magnitude[i] * drive;
+        if (antiAliased)
+        {
+            double gainIntegrals[most], curveIntegrals[most];
+            curve.integrals (u, values, gainIntegrals, curveIntegrals);
+            for (int i = 0; i < values; i += 2)
+            {
+                const auto g = curve.antiAliasedGains ({ u[i], u[i + 1] }, gainIntegrals + i, curveIntegrals + i);
+                result[i] = drive * g[0];
+                result[i + 1] = drive * g[1];
+            }
+        }
+        else
+        {
+            for (int i = 0; i < values; ++i)
+                result[i] = drive * curve.gain (u[i]);
+        }
     };
 
     const int first = antiAliased ? 2 : 0;
+    double magnitude[most], result[most];
     if (! symmetric)
     {
-        const auto g = halfGains (first, { std::abs (x[0]), std::abs (x[1]) });
-        return { (float) g[0], (float) g[1] };
+        for (int i = 0; i < values; ++i)
+            magnitude[i] = std::abs (x[(size_t) (i / 2)][(size_t) (i % 2)]);
+        halfGains (first, magnitude, result);
+        for (int i = 0; i < values; ++i)
+            gains[(size_t) (i / 2)][(size_t) (i % 2)] = (float) result[i];
+        return;
     }
 
-    std::array<double, 2> positive, negative;
-    for (size_t c = 0; c < 2; ++c)
+    double negative[most], negativeResult[most];
+    for (int i = 0; i < values; ++i)
     {
-        positive[c] = std::max (x[c], 0.0);
-        negative[c] = std::abs (x[c] - positive[c]);
+        const double value = x[(size_t) (i / 2)][(size_t) (i % 2)];
+        magnitude[i] = std::max (value, 0.0);
+        negative[i] = std::abs (value - magnitude[i]);
     }
-    const auto positiveGains = halfGains (first, positive);
-    const auto negativeGains = halfGains (first + 1, negative);
-    return { (float) std::min (positiveGains[0], negativeGains[0]), (float) std::min (positiveGains[1], negativeGains[1]) };
+    halfGains (first, magnitude, result);
+    halfGains (first + 1, negative, negativeResult);
+    for (int i = 0; i < values; ++i)
+        gains[(size_t) (i / 2)][(size_t) (i % 2)] = (float) std::min (result[i], negativeResult[i]);
 }
 
 void FervidaAlgorithm::process (float** channels, int, int numSamples, int numChannels, float**, int) noexcept
@@ -223,10 +250,15 @@ void FervidaAlgorithm::processSamples (float** channels, int numSamples, int use
         float peakIn = 0.0f;
         const double extraDrive = shared.extraDrive.current;
 
+        Inputs x;
+        for (size_t k = 0; k < (size_t) factor; ++k)
+            x[k] = { extraDrive * upOutput[0][k], extraDrive * upOutput[1][k] };
+        Gains gains;
+        clipGains (x, factor, symmetric, antiAliased, gains);
+
         for (int k = 0; k < factor; ++k)
         {
-            const std::array<double, 2> x { extraDrive * upOutput[0][(size_t) k], extraDrive * upOutput[1][(size_t) k] };
-            const Frame g = clipGains (x, symmetric, antiAliased);
+            const Frame g = gains[(size_t) k];
 
             gainRing.push (g);
             minGain = std::min ({ minGain, g[0], g[1] });
@@ -244,7 +276,7 @@ void FervidaAlgorithm::processSamples (float** channels, int numSamples, int use
                     applied[c] = plain[c] + amount * (detailed[c] - plain[c]);
             }
 
-            signalRing.push ({ (float) x[0], (float) x[1] });
+            signalRing.push ({ (float) x[(size_t) k][0], (float) x[(size_t) k][1] });
             const Frame delayed = signalRing.read (bankDelay + antiAliasingOffset + gainDelay);
 
             for (size_t c = 0; c < 2; ++c)

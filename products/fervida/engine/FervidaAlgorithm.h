@@ -68,8 +68,13 @@ private:
     /** Samples 0 … numSamples − 1 of the block, one by one, in usedChannels channels. Built
         for AVX2 beside the baseline with every stage inlined, where the machine has AVX2. */
     ORVANE_AVX2_CLONES_FLATTENED void processSamples (float** channels, int numSamples, int usedChannels) noexcept;
-    /** The clip gain of both channels' clipper inputs x. */
-    Frame clipGains (const std::array<double, 2>& x, bool symmetric, bool antiAliased) noexcept;
+    static constexpr int maximumFactor = 8;
+    using Inputs = std::array<std::array<double, 2>, maximumFactor>;
+    using Gains = std::array<Frame, maximumFactor>;
+
+    /** The clip gains of both channels' clipper inputs x[0 … count − 1] (the oversampled
+        samples of one input sample, oldest first), all evaluated together. */
+    void clipGains (const Inputs& x, int count, bool symmetric, bool antiAliased, Gains& gains) noexcept;
     void runMeters (const Frame& meterIn, const Frame& out, float peakIn, float clipOutPeak, float minGain) noexcept;
     static int setIndexFor (int factor) noexcept;
 

@@ -42,6 +42,20 @@ public:
         Defined inline, so that the engine's sample loop builds it in. */
     std::array<double, 2> antiAliasedGains (const std::array<double, 2>& u) noexcept;
 
+    /** As antiAliasedGains (u), with ∫₀ᵘ g and ∫₀ᵘ t g(t) dt of both inputs given (from
+        integrals()). */
+    std::array<double, 2> antiAliasedGains (const std::array<double, 2>& u, const double* gainIntegrals,
+                                            const double* curveIntegrals) noexcept;
+
+    /** Most inputs one integrals() call takes. */
+    static constexpr int maximumInputs = 16;
+
+    /** ∫₀ᵘ g and ∫₀ᵘ t g(t) dt of count inputs u (count 2, 4, 8 or 16) under the present curve,
+        their Horner sums run side by side, each lane with the same operations as gainIntegral
+        and curveIntegral (the same values): the inputs of a whole oversampled sample in the
+        time of one. Defined inline, so that the engine's sample loop builds it in. */
+    void integrals (const double* u, int count, double* gainIntegrals, double* curveIntegrals) const noexcept;
+
     /** Forgets the previous inputs of both channels. */
     void clearHistory() noexcept;
 
@@ -62,11 +76,8 @@ private:
         double inverseSquaredStep = 0.0;
     };
 
-    /** ∫₀ᵘ g and ∫₀ᵘ t g(t) dt of both channels' inputs in one pass: the four Horner sums
-        run side by side, each lane with the same operations as gainIntegral and
-        curveIntegral (the same values). */
-    void integrals (const std::array<double, 2>& u, std::array<double, 2>& gainIntegrals,
-                    std::array<double, 2>& curveIntegrals) const noexcept;
+    /** integrals() for 2 × Pairs inputs in one pass. */
+    template <int Pairs> void integralPairs (const double* u, double* gainIntegrals, double* curveIntegrals) const noexcept;
 
     PolynomialClipTable table;
     double effective = 1.0;
@@ -82,33 +93,68 @@ private:
     Step history[2][2] {};
 };
 
-inline void FervidaClipCurve::integrals (const std::array<double, 2>& u, std::array<double, 2>& gainIntegrals,
-                                         std::array<double, 2>& curveIntegrals) const noexcept
+template <int Pairs>
+inline void FervidaClipCurve::integralPairs (const double* u, double* gainIntegrals, double* curveIntegrals) const noexcept
 {
+    // Lanes of pair p: the gain integrals of inputs 2p and 2p + 1, then their curve integrals.
     typedef double Lanes __attribute__ ((vector_size (4 * sizeof (double))));
-    const double v[2] { std::min (u[0], 1.0), std::min (u[1], 1.0) };
-    // Above 1 the curve integral does not use its sum: its lanes take v there too.
-    const Lanes squares { v[0] * v[0], v[1] * v[1], v[0] * v[0], v[1] * v[1] };
-    Lanes sums {};
+    double v[2 * Pairs];
+    alignas (sizeof (Lanes)) double squareLanes[Pairs][4];
+    for (int p = 0; p < Pairs; ++p)
+    {
+        v[2 * p] = std::min (u[2 * p], 1.0);
+        v[2 * p + 1] = std::min (u[2 * p + 1], 1.0);
+        // Above 1 the curve integral does not use its sum: its lanes take v there too.
+        squareLanes[p][0] = squareLanes[p][2] = v[2 * p] * v[2 * p];
+        squareLanes[p][1] = squareLanes[p][3] = v[2 * p + 1] * v[2 * p + 1];
+    }
+    Lanes squares[Pairs], sums[Pairs] {};
+    std::memcpy (squares, squareLanes, sizeof (squares));
     for (int j = SoftClipShapes::numPowers - 1; j >= 0; --j)
     {
         Lanes coefficients;
         std::memcpy (&coefficients, integralLanes[j], sizeof (Lanes));
-        sums = sums * squares + coefficients;
+        for (int p = 0; p < Pairs; ++p)
+            sums[p] = sums[p] * squares[p] + coefficients;
     }
-    for (size_t c = 0; c < 2; ++c)
+    for (int i = 0; i < 2 * Pairs; ++i)
     {
-        const double g = sums[c] * v[c];
-        gainIntegrals[c] = u[c] == 0.0 ? 0.0 : (u[c] > 1.0 ? g + std::log (u[c]) : g);
-        curveIntegrals[c] = u[c] == 0.0 ? 0.0 : (u[c] > 1.0 ? u[c] - (1.0 - curveIntegralAtOne) : sums[c + 2] * squares[c + 2]);
+        const int p = i / 2, lane = i % 2;
+        const double g = sums[p][lane] * v[i];
+        gainIntegrals[i] = u[i] == 0.0 ? 0.0 : (u[i] > 1.0 ? g + std::log (u[i]) : g);
+        curveIntegrals[i] =
+            u[i] == 0.0 ? 0.0 : (u[i] > 1.0 ? u[i] - (1.0 - curveIntegralAtOne) : sums[p][lane + 2] * squares[p][lane + 2]);
+    }
+}
+
+inline void FervidaClipCurve::integrals (const double* u, int count, double* gainIntegrals, double* curveIntegrals) const noexcept
+{
+    switch (count)
+    {
+    case 2:
+        integralPairs<1> (u, gainIntegrals, curveIntegrals);
+        break;
+    case 4:
+        integralPairs<2> (u, gainIntegrals, curveIntegrals);
+        break;
+    default:
+        // Four pairs keep the sums in registers; more would spill them.
+        for (int i = 0; i + 8 <= count && i + 8 <= maximumInputs; i += 8)
+            integralPairs<4> (u + i, gainIntegrals + i, curveIntegrals + i);
+        break;
     }
 }
 
 inline std::array<double, 2> FervidaClipCurve::antiAliasedGains (const std::array<double, 2>& u) noexcept
 {
-    std::array<double, 2> gainIntegrals, curveIntegrals;
-    integrals (u, gainIntegrals, curveIntegrals);
+    double gainIntegrals[2], curveIntegrals[2];
+    integrals (u.data(), 2, gainIntegrals, curveIntegrals);
+    return antiAliasedGains (u, gainIntegrals, curveIntegrals);
+}
 
+inline std::array<double, 2> FervidaClipCurve::antiAliasedGains (const std::array<double, 2>& u, const double* gainIntegrals,
+                                                                 const double* curveIntegrals) noexcept
+{
     std::array<double, 2> result;
     for (int c = 0; c < 2; ++c)
     {
@@ -124,7 +170,7 @@ inline std::array<double, 2> FervidaClipCurve::antiAliasedGains (const std::arra
             }
         }
         const double uc = u[(size_t) c];
-        Step next { uc, gainIntegrals[(size_t) c], curveIntegrals[(size_t) c], curveNumber, 0.0 };
+        Step next { uc, gainIntegrals[c], curveIntegrals[c], curveNumber, 0.0 };
 
         double rising;
         const double risingStep = previous.u - beforePrevious.u;
