@@ -185,10 +185,61 @@ void FervidaAlgorithm::clipGains (const Inputs& x, int count, bool symmetric, bo
         magnitude[i] = std::max (value, 0.0);
         negative[i] = std::abs (value - magnitude[i]);
     }
-    halfGains (first, magnitude, result);
-    halfGains (first + 1, negative, negativeResult);
+    if (antiAliased)
+        splitHalfAntiAliasedGains (magnitude, negative, values, result, negativeResult);
+    else
+    {
+        halfGains (first, magnitude, result);
+        halfGains (first + 1, negative, negativeResult);
+    }
     for (int i = 0; i < values; ++i)
         gains[(size_t) (i / 2)][(size_t) (i % 2)] = (float) std::min (result[i], negativeResult[i]);
+}
+
+void FervidaAlgorithm::splitHalfAntiAliasedGains (const double* positive, const double* negative, int values,
+                                                  double* positiveGains, double* negativeGains) noexcept
+{
+    constexpr int most = FervidaClipCurve::maximumInputs;
+    auto& positiveCurve = clipCurves[2];
+    auto& negativeCurve = clipCurves[3];
+    const double positiveDrive = positiveCurve.effectiveDrive(), negativeDrive = negativeCurve.effectiveDrive();
+
+    // Of the two halves one is silent (0) at every input: the integrals of the other are
+    // the only ones to evaluate, each input under its own half's curve, all in one pass.
+    double u[2][most], chosen[most];
+    bool negativeHalf[most];
+    for (int i = 0; i < values; ++i)
+    {
+        u[0][i] = positive[i] * positiveDrive;
+        u[1][i] = negative[i] * negativeDrive;
+        negativeHalf[i] = u[0][i] == 0.0;
+        chosen[i] = negativeHalf[i] ? u[1][i] : u[0][i];
+    }
+    double chosenGainIntegrals[most], chosenCurveIntegrals[most];
+    FervidaClipCurve::integralsUnderEither (positiveCurve, negativeCurve, negativeHalf, chosen, values, chosenGainIntegrals,
+                                            chosenCurveIntegrals);
+
+    double gainIntegrals[2][most], curveIntegrals[2][most];
+    for (int i = 0; i < values; ++i)
+    {
+        const int taken = negativeHalf[i] ? 1 : 0, other = 1 - taken;
+        gainIntegrals[taken][i] = chosenGainIntegrals[i];
+        curveIntegrals[taken][i] = chosenCurveIntegrals[i];
+        // The other half is silent, unless the input was not a number.
+        const auto& otherCurve = other == 0 ? positiveCurve : negativeCurve;
+        gainIntegrals[other][i] = u[other][i] == 0.0 ? 0.0 : otherCurve.gainIntegral (u[other][i]);
+        curveIntegrals[other][i] = u[other][i] == 0.0 ? 0.0 : otherCurve.curveIntegral (u[other][i]);
+    }
+
+    for (int i = 0; i < values; i += 2)
+    {
+        const auto p = positiveCurve.antiAliasedGains ({ u[0][i], u[0][i + 1] }, gainIntegrals[0] + i, curveIntegrals[0] + i);
+        const auto n = negativeCurve.antiAliasedGains ({ u[1][i], u[1][i + 1] }, gainIntegrals[1] + i, curveIntegrals[1] + i);
+        positiveGains[i] = positiveDrive * p[0];
+        positiveGains[i + 1] = positiveDrive * p[1];
+        negativeGains[i] = negativeDrive * n[0];
+        negativeGains[i + 1] = negativeDrive * n[1];
+    }
 }
 
 void FervidaAlgorithm::process (float** channels, int, int numSamples, int numChannels, float**, int) noexcept

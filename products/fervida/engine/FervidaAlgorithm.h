@@ -75,6 +75,10 @@ private:
     /** The clip gains of both channels' clipper inputs x[0 … count − 1] (the oversampled
         samples of one input sample, oldest first), all evaluated together. */
     void clipGains (const Inputs& x, int count, bool symmetric, bool antiAliased, Gains& gains) noexcept;
+    /** The anti-aliased gains of split half-waves: values magnitudes of each half in, each
+        half's gains out. */
+    void splitHalfAntiAliasedGains (const double* positive, const double* negative, int values, double* positiveGains,
+                                    double* negativeGains) noexcept;
     void runMeters (const Frame& meterIn, const Frame& out, float peakIn, float clipOutPeak, float minGain) noexcept;
     static int setIndexFor (int factor) noexcept;
 

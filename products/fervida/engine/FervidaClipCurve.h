@@ -56,6 +56,12 @@ public:
         time of one. Defined inline, so that the engine's sample loop builds it in. */
     void integrals (const double* u, int count, double* gainIntegrals, double* curveIntegrals) const noexcept;
 
+    /** integrals() of inputs each taken under one of two curves: input i under second's where
+        underSecond[i], else under first's; every lane with the operations its own curve's
+        integrals() does, all in one pass. */
+    static void integralsUnderEither (const FervidaClipCurve& first, const FervidaClipCurve& second, const bool* underSecond,
+                                      const double* u, int count, double* gainIntegrals, double* curveIntegrals) noexcept;
+
     /** Forgets the previous inputs of both channels. */
     void clearHistory() noexcept;
 
@@ -76,8 +82,15 @@ private:
         double inverseSquaredStep = 0.0;
     };
 
-    /** integrals() for 2 × Pairs inputs in one pass. */
-    template <int Pairs> void integralPairs (const double* u, double* gainIntegrals, double* curveIntegrals) const noexcept;
+    /** integralsUnderEither() for 2 × Pairs inputs in one pass; without Either, every input
+        under first (underSecond unread). */
+    template <int Pairs, bool Either>
+    static void integralPairs (const FervidaClipCurve& first, const FervidaClipCurve& second, const bool* underSecond,
+                               const double* u, double* gainIntegrals, double* curveIntegrals) noexcept;
+    /** integralPairs() for count inputs. */
+    template <bool Either>
+    static void integralsOf (const FervidaClipCurve& first, const FervidaClipCurve& second, const bool* underSecond,
+                             const double* u, int count, double* gainIntegrals, double* curveIntegrals) noexcept;
 
     PolynomialClipTable table;
     double effective = 1.0;
@@ -93,13 +106,17 @@ private:
     Step history[2][2] {};
 };
 
-template <int Pairs>
-inline void FervidaClipCurve::integralPairs (const double* u, double* gainIntegrals, double* curveIntegrals) const noexcept
+template <int Pairs, bool Either>
+inline void FervidaClipCurve::integralPairs (const FervidaClipCurve& first, const FervidaClipCurve& second,
+                                             const bool* underSecond, const double* u, double* gainIntegrals,
+                                             double* curveIntegrals) noexcept
 {
     // Lanes of pair p: the gain integrals of inputs 2p and 2p + 1, then their curve integrals.
     typedef double Lanes __attribute__ ((vector_size (4 * sizeof (double))));
+    typedef long long Mask __attribute__ ((vector_size (4 * sizeof (long long))));
     double v[2 * Pairs];
     alignas (sizeof (Lanes)) double squareLanes[Pairs][4];
+    alignas (sizeof (Mask)) long long maskLanes[Pairs][4] {};
     for (int p = 0; p < Pairs; ++p)
     {
         v[2 * p] = std::min (u[2 * p], 1.0);
@@ -107,42 +124,70 @@ inline void FervidaClipCurve::integralPairs (const double* u, double* gainIntegr
         // Above 1 the curve integral does not use its sum: its lanes take v there too.
         squareLanes[p][0] = squareLanes[p][2] = v[2 * p] * v[2 * p];
         squareLanes[p][1] = squareLanes[p][3] = v[2 * p + 1] * v[2 * p + 1];
+        if constexpr (Either)
+        {
+            maskLanes[p][0] = maskLanes[p][2] = underSecond[2 * p] ? -1 : 0;
+            maskLanes[p][1] = maskLanes[p][3] = underSecond[2 * p + 1] ? -1 : 0;
+        }
     }
     Lanes squares[Pairs], sums[Pairs] {};
+    Mask masks[Pairs];
     std::memcpy (squares, squareLanes, sizeof (squares));
+    std::memcpy (masks, maskLanes, sizeof (masks));
     for (int j = SoftClipShapes::numPowers - 1; j >= 0; --j)
     {
-        Lanes coefficients;
-        std::memcpy (&coefficients, integralLanes[j], sizeof (Lanes));
+        Lanes firsts, seconds;
+        std::memcpy (&firsts, first.integralLanes[j], sizeof (Lanes));
+        std::memcpy (&seconds, second.integralLanes[j], sizeof (Lanes));
         for (int p = 0; p < Pairs; ++p)
-            sums[p] = sums[p] * squares[p] + coefficients;
+        {
+            if constexpr (Either)
+                sums[p] = sums[p] * squares[p] + (masks[p] ? seconds : firsts);
+            else
+                sums[p] = sums[p] * squares[p] + firsts;
+        }
     }
     for (int i = 0; i < 2 * Pairs; ++i)
     {
         const int p = i / 2, lane = i % 2;
+        const double atOne = Either && underSecond[i] ? second.curveIntegralAtOne : first.curveIntegralAtOne;
         const double g = sums[p][lane] * v[i];
         gainIntegrals[i] = u[i] == 0.0 ? 0.0 : (u[i] > 1.0 ? g + std::log (u[i]) : g);
-        curveIntegrals[i] =
-            u[i] == 0.0 ? 0.0 : (u[i] > 1.0 ? u[i] - (1.0 - curveIntegralAtOne) : sums[p][lane + 2] * squares[p][lane + 2]);
+        curveIntegrals[i] = u[i] == 0.0 ? 0.0 : (u[i] > 1.0 ? u[i] - (1.0 - atOne) : sums[p][lane + 2] * squares[p][lane + 2]);
+    }
+}
+
+template <bool Either>
+inline void FervidaClipCurve::integralsOf (const FervidaClipCurve& first, const FervidaClipCurve& second, const bool* underSecond,
+                                           const double* u, int count, double* gainIntegrals, double* curveIntegrals) noexcept
+{
+    switch (count)
+    {
+    case 2:
+        integralPairs<1, Either> (first, second, underSecond, u, gainIntegrals, curveIntegrals);
+        break;
+    case 4:
+        integralPairs<2, Either> (first, second, underSecond, u, gainIntegrals, curveIntegrals);
+        break;
+    default:
+        // Four pairs keep the sums in registers; more would spill them.
+        for (int i = 0; i + 8 <= count && i + 8 <= maximumInputs; i += 8)
+            integralPairs<4, Either> (first, second, Either ? underSecond + i : nullptr, u + i, gainIntegrals + i,
+                                      curveIntegrals + i);
+        break;
     }
 }
 
 inline void FervidaClipCurve::integrals (const double* u, int count, double* gainIntegrals, double* curveIntegrals) const noexcept
 {
-    switch (count)
-    {
-    case 2:
-        integralPairs<1> (u, gainIntegrals, curveIntegrals);
-        break;
-    case 4:
-        integralPairs<2> (u, gainIntegrals, curveIntegrals);
-        break;
-    default:
-        // Four pairs keep the sums in registers; more would spill them.
-        for (int i = 0; i + 8 <= count && i + 8 <= maximumInputs; i += 8)
-            integralPairs<4> (u + i, gainIntegrals + i, curveIntegrals + i);
-        break;
-    }
+    integralsOf<false> (*this, *this, nullptr, u, count, gainIntegrals, curveIntegrals);
+}
+
+inline void FervidaClipCurve::integralsUnderEither (const FervidaClipCurve& first, const FervidaClipCurve& second,
+                                                    const bool* underSecond, const double* u, int count, double* gainIntegrals,
+                                                    double* curveIntegrals) noexcept
+{
+    integralsOf<true> (first, second, underSecond, u, count, gainIntegrals, curveIntegrals);
 }
 
 inline std::array<double, 2> FervidaClipCurve::antiAliasedGains (const std::array<double, 2>& u) noexcept
