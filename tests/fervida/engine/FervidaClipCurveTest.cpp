@@ -93,6 +93,35 @@ TEST (FervidaClipCurve, IntegralsMatchNumericIntegration)
     }
 }
 
+TEST (FervidaClipCurve, IntegralsOfManyInputsAreEachInputsOwnUnderItsCurve)
+{
+    // The anti-aliased gain divides differences of integrals by the squared step, which
+    // magnifies their last bits: evaluated many at a time, each must be the very value the
+    // one-input form gives, under whichever of two curves the input takes.
+    FervidaClipCurve soft, hard;
+    soft.setCurve (3.0f, 0.1f);
+    hard.setCurve (2.0f, 0.8f);
+    const double inputs[] = { 0.0, 1e-7, 0.31, 0.999, 1.0, 1.7, 12.0, 0.5, 0.02, 2.0, 0.75, 1e-3, 3.3, 0.66, 0.9, 0.125 };
+    for (int count : { 2, 4, 8, 16 })
+    {
+        SCOPED_TRACE (count);
+        bool underHard[16];
+        for (int i = 0; i < count; ++i)
+            underHard[i] = i % 3 == 1;
+        double gainIntegrals[16], curveIntegrals[16], eitherGain[16], eitherCurve[16];
+        soft.integrals (inputs, count, gainIntegrals, curveIntegrals);
+        FervidaClipCurve::integralsUnderEither (soft, hard, underHard, inputs, count, eitherGain, eitherCurve);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& curve = underHard[i] ? hard : soft;
+            EXPECT_EQ (gainIntegrals[i], soft.gainIntegral (inputs[i])) << inputs[i];
+            EXPECT_EQ (curveIntegrals[i], soft.curveIntegral (inputs[i])) << inputs[i];
+            EXPECT_EQ (eitherGain[i], curve.gainIntegral (inputs[i])) << inputs[i];
+            EXPECT_EQ (eitherCurve[i], curve.curveIntegral (inputs[i])) << inputs[i];
+        }
+    }
+}
+
 TEST (FervidaClipCurve, AntiAliasedGainIsTheTriangularAverageOfTheLastTwoSteps)
 {
     FervidaClipCurve curve;
