@@ -7,25 +7,15 @@
 // The engine is prepared and run past its start-up fades outside measuredRun.
 // Instructions per sample = the collected count divided by the samples printed.
 
+#include "FervidaProgramme.h"
 #include "FervidaTestRig.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 namespace
 {
-std::vector<float> programme (int length, unsigned seed)
-{
-    std::minstd_rand random (seed);
-    std::normal_distribution<float> noise (0.0f, 0.3f);
-    std::vector<float> x ((size_t) length);
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] = noise (random) * ((i % 11025) < 400 ? 2.0f : 0.5f);
-    return x;
-}
-
 void runBlocks (FervidaRig& rig, std::vector<float>& left, std::vector<float>& right)
 {
     for (size_t start = 0; start < left.size(); start += 512)
@@ -57,9 +47,9 @@ int main (int argc, char** argv)
     settings.symmetryOn = ! heavy;
 
     FervidaRig rig (rate, settings);
-    auto warmUpLeft = programme (settleSamples (rig), 1), warmUpRight = programme (settleSamples (rig), 2);
+    auto warmUpLeft = fervidaProgramme (settleSamples (rig), 1), warmUpRight = fervidaProgramme (settleSamples (rig), 2);
     runBlocks (rig, warmUpLeft, warmUpRight);
-    auto left = programme ((int) rate / 2, 3), right = programme ((int) rate / 2, 4);
+    auto left = fervidaProgramme ((int) rate / 2, 3), right = fervidaProgramme ((int) rate / 2, 4);
     measuredRun (rig, left, right);
     std::printf ("samples %zu\n", left.size());
     return 0;

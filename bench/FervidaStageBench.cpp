@@ -8,11 +8,11 @@
 
 #include "FervidaClipCurve.h"
 #include "FervidaDetailSplit.h"
+#include "FervidaProgramme.h"
 
 #include "dsp/filterbank/StreamingFFTSRC.h"
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace
@@ -20,21 +20,10 @@ namespace
 constexpr int blockSize = 512;
 constexpr int factor = 2;
 
-/** Full-scale noise in bursts, as the engine benchmark's programme. */
-std::vector<float> programme (int length, unsigned seed)
-{
-    std::minstd_rand random (seed);
-    std::normal_distribution<float> noise (0.0f, 0.3f);
-    std::vector<float> x ((size_t) length);
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] = noise (random) * ((i % 11025) < 400 ? 2.0f : 0.5f);
-    return x;
-}
-
 void upConversion (benchmark::State& state)
 {
     StreamingFFTSRC<64, 128, 2> up;
-    const auto left = programme (blockSize, 1), right = programme (blockSize, 2);
+    const auto left = fervidaProgramme (blockSize, 1), right = fervidaProgramme (blockSize, 2);
     float out[2][factor];
     float* outputs[] = { out[0], out[1] };
     for (auto _ : state)
@@ -49,7 +38,7 @@ void upConversion (benchmark::State& state)
 void downConversion (benchmark::State& state)
 {
     StreamingFFTSRC<128, 64, 2> down;
-    const auto left = programme (factor * blockSize, 3), right = programme (factor * blockSize, 4);
+    const auto left = fervidaProgramme (factor * blockSize, 3), right = fervidaProgramme (factor * blockSize, 4);
     for (auto _ : state)
         for (int n = 0; n < blockSize; ++n)
         {
@@ -69,7 +58,7 @@ void antiAliasedClipGains (benchmark::State& state)
     FervidaClipCurve curves[2];
     curves[0].setCurve (1.4125376f, 0.0f);
     curves[1].setCurve (1.4125376f, 0.2f);
-    const auto left = programme (factor * blockSize, 5), right = programme (factor * blockSize, 6);
+    const auto left = fervidaProgramme (factor * blockSize, 5), right = fervidaProgramme (factor * blockSize, 6);
     for (auto _ : state)
         for (int n = 0; n < blockSize; ++n)
             for (int half = 0; half < (halfWaves ? 2 : 1); ++half)
@@ -100,7 +89,7 @@ void detailSplit (benchmark::State& state)
     split.prepare (fftSize, (float) (factor * baseRate));
     split.setNumChannels (2);
     split.clear();
-    const auto left = programme (factor * blockSize, 7), right = programme (factor * blockSize, 8);
+    const auto left = fervidaProgramme (factor * blockSize, 7), right = fervidaProgramme (factor * blockSize, 8);
     for (auto _ : state)
         for (int i = 0; i < factor * blockSize; ++i)
             benchmark::DoNotOptimize (
