@@ -8,8 +8,10 @@ double FervidaClipCurve::maximumDrive() const noexcept
     return table.breakpoints[SoftClipShapes::numShapes - 1];
 }
 
-void FervidaClipCurve::setCurve (float drive, float shape) noexcept
+void FervidaClipCurve::blendCurve (float drive, float shape) noexcept
 {
+    setDrive = drive;
+    setShape = shape;
     const double d = (double) std::min (std::max (drive, 1.0f), (float) maximumDrive());
     const double x = 1.0 + (d - 1.0) * (1.0 - (double) shape);
     effective = d / x;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 /** The saturator's view of one polynomial clip table: the curve blended for a drive and a
     hardness, the drive left over for the input (effective drive), the curve's clip gain
@@ -22,8 +23,13 @@ public:
 
     /** Blends the curve for drive (linear, clamped to [1, maximumDrive]) and hardness
         shape (0 softest … 1 hard): the curve takes 1 + (d − 1)(1 − shape) of the drive, the
-        effective drive the rest. */
-    void setCurve (float drive, float shape) noexcept;
+        effective drive the rest. A call with the same drive and shape as the last changes
+        nothing and returns at once. */
+    void setCurve (float drive, float shape) noexcept
+    {
+        if (drive != setDrive || shape != setShape)
+            blendCurve (drive, shape);
+    }
 
     /** Linear drive applied to the input magnitude before the curve. */
     double effectiveDrive() const noexcept { return effective; }
@@ -82,6 +88,9 @@ private:
         double inverseSquaredStep = 0.0;
     };
 
+    /** setCurve()'s work, for a drive or shape that differs from the last. */
+    void blendCurve (float drive, float shape) noexcept;
+
     /** integralsUnderEither() for 2 × Pairs inputs in one pass; without Either, every input
         under first (underSecond unread). */
     template <int Pairs, bool Either>
@@ -94,6 +103,9 @@ private:
 
     PolynomialClipTable table;
     double effective = 1.0;
+    // The drive and shape of the last setCurve(); NaN before the first, as no call matches it.
+    float setDrive = std::numeric_limits<float>::quiet_NaN();
+    float setShape = std::numeric_limits<float>::quiet_NaN();
     // The control the table was last blended for; the blend and the integrals' own
     // coefficients are redone only when it changes, which gives the same numbers.
     float blendedControl = -1.0f;
