@@ -52,6 +52,28 @@ ORVANE_POLYPHASE_CLONES void dot2 (const float* a, const float* b0, const float*
     result1 = ORVANE_SUM_OF_LANES (sums1);
 }
 
+ORVANE_POLYPHASE_CLONES void dot2x2 (const float* a0, const float* a1, const float* b0, const float* b1, int n,
+                                     float* results) noexcept
+{
+    Lanes sums00 {}, sums01 {}, sums10 {}, sums11 {};
+    for (int i = 0; i < n; i += tapBlock)
+    {
+        Lanes taps0, taps1, x0, x1;
+        std::memcpy (&taps0, a0 + i, sizeof (Lanes));
+        std::memcpy (&taps1, a1 + i, sizeof (Lanes));
+        std::memcpy (&x0, b0 + i, sizeof (Lanes));
+        std::memcpy (&x1, b1 + i, sizeof (Lanes));
+        sums00 += taps0 * x0;
+        sums01 += taps0 * x1;
+        sums10 += taps1 * x0;
+        sums11 += taps1 * x1;
+    }
+    results[0] = ORVANE_SUM_OF_LANES (sums00);
+    results[1] = ORVANE_SUM_OF_LANES (sums01);
+    results[2] = ORVANE_SUM_OF_LANES (sums10);
+    results[3] = ORVANE_SUM_OF_LANES (sums11);
+}
+
 ORVANE_POLYPHASE_CLONES float foldedDot (const float* a, const float* forward, const float* backward, int n) noexcept
 {
     Lanes sums {};

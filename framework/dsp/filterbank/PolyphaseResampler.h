@@ -25,6 +25,10 @@ float dot (const float* a, const float* b, int n) noexcept;
     order (the same values). */
 void dot2 (const float* a, const float* b0, const float* b1, int n, float& result0, float& result1) noexcept;
 
+/** dot2 (a0, b0, b1, n, …) and dot2 (a1, b0, b1, n, …) in one pass over both windows, with the
+    same sums in the same order: results[2 × t + ch] for taps t and window ch. */
+void dot2x2 (const float* a0, const float* a1, const float* b0, const float* b1, int n, float* results) noexcept;
+
 /** Sum of a[i] × (forward[i] + backward[i]) over n values, n a multiple of tapBlock: the dot
     product of a symmetric filter folded in half, forward running from the window's oldest
     sample towards the newest and backward from the newest towards the oldest. */
@@ -193,12 +197,29 @@ public:
         const float* windows[C];
         for (int ch = 0; ch < C; ++ch)
             windows[ch] = history.from (ch, oldestBack);
-        for (int s = 0; s < Factor; ++s)
+        if constexpr (C == 2 && Factor % 2 == 0)
         {
-            float results[C];
-            dotChannels<C> (branches[(size_t) s].get(), windows, branchLength, results);
-            for (int ch = 0; ch < C; ++ch)
-                outputs[ch][s] = results[ch];
+            // Two phases at a time: each window sample is loaded once for both.
+            for (int s = 0; s < Factor; s += 2)
+            {
+                float results[4];
+                dot2x2 (branches[(size_t) s].get(), branches[(size_t) s + 1].get(), windows[0], windows[1], branchLength,
+                        results);
+                outputs[0][s] = results[0];
+                outputs[1][s] = results[1];
+                outputs[0][s + 1] = results[2];
+                outputs[1][s + 1] = results[3];
+            }
+        }
+        else
+        {
+            for (int s = 0; s < Factor; ++s)
+            {
+                float results[C];
+                dotChannels<C> (branches[(size_t) s].get(), windows, branchLength, results);
+                for (int ch = 0; ch < C; ++ch)
+                    outputs[ch][s] = results[ch];
+            }
         }
     }
 
