@@ -10,6 +10,7 @@
 #include "FervidaDetailSplit.h"
 #include "FervidaProgramme.h"
 
+#include "dsp/filterbank/CpuTargetClones.h"
 #include "dsp/filterbank/StreamingFFTSRC.h"
 
 #include <cmath>
@@ -51,7 +52,48 @@ void downConversion (benchmark::State& state)
 
 /** Both channels' anti-aliased gains for the oversampled samples of a block, the
     oversampled samples of each input sample evaluated together as the engine does; with
-    split half-waves each magnitude goes through its own half's table. */
+    split half-waves each magnitude goes through its own half's table, the integrals of
+    the sounding half only, both halves' in one pass. */
+/** One block of antiAliasedClipGains, built for AVX2 beside the baseline as the engine's
+    sample loop is. */
+ORVANE_AVX2_CLONES_FLATTENED void clipGainBlock (FervidaClipCurve (&curves)[2], bool halfWaves, const std::vector<float>& left,
+                                                 const std::vector<float>& right)
+{
+    constexpr int values = 2 * factor;
+    for (int n = 0; n < blockSize; ++n)
+    {
+        double x[values];
+        for (int k = 0; k < factor; ++k)
+        {
+            x[2 * k] = left[(size_t) (factor * n + k)];
+            x[2 * k + 1] = right[(size_t) (factor * n + k)];
+        }
+        double u[2][values], chosen[values], gainIntegrals[2][values] {}, curveIntegrals[2][values] {};
+        bool negativeHalf[values];
+        for (int i = 0; i < values; ++i)
+        {
+            u[0][i] = curves[0].effectiveDrive() * (halfWaves ? std::max (x[i], 0.0) : std::abs (x[i]));
+            u[1][i] = curves[1].effectiveDrive() * std::max (-x[i], 0.0);
+            negativeHalf[i] = halfWaves && u[0][i] == 0.0;
+            chosen[i] = negativeHalf[i] ? u[1][i] : u[0][i];
+        }
+        double chosenGain[values], chosenCurve[values];
+        if (halfWaves)
+            FervidaClipCurve::integralsUnderEither (curves[0], curves[1], negativeHalf, chosen, values, chosenGain, chosenCurve);
+        else
+            curves[0].integrals (chosen, values, chosenGain, chosenCurve);
+        for (int i = 0; i < values; ++i)
+        {
+            gainIntegrals[negativeHalf[i] ? 1 : 0][i] = chosenGain[i];
+            curveIntegrals[negativeHalf[i] ? 1 : 0][i] = chosenCurve[i];
+        }
+        for (int half = 0; half < (halfWaves ? 2 : 1); ++half)
+            for (int i = 0; i < values; i += 2)
+                benchmark::DoNotOptimize (curves[half].antiAliasedGains ({ u[half][i], u[half][i + 1] }, gainIntegrals[half] + i,
+                                                                         curveIntegrals[half] + i));
+    }
+}
+
 void antiAliasedClipGains (benchmark::State& state)
 {
     const bool halfWaves = state.range (0) != 0;
@@ -60,23 +102,7 @@ void antiAliasedClipGains (benchmark::State& state)
     curves[1].setCurve (1.4125376f, 0.2f);
     const auto left = fervidaProgramme (factor * blockSize, 5), right = fervidaProgramme (factor * blockSize, 6);
     for (auto _ : state)
-        for (int n = 0; n < blockSize; ++n)
-            for (int half = 0; half < (halfWaves ? 2 : 1); ++half)
-            {
-                auto& curve = curves[half];
-                const double drive = curve.effectiveDrive();
-                double u[2 * factor], gainIntegrals[2 * factor], curveIntegrals[2 * factor];
-                for (int k = 0; k < factor; ++k)
-                {
-                    const double l = left[(size_t) (factor * n + k)], r = right[(size_t) (factor * n + k)];
-                    u[2 * k] = drive * (halfWaves ? (half == 0 ? std::max (l, 0.0) : std::max (-l, 0.0)) : std::abs (l));
-                    u[2 * k + 1] = drive * (halfWaves ? (half == 0 ? std::max (r, 0.0) : std::max (-r, 0.0)) : std::abs (r));
-                }
-                curve.integrals (u, 2 * factor, gainIntegrals, curveIntegrals);
-                for (int k = 0; k < factor; ++k)
-                    benchmark::DoNotOptimize (
-                        curve.antiAliasedGains ({ u[2 * k], u[2 * k + 1] }, gainIntegrals + 2 * k, curveIntegrals + 2 * k));
-            }
+        clipGainBlock (curves, halfWaves, left, right);
 }
 
 /** The detail split of both channels' gain deviations at twice the rate, its bank sized for
