@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FervidaProgramme.h"
 #include "FervidaTestRig.h"
 
 #include <random>
@@ -19,16 +20,6 @@ struct FlushToZero
     FlushToZero() { _mm_setcsr (saved | 0x8040); }
     ~FlushToZero() { _mm_setcsr (saved); }
 };
-
-std::vector<float> programme (int length, unsigned seed)
-{
-    std::minstd_rand random (seed);
-    std::normal_distribution<float> noise (0.0f, 0.3f);
-    std::vector<float> x ((size_t) length);
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] = noise (random) * ((i % 11025) < 400 ? 2.0f : 0.5f);
-    return x;
-}
 
 FervidaSettings heavySettings (int factor, bool antiAliasing)
 {
@@ -63,8 +54,8 @@ void engineCost (benchmark::State& state)
     FervidaRig rig (rate, heavySettings (factor, antiAliasing));
     // A quarter of a second per iteration, after the rings have filled.
     const int length = (int) rate / 4;
-    const auto inputLeft = programme (length, 1), inputRight = programme (length, 2);
-    auto left = programme (settleSamples (rig), 3), right = left;
+    const auto inputLeft = fervidaProgramme (length, 1), inputRight = fervidaProgramme (length, 2);
+    auto left = fervidaProgramme (settleSamples (rig), 3), right = left;
     runBlocks (rig, left, right, blockSize);
 
     for (auto _ : state)
@@ -89,7 +80,7 @@ void switchingBlock (benchmark::State& state)
     const int blockSize = 512;
     const FlushToZero ftz;
     FervidaRig rig (rate, heavySettings (1, false));
-    auto left = programme (blockSize, 4), right = programme (blockSize, 5);
+    auto left = fervidaProgramme (blockSize, 4), right = fervidaProgramme (blockSize, 5);
     bool on = false;
     for (auto _ : state)
     {

@@ -51,4 +51,59 @@ ORVANE_POLYPHASE_CLONES void dot2 (const float* a, const float* b0, const float*
     result0 = ORVANE_SUM_OF_LANES (sums0);
     result1 = ORVANE_SUM_OF_LANES (sums1);
 }
+
+ORVANE_POLYPHASE_CLONES void dot2x2 (const float* a0, const float* a1, const float* b0, const float* b1, int n,
+                                     float* results) noexcept
+{
+    Lanes sums00 {}, sums01 {}, sums10 {}, sums11 {};
+    for (int i = 0; i < n; i += tapBlock)
+    {
+        Lanes taps0, taps1, x0, x1;
+        std::memcpy (&taps0, a0 + i, sizeof (Lanes));
+        std::memcpy (&taps1, a1 + i, sizeof (Lanes));
+        std::memcpy (&x0, b0 + i, sizeof (Lanes));
+        std::memcpy (&x1, b1 + i, sizeof (Lanes));
+        sums00 += taps0 * x0;
+        sums01 += taps0 * x1;
+        sums10 += taps1 * x0;
+        sums11 += taps1 * x1;
+    }
+    results[0] = ORVANE_SUM_OF_LANES (sums00);
+    results[1] = ORVANE_SUM_OF_LANES (sums01);
+    results[2] = ORVANE_SUM_OF_LANES (sums10);
+    results[3] = ORVANE_SUM_OF_LANES (sums11);
+}
+
+ORVANE_POLYPHASE_CLONES float foldedDot (const float* a, const float* forward, const float* backward, int n) noexcept
+{
+    Lanes sums {};
+    for (int i = 0; i < n; i += tapBlock)
+    {
+        Lanes taps, x, y;
+        std::memcpy (&taps, a + i, sizeof (Lanes));
+        std::memcpy (&x, forward + i, sizeof (Lanes));
+        std::memcpy (&y, backward + i, sizeof (Lanes));
+        sums += taps * (x + y);
+    }
+    return ORVANE_SUM_OF_LANES (sums);
+}
+
+ORVANE_POLYPHASE_CLONES void foldedDot2 (const float* a, const float* forward0, const float* backward0, const float* forward1,
+                                         const float* backward1, int n, float& result0, float& result1) noexcept
+{
+    Lanes sums0 {}, sums1 {};
+    for (int i = 0; i < n; i += tapBlock)
+    {
+        Lanes taps, x0, y0, x1, y1;
+        std::memcpy (&taps, a + i, sizeof (Lanes));
+        std::memcpy (&x0, forward0 + i, sizeof (Lanes));
+        std::memcpy (&y0, backward0 + i, sizeof (Lanes));
+        std::memcpy (&x1, forward1 + i, sizeof (Lanes));
+        std::memcpy (&y1, backward1 + i, sizeof (Lanes));
+        sums0 += taps * (x0 + y0);
+        sums1 += taps * (x1 + y1);
+    }
+    result0 = ORVANE_SUM_OF_LANES (sums0);
+    result1 = ORVANE_SUM_OF_LANES (sums1);
+}
 } // namespace polyphase

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 /** A parameter that moves toward its target by at most `step` per sample. */
 struct SlewedValue
 {
@@ -12,13 +14,13 @@ struct SlewedValue
         with a NaN is false). Audio thread. */
     void advance() noexcept
     {
+        // The same as: below target − step move up by step, above target + step move down
+        // by step, else land on target; as a clamp it needs no branch, so the per-sample
+        // steps of many values run without mispredictions. std::max and std::min return
+        // their first argument when either is a NaN or both are equal, as the comparisons did.
         const float down = current - step;
-        if (down > target)
-            current = down;
-        else if (current + step < target)
-            current = current + step;
-        else
-            current = target;
+        const float up = current + step;
+        current = std::min (std::max (target, down), up);
     }
 };
 

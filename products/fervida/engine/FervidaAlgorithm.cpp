@@ -134,21 +134,112 @@ int FervidaAlgorithm::getLatencySamples() const
     return current.up->getInputLatency() + bankLatency + current.down->getOutputLatency();
 }
 
-float FervidaAlgorithm::clipGain (int channel, double x, bool symmetric, bool antiAliased) noexcept
+void FervidaAlgorithm::clipGains (const Inputs& x, int count, bool symmetric, bool antiAliased, Gains& gains) noexcept
 {
-    auto halfGain = [&] (int table, double magnitude) {
+    constexpr int most = FervidaClipCurve::maximumInputs;
+    static_assert (most >= 2 * maximumFactor);
+    const int values = 2 * count;
+
+    // The gains of one table for the magnitudes of both channels' count inputs, channel
+    // after channel in each.
+    auto halfGains = [&] (int table, const double* magnitude, double* result) {
         auto& curve = clipCurves[(size_t) table];
-        const double u = magnitude * curve.effectiveDrive();
-        return curve.effectiveDrive() * (antiAliased ? curve.antiAliasedGain (channel, u) : curve.gain (u));
+        const double drive = curve.effectiveDrive();
+        double u[most];
+        for (int i = 0; i < values; ++i)
+            u[i] = magnitude[i] * drive;
+        if (antiAliased)
+        {
+            double gainIntegrals[most], curveIntegrals[most];
+            curve.integrals (u, values, gainIntegrals, curveIntegrals);
+            for (int i = 0; i < values; i += 2)
+            {
+                const auto g = curve.antiAliasedGains ({ u[i], u[i + 1] }, gainIntegrals + i, curveIntegrals + i);
+                result[i] = drive * g[0];
+                result[i + 1] = drive * g[1];
+            }
+        }
+        else
+        {
+            for (int i = 0; i < values; ++i)
+                result[i] = drive * curve.gain (u[i]);
+        }
     };
 
     const int first = antiAliased ? 2 : 0;
+    double magnitude[most], result[most];
     if (! symmetric)
-        return (float) halfGain (first, std::abs (x));
+    {
+        for (int i = 0; i < values; ++i)
+            magnitude[i] = std::abs (x[(size_t) (i / 2)][(size_t) (i % 2)]);
+        halfGains (first, magnitude, result);
+        for (int i = 0; i < values; ++i)
+            gains[(size_t) (i / 2)][(size_t) (i % 2)] = (float) result[i];
+        return;
+    }
 
-    const double positive = std::max (x, 0.0);
-    const double negative = x - positive;
-    return (float) std::min (halfGain (first, positive), halfGain (first + 1, std::abs (negative)));
+    double negative[most], negativeResult[most];
+    for (int i = 0; i < values; ++i)
+    {
+        const double value = x[(size_t) (i / 2)][(size_t) (i % 2)];
+        magnitude[i] = std::max (value, 0.0);
+        negative[i] = std::abs (value - magnitude[i]);
+    }
+    if (antiAliased)
+        splitHalfAntiAliasedGains (magnitude, negative, values, result, negativeResult);
+    else
+    {
+        halfGains (first, magnitude, result);
+        halfGains (first + 1, negative, negativeResult);
+    }
+    for (int i = 0; i < values; ++i)
+        gains[(size_t) (i / 2)][(size_t) (i % 2)] = (float) std::min (result[i], negativeResult[i]);
+}
+
+void FervidaAlgorithm::splitHalfAntiAliasedGains (const double* positive, const double* negative, int values,
+                                                  double* positiveGains, double* negativeGains) noexcept
+{
+    constexpr int most = FervidaClipCurve::maximumInputs;
+    auto& positiveCurve = clipCurves[2];
+    auto& negativeCurve = clipCurves[3];
+    const double positiveDrive = positiveCurve.effectiveDrive(), negativeDrive = negativeCurve.effectiveDrive();
+
+    // Of the two halves one is silent (0) at every input: the integrals of the other are
+    // the only ones to evaluate, each input under its own half's curve, all in one pass.
+    double u[2][most], chosen[most];
+    bool negativeHalf[most];
+    for (int i = 0; i < values; ++i)
+    {
+        u[0][i] = positive[i] * positiveDrive;
+        u[1][i] = negative[i] * negativeDrive;
+        negativeHalf[i] = u[0][i] == 0.0;
+        chosen[i] = negativeHalf[i] ? u[1][i] : u[0][i];
+    }
+    double chosenGainIntegrals[most], chosenCurveIntegrals[most];
+    FervidaClipCurve::integralsUnderEither (positiveCurve, negativeCurve, negativeHalf, chosen, values, chosenGainIntegrals,
+                                            chosenCurveIntegrals);
+
+    double gainIntegrals[2][most], curveIntegrals[2][most];
+    for (int i = 0; i < values; ++i)
+    {
+        const int taken = negativeHalf[i] ? 1 : 0, other = 1 - taken;
+        gainIntegrals[taken][i] = chosenGainIntegrals[i];
+        curveIntegrals[taken][i] = chosenCurveIntegrals[i];
+        // The other half is silent, unless the input was not a number.
+        const auto& otherCurve = other == 0 ? positiveCurve : negativeCurve;
+        gainIntegrals[other][i] = u[other][i] == 0.0 ? 0.0 : otherCurve.gainIntegral (u[other][i]);
+        curveIntegrals[other][i] = u[other][i] == 0.0 ? 0.0 : otherCurve.curveIntegral (u[other][i]);
+    }
+
+    for (int i = 0; i < values; i += 2)
+    {
+        const auto p = positiveCurve.antiAliasedGains ({ u[0][i], u[0][i + 1] }, gainIntegrals[0] + i, curveIntegrals[0] + i);
+        const auto n = negativeCurve.antiAliasedGains ({ u[1][i], u[1][i + 1] }, gainIntegrals[1] + i, curveIntegrals[1] + i);
+        positiveGains[i] = positiveDrive * p[0];
+        positiveGains[i + 1] = positiveDrive * p[1];
+        negativeGains[i] = negativeDrive * n[0];
+        negativeGains[i + 1] = negativeDrive * n[1];
+    }
 }
 
 void FervidaAlgorithm::process (float** channels, int, int numSamples, int numChannels, float**, int) noexcept
@@ -159,7 +250,11 @@ void FervidaAlgorithm::process (float** channels, int, int numSamples, int numCh
         return;
 
     // The caller's buffer may hold fewer channels than the engine was prepared for.
-    const int usedChannels = std::clamp (std::min (numChannels, channelCount), 0, 2);
+    processSamples (channels, numSamples, std::clamp (std::min (numChannels, channelCount), 0, 2));
+}
+
+void FervidaAlgorithm::processSamples (float** channels, int numSamples, int usedChannels) noexcept
+{
     const int factor = shared.appliedOversampling;
 
     for (int n = 0; n < numSamples; ++n)
@@ -206,10 +301,15 @@ void FervidaAlgorithm::process (float** channels, int, int numSamples, int numCh
         float peakIn = 0.0f;
         const double extraDrive = shared.extraDrive.current;
 
+        Inputs x;
+        for (size_t k = 0; k < (size_t) factor; ++k)
+            x[k] = { extraDrive * upOutput[0][k], extraDrive * upOutput[1][k] };
+        Gains gains;
+        clipGains (x, factor, symmetric, antiAliased, gains);
+
         for (int k = 0; k < factor; ++k)
         {
-            const double x[2] { extraDrive * upOutput[0][(size_t) k], extraDrive * upOutput[1][(size_t) k] };
-            const Frame g { clipGain (0, x[0], symmetric, antiAliased), clipGain (1, x[1], symmetric, antiAliased) };
+            const Frame g = gains[(size_t) k];
 
             gainRing.push (g);
             minGain = std::min ({ minGain, g[0], g[1] });
@@ -227,7 +327,7 @@ void FervidaAlgorithm::process (float** channels, int, int numSamples, int numCh
                     applied[c] = plain[c] + amount * (detailed[c] - plain[c]);
             }
 
-            signalRing.push ({ (float) x[0], (float) x[1] });
+            signalRing.push ({ (float) x[(size_t) k][0], (float) x[(size_t) k][1] });
             const Frame delayed = signalRing.read (bankDelay + antiAliasingOffset + gainDelay);
 
             for (size_t c = 0; c < 2; ++c)

@@ -5,6 +5,7 @@
 #include "FervidaSharedState.h"
 
 #include "core/algorithm/OrvaneAlgorithm.h"
+#include "dsp/filterbank/CpuTargetClones.h"
 #include "dsp/filterbank/FadeInDelayLine.h"
 #include "dsp/filterbank/StreamingFFTSRC.h"
 
@@ -64,7 +65,20 @@ private:
         StreamingFFTSRCBase* down;
     };
 
-    float clipGain (int channel, double x, bool symmetric, bool antiAliased) noexcept;
+    /** Samples 0 … numSamples − 1 of the block, one by one, in usedChannels channels. Built
+        for AVX2 beside the baseline with every stage inlined, where the machine has AVX2. */
+    ORVANE_AVX2_CLONES_FLATTENED void processSamples (float** channels, int numSamples, int usedChannels) noexcept;
+    static constexpr int maximumFactor = 8;
+    using Inputs = std::array<std::array<double, 2>, maximumFactor>;
+    using Gains = std::array<Frame, maximumFactor>;
+
+    /** The clip gains of both channels' clipper inputs x[0 … count − 1] (the oversampled
+        samples of one input sample, oldest first), all evaluated together. */
+    void clipGains (const Inputs& x, int count, bool symmetric, bool antiAliased, Gains& gains) noexcept;
+    /** The anti-aliased gains of split half-waves: values magnitudes of each half in, each
+        half's gains out. */
+    void splitHalfAntiAliasedGains (const double* positive, const double* negative, int values, double* positiveGains,
+                                    double* negativeGains) noexcept;
     void runMeters (const Frame& meterIn, const Frame& out, float peakIn, float clipOutPeak, float minGain) noexcept;
     static int setIndexFor (int factor) noexcept;
 

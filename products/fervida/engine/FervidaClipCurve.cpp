@@ -8,8 +8,10 @@ double FervidaClipCurve::maximumDrive() const noexcept
     return table.breakpoints[SoftClipShapes::numShapes - 1];
 }
 
-void FervidaClipCurve::setCurve (float drive, float shape) noexcept
+void FervidaClipCurve::blendCurve (float drive, float shape) noexcept
 {
+    setDrive = drive;
+    setShape = shape;
     const double d = (double) std::min (std::max (drive, 1.0f), (float) maximumDrive());
     const double x = 1.0 + (d - 1.0) * (1.0 - (double) shape);
     effective = d / x;
@@ -26,6 +28,8 @@ void FervidaClipCurve::setCurve (float drive, float shape) noexcept
         gainIntegralCoefficients[j] = table.current[j] / (2.0 * j + 1.0);
         curveIntegralCoefficients[j] = table.current[j] / (2.0 * j + 2.0);
         curveIntegralAtOne += curveIntegralCoefficients[j];
+        integralLanes[j][0] = integralLanes[j][1] = gainIntegralCoefficients[j];
+        integralLanes[j][2] = integralLanes[j][3] = curveIntegralCoefficients[j];
     }
 }
 
@@ -66,43 +70,6 @@ double FervidaClipCurve::curveIntegral (double u) const noexcept
     for (int j = SoftClipShapes::numPowers - 1; j >= 0; --j)
         sum = sum * u2 + curveIntegralCoefficients[j];
     return sum * u2;
-}
-
-double FervidaClipCurve::antiAliasedGain (int channel, double u) noexcept
-{
-    Step& previous = history[channel][0];
-    Step& beforePrevious = history[channel][1];
-    for (Step* step : { &previous, &beforePrevious })
-    {
-        if (step->curve != curveNumber)
-        {
-            step->gainIntegral = gainIntegral (step->u);
-            step->curveIntegral = curveIntegral (step->u);
-            step->curve = curveNumber;
-        }
-    }
-    const Step next { u, gainIntegral (u), curveIntegral (u), curveNumber };
-
-    double rising;
-    const double risingStep = previous.u - beforePrevious.u;
-    if (std::abs (risingStep) >= threshold)
-        rising = (previous.curveIntegral - beforePrevious.curveIntegral
-                  - beforePrevious.u * (previous.gainIntegral - beforePrevious.gainIntegral))
-                 / (risingStep * risingStep);
-    else
-        rising = 0.5 * gain (beforePrevious.u);
-
-    double falling;
-    const double fallingStep = u - previous.u;
-    if (std::abs (fallingStep) >= threshold)
-        falling = (previous.curveIntegral - next.curveIntegral + u * (next.gainIntegral - previous.gainIntegral))
-                  / (fallingStep * fallingStep);
-    else
-        falling = 0.5 * gain (u);
-
-    beforePrevious = previous;
-    previous = next;
-    return rising + falling;
 }
 
 void FervidaClipCurve::clearHistory() noexcept

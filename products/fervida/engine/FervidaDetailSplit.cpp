@@ -30,18 +30,3 @@ void FervidaDetailSplit::clear() noexcept
     module.clearState();
     module.changeRequested.store (true);
 }
-
-std::array<float, 2> FervidaDetailSplit::detailGain (const std::array<float, 2>& deviation, float drive, float knee) noexcept
-{
-    module.processSample (deviation.data(), bandOutputs.data());
-
-    std::array<float, 2> result {};
-    for (int c = 0; c < 2; ++c)
-    {
-        float sum = drive;
-        for (int b = 0; b < numBands; ++b)
-            sum += smoothMinimum (std::min (bandOutputs[(size_t) (b * 2 + c)], 0.0f), knee);
-        result[(size_t) c] = std::isfinite (sum) ? std::max (sum, 0.0f) : 0.0f;
-    }
-    return result;
-}

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 
 /** The five-band split of the clip gain for one oversampling set: the gain's deviation from
     the plain drive is split by a linear-phase filter bank into triangular bands at 0,
@@ -37,7 +39,7 @@ public:
     /** Feeds one frame of gain deviations (gain − drive, per channel) and returns, per channel,
         max (drive + Σ f(min (band, 0)), 0) for the bands that come out now, with the smooth
         minimum f(m) = m² / min (m + 1e-6 − knee, −1e-6) − knee. A result that is not finite
-        becomes 0. */
+        becomes 0. Defined inline, so that the engine's sample loop builds it in. */
     std::array<float, 2> detailGain (const std::array<float, 2>& deviation, float drive, float knee) noexcept;
 
     /** The smooth minimum of one band reduction m ≤ 0 for a knee 0 … 0.01; finite for every
@@ -53,5 +55,41 @@ public:
     Module module;
 
 private:
+    // Lane-major: lane c, band k at c × numBandsMax + k.
     std::array<float, (size_t) Module::numBandsMax * 2> bandOutputs {};
 };
+
+inline std::array<float, 2> FervidaDetailSplit::detailGain (const std::array<float, 2>& deviation, float drive,
+                                                            float knee) noexcept
+{
+    module.processSampleLaneMajor (deviation.data(), bandOutputs.data());
+
+    // Every band of both lanes through the smooth minimum four at a time, so that the
+    // divisions run side by side; each lane does what smoothMinimum does (the same values).
+    // The bands out of use read 0 and are not added.
+    typedef float Four __attribute__ ((vector_size (4 * sizeof (float))));
+    const Four zero {}, floor { -0.000001f, -0.000001f, -0.000001f, -0.000001f };
+    alignas (16) std::array<float, (size_t) Module::numBandsMax * 2> reductions;
+    static_assert (reductions.size() % 4 == 0);
+    for (size_t i = 0; i < reductions.size(); i += 4)
+    {
+        Four band;
+        std::memcpy (&band, bandOutputs.data() + i, sizeof (Four));
+        const Four m = zero < band ? zero : band;
+        const Four t = m + 0.000001f - knee;
+        const Four denominator = floor < t ? floor : t;
+        const Four reduction = m * m / denominator - knee;
+        std::memcpy (reductions.data() + i, &reduction, sizeof (Four));
+    }
+
+    std::array<float, 2> result {};
+    for (int c = 0; c < 2; ++c)
+    {
+        const float* lane = reductions.data() + c * Module::numBandsMax;
+        float sum = drive;
+        for (int b = 0; b < numBands; ++b)
+            sum += lane[b];
+        result[(size_t) c] = std::isfinite (sum) ? std::max (sum, 0.0f) : 0.0f;
+    }
+    return result;
+}

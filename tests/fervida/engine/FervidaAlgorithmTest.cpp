@@ -5,6 +5,7 @@
 #include "support/AllocationWatch.h"
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace
@@ -163,6 +164,32 @@ TEST (FervidaAlgorithm, OutputStaysFiniteWithShapeHardAndNoHardLimit)
             ASSERT_TRUE (std::isfinite (v));
         EXPECT_GT (rms (out, out.size() / 2, out.size()), 0.1);
     }
+}
+
+TEST (FervidaAlgorithm, AnInputThatIsNotANumberPassesWithoutLastingHarm)
+{
+    // Split half-waves with anti-aliasing: a NaN input makes both halves' inputs NaN at once
+    // (elsewhere one half is silent). Once it has left the converters, the bank and the
+    // gains' history, the output is the clean run's again.
+    FervidaSettings settings;
+    settings.factor = 2;
+    settings.antiAliasing = true;
+    settings.symmetryOn = true;
+    settings.symmetry = 0.25f;
+    settings.driveDb = 9.0f;
+    settings.detailOn = true;
+    settings.detail = 1.0f;
+    const auto left = noiseSignal (48000, 0.8f, 5), right = noiseSignal (48000, 0.8f, 6);
+    auto spoiled = left;
+    spoiled[4800] = std::numeric_limits<float>::quiet_NaN();
+
+    FervidaRig clean (48000.0f, settings), hit (48000.0f, settings);
+    const auto expected = clean.run (left, right);
+    const auto out = hit.run (spoiled, right);
+    const size_t recovered = 4800 + (size_t) hit.engine->getLatencySamples() + 8192;
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t i = recovered; i < out[c].size(); ++i)
+            ASSERT_EQ (out[c][i], expected[c][i]) << "channel " << c << " sample " << i;
 }
 
 TEST (FervidaAlgorithm, AntiAliasingToggledBackInsideTheFadeNeverLeavesSilence)

@@ -2,6 +2,7 @@
 
 #include "FervidaClipCurve.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -92,27 +93,59 @@ TEST (FervidaClipCurve, IntegralsMatchNumericIntegration)
     }
 }
 
+TEST (FervidaClipCurve, IntegralsOfManyInputsAreEachInputsOwnUnderItsCurve)
+{
+    // The anti-aliased gain divides differences of integrals by the squared step, which
+    // magnifies their last bits: evaluated many at a time, each must be the very value the
+    // one-input form gives, under whichever of two curves the input takes.
+    FervidaClipCurve soft, hard;
+    soft.setCurve (3.0f, 0.1f);
+    hard.setCurve (2.0f, 0.8f);
+    const double inputs[] = { 0.0, 1e-7, 0.31, 0.999, 1.0, 1.7, 12.0, 0.5, 0.02, 2.0, 0.75, 1e-3, 3.3, 0.66, 0.9, 0.125 };
+    for (int count : { 2, 4, 8, 16 })
+    {
+        SCOPED_TRACE (count);
+        bool underHard[16];
+        for (int i = 0; i < count; ++i)
+            underHard[i] = i % 3 == 1;
+        double gainIntegrals[16], curveIntegrals[16], eitherGain[16], eitherCurve[16];
+        soft.integrals (inputs, count, gainIntegrals, curveIntegrals);
+        FervidaClipCurve::integralsUnderEither (soft, hard, underHard, inputs, count, eitherGain, eitherCurve);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& curve = underHard[i] ? hard : soft;
+            EXPECT_EQ (gainIntegrals[i], soft.gainIntegral (inputs[i])) << inputs[i];
+            EXPECT_EQ (curveIntegrals[i], soft.curveIntegral (inputs[i])) << inputs[i];
+            EXPECT_EQ (eitherGain[i], curve.gainIntegral (inputs[i])) << inputs[i];
+            EXPECT_EQ (eitherCurve[i], curve.curveIntegral (inputs[i])) << inputs[i];
+        }
+    }
+}
+
 TEST (FervidaClipCurve, AntiAliasedGainIsTheTriangularAverageOfTheLastTwoSteps)
 {
     FervidaClipCurve curve;
     curve.setCurve (3.0f, 0.2f);
 
-    // Constant input: both steps are shorter than the threshold, each half gives g / 2.
-    for (int i = 0; i < 3; ++i)
-        curve.antiAliasedGain (0, 1.7);
-    EXPECT_NEAR (curve.antiAliasedGain (0, 1.7), curve.gain (1.7), 1e-12);
-
-    // Moving input: the weight rises linearly from u[n-2] to u[n-1] and falls to u[n].
+    // Constant input on the first channel: both steps are shorter than the threshold, each
+    // half gives g / 2. Moving input on the second: the weight rises linearly from u[n-2] to
+    // u[n-1] and falls to u[n]. The channels keep separate histories.
     const double u[] = { 0.3, 0.9, 1.6 };
-    curve.antiAliasedGain (1, u[0]);
-    curve.antiAliasedGain (1, u[1]);
-    const double result = curve.antiAliasedGain (1, u[2]);
+    std::array<double, 2> result {};
+    for (double second : u)
+        result = curve.antiAliasedGains ({ 1.7, second });
+    EXPECT_NEAR (result[0], curve.gain (1.7), 1e-12);
     const double rising =
         integrate ([&] (double t) { return curve.gain (t) * (t - u[0]); }, u[0], u[1], 4000) / ((u[1] - u[0]) * (u[1] - u[0]));
     const double falling =
         integrate ([&] (double t) { return curve.gain (t) * (u[2] - t); }, u[1], u[2], 4000) / ((u[2] - u[1]) * (u[2] - u[1]));
-    EXPECT_NEAR (result, rising + falling, 1e-6);
+    EXPECT_NEAR (result[1], rising + falling, 1e-6);
 
-    // The channels keep separate histories.
-    EXPECT_NEAR (curve.antiAliasedGain (0, 1.7), curve.gain (1.7), 1e-12);
+    // A step from zero into the polynomial and one across the top of it (the integrals'
+    // other branches), on the channel that was constant.
+    for (double first : { 0.0, 0.5, 2.5 })
+        result = curve.antiAliasedGains ({ first, 1.6 });
+    const double acrossRising = integrate ([&] (double t) { return curve.gain (t) * t; }, 0.0, 0.5, 4000) / (0.5 * 0.5);
+    const double acrossFalling = integrate ([&] (double t) { return curve.gain (t) * (2.5 - t); }, 0.5, 2.5, 4000) / (2.0 * 2.0);
+    EXPECT_NEAR (result[0], acrossRising + acrossFalling, 1e-6);
 }
