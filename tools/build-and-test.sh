@@ -91,7 +91,7 @@ editor_products=(Altivo:atv8 Tonalis:tnl8 Percivo:pcv8 Fervida:frv1)
 # Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded. Each editor
 # is opened, resized and closed among the calls, on the display started above; then, as a
 # validator's editor automation does, opened with "UI Scale" automated every 10 ms and
-# closed with the host's messages still queued (a few seeds, the host being JUCE's own).
+# closed as a last value is set (a few seeds, the host being JUCE's own).
 for entry in "${editor_products[@]}"; do
     PRODUCT=${entry%%:*} CODE=${entry##*:} STRESS_ARGS=--editor host_stress build-asan-altivo Debug 20 "VST3 LV2" \
         DISPLAY="$ORVANE_TEST_DISPLAY" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -117,13 +117,7 @@ inline void openAtEveryScale (const juce::File& bundle, float designWidth, float
             changeParameters (*plugin);
             plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
             pumpMessages (100);
-            // JUCE's X embedding answers a resize of the plug-in's window with a call
-            // posted to itself: let every such call run before the editor goes.
-            while (juce::dispatchNextMessageOnSystemQueue (true))
-            {
-            }
-            plugin->editorBeingDeleted (editor.get());
-            editor.reset();
+            hosting::closeHostedEditor (*plugin, editor);
             pumpMessages (50);
         }
 }

@@ -128,8 +128,7 @@ int main (int argc, char** argv)
         std::cout << (openGL ? "OpenGL  " : "software") << ": shown " << juce::String (shown, 1) << " %, hidden "
                   << juce::String (hidden, 1) << " % of one core\n";
 
-        plugin->editorBeingDeleted (editor.get());
-        editor.reset();
+        hosting::closeHostedEditor (*plugin, editor);
         running = false;
         audio.join();
         measure (0.3);

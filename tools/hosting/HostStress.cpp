@@ -108,6 +108,22 @@ void setRandomParameters (juce::AudioPluginInstance& plugin, juce::Random& rando
     }
 }
 
+/** Counts the size changes of the component it watches. */
+class ResizeCounter : public juce::ComponentListener
+{
+public:
+    explicit ResizeCounter (int& c) : count (c) {}
+
+    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+    {
+        if (wasResized)
+            ++count;
+    }
+
+private:
+    int& count;
+};
+
 class StressRun
 {
 public:
@@ -201,9 +217,7 @@ private:
         // call posted to the instance, unguarded: the automation run, which otherwise
         // leaves messages queued, lets those run while the instance lives.
         if (isAutomating())
-            while (juce::dispatchNextMessageOnSystemQueue (true))
-            {
-            }
+            deliverPendingMessages();
 
         h.audio.stop();
 
@@ -292,6 +306,7 @@ private:
                 if (! juce::dispatchNextMessageOnSystemQueue (true))
                     juce::Thread::sleep (1);
         }
+        editor->addComponentListener (&resizeCounter);
     }
 
     bool isAutomating() const noexcept { return options.editor && options.uiScaleAutomationMs > 0; }
@@ -302,9 +317,7 @@ private:
     {
         if (! isAutomating())
         {
-            while (juce::dispatchNextMessageOnSystemQueue (true))
-            {
-            }
+            deliverPendingMessages();
             return;
         }
         for (int budget = random.nextInt (6); budget > 0; --budget)
@@ -337,17 +350,20 @@ private:
     {
         if (editor == nullptr)
             return;
-        // JUCE's X embedding answers a resize of the plug-in's window with a call posted
-        // to itself: let every such call run before the editor goes, unless the run
-        // closes the editor the way a busy validator does, with messages still queued.
-        if (! isAutomating())
-            deliverHostMessages();
-        deleteEditor();
-    }
-
-    void deleteEditor()
-    {
-        // The plug-in is told the editor is going before its window goes.
+        // JUCE's X embedding answers every configure event of the plug-in's window (each
+        // resize of the editor, a restored state's included) with a call posted to itself
+        // that nothing guards: the host's queue runs dry before the editor is freed.
+        deliverPendingMessages();
+        // A busy validator's last automated value is set as it closes the editor: what
+        // the plug-in posts in answer is still on its way when the editor is deleted.
+        if (isAutomating())
+        {
+            nextAutomation = 0.0;
+            automateUiScale();
+        }
+        editor->removeComponentListener (&resizeCounter);
+        // The plug-in is told the editor is going before its window goes; nothing is
+        // delivered in between, so no call of the embedding's is left behind.
         victim.plugin->editorBeingDeleted (editor.get());
         editor.reset();
         window.reset();
@@ -503,6 +519,7 @@ private:
     double victimCreated = 0.0;
     std::unique_ptr<juce::Component> window;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    ResizeCounter resizeCounter { report.editorResizes };
     double nextAutomation = 0.0;
 };
 } // namespace

@@ -34,8 +34,10 @@ struct StressOptions
     /** With editor: while an editor is open the host automates "UI Scale" to a random
         value this often (milliseconds, 0: never), the way a validator automates every
         parameter of an open editor. The host's messages are then delivered a few at a
-        time, as a busy host's, the editor is closed with whatever is still queued, and
-        the window's size is left alone (the editor's own resizes are what is tried). */
+        time, as a busy host's, a last value is set as the editor is closed, and the
+        window's size is left alone (the editor's own resizes are what is tried). Before
+        it frees an editor the host delivers its pending messages, as a careful host does:
+        JUCE's X embedding leaves unguarded calls to itself queued after each resize. */
     int uiScaleAutomationMs = 0;
 };
 
@@ -47,6 +49,8 @@ struct StressReport
     int scanEndDestructions = 0;
     int editorsOpened = 0;
     int uiScaleAutomations = 0;
+    /** Size changes of an open editor once it has settled, whoever asked for them. */
+    int editorResizes = 0;
     juce::String error;
 };
 

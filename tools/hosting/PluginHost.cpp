@@ -1,5 +1,11 @@
 #include "hosting/PluginHost.h"
 
+namespace juce
+{
+// JUCE's own dispatch step on Linux, which its headers leave out.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace hosting
 {
 namespace
@@ -77,6 +83,22 @@ void prepareForPlayback (juce::AudioPluginInstance& instance, double sampleRate,
     // smaller, block size while the host then sends the larger one.
     instance.prepareToPlay (sampleRate, blockSize);
     instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
+}
+
+void deliverPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+void closeHostedEditor (juce::AudioPluginInstance& instance, std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    if (editor == nullptr)
+        return;
+    deliverPendingMessages();
+    instance.editorBeingDeleted (editor.get());
+    editor.reset();
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& uri, double sampleRate, int blockSize,

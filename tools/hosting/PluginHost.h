@@ -57,6 +57,19 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::String& ur
     thread, audio stopped. */
 void prepareForPlayback (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
 
+/** Delivers every message pending on the host's thread until none is left, the
+    plug-in's among them (JUCE's hosting runs its run loop on the host's). Message
+    thread. */
+void deliverPendingMessages();
+
+/** Frees an editor of the instance the way a careful host does: pending messages are
+    delivered first, since JUCE's X embedding answers each resize of the plug-in's
+    window with a call to itself that nothing guards, and one still queued once the
+    editor is freed runs on the freed embedding. Then the instance is told and the
+    editor deleted (nothing is delivered in between, so no such call is left). Null
+    editors are ignored. Message thread. */
+void closeHostedEditor (juce::AudioPluginInstance& instance, std::unique_ptr<juce::AudioProcessorEditor>& editor);
+
 /** Every parameter the host sees, in the plug-in's order. */
 std::vector<ParameterInfo> describeParameters (juce::AudioPluginInstance& plugin);
 

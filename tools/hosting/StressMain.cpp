@@ -1,5 +1,6 @@
 // Stress run of a built plug-in: the host's calls from one thread against the
 // plug-in's own message thread, with other instances running audio.
+#include "hosting/CrashBacktrace.h"
 #include "hosting/HostStress.h"
 
 #include <cstdlib>
@@ -19,8 +20,9 @@ written under the preset root first (<files>, default 30). With --editor the
 plug-in's editor is also opened, resized across scales and closed on a window
 of this host (an X display is needed); --automate-ui-scale then also sets
 "UI Scale" every <ms> milliseconds while it is open, delivers the host's
-messages a few at a time, leaves the window's size alone and closes the editor
-with messages still queued, as a busy validator does. With --destroy-at-scan-end each host
+messages a few at a time, leaves the window's size alone and sets a last value as
+it closes the editor, as a busy validator does (the host's own pending messages
+are delivered before an editor is freed). With --destroy-at-scan-end each host
 call is preceded by an instance created on an empty preset cache and destroyed
 near the moment its scan completes on the plug-in's message thread. Point HOME
 at a scratch folder: the run writes presets
@@ -30,6 +32,7 @@ into the product's preset root there.
 
 int main (int argc, char** argv)
 {
+    hosting::installCrashBacktrace();
     // JUCE sets up Xlib's threads and error handlers only for an application, which
     // a host showing an editor needs; the run presents itself as one without making one.
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
@@ -95,7 +98,8 @@ int main (int argc, char** argv)
 
     std::cout << "orvane-host-stress: " << report.operations << " host calls, " << report.instancesCreated << " instances, "
               << report.stateRestores << " state restores, " << report.editorsOpened << " editors opened, "
-              << report.uiScaleAutomations << " UI scale automations, " << report.scanEndDestructions
-              << " destroyed at scan end in " << options.seconds << " s (seed " << options.seed << ")\n";
+              << report.uiScaleAutomations << " UI scale automations, " << report.editorResizes << " editor resizes, "
+              << report.scanEndDestructions << " destroyed at scan end in " << options.seconds << " s (seed " << options.seed
+              << ")\n";
     return 0;
 }
