@@ -156,6 +156,13 @@ TEST (AltivoBandSwitch, RealtimeChangeMutesNoLongerThanOfflinePlusOneBlock)
     }
 }
 
+#ifdef NDEBUG
+constexpr int loadedRuns = 100;
+#else
+// The sanitizer build, many times slower, runs a few of them.
+constexpr int loadedRuns = 3;
+#endif
+
 // The incoming engine is designed before the count reaches the audio thread, so no
 // run depends on when the loaded message thread gets to the timer's designs.
 TEST (AltivoBandSwitch, UnderLoadEveryRealtimeChangeMutesNoLongerThanOfflinePlusOneBlock)
@@ -169,7 +176,7 @@ TEST (AltivoBandSwitch, UnderLoadEveryRealtimeChangeMutesNoLongerThanOfflinePlus
 
         const BusyCores load;
         int worst = 0, late = 0;
-        for (int run = 0; run < 100; ++run)
+        for (int run = 0; run < loadedRuns; ++run)
         {
             int muted = 0;
             renderBandChange (true, blockSize, muted);
@@ -177,7 +184,7 @@ TEST (AltivoBandSwitch, UnderLoadEveryRealtimeChangeMutesNoLongerThanOfflinePlus
             late += muted > offline + blockSize ? 1 : 0;
         }
         EXPECT_EQ (late, 0) << "worst " << worst << " muted samples, offline " << offline;
-        std::cout << "block " << blockSize << ": offline " << offline << " muted samples, worst of 100 loaded runs " << worst
-                  << "\n";
+        std::cout << "block " << blockSize << ": offline " << offline << " muted samples, worst of " << loadedRuns
+                  << " loaded runs " << worst << "\n";
     }
 }
