@@ -1,6 +1,6 @@
 // The limiter's true-peak detection, the former form beside the one the engine uses:
-// the interpolator with one dot product per point against all points of a channel in
-// one pass over its history, and the whole detector called through its base (as the
+// the interpolator with one dot product per point over every tap against the folded
+// sums that take each phase pair from one pass over half the taps, and the whole detector called through its base (as the
 // engine used to, one virtual call per sample) against called by its own type, which
 // lets the compiler build it into the caller's loop, and the envelope's window maximum
 // from a monotonic deque against one from blocks of the window's length. Stereo, 48 kHz
@@ -21,12 +21,12 @@
 
 namespace
 {
-/** The interpolator as it was: the same table, each point its own eight-lane dot product. */
+/** The interpolator unfolded: the same taps, each point its own eight-lane dot product. */
 class OnePointAtATimeInterpolator
 {
 public:
     static constexpr int numTaps = TruePeakInterpolator<2, 8>::numTaps;
-    static constexpr int futureLength = TruePeakInterpolator<2, 8>::futureLength;
+    static constexpr int centre = TruePeakInterpolator<2, 8>::halfLength;
 
     OnePointAtATimeInterpolator()
     {
@@ -52,7 +52,7 @@ public:
             h[(size_t) position] = frame[c];
             h[(size_t) (position + numTaps)] = frame[c];
             const float* x = h.data() + position;
-            out[(size_t) c][0] = x[futureLength];
+            out[(size_t) c][0] = x[centre];
             for (int p = 1; p < 8; ++p)
                 out[(size_t) c][(size_t) p] = dot (table[(size_t) p].data(), x);
         }

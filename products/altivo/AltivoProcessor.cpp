@@ -89,5 +89,15 @@ void AltivoProcessor::filterBankChanged()
     // Runs on the message thread, or on the audio thread while rendering offline or
     // preparing; the shared state's staging never blocks the audio thread.
     const auto layout = readBandSnapshot();
+
+    // A count that another engine serves: that engine designs its kernels first, and
+    // only then is the layout staged, so the audio thread finds the engine ready when
+    // it switches and never waits for a design (on a loaded machine the timer's
+    // design can come many blocks late). Within one engine the timer redesigns as
+    // before, with the bank's own cross-fade.
+    const int staged = sharedState.getStagedBandCount();
+    if (engines.engineForBandCount (layout.count) != engines.engineForBandCount (staged))
+        engines.designAhead (layout.count, layout.centres.data());
+
     sharedState.stageBandLayout (layout.count, layout.centres.data(), maxBands);
 }

@@ -221,6 +221,23 @@ template <int C, int N> bool AltivoAlgorithm<C, N>::isReadyToSwapIn() const noex
     return ! awaitingDesign || (isDesignedForLayout (filterBank) && filterBank.kernelsPending());
 }
 
+template <int C, int N> void AltivoAlgorithm<C, N>::designAhead (int count, const float* centres) noexcept
+{
+    if (! servesBandCount (count))
+        return;
+
+    // The same running maximum that takeBandLayout hands over, so that the layout the
+    // audio thread takes later finds these kernels designed for it.
+    float running = 0.0f;
+    for (int b = 0; b < count; ++b)
+    {
+        running = std::max (running, AltivoSharedState::stagedCentre (centres[b]));
+        filterBank.bandCentres[(size_t) b].current.store (running);
+    }
+    filterBank.numBands.store (count);
+    filterBank.applyParameterChanges();
+}
+
 template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
 {
     restartBank (filterBank);

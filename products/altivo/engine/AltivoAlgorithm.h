@@ -69,6 +69,17 @@ public:
         designed, so that reset() starts on them without designing. */
     bool isReadyToSwapIn() const noexcept override;
 
+    /** True when this engine runs count bands (N − 3 … N). */
+    static constexpr bool servesBandCount (int count) noexcept { return count >= N - 3 && count <= N; }
+
+    /** Designs the main bank's kernels for a layout of count bands (centres as staged,
+        see AltivoSharedState::stagedCentre) before that layout is staged, so that the
+        engine is ready the moment the audio thread switches to it: the switch then
+        waits for no design. Does nothing when the engine does not serve count.
+        Message thread (or the audio thread while rendering offline); takes the bank's
+        lock, allocates nothing. */
+    void designAhead (int count, const float* centres) noexcept;
+
     //==============================================================================
     // Read access for the processor's display and for tests.
     int getNumChannels() const noexcept { return numChannels; }

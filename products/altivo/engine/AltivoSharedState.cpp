@@ -74,11 +74,7 @@ bool AltivoSharedState::tryStageBandLayout (int count, const float* centres, int
     const int n = std::clamp (std::min (count, numCentres), 0, maxBands);
     std::array<float, maxBands> clamped {};
     for (int b = 0; b < n; ++b)
-    {
-        const float c = centres[b];
-        // NaN lands on 0, like any other value below the range.
-        clamped[(size_t) b] = c > 0.0f ? std::min (c, 20000.0f) : 0.0f;
-    }
+        clamped[(size_t) b] = stagedCentre (centres[b]);
 
     return stagedBandLayout.tryPublish (count, clamped.data(), n);
 }

@@ -6,6 +6,7 @@
 #include "dsp/filterbank/EngineSignalPool.h"
 #include "dsp/filterbank/SlewedValue.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -88,8 +89,12 @@ public:
         inputOverCeilingHistory, never null. Any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int meterIndex) noexcept;
 
-    /** Stages a new band layout (count and the first count centres, clamped to
-        0 ... 20000 Hz) for the next latch. Returns false without writing when
+    /** A band centre as the engines take it from a staged layout: clamped to
+        0 ... 20000 Hz, NaN landing on 0. */
+    static float stagedCentre (float hz) noexcept { return hz > 0.0f ? std::min (hz, 20000.0f) : 0.0f; }
+
+    /** Stages a new band layout (count and the first count centres, clamped by
+        stagedCentre) for the next latch. Returns false without writing when
         another stage is in progress; never blocks. */
     bool tryStageBandLayout (int count, const float* centres, int numCentres) noexcept;
 

@@ -88,7 +88,11 @@ public:
 
     void setLookAheadSamples (int hostSamples) override
     {
-        const int oversampled = std::max (hostSamples, 0) * K;
+        // The interpolator's points lag further behind the input than the nominal
+        // converter delay; the envelopes look ahead by that much less, so the gain
+        // still reaches each peak as its frame leaves the engine's delay and the
+        // latency stays the converter delay plus the look-ahead.
+        const int oversampled = std::max (hostSamples - extraInterpolatorDelay, 1) * K;
         const auto needed = (std::uint32_t) oversampled + 1u;
         for (auto& e : envelopes)
         {
@@ -113,6 +117,8 @@ public:
         for (auto& e : envelopes)
             e->reset();
         interpolator.reset();
+        previousPoints = {};
+        nyquistBand = {};
     }
 
     int getConverterLatency() const noexcept override { return interpolator.getLatency(); }
@@ -157,15 +163,15 @@ private:
     void upsample (const float* frame) noexcept
     {
         interpolator.push (frame, points);
+        const float sign = alternatingSign;
+        alternatingSign = -alternatingSign;
         for (int c = 0; c < C; ++c)
         {
-            // All eight points' magnitudes at once, zero and NaN read as zero so they
-            // never raise a peak; a vector as wide as an AVX2 register, two halves in
-            // the baseline build with the same values.
             Lanes v;
             std::memcpy (&v, points[(size_t) c].data(), sizeof (Lanes));
-            const Lanes magnitudes = (Lanes) ((LaneBits) v & std::numeric_limits<int>::max());
-            const Lanes valid = (Lanes) ((LaneBits) magnitudes & (magnitudes > 0.0f));
+            Lanes valid;
+            refinedMagnitudes (previousPoints[(size_t) c], v, valid);
+            previousPoints[(size_t) c] = v;
 
             // Each envelope value is the largest of its group of interpolated points,
             // so no rate reads its peaks at fewer points than the interpolator gives.
@@ -179,11 +185,15 @@ private:
                     grouped[j] = m;
                 }
 
-            const Lanes scaled = grouped * readingMargin;
+            // The band level follows the input sample, 96 samples ahead of the points; its
+            // hold keeps it for the peaks that follow.
+            auto& band = nyquistBand[(size_t) c];
+            band.followInput (frame[c] * sign, nyquistCoefficient);
+            const float margin = band.held * marginPerNyquistLevel;
             float peak = 0.0f;
             for (int j = 0; j < K; ++j)
             {
-                upsampled[(size_t) c][(size_t) j] = scaled[j];
+                upsampled[(size_t) c][(size_t) j] = grouped[j] + margin;
                 peak = std::max (peak, grouped[j]);
             }
             channelPeaks[(size_t) c] = peak;
@@ -193,23 +203,80 @@ private:
     using Lanes = float __attribute__ ((vector_size (32)));
     using LaneBits = int __attribute__ ((vector_size (32)));
 
+    /** The peak magnitude about each of eight points, the points being the previous
+        frame's last one and this frame's first seven (the last waits for its right-hand
+        neighbour in the next frame): where a point's magnitude is a local maximum, the
+        vertex of the parabola through it and its two neighbours, else the magnitude
+        itself. Eight points per sample alone read a peak that falls between two of them
+        up to 0.17 dB low near Nyquist (a cosine sampled 1/16 of its period off its top);
+        the parabola leaves a few thousandths of a decibel. Zero and NaN read as zero so
+        they never raise a peak. All eight lanes at once, without branches: a vector as
+        wide as an AVX2 register, two halves in the baseline build with the same values. */
+    static void refinedMagnitudes (const Lanes& previous, const Lanes& current, Lanes& magnitudes) noexcept
+    {
+        const Lanes centre = __builtin_shuffle (previous, current, LaneBits { 7, 8, 9, 10, 11, 12, 13, 14 });
+        const Lanes left = __builtin_shuffle (previous, current, LaneBits { 6, 7, 8, 9, 10, 11, 12, 13 });
+        const LaneBits signBit = (LaneBits) centre & std::numeric_limits<int>::min();
+        // Neighbours in the centre's polarity, so a negative peak is a maximum as well.
+        const Lanes a = (Lanes) ((LaneBits) left ^ signBit);
+        const Lanes b = (Lanes) ((LaneBits) centre & std::numeric_limits<int>::max());
+        const Lanes d = (Lanes) ((LaneBits) current ^ signBit);
+        const Lanes curvature = (b - a) + (b - d);
+        const LaneBits isPeak = (b >= a) & (b >= d) & (curvature > 0.0f);
+        const Lanes slope = d - a;
+        // Lanes that are no peak divide by 1 and then take b unchanged.
+        const Lanes divisor = (Lanes) (((LaneBits) curvature & isPeak) | ((LaneBits) Lanes { 1, 1, 1, 1, 1, 1, 1, 1 } & ~isPeak));
+        const Lanes vertex = b + (slope * slope) / (8.0f * divisor);
+        const Lanes refined = (Lanes) (((LaneBits) vertex & isPeak) | ((LaneBits) b & ~isPeak));
+        magnitudes = (Lanes) ((LaneBits) refined & (refined > 0.0f));
+    }
+
     // Eight interpolated points per sample whatever K is: at two points per sample a
     // peak between them can read up to 3 dB low.
     static constexpr int numPoints = 8;
     static constexpr int pointsPerValue = numPoints / K;
     static_assert (numPoints * sizeof (float) == sizeof (Lanes), "one vector holds a channel's points");
 
-    // The envelopes see every reading 0.5 dB high. A causal interpolator cannot see the
-    // samples after its short future side, and on material with much energy near
-    // Nyquist (hot masters through the clipper, where the peaks between samples stand
-    // 2 to 3 dB above the samples) their share of such a peak reaches about 0.45 dB;
-    // without this, those peaks would pass the ceiling by that much at any rate from
-    // 44.1 to 192 kHz. The meters get the plain reading.
-    static constexpr float readingMargin = 1.0592537f; // 10^(0.5 / 20)
+    // What the engine counts as the converter's delay; the interpolator's points lag by
+    // more (see TruePeakInterpolator), and the look-ahead makes up the difference.
+    static constexpr int nominalConverterLatency = 48;
+    static constexpr int extraInterpolatorDelay = TruePeakInterpolator<C, numPoints>::getLatency() - nominalConverterLatency;
 
     std::array<std::unique_ptr<LookAheadEnvelope>, (size_t) C> envelopes;
     TruePeakInterpolator<C, numPoints> interpolator;
     std::array<std::array<float, (size_t) numPoints>, (size_t) C> points {};
+    std::array<Lanes, (size_t) C> previousPoints {};
+
+    /** The level of a channel's content within a narrow band below Nyquist: the input
+        turned about Nyquist (every other sample negated) and low-passed by three
+        one-pole stages, its magnitude held with a short release. */
+    struct NyquistBandLevel
+    {
+        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, held = 0.0f;
+
+        void followInput (float turned, float a) noexcept
+        {
+            s1 += a * (turned - s1);
+            s2 += a * (s1 - s2);
+            s3 += a * (s2 - s3);
+            held = std::max (std::abs (s3), held * heldDecay);
+        }
+
+        static constexpr float heldDecay = 0.99f;
+    };
+
+    std::array<NyquistBandLevel, (size_t) C> nyquistBand {};
+    float alternatingSign = 1.0f;
+    // Each stage a 32-sample time constant: the band is about 1/200 of the rate wide, so
+    // a tone at 0.45 of the rate (0.05 from Nyquist) reaches it 60 dB down.
+    static constexpr float nyquistCoefficient = 1.0f / 32.0f;
+    // The readings are raised by four times that level. Content that close to Nyquist
+    // is what an interpolator of finite length reads with an error (the samples beyond
+    // its reach carry part of such a peak): on clipped full-band masters the peaks
+    // between samples come out that much under the ceiling instead of up to 0.45 dB
+    // over it, while tones and other material with little energy there read true,
+    // where a fixed margin took half a decibel off everything.
+    static constexpr float marginPerNyquistLevel = 4.0f;
     std::array<std::array<float, (size_t) K>, (size_t) C> upsampled {};
     std::array<float, (size_t) C> channelPeaks {};
 };

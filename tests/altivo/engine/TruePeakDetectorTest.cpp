@@ -69,7 +69,7 @@ TEST (TruePeakDetector, LatencyIsConverterDelayPlusTenMilliseconds)
     EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 4>> (96000.0f)->getLatencySamples()), 1008);
     EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 2>> (192000.0f)->getLatencySamples()), 1968);
     EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<2, 2>> (384000.0f)->getLatencySamples()), 3888);
-    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 8>> (48000.0f)->getConverterLatency()), 48);
+    EXPECT_EQ ((preparedDetector<osLookAheadEnvelopeDetectorMulti<1, 8>> (48000.0f)->getConverterLatency()), 96);
 }
 
 TEST (TruePeakDetector, SilenceGivesTheKneeGainAndChannelsAreLinkedButReportedApart)
@@ -129,7 +129,7 @@ TEST (TruePeakInterpolator, PointsFollowABandLimitedToneAtEveryPhaseWithTheState
     auto interpolator = std::make_unique<TruePeakInterpolator<2, P>>();
     std::array<std::array<float, P>, 2> points {};
     const int latency = interpolator->getLatency();
-    EXPECT_EQ (latency, 48);
+    EXPECT_EQ (latency, 96);
 
     double worst[2] = { 0.0, 0.0 };
     for (int n = 0; n < 2000; ++n)

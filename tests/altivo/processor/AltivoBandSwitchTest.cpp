@@ -1,10 +1,15 @@
 // A band-count change that moves to another engine, at real time with a busy
-// message thread: the output is muted no longer than when the host renders offline,
-// where the hand-over is synchronous, plus at most one block.
+// message thread and, in the loaded runs, busy threads on every core: the output is
+// muted no longer than when the host renders offline, where the hand-over is
+// synchronous, plus at most one block.
 #include "AltivoTestHelpers.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <iostream>
 #include <thread>
+#include <vector>
 
 using namespace altivo_test;
 
@@ -29,10 +34,39 @@ int mutedSamples (const std::vector<float>& out, size_t from)
     return muted;
 }
 
+/** Threads that keep every core busy for as long as they live: the load of a host
+    running other work beside the plug-in. */
+class BusyCores
+{
+public:
+    BusyCores()
+    {
+        for (unsigned t = 0; t < std::max (1u, std::thread::hardware_concurrency()); ++t)
+            threads.emplace_back ([this] {
+                volatile double sink = 1.0;
+                while (running.load (std::memory_order_relaxed))
+                    for (int i = 0; i < 1000; ++i)
+                        sink = sink * 1.0000001 + 1e-9;
+            });
+    }
+
+    ~BusyCores()
+    {
+        running.store (false);
+        for (auto& t : threads)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> running { true };
+    std::vector<std::thread> threads;
+};
+
 /** Renders a steady tone, changes 26 bands to 8 at changeAt, and gives how long the
     output was muted afterwards. realtime: the message thread's work (the posted band
     change, the timer's bank redesigns) runs on a thread of its own that never stops
-    polling, as a loaded host's would, racing the audio thread. */
+    polling, as a loaded host's would, racing the audio thread; from shortly before the
+    change on, blocks come at the pace a host's audio callback would call for them. */
 void renderBandChange (bool realtime, int blockSize, int& muted)
 {
     AltivoProcessor p;
@@ -57,8 +91,11 @@ void renderBandChange (bool realtime, int blockSize, int& muted)
             }
         });
 
-    const int length = (int) (1.5 * rate);
-    const int changeAt = (int) (0.5 * rate) / blockSize * blockSize;
+    const int length = (int) (0.6 * rate);
+    const int changeAt = (int) (0.3 * rate) / blockSize * blockSize;
+    const int pacedFrom = changeAt - 8 * blockSize;
+    const auto blockPeriod = std::chrono::microseconds ((long long) (1.0e6 * blockSize / rate));
+    auto deadline = std::chrono::steady_clock::now();
     std::vector<float> out ((size_t) length);
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -82,9 +119,15 @@ void renderBandChange (bool realtime, int blockSize, int& muted)
         if (start == changeAt)
             changePosted.store (true);
         std::copy_n (buffer.getReadPointer (0), blockSize, out.data() + start);
-        // Real time leaves the message thread a block's worth of time now and then.
-        if (realtime && (start / blockSize) % 8 == 0)
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        // Before the change the blocks come as fast as they can (the start-up is the
+        // same offline); from then on at real time, a block per block of time.
+        if (realtime && start >= pacedFrom)
+        {
+            if (start == pacedFrom)
+                deadline = std::chrono::steady_clock::now();
+            deadline += blockPeriod;
+            std::this_thread::sleep_until (deadline);
+        }
     }
 
     running.store (false);
@@ -110,5 +153,38 @@ TEST (AltivoBandSwitch, RealtimeChangeMutesNoLongerThanOfflinePlusOneBlock)
             renderBandChange (true, blockSize, muted);
             EXPECT_LE (muted, offline + blockSize);
         }
+    }
+}
+
+#ifdef NDEBUG
+constexpr int loadedRuns = 100;
+#else
+// The sanitizer build, many times slower, runs a few of them.
+constexpr int loadedRuns = 3;
+#endif
+
+// The incoming engine is designed before the count reaches the audio thread, so no
+// run depends on when the loaded message thread gets to the timer's designs.
+TEST (AltivoBandSwitch, UnderLoadEveryRealtimeChangeMutesNoLongerThanOfflinePlusOneBlock)
+{
+    for (int blockSize : { 64, 512 })
+    {
+        SCOPED_TRACE (blockSize);
+        int offline = 0;
+        renderBandChange (false, blockSize, offline);
+        ASSERT_GT (offline, 0);
+
+        const BusyCores load;
+        int worst = 0, late = 0;
+        for (int run = 0; run < loadedRuns; ++run)
+        {
+            int muted = 0;
+            renderBandChange (true, blockSize, muted);
+            worst = std::max (worst, muted);
+            late += muted > offline + blockSize ? 1 : 0;
+        }
+        EXPECT_EQ (late, 0) << "worst " << worst << " muted samples, offline " << offline;
+        std::cout << "block " << blockSize << ": offline " << offline << " muted samples, worst of " << loadedRuns
+                  << " loaded runs " << worst << "\n";
     }
 }
