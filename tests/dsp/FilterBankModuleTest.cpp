@@ -258,7 +258,9 @@ TEST (FilterBankModule, JobsRunEveryJobPeriodAndFinishBeforeTheOtherFrameComplet
     {
         int bands, period, jobsPerFrame;
     };
-    for (const auto& c : { Case { 8, 8, 2 * (1 + 2 + 8) }, Case { 5, 16, 2 * (1 + 1 + 5) } })
+    // Per lane: the forward transform, the multiply jobs, one inverse job per pair of bands
+    // (and one for a last band alone).
+    for (const auto& c : { Case { 8, 8, 2 * (1 + 2 + 4) }, Case { 5, 16, 2 * (1 + 1 + 3) } })
     {
         SCOPED_TRACE (c.bands);
         FilterBankModuleDSP<2, 8> module (512);

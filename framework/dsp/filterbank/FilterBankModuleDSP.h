@@ -5,6 +5,7 @@
 #include "CrossoverDesign.h"
 #include "EngineSignalPool.h"
 #include "ModuleDSPBaseClass.h"
+#include "PairedInverseFft.h"
 #include "RealFft.h"
 
 #include <algorithm>
@@ -113,6 +114,7 @@ public:
             fftSize = n;
             halfFftSize = n / 2;
             fftPlan = std::make_unique<RealFft> (n);
+            pairedInversePlan = std::make_unique<PairedInverseFft> (n);
             halfFftPlan = std::make_unique<RealFft> (n / 2);
 
             hopSize = n / 2;
@@ -156,6 +158,7 @@ public:
     void releaseBuffers() noexcept
     {
         fftPlan.reset();
+        pairedInversePlan.reset();
         halfFftPlan.reset();
         bindSignalMemory (nullptr);
         for (auto& b : kernelSets)
@@ -833,17 +836,25 @@ private:
 
         case 1:
         {
+            // Bands go in pairs (k, k + 1), each pair's products formed straight into the
+            // complex spectrum of one paired inverse transform; a last band without a
+            // partner is multiplied and transformed alone. A job takes whole pairs.
             const int first = multiplyProgress[g];
-            const int end = std::min (first + bandsPerJob, numActiveBands);
+            const int end = std::min (first + ((bandsPerJob + 1) & ~1), numActiveBands);
             const float scale = 1.0f / (float) fftSize;
             const int floats = fftSize + 2;
 
             if (lane < lanes)
             {
-                for (int k = first; k < end; ++k)
+                const float* spectrum = frameSpectra[spectrumIndex (lane, g)].get();
+                for (int k = first; k < end; k += 2)
                 {
-                    RealFft::multiply (frameSpectra[spectrumIndex (lane, g)].get(), activeKernel (k),
-                                       bandSpectra[bandIndex (lane, k)].get(), floats, scale);
+                    float* product = bandSpectra[bandIndex (lane, k)].get();
+                    if (k + 1 < end)
+                        pairedInversePlan->combine (spectrum, activeKernel (k), activeKernel (k + 1), scale, product,
+                                                    bandSpectra[bandIndex (lane, k + 1)].get());
+                    else
+                        RealFft::multiply (spectrum, activeKernel (k), product, floats, scale);
                 }
             }
 
@@ -869,10 +880,18 @@ private:
         {
             int& band = inverseProgress[g];
             if (lane < lanes && band < numActiveBands)
-                fftPlan->backward (bandSpectra[bandIndex (lane, band)].get(),
-                                   bandBlocks[blockIndex (lane, nextBlockSlot, band)].get());
+            {
+                float* blockA = bandBlocks[blockIndex (lane, nextBlockSlot, band)].get();
+                if (band + 1 < numActiveBands)
+                    pairedInversePlan->backward (bandSpectra[bandIndex (lane, band)].get(),
+                                                 bandSpectra[bandIndex (lane, band + 1)].get(), blockA,
+                                                 bandBlocks[blockIndex (lane, nextBlockSlot, band + 1)].get());
+                else
+                    fftPlan->backward (bandSpectra[bandIndex (lane, band)].get(), blockA);
+            }
 
-            if (++band >= numActiveBands)
+            band += 2;
+            if (band >= numActiveBands)
             {
                 band = 0;
                 ++lane;
@@ -893,6 +912,7 @@ private:
     }
 
     std::unique_ptr<RealFft> fftPlan;
+    std::unique_ptr<PairedInverseFft> pairedInversePlan;
     std::unique_ptr<RealFft> halfFftPlan;
 
     // The streaming signal, laid out over the pool's slot (see bindSignalMemory()); the
