@@ -50,8 +50,8 @@ TEST (PairedInverseFft, BothOutputsAreCircularConvolutionsOfTheSignalWithTheirKe
                 expectedA += (double) signal[(std::size_t) m] * a[lag];
                 expectedB += (double) signal[(std::size_t) m] * b[lag];
             }
-            largestError = std::max ({ largestError, std::abs (outA[(std::size_t) t] - expectedA),
-                                       std::abs (outB[(std::size_t) t] - expectedB) });
+            largestError = std::max (
+                { largestError, std::abs (outA[(std::size_t) t] - expectedA), std::abs (outB[(std::size_t) t] - expectedB) });
         }
         // Single-precision rounding over n-point sums of unit-sized terms.
         EXPECT_LT (largestError, 1e-6 * n);

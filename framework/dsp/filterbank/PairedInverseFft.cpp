@@ -39,10 +39,14 @@ struct Split
     return { 0.0f + (x.real * k.real - x.imag * k.imag) * scale, 0.0f + (x.real * k.imag + x.imag * k.real) * scale };
 }
 
+// Lanes 1 … 7 of v, then lane 0 of next: the block one bin on.
+#define ORVANE_SHIFTED_BY_ONE(v, next) __builtin_shufflevector (v, next, 1, 2, 3, 4, 5, 6, 7, 8)
+
 // Eight values of the complex spectrum for positions p … p + 7 (p a multiple of eight):
 // as they stand, or with the radix-2 step even positions into the first half and odd
 // ones into the second.
-template <bool radix> [[gnu::always_inline]] inline void store (float* spectrum, int halfSize, int p, const Vector8& values) noexcept
+template <bool radix>
+[[gnu::always_inline]] inline void store (float* spectrum, int halfSize, int p, const Vector8& values) noexcept
 {
     if constexpr (radix)
     {
@@ -58,29 +62,42 @@ template <bool radix> [[gnu::always_inline]] inline void store (float* spectrum,
 }
 
 template <bool radix>
-[[gnu::always_inline]] inline void combineBins (const float* x, const float* kernelA, const float* kernelB, float scale, float* real, float* imag,
-                         int n) noexcept
+[[gnu::always_inline]] inline void combineBins (const float* x, const float* kernelA, const float* kernelB, float scale,
+                                                float* real, float* imag, int n) noexcept
 {
     const int half = n / 2;
     // With Ya and Yb the two products, bin m < n / 2 of the complex spectrum is Ya + jYb and
     // bin n − m is conj (Ya) + j conj (Yb). Blocks of eight bins from m = 8q give the first;
-    // the blocks from 8q + 1 give bins n − 8q − 8 … n − 8q − 1, reversed, of the second, so
-    // that every store is a whole aligned vector.
+    // bins 8q + 1 … 8q + 8, the block shifted by one into the next, give bins
+    // n − 8q − 8 … n − 8q − 1, reversed, of the second, so that every store is a whole
+    // aligned vector and every product is formed once.
+    Split a = product (loadBins (x, 0), loadBins (kernelA, 0), scale);
+    Split b = product (loadBins (x, 0), loadBins (kernelB, 0), scale);
     for (int m = 0; m < half; m += 8)
     {
-        const Split xs = loadBins (x, m);
-        const Split a = product (xs, loadBins (kernelA, m), scale);
-        const Split b = product (xs, loadBins (kernelB, m), scale);
+        Split nextA {}, nextB {};
+        if (m + 8 < half)
+        {
+            const Split xs = loadBins (x, m + 8);
+            nextA = product (xs, loadBins (kernelA, m + 8), scale);
+            nextB = product (xs, loadBins (kernelB, m + 8), scale);
+        }
+        else
+        {
+            // The Nyquist bin, the last one, is real.
+            nextA.real[0] = 0.0f + (x[n] * kernelA[n] - x[n + 1] * kernelA[n + 1]) * scale;
+            nextB.real[0] = 0.0f + (x[n] * kernelB[n] - x[n + 1] * kernelB[n + 1]) * scale;
+        }
+
         store<radix> (real, half, m, a.real - b.imag);
         store<radix> (imag, half, m, a.imag + b.real);
 
-        const Split xm = loadBins (x, m + 1);
-        const Split am = product (xm, loadBins (kernelA, m + 1), scale);
-        const Split bm = product (xm, loadBins (kernelB, m + 1), scale);
-        const Vector8 mirrorReal = am.real + bm.imag;
-        const Vector8 mirrorImag = bm.real - am.imag;
+        const Vector8 mirrorReal = ORVANE_SHIFTED_BY_ONE (a.real, nextA.real) + ORVANE_SHIFTED_BY_ONE (b.imag, nextB.imag);
+        const Vector8 mirrorImag = ORVANE_SHIFTED_BY_ONE (b.real, nextB.real) - ORVANE_SHIFTED_BY_ONE (a.imag, nextA.imag);
         store<radix> (real, half, n - m - 8, __builtin_shufflevector (mirrorReal, mirrorReal, 7, 6, 5, 4, 3, 2, 1, 0));
         store<radix> (imag, half, n - m - 8, __builtin_shufflevector (mirrorImag, mirrorImag, 7, 6, 5, 4, 3, 2, 1, 0));
+        a = nextA;
+        b = nextB;
     }
 
     // DC and Nyquist: a real inverse transform reads their real parts only.
@@ -94,8 +111,7 @@ template <bool radix>
 
 // With E and O the inverse transforms of the even and the odd bins, in place:
 // z[t] = E[t] + w^t O[t] and z[t + h] = E[t] − w^t O[t].
-ORVANE_AVX2_CLONES void radixStep (float* outA, float* outB, const float* twiddleReal, const float* twiddleImag,
-                                   int h) noexcept
+ORVANE_AVX2_CLONES void radixStep (float* outA, float* outB, const float* twiddleReal, const float* twiddleImag, int h) noexcept
 {
     for (int t = 0; t < h; ++t)
     {
