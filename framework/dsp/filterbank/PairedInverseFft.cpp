@@ -110,19 +110,27 @@ template <bool radix>
 }
 
 // With E and O the inverse transforms of the even and the odd bins, in place:
-// z[t] = E[t] + w^t O[t] and z[t + h] = E[t] − w^t O[t].
+// z[t] = E[t] + w^t O[t] and z[t + h] = E[t] − w^t O[t]. Eight points at a time, written
+// out as vectors since the compiler leaves this loop of four streams scalar.
 ORVANE_AVX2_CLONES void radixStep (float* outA, float* outB, const float* twiddleReal, const float* twiddleImag, int h) noexcept
 {
-    for (int t = 0; t < h; ++t)
+    const auto load = [] (const float* p, Vector8& v) noexcept { std::memcpy (&v, p, sizeof (Vector8)); };
+    const auto put = [] (float* p, const Vector8& v) noexcept { std::memcpy (p, &v, sizeof (Vector8)); };
+    for (int t = 0; t < h; t += 8)
     {
-        const float er = outA[t], ei = outB[t];
-        const float orr = outA[t + h], oi = outB[t + h];
-        const float pr = twiddleReal[t] * orr - twiddleImag[t] * oi;
-        const float pi = twiddleReal[t] * oi + twiddleImag[t] * orr;
-        outA[t] = er + pr;
-        outB[t] = ei + pi;
-        outA[t + h] = er - pr;
-        outB[t + h] = ei - pi;
+        Vector8 er, ei, orr, oi, wr, wi;
+        load (outA + t, er);
+        load (outB + t, ei);
+        load (outA + t + h, orr);
+        load (outB + t + h, oi);
+        load (twiddleReal + t, wr);
+        load (twiddleImag + t, wi);
+        const Vector8 pr = wr * orr - wi * oi;
+        const Vector8 pi = wr * oi + wi * orr;
+        put (outA + t, er + pr);
+        put (outB + t, ei + pi);
+        put (outA + t + h, er - pr);
+        put (outB + t + h, ei - pi);
     }
 }
 } // namespace
