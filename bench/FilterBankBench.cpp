@@ -189,6 +189,44 @@ void realFftRoundTrip (benchmark::State& state)
     }
 }
 
+// Two bands' way from the frame spectrum to their output blocks: product and real inverse
+// transform per band (paired: 0), or both products in one complex spectrum and one paired
+// inverse transform (paired: 1), the way the bank goes.
+void twoBandInverse (benchmark::State& state)
+{
+    const int size = (int) state.range (0);
+    const bool paired = state.range (1) != 0;
+    RealFft fft (size);
+    PairedInverseFft pairedFft (size);
+    const auto n = (std::size_t) size;
+    AlignedBuffer time (n), x (n + 2), kernelA (n + 2), kernelB (n + 2), spectrumA (n + 2), spectrumB (n + 2), blockA (n),
+        blockB (n);
+    const auto input = noise (size);
+    std::copy (input.begin(), input.end(), time.get());
+    fft.forward (time.get(), x.get());
+    std::copy (input.rbegin(), input.rend(), time.get());
+    fft.forward (time.get(), kernelA.get());
+    fft.forward (x.get(), kernelB.get());
+    const float scale = 1.0f / (float) size;
+    for (auto _ : state)
+    {
+        if (paired)
+        {
+            pairedFft.combine (x.get(), kernelA.get(), kernelB.get(), scale, spectrumA.get(), spectrumB.get());
+            pairedFft.backward (spectrumA.get(), spectrumB.get(), blockA.get(), blockB.get());
+        }
+        else
+        {
+            RealFft::multiply (x.get(), kernelA.get(), spectrumA.get(), size + 2, scale);
+            fft.backward (spectrumA.get(), blockA.get());
+            RealFft::multiply (x.get(), kernelB.get(), spectrumB.get(), size + 2, scale);
+            fft.backward (spectrumB.get(), blockB.get());
+        }
+        benchmark::DoNotOptimize (blockA.get());
+        benchmark::DoNotOptimize (blockB.get());
+    }
+}
+
 void juceFftRoundTrip (benchmark::State& state)
 {
     const int size = (int) state.range (0);
@@ -228,3 +266,4 @@ BENCHMARK (redesign<2, 28>)->Arg (2048)->Arg (8192)->Unit (benchmark::kMicroseco
 BENCHMARK (redesign<2, 8>)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (realFftRoundTrip)->Arg (512)->Arg (2048)->Arg (8192);
 BENCHMARK (juceFftRoundTrip)->Arg (512)->Arg (2048)->Arg (8192);
+BENCHMARK (twoBandInverse)->ArgNames ({ "size", "paired" })->ArgsProduct ({ { 512, 1024, 2048, 4096, 8192 }, { 0, 1 } });

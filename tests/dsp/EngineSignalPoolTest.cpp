@@ -64,9 +64,7 @@ TEST (EngineSignalPool, TheSlotHoldsTheLargestBankAtTheRateInUseAndFollowsARateC
 
     // Frames, spectra and band blocks of two lanes of the larger bank, plus the other slot.
     const auto held = [] (int lanes, int bands, std::size_t n) {
-        return (std::size_t) lanes
-               * (4 * n + 2 * EngineSignalPool::alignedLength (n + 2) + 4 * (std::size_t) bands * n
-                  + (std::size_t) bands * EngineSignalPool::alignedLength (n + 2));
+        return (std::size_t) lanes * (4 * n + 2 * EngineSignalPool::alignedLength (n + 2) + 4 * (std::size_t) bands * n);
     };
     EXPECT_EQ (pool.getNumFloats(), held (2, 8, 2048) + held (1, 8, 2048));
 

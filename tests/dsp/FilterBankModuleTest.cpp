@@ -258,7 +258,9 @@ TEST (FilterBankModule, JobsRunEveryJobPeriodAndFinishBeforeTheOtherFrameComplet
     {
         int bands, period, jobsPerFrame;
     };
-    for (const auto& c : { Case { 8, 8, 2 * (1 + 2 + 8) }, Case { 5, 16, 2 * (1 + 1 + 5) } })
+    // Per lane: the forward transform, then one job per pair of bands (and one for a last
+    // band alone).
+    for (const auto& c : { Case { 8, 8, 2 * (1 + 4) }, Case { 5, 16, 2 * (1 + 3) } })
     {
         SCOPED_TRACE (c.bands);
         FilterBankModuleDSP<2, 8> module (512);
@@ -268,13 +270,12 @@ TEST (FilterBankModule, JobsRunEveryJobPeriodAndFinishBeforeTheOtherFrameComplet
         installLayout (module, centres);
 
         auto signature = [&] {
-            std::array<int, 8> s {};
+            std::array<int, 6> s {};
             for (int j = 0; j < 2; ++j)
             {
-                s[(std::size_t) (4 * j)] = module.frameStage[j];
-                s[(std::size_t) (4 * j + 1)] = module.frameLane[j];
-                s[(std::size_t) (4 * j + 2)] = module.multiplyProgress[j];
-                s[(std::size_t) (4 * j + 3)] = module.inverseProgress[j];
+                s[(std::size_t) (3 * j)] = module.frameStage[j];
+                s[(std::size_t) (3 * j + 1)] = module.frameLane[j];
+                s[(std::size_t) (3 * j + 2)] = module.inverseProgress[j];
             }
             return s;
         };

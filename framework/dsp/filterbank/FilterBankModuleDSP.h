@@ -5,6 +5,7 @@
 #include "CrossoverDesign.h"
 #include "EngineSignalPool.h"
 #include "ModuleDSPBaseClass.h"
+#include "PairedInverseFft.h"
 #include "RealFft.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ struct BandCentre
     atomic exchange (release/acquire), so the audio thread never waits for a design and
     never sees a partly written set.
 
-    Memory: the streaming signal (frames, their spectra, band spectra and band blocks) is
+    Memory: the streaming signal (frames, their spectra and band blocks) is
     laid out over a slot of an EngineSignalPool, so that banks of engines that never run at
     the same time hold it once; a bank built without a pool keeps a pool of its own. Only
     the lanes asked for in prepare() get signal buffers. The kernels and the design
@@ -113,6 +114,7 @@ public:
             fftSize = n;
             halfFftSize = n / 2;
             fftPlan = std::make_unique<RealFft> (n);
+            pairedInversePlan = std::make_unique<PairedInverseFft> (n);
             halfFftPlan = std::make_unique<RealFft> (n / 2);
 
             hopSize = n / 2;
@@ -156,6 +158,7 @@ public:
     void releaseBuffers() noexcept
     {
         fftPlan.reset();
+        pairedInversePlan.reset();
         halfFftPlan.reset();
         bindSignalMemory (nullptr);
         for (auto& b : kernelSets)
@@ -165,6 +168,8 @@ public:
         designTime.release();
         designBlock.release();
         designWork.release();
+        pairReal.release();
+        pairImag.release();
     }
 
     int getMaxNumFilters() const override { return 28; }
@@ -476,7 +481,6 @@ public:
     int jobFrame = -1;
     int frameStage[2] { 3, 3 };
     int frameLane[2] { 0, 0 };
-    int multiplyProgress[2] { 0, 0 };
     int inverseProgress[2] { 0, 0 };
     int frameWriteSlot[2] { 0, 0 };
     int frameFftSlot[2] { 1, 1 };
@@ -519,7 +523,6 @@ private:
     {
         return (std::size_t) ((lane * 4 + slot) * N + band);
     }
-    static constexpr std::size_t bandIndex (int lane, int band) noexcept { return (std::size_t) (lane * N + band); }
     static constexpr std::size_t kernelIndex (int set, int band) noexcept { return (std::size_t) (set * N + band); }
 
     FilterBankModuleDSP (int initialFftSize, EngineSignalPool* sharedPool, int signalSlot)
@@ -536,7 +539,7 @@ private:
         const auto time = EngineSignalPool::alignedLength ((std::size_t) n);
         const auto spectrum = EngineSignalPool::alignedLength ((std::size_t) n + 2);
         const auto lanes = (std::size_t) laneCapacity;
-        return lanes * (4 * time + 2 * spectrum + 4 * (std::size_t) N * time + (std::size_t) N * spectrum);
+        return lanes * (4 * time + 2 * spectrum + 4 * (std::size_t) N * time);
     }
 
     /** Lays the signal buffers of the lanes held out over block (frame length fftSize),
@@ -568,8 +571,6 @@ private:
             for (int slot = 0; slot < 4; ++slot)
                 for (int k = 0; k < N; ++k)
                     take (bandBlocks[blockIndex (c, slot, k)], time, held);
-            for (int k = 0; k < N; ++k)
-                take (bandSpectra[bandIndex (c, k)], spectrum, held);
         }
 
         if (zeroBlock.get() != nullptr)
@@ -590,6 +591,8 @@ private:
         designTime.allocate (time / 2);
         designBlock.allocate (time);
         designWork.allocate (time / 2 + 2);
+        pairReal.allocate (spectrum);
+        pairImag.allocate (spectrum);
 
         // The slot may hold what another engine's bank left there: this bank's part starts
         // silent, as freshly allocated buffers would.
@@ -604,8 +607,6 @@ private:
             b.clear();
         for (auto& b : frameSpectra)
             b.clear();
-        for (auto& b : bandSpectra)
-            b.clear();
         for (auto& b : bandBlocks)
             b.clear();
     }
@@ -619,7 +620,6 @@ private:
         {
             frameStage[j] = 3;
             frameLane[j] = 0;
-            multiplyProgress[j] = 0;
             inverseProgress[j] = 0;
             frameWriteSlot[j] = 0;
             frameFftSlot[j] = 1;
@@ -932,46 +932,32 @@ private:
                 break;
             }
 
-            const int first = multiplyProgress[g];
-            const int end = std::min (first + bandsPerJob, numActiveBands);
-            const float scale = 1.0f / (float) fftSize;
-            const int floats = fftSize + 2;
-
-            if (lane < lanes)
+            // One job per pair of bands (k, k + 1): both products formed straight into the
+            // complex spectrum of one paired inverse transform, which runs at once, while
+            // that spectrum is still in the nearest cache; a last band without a partner
+            // is multiplied and transformed alone. One spectrum serves every pair.
+            int& band = inverseProgress[g];
+            if (lane < lanes && band < numActiveBands)
             {
-                for (int k = first; k < end; ++k)
+                const float* spectrum = frameSpectra[spectrumIndex (lane, g)].get();
+                const float scale = 1.0f / (float) fftSize;
+                float* blockA = bandBlocks[blockIndex (lane, nextBlockSlot, band)].get();
+                if (band + 1 < numActiveBands)
                 {
-                    RealFft::multiply (frameSpectra[spectrumIndex (lane, g)].get(), activeKernel (k),
-                                       bandSpectra[bandIndex (lane, k)].get(), floats, scale);
+                    pairedInversePlan->combine (spectrum, activeKernel (band), activeKernel (band + 1), scale, pairReal.get(),
+                                                pairImag.get());
+                    pairedInversePlan->backward (pairReal.get(), pairImag.get(), blockA,
+                                                 bandBlocks[blockIndex (lane, nextBlockSlot, band + 1)].get());
+                }
+                else
+                {
+                    RealFft::multiply (spectrum, activeKernel (band), pairReal.get(), fftSize + 2, scale);
+                    fftPlan->backward (pairReal.get(), blockA);
                 }
             }
 
-            if (end >= numActiveBands)
-            {
-                ++lane;
-                multiplyProgress[g] = 0;
-            }
-            else
-            {
-                multiplyProgress[g] = end;
-            }
-
-            if (lane >= lanes)
-            {
-                lane = 0;
-                frameStage[g] = 2;
-            }
-            break;
-        }
-
-        case 2:
-        {
-            int& band = inverseProgress[g];
-            if (lane < lanes && band < numActiveBands)
-                fftPlan->backward (bandSpectra[bandIndex (lane, band)].get(),
-                                   bandBlocks[blockIndex (lane, nextBlockSlot, band)].get());
-
-            if (++band >= numActiveBands)
+            band += 2;
+            if (band >= numActiveBands)
             {
                 band = 0;
                 ++lane;
@@ -1207,6 +1193,7 @@ private:
     std::array<float, (std::size_t) N> weightGains {};
 
     std::unique_ptr<RealFft> fftPlan;
+    std::unique_ptr<PairedInverseFft> pairedInversePlan;
     std::unique_ptr<RealFft> halfFftPlan;
 
     // The streaming signal, laid out over the pool's slot (see bindSignalMemory()); the
@@ -1214,7 +1201,6 @@ private:
     std::array<FloatView, (std::size_t) C * 4> frameBuffers;
     std::array<FloatView, (std::size_t) C * 2> frameSpectra;
     std::array<FloatView, (std::size_t) C * 4 * N> bandBlocks;
-    std::array<FloatView, (std::size_t) C * N> bandSpectra;
     AlignedBuffer blockWindow;
 
     // Three kernel sets: the one the audio thread multiplies with (activeSet), the one in
@@ -1245,6 +1231,9 @@ private:
     AlignedBuffer designTime;
     AlignedBuffer designBlock;
     AlignedBuffer designWork;
+    // The complex spectrum of the band pair a job transforms (see runJob()).
+    AlignedBuffer pairReal;
+    AlignedBuffer pairImag;
 
     // Where the streaming signal lives; ownSignalPool serves a bank built without a pool.
     EngineSignalPool ownSignalPool;

@@ -2,6 +2,7 @@
 
 #include "AlignedBuffer.h"
 #include "CpuTargetClones.h"
+#include "FftPlannerLock.h"
 
 #include <fftw3.h>
 
@@ -9,8 +10,6 @@
 #include <mutex>
 #include <new>
 
-namespace
-{
 // FFTW's planner (fftwf_plan_* and fftwf_destroy_plan) is not thread-safe: it shares
 // global tables and wisdom between all plans of the process. Every plan is therefore
 // made and destroyed under this one lock. Executing a finished plan needs no lock.
@@ -19,7 +18,7 @@ namespace
 // two of our plug-ins (or a plug-in and a host that plans too) has two such locks over
 // one planner. FFTW's own planner lock, switched on before this binary's first plan,
 // serialises them all.
-std::mutex& plannerLock()
+std::mutex& fftPlannerLock()
 {
     static std::mutex lock;
     static std::once_flag threadSafePlanner;
@@ -27,6 +26,8 @@ std::mutex& plannerLock()
     return lock;
 }
 
+namespace
+{
 // Plans are made for 64-byte aligned arrays and executed with the new-array calls on
 // other 64-byte aligned arrays, so FFTW's alignment assumptions always hold. ESTIMATE
 // keeps construction quick and the chosen algorithm the same from run to run.
@@ -40,7 +41,7 @@ RealFft::RealFft (int fftSize) : size (fftSize)
     auto* spectrum = reinterpret_cast<fftwf_complex*> (complex.get());
 
     {
-        const std::lock_guard<std::mutex> lock (plannerLock());
+        const std::lock_guard<std::mutex> lock (fftPlannerLock());
         forwardPlan = fftwf_plan_dft_r2c_1d (size, real.get(), spectrum, planFlags);
         backwardPlan = fftwf_plan_dft_c2r_1d (size, spectrum, real.get(), planFlags);
     }
@@ -59,7 +60,7 @@ RealFft::~RealFft()
 
 void RealFft::destroyPlans() noexcept
 {
-    const std::lock_guard<std::mutex> lock (plannerLock());
+    const std::lock_guard<std::mutex> lock (fftPlannerLock());
     if (forwardPlan != nullptr)
         fftwf_destroy_plan (static_cast<fftwf_plan> (forwardPlan));
     if (backwardPlan != nullptr)

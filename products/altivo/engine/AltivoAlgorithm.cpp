@@ -160,14 +160,16 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     const int lineLength = delayRingSize (latencySamples);
     dryDelay.resize (lineLength, Frame {});
     inputDelay.resize (lineLength, Frame {});
-    bandLevelDelay.resize (lineLength, BandArray {});
-    // The band signals are read one look-ahead back, never further: a ring of that
-    // length, not of the whole latency, which at 2 × N floats an entry is most of it.
+    // The band lines are read at most one look-ahead back: rings of that length, not of
+    // the whole latency. At N or 2 × N floats an entry the latency's length would be most
+    // of the engine's memory, and every sample reads them at N places, which a short
+    // ring keeps in the nearest cache.
+    bandLevelDelay.resize (delayRingSize (lookAheadSamples), BandArray {});
     bandSignalDelay.resize (delayRingSize (lookAheadSamples), BandSignals {});
     peakDelay.resize (lineLength, 0.0f);
     clipGainDelay.resize (lineLength, Frame {});
     preClipDelay.resize (lineLength, Frame {});
-    bandGainDelays.resize (lineLength, 1.0f);
+    bandGainDelays.resize (delayRingSize (lookAheadSamples), 1.0f);
 
     bandEnvelope.sampleRate = newSampleRate;
     bandEnvelope.windows.setLongestWindow ((uint32_t) lookAheadSamples + 1);
@@ -357,7 +359,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::setUpBlock() noexcept
     }
 
     // Neither the look-ahead nor the delay lines' length moves within a block.
-    const int lineMask = dryDelay.getLength() - 1;
+    const int lineMask = bandGainDelays.getLength() - 1;
     for (size_t b = 0; b < (size_t) N; ++b)
     {
         block.gainDelays[b] = std::clamp (lookAheadSamples - s.bandLookAhead[b], 0, lineMask);

@@ -77,7 +77,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandInputMeter (BandArray& d
     auto& s = sharedState;
     for (int b = 0; b < N; ++b)
     {
-        const int d = std::max (lookAheadSamples - s.bandMeterDelay[(size_t) b], 0);
+        const int d = std::clamp (lookAheadSamples - s.bandMeterDelay[(size_t) b], 0, bandLevelDelay.getLength() - 1);
         const float gate = bandLevelDelay.advanceGate (d);
         delayedLevels[(size_t) b] = gate * bandLevelDelay.at (d)[(size_t) b];
     }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "AlignedBuffer.h"
+
+#include <cstddef>
+
+/** The real inverse transforms of two spectra in one complex inverse transform of the same
+    size (single precision, over FFTW).
+
+    Two real signals a and b are the real and imaginary parts of one complex signal, whose
+    spectrum is A + jB. One complex transform of size n costs about as much as one real
+    transform of size n in flops, but FFTW's planner without measurements picks a much
+    quicker complex plan than real one, so this halves the time of a pair of real inverse
+    transforms. Above 2048 points its complex plans lose that edge; there the transform
+    is one radix-2 step by hand over two complex transforms of half the size.
+
+    Spectra are products of a signal's spectrum and two kernel spectra, all in RealFft's
+    internal layout (size / 2 + 1 interleaved complex bins), so that the product is formed
+    straight into the complex spectrum: combine() then backward().
+
+    Plans are made in the constructor (allocates and takes RealFft's planner lock) without
+    measurements, so that the same plan is chosen in every run; combine() and backward()
+    are const, lock-free and allocation-free. Every buffer must be 64-byte aligned
+    (AlignedBuffer). */
+class PairedInverseFft
+{
+public:
+    /** size: a power of two of at least 64. Throws std::bad_alloc when FFTW refuses. */
+    explicit PairedInverseFft (int size);
+    ~PairedInverseFft();
+
+    PairedInverseFft (const PairedInverseFft&) = delete;
+    PairedInverseFft& operator= (const PairedInverseFft&) = delete;
+
+    int getSize() const noexcept { return size; }
+
+    /** real, imag (size floats each) = the complex spectrum whose inverse transform's real
+        part is the real inverse transform of x × kernelA × scale and whose imaginary part
+        is that of x × kernelB × scale. x, kernelA and kernelB: size + 2 floats, internal
+        layout. Every product is what RealFft::multiply() gives for it. */
+    void combine (const float* x, const float* kernelA, const float* kernelB, float scale, float* real,
+                  float* imag) const noexcept;
+
+    /** outA, outB (size floats each) = the real inverse transforms of the two products
+        combine() wrote into real and imag, unnormalised as RealFft::backward(). real and
+        imag are used as scratch. */
+    void backward (float* real, float* imag, float* outA, float* outB) const noexcept;
+
+private:
+    void destroyPlans() noexcept;
+
+    int size;
+    // Complex points of each plan: size, or size / 2 with the radix-2 step.
+    int planSize;
+    void* plan = nullptr;
+    // e^(2πi t / size) for t < size / 2, split, for the radix-2 step.
+    AlignedBuffer twiddleReal;
+    AlignedBuffer twiddleImag;
+};
