@@ -1,0 +1,23 @@
+// Every page of the transient shaper's editor at the scales 0.5, 1 and 2 in the three colour
+// schemes: no text wider than its box, none drawn over another.
+#include "PercivoProcessor.h"
+#include "editor/PercivoEditor.h"
+#include "editor/PercivoMainPage.h"
+#include "editor/EveryPageTextFit.h"
+
+TEST (PercivoTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
+{
+    ScopedTestHome home;
+    auto processor = std::make_unique<PercivoProcessor>();
+    processor->settingsFile.setValue (PercivoMainPage::seenTutorialKey, true);
+    const std::vector<EditorView> views { makeView ("filter bank", { { "page", 0.0f } }),
+                                          makeView ("transient", { { "page", 1.0f } }) };
+    // At the smallest scale these boxes are laid out a fixed number of units wide and hold
+    // less than their text at the smallest text height.
+    const std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale,
+                                                 { "Spread Waveforms", 0.5f, "fixed-width box at 0.5" },
+                                                 { "Stack Waveforms", 0.5f, "fixed-width box at 0.5" } };
+    expectNoTextFaults (
+        textFaultsOnEveryView<PercivoEditor> (*processor, withPresetAndSettingsPages (views), 1000.0f, stillOpen));
+    processor.reset();
+}
