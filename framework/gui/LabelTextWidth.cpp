@@ -1,4 +1,5 @@
 #include "gui/LabelTextWidth.h"
+#include "gui/OrvaneLabel.h"
 
 int getLabelTextWidth (juce::Label& label)
 {
@@ -8,5 +9,8 @@ int getLabelTextWidth (juce::Label& label)
 
 bool labelTextFits (juce::Label& label)
 {
-    return getLabelTextWidth (label) <= label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
+    const auto space = label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
+    auto* orvane = dynamic_cast<OrvaneLabel*> (&label);
+    const auto font = orvane != nullptr ? orvane->getDrawnFont() : label.getLookAndFeel().getLabelFont (label);
+    return std::ceil (font.getStringWidthFloat (label.getText())) <= static_cast<float> (space);
 }

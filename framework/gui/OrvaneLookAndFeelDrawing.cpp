@@ -135,11 +135,7 @@ juce::Font OrvaneLookAndFeel::getLabelFont (juce::Label& label)
     auto* typeface = font.getTypefacePtr().get();
     const auto family = typeface != nullptr ? typeface->getName() : font.getTypefaceName();
     const auto height = juce::jmin (static_cast<int> (font.getHeight()), label.getHeight());
-    auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
-    if (dynamic_cast<OrvaneComboBoxLabel*> (&label) != nullptr)
-        area.removeFromLeft (3); // its text starts at least three pixels in
-    return WidgetDrawing::fitToWidth (getFontFor (family, font.getTypefaceStyle(), static_cast<float> (height)), label.getText(),
-                                      label.getWidth() > 0 ? static_cast<float> (area.getWidth()) : 0.0f);
+    return getFontFor (family, font.getTypefaceStyle(), static_cast<float> (height));
 }
 
 void OrvaneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

@@ -88,8 +88,5 @@ juce::Font ValueLookAndFeel::getComboBoxFont (juce::ComboBox&)
 
 juce::Font ValueLookAndFeel::getLabelFont (juce::Label& label)
 {
-    const auto font =
-        valueDisplayTypeface.withHeight (juce::jmin (static_cast<float> (label.getHeight()), label.getFont().getHeight()));
-    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
-    return WidgetDrawing::fitToWidth (font, label.getText(), label.getWidth() > 0 ? static_cast<float> (area.getWidth()) : 0.0f);
+    return valueDisplayTypeface.withHeight (juce::jmin (static_cast<float> (label.getHeight()), label.getFont().getHeight()));
 }

@@ -95,7 +95,8 @@ void collectFrom (juce::Component& c, juce::Component& root, std::vector<PlacedT
 
     if (auto* label = dynamic_cast<juce::Label*> (&c); label != nullptr && ! label->isBeingEdited())
     {
-        const auto font = label->getLookAndFeel().getLabelFont (*label);
+        auto* orvane = dynamic_cast<OrvaneLabel*> (label);
+        const auto font = orvane != nullptr ? orvane->getDrawnFont() : label->getLookAndFeel().getLabelFont (*label);
         const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
         if (dynamic_cast<OrvaneComboBoxLabel*> (label) != nullptr)
             // Drawn at least three pixels in from the left edge.
