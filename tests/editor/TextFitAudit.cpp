@@ -12,6 +12,8 @@ namespace
 {
 // Rounding of glyph advances and of boxes to whole pixels.
 constexpr float tolerance = 0.75f;
+// The least space between two texts side by side: touching letters read as one word.
+constexpr float minimumGap = 1.0f;
 
 juce::String describe (const juce::Component& c)
 {
@@ -121,10 +123,6 @@ juce::String quoted (const PlacedText& t)
     return "\"" + t.text.replace ("\n", " / ") + "\" (" + t.where + ")";
 }
 
-bool isInside (const juce::Component& c, const juce::Component& ancestor)
-{
-    return &c == &ancestor || ancestor.isParentOf (&c);
-}
 } // namespace
 
 std::vector<PlacedText> collect (juce::Component& root)
@@ -151,12 +149,24 @@ std::vector<juce::String> faultsIn (const std::vector<PlacedText>& texts)
         {
             const auto& a = texts[i];
             const auto& b = texts[j];
-            if (isInside (*a.owner, *b.owner) || isInside (*b.owner, *a.owner))
+            // One component's own texts are laid out together; a widget's texts against
+            // its child labels' (a meter's captions and its values) are not.
+            if (a.owner == b.owner)
                 continue;
             const auto overlap = a.ink.getIntersection (b.ink);
             if (overlap.getWidth() > 1.0f && overlap.getHeight() > 1.0f)
+            {
                 faults.push_back (quoted (a) + " and " + quoted (b) + " overlap by " + juce::String (overlap.getWidth(), 1)
                                   + " x " + juce::String (overlap.getHeight(), 1) + " px");
+                continue;
+            }
+            // Side by side on one line with less than a gap between them, two texts read
+            // as one ("Peak-0.3").
+            const auto sameLine = a.ink.getVerticalRange().getIntersectionWith (b.ink.getVerticalRange()).getLength()
+                                  > 0.5f * juce::jmin (a.ink.getHeight(), b.ink.getHeight());
+            const auto gap = juce::jmax (a.ink.getX(), b.ink.getX()) - juce::jmin (a.ink.getRight(), b.ink.getRight());
+            if (sameLine && gap > -1.0f && gap < minimumGap)
+                faults.push_back (quoted (a) + " and " + quoted (b) + " run together (" + juce::String (gap, 1) + " px apart)");
         }
     return faults;
 }
