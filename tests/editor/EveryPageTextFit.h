@@ -171,3 +171,18 @@ inline void expectNoTextFaults (const std::vector<juce::String>& faults)
         lines.add (fault);
     EXPECT_TRUE (faults.empty()) << faults.size() << " text faults:\n" << lines.joinIntoString ("\n");
 }
+
+/** The whole check for one product: its processor in a fresh home (the tour marked
+    seen), its main-page views plus the preset and settings pages. */
+template <typename Processor, typename Editor, typename MainPage>
+void expectTextsFitOnEveryView (const std::vector<EditorView>& mainPageViews, float designWidth,
+                                const std::vector<OpenTextFault>& stillOpen)
+{
+    ScopedTestHome home;
+    auto processor = std::make_unique<Processor>();
+    processor->settingsFile.setValue (MainPage::seenTutorialKey, true);
+    expectNoTextFaults (
+        textFaultsOnEveryView<Editor> (*processor, withPresetAndSettingsPages (mainPageViews), designWidth, stillOpen));
+    pumpMessages (30);
+    processor.reset();
+}

@@ -7,9 +7,6 @@
 
 TEST (AltivoTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
 {
-    ScopedTestHome home;
-    auto processor = std::make_unique<AltivoProcessor>();
-    processor->settingsFile.setValue (AltivoMainPage::seenTutorialKey, true);
     // The five parameter pages under the gain view, then the other two meter views.
     std::vector<EditorView> views;
     const char* const pages[] = { "master", "filter bank", "limiter/eq", "transient", "clipper" };
@@ -29,6 +26,5 @@ TEST (AltivoTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
                                                  { "Spread Waveforms", 0.5f, reason },
                                                  { "Stack Waveforms", 0.5f, reason },
                                                  { "TRUE PEAK", 0.5f, reason } };
-    expectNoTextFaults (textFaultsOnEveryView<AltivoEditor> (*processor, withPresetAndSettingsPages (views), 1000.0f, stillOpen));
-    processor.reset();
+    expectTextsFitOnEveryView<AltivoProcessor, AltivoEditor, AltivoMainPage> (views, 1000.0f, stillOpen);
 }

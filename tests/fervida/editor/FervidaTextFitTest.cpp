@@ -7,9 +7,6 @@
 
 TEST (FervidaTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
 {
-    ScopedTestHome home;
-    auto processor = std::make_unique<FervidaProcessor>();
-    processor->settingsFile.setValue (FervidaMainPage::seenTutorialKey, true);
     const std::vector<EditorView> views { makeView ("gain curve", { { "metertypeselect", 0.0f } }),
                                           makeView ("waveform", { { "metertypeselect", 1.0f } }) };
     // At the smallest scale these boxes are laid out a fixed number of units wide and hold
@@ -21,6 +18,5 @@ TEST (FervidaTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
                                            { "-40", 0.5f, "level axis cut by the display at 0.5" } };
     for (const auto* second : { "0s", "1s", "2s", "3s", "4s", "5s" })
         stillOpen.push_back ({ second, 2.0f, "time axis cut by the display at 2" });
-    expectNoTextFaults (textFaultsOnEveryView<FervidaEditor> (*processor, withPresetAndSettingsPages (views), 767.0f, stillOpen));
-    processor.reset();
+    expectTextsFitOnEveryView<FervidaProcessor, FervidaEditor, FervidaMainPage> (views, 767.0f, stillOpen);
 }

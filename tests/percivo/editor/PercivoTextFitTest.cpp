@@ -7,9 +7,6 @@
 
 TEST (PercivoTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
 {
-    ScopedTestHome home;
-    auto processor = std::make_unique<PercivoProcessor>();
-    processor->settingsFile.setValue (PercivoMainPage::seenTutorialKey, true);
     const std::vector<EditorView> views { makeView ("filter bank", { { "page", 0.0f } }),
                                           makeView ("transient", { { "page", 1.0f } }) };
     // At the smallest scale these boxes are laid out a fixed number of units wide and hold
@@ -17,7 +14,5 @@ TEST (PercivoTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
     const std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale,
                                                  { "Spread Waveforms", 0.5f, "fixed-width box at 0.5" },
                                                  { "Stack Waveforms", 0.5f, "fixed-width box at 0.5" } };
-    expectNoTextFaults (
-        textFaultsOnEveryView<PercivoEditor> (*processor, withPresetAndSettingsPages (views), 1000.0f, stillOpen));
-    processor.reset();
+    expectTextsFitOnEveryView<PercivoProcessor, PercivoEditor, PercivoMainPage> (views, 1000.0f, stillOpen);
 }

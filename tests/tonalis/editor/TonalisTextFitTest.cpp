@@ -7,15 +7,11 @@
 
 TEST (TonalisTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
 {
-    ScopedTestHome home;
-    auto processor = std::make_unique<TonalisProcessor>();
-    processor->settingsFile.setValue (TonalisMainPage::seenTutorialKey, true);
     const std::vector<EditorView> views { makeView ("main", {}) };
     // At the smallest scale these boxes are laid out a fixed number of units wide and hold
     // less than their text at the smallest text height.
     const std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale,
                                                  { "Automatic", 0.5f, "fixed-width box at 0.5" },
                                                  { "DRAW CURVE", 0.5f, "fixed-width box at 0.5" } };
-    expectNoTextFaults (textFaultsOnEveryView<TonalisEditor> (*processor, withPresetAndSettingsPages (views), 940.0f, stillOpen));
-    processor.reset();
+    expectTextsFitOnEveryView<TonalisProcessor, TonalisEditor, TonalisMainPage> (views, 940.0f, stillOpen);
 }
