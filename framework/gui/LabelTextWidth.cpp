@@ -7,6 +7,11 @@ int getLabelTextWidth (juce::Label& label)
     return static_cast<int> (std::ceil (font.getStringWidthFloat (label.getText())));
 }
 
+int getLabelWidthForText (juce::Label& label)
+{
+    return getLabelTextWidth (label) + label.getBorderSize().getLeftAndRight();
+}
+
 bool labelTextFits (juce::Label& label)
 {
     const auto space = label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();

@@ -378,7 +378,7 @@ AltivoMainLayout::Inputs AltivoMainPage::measure()
     const auto k = [&in] (float length) { return static_cast<int> (length * in.scale); };
     const auto measured = [] (juce::Label& label, int height) {
         label.setBounds (0, 0, 0, height);
-        return getLabelTextWidth (label);
+        return getLabelWidthForText (label);
     };
     in.matchLevelTextWidth = measured (matchLevelCaption.getFaceLabel(), k (19));
     for (size_t i = 0; i < 3; ++i)

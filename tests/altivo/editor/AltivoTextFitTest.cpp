@@ -17,14 +17,8 @@ TEST (AltivoTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
     // At the smallest scale these boxes are laid out a fixed number of units wide and hold
     // less than their text at the smallest text height.
     const char* const reason = "fixed-width box at 0.5";
-    const std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale,
-                                                 { "Automatic", 0.5f, reason },
-                                                 { "Emphasized", 0.5f, reason },
-                                                 { "Gain Reduction Meters", 0.5f, reason },
-                                                 { "Input Meters", 0.5f, reason },
-                                                 { "Output Meters", 0.5f, reason },
-                                                 { "Spread Waveforms", 0.5f, reason },
-                                                 { "Stack Waveforms", 0.5f, reason },
-                                                 { "TRUE PEAK", 0.5f, reason } };
+    const std::vector<OpenTextFault> stillOpen {
+        openGLNoteAtHalfScale, { "Automatic", 0.5f, reason }, { "Emphasized", 0.5f, reason }, { "TRUE PEAK", 0.5f, reason }
+    };
     expectTextsFitOnEveryView<AltivoProcessor, AltivoEditor, AltivoMainPage> (views, 1000.0f, stillOpen);
 }

@@ -9,10 +9,6 @@ TEST (PercivoTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
 {
     const std::vector<EditorView> views { makeView ("filter bank", { { "page", 0.0f } }),
                                           makeView ("transient", { { "page", 1.0f } }) };
-    // At the smallest scale these boxes are laid out a fixed number of units wide and hold
-    // less than their text at the smallest text height.
-    const std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale,
-                                                 { "Spread Waveforms", 0.5f, "fixed-width box at 0.5" },
-                                                 { "Stack Waveforms", 0.5f, "fixed-width box at 0.5" } };
+    const std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale };
     expectTextsFitOnEveryView<PercivoProcessor, PercivoEditor, PercivoMainPage> (views, 1000.0f, stillOpen);
 }
