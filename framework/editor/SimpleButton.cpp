@@ -2,6 +2,7 @@
 
 #include <core/parameters/OrvaneParameterFloat.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 SimpleButton::SimpleButton (const juce::String& buttonText, OrvaneParameterFloat* scale, int buttonStyle, bool isFilled,
                             float fontHeight)
@@ -10,11 +11,22 @@ SimpleButton::SimpleButton (const juce::String& buttonText, OrvaneParameterFloat
     setButtonText (buttonText);
 }
 
+juce::Font SimpleButton::getTextFont()
+{
+    return WidgetDrawing::fitToWidth (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getButtonText(),
+                                      static_cast<float> (getWidth() - 2));
+}
+
+std::vector<DrawnText> SimpleButton::getDrawnTexts()
+{
+    if (getButtonText().isEmpty())
+        return {};
+    return { { getButtonText(), getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
+}
+
 void SimpleButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    const auto s = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
-    auto font = getLookAndFeel().getAlertWindowFont();
-    g.setFont (font.withHeight (baseFontHeight * s));
+    g.setFont (getTextFont());
 
     const auto bounds = getLocalBounds();
     if (filled)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gui/DrawnText.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class OrvaneParameterFloat;
@@ -7,7 +9,7 @@ class OrvaneParameterFloat;
 /** A text button that ignores hover and press: filled with the accent colour mixed
     toward the background, or unfilled with an outline (style 1) or four corner
     brackets (any other style) in the accent colour. Message thread. */
-class SimpleButton : public juce::Button
+class SimpleButton : public juce::Button, public DrawsTexts
 {
 public:
     /** uiScale may be null (scale 1). */
@@ -15,6 +17,9 @@ public:
                   float baseFontHeight = 14.0f);
 
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+    /** The look-and-feel's plain font at the base height x UI scale. */
+    juce::Font getTextFont();
+    std::vector<DrawnText> getDrawnTexts() override;
 
 private:
     OrvaneParameterFloat* const uiScale;

@@ -32,6 +32,24 @@ void FilledButton::drawButtonText (juce::Graphics& g)
     g.drawText (getButtonText(), getLocalBounds().toFloat(), juce::Justification::centred, true);
 }
 
+juce::Font FilledButton::getTextFont()
+{
+    return WidgetDrawing::fitToWidth (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getShownText(),
+                                      static_cast<float> (getWidth() - 2));
+}
+
+int FilledButton::getNaturalTextWidth()
+{
+    return WidgetDrawing::neededWidth (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getShownText());
+}
+
+std::vector<DrawnText> FilledButton::getDrawnTexts()
+{
+    if (icon != nullptr || getShownText().isEmpty())
+        return {};
+    return { { getShownText(), getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
+}
+
 void FilledButton::drawIcon (juce::Graphics& g, juce::Colour colour)
 {
     if (icon->replaceColour (iconColour, colour))
@@ -49,7 +67,7 @@ void FilledButton::paintButton (juce::Graphics& g, bool, bool down)
     const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
     g.setColour (WidgetDrawing::timesAlpha (findColour (juce::ToggleButton::tickDisabledColourId), backgroundAlpha));
     g.fillRect (0.5f, 0.5f, w + 0.5f, h + 0.5f);
-    g.setFont (getLookAndFeel().getAlertWindowFont().withHeight (baseFontHeight * WidgetDrawing::scaleOf (uiScale)));
+    g.setFont (getTextFont());
 
     auto textColour = findColour (juce::ToggleButton::textColourId);
     auto bracketColour = findColour (juce::ToggleButton::tickColourId);

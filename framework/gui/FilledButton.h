@@ -1,12 +1,14 @@
 #pragma once
 
+#include "gui/DrawnText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class OrvaneParameterFloat;
 
 /** A text or icon button with the face of the filled toggle: faint background and
     corner brackets, a solid accent block while pressed or selected. */
-class FilledButton : public juce::Button
+class FilledButton : public juce::Button, public DrawsTexts
 {
 public:
     FilledButton (const juce::String& name, OrvaneParameterFloat* uiScale);
@@ -21,6 +23,13 @@ public:
 
     /** Draws the button text centred with ellipsis in the current colour and font. */
     virtual void drawButtonText (juce::Graphics&);
+    /** The text the face shows (the button text unless a subclass shows another). */
+    virtual juce::String getShownText() const { return getButtonText(); }
+    /** The face's text font: the look-and-feel's plain font at baseFontHeight x UI scale. */
+    juce::Font getTextFont();
+    /** Pixels the shown text needs at its full (unfitted) size. */
+    int getNaturalTextWidth();
+    std::vector<DrawnText> getDrawnTexts() override;
 
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 

@@ -20,13 +20,25 @@ juce::Colour FilledRadioButton::getFillColour (bool active)
     return findColour (juce::ToggleButton::tickColourId).withMultipliedAlpha (active ? 1.0f : 0.5f);
 }
 
+juce::Font FilledRadioButton::getTextFont()
+{
+    return WidgetDrawing::fitToWidth (WidgetDrawing::scaledTextFont (getLookAndFeel(), 12.0f, uiScale), getButtonText(),
+                                      static_cast<float> (getWidth() - 2));
+}
+
+std::vector<DrawnText> FilledRadioButton::getDrawnTexts()
+{
+    if (getButtonText().isEmpty())
+        return {};
+    return { { getButtonText(), getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
+}
+
 void FilledRadioButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    const auto s = WidgetDrawing::scaleOf (uiScale);
     const auto w = getWidth(), h = getHeight();
     const auto highlighted = WidgetDrawing::isHostHighlighted (parameter);
     const auto bounds = getLocalBounds();
-    g.setFont (getLookAndFeel().getAlertWindowFont().withHeight (12.0f * s));
+    g.setFont (getTextFont());
 
     if (getToggleState())
     {

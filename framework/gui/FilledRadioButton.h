@@ -1,11 +1,12 @@
 #pragma once
 
+#include "gui/DrawnText.h"
 #include "gui/ParameterRadioButton.h"
 
 class OrvaneParameterFloat;
 
 /** The radio button drawn as a text button (page and meter selectors). */
-class FilledRadioButton : public ParameterRadioButton
+class FilledRadioButton : public ParameterRadioButton, public DrawsTexts
 {
 public:
     FilledRadioButton (OrvaneParameter& parameter, int groupId, int index, int count, ManagedTimerSource* timerSource,
@@ -17,6 +18,9 @@ public:
     virtual juce::Colour getFillColour (bool active);
 
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+    /** The look-and-feel's plain font at 12 x UI scale. */
+    juce::Font getTextFont();
+    std::vector<DrawnText> getDrawnTexts() override;
 
 private:
     OrvaneParameterFloat* uiScale;

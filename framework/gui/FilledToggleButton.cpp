@@ -22,10 +22,39 @@ void FilledToggleButton::setActive (bool shouldBeActive)
 
 void FilledToggleButton::lookAndFeelChanged() {}
 
+juce::String FilledToggleButton::getShownText() const
+{
+    return ! getToggleState() && offText.isNotEmpty() ? offText : getButtonText();
+}
+
+juce::Font FilledToggleButton::getUnfittedFont()
+{
+    return font != juce::Font (0.1f)
+               ? font.withHeight (WidgetDrawing::scaledTextHeight (font.getHeight(), WidgetDrawing::scaleOf (uiScale)))
+               : WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale);
+}
+
+juce::Font FilledToggleButton::getTextFont()
+{
+    return WidgetDrawing::fitToWidth (getUnfittedFont(), getShownText(), static_cast<float> (getWidth() - 2));
+}
+
+int FilledToggleButton::getNaturalTextWidth()
+{
+    return WidgetDrawing::neededWidth (getUnfittedFont(), getShownText());
+}
+
+std::vector<DrawnText> FilledToggleButton::getDrawnTexts()
+{
+    const auto shown = getShownText();
+    if (shown.isEmpty())
+        return {};
+    return { { shown, getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
+}
+
 void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto a = active ? 1.0f : 0.5f;
-    const auto s = WidgetDrawing::scaleOf (uiScale);
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
     const auto highlighted = WidgetDrawing::isHostHighlighted (parameter);
@@ -33,10 +62,7 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
     g.setColour (timesAlpha (findColour (juce::ToggleButton::tickDisabledColourId), backgroundAlpha * a));
     g.fillRect (0.5f, 0.5f, w + 0.5f, h + 0.5f);
 
-    if (font != juce::Font (0.1f))
-        g.setFont (font.withHeight (font.getHeight() * s));
-    else
-        g.setFont (getLookAndFeel().getAlertWindowFont().withHeight (baseFontHeight * s));
+    g.setFont (getTextFont());
 
     const auto bounds = getLocalBounds();
 
@@ -53,7 +79,7 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
     else
     {
         g.setColour (timesAlpha (findColour (juce::ToggleButton::textColourId), a));
-        g.drawText (offText.isNotEmpty() ? offText : getButtonText(), bounds, juce::Justification::centred, true);
+        g.drawText (getShownText(), bounds, juce::Justification::centred, true);
         g.setColour (timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickColourId), a));
         WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (w, h));
     }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "gui/DrawnText.h"
 #include "gui/ParameterToggleButton.h"
 
 class OrvaneParameterFloat;
 
 /** The parameter switch drawn as a text button that fills with the accent colour
     while on. Message thread. */
-class FilledToggleButton : public ParameterToggleButton
+class FilledToggleButton : public ParameterToggleButton, public DrawsTexts
 {
 public:
     FilledToggleButton (OrvaneParameter& parameter, ManagedTimerSource* timerSource, OrvaneParameterFloat* uiScale);
@@ -18,6 +19,13 @@ public:
 
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
     void lookAndFeelChanged() override;
+    /** The owner's font, else the look-and-feel's plain font at baseFontHeight, times the UI scale. */
+    juce::Font getTextFont();
+    /** Pixels the shown text needs at its full (unfitted) size. */
+    int getNaturalTextWidth();
+    /** offText while off when it is set, else the button text. */
+    juce::String getShownText() const;
+    std::vector<DrawnText> getDrawnTexts() override;
 
     /** A font given by the owner; the initial value (height 0.1) means none. */
     juce::Font font { 0.1f };
@@ -27,6 +35,8 @@ public:
     juce::String offText;
 
 private:
+    juce::Font getUnfittedFont();
+
     bool active = true;
     OrvaneParameterFloat* uiScale;
 };

@@ -1,7 +1,21 @@
 #include "gui/LabelTextWidth.h"
+#include "gui/OrvaneLabel.h"
 
 int getLabelTextWidth (juce::Label& label)
 {
     const auto font = label.getLookAndFeel().getLabelFont (label);
     return static_cast<int> (std::ceil (font.getStringWidthFloat (label.getText())));
+}
+
+int getLabelWidthForText (juce::Label& label)
+{
+    return getLabelTextWidth (label) + label.getBorderSize().getLeftAndRight();
+}
+
+bool labelTextFits (juce::Label& label)
+{
+    const auto space = label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
+    auto* orvane = dynamic_cast<OrvaneLabel*> (&label);
+    const auto font = orvane != nullptr ? orvane->getDrawnFont() : label.getLookAndFeel().getLabelFont (label);
+    return std::ceil (font.getStringWidthFloat (label.getText())) <= static_cast<float> (space);
 }

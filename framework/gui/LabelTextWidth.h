@@ -6,3 +6,11 @@
     its look-and-feel draws it with. That font depends on the label's height, so
     give the label its final height first. No side effects. Message thread. */
 int getLabelTextWidth (juce::Label& label);
+
+/** The width a label needs to show its current text: the text's width plus the
+    label's left and right borders. Same conditions as getLabelTextWidth. */
+int getLabelWidthForText (juce::Label& label);
+
+/** Whether the label's text fits inside its borders whole, in the font it is drawn with
+    (which shrinks to fit, down to the smallest text height). Message thread. */
+bool labelTextFits (juce::Label& label);

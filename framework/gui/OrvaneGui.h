@@ -5,6 +5,7 @@
 
 #include "gui/BandColumns.h"
 #include "gui/ColourScheme.h"
+#include "gui/DrawnText.h"
 #include "gui/FilledButton.h"
 #include "gui/FilledRadioButton.h"
 #include "gui/FilledToggleButton.h"

@@ -72,9 +72,19 @@ void OrvaneLabel::paintText (juce::Graphics& g, const juce::String& text, juce::
     g.drawRect (getLocalBounds());
 }
 
+int OrvaneLabel::getTextSpace()
+{
+    return getBorderSize().subtractedFrom (getLocalBounds()).getWidth();
+}
+
+juce::Font OrvaneLabel::getDrawnFont()
+{
+    return WidgetDrawing::fitToWidth (getLookAndFeel().getLabelFont (*this), getText(), static_cast<float> (getTextSpace()));
+}
+
 void OrvaneLabel::paint (juce::Graphics& g)
 {
-    paintText (g, getText(), getLookAndFeel().getLabelFont (*this), findColour (juce::Label::textColourId));
+    paintText (g, getText(), getDrawnFont(), findColour (juce::Label::textColourId));
 }
 
 OrvaneComboBoxLabel::OrvaneComboBoxLabel (OrvaneParameterFloat* uiScaleParameter) : OrvaneLabel ({}, {}, uiScaleParameter) {}
@@ -91,7 +101,7 @@ void OrvaneComboBoxLabel::paint (juce::Graphics& g)
     if (x < 4)
         x = 3;
 
-    const auto labelFont = getLookAndFeel().getLabelFont (*this);
+    const auto labelFont = getDrawnFont();
     g.setColour (findColour (juce::Label::textColourId));
     g.setFont (labelFont);
     g.drawFittedText (getText(), x, 0, getWidth() - x, getHeight(), juce::Justification::centred,

@@ -30,7 +30,15 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The font the text is drawn in: the look-and-feel's label font, made smaller where
+        the text would be wider than the space inside the borders (down to the smallest
+        text height), so a box a little too narrow shows its text whole. */
+    juce::Font getDrawnFont();
+
 protected:
+    /** The width the text may use: inside the borders. */
+    virtual int getTextSpace();
+
     /** JUCE's editor, with its selection drawn inverted: the editing background is
         the text colour, so a selection in the text colour would not show. */
     juce::TextEditor* createEditorComponent() override;
@@ -56,6 +64,10 @@ public:
     explicit OrvaneComboBoxLabel (OrvaneParameterFloat* uiScale);
     ~OrvaneComboBoxLabel() override;
     void paint (juce::Graphics&) override;
+
+protected:
+    /** The text starts at least three pixels in. */
+    int getTextSpace() override { return getWidth() - 3; }
 };
 
 /** A section title between two horizontal rules. */

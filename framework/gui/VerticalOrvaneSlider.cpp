@@ -46,8 +46,10 @@ void VerticalOrvaneSlider::updateValueLabel()
 void VerticalOrvaneSlider::resized()
 {
     juce::Slider::resized();
+    // The value label sits two pixels inside the thumb's frame on each side: the thumb
+    // stays tall enough for the smallest text height at the smallest scales.
     if (uiScale != nullptr)
-        thumbHeight = 18.0f * getScale();
+        thumbHeight = std::max (18.0f * getScale(), WidgetDrawing::minimumTextHeight + 4.0f);
     updateDefaultValuePosition();
     // The first pass places the labels, whose height sets the font that the second measures with.
     updateValueLabel();

@@ -103,6 +103,10 @@ void VerticalSliderMacroComponent::resized()
     }
 
     const auto cx = getWidth() / 2;
-    bottomLabel.setBounds (i (static_cast<float> (cx) + 5.0f * s), i (h - 12.0f * s), bw, i (12.0f * s));
-    topLabel.setBounds (i (static_cast<float> (cx) + 5.0f * s), i (n * b), tpw, i (12.0f * s));
+    // The range texts start right of the centre line and end at the component's edge at
+    // the latest, where a long one ("Emphasized") takes a smaller font instead.
+    const auto labelX = i (static_cast<float> (cx) + 5.0f * s);
+    const auto room = juce::jmax (0, getWidth() - labelX);
+    bottomLabel.setBounds (labelX, i (h - 12.0f * s), juce::jmin (bw, room), i (12.0f * s));
+    topLabel.setBounds (labelX, i (n * b), juce::jmin (tpw, room), i (12.0f * s));
 }

@@ -2,6 +2,7 @@
 
 #include "core/parameters/OrvaneParameterFloat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace WidgetDrawing
@@ -9,6 +10,51 @@ namespace WidgetDrawing
 float scaleOf (const OrvaneParameterFloat* uiScale) noexcept
 {
     return uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+}
+
+float scaledTextHeight (float baseHeight, float scale) noexcept
+{
+    return std::max (baseHeight * scale, minimumTextHeight);
+}
+
+juce::Font scaledTextFont (juce::LookAndFeel& lookAndFeel, float baseHeight, const OrvaneParameterFloat* uiScale)
+{
+    return lookAndFeel.getAlertWindowFont().withHeight (scaledTextHeight (baseHeight, scaleOf (uiScale)));
+}
+
+int neededWidth (const juce::Font& font, const juce::String& text)
+{
+    auto widest = 0.0f;
+    for (const auto& line : juce::StringArray::fromLines (text))
+        widest = std::max (widest, font.getStringWidthFloat (line));
+    return static_cast<int> (std::ceil (widest)) + 2;
+}
+
+juce::Font fitToWidth (const juce::Font& font, const juce::String& text, float width)
+{
+    if (width <= 0.0f)
+        return font;
+    auto widest = 0.0f;
+    for (const auto& line : juce::StringArray::fromLines (text))
+        widest = std::max (widest, font.getStringWidthFloat (line));
+    if (widest <= width)
+        return font;
+    const auto lowest = std::min (font.getHeight(), minimumTextHeight);
+    // Glyph advances grow with the height, but hinting keeps them from growing in exact
+    // proportion: step down from the proportional guess until the text fits.
+    auto height = std::max (lowest, font.getHeight() * width / widest);
+    auto fitted = font.withHeight (height);
+    for (int i = 0; i < 8 && height > lowest; ++i)
+    {
+        widest = 0.0f;
+        for (const auto& line : juce::StringArray::fromLines (text))
+            widest = std::max (widest, fitted.getStringWidthFloat (line));
+        if (widest <= width)
+            break;
+        height = std::max (lowest, height * 0.98f);
+        fitted = font.withHeight (height);
+    }
+    return fitted;
 }
 
 juce::Colour timesAlpha (juce::Colour colour, float factor) noexcept

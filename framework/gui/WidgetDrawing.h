@@ -18,6 +18,30 @@ inline float snap (float v) noexcept
 /** The current "UI Scale" value, or 1 without a parameter. */
 float scaleOf (const OrvaneParameterFloat* uiScale) noexcept;
 
+/** The smallest text height the widgets draw, in pixels. At 6 px Lato's capitals and
+    figures (about 4.3 px) still read apart on a 1x screen, and it is what the smallest
+    scale (0.5) gives the 12 px captions and values: every layout at that scale is the
+    scale-1 layout halved, so a higher floor would push those texts out of their boxes.
+    It holds up only the smaller texts, such as the 9 px meter ticks (4.5 px at 0.5). */
+inline constexpr float minimumTextHeight = 6.0f;
+
+/** A text height of baseHeight at the given scale, never below minimumTextHeight. */
+float scaledTextHeight (float baseHeight, float scale) noexcept;
+
+/** The look-and-feel's plain text font (its alert-window font) at
+    scaledTextHeight (baseHeight, the "UI Scale" value). */
+juce::Font scaledTextFont (juce::LookAndFeel& lookAndFeel, float baseHeight, const OrvaneParameterFloat* uiScale);
+
+/** Pixels a text needs in font: its widest line, rounded up, plus the pixel on each
+    side that drawing with an ellipsis keeps free. */
+int neededWidth (const juce::Font& font, const juce::String& text);
+
+/** font, made smaller where text (its widest line) would be wider than width, so a
+    box a little too narrow for its text shows it whole rather than squeezed or cut.
+    Never below minimumTextHeight (nor below the font's own height when that is
+    smaller); unchanged for a width of 0 or less, the width at which layouts measure. */
+juce::Font fitToWidth (const juce::Font& font, const juce::String& text, float width);
+
 /** The colour with its alpha multiplied by factor, rounded and limited to 255. */
 juce::Colour timesAlpha (juce::Colour colour, float factor) noexcept;
 

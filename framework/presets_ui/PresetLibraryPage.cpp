@@ -101,7 +101,9 @@ PresetLibraryPage::PresetLibraryPage (OrvaneAudioProcessor& p, std::unique_ptr<O
     addChildComponent (filters);
     addChildComponent (banks);
     addChildComponent (scanOverlay);
-    scanOverlay.setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0xcc));
+    // Opaque: the results under it are out of date while the scan runs, and their texts
+    // showing through would run into the overlay's own.
+    scanOverlay.setOpaque (true);
     scanOverlay.setJustificationType (juce::Justification::centred);
     addAndMakeVisible (results);
     addChildComponent (alert);
@@ -164,6 +166,7 @@ void PresetLibraryPage::changeFilters (const std::function<bool (OrvanePresetMan
 
 void PresetLibraryPage::lookAndFeelChanged()
 {
+    scanOverlay.setColour (juce::Label::backgroundColourId, findColour (0x20000000));
     updatePreview();
 }
 
@@ -289,15 +292,17 @@ void PresetLibraryPage::updateConnectors()
 
 void PresetLibraryPage::updateScanState()
 {
-    const bool scanning = manager.isScanning();
+    showScanState (manager.isScanning(), manager.getScanner().getNumFound(), manager.getScanner().getProgress());
+}
+
+void PresetLibraryPage::showScanState (bool scanning, int numFound, float progress)
+{
     navigation.importButton.setVisible (! scanning);
     navigation.rescanButton.setVisible (! scanning);
     navigation.progressLabel.setVisible (scanning);
-    navigation.progressLabel.setText ("scanning " + juce::String ((int) (manager.getScanner().getProgress() * 100.0f)) + "%",
-                                      juce::dontSendNotification);
+    navigation.progressLabel.setText ("scanning " + juce::String ((int) (progress * 100.0f)) + "%", juce::dontSendNotification);
     scanOverlay.setVisible (scanning);
-    scanOverlay.setText ("Preset scan in progress\n" + juce::String (manager.getScanner().getNumFound())
-                             + " presets found so far",
+    scanOverlay.setText ("Preset scan in progress\n" + juce::String (numFound) + " presets found so far",
                          juce::dontSendNotification);
 }
 

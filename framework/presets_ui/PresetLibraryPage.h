@@ -63,6 +63,10 @@ public:
     /** Parses "library_column_widths": five decimal integers, 0 for a missing or bad token. */
     static OrvanePresetComponent::ColumnWidths parseColumnWidths (const juce::String& text);
 
+    /** Shows the page as it looks while a scan runs (scanning true: numFound presets so
+        far, progress 0 … 1) or after it. The manager's scan-state changes call it. */
+    void showScanState (bool scanning, int numFound, float progress);
+
     void lookAndFeelChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -19,7 +19,7 @@ void PresetSlotButton::drawButtonText (juce::Graphics& g)
         return (int) std::ceil (currentFont.getStringWidthFloat (piece));
     };
 
-    const int total = widthOf ("A / B");
+    const int total = widthOf (getShownText());
     int x = (getWidth() - total) / 2;
     int left = total;
 

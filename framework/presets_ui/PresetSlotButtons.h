@@ -13,6 +13,7 @@ public:
     void setShownSlot (int slot);
     int getShownSlot() const noexcept { return shownSlot; }
 
+    juce::String getShownText() const override { return "A / B"; }
     void drawButtonText (juce::Graphics&) override;
 
 private:
@@ -30,7 +31,7 @@ public:
     void setState (int slot, bool identical);
     int getShownSlot() const noexcept { return shownSlot; }
     bool isIdentical() const noexcept { return identical; }
-    juce::String getShownText() const;
+    juce::String getShownText() const override;
 
     void drawButtonText (juce::Graphics&) override;
 

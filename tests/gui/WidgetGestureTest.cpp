@@ -19,6 +19,7 @@
 #include "gui/TagBag.h"
 #include "gui/UrlLauncher.h"
 #include "gui/VerticalOrvaneSlider.h"
+#include "gui/OrvaneLabel.h"
 #include "gui/WidgetDrawing.h"
 
 #include <gtest/gtest.h>
@@ -481,5 +482,25 @@ TEST (WidgetGestures, SelectedTextInAValueEditorStandsOutInEveryScheme)
         EXPECT_GE (WidgetDrawing::contrastRatio (selection, background), 3.0f);
         EXPECT_GE (WidgetDrawing::contrastRatio (selectedText, selection), 3.0f);
         press (*editor, juce::KeyPress::escapeKey);
+    }
+}
+
+TEST (VerticalSliderValueText, FollowsTheScaleAndStaysReadableAtTheSmallest)
+{
+    Stage stage;
+    std::vector<float> heights;
+    for (const auto scale : { 0.5f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        stage.host.uiScale->setValue (stage.host.uiScale->plainToNormalised (scale));
+        VerticalOrvaneSlider slider (*stage.host.gain, &stage.ticks, stage.host.uiScale);
+        stage.show (slider, { 0, 0, static_cast<int> (40.0f * scale), static_cast<int> (140.0f * scale) });
+        const auto height = dynamic_cast<OrvaneLabel&> (slider.getValueLabel()).getDrawnFont().getHeight();
+        EXPECT_GE (height, WidgetDrawing::minimumTextHeight);
+        if (! heights.empty())
+        {
+            EXPECT_GT (height, heights.back());
+        }
+        heights.push_back (height);
     }
 }

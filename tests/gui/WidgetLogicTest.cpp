@@ -435,3 +435,56 @@ TEST (SliderMacros, TitleWordsFillLinesFromTheBottom)
         EXPECT_EQ (top, c.topLine);
     }
 }
+
+TEST (TextSizes, FollowTheScaleButNeverDropBelowTheSmallestReadableHeight)
+{
+    struct Case
+    {
+        float base, scale, expected;
+    };
+    const Case cases[] = {
+        { 12.0f, 0.5f, 6.0f },  { 12.0f, 1.5f, 18.0f },
+        { 15.0f, 2.0f, 30.0f }, { 9.0f, 0.5f, 6.0f }, // the meter ticks' 4.5 px are held up
+        { 9.0f, 1.5f, 13.5f },  { 14.0f, 4.0f, 56.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.base) + " at " + juce::String (c.scale));
+        EXPECT_FLOAT_EQ (WidgetDrawing::scaledTextHeight (c.base, c.scale), c.expected);
+    }
+
+    ParameterHost host;
+    OrvaneLookAndFeel lookAndFeel (host.uiScale);
+    for (const auto scale : { 0.5f, 1.5f, 2.0f })
+    {
+        host.uiScale->setValue (host.uiScale->plainToNormalised (scale));
+        EXPECT_FLOAT_EQ (WidgetDrawing::scaledTextFont (lookAndFeel, 12.0f, host.uiScale).getHeight(),
+                         std::max (12.0f * scale, WidgetDrawing::minimumTextHeight));
+    }
+}
+
+TEST (TextSizes, ATextTooWideForItsBoxShrinksToFitButNotBelowTheSmallestHeight)
+{
+    OrvaneLookAndFeel lookAndFeel (nullptr);
+    const auto font = lookAndFeel.getAlertWindowFont().withHeight (12.0f);
+    const juce::String text ("DRAW CURVE");
+    const auto natural = font.getStringWidthFloat (text);
+
+    EXPECT_FLOAT_EQ (WidgetDrawing::fitToWidth (font, text, natural + 1.0f).getHeight(), 12.0f) << "fits: unchanged";
+    EXPECT_FLOAT_EQ (WidgetDrawing::fitToWidth (font, text, 0.0f).getHeight(), 12.0f) << "a box being measured";
+    for (const auto share : { 0.95f, 0.8f, 0.6f })
+    {
+        SCOPED_TRACE (share);
+        const auto box = natural * share;
+        const auto fitted = WidgetDrawing::fitToWidth (font, text, box);
+        EXPECT_LT (fitted.getHeight(), 12.0f);
+        EXPECT_LE (fitted.getStringWidthFloat (text), box);
+    }
+    EXPECT_FLOAT_EQ (WidgetDrawing::fitToWidth (font, text, 5.0f).getHeight(), WidgetDrawing::minimumTextHeight)
+        << "a box far too small keeps the text readable";
+    EXPECT_FLOAT_EQ (WidgetDrawing::fitToWidth (font.withHeight (5.0f), text, 5.0f).getHeight(), 5.0f)
+        << "a text already smaller is not made larger";
+    // Two lines fit by the wider one.
+    const auto twoLines = WidgetDrawing::fitToWidth (font, "short\n" + text, natural * 0.8f);
+    EXPECT_LE (twoLines.getStringWidthFloat (text), natural * 0.8f);
+}

@@ -65,6 +65,9 @@ void FreqLabelComponent::resized()
             label.setBounds (static_cast<int> (static_cast<float> (i) * columnWidth), tickLength + 1,
                              static_cast<int> (columnWidth), h - tickLength - 1);
             label.setFont (font);
+            // A column too narrow for its value even at the smallest text height shows
+            // no value rather than a cut one.
+            label.setVisible (labelTextFits (label));
         }
     }
     for (int i = numShown; i < maxLabels; ++i)
@@ -91,4 +94,5 @@ void FreqLabelComponent::lookAndFeelChanged()
         label->setColour (juce::Label::textColourId, colour);
         label->setFont (font);
     }
+    resized(); // which values fit depends on the look-and-feel's fonts
 }

@@ -141,15 +141,14 @@ void TickMeter::lookAndFeelChanged()
 void TickMeter::resized()
 {
     const auto u = uiScaleValue();
-    const auto scaleWidth = static_cast<float> (scaleWidthUnits) * u;
-    columnWidth =
-        columnCount > 0
-            ? juce::jmax (static_cast<int> ((static_cast<float> (getWidth()) - scaleWidth) / static_cast<float> (columnCount)), 0)
-            : 0;
+    const auto scaleWidthNow = static_cast<float> (scaleWidth());
+    columnWidth = columnCount > 0 ? juce::jmax (
+                      static_cast<int> ((static_cast<float> (getWidth()) - scaleWidthNow) / static_cast<float> (columnCount)), 0)
+                                  : 0;
     meanWidth = juce::jmax (columnWidth - static_cast<int> (11.0f * u), 0);
     for (auto& column : columns)
     {
-        const auto x = column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? static_cast<int> (scaleWidth) : 0);
+        const auto x = column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? scaleWidth() : 0);
         const auto y = column.useMean ? static_cast<int> (static_cast<float> (labelGapUnits + labelHeightUnits) * u) : 0;
         column.valueLabel->setBounds (x, y, columnWidth - 2, static_cast<int> (static_cast<float> (labelHeightUnits) * u));
     }
@@ -191,11 +190,10 @@ void TickMeter::paint (juce::Graphics& g)
 
     const auto u = uiScaleValue();
     const auto height = getHeight();
-    const auto scaleWidth = static_cast<int> (static_cast<float> (scaleWidthUnits) * u);
     const auto scaleX = scaleSide == scaleOnLeft ? 0 : columnCount * columnWidth;
     g.fillAll (colours[background]);
     if (scaleImage.isValid())
-        g.drawImage (scaleImage, scaleX, 0, scaleWidth, height, 0, 0, scaleImage.getWidth(), scaleImage.getHeight());
+        g.drawImage (scaleImage, scaleX, 0, scaleWidth(), height, 0, 0, scaleImage.getWidth(), scaleImage.getHeight());
 
     const auto bottomLimit = height - ((height - ticks[7]) % 2);
     const auto columnImageHeight =
@@ -218,7 +216,7 @@ void TickMeter::paint (juce::Graphics& g)
 
     for (const auto& column : columns)
     {
-        const auto x = column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? scaleWidth : 0);
+        const auto x = column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? scaleWidth() : 0);
         const auto barTop = juce::jlimit (0, juce::jmax (bottomLimit, 0), column.barTop);
 
         if (column.useMean)
@@ -308,11 +306,72 @@ juce::Image TickMeter::buildColumnImage (juce::Colour marks, juce::Colour top, j
     return image;
 }
 
+namespace
+{
+const char* const tickTexts[TickMeterScale::numTicks] = { "0dB", "-1", "-3", "-6", "-12", "-24", "-40", "-60" };
+
+juce::Font tickFontFor (float u)
+{
+    return juce::Font (WidgetDrawing::scaledTextHeight (9.0f, u));
+}
+} // namespace
+
+int TickMeter::scaleWidth() const
+{
+    // 20 units, or more where the smallest text height no longer fits the widest tick label.
+    const auto u = uiScaleValue();
+    const auto markLength = 3.0f * u;
+    const auto needed = WidgetDrawing::neededWidth (tickFontFor (u), tickTexts[0]) + static_cast<int> (std::ceil (markLength));
+    return juce::jmax (static_cast<int> (static_cast<float> (scaleWidthUnits) * u), needed);
+}
+
+std::vector<DrawnText> TickMeter::getDrawnTexts()
+{
+    auto texts = scaleTexts (juce::jmax (1, scaleWidth()));
+    const auto scaleX = static_cast<float> (scaleSide == scaleOnLeft ? 0 : columnCount * columnWidth);
+    for (auto& t : texts)
+        t.area.translate (scaleX, 0.0f);
+    return texts;
+}
+
+std::vector<DrawnText> TickMeter::scaleTexts (int w) const
+{
+    const auto u = uiScaleValue();
+    const auto justification = scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
+    const auto labelHeight = static_cast<float> (labelHeightUnits) * u;
+    const juce::Font captionFont (WidgetDrawing::scaledTextHeight (static_cast<float> (labelHeightUnits) * 0.8f, u));
+    const auto caption = TickMeterScale::captionSpan (w, scaleSide == scaleOnLeft, u);
+    const auto captionX = static_cast<float> (caption.x), captionW = static_cast<float> (caption.width);
+    std::vector<DrawnText> texts;
+    // A caption too long for the scale even at the smallest text height is left out:
+    // the rows still read as peak and mean by their order and colour.
+    const auto addCaption = [&] (const char* captionText, float y) {
+        const auto font = WidgetDrawing::fitToWidth (captionFont, captionText, captionW);
+        if (font.getStringWidthFloat (captionText) <= captionW)
+            texts.push_back ({ captionText, font, juce::Rectangle<float> (captionX, y, captionW, labelHeight), justification });
+    };
+    addCaption ("Peak", 0.0f);
+    addCaption ("RMS", static_cast<float> (labelGapUnits + labelHeightUnits) * u);
+
+    const auto tickFont = tickFontFor (u);
+    const auto markLength = 3.0f * u;
+    for (int i = 0; i < TickMeterScale::numTicks; ++i)
+    {
+        const auto y = static_cast<float> (ticks[static_cast<size_t> (i)]);
+        const auto textX = scaleSide == scaleOnLeft ? 0.0f : markLength + 1.0f;
+        texts.push_back ({ tickTexts[i],
+                           WidgetDrawing::fitToWidth (tickFont, tickTexts[i], static_cast<float> (w) - markLength - 1.0f),
+                           juce::Rectangle<float> (textX, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f, 10.0f * u),
+                           justification });
+    }
+    return texts;
+}
+
 juce::Image TickMeter::buildScaleImage() const
 {
     const auto s = imageScale;
     const auto u = uiScaleValue();
-    const auto w = juce::jmax (1, static_cast<int> (static_cast<float> (scaleWidthUnits) * u)), h = juce::jmax (1, getHeight());
+    const auto w = juce::jmax (1, scaleWidth()), h = juce::jmax (1, getHeight());
     juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (w) * s),
                        juce::roundToInt (static_cast<float> (h) * s), true);
     juce::Graphics g (image);
@@ -322,34 +381,17 @@ juce::Image TickMeter::buildScaleImage() const
     // Half way to the background, as other secondary texts, unless that leaves the
     // small tick labels too faint to read (the light scheme's).
     const auto scaleColour = WidgetDrawing::secondaryTextColour (colours[text], colours[background], 0.5f, 3.0f);
-    const auto justification = scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
-    const auto labelHeight = static_cast<float> (labelHeightUnits) * u;
     g.setColour (scaleColour);
-    g.setFont (juce::Font (labelHeight * 0.8f));
-    // The scale is narrow: the row captions squeeze rather than lose letters.
-    const auto caption = TickMeterScale::captionSpan (w, scaleSide == scaleOnLeft, u);
-    const auto captionX = static_cast<float> (caption.x), captionW = static_cast<float> (caption.width);
-    g.drawFittedText ("Peak", juce::Rectangle<float> (captionX, 0.0f, captionW, labelHeight).toNearestInt(), justification, 1,
-                      0.5f);
-    g.drawFittedText (
-        "RMS",
-        juce::Rectangle<float> (captionX, static_cast<float> (labelGapUnits + labelHeightUnits) * u, captionW, labelHeight)
-            .toNearestInt(),
-        justification, 1, 0.5f);
-
-    static const char* const tickTexts[TickMeterScale::numTicks] = { "0dB", "-1", "-3", "-6", "-12", "-24", "-40", "-60" };
     const auto markLength = 3.0f * u;
-    g.setFont (juce::Font (9.0f * u));
     for (int i = 0; i < TickMeterScale::numTicks; ++i)
     {
-        const auto y = static_cast<float> (ticks[static_cast<size_t> (i)]);
         const auto markX = scaleSide == scaleOnLeft ? static_cast<float> (w) - markLength : 0.0f;
-        g.fillRect (markX, y, markLength, 1.0f);
-        const auto textArea =
-            scaleSide == scaleOnLeft
-                ? juce::Rectangle<float> (0.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f, 10.0f * u)
-                : juce::Rectangle<float> (markLength + 1.0f, y - 5.0f * u, static_cast<float> (w) - markLength - 1.0f, 10.0f * u);
-        g.drawText (tickTexts[i], textArea, justification, false);
+        g.fillRect (markX, static_cast<float> (ticks[static_cast<size_t> (i)]), markLength, 1.0f);
+    }
+    for (const auto& t : scaleTexts (w))
+    {
+        g.setFont (t.font);
+        g.drawText (t.text, t.area, t.justification, false);
     }
     return image;
 }

@@ -4,6 +4,7 @@
 #include "RedrawCheck.h"
 #include "TickMeterScale.h"
 
+#include <gui/DrawnText.h>
 #include <gui/ManagedTimer.h>
 #include <gui/OrvaneLabel.h>
 #include <gui/ValueLookAndFeel.h>
@@ -20,7 +21,7 @@ class OrvaneParameterFloat;
     rows resets the held values.
 
     Drawn in software only; message thread only. Reads its channels without locks. */
-class TickMeter : public MeterDisplayBase, public ManagedTimer
+class TickMeter : public MeterDisplayBase, public ManagedTimer, public DrawsTexts
 {
 public:
     enum ScaleSide
@@ -47,6 +48,8 @@ public:
     /** Reads the channels and repaints when one has new entries: a meter fed nothing
         stays as it is. A meter without a tick reads in paint instead. */
     void managedTimerCallback() override;
+    /** The scale's captions and tick labels (the value labels are child labels). */
+    std::vector<DrawnText> getDrawnTexts() override;
 
     struct Column
     {
@@ -93,6 +96,9 @@ private:
     void rebuildImages();
     juce::Image buildColumnImage (juce::Colour marks, juce::Colour top, juce::Colour middle, juce::Colour bottom) const;
     juce::Image buildScaleImage() const;
+    /** The scale's texts in the scale's own coordinates, for a scale w pixels wide. */
+    std::vector<DrawnText> scaleTexts (int w) const;
+    int scaleWidth() const;
     const juce::Image& imageFor (int selector) const noexcept;
 
     const int scaleSide;

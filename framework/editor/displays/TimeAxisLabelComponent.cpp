@@ -43,7 +43,9 @@ void TimeAxisLabelComponent::resized()
         label.setBounds (0, 0, 0, h - tickLength - 3);
         label.setFont (AxisLabelStyle::fontFor (fontHeight, uiScaleParameter));
         const auto t = getLabelTextWidth (label);
-        label.setBounds (tickX[static_cast<size_t> (2 * k)] - t / 2, tickLength + 3, t, h - tickLength - 3);
+        // The end labels stay inside the axis rather than hang half past its edges.
+        const auto x = juce::jlimit (0, juce::jmax (0, getWidth() - t), tickX[static_cast<size_t> (2 * k)] - t / 2);
+        label.setBounds (x, tickLength + 3, t, h - tickLength - 3);
     }
 }
 

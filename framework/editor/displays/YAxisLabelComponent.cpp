@@ -121,7 +121,12 @@ void YAxisLabelComponent::resized()
                                                     : juce::Range<int>::withStartAndLength (label->getY(), label->getHeight()));
     const auto shown = labelsThatFit (spans);
     for (size_t i = 0; i < labels.size(); ++i)
-        labels[i]->setVisible (shown[i] || spans[i].isEmpty());
+    {
+        // A label the axis is too narrow for, even at the smallest text height, is left out
+        // rather than cut.
+        auto& label = *labels[i];
+        label.setVisible ((shown[i] && labelTextFits (label)) || spans[i].isEmpty());
+    }
 }
 
 void YAxisLabelComponent::paint (juce::Graphics& g)
@@ -149,4 +154,5 @@ void YAxisLabelComponent::lookAndFeelChanged()
         label->setColour (juce::Label::textColourId, colour);
         label->setFont (AxisLabelStyle::fontFor (fontHeight, uiScaleParameter));
     }
+    resized(); // which labels fit depends on the look-and-feel's fonts
 }

@@ -65,8 +65,8 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
 
     // From the right end leftwards, each button taking at most what is left of the row.
     auto rowEnd = left + e;
-    const auto takeFromRight = [&] (float units) {
-        const auto w = juce::jmin (scaled (units, s), juce::jmax (0, rowEnd - left));
+    const auto takeFromRight = [&] (float units, int textWidth) {
+        const auto w = juce::jmin (juce::jmax (scaled (units, s), textWidth), juce::jmax (0, rowEnd - left));
         rowEnd -= w;
         const juce::Rectangle<int> r { rowEnd, y, w, titleHeight };
         rowEnd -= juce::jmin (scaled (5.0f, s), juce::jmax (0, rowEnd - left));
@@ -74,12 +74,12 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
     };
     if (extras.max)
     {
-        out.max = takeFromRight (40.0f);
-        out.reset = takeFromRight (40.0f);
+        out.max = takeFromRight (40.0f, 0);
+        out.reset = takeFromRight (40.0f, extras.resetTextWidth);
     }
     else
-        out.reset = takeFromRight (75.0f);
-    out.drawCurve = takeFromRight (75.0f);
+        out.reset = takeFromRight (75.0f, extras.resetTextWidth);
+    out.drawCurve = takeFromRight (75.0f, extras.drawCurveTextWidth);
 
     const auto g = y + titleHeight;
     const auto below = juce::jmax (0, height - g);

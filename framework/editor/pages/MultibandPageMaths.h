@@ -32,6 +32,8 @@ Layout layout (int width, int height, float scale, int numBands, int titleWidth,
 struct Extras
 {
     bool secondMacroRow = false, bandCount = false, max = false;
+    /** Pixels DRAW CURVE and RESET need for their texts: each gets at least that. */
+    int drawCurveTextWidth = 0, resetTextWidth = 0;
 };
 
 /** layout with the optional parts. The second macro row pushes the control row and the

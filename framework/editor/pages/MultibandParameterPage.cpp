@@ -303,9 +303,17 @@ void MultibandParameterPage::mouseDrag (const juce::MouseEvent& event)
         setFaderFromHeight (i, y, event.mods.isAltDown(), event);
 }
 
-MultibandPageMaths::Extras MultibandParameterPage::extras() const noexcept
+MultibandPageMaths::Extras MultibandParameterPage::extras()
 {
-    return { thirdMacro != nullptr, bandCountBox != nullptr, maxButton != nullptr };
+    MultibandPageMaths::Extras e;
+    e.secondMacroRow = thirdMacro != nullptr;
+    e.bandCount = bandCountBox != nullptr;
+    e.max = maxButton != nullptr;
+    // The texts keep a little air inside the corner brackets.
+    const auto air = static_cast<int> (6.0f * uiScale());
+    e.drawCurveTextWidth = drawCurveButton.getNaturalTextWidth() + air;
+    e.resetTextWidth = resetButton.getNaturalTextWidth() + air;
+    return e;
 }
 
 void MultibandParameterPage::buttonClicked (juce::Button* button)

@@ -94,7 +94,7 @@ public:
 
 private:
     void setEveryBand (float plainValue);
-    MultibandPageMaths::Extras extras() const noexcept;
+    MultibandPageMaths::Extras extras();
     bool isDrawingMode (const juce::MouseEvent&) const;
     juce::Point<int> strokePoint (const juce::MouseEvent&) const;
     void setFaderFromHeight (int band, float y, bool useDefault, const juce::MouseEvent& event);

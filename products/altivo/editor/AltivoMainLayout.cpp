@@ -166,9 +166,9 @@ Layout compute (const Inputs& in)
     return out;
 }
 
-Rect gainLockBounds (int stripWidth, int stripHeight, float scale)
+Rect gainLockBounds (int stripWidth, int stripHeight, float scale, int textWidth)
 {
-    const auto bw = static_cast<int> (60.0f * scale);
+    const auto bw = std::max (static_cast<int> (60.0f * scale), textWidth);
     const auto bh = static_cast<int> (20.0f * scale);
     const auto fitted = std::min (stripWidth, bw);
     return { stripWidth + (fitted - bw) / 2 - fitted, (stripHeight - bh) / 2, bw, bh };

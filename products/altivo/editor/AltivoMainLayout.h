@@ -51,7 +51,8 @@ struct Layout
 
 Layout compute (const Inputs& in);
 
-/** The GAIN LOCK switch inside the navigation strip: at the right edge of a strip at
-    least as wide as the switch, centred on a narrower one, always centred vertically. */
-Rect gainLockBounds (int stripWidth, int stripHeight, float scale);
+/** The GAIN LOCK switch inside the navigation strip: 60 units wide, or textWidth
+    pixels when its text needs more; at the right edge of a strip at least as wide as
+    the switch, centred on a narrower one, always centred vertically. */
+Rect gainLockBounds (int stripWidth, int stripHeight, float scale, int textWidth = 0);
 } // namespace AltivoMainLayout

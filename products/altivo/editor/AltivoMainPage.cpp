@@ -378,7 +378,7 @@ AltivoMainLayout::Inputs AltivoMainPage::measure()
     const auto k = [&in] (float length) { return static_cast<int> (length * in.scale); };
     const auto measured = [] (juce::Label& label, int height) {
         label.setBounds (0, 0, 0, height);
-        return getLabelTextWidth (label);
+        return getLabelWidthForText (label);
     };
     in.matchLevelTextWidth = measured (matchLevelCaption.getFaceLabel(), k (19));
     for (size_t i = 0; i < 3; ++i)
@@ -453,8 +453,21 @@ AltivoMainPage::NavComponent::NavComponent (AltivoProcessor& p, ManagedTimerSour
     addAndMakeVisible (gainLockButton);
 }
 
+int AltivoMainPage::NavComponent::getPreferredWidth()
+{
+    const auto s = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    return std::max (60, static_cast<int> (std::ceil (static_cast<float> (textWidth()) / s)));
+}
+
+int AltivoMainPage::NavComponent::textWidth()
+{
+    // The text keeps a little air inside the corner brackets.
+    const auto s = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    return gainLockButton.getNaturalTextWidth() + static_cast<int> (6.0f * s);
+}
+
 void AltivoMainPage::NavComponent::resized()
 {
-    gainLockButton.setBounds (
-        AltivoMainLayout::gainLockBounds (getWidth(), getHeight(), uiScale != nullptr ? uiScale->getPlainValue() : 1.0f));
+    gainLockButton.setBounds (AltivoMainLayout::gainLockBounds (
+        getWidth(), getHeight(), uiScale != nullptr ? uiScale->getPlainValue() : 1.0f, textWidth()));
 }

@@ -49,11 +49,14 @@ public:
     public:
         NavComponent (AltivoProcessor& processor, ManagedTimerSource& timers);
         void resized() override;
-        int getPreferredWidth() override { return 60; }
+        /** 60 units, or what the switch's text needs. */
+        int getPreferredWidth() override;
 
         FilledToggleButton gainLockButton;
 
     private:
+        int textWidth();
+
         OrvaneParameterFloat* const uiScale;
     };
 

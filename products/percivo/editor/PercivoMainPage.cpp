@@ -51,7 +51,7 @@ void fillStackAxis (YAxisLabelComponent& axis, float lo, float hi)
 int measured (OrvaneLabel& label, int height)
 {
     label.setBounds (0, 0, 0, height);
-    return getLabelTextWidth (label);
+    return getLabelWidthForText (label);
 }
 } // namespace
 

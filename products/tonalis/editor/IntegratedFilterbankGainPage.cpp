@@ -129,8 +129,8 @@ void IntegratedFilterbankGainPage::resized()
     in.scale = uiScale();
     in.numBands = getNumBands();
     in.titleTextWidth = getLabelTextWidth (titleLabel);
-    in.inputMetersTextWidth = getLabelTextWidth (inputMetersLabel.getFaceLabel());
-    in.outputMetersTextWidth = getLabelTextWidth (outputMetersLabel.getFaceLabel());
+    in.inputMetersTextWidth = getLabelWidthForText (inputMetersLabel.getFaceLabel());
+    in.outputMetersTextWidth = getLabelWidthForText (outputMetersLabel.getFaceLabel());
     in.matchKnobMargin = matchEqAmountKnob.margin;
     in.rangeKnobMargin = rangeKnob.margin;
     in.leftAxisWidth = TonalisGainStrip::leftAxisWidth;

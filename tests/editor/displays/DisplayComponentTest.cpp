@@ -12,6 +12,8 @@
 #include <editor/displays/WaveformDisplayOGL.h>
 #include <gui/ManagedTimerSource.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
+#include <core/parameters/OrvaneParameterFloat.h>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,31 @@ TEST (DisplaySurface, WithoutAScreenTheDisplayScaleIsOne)
         EXPECT_EQ (DisplaySurface::desktopScaleFor (component), 1.0f);
     else
         EXPECT_GE (DisplaySurface::desktopScaleFor (component), 1.0f);
+}
+
+TEST (TickMeterComponent, ScaleTextsFollowTheUiScaleStayReadableAndFitTheirAreas)
+{
+    OrvaneParameterFloat uiScale ({ "uiscale", 1 }, "UI Scale", 0.5f, 4.0f, 1.0f);
+    DisplayChannelDB level (64, 1, 0.0f);
+    for (const auto scale : { 0.5f, 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        uiScale.setValue (uiScale.convertTo0to1 (scale));
+        TickMeter meter (TickMeter::scaleOnRight, nullptr, &uiScale);
+        meter.addChannel (&level, 0, false, false, 0);
+        meter.setSize (static_cast<int> (50.0f * scale), static_cast<int> (300.0f * scale));
+        const auto texts = meter.getDrawnTexts();
+        ASSERT_GE (texts.size(), static_cast<size_t> (TickMeterScale::numTicks));
+        for (const auto& t : texts)
+        {
+            SCOPED_TRACE (t.text);
+            EXPECT_GE (t.font.getHeight(), WidgetDrawing::minimumTextHeight);
+            EXPECT_LE (t.font.getStringWidthFloat (t.text), t.area.getWidth());
+        }
+        // The tick labels: 9 px at scale 1, never below the smallest height.
+        EXPECT_FLOAT_EQ (texts.back().font.getHeight(), std::max (9.0f * scale, WidgetDrawing::minimumTextHeight));
+        EXPECT_FLOAT_EQ (meter.getColumns()[0].valueLabel->getFont().getHeight(), 12.0f * scale);
+    }
 }
 
 TEST (TickMeterComponent, HoldsPeaksMarksOversAndResetsOnlyFromTheLabelRows)

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "TextFitAudit.h"
+#include "core/MessagePump.h"
+#include "core/TestProcessors.h"
+#include "editor/OpenEditorOnDesktop.h"
+#include "support/ParameterAccess.h"
+
+#include <editor/ScalableMultiPageOpenGLEditor.h>
+#include <presets_ui/OrvanePresetBar.h>
+#include <presets_ui/PresetLibraryPage.h>
+#include <presets_ui/PresetSavePage.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+/** One page of an editor as a user reaches it: the main page with some parameters set
+    (which sub-page or meter view it shows), or one of the pages of the preset bar. */
+struct EditorView
+{
+    enum class Page
+    {
+        main,
+        settings,
+        library,
+        save
+    };
+    juce::String name;
+    std::vector<std::pair<juce::String, float>> parameters;
+    Page page = Page::main;
+    /** Puts the shown page into a state of interest (null: none), just before the check. */
+    std::function<void (ScalableMultiPageOpenGLEditor&)> prepare;
+};
+
+inline EditorView makeView (const juce::String& name, std::vector<std::pair<juce::String, float>> parameters,
+                            EditorView::Page page = EditorView::Page::main)
+{
+    EditorView view;
+    view.name = name;
+    view.parameters = std::move (parameters);
+    view.page = page;
+    return view;
+}
+
+/** The views every product has beyond its main page: the settings, the library (also
+    as it looks while a scan runs) and the save page. */
+inline std::vector<EditorView> withPresetAndSettingsPages (std::vector<EditorView> views)
+{
+    const auto scanShown = [] (bool scanning) {
+        return [scanning] (ScalableMultiPageOpenGLEditor& editor) {
+            dynamic_cast<OrvanePresetBar&> (editor.getNavBar()->getPresetBar())
+                .getLibraryPageObject()
+                .showScanState (scanning, 0, 0.0f);
+        };
+    };
+    views.push_back (makeView ("settings", {}, EditorView::Page::settings));
+    views.push_back (makeView ("library", {}, EditorView::Page::library));
+    views.back().prepare = scanShown (false);
+    views.push_back (makeView ("library while scanning", {}, EditorView::Page::library));
+    views.back().prepare = scanShown (true);
+    views.push_back (makeView ("save", {}, EditorView::Page::save));
+    return views;
+}
+
+/** A fault still open: a text (as quoted in the messages) that is still cut at one
+    scale, with the reason it is left for now. */
+struct OpenTextFault
+{
+    const char* text;
+    float scale;
+    const char* reason;
+};
+
+/** The settings page's OpenGL note: one line, at 0.5 narrower than its text at the
+    smallest text height (it would need a second line). */
+inline const OpenTextFault openGLNoteAtHalfScale {
+    "*after changing this setting you must close and re-open the UI before it will "
+    "take effect",
+    0.5f, "one line too narrow at 0.5"
+};
+
+/** Opens the product's editor at the scales 0.5, 1 and 2 and shows each view in each
+    colour scheme; returns every text fault found, each with where it was seen, except
+    those the open list names (seen at its scale only); an entry of that list that
+    matches nothing is returned as a fault too, so the list only ever shrinks. The
+    display must hold the editor at scale 2. Message thread. */
+template <typename Editor, typename Processor>
+std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std::vector<EditorView>& views, float designWidth,
+                                                 const std::vector<OpenTextFault>& stillOpen = {})
+{
+    std::map<juce::String, juce::StringArray> seenAt;
+    for (const auto scale : { 0.5f, 1.0f, 2.0f })
+    {
+        parameter_access::set (processor, "uiscale", scale);
+        auto editor = openEditorOnDesktop<Editor> (processor, false);
+        pumpMessagesUntil ([&] { return std::abs (static_cast<float> (editor->getWidth()) - designWidth * scale) <= 1.0f; },
+                           2000);
+        if (std::abs (static_cast<float> (editor->getWidth()) - designWidth * scale) > 1.0f)
+        {
+            ADD_FAILURE() << "the display cannot hold the editor at scale " << scale;
+            continue;
+        }
+        auto& presetBar = dynamic_cast<OrvanePresetBar&> (editor->getNavBar()->getPresetBar());
+        for (int scheme = 0; scheme < 3; ++scheme)
+        {
+            parameter_access::set (processor, "colorscheme", static_cast<float> (scheme));
+            for (const auto& view : views)
+            {
+                for (const auto& [id, value] : view.parameters)
+                    parameter_access::set (processor, id, value);
+                switch (view.page)
+                {
+                case EditorView::Page::main:
+                    editor->showMainPage();
+                    break;
+                case EditorView::Page::settings:
+                    editor->showPage (presetBar.getSettingsPage());
+                    break;
+                case EditorView::Page::library:
+                    editor->showPage (presetBar.getLibraryPage());
+                    break;
+                case EditorView::Page::save:
+                    editor->showPage (&presetBar.getSavePage());
+                    break;
+                }
+                pumpMessages (80);
+                if (view.prepare)
+                    view.prepare (*editor);
+                const auto where = "scale " + juce::String (scale) + ", scheme " + juce::String (scheme) + ", " + view.name;
+                for (const auto& fault : text_fit::faultsIn (text_fit::collect (*editor)))
+                    seenAt[fault].addIfNotAlreadyThere (where);
+            }
+        }
+        editor.reset();
+        pumpMessages (20);
+    }
+    std::vector<juce::String> faults;
+    std::vector<bool> used (stillOpen.size(), false);
+    for (const auto& [fault, places] : seenAt)
+    {
+        auto known = false;
+        for (size_t i = 0; i < stillOpen.size() && ! known; ++i)
+        {
+            const auto scalePrefix = "scale " + juce::String (stillOpen[i].scale) + ",";
+            auto onlyThere = true;
+            for (const auto& place : places)
+                onlyThere = onlyThere && place.startsWith (scalePrefix);
+            known = fault.startsWith ("\"" + juce::String (juce::CharPointer_UTF8 (stillOpen[i].text)) + "\"") && onlyThere;
+            if (known)
+                used[i] = true;
+        }
+        if (! known)
+            faults.push_back (fault + "\n    at " + places.joinIntoString ("; "));
+    }
+    for (size_t i = 0; i < stillOpen.size(); ++i)
+        if (! used[i])
+            faults.push_back ("\"" + juce::String (juce::CharPointer_UTF8 (stillOpen[i].text))
+                              + "\" is listed as still open but fits now: take it off the list");
+    return faults;
+}
+
+/** Fails with every fault found, one per line. */
+inline void expectNoTextFaults (const std::vector<juce::String>& faults)
+{
+    juce::StringArray lines;
+    for (const auto& fault : faults)
+        lines.add (fault);
+    EXPECT_TRUE (faults.empty()) << faults.size() << " text faults:\n" << lines.joinIntoString ("\n");
+}
+
+/** The whole check for one product: its processor in a fresh home (the tour marked
+    seen), its main-page views plus the preset and settings pages. */
+template <typename Processor, typename Editor, typename MainPage>
+void expectTextsFitOnEveryView (const std::vector<EditorView>& mainPageViews, float designWidth,
+                                const std::vector<OpenTextFault>& stillOpen)
+{
+    ScopedTestHome home;
+    auto processor = std::make_unique<Processor>();
+    processor->settingsFile.setValue (MainPage::seenTutorialKey, true);
+    expectNoTextFaults (
+        textFaultsOnEveryView<Editor> (*processor, withPresetAndSettingsPages (mainPageViews), designWidth, stillOpen));
+    pumpMessages (30);
+    processor.reset();
+}

@@ -1,0 +1,14 @@
+// Every page of the transient shaper's editor at the scales 0.5, 1 and 2 in the three colour
+// schemes: no text wider than its box, none drawn over another.
+#include "PercivoProcessor.h"
+#include "editor/PercivoEditor.h"
+#include "editor/PercivoMainPage.h"
+#include "editor/EveryPageTextFit.h"
+
+TEST (PercivoTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
+{
+    const std::vector<EditorView> views { makeView ("filter bank", { { "page", 0.0f } }),
+                                          makeView ("transient", { { "page", 1.0f } }) };
+    const std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale };
+    expectTextsFitOnEveryView<PercivoProcessor, PercivoEditor, PercivoMainPage> (views, 1000.0f, stillOpen);
+}

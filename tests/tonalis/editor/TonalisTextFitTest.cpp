@@ -1,0 +1,17 @@
+// Every page of the equaliser's editor at the scales 0.5, 1 and 2 in the three colour
+// schemes: no text wider than its box, none drawn over another.
+#include "TonalisProcessor.h"
+#include "editor/TonalisEditor.h"
+#include "editor/TonalisMainPage.h"
+#include "editor/EveryPageTextFit.h"
+
+TEST (TonalisTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
+{
+    const std::vector<EditorView> views { makeView ("main", {}) };
+    // At the smallest scale these boxes are laid out a fixed number of units wide and hold
+    // less than their text at the smallest text height.
+    const std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale,
+                                                 { "Automatic", 0.5f, "fixed-width box at 0.5" },
+                                                 { "DRAW CURVE", 0.5f, "fixed-width box at 0.5" } };
+    expectTextsFitOnEveryView<TonalisProcessor, TonalisEditor, TonalisMainPage> (views, 940.0f, stillOpen);
+}
