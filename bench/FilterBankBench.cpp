@@ -67,10 +67,19 @@ template <int C, int N> void filterBank (benchmark::State& state, int fftSize, i
     benchmark::DoNotOptimize (checksum);
 }
 
+enum class GainMoves
+{
+    none,
+    oneBandPerSecond,
+    allBandsPerSecond
+};
+
 // The same bank giving only the gained sum of its bands per lane (steady gains), and the
-// same with one gain move per second: each move turns the summed frames still being read
-// back into band blocks at once, which worstBlockUs shows.
-template <int C, int N> void summedFilterBank (benchmark::State& state, int fftSize, int sampleRate, bool moveOncePerSecond)
+// same with one gain move (one band, or every band at once as a range change or preset load
+// does) per second from a settled summed state: each move turns the moved bands of the
+// summed frames still being read back into band blocks, which worstBlockUs shows next to
+// blockRealTimeUs, the time the host block lasts.
+template <int C, int N> void summedFilterBank (benchmark::State& state, int fftSize, int sampleRate, GainMoves moves)
 {
     FilterBankModuleDSP<C, N> module (fftSize);
     module.prepare (fftSize, (float) sampleRate);
@@ -83,8 +92,11 @@ template <int C, int N> void summedFilterBank (benchmark::State& state, int fftS
     float bands[N * C], sums[C];
     float checksum = 0.0f;
     runSecondInBlocks (state, sampleRate, [&] (int start, int length) {
-        if (moveOncePerSecond && start == 0)
-            gains[0] = gains[0] == 1.5f ? 0.5f : 1.5f;
+        if (moves != GainMoves::none && start == 0)
+        {
+            const float next = gains[0] == 1.5f ? 0.5f : 1.5f;
+            std::fill (gains.begin(), moves == GainMoves::allBandsPerSecond ? gains.end() : gains.begin() + 1, next);
+        }
         for (int i = start; i < start + length; ++i)
         {
             float in[C];
@@ -96,24 +108,25 @@ template <int C, int N> void summedFilterBank (benchmark::State& state, int fftS
             checksum += sums[0];
         }
     });
+    state.counters["blockRealTimeUs"] = 1e6 * (double) state.range (0) / (double) sampleRate;
     benchmark::DoNotOptimize (checksum);
 }
 
 void summedFilterBank28At2048 (benchmark::State& state)
 {
-    summedFilterBank<2, 28> (state, 2048, 48000, false);
+    summedFilterBank<2, 28> (state, 2048, 48000, GainMoves::none);
 }
 void summedFilterBank28At8192 (benchmark::State& state)
 {
-    summedFilterBank<2, 28> (state, 8192, 192000, false);
+    summedFilterBank<2, 28> (state, 8192, 192000, GainMoves::none);
 }
 void summedFilterBank28At2048GainMoves (benchmark::State& state)
 {
-    summedFilterBank<2, 28> (state, 2048, 48000, true);
+    summedFilterBank<2, 28> (state, 2048, 48000, GainMoves::oneBandPerSecond);
 }
 void summedFilterBank28At8192GainMoves (benchmark::State& state)
 {
-    summedFilterBank<2, 28> (state, 8192, 192000, true);
+    summedFilterBank<2, 28> (state, 8192, 192000, GainMoves::oneBandPerSecond);
 }
 
 void filterBank28At2048 (benchmark::State& state)
@@ -123,6 +136,20 @@ void filterBank28At2048 (benchmark::State& state)
 void filterBank28At8192 (benchmark::State& state)
 {
     filterBank<2, 28> (state, 8192, 192000);
+}
+
+// Tonalis's main bank at its three transform lengths: 26 bands stereo, per-band path and
+// summed path with every gain starting to move at once.
+void filterBank26 (benchmark::State& state)
+{
+    const int rate = (int) state.range (1);
+    filterBank<2, 26> (state, rate >= 100000 ? 8192 : rate >= 50000 ? 4096 : 2048, rate);
+    state.counters["blockRealTimeUs"] = 1e6 * (double) state.range (0) / (double) rate;
+}
+void summedFilterBank26AllGainsMove (benchmark::State& state)
+{
+    const int rate = (int) state.range (1);
+    summedFilterBank<2, 26> (state, rate >= 100000 ? 8192 : rate >= 50000 ? 4096 : 2048, rate, GainMoves::allBandsPerSecond);
 }
 void filterBank8At512 (benchmark::State& state)
 {
@@ -260,6 +287,8 @@ BENCHMARK (summedFilterBank28At2048)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At8192)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At2048GainMoves)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At8192GainMoves)->Apply (blockSizes);
+BENCHMARK (filterBank26)->ArgNames ({ "block", "rate" })->ArgsProduct ({ { 64 }, { 48000, 96000, 192000 } });
+BENCHMARK (summedFilterBank26AllGainsMove)->ArgNames ({ "block", "rate" })->ArgsProduct ({ { 64 }, { 48000, 96000, 192000 } });
 BENCHMARK (upsampleBy8Stereo)->Apply (blockSizes);
 BENCHMARK (roundTripBy8Stereo)->Apply (blockSizes);
 BENCHMARK (redesign<2, 28>)->Arg (2048)->Arg (8192)->Unit (benchmark::kMicrosecond);

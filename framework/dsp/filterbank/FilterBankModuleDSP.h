@@ -334,7 +334,9 @@ public:
     // frame's input spectrum: when a band's gain changes while summed frames are still
     // being read, that band of those frames is turned back into band blocks at once (its
     // share taken out of the sum), so the owner's gained sum stays exact on every sample
-    // and a move of one band costs one band's transforms per frame.
+    // and a move of one band costs one band's transforms per frame. Since every band may
+    // move in one sample, frames are summed only where that full split stays within
+    // maxSplitTransformsPerSample (see fullSplitFitsBudget()).
 
     /** Floats of storage the summed output needs at the current frame length and lanes
         held (64-byte aligned memory). */
@@ -389,6 +391,35 @@ public:
         if (bandValuesRead)
             readBands (bands);
         return bandValuesRead;
+    }
+
+    /** Inverse transforms this bank has run since it was built (each real and each paired
+        transform counts one), so that tests can see how the work falls on the samples. */
+    std::uint64_t inverseTransformCount() const noexcept { return inverseTransforms; }
+
+    /** The most work one sample may take to split every band off every summed frame (every
+        gain moving at once): the three frames a sample can hold summed, two lanes, 28 bands,
+        in transforms of 2048 points. At larger lengths a transform costs more while a host
+        block of a given number of samples lasts shorter (the length grows with the rate), so
+        each transform weighs (fftSize / 2048)². Beyond this the bank does not sum: a host
+        block would overrun. Measured on the summed-burst benchmark: the full split of 26 bands
+        stereo at 2048 takes about 60 % of a 64-sample block at 48 kHz, at 4096 nearly twice
+        a block at 96 kHz. */
+    static constexpr int maxSplitTransformsPerSample = 3 * 2 * 28;
+
+    /** The weight of one transform of this bank's length against maxSplitTransformsPerSample. */
+    int splitTransformWeight() const noexcept
+    {
+        const int ratio = std::max (1, fftSize / 2048);
+        return ratio * ratio;
+    }
+
+    /** True while the bank sums frames at its current length, lanes and bands. */
+    bool fullSplitFitsBudget() const noexcept
+    {
+        const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        const int bands = std::clamp (numActiveBands, 0, N);
+        return 3 * lanes * bands * splitTransformWeight() <= maxSplitTransformsPerSample;
     }
 
     /** True while a frame read or waiting to be read holds only the summed output: the band
@@ -919,7 +950,8 @@ private:
             {
                 lane = 0;
                 frameStage[g] = 1;
-                jobSummed = summingAllowed && ! fadingOut.load() && ! fadingIn.load() && ! kernelsPending();
+                jobSummed =
+                    summingAllowed && ! fadingOut.load() && ! fadingIn.load() && ! kernelsPending() && fullSplitFitsBudget();
             }
             break;
         }
@@ -948,11 +980,13 @@ private:
                                                 pairImag.get());
                     pairedInversePlan->backward (pairReal.get(), pairImag.get(), blockA,
                                                  bandBlocks[blockIndex (lane, nextBlockSlot, band + 1)].get());
+                    ++inverseTransforms;
                 }
                 else
                 {
                     RealFft::multiply (spectrum, activeKernel (band), pairReal.get(), fftSize + 2, scale);
                     fftPlan->backward (pairReal.get(), blockA);
+                    ++inverseTransforms;
                 }
             }
 
@@ -1033,6 +1067,7 @@ private:
             std::memcpy (spectrum, frameSpectra[spectrumIndex (lane, g)].get(), sizeof (float) * (std::size_t) floats);
             RealFft::multiply (spectrum, summedWeights(), summedScratch(), floats, 1.0f / (float) fftSize);
             fftPlan->backward (summedScratch(), summedBlock (lane, nextBlockSlot));
+            ++inverseTransforms;
         }
         if (++lane >= lanes)
         {
@@ -1059,6 +1094,7 @@ private:
         float* scratch = summedScratch();
         RealFft::multiply (spectrum, activeKernel (k), scratch, fftSize + 2, 1.0f / (float) fftSize);
         fftPlan->backward (scratch, bandBlocks[blockIndex (c, slot, k)].get());
+        ++inverseTransforms;
     }
 
     /** Splits every band of a summed slot whose current gain differs from the one the slot
@@ -1107,6 +1143,7 @@ private:
             {
                 RealFft::multiply (spectra[c], activeKernel (k), scratch, floats, scale);
                 fftPlan->backward (scratch, bandBlocks[blockIndex (c, slot, k)].get());
+                ++inverseTransforms;
             }
         slotValidBands[(std::size_t) slot] = bands;
     }
@@ -1180,6 +1217,7 @@ private:
     }
 
     float* summedMemory = nullptr;
+    std::uint64_t inverseTransforms = 0;
     std::array<float, (std::size_t) N> summedGains {};
     bool summedWeightsStale = true;
     bool summingAllowed = false;
