@@ -6,7 +6,7 @@ namespace ClipperPageLayout
 {
 using PageLayout::nonNegative;
 
-Bounds compute (int width, int height, float scale, int captionTextWidth)
+Bounds compute (int width, int height, float scale, int captionTextWidth, int hardLimitTextWidth)
 {
     const PageLayout::Scaled k { scale };
     const auto W = width, H = height, t = captionTextWidth;
@@ -45,8 +45,10 @@ Bounds compute (int width, int height, float scale, int captionTextWidth)
 
     const auto c = static_cast<float> (column);
     const auto row3Height = row3.getLength();
-    out.hardLimit = nonNegative (x0 + static_cast<int> (0.62f * c), row3.getStart(), static_cast<int> (0.28f * c),
-                                 static_cast<int> (0.3f * static_cast<float> (row3Height)));
+    const auto hardLimitX = static_cast<int> (0.62f * c);
+    const auto hardLimitWidth = std::min (std::max (static_cast<int> (0.28f * c), hardLimitTextWidth), column - hardLimitX);
+    out.hardLimit =
+        nonNegative (x0 + hardLimitX, row3.getStart(), hardLimitWidth, static_cast<int> (0.3f * static_cast<float> (row3Height)));
     const auto captionHeight = std::min (row3Height, k (15));
     out.meterTypeCaption = nonNegative (x0 + column, row3.getStart(), margin + inner - (x0 + column), captionHeight);
     const auto choiceY = out.meterTypeCaption.getBottom() + k (3);
