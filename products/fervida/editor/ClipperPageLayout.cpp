@@ -1,6 +1,9 @@
 #include "ClipperPageLayout.h"
 
+#include <gui/WidgetDrawing.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace ClipperPageLayout
 {
@@ -60,12 +63,16 @@ Bounds compute (int width, int height, float scale, int captionTextWidth, int ha
     // The display, its decibel axes and the time axis below it.
     constexpr int displayGap = 5;
     const auto displayTop = std::min (H, row3.getEnd() + displayGap);
-    const auto displayBottom = std::max (displayTop, H - k (5));
+    // The time axis takes the page's bottom: its ticks and the gap under them (6 pixels),
+    // then its labels, 20 units in all but never less than the smallest text needs.
+    const auto timeAxisHeight = std::max (k (20), 7 + static_cast<int> (std::ceil (WidgetDrawing::minimumTextHeight)));
+    const auto displayBottom = std::max (displayTop, H - timeAxisHeight);
     out.display = nonNegative (margin, displayTop, inner, displayBottom - displayTop);
     const auto axisTop = displayTop - displayGap, axisHeight = out.display.getHeight() + 2 * displayGap;
     out.leftAxis = nonNegative (0, axisTop, margin, axisHeight);
     out.rightAxis = nonNegative (margin + inner, axisTop, margin, axisHeight);
-    out.timeAxis = nonNegative (margin - displayGap, displayBottom, inner + 2 * displayGap, k (20));
+    out.timeAxis =
+        nonNegative (margin - displayGap, displayBottom, inner + 2 * displayGap, std::min (timeAxisHeight, H - displayBottom));
     return out;
 }
 } // namespace ClipperPageLayout

@@ -5,7 +5,8 @@
 /** Where the saturator's clipper page puts its children: the SPECTRAL CLIPPER caption
     between two rules, three rows of slider groups (drive and detail, shape and
     symmetry, ceiling with the hard-limit switch and the meter-type choice), then the
-    display with its decibel axes at both sides and the time axis below.
+    display with its decibel axes at both sides and the time axis below it, at the
+    page's bottom.
 
     A pure function of the page size, the UI scale and the caption's and switch's text widths. Scaled
     lengths are truncated and cut to the space left; the 5-pixel gaps beside the
