@@ -100,6 +100,14 @@ void MiniComboBox::comboBoxChanged (juce::ComboBox*)
     parameter->endChangeGesture();
 }
 
+void MiniComboBox::resized()
+{
+    juce::ComboBox::resized();
+    // The text label is the box's only child; a click on the box opens the list all the same.
+    for (auto* child : getChildren())
+        child->setVisible (false);
+}
+
 void MiniComboBox::paint (juce::Graphics& g)
 {
     const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());

@@ -44,6 +44,8 @@ public:
     void managedTimerCallback() override;
     void comboBoxChanged (juce::ComboBox*) override;
     void paint (juce::Graphics&) override;
+    /** Keeps the text label hidden: the box is laid out no wider than its chevron. */
+    void resized() override;
 
 private:
     OrvaneParameterChoice* parameter;

@@ -103,10 +103,14 @@ void VerticalSliderMacroComponent::resized()
     }
 
     const auto cx = getWidth() / 2;
-    // The range texts start right of the centre line and end at the component's edge at
-    // the latest, where a long one ("Emphasized") takes a smaller font instead.
-    const auto labelX = i (static_cast<float> (cx) + 5.0f * s);
-    const auto room = juce::jmax (0, getWidth() - labelX);
-    bottomLabel.setBounds (labelX, i (h - 12.0f * s), juce::jmin (bw, room), i (12.0f * s));
-    topLabel.setBounds (labelX, i (n * b), juce::jmin (tpw, room), i (12.0f * s));
+    // The range texts start 5 units right of the centre line and end at the component's
+    // edge at the latest: a long one ("Emphasized") starts closer to the line, down to the
+    // pixel beside it, and takes a smaller font where that is not enough.
+    const auto preferredX = i (static_cast<float> (cx) + 5.0f * s);
+    const auto labelBounds = [&] (int textWidth, int y) {
+        const auto x = juce::jmax (juce::jmin (preferredX, getWidth() - textWidth), juce::jmin (preferredX, cx + 1));
+        return juce::Rectangle<int> (x, y, juce::jmin (textWidth, juce::jmax (0, getWidth() - x)), i (12.0f * s));
+    };
+    bottomLabel.setBounds (labelBounds (bw, i (h - 12.0f * s)));
+    topLabel.setBounds (labelBounds (tpw, i (n * b)));
 }

@@ -30,6 +30,21 @@ int neededWidth (const juce::Font& font, const juce::String& text)
     return static_cast<int> (std::ceil (widest)) + 2;
 }
 
+juce::String wrapToWidth (const juce::Font& font, const juce::String& text, int width)
+{
+    if (neededWidth (font, text) <= width)
+        return text;
+    juce::StringArray lines;
+    for (const auto& word : juce::StringArray::fromTokens (text, " ", {}))
+    {
+        if (lines.isEmpty() || neededWidth (font, lines[lines.size() - 1] + " " + word) > width)
+            lines.add (word);
+        else
+            lines.set (lines.size() - 1, lines[lines.size() - 1] + " " + word);
+    }
+    return lines.joinIntoString ("\n");
+}
+
 juce::Font fitToWidth (const juce::Font& font, const juce::String& text, float width)
 {
     if (width <= 0.0f)

@@ -42,6 +42,11 @@ int neededWidth (const juce::Font& font, const juce::String& text);
     smaller); unchanged for a width of 0 or less, the width at which layouts measure. */
 juce::Font fitToWidth (const juce::Font& font, const juce::String& text, float width);
 
+/** text broken into lines at its spaces so that each line needs no more than width
+    pixels in font (by neededWidth), each line as long as it can be; a word wider than
+    width keeps a line of its own. Unchanged when it fits on one line. */
+juce::String wrapToWidth (const juce::Font& font, const juce::String& text, int width);
+
 /** The colour with its alpha multiplied by factor, rounded and limited to 255. */
 juce::Colour timesAlpha (juce::Colour colour, float factor) noexcept;
 

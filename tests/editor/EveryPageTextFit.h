@@ -75,14 +75,6 @@ struct OpenTextFault
     const char* reason;
 };
 
-/** The settings page's OpenGL note: one line, at 0.5 narrower than its text at the
-    smallest text height (it would need a second line). */
-inline const OpenTextFault openGLNoteAtHalfScale {
-    "*after changing this setting you must close and re-open the UI before it will "
-    "take effect",
-    0.5f, "one line too narrow at 0.5"
-};
-
 /** Opens the product's editor at the scales 0.5, 1 and 2 and shows each view in each
     colour scheme; returns every text fault found, each with where it was seen, except
     those the open list names (seen at its scale only); an entry of that list that

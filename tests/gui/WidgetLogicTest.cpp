@@ -488,3 +488,33 @@ TEST (TextSizes, ATextTooWideForItsBoxShrinksToFitButNotBelowTheSmallestHeight)
     const auto twoLines = WidgetDrawing::fitToWidth (font, "short\n" + text, natural * 0.8f);
     EXPECT_LE (twoLines.getStringWidthFloat (text), natural * 0.8f);
 }
+
+TEST (TextSizes, ATextTooWideForOneLineBreaksAtSpacesIntoLinesThatEachFit)
+{
+    OrvaneLookAndFeel lookAndFeel (nullptr);
+    const auto font = lookAndFeel.getAlertWindowFont().withHeight (6.0f);
+    const juce::String text ("*after changing this setting you must close and re-open the UI");
+    const auto oneLine = WidgetDrawing::neededWidth (font, text);
+    EXPECT_EQ (WidgetDrawing::wrapToWidth (font, text, oneLine), text) << "fits: unchanged";
+    for (const auto share : { 0.9f, 0.5f, 0.3f })
+    {
+        SCOPED_TRACE (share);
+        const auto width = static_cast<int> (static_cast<float> (oneLine) * share);
+        const auto lines = juce::StringArray::fromLines (WidgetDrawing::wrapToWidth (font, text, width));
+        EXPECT_GE (lines.size(), 2);
+        EXPECT_EQ (lines.joinIntoString (" "), text) << "only the breaks change";
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            EXPECT_LE (WidgetDrawing::neededWidth (font, lines[i]), width) << lines[i];
+            if (i + 1 < lines.size())
+            {
+                EXPECT_GT (
+                    WidgetDrawing::neededWidth (font, lines[i] + " " + lines[i + 1].upToFirstOccurrenceOf (" ", false, false)),
+                    width)
+                    << "each line as long as it can be";
+            }
+        }
+    }
+    // A word wider than the box keeps a line of its own rather than being split.
+    EXPECT_EQ (WidgetDrawing::wrapToWidth (font, "a re-open b", WidgetDrawing::neededWidth (font, "re-op")), "a\nre-open\nb");
+}

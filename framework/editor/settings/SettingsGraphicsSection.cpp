@@ -5,6 +5,7 @@
 #include <editor/ScalableMultiPageOpenGLEditor.h>
 
 #include <core/processor/OrvaneAudioProcessor.h>
+#include <gui/WidgetDrawing.h>
 
 namespace
 {
@@ -20,9 +21,7 @@ SettingsGraphicsSection::SettingsGraphicsSection (OrvaneAudioProcessor& p, Manag
       metersButton (*p.showMetersParameter, &timers, p.uiScaleParameter), brightnessLabel ({}, "Brightness", p.uiScaleParameter),
       brightnessKnob (*p.meterBrightnessParameter, &timers, p.uiScaleParameter),
       openGLLabel ({}, "OpenGL graphics rendering*", p.uiScaleParameter),
-      openGLButton (*p.useOpenGLParameter, &timers, p.uiScaleParameter),
-      openGLNote ("OpenGL Info", "*after changing this setting you must close and re-open the UI before it will take effect",
-                  p.uiScaleParameter),
+      openGLButton (*p.useOpenGLParameter, &timers, p.uiScaleParameter), openGLNote ("OpenGL Info", {}, p.uiScaleParameter),
       schemeLabel ({}, "Color scheme", p.uiScaleParameter), schemeBox (*p.colourSchemeParameter, &timers),
       uiScale (p.uiScaleParameter)
 {
@@ -35,6 +34,7 @@ SettingsGraphicsSection::SettingsGraphicsSection (OrvaneAudioProcessor& p, Manag
     openGLButton.setTooltip ("Render Plug-in Using OpenGL (UI MUST BE CLOSED AND OPENED AGAIN TO CHANGE RENDERING ENGINE)");
     brightnessKnob.numDecimals = 0;
     brightnessKnob.updateValueLabel();
+    openGLNote.setText (noteText, juce::dontSendNotification);
     openGLNote.setJustificationType (juce::Justification::centred);
     openGLNote.setAlpha (0.7f);
     openGLNote.setFontHeight (13.0f);
@@ -53,7 +53,10 @@ void SettingsGraphicsSection::parentHierarchyChanged()
 {
     if (const auto* editor = findParentComponentOfClass<ScalableMultiPageOpenGLEditor>();
         editor != nullptr && editor->fellBackFromSoftwareOpenGL())
-        openGLNote.setText (softwareOpenGLNote, juce::dontSendNotification);
+    {
+        noteText = softwareOpenGLNote;
+        resized();
+    }
 }
 
 void SettingsGraphicsSection::resized()
@@ -69,5 +72,18 @@ void SettingsGraphicsSection::resized()
     openGLButton.setBounds (layout.controls[2]);
     schemeLabel.setBounds (layout.rows[3]);
     schemeBox.setBounds (layout.controls[3]);
-    openGLNote.setBounds (layout.note);
+    placeNote (layout.note);
+}
+
+void SettingsGraphicsSection::placeNote (juce::Rectangle<int> noteRow)
+{
+    // The font follows the box's height: measure in the one-row box, then give each
+    // line a row of its own, as far as the section reaches.
+    openGLNote.setBounds (noteRow);
+    const auto wrapped =
+        WidgetDrawing::wrapToWidth (getLookAndFeel().getLabelFont (openGLNote), noteText,
+                                    openGLNote.getBorderSize().subtractedFrom (noteRow.withZeroOrigin()).getWidth());
+    const auto lines = juce::StringArray::fromLines (wrapped).size();
+    openGLNote.setText (wrapped, juce::dontSendNotification);
+    openGLNote.setBounds (noteRow.withHeight (juce::jmin (noteRow.getHeight() * lines, getHeight() - noteRow.getY())));
 }

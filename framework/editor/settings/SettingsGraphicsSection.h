@@ -37,7 +37,12 @@ public:
     OrvaneComboBox schemeBox;
 
 private:
+    /** Shows noteText in openGLNote's box (placed at noteRow), on two lines or more
+        below it where one line would be wider than the box. */
+    void placeNote (juce::Rectangle<int> noteRow);
+
     OrvaneParameterFloat* uiScale;
+    juce::String noteText { "*after changing this setting you must close and re-open the UI before it will take effect" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsGraphicsSection)
 };

@@ -68,7 +68,7 @@ Result compute (const Input& in)
     const auto w = in.limiterHeadingWidth;
     Cut column1 { x1, x1 + c1 };
     column1.take (juce::jmin (c1, static_cast<int> (static_cast<float> (c1 - w) * 0.5f - 65.0f * s)));
-    r.truePeakButton = box (column1.piece (k (60.0f)), headingRow);
+    r.truePeakButton = box (column1.piece (juce::jmax (k (60.0f), in.truePeakTextWidth)), headingRow);
     column1.take (k (5.0f));
     r.headings[0] = box (column1.piece (w), headingRow);
     column1.take (k (5.0f));

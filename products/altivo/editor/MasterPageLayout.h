@@ -28,6 +28,8 @@ struct Input
     std::array<int, 6> selectorEdges {};
     /** Text width of the LIMITER heading at a height of 15 s. */
     int limiterHeadingWidth = 0;
+    /** Pixels the TRUE PEAK switch needs for its text: it gets at least that. */
+    int truePeakTextWidth = 0;
 };
 
 struct Result

@@ -191,6 +191,7 @@ void MasterParameterPage::resized()
     in.scale = scale;
     in.selectorEdges = selectorEdges;
     in.limiterHeadingWidth = getLabelTextWidth (limiterHeading);
+    in.truePeakTextWidth = truePeakButton.getNaturalTextWidth();
     const auto layout = MasterPageLayout::compute (in);
 
     truePeakButton.setBounds (layout.truePeakButton);

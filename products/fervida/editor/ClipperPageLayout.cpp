@@ -1,12 +1,15 @@
 #include "ClipperPageLayout.h"
 
+#include <gui/WidgetDrawing.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace ClipperPageLayout
 {
 using PageLayout::nonNegative;
 
-Bounds compute (int width, int height, float scale, int captionTextWidth)
+Bounds compute (int width, int height, float scale, int captionTextWidth, int hardLimitTextWidth)
 {
     const PageLayout::Scaled k { scale };
     const auto W = width, H = height, t = captionTextWidth;
@@ -45,8 +48,10 @@ Bounds compute (int width, int height, float scale, int captionTextWidth)
 
     const auto c = static_cast<float> (column);
     const auto row3Height = row3.getLength();
-    out.hardLimit = nonNegative (x0 + static_cast<int> (0.62f * c), row3.getStart(), static_cast<int> (0.28f * c),
-                                 static_cast<int> (0.3f * static_cast<float> (row3Height)));
+    const auto hardLimitX = static_cast<int> (0.62f * c);
+    const auto hardLimitWidth = std::min (std::max (static_cast<int> (0.28f * c), hardLimitTextWidth), column - hardLimitX);
+    out.hardLimit =
+        nonNegative (x0 + hardLimitX, row3.getStart(), hardLimitWidth, static_cast<int> (0.3f * static_cast<float> (row3Height)));
     const auto captionHeight = std::min (row3Height, k (15));
     out.meterTypeCaption = nonNegative (x0 + column, row3.getStart(), margin + inner - (x0 + column), captionHeight);
     const auto choiceY = out.meterTypeCaption.getBottom() + k (3);
@@ -58,12 +63,16 @@ Bounds compute (int width, int height, float scale, int captionTextWidth)
     // The display, its decibel axes and the time axis below it.
     constexpr int displayGap = 5;
     const auto displayTop = std::min (H, row3.getEnd() + displayGap);
-    const auto displayBottom = std::max (displayTop, H - k (5));
+    // The time axis takes the page's bottom: its ticks and the gap under them (6 pixels),
+    // then its labels, 20 units in all but never less than the smallest text needs.
+    const auto timeAxisHeight = std::max (k (20), 7 + static_cast<int> (std::ceil (WidgetDrawing::minimumTextHeight)));
+    const auto displayBottom = std::max (displayTop, H - timeAxisHeight);
     out.display = nonNegative (margin, displayTop, inner, displayBottom - displayTop);
     const auto axisTop = displayTop - displayGap, axisHeight = out.display.getHeight() + 2 * displayGap;
     out.leftAxis = nonNegative (0, axisTop, margin, axisHeight);
     out.rightAxis = nonNegative (margin + inner, axisTop, margin, axisHeight);
-    out.timeAxis = nonNegative (margin - displayGap, displayBottom, inner + 2 * displayGap, k (20));
+    out.timeAxis =
+        nonNegative (margin - displayGap, displayBottom, inner + 2 * displayGap, std::min (timeAxisHeight, H - displayBottom));
     return out;
 }
 } // namespace ClipperPageLayout

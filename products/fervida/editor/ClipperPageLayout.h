@@ -5,9 +5,10 @@
 /** Where the saturator's clipper page puts its children: the SPECTRAL CLIPPER caption
     between two rules, three rows of slider groups (drive and detail, shape and
     symmetry, ceiling with the hard-limit switch and the meter-type choice), then the
-    display with its decibel axes at both sides and the time axis below.
+    display with its decibel axes at both sides and the time axis below it, at the
+    page's bottom.
 
-    A pure function of the page size, the UI scale and the caption's text width. Scaled
+    A pure function of the page size, the UI scale and the caption's and switch's text widths. Scaled
     lengths are truncated and cut to the space left; the 5-pixel gaps beside the
     caption and above the display do not scale. */
 namespace ClipperPageLayout
@@ -24,5 +25,7 @@ struct Bounds
     Rect leftAxis, rightAxis, timeAxis;
 };
 
-Bounds compute (int width, int height, float scale, int captionTextWidth);
+/** hardLimitTextWidth: pixels the hard-limit switch needs for its text; it grows to
+    that (28 % of a column otherwise) within what is left of its column. */
+Bounds compute (int width, int height, float scale, int captionTextWidth, int hardLimitTextWidth = 0);
 } // namespace ClipperPageLayout

@@ -133,7 +133,8 @@ void ClipperParameterPage::resized()
     const auto scale = uiScale();
     // The caption's font follows its height: measure it at the height it will have.
     clipperCaption.setSize (clipperCaption.getWidth(), static_cast<int> (15.0f * scale));
-    const auto layout = ClipperPageLayout::compute (getWidth(), getHeight(), scale, getLabelTextWidth (clipperCaption));
+    const auto layout = ClipperPageLayout::compute (getWidth(), getHeight(), scale, getLabelTextWidth (clipperCaption),
+                                                    hardLimitButton.getNaturalTextWidth());
     leftRule.setBounds (layout.leftRule);
     clipperCaption.setBounds (layout.caption);
     rightRule.setBounds (layout.rightRule);

@@ -131,6 +131,8 @@ void IntegratedFilterbankGainPage::resized()
     in.titleTextWidth = getLabelTextWidth (titleLabel);
     in.inputMetersTextWidth = getLabelWidthForText (inputMetersLabel.getFaceLabel());
     in.outputMetersTextWidth = getLabelWidthForText (outputMetersLabel.getFaceLabel());
+    in.resetTextWidth = resetButton.getNaturalTextWidth();
+    in.drawCurveTextWidth = drawCurveButton.getNaturalTextWidth();
     in.matchKnobMargin = matchEqAmountKnob.margin;
     in.rangeKnobMargin = rangeKnob.margin;
     in.leftAxisWidth = TonalisGainStrip::leftAxisWidth;

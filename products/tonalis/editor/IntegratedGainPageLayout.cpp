@@ -85,7 +85,7 @@ Layout layout (const Inputs& in)
     out.outputMetersLabel = { xo + V + juce::jmin (U2, 0), y2, juce::jmin (juce::jmax (U2, 0), twOut), R - S };
 
     // From the right edge inward.
-    const auto X = juce::jmin (J - mW, sc (75.0f, s));
+    const auto X = juce::jmin (J - mW, juce::jmax (sc (75.0f, s), in.resetTextWidth, in.drawCurveTextWidth));
     out.resetButton = { x0 + cw - X, y0, X, rh };
     out.drawCurveButton = { x0 + cw - X, y1, X, bh };
 

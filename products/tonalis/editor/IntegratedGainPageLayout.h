@@ -26,6 +26,9 @@ struct Inputs
     int titleTextWidth = 0;
     int inputMetersTextWidth = 0, outputMetersTextWidth = 0;
     int matchKnobMargin = 1, rangeKnobMargin = 1;
+    /** Pixels RESET and DRAW CURVE need for their texts: their column, 75 units wide,
+        grows to the wider of them. */
+    int resetTextWidth = 0, drawCurveTextWidth = 0;
     /** The gain strip's label columns before scaling. */
     int leftAxisWidth = 30, rightAxisWidth = 30;
 };

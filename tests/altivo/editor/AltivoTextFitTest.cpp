@@ -14,11 +14,5 @@ TEST (AltivoTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
         views.push_back (makeView (pages[page], { { "page", static_cast<float> (page) }, { "meterselect", 1.0f } }));
     views.push_back (makeView ("input/output meters", { { "page", 0.0f }, { "meterselect", 0.0f } }));
     views.push_back (makeView ("filter-bank meters", { { "page", 0.0f }, { "meterselect", 2.0f } }));
-    // At the smallest scale these boxes are laid out a fixed number of units wide and hold
-    // less than their text at the smallest text height.
-    const char* const reason = "fixed-width box at 0.5";
-    const std::vector<OpenTextFault> stillOpen {
-        openGLNoteAtHalfScale, { "Automatic", 0.5f, reason }, { "Emphasized", 0.5f, reason }, { "TRUE PEAK", 0.5f, reason }
-    };
-    expectTextsFitOnEveryView<AltivoProcessor, AltivoEditor, AltivoMainPage> (views, 1000.0f, stillOpen);
+    expectTextsFitOnEveryView<AltivoProcessor, AltivoEditor, AltivoMainPage> (views, 1000.0f, {});
 }

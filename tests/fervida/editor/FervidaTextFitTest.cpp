@@ -9,14 +9,5 @@ TEST (FervidaTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
 {
     const std::vector<EditorView> views { makeView ("gain curve", { { "metertypeselect", 0.0f } }),
                                           makeView ("waveform", { { "metertypeselect", 1.0f } }) };
-    // At the smallest scale these boxes are laid out a fixed number of units wide and hold
-    // less than their text at the smallest text height; at 2 the waveform's time axis is
-    // cut along its bottom by the display around it.
-    std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale,
-                                           { "Automatic", 0.5f, "fixed-width box at 0.5" },
-                                           { "HARD LIMIT", 0.5f, "fixed-width box at 0.5" },
-                                           { "-40", 0.5f, "level axis cut by the display at 0.5" } };
-    for (const auto* second : { "0s", "1s", "2s", "3s", "4s", "5s" })
-        stillOpen.push_back ({ second, 2.0f, "time axis cut by the display at 2" });
-    expectTextsFitOnEveryView<FervidaProcessor, FervidaEditor, FervidaMainPage> (views, 767.0f, stillOpen);
+    expectTextsFitOnEveryView<FervidaProcessor, FervidaEditor, FervidaMainPage> (views, 767.0f, {});
 }

@@ -9,6 +9,5 @@ TEST (PercivoTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
 {
     const std::vector<EditorView> views { makeView ("filter bank", { { "page", 0.0f } }),
                                           makeView ("transient", { { "page", 1.0f } }) };
-    const std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale };
-    expectTextsFitOnEveryView<PercivoProcessor, PercivoEditor, PercivoMainPage> (views, 1000.0f, stillOpen);
+    expectTextsFitOnEveryView<PercivoProcessor, PercivoEditor, PercivoMainPage> (views, 1000.0f, {});
 }

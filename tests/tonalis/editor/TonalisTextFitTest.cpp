@@ -8,10 +8,5 @@
 TEST (TonalisTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
 {
     const std::vector<EditorView> views { makeView ("main", {}) };
-    // At the smallest scale these boxes are laid out a fixed number of units wide and hold
-    // less than their text at the smallest text height.
-    const std::vector<OpenTextFault> stillOpen { openGLNoteAtHalfScale,
-                                                 { "Automatic", 0.5f, "fixed-width box at 0.5" },
-                                                 { "DRAW CURVE", 0.5f, "fixed-width box at 0.5" } };
-    expectTextsFitOnEveryView<TonalisProcessor, TonalisEditor, TonalisMainPage> (views, 940.0f, stillOpen);
+    expectTextsFitOnEveryView<TonalisProcessor, TonalisEditor, TonalisMainPage> (views, 940.0f, {});
 }
