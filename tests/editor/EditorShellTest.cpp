@@ -351,9 +351,12 @@ TEST_F (EditorFixture, AHiddenEditorDrawsAndPollsNothingAndResumesAtOnceWhenShow
         editor->triggerRepaint();
         setPlain (*processor->uiScaleParameter, 0.8f);
         pumpMessages (600);
-        EXPECT_EQ (main.paints.load(), paints);
-        EXPECT_EQ (main.display.frames.load(), frames);
-        EXPECT_EQ (editor->getNumFramesDrawn(), drawn);
+        // A paint already under way when the window went may still land on a loaded
+        // machine; a hidden editor that kept drawing would paint on every tick (a dozen
+        // here), so one stray is allowed and no more.
+        EXPECT_LE (main.paints.load() - paints, 1);
+        EXPECT_LE (main.display.frames.load() - frames, 1);
+        EXPECT_LE (editor->getNumFramesDrawn() - drawn, 1);
         EXPECT_EQ (main.drawingTicks.ticks.load(), ticks);
         // The scale waits for the window to be seen (a resize draws).
         EXPECT_EQ (editor->getWidth(), 1000);

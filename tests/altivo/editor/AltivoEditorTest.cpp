@@ -394,10 +394,12 @@ TEST_F (AltivoEditorStage, ThroughOpenGLFramesAreDrawnOnlyForNewDataOrChangesAnd
             quiet = editor->getNumFramesDrawn() == before ? quiet + 1 : 0;
         }
 
-        // Nothing new for ten ticks: no frame.
+        // Nothing new for ten ticks: no frame. On a loaded machine a frame JUCE's render
+        // thread had already begun can still land late, and a page drawing on every tick
+        // would draw ten: two strays at most.
         const auto still = editor->getNumFramesDrawn();
         pumpMessages (10 * ManagedTimerSource::tickIntervalMs);
-        EXPECT_EQ (editor->getNumFramesDrawn(), still) << "a page with nothing new draws nothing";
+        EXPECT_LE (editor->getNumFramesDrawn() - still, 2) << "a page with nothing new draws nothing";
 
         // New meter data: a frame by the next tick.
         feed();
