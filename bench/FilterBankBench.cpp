@@ -83,6 +83,7 @@ template <int C, int N> void summedFilterBank (benchmark::State& state, int fftS
 {
     FilterBankModuleDSP<C, N> module (fftSize);
     module.prepare (fftSize, (float) sampleRate);
+    module.setHostBlockSize ((int) state.range (0));
     AlignedBuffer storage;
     storage.allocate (module.summedStorageFloats());
     module.setSummedStorage (storage.get());
@@ -150,6 +151,43 @@ void summedFilterBank26AllGainsMove (benchmark::State& state)
 {
     const int rate = (int) state.range (1);
     summedFilterBank<2, 26> (state, rate >= 100000 ? 8192 : rate >= 50000 ? 4096 : 2048, rate, GainMoves::allBandsPerSecond);
+}
+// The burst itself: every gain of 26 bands stereo moving at once from a settled summed
+// state, so that every band of every summed frame still being read is split off in that one
+// sample. The time of that sample is what the bank's split budget must keep within a block.
+void summedSplitBurst26 (benchmark::State& state)
+{
+    constexpr int lanes = 2, bands = 26;
+    const int fftSize = (int) state.range (0);
+    FilterBankModuleDSP<lanes, bands> module (fftSize);
+    module.prepare (fftSize, 48000.0f * (float) (fftSize / 2048));
+    module.setHostBlockSize (1 << 20);
+    AlignedBuffer storage;
+    storage.allocate (module.summedStorageFloats());
+    module.setSummedStorage (storage.get());
+    const auto input = noise (4 * fftSize);
+    std::array<float, (std::size_t) bands> gains;
+    gains.fill (1.5f);
+    float in[lanes] {}, bandValues[lanes * bands] {}, sums[lanes] {};
+    const auto settle = [&] {
+        for (float x : input)
+        {
+            in[0] = in[1] = x;
+            module.setSummedGains (gains.data(), true);
+            module.processSampleSummed (in, bandValues, sums);
+        }
+    };
+    settle();
+    for (auto _ : state)
+    {
+        gains.fill (gains[0] == 1.5f ? 0.5f : 1.5f);
+        const auto before = std::chrono::steady_clock::now();
+        module.setSummedGains (gains.data(), true);
+        module.processSampleSummed (in, bandValues, sums);
+        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - before).count());
+        settle();
+    }
+    benchmark::DoNotOptimize (sums[0]);
 }
 void filterBank8At512 (benchmark::State& state)
 {
@@ -288,7 +326,10 @@ BENCHMARK (summedFilterBank28At8192)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At2048GainMoves)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At8192GainMoves)->Apply (blockSizes);
 BENCHMARK (filterBank26)->ArgNames ({ "block", "rate" })->ArgsProduct ({ { 64 }, { 48000, 96000, 192000 } });
-BENCHMARK (summedFilterBank26AllGainsMove)->ArgNames ({ "block", "rate" })->ArgsProduct ({ { 64 }, { 48000, 96000, 192000 } });
+BENCHMARK (summedFilterBank26AllGainsMove)
+    ->ArgNames ({ "block", "rate" })
+    ->ArgsProduct ({ { 64, 256, 512, 1024 }, { 48000, 96000, 192000 } });
+BENCHMARK (summedSplitBurst26)->Arg (2048)->Arg (4096)->Arg (8192)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (upsampleBy8Stereo)->Apply (blockSizes);
 BENCHMARK (roundTripBy8Stereo)->Apply (blockSizes);
 BENCHMARK (redesign<2, 28>)->Arg (2048)->Arg (8192)->Unit (benchmark::kMicrosecond);

@@ -19,7 +19,7 @@ TonalisProcessor::TonalisProcessor()
     runBandEngines (engines);
 }
 
-void TonalisProcessor::prepareToPlay (double sampleRate, int)
+void TonalisProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     auto& s = sharedState;
     s.active = activeParameter->isOn();
@@ -50,6 +50,7 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int)
 
     updateParameters (true, false);
     s.numChannels = preparedChannels;
+    s.maxBlockSize = maximumBlockSize;
 
     const int samplesPerEntry = 256 * rateFactorFor (sampleRate);
     for (int index = 0; index < numDisplayChannels; ++index)

@@ -1,6 +1,6 @@
 // When every band gain starts to move at once while the bank sums its frames, the moved
 // bands are split off the summed frames still being read in that one sample. That work must
-// stay within what a small host block can take at every transform length.
+// stay within what the host's largest block can take at every transform length.
 #include "dsp/filterbank/FilterBankModuleDSP.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +16,24 @@ struct BurstCase
 {
     int fftSize;
     float sampleRate;
+    int hostBlock;
     bool sums;
 };
 
 TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEverySamplesTransformsWithinTheBudget)
 {
     constexpr int lanes = 2, bands = 26;
-    const BurstCase cases[] = { { 2048, 48000.0f, true }, { 4096, 96000.0f, false }, { 8192, 192000.0f, false } };
+    const BurstCase cases[] = {
+        { 2048, 48000.0f, 64, true },      { 2048, 48000.0f, 0, true },      { 4096, 96000.0f, 256, false },
+        { 4096, 96000.0f, 512, true },     { 8192, 192000.0f, 1024, false }, { 8192, 192000.0f, 2048, true },
+        { 8192, 192000.0f, 100000, true },
+    };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.fftSize);
+        SCOPED_TRACE (testing::Message() << c.fftSize << " points, host block " << c.hostBlock);
         FilterBankModuleDSP<lanes, bands> bank (c.fftSize);
         bank.prepare (c.fftSize, c.sampleRate);
+        bank.setHostBlockSize (c.hostBlock);
         AlignedBuffer storage;
         storage.allocate (bank.summedStorageFloats());
         bank.setSummedStorage (storage.get());
@@ -55,8 +61,7 @@ TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEverySamplesTransformsWithi
         }
 
         EXPECT_EQ (summedBeforeTheMove, c.sums);
-        using Bank = FilterBankModuleDSP<lanes, bands>;
-        EXPECT_LE (worst * (std::uint64_t) bank.splitTransformWeight(), (std::uint64_t) Bank::maxSplitTransformsPerSample);
+        EXPECT_LE (worst * (std::uint64_t) bank.splitTransformWeight(), (std::uint64_t) bank.splitTransformBudget());
     }
 }
 } // namespace

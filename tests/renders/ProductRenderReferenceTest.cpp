@@ -44,6 +44,7 @@ const RenderCase renderCases[] = {
     { "altivo-truepeak-48k", ALTIVO_VST3, 48000.0, { { "True Peak", "On" } } },
     { "altivo-truepeak-44k1", ALTIVO_VST3, 44100.0, { { "True Peak", "On" } } },
     { "tonalis-plateau-48k", TONALIS_VST3, 48000.0, tonalisPlateau() },
+    { "tonalis-plateau-96k", TONALIS_VST3, 96000.0, tonalisPlateau() },
     { "percivo-defaults-48k", PERCIVO_VST3, 48000.0, {} },
     { "fervida-antialiasing-48k", FERVIDA_VST3, 48000.0, {} },
     { "fervida-antialiasing-96k", FERVIDA_VST3, 96000.0, {} },

@@ -336,7 +336,7 @@ public:
     // share taken out of the sum), so the owner's gained sum stays exact on every sample
     // and a move of one band costs one band's transforms per frame. Since every band may
     // move in one sample, frames are summed only where that full split stays within
-    // maxSplitTransformsPerSample (see fullSplitFitsBudget()).
+    // splitTransformBudget() (see fullSplitFitsBudget()).
 
     /** Floats of storage the summed output needs at the current frame length and lanes
         held (64-byte aligned memory). */
@@ -397,29 +397,39 @@ public:
         transform counts one), so that tests can see how the work falls on the samples. */
     std::uint64_t inverseTransformCount() const noexcept { return inverseTransforms; }
 
-    /** The most work one sample may take to split every band off every summed frame (every
-        gain moving at once): the three frames a sample can hold summed, two lanes, 28 bands,
-        in transforms of 2048 points. At larger lengths a transform costs more while a host
-        block of a given number of samples lasts shorter (the length grows with the rate), so
-        each transform weighs (fftSize / 2048)². Beyond this the bank does not sum: a host
-        block would overrun. Measured on the summed-burst benchmark: the full split of 26 bands
-        stereo at 2048 takes about 60 % of a 64-sample block at 48 kHz, at 4096 nearly twice
-        a block at 96 kHz. */
-    static constexpr int maxSplitTransformsPerSample = 3 * 2 * 28;
+    /** The split work (see splitTransformWeight()) a 64-sample host block at 48 kHz may
+        take: the three frames a sample can hold summed, two lanes and 28 bands of 2048-point
+        transforms, about two thirds of such a block on the split-burst benchmark. */
+    static constexpr int splitBudgetPer64SamplesAt48k = 3 * 2 * 28 * 4;
 
-    /** The weight of one transform of this bank's length against maxSplitTransformsPerSample. */
-    int splitTransformWeight() const noexcept
+    /** The host's largest block, which sets how much split work one sample may take: the
+        budget is the same share of every block, which lasts samples / rate. The prepared
+        size, not the size of each block, decides, so the output never depends on how a
+        host cuts its blocks; a host's deadline is its device buffer, which its largest
+        block spans. Counted up to 64 × 64 samples. The owner's prepare, after the bank's;
+        64 until it is called. */
+    void setHostBlockSize (int samples) noexcept { splitBudgetBlocks = std::clamp (samples / 64, 1, 64); }
+
+    /** The split work one sample may take at the host block size and rate prepared. Beyond
+        it the bank does not sum: a host block would overrun. */
+    int splitTransformBudget() const noexcept
     {
-        const int ratio = std::max (1, fftSize / 2048);
-        return ratio * ratio;
+        return (int) ((double) (splitBudgetPer64SamplesAt48k * splitBudgetBlocks) * 48000.0 / std::max (sampleRate, 1.0));
     }
 
-    /** True while the bank sums frames at its current length, lanes and bands. */
+    /** What one inverse transform of this bank's length weighs against the budget, in
+        quarters of a 2048-point one: the split-burst benchmark splits 26 bands stereo in
+        0.82 ms at 2048 points, 2.0 ms at 4096 and 3.5 ms at 8192 (the longer transforms
+        leave the nearer caches), rounded up here. */
+    int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 4 : fftSize <= 4096 ? 10 : 18; }
+
+    /** True while the bank sums frames at its current length, lanes, bands and host block.
+        Frames longer than 8192, which nothing measured, never sum. */
     bool fullSplitFitsBudget() const noexcept
     {
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
         const int bands = std::clamp (numActiveBands, 0, N);
-        return 3 * lanes * bands * splitTransformWeight() <= maxSplitTransformsPerSample;
+        return fftSize <= 8192 && 3 * lanes * bands * splitTransformWeight() <= splitTransformBudget();
     }
 
     /** True while a frame read or waiting to be read holds only the summed output: the band
@@ -1278,4 +1288,6 @@ private:
     EngineSignalPool* signalPool = nullptr;
     int signalPoolSlot = 0;
     int laneCapacity = C;
+    // Multiples of 64 samples in the host's largest block (see setHostBlockSize()).
+    int splitBudgetBlocks = 1;
 };

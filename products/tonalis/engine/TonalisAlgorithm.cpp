@@ -42,6 +42,7 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
     const bool channelsHeld = channels >= 1 && channels <= lanes;
     // Signal buffers only for the lanes the bus layout can feed.
     mainFilterBank.prepare (fftSize, sampleRate, channelsHeld ? channels : lanes);
+    mainFilterBank.setHostBlockSize (sharedState.maxBlockSize);
     sidechainFilterBank.prepare (fftSize, sampleRate);
 
     // The dry ring must reach back latencySamples = L − 1 frames, L = 1.75 × fftSize.

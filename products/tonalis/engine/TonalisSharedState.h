@@ -70,6 +70,8 @@ public:
     int numBands = usedBands;
     /** Main-bus channel count, read by the engines' prepare only. */
     int numChannels = 2;
+    /** The host's largest block, read by the engines' prepare only. */
+    int maxBlockSize = 64;
 
     /** Mel-width share of each band, for the automatic output level (1/26 each until an
         engine has run). Audio thread writes. */

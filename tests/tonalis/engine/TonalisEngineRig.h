@@ -36,10 +36,11 @@ template <int N> struct Rig
     TonalisSharedState state;
     std::unique_ptr<TonalisAlgorithm<N>> engine;
 
-    Rig (int bands, float sampleRate, int channels = 2)
+    Rig (int bands, float sampleRate, int channels = 2, int hostBlock = 64)
     {
         setLayout (bands, melCentres (bands));
         state.numChannels = channels;
+        state.maxBlockSize = hostBlock;
         engine = std::make_unique<TonalisAlgorithm<N>> (state);
         engine->prepare (sampleRate);
     }

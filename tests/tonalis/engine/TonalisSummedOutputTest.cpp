@@ -89,9 +89,10 @@ template <int N> std::vector<Event> schedule (int bands, int latency, bool withV
 }
 
 template <int N>
-std::vector<std::vector<float>> render (int bands, float rate, int channels, int meterViews, int blockSize, bool withViews)
+std::vector<std::vector<float>> render (int bands, float rate, int channels, int meterViews, int blockSize, bool withViews,
+                                        int hostBlock = 64)
 {
-    Rig<N> rig (bands, rate, channels);
+    Rig<N> rig (bands, rate, channels, hostBlock);
     std::vector<float> gains;
     for (int k = 0; k < bands; ++k)
         gains.push_back (std::pow (10.0f, (float) ((k * 5) % 25 - 12) / 20.0f));
@@ -116,6 +117,10 @@ struct Layout
 const Layout layouts[] = {
     { "26 bands, stereo, 48 kHz", [] (int v, int b, bool w) { return render<28> (26, 48000.0f, 2, v, b, w); } },
     { "5 bands, mono, 96 kHz", [] (int v, int b, bool w) { return render<8> (5, 96000.0f, 1, v, b, w); } },
+    // At 96 kHz the full band count sums only where the host's largest block takes the burst
+    // of splitting every band at once.
+    { "26 bands, stereo, 96 kHz, host blocks of 512",
+      [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 512); } },
 };
 } // namespace
 
