@@ -227,45 +227,12 @@ template <int N> void TonalisAlgorithm<N>::writeMatchRatios (const float* laneMe
 }
 
 template <int N>
-void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int channelCount, float** sidechain,
-                                   int numSidechainChannels) noexcept
+template <int L>
+void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int channelsInUse, float laneScale, bool rampsSettled,
+                                          bool bandsNeeded, float** sidechain, int numSidechainChannels) noexcept
 {
+    static_assert (L >= 1 && L <= lanes);
     auto& st = sharedState;
-
-    takeBandLayout (false);
-    writeBandWeights();
-
-    if (st.resetRequested)
-    {
-        inputPeak.fill (0.0f);
-        outputPeak.fill (0.0f);
-        inputPower.fill (0.0f);
-        outputPower.fill (0.0f);
-        st.resetRequested = false;
-    }
-
-    startOrStopAnalysis();
-
-    if (numSamples < 1)
-        return;
-
-    const float laneScale = 1.0f / (float) std::max (channelCount, 1);
-    // Never touch a channel pointer the caller did not pass, even if it passed fewer than prepared.
-    const int channelsInUse = std::min (numChannels, std::max (channelCount, 0));
-
-    // Band signals are needed only for band meters someone sees and for the match analysis;
-    // otherwise the bank may sum the gained bands in the spectrum while no gain ramps.
-    const bool bandMetersSeen =
-        st.bandMeterViews.load (std::memory_order_relaxed) > 0 && st.showMeters && (st.inputMetersOn || st.outputMetersOn);
-    const bool bandsNeeded = bandMetersSeen || st.matchActive;
-    mainFilterBank.setSummedStorage (summedStore.get());
-
-    // Targets only move between blocks: ramps settled now stay settled for the whole block,
-    // and so do the gains the bank may sum with.
-    const bool rampsSettled = st.areRampsSettled();
-    if (rampsSettled)
-        offerSummedGains (! bandsNeeded);
-
     for (int i = 0; i < numSamples; ++i)
     {
         if (! rampsSettled)
@@ -282,7 +249,7 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
 
         const float inGain = st.inputGain.current;
         std::array<float, lanes> g {};
-        for (int l = 0; l < lanes; ++l)
+        for (int l = 0; l < L; ++l)
             g[(std::size_t) l] = inGain * x[(std::size_t) l];
 
         if (! rampsSettled)
@@ -308,7 +275,7 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
             {
                 const float gain = st.bandGain[(std::size_t) k].current;
                 float sum = 0.0f;
-                for (int l = 0; l < lanes; ++l)
+                for (int l = 0; l < L; ++l)
                 {
                     const float m = bandOutputs[(std::size_t) (l * N + k)] * bandLaneMask[(std::size_t) (k * lanes + l)];
                     wet[(std::size_t) l] += gain * m;
@@ -317,12 +284,12 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
                 bandMean[(std::size_t) k] = sum * laneScale;
             }
         }
-        for (int l = 0; l < lanes; ++l)
+        for (int l = 0; l < L; ++l)
             wet[(std::size_t) l] += summed[(std::size_t) l];
 
         std::array<float, lanes> y {};
         float dryMean = 0.0f;
-        for (int l = 0; l < lanes; ++l)
+        for (int l = 0; l < L; ++l)
         {
             wet[(std::size_t) l] *= outGain;
             const float delta = outGain * inGain * d[(std::size_t) l] - wet[(std::size_t) l];
@@ -336,7 +303,7 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
             channels[l][i] = y[(std::size_t) l];
 
         std::array<float, lanes> inputLevel {};
-        for (int l = 0; l < lanes; ++l)
+        for (int l = 0; l < L; ++l)
         {
             const float u = std::abs (inGain * d[(std::size_t) l]);
             const float v = std::abs (st.active ? wet[(std::size_t) l] : d[(std::size_t) l]);
@@ -402,6 +369,59 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         if (st.matchActive)
             writeMatchRatios (&dryMean, bandMean.data(), s);
     }
+}
+
+template <int N>
+void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int channelCount, float** sidechain,
+                                   int numSidechainChannels) noexcept
+{
+    auto& st = sharedState;
+
+    takeBandLayout (false);
+    writeBandWeights();
+
+    if (st.resetRequested)
+    {
+        inputPeak.fill (0.0f);
+        outputPeak.fill (0.0f);
+        inputPower.fill (0.0f);
+        outputPower.fill (0.0f);
+        st.resetRequested = false;
+    }
+
+    startOrStopAnalysis();
+
+    if (numSamples < 1)
+        return;
+
+    // Never touch a channel pointer the caller did not pass, even if it passed fewer than prepared.
+    const int channelsInUse = std::min (numChannels, std::max (channelCount, 0));
+
+    // Band signals are needed only for band meters someone sees and for the match analysis;
+    // otherwise the bank may sum the gained bands in the spectrum while no gain ramps.
+    const bool bandMetersSeen =
+        st.bandMeterViews.load (std::memory_order_relaxed) > 0 && st.showMeters && (st.inputMetersOn || st.outputMetersOn);
+    const bool bandsNeeded = bandMetersSeen || st.matchActive;
+    mainFilterBank.setSummedStorage (summedStore.get());
+
+    // Targets only move between blocks: ramps settled now stay settled for the whole block,
+    // and so do the gains the bank may sum with.
+    const bool rampsSettled = st.areRampsSettled();
+    if (rampsSettled)
+        offerSummedGains (! bandsNeeded);
+
+    // Lanes past the prepared channels only ever carry silence: the sample loop leaves them
+    // out, with a lane count the compiler knows.
+    const float laneScale = 1.0f / (float) std::max (channelCount, 1);
+    if (numChannels <= 1)
+        processSamples<1> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded, sidechain,
+                           numSidechainChannels);
+    else if (numChannels == 2)
+        processSamples<2> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded, sidechain,
+                           numSidechainChannels);
+    else
+        processSamples<lanes> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded, sidechain,
+                               numSidechainChannels);
     flushLaneMeters();
     flushBandMeters();
     pushHeldBandMeters();

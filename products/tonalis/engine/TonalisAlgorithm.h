@@ -68,6 +68,10 @@ private:
     void writeBandWeights() noexcept;
     float runSidechain (float** sidechain, int numSidechainChannels, int sample) noexcept;
     void writeMatchRatios (const float* laneMean, const float* bandMeans, float s) noexcept;
+    /** The samples of one block, for the first L lanes (the lanes the prepared channels feed). */
+    template <int L>
+    void processSamples (float** channels, int numSamples, int channelsInUse, float laneScale, bool rampsSettled,
+                         bool bandsNeeded, float** sidechain, int numSidechainChannels) noexcept;
 
     TonalisSharedState& sharedState;
     FilterBankModuleDSP<lanes, N> mainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::mainBankSlot };
