@@ -13,7 +13,8 @@ template <int N> void runEngine (benchmark::State& state, int bands, int meterVi
     const bool match = state.range (1) != 0;
     const int blockSize = (int) state.range (2);
 
-    tonalistest::Rig<N> rig (bands, rate);
+    // Prepared for the blocks it is given, as a host prepares it.
+    tonalistest::Rig<N> rig (bands, rate, 2, blockSize);
     // Without a view of the band meters (an editor closed) the engine needs no band signals.
     rig.state.bandMeterViews.store (meterViews);
     // Meter entries as long as the processor makes them at this rate.
