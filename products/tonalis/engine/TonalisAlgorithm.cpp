@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -413,15 +414,16 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
     // Lanes past the prepared channels only ever carry silence: the sample loop leaves them
     // out, with a lane count the compiler knows.
     const float laneScale = 1.0f / (float) std::max (channelCount, 1);
+    const auto run = [&] (auto lanesInUse) {
+        processSamples<decltype (lanesInUse)::value> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded,
+                                                      sidechain, numSidechainChannels);
+    };
     if (numChannels <= 1)
-        processSamples<1> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded, sidechain,
-                           numSidechainChannels);
+        run (std::integral_constant<int, 1> {});
     else if (numChannels == 2)
-        processSamples<2> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded, sidechain,
-                           numSidechainChannels);
+        run (std::integral_constant<int, 2> {});
     else
-        processSamples<lanes> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded, sidechain,
-                               numSidechainChannels);
+        run (std::integral_constant<int, lanes> {});
     flushLaneMeters();
     flushBandMeters();
     pushHeldBandMeters();
