@@ -22,8 +22,7 @@ public:
 
     virtual void uploadDataset (const juce::String& name, const juce::String& description, const juce::var& examples,
                                 std::function<void (std::shared_ptr<Dataset>)> onSuccess,
-                                std::function<void (std::optional<int>, std::optional<int>, const juce::String&)> onError)
-        = 0;
+                                std::function<void (std::optional<int>, std::optional<int>, const juce::String&)> onError) = 0;
 
     virtual void setGeneratingExamples (bool generating) = 0;
 
