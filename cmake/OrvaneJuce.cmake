@@ -256,6 +256,8 @@ endfunction()
 # A product in products/<name>/: the plug-in from the product's processor recipe
 # (<Name>Processor.cpp, <Name>ParameterTable.cpp, <Name>ParameterUpdate.cpp,
 # <Name>StateImport.cpp, and createPluginFilter generated for <Name>Processor) and its
+# editor (with EDITOR_SOURCES: <Name>Processor::createEditor generated to open the
+# <Name>Editor that editor/<Name>Editor.h declares, usually a ProductEditor), and its
 # engine library <name>::engine, with the product's folder and products/ on the include
 # path. The product folder's name is the target's.
 #   orvane_add_product(<Name> CODE <code> CATEGORIES ... DESIGN_SIZE <width> <height>
@@ -279,6 +281,11 @@ function(orvane_add_product name)
         EDITOR_SOURCES ${ARG_EDITOR_SOURCES}
         LINKS orvane::core ${product}::engine ${ARG_LINKS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/products)
+    if(ARG_EDITOR_SOURCES)
+        set(create_editor "${CMAKE_CURRENT_BINARY_DIR}/${name}_CreateEditor.cpp")
+        configure_file("${ORVANE_CMAKE_DIR}/OrvaneProductEditor.cpp.in" "${create_editor}" @ONLY)
+        target_sources(${name} PRIVATE "${create_editor}")
+    endif()
 endfunction()
 
 # A product's engine library, <product>_engine (alias <product>::engine), from sources

@@ -2,7 +2,7 @@
 """Checks the include graph of source folders: no cycle between components and no
 include that climbs out of its folder.
 
-    check-include-graph.py [--by-folder] <folder> [<folder> ...]
+    check-include-graph.py [--by-folder | --sources-apart] <folder> [<folder> ...]
 
 A component is a header with the sources that implement it: Foo.h, Foo.cpp and any
 source whose first include of its own folder is Foo.h (FooParts.cpp). An edge runs
@@ -10,6 +10,10 @@ from a component to every component whose header one of its files includes. A cy
 of two or more components is an error. With --by-folder each folder is one
 component: the check is then between libraries, each library being a folder. So is `#include "../..."`: it reaches past the
 include paths through which each library offers only what it links.
+
+With --sources-apart a source without a header of its own is a component of its own:
+for tests, tools and benchmarks, where a test file uses the fixtures it includes and is
+no part of the first of them.
 """
 import os
 import re
@@ -30,7 +34,8 @@ def scan(folders):
 def main():
     arguments = sys.argv[1:]
     by_folder = "--by-folder" in arguments
-    files = scan([a for a in arguments if a != "--by-folder"])
+    sources_apart = "--sources-apart" in arguments
+    files = scan([a for a in arguments if not a.startswith("--")])
     headers = [f for f in files if f.endswith((".h", ".hpp"))]
     by_suffix = {}
     for h in headers:
@@ -68,6 +73,8 @@ def main():
         for suffix in (".h", ".hpp"):
             if stem + suffix in includes:
                 return stem
+        if sources_apart:
+            return stem
         for target in includes[f]:
             if os.path.dirname(target) == os.path.dirname(f):
                 return os.path.splitext(target)[0]

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Verbosity.h"
+
 namespace ry
 {
 /** The assistant of one plug-in instance, as a host sees it. Obtained from
@@ -15,12 +17,7 @@ public:
     virtual ~AssistantServer() = default;
 
     /** Detail level of a round description. */
-    enum class Verbosity
-    {
-        low = 0,
-        medium = 1,
-        high = 2
-    };
+    using Verbosity = ry::Verbosity;
 
     /** Starts a new conversation named `name` (null reads as empty) from the host's
         current settings, which are read at once on the calling thread. */

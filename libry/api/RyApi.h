@@ -8,7 +8,7 @@
 
 #include <Records.h>
 #include <RoundContent.h>
-#include <libry/AssistantServer.h>
+#include <libry/Verbosity.h>
 
 #include <memory>
 #include <optional>
@@ -80,9 +80,8 @@ public:
                     onSuccess,
                 ErrorCallback onError);
     void getRound (const juce::String& roundId, std::function<void (std::shared_ptr<Round>)> onSuccess, ErrorCallback onError);
-    void requestDescription (const juce::String& roundId, AssistantServer::Verbosity verbosity,
-                             std::optional<int> descriptionModelId, std::function<void (std::shared_ptr<Round>)> onSuccess,
-                             ErrorCallback onError);
+    void requestDescription (const juce::String& roundId, Verbosity verbosity, std::optional<int> descriptionModelId,
+                             std::function<void (std::shared_ptr<Round>)> onSuccess, ErrorCallback onError);
 
     // Datasets
     void uploadDataset (const juce::String& productId, const juce::String& name, const juce::String& description,

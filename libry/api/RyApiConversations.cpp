@@ -193,9 +193,8 @@ void RyApi::getRound (const juce::String& roundId, std::function<void (std::shar
         [onSuccess] (std::shared_ptr<RoundResponse> r) { onSuccess (r->round); }, onError);
 }
 
-void RyApi::requestDescription (const juce::String& roundId, AssistantServer::Verbosity verbosity,
-                                std::optional<int> descriptionModelId, std::function<void (std::shared_ptr<Round>)> onSuccess,
-                                ErrorCallback onError)
+void RyApi::requestDescription (const juce::String& roundId, Verbosity verbosity, std::optional<int> descriptionModelId,
+                                std::function<void (std::shared_ptr<Round>)> onSuccess, ErrorCallback onError)
 {
     auto* body = new juce::DynamicObject();
 

@@ -1,12 +1,12 @@
 #include "ClientConversation.h"
 
-#include "RyAssistantServer.h"
+#include <RyApi.h>
 
 namespace ry
 {
 const juce::Time ClientConversation::DistantFuture = juce::Time::fromISO8601 ("3000-01-01T00:00:00.000Z");
 
-ClientConversation::ClientConversation (RyAssistantServer& owner, const juce::String& conversationId, const juce::String& n,
+ClientConversation::ClientConversation (ConversationServices& owner, const juce::String& conversationId, const juce::String& n,
                                         UserIntent i, const std::vector<juce::String>& ids,
                                         const std::vector<std::shared_ptr<ClientRound>>& localRounds, juce::Time modified)
     : assistantServer (owner), id (conversationId), name (n), intent (i), roundIds (ids), rounds (localRounds),
@@ -133,9 +133,8 @@ void ClientConversation::pushLocalAssistantRound (const juce::String& prompt)
     sendRoundsChanged();
 }
 
-void ClientConversation::post (const juce::String& prompt, AssistantServer::Verbosity verbosity,
-                               std::optional<int> orchestratorModelId, std::optional<int> workerModelId,
-                               std::optional<int> descriptionModelId)
+void ClientConversation::post (const juce::String& prompt, Verbosity verbosity, std::optional<int> orchestratorModelId,
+                               std::optional<int> workerModelId, std::optional<int> descriptionModelId)
 {
     if (! rounds.empty() && rounds.back()->role == ClientRound::Role::assistant)
         return;

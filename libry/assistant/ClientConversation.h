@@ -10,7 +10,6 @@
 
 namespace ry
 {
-class RyAssistantServer;
 
 /** One conversation on this side: the ids of the rounds the service stores, the local
     rounds that follow them, the selected round and the error of the last failed post.
@@ -39,7 +38,7 @@ public:
     };
 
     /** Selects the last round at once. */
-    ClientConversation (RyAssistantServer& server, const juce::String& id, const juce::String& name, UserIntent intent,
+    ClientConversation (ConversationServices& server, const juce::String& id, const juce::String& name, UserIntent intent,
                         const std::vector<juce::String>& roundIds, const std::vector<std::shared_ptr<ClientRound>>& rounds,
                         juce::Time modifiedAt);
     virtual ~ClientConversation();
@@ -73,10 +72,10 @@ public:
 
     /** Posts the prompt with the local rounds; ignored while a post runs or a failed one
         waits to be dismissed. */
-    void post (const juce::String& prompt, AssistantServer::Verbosity verbosity, std::optional<int> orchestratorModelId,
+    void post (const juce::String& prompt, Verbosity verbosity, std::optional<int> orchestratorModelId,
                std::optional<int> workerModelId, std::optional<int> descriptionModelId);
 
-    RyAssistantServer& assistantServer;
+    ConversationServices& assistantServer;
     juce::String id;
     juce::String name;
     UserIntent intent;

@@ -1,10 +1,10 @@
 #include "ClientRound.h"
 
-#include "RyAssistantServer.h"
+#include <RyApi.h>
 
 namespace ry
 {
-ClientRound::ClientRound (RyAssistantServer& owner, const juce::String& roundId, const juce::String& parentId, Role r,
+ClientRound::ClientRound (ConversationServices& owner, const juce::String& roundId, const juce::String& parentId, Role r,
                           const juce::String& p, const juce::var& s, const juce::String& d, const ModelInfo& m, const Plan& pl)
     : RoundContent { roundId, parentId, r, p, s, d }, assistantServer (owner), modelInfo (m), plan (pl)
 {
@@ -15,13 +15,14 @@ ClientRound::~ClientRound()
     assistantServer.leaveActivity (this);
 }
 
-std::shared_ptr<ClientRound> ClientRound::local (RyAssistantServer& owner, Role r, const juce::String& p, const juce::var& s,
+std::shared_ptr<ClientRound> ClientRound::local (ConversationServices& owner, Role r, const juce::String& p, const juce::var& s,
                                                  const juce::String& d)
 {
     return std::make_shared<ClientRound> (owner, juce::Uuid().toString(), juce::String(), r, p, s, d, ModelInfo(), std::nullopt);
 }
 
-std::shared_ptr<ClientRound> ClientRound::server (RyAssistantServer& owner, const std::shared_ptr<Round>& record, const Plan& pl)
+std::shared_ptr<ClientRound> ClientRound::server (ConversationServices& owner, const std::shared_ptr<Round>& record,
+                                                  const Plan& pl)
 {
     return std::make_shared<ClientRound> (owner, record->id, record->parentRoundId, roleFromText (record->role), record->prompt,
                                           record->settings, record->description, modelInfoFromApiRound (owner.api, *record), pl);
@@ -51,7 +52,7 @@ void ClientRound::sendChanged()
     listeners.call ([this] (Listener& l) { l.roundChanged (*this); });
 }
 
-void ClientRound::generateDescription (AssistantServer::Verbosity verbosity, std::optional<int> descriptionModelId)
+void ClientRound::generateDescription (Verbosity verbosity, std::optional<int> descriptionModelId)
 {
     descriptionError = {};
     sendChanged();

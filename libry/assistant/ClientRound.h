@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ConversationServices.h"
+
 #include <Records.h>
 #include <RoundContent.h>
 
-#include <libry/AssistantServer.h>
+#include <libry/Verbosity.h>
 
 #include <juce_events/juce_events.h>
 
@@ -14,7 +16,6 @@
 namespace ry
 {
 class RyApi;
-class RyAssistantServer;
 
 /** One round of a conversation on this side: a local round not yet stored by the
     service (the opening round, the user's own edits, the placeholder while the service
@@ -43,17 +44,17 @@ public:
         virtual void roundChanged (ClientRound& round) = 0;
     };
 
-    ClientRound (RyAssistantServer& server, const juce::String& id, const juce::String& parentRoundId, Role role,
+    ClientRound (ConversationServices& server, const juce::String& id, const juce::String& parentRoundId, Role role,
                  const juce::String& prompt, const juce::var& settings, const juce::String& description,
                  const ModelInfo& modelInfo, const Plan& plan);
     virtual ~ClientRound();
 
     /** A new local round with a fresh id (a UUID's 32 hex digits). */
-    static std::shared_ptr<ClientRound> local (RyAssistantServer& server, Role role, const juce::String& prompt,
+    static std::shared_ptr<ClientRound> local (ConversationServices& server, Role role, const juce::String& prompt,
                                                const juce::var& settings, const juce::String& description);
 
     /** A round made from a service record. */
-    static std::shared_ptr<ClientRound> server (RyAssistantServer& server, const std::shared_ptr<Round>& record,
+    static std::shared_ptr<ClientRound> server (ConversationServices& server, const std::shared_ptr<Round>& record,
                                                 const Plan& plan);
 
     /** "system", "user" and "assistant" (exact case) give their role; any other text
@@ -62,13 +63,13 @@ public:
     static juce::String roleText (Role role);
 
     /** Asks the service to write this round's description at that detail level. */
-    void generateDescription (AssistantServer::Verbosity verbosity, std::optional<int> descriptionModelId);
+    void generateDescription (Verbosity verbosity, std::optional<int> descriptionModelId);
 
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
     void sendChanged();
 
-    RyAssistantServer& assistantServer;
+    ConversationServices& assistantServer;
     ModelInfo modelInfo;
     Plan plan;
     juce::String descriptionError;

@@ -1,15 +1,8 @@
 #include "DatasetBuilder.h"
 
-#include "RyAssistantServer.h"
-
 namespace ry
 {
-void DatasetBuilderStepModel::next()
-{
-    builder.next();
-}
-
-DatasetBuilder::DatasetBuilder (RyAssistantServer& s, std::function<juce::var()> settingsReader,
+DatasetBuilder::DatasetBuilder (DatasetServices& s, std::function<juce::var()> settingsReader,
                                 std::function<juce::var()> presetReader, std::function<void (const juce::String&)> presetLoader)
     : server (s), contentModel (std::make_shared<DatasetContentModel> (*this, std::move (presetReader))),
       infoModel (std::make_shared<DatasetInfoModel> (*this)),
@@ -34,7 +27,7 @@ void DatasetBuilder::setStep (int step)
 
 void DatasetBuilder::setGeneratingExamples (bool generating)
 {
-    server.generatingExamples = generating;
+    server.setGeneratingExamples (generating);
 }
 
 void DatasetBuilder::next()
@@ -99,6 +92,6 @@ void DatasetBuilder::exit()
     generateModel->reset();
     uploadModel->reset();
     setStep (0);
-    server.setPage (RyAssistantServer::Page::chat);
+    server.showChatPage();
 }
 } // namespace ry

@@ -3,6 +3,7 @@
 #include "DatasetContentModel.h"
 #include "DatasetGenerateModel.h"
 #include "DatasetInfoModel.h"
+#include "DatasetServices.h"
 #include "DatasetUploadModel.h"
 
 #include <functional>
@@ -10,12 +11,11 @@
 
 namespace ry
 {
-class RyAssistantServer;
-
 /** The dataset wizard's state: its four step models and the current step (0 to 3).
-    Built with the server, which it reaches to leave the dataset page and to mark the
-    generation of examples. Message thread only, apart from construction. */
-class DatasetBuilder
+    Built with the server, which it reaches through DatasetServices to upload, to leave
+    the dataset page and to mark the generation of examples. Message thread only, apart
+    from construction. */
+class DatasetBuilder : public DatasetSteps
 {
 public:
     class Listener
@@ -26,7 +26,7 @@ public:
     };
 
     /** Posts the one load of the host's preset list to the message thread. */
-    DatasetBuilder (RyAssistantServer& server, std::function<juce::var()> settingsReader, std::function<juce::var()> presetReader,
+    DatasetBuilder (DatasetServices& server, std::function<juce::var()> settingsReader, std::function<juce::var()> presetReader,
                     std::function<void (const juce::String&)> presetLoader);
 
     void addListener (Listener* l) { listeners.add (l); }
@@ -36,18 +36,12 @@ public:
         listeners.call ([] (Listener& l) { l.datasetBuilderChanged(); });
     }
 
-    /** The step advance behind every step model's next(). */
-    void next();
+    void next() override;
+    void back() override;
+    void exit() override;
+    void setGeneratingExamples (bool generating) override;
 
-    /** BACK: one step back, models untouched. */
-    void back();
-
-    /** EXIT (and DONE): every model reset, step 0, chat page. */
-    void exit();
-
-    void setGeneratingExamples (bool generating);
-
-    RyAssistantServer& server;
+    DatasetServices& server;
     std::shared_ptr<DatasetContentModel> contentModel;
     std::shared_ptr<DatasetInfoModel> infoModel;
     std::shared_ptr<DatasetGenerateModel> generateModel;

@@ -4,7 +4,7 @@
 
 namespace ry
 {
-DatasetContentModel::DatasetContentModel (DatasetBuilder& owner, std::function<juce::var()> presetReader)
+DatasetContentModel::DatasetContentModel (DatasetSteps& owner, std::function<juce::var()> presetReader)
     : DatasetBuilderStepModel (owner), getPresets (std::move (presetReader))
 {
 }

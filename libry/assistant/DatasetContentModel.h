@@ -30,7 +30,7 @@ public:
         virtual void datasetContentPresetSelectionChanged() = 0;
     };
 
-    DatasetContentModel (DatasetBuilder& owner, std::function<juce::var()> presetReader);
+    DatasetContentModel (DatasetSteps& owner, std::function<juce::var()> presetReader);
 
     /** Reads the host's list once, sorts it and selects every preset. */
     void loadPresets();

@@ -1,10 +1,8 @@
 #include "DatasetGenerateModel.h"
 
-#include "DatasetBuilder.h"
-
 namespace ry
 {
-DatasetGenerateModel::DatasetGenerateModel (DatasetBuilder& owner, std::function<void (const juce::String&)> presetLoader,
+DatasetGenerateModel::DatasetGenerateModel (DatasetSteps& owner, std::function<void (const juce::String&)> presetLoader,
                                             std::function<juce::var()> settingsReader)
     : DatasetBuilderStepModel (owner), loadPreset (std::move (presetLoader)), getSettings (std::move (settingsReader))
 {

@@ -31,7 +31,7 @@ public:
         virtual void datasetGenerateChanged() = 0;
     };
 
-    DatasetGenerateModel (DatasetBuilder& owner, std::function<void (const juce::String&)> presetLoader,
+    DatasetGenerateModel (DatasetSteps& owner, std::function<void (const juce::String&)> presetLoader,
                           std::function<juce::var()> settingsReader);
 
     void reset() override;

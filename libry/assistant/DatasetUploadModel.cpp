@@ -1,12 +1,8 @@
 #include "DatasetUploadModel.h"
 
-#include "RyAssistantServer.h"
-
 namespace ry
 {
-DatasetUploadModel::DatasetUploadModel (DatasetBuilder& owner, RyAssistantServer& s) : DatasetBuilderStepModel (owner), server (s)
-{
-}
+DatasetUploadModel::DatasetUploadModel (DatasetSteps& owner, DatasetServices& s) : DatasetBuilderStepModel (owner), server (s) {}
 
 void DatasetUploadModel::reset()
 {
@@ -31,8 +27,8 @@ void DatasetUploadModel::upload()
 
     std::weak_ptr<DatasetUploadModel> weak = shared_from_this();
 
-    server.api.uploadDataset (
-        server.productId, name, description, server.schema, server.schemaHash, juce::var (examples),
+    server.uploadDataset (
+        name, description, juce::var (examples),
         [weak] (std::shared_ptr<Dataset> dataset) {
             if (auto model = weak.lock())
             {

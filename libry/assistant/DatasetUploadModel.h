@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatasetBuilderStepModel.h"
+#include "DatasetServices.h"
 
 #include <juce_events/juce_events.h>
 
@@ -8,8 +9,6 @@
 
 namespace ry
 {
-class RyAssistantServer;
-
 /** Step 3 of the dataset wizard: sends the examples with the dataset's name and
     description and the plug-in's schema and schema hash to the assistant service.
     Message thread only. */
@@ -23,7 +22,7 @@ public:
         virtual void datasetUploadChanged() = 0;
     };
 
-    DatasetUploadModel (DatasetBuilder& owner, RyAssistantServer& server);
+    DatasetUploadModel (DatasetSteps& owner, DatasetServices& server);
 
     void reset() override;
     bool isNextAllowed() const override { return datasetId.isNotEmpty() || errorMessage.isNotEmpty(); }
@@ -38,7 +37,7 @@ public:
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 
-    RyAssistantServer& server;
+    DatasetServices& server;
     bool uploading = false;
     juce::String name;
     juce::String description;

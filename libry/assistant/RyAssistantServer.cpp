@@ -71,9 +71,9 @@ juce::PropertiesFile::Options propertiesOptions()
 RyAssistantServer::RyAssistantServer (RyApi& a, const char* product, const char* datasetOwner, const char* schemaJson,
                                       const char* system, const char* defaultSettingsJson, void (*freeString) (void*),
                                       AssistantClient* client, AssistantViewFactory factory)
-    : api (a), apiOwner (a.shared_from_this()), productId (hostText (product)), datasetOwnerUserId (hostText (datasetOwner)),
-      schema (parseHostJson (schemaJson)), schemaHash (schemaHashOf (schema)), systemMessage (hostText (system)),
-      host (client, freeString), defaultSettings (parseHostJson (defaultSettingsJson)),
+    : ConversationServices (a), apiOwner (a.shared_from_this()), productId (hostText (product)),
+      datasetOwnerUserId (hostText (datasetOwner)), schema (parseHostJson (schemaJson)), schemaHash (schemaHashOf (schema)),
+      systemMessage (hostText (system)), host (client, freeString), defaultSettings (parseHostJson (defaultSettingsJson)),
       datasetBuilder (
           *this, [this] { return host.getSettings(); }, [this] { return host.getPresets(); },
           [this] (const juce::String& presetId) { host.loadPreset (presetId); }),
@@ -333,5 +333,11 @@ void RyAssistantServer::setHostSettings (const juce::var& settings, bool isNewCo
         juce::Logger::writeToLog (droppedSettingsLine (dropped));
 
     host.setSettings (admitted, isNewConversation);
+}
+
+void RyAssistantServer::uploadDataset (const juce::String& name, const juce::String& description, const juce::var& examples,
+                                       std::function<void (std::shared_ptr<Dataset>)> onSuccess, ErrorCallback onError)
+{
+    api.uploadDataset (productId, name, description, schema, schemaHash, examples, std::move (onSuccess), std::move (onError));
 }
 } // namespace ry

@@ -3,7 +3,9 @@
 #include "AssistantView.h"
 #include "ClientConversation.h"
 #include "ClientRound.h"
+#include "ConversationServices.h"
 #include "DatasetBuilder.h"
+#include "DatasetServices.h"
 #include "HostBridge.h"
 #include "OwnerOnlyPropertiesFile.h"
 #include "SettingsRing.h"
@@ -37,6 +39,8 @@ namespace ry
     runs on the message thread. Request callbacks and posted calls hold only weak
     references and do nothing once the server is gone. */
 class RyAssistantServer : public AssistantServer,
+                          public ConversationServices,
+                          public DatasetServices,
                           public ClientConversation::Listener,
                           public Auth::Listener,
                           public juce::AsyncUpdater,
@@ -112,8 +116,8 @@ public:
 
     /** Adds or removes a model object with a request in flight; tells the listeners
         when the set changes. */
-    void enterActivity (void* object);
-    void leaveActivity (void* object);
+    void enterActivity (void* object) override;
+    void leaveActivity (void* object) override;
     bool isBusy() const { return ! activity.empty(); }
 
     // Account data and the conversation list
@@ -137,19 +141,24 @@ public:
     void postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
                            std::function<void()> onPosted);
     void redoLastPrompt (std::shared_ptr<ClientConversation> conversation);
-    std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch);
+    std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch) override;
     void fetchRound (std::shared_ptr<ClientRound> round);
-    void storeRound (std::shared_ptr<ClientRound> round);
+    void storeRound (std::shared_ptr<ClientRound> round) override;
 
     /** The host bridge's reader, for conversations and the dataset builder. */
-    juce::var getHostSettings() { return host.getSettings(); }
+    juce::var getHostSettings() override { return host.getSettings(); }
+
+    // The dataset wizard's upload, generation mark and way out
+    void uploadDataset (const juce::String& name, const juce::String& description, const juce::var& examples,
+                        std::function<void (std::shared_ptr<Dataset>)> onSuccess, ErrorCallback onError) override;
+    void setGeneratingExamples (bool generating) override { generatingExamples = generating; }
+    void showChatPage() override { setPage (Page::chat); }
 
     /** Applies settings to the host. Settings that did not come from the host itself
         are first reduced to what the schema admits (see filterSettingsBySchema); what
         is dropped is logged by key, never by value. */
     void setHostSettings (const juce::var& settings, bool isNewConversation, bool fromHost);
 
-    RyApi& api;
     std::shared_ptr<RyApi> apiOwner;
     juce::String productId;
     juce::String datasetOwnerUserId;

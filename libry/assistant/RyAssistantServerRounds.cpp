@@ -20,7 +20,7 @@ void withBoth (const std::weak_ptr<RyAssistantServer>& weakServer, const std::we
 
 struct PostChoices
 {
-    AssistantServer::Verbosity verbosity;
+    Verbosity verbosity;
     std::optional<int> orchestratorModelId, workerModelId, descriptionModelId;
 };
 } // namespace

@@ -363,7 +363,7 @@ void AssistantWindow::handleMenuResult (int result, bool hadSession)
 
         if (index >= 0 && index < 3)
         {
-            server.verbosity = (AssistantServer::Verbosity) index;
+            server.verbosity = (Verbosity) index;
             server.properties.setValue ("last_saved_verbosity_level", names[index]);
         }
 

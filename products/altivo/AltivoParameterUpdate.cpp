@@ -129,7 +129,9 @@ void AltivoProcessor::updateTransientWindow (bool forced) noexcept
 
     // 100^(x - 1): unity at 100 %, -20 dB at 50 %, -40 dB at 0 %.
     const float x = transientEmphasisParameter->getPlainValue() * 0.01f;
-    s.transientEmphasisGain.staged.store (emphasisOn ? std::exp2 (x * 6.643856f - 6.643856f) : 0.0f, std::memory_order_relaxed);
+    s.transientEmphasisGain.staged.store (
+        emphasisOn ? std::exp2 (x * OrvaneDecibels::log2OfHundred - OrvaneDecibels::log2OfHundred) : 0.0f,
+        std::memory_order_relaxed);
     s.transientFactorLimit.staged.store (emphasisOn ? 4.0f : 1.0f, std::memory_order_relaxed);
     s.transientThreshold.staged.store (1.2589254f, std::memory_order_relaxed);
 

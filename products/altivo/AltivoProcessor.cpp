@@ -1,7 +1,6 @@
 #include "AltivoProcessor.h"
 
 #include "AltivoIds.h"
-#include "editor/AltivoEditor.h"
 
 #include "core/processor/OrvaneIdentifiers.h"
 #include "core/processor/ProductIdentity.h"
@@ -72,11 +71,6 @@ void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     const int latency = engines.getManager().getLatencySamples();
     if (latency != getLatencySamples())
         setLatencySamples (latency);
-}
-
-juce::AudioProcessorEditor* AltivoProcessor::createEditor()
-{
-    return new AltivoEditor (*this);
 }
 
 DisplayChannelMutableBase* AltivoProcessor::getDisplayChannel (int index)

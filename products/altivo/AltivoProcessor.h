@@ -32,7 +32,8 @@ public:
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
 
-    /** The limiter's own editor. Message thread. */
+    /** The limiter's own editor (editor/AltivoEditor.h), opened by the definition the
+        build generates. Message thread. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 

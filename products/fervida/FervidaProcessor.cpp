@@ -1,7 +1,5 @@
 #include "FervidaProcessor.h"
 
-#include "editor/FervidaEditor.h"
-
 #include "core/processor/OrvaneIdentifiers.h"
 #include "core/processor/OrvaneProcessingEntry.h"
 #include "core/processor/ProductIdentity.h"
@@ -70,11 +68,6 @@ void FervidaProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, b
         channels[c] = buffer.getWritePointer (c);
     InputSampleGuard::sanitise (channels, usedChannels, numSamples);
     engine.process (channels, 0, numSamples, usedChannels, nullptr, 0);
-}
-
-juce::AudioProcessorEditor* FervidaProcessor::createEditor()
-{
-    return new FervidaEditor (*this);
 }
 
 DisplayChannelMutableBase* FervidaProcessor::getDisplayChannel (int index)

@@ -28,7 +28,8 @@ public:
     using OrvaneAudioProcessor::processBlock;
     using OrvaneAudioProcessor::processBlockBypassed;
 
-    /** The saturator's own editor. Message thread. */
+    /** The saturator's own editor (editor/FervidaEditor.h), opened by the definition the
+        build generates. Message thread. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 

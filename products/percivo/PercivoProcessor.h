@@ -38,7 +38,8 @@ public:
         return getDisplayChannel (displayChannelIndex (first, offset));
     }
 
-    /** The transient shaper's own editor. Message thread. */
+    /** The transient shaper's own editor (editor/PercivoEditor.h), opened by the definition the
+        build generates. Message thread. */
     juce::AudioProcessorEditor* createEditor() override;
 
     //==============================================================================

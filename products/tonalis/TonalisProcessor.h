@@ -35,7 +35,8 @@ public:
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    /** The equaliser's own editor (editor/TonalisEditor.cpp). Message thread. */
+    /** The equaliser's own editor (editor/TonalisEditor.h), opened by the definition the
+        build generates. Message thread. */
     juce::AudioProcessorEditor* createEditor() override;
 
     /** Meter channel by index: 0–7 the level pairs (input peak, output peak, input RMS,

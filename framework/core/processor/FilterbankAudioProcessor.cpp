@@ -45,8 +45,8 @@ void FilterbankAudioProcessor::createBandParameters (int defaultNumBands, const 
     for (int n = 1; n <= maxBands; ++n)
         counts.add (juce::String (n) + " Band");
 
-    numFiltersParameter =
-        new OrvaneParameterChoice ({ "numfilters", 1 }, countName, counts, juce::jlimit (1, maxBands, defaultNumBands) - 1);
+    numFiltersParameter = new OrvaneParameterChoice ({ OrvaneIds::bandCount, 1 }, countName, counts,
+                                                     juce::jlimit (1, maxBands, defaultNumBands) - 1);
 
     // Identifiers count bands from 0, names from 1. Each centre is chained to the one
     // below it so the list stays ascending.
@@ -55,10 +55,11 @@ void FilterbankAudioProcessor::createBandParameters (int defaultNumBands, const 
     {
         const auto index = juce::String (i);
         const auto number = juce::String (i + 1);
-        previous = new OrvaneParameterOrderedListFloat ({ "bandcenterfreq" + index, 1 }, centreNamePrefix + number, 0.0f,
-                                                        maxCentreHz, getDefaultCentreFrequency (i), "Hz", false, previous);
+        previous = new OrvaneParameterOrderedListFloat ({ OrvaneIds::bandCentrePrefix + index, 1 }, centreNamePrefix + number,
+                                                        0.0f, maxCentreHz, getDefaultCentreFrequency (i), "Hz", false, previous);
         centreParameters[(size_t) i] = previous;
-        soloParameters[(size_t) i] = new OrvaneParameterBool ({ "bandsolo" + index, 1 }, soloNamePrefix + number, false);
+        soloParameters[(size_t) i] =
+            new OrvaneParameterBool ({ OrvaneIds::bandSoloPrefix + index, 1 }, soloNamePrefix + number, false);
     }
 }
 

@@ -40,6 +40,12 @@ inline constexpr const char* colourScheme = "colorscheme";
 inline constexpr const char* uiScale = "uiscale";
 inline constexpr const char* legacyMeters = "meters";
 
+// The filter-bank layer's parameters; the band ones are followed by the band index
+// counted from 0.
+inline constexpr const char* bandCount = "numfilters";
+inline constexpr const char* bandCentrePrefix = "bandcenterfreq";
+inline constexpr const char* bandSoloPrefix = "bandsolo";
+
 // Action messages the processor sends on its own broadcaster.
 inline constexpr const char* processorStateRestored = "processor_state_restored";
 inline constexpr const char* colourSchemeChanged = "color_scheme_changed";

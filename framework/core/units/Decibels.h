@@ -10,6 +10,9 @@ namespace OrvaneDecibels
 /** log2 (10), as the gain laws round it. */
 inline constexpr float log2OfTen = 3.321928f;
 
+/** log2 (100): 100^x as 2^(x × log2OfHundred). */
+inline constexpr float log2OfHundred = 6.643856f;
+
 /** log2 (10) / 20: the power of two one decibel of level is worth. */
 inline constexpr float log2GainPerDecibel = 0.1660964f;
 

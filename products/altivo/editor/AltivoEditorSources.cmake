@@ -13,7 +13,6 @@ set(ALTIVO_EDITOR_PAGE_SOURCES
 
 # The editor and its main page.
 set(ALTIVO_EDITOR_SHELL_SOURCES
-    editor/AltivoEditor.cpp
     editor/AltivoWideLogo.cpp
     editor/AltivoMainLayout.cpp
     editor/AltivoMainPage.cpp

@@ -1,18 +1,10 @@
 #include "AltivoAlgorithm.h"
-#include "AltivoMeterStage.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-/** One-pole coefficient of a follower time: about exp(-2.2 / (t × rate)), never
-    faster than one sample. */
-float ballisticCoefficient (float seconds, float sampleRate) noexcept
-{
-    return BandBallistics<4>::coefficientFor (seconds, sampleRate);
-}
-
 /** The input sample as the engine takes it in: non-finite values become silence and
     magnitudes are held within 2^16 (about +96 dBFS). */
 float sanitisedInput (float x) noexcept
@@ -48,26 +40,11 @@ template <typename Ballistics> void clearBallistics (Ballistics& b) noexcept
 }
 } // namespace
 
-template <int C, int N>
-void AltivoAlgorithm<C, N>::ChannelBallistics::set (float attackSeconds, float releaseSeconds, float rate) noexcept
-{
-    attackCoefficient.fill (ballisticCoefficient (attackSeconds, rate));
-    releaseCoefficient.fill (ballisticCoefficient (releaseSeconds, rate));
-}
-
 //==============================================================================
 template <int C, int N> AltivoAlgorithm<C, N>::AltivoAlgorithm (AltivoSharedState& state) : sharedState (state)
 {
     for (auto& row : bandWeights)
         row.fill (1.0f);
-
-    for (auto* meter : { &inputPeakMeter, &outputPeakMeter, &inputRmsMeter, &outputRmsMeter })
-        meter->set (0.001f, 0.01f, sampleRate);
-    for (auto* follower : { &inputLevelFollower, &outputLevelFollower })
-    {
-        follower->attackCoefficient = ballisticCoefficient (follower->attackTime, sampleRate);
-        follower->releaseCoefficient = ballisticCoefficient (follower->releaseTime, sampleRate);
-    }
 
     clipperShapes.build();
 
@@ -143,19 +120,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     detectorLatency = detectorLength;
     latencySamples = detectorLatency + detailBankLatency + mainBankLatency + lookAheadSamples - 1;
 
-    for (auto* follower : { &inputLevelFollower, &outputLevelFollower })
-    {
-        follower->attackTime = 0.0f;
-        follower->releaseTime = 0.1f;
-        follower->sampleRate = newSampleRate;
-        follower->attackCoefficient = 2.0667781e-31f;
-        follower->releaseCoefficient = fastExp2 (-3.1739292f / std::max (0.1f * newSampleRate, 0.001f));
-    }
-
-    inputPeakMeter.set (1e-6f, 0.3f, newSampleRate);
-    outputPeakMeter.set (1e-6f, 0.3f, newSampleRate);
-    inputRmsMeter.set (1.0f, 1.0f, newSampleRate);
-    outputRmsMeter.set (1.0f, 1.0f, newSampleRate);
+    meters.prepare (newSampleRate);
 
     const int lineLength = delayRingSize (latencySamples);
     dryDelay.resize (lineLength, Frame {});
@@ -186,9 +151,6 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
 
     setBallistics (adaptiveFastBallistics, newSampleRate, 0.0005f, 0.2f);
     setBallistics (adaptiveSlowBallistics, newSampleRate, 0.2f, 0.2f);
-    setBallistics (bandInputHold, newSampleRate, 1e-6f, 0.3f);
-    setBallistics (bandOutputHold, newSampleRate, 1e-6f, 0.3f);
-    setBallistics (bandReductionHold, newSampleRate, 1e-6f, 0.3f);
     setBallistics (bandPeakHold, newSampleRate, 1e-6f, 0.4f);
 
     if (takeBandLayout (true))
@@ -245,8 +207,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
     restartBank (filterBank);
     restartBank (detailBank);
 
-    for (auto* meter : { &inputPeakMeter, &outputPeakMeter, &inputRmsMeter, &outputRmsMeter })
-        meter->clear();
+    meters.reset();
 
     inputDelay.restart();
     dryDelay.restart();
@@ -256,8 +217,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
     clipGainDelay.restart();
     preClipDelay.restart();
 
-    for (auto* b :
-         { &adaptiveFastBallistics, &adaptiveSlowBallistics, &bandInputHold, &bandOutputHold, &bandReductionHold, &bandPeakHold })
+    for (auto* b : { &adaptiveFastBallistics, &adaptiveSlowBallistics, &bandPeakHold })
         clearBallistics (*b);
 
     bandGainDelays.restart();
@@ -385,7 +345,7 @@ void AltivoAlgorithm<C, N>::process (float** channels, int start, int numSamples
     // Never touch more channel buffers than the host handed over.
     const int numIo = std::clamp (numChannelsIn, 0, numChannels);
     processSamples (channels, numIo, std::max (start, 0), numSamples);
-    handOverMeters();
+    meters.handOver (numBands, numChannels);
 }
 
 template <int C, int N> void AltivoAlgorithm<C, N>::processSamples (float** channels, int numIo, int from, int end) noexcept
@@ -409,7 +369,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::processSample (float** chann
     const float noise = sharedState.ditherActive ? dither.next() : 0.0f;
     const Frame clipped = clipperStage (sum);
     outputStage (clipped, noise, channels, numIo, i);
-    endMeterSample();
+    meters.endSample (numBands, numChannels);
 }
 
 //==============================================================================
@@ -506,7 +466,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
 
     if (! s.transientEmphasisActive)
     {
-        meterTransients();
+        meters.transients (bandPeakHold.peak, block.solo);
         return;
     }
 
@@ -571,7 +531,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
         float& held = bandPeakHold.peak[b];
         held = std::max (factor, held * bandPeakHold.releaseCoefficient[b]);
     }
-    meterTransients();
+    meters.transients (bandPeakHold.peak, block.solo);
 }
 
 template <int C, int N>
@@ -608,7 +568,7 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
         lookAheadGain[b] = 1.0f / y;
     }
 
-    meterBands (attenuation, lookAheadGain, drive);
+    meters.bands (attenuation, lookAheadGain, drive, block.solo, block.eq, numBands, bandLevelDelay, lookAheadSamples);
 
     const int d = std::max (lookAheadSamples - 1, 0);
     const float fade = bandSignalDelay.advanceGate (d);
@@ -685,7 +645,7 @@ template <int C, int N> typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C,
     for (int c = 0; c < 2; ++c)
     {
         y[(size_t) c] = delayed[(size_t) c] * gain[(size_t) c];
-        meterCurve (c, delayed[(size_t) c], y[(size_t) c]);
+        meters.curve (c, delayed[(size_t) c], y[(size_t) c]);
     }
     return y;
 }
@@ -768,7 +728,7 @@ void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** ch
 
     for (int c = 0; c < numIo; ++c)
         channels[c][i] = out[(size_t) c];
-    meterLevels (meter, outputGain);
+    meters.levels (inputDelay.read (mainBankLatency + detailBankLatency + lookAheadSamples), meter, outputGain);
 }
 
 template class AltivoAlgorithm<2, 4>;

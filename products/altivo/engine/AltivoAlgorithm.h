@@ -1,18 +1,16 @@
 #pragma once
 
 #include "AltivoDither.h"
+#include "AltivoMeterStage.h"
 #include "AltivoSharedState.h"
 #include "BandGainDelay.h"
 #include "KneeGain.h"
 #include "LaneSums.h"
 #include "dsp/filterbank/CpuTargetClones.h"
-#include "PeakFollower.h"
 #include "SampleRing.h"
 #include "TruePeakDetector.h"
 
 #include "core/algorithm/OrvaneAlgorithm.h"
-#include "core/meters/BandMeterBatch.h"
-#include "core/meters/ChannelMeterBatch.h"
 #include "dsp/filterbank/BandLookAheadEnvelope.h"
 #include "dsp/filterbank/ClipperShapeTable.h"
 #include "dsp/filterbank/FadeInDelayLine.h"
@@ -99,17 +97,6 @@ private:
     using BandArray = std::array<float, (size_t) N>;
     using BandSignals = std::array<float, (size_t) (2 * N)>;
 
-    // Two-lane followers for the level meters.
-    struct ChannelBallistics
-    {
-        Frame smoothed {};
-        Frame held {};
-        Frame attackCoefficient {};
-        Frame releaseCoefficient {};
-        void set (float attackSeconds, float releaseSeconds, float sampleRate) noexcept;
-        void clear() noexcept { smoothed = held = Frame {}; }
-    };
-
     struct BlockValues
     {
         BandArray solo {};
@@ -150,16 +137,6 @@ private:
     float detectTruePeak (const float* frame) noexcept;
     template <typename Detector> float detectTruePeakWith (Detector& detector, const float* frame) noexcept;
 
-    // Meters (AltivoMeterStage.h): values per sample into the batches below, handed
-    // to the shared state's channels when a batch is full and at the end of a block.
-    void meterTransients() noexcept;
-    void bandInputMeter (BandArray& levels, BandArray& inputMeter) noexcept;
-    void meterBands (const BandArray& attenuation, const BandArray& lookAheadGain, float drive) noexcept;
-    void meterCurve (int channel, float in, float out) noexcept;
-    void meterLevels (const Frame& meter, float outputGain) noexcept;
-    void endMeterSample() noexcept;
-    void handOverMeters() noexcept;
-
     AltivoSharedState& sharedState;
     int latencySamples = 0;
     int detectorLatency = 0;
@@ -176,12 +153,9 @@ private:
     std::array<BandArray, 2> bandWeights;
     std::array<float, 8> detailWeights { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f };
 
-    ChannelBallistics inputPeakMeter, outputPeakMeter, inputRmsMeter, outputRmsMeter;
-    PeakFollower inputLevelFollower, outputLevelFollower;
-
     BandLookAheadEnvelope<N> bandEnvelope;
     BandBallistics<N> adaptiveFastBallistics, adaptiveSlowBallistics;
-    BandBallistics<N> bandInputHold, bandOutputHold, bandReductionHold, bandPeakHold;
+    BandBallistics<N> bandPeakHold;
 
     ClipperShapeTable clipperShapes;
     // The knees on the drive's and the clipper's shapes, kept so a steady shape is
@@ -233,40 +207,9 @@ private:
     // is awaited.
     bool awaitingDesign = false;
 
-    // The band meters' values, handed to the shared state's channels in runs.
-    enum BandMeter
-    {
-        transientMeterValues,
-        gainMeterValues,
-        reductionMeterValues,
-        inputMeterValues,
-        outputMeterValues,
-        numBandMeters
-    };
-    BandMeterBatch<numBandMeters, N> bandMeters;
-
-    // The single channels' values, handed over with the band meters.
-    enum Level
-    {
-        inputPeakLevel,
-        inputMeanSquareLevel = inputPeakLevel + 2,
-        outputPeakLevel = inputMeanSquareLevel + 2,
-        outputMeanSquareLevel = outputPeakLevel + 2,
-        gainReductionLevel = outputMeanSquareLevel + 2,
-        inputPeakHistoryLevel,
-        inputOverCeilingHistoryLevel,
-        outputPeakHistoryLevel,
-        numLevels
-    };
-    ChannelMeterBatch<numLevels> levelMeters;
-    // The curve meters take both channels' values of a sample in turn.
-    enum CurveLevel
-    {
-        curveInputLevel,
-        curveOutputLevel,
-        numCurveLevels
-    };
-    ChannelMeterBatch<numCurveLevels, 2> curveMeters;
+    // Values per sample into the meters' batches, handed to the shared state's
+    // channels when a batch is full and at the end of a block.
+    AltivoMeterStage<N> meters { sharedState };
 
     // Per-sample scratch shared between stages.
     BandArray bandLevels {};

@@ -1,21 +1,11 @@
 #pragma once
 
-#include <editor/OrvaneAudioProcessorEditor.h>
-#include <presets_ui/WithPresetBrowser.h>
+#include "FervidaMainPage.h"
+#include "FervidaProcessor.h"
+#include "FervidaSettingsPage.h"
 
-class FervidaProcessor;
+#include <presets_ui/ProductEditor.h>
 
-/** The saturator's editor: the shared shell with the preset browser, 767 × 672 at UI
-    scale 1, its main page and its settings page. Message thread. */
-class FervidaEditor : public WithPresetBrowser<OrvaneAudioProcessorEditor<FervidaProcessor>>
-{
-public:
-    static constexpr float designWidth = 767.0f;
-    static constexpr float designHeight = 672.0f;
-
-    explicit FervidaEditor (FervidaProcessor& processor);
-    ~FervidaEditor() override;
-
-    std::unique_ptr<OrvanePage> createMainPage (bool openGLPage) override;
-    std::unique_ptr<OrvanePage> createSettingsPage() override;
-};
+/** The saturator's editor: the shared shell with the preset browser around its main
+    page and its settings page, 767 × 672 at UI scale 1. Message thread. */
+using FervidaEditor = ProductEditor<FervidaProcessor, FervidaMainPage, FervidaSettingsPage>;

@@ -7,6 +7,4 @@ set(FERVIDA_EDITOR_SOURCES
     editor/ClipperParameterPage.cpp
     editor/FervidaMainLayout.cpp
     editor/FervidaMainPage.cpp
-    editor/FervidaTour.cpp
-    editor/FervidaSettingsPage.cpp
-    editor/FervidaEditor.cpp)
+    editor/FervidaTour.cpp)

@@ -1,20 +1,8 @@
 #pragma once
 
-#include <editor/settings/OrvaneSettingsPage.h>
+#include "FervidaLogo.h"
 
-class FervidaProcessor;
+#include <editor/settings/ProductSettingsPage.h>
 
-/** The saturator's settings page: the shared Info, Graphics and Presets sections,
-    stacked as every product's settings page is. What the buttons do is the shared
-    page's: UPDATE opens the update's follow-up address through UrlLauncher (http and
-    https only), RETRY checks again on the checker's own thread, SHOW and REVEAL open
-    the user guide and the presets folder, RUN asks the main page for the tour.
-    Message thread. */
-class FervidaSettingsPage : public OrvaneSettingsPage
-{
-public:
-    FervidaSettingsPage (FervidaProcessor& processor, ManagedTimerSource& timers);
-    ~FervidaSettingsPage() override;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FervidaSettingsPage)
-};
+/** The settings page: the shared sections with the product's mark. */
+using FervidaSettingsPage = ProductSettingsPage<FervidaLogo::svg, FervidaLogo::svgSize>;

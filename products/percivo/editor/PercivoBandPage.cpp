@@ -3,6 +3,8 @@
 #include "PercivoIds.h"
 #include "engine/PercivoDisplayChannel.h"
 
+#include <core/processor/OrvaneIdentifiers.h>
+
 #include <gui/OrvaneLookAndFeel.h>
 
 namespace PercivoBandPage
@@ -49,7 +51,7 @@ MultibandPageDescription make()
                       "Activates the Adaptive Length Algorithm",
                       "Tilts the TRANSIENT LENGTH toward the low or high frequencies",
                       0 };
-    d.bandCountId = "numfilters";
+    d.bandCountId = OrvaneIds::bandCount;
     d.title = "TRANSIENT EMPHASIS PER BAND";
     d.unitText = "dB";
     d.resetText = "RESET";

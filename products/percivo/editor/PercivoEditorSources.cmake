@@ -1,9 +1,7 @@
 # The transient shaper's editor, listed by file (products/percivo/CMakeLists.txt takes them).
 set(PERCIVO_EDITOR_SOURCES
-    editor/PercivoEditor.cpp
     editor/PercivoLogo.cpp
     editor/PercivoBandPage.cpp
     editor/PercivoMainLayout.cpp
     editor/PercivoMainPage.cpp
-    editor/PercivoTour.cpp
-    editor/PercivoSettingsPage.cpp)
+    editor/PercivoTour.cpp)

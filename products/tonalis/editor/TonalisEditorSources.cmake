@@ -1,11 +1,9 @@
 # The equaliser's editor, listed by file (products/tonalis/CMakeLists.txt takes them).
 set(TONALIS_EDITOR_SOURCES
-    editor/TonalisEditor.cpp
     editor/TonalisLogo.cpp
     editor/TonalisMainLayout.cpp
     editor/TonalisMainPage.cpp
     editor/TonalisTour.cpp
-    editor/TonalisSettingsPage.cpp
     editor/IntegratedGainPageLayout.cpp
     editor/IntegratedFilterbankGainPage.cpp
     editor/TonalisGainStrip.cpp)

@@ -1,6 +1,6 @@
-#include "../AssistantTestHost.h"
-#include "../RyHostSupport.h"
-#include "../RyTestSupport.h"
+#include "AssistantTestHost.h"
+#include "RyHostSupport.h"
+#include "RyTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include <AssistantWindowView.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../AssistantTestHost.h"
-#include "../RyTestSupport.h"
+#include "AssistantTestHost.h"
+#include "RyTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include <AssistantWindowView.h>

@@ -1,4 +1,4 @@
-#include "../RyTestSupport.h"
+#include "RyTestSupport.h"
 
 #include <TutorialManager.h>
 

@@ -1,6 +1,6 @@
 #include "WindowTestSupport.h"
 
-#include "../RyHostSupport.h"
+#include "RyHostSupport.h"
 
 #include <cstdlib>
 
