@@ -59,8 +59,11 @@ TEST (SettingsRing, HoldsTwoHundredFiftySixUnreadTextsAndDropsTheNext)
 }
 
 // Producers write at full rate while one reader drains: every accepted text arrives
-// once, whole, and in each producer's order; a refused one only when the ring was full.
-// Run under ThreadSanitizer in CI.
+// once, whole, and in each producer's order; a refused one never arrives. A producer
+// offers each text again until the ring takes it, so the run always passes through
+// full rings and drains, however the threads are scheduled (on a loaded machine the
+// producers can otherwise finish before the reader runs at all). Run under
+// ThreadSanitizer in CI.
 TEST (SettingsRing, ProducersAtFullRateLoseNothingTheyWereToldWasQueued)
 {
     ry::SettingsRing ring;
@@ -89,8 +92,12 @@ TEST (SettingsRing, ProducersAtFullRateLoseNothingTheyWereToldWasQueued)
     {
         producers.emplace_back ([&, p] {
             for (int seq = 0; seq < perProducer; ++seq)
-                if (ring.push (makeText (p, seq).c_str()))
-                    accepted[static_cast<size_t> (p)].push_back (seq);
+            {
+                const auto text = makeText (p, seq);
+                while (! ring.push (text.c_str()))
+                    std::this_thread::yield();
+                accepted[static_cast<size_t> (p)].push_back (seq);
+            }
 
             ++producersDone;
         });
@@ -120,7 +127,7 @@ TEST (SettingsRing, ProducersAtFullRateLoseNothingTheyWereToldWasQueued)
     drainOnce();
 
     EXPECT_EQ (torn, 0);
-    EXPECT_GT (accepted[0].size() + accepted[1].size() + accepted[2].size(), 256u);
+    EXPECT_EQ (accepted[0].size() + accepted[1].size() + accepted[2].size(), (size_t) (numProducers * perProducer));
     EXPECT_EQ (ring.numUnread(), 0u);
 
     for (int p = 0; p < numProducers; ++p)
