@@ -7,6 +7,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,6 +15,7 @@
 #include <regex>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,7 +67,10 @@ std::pair<double, double> figures (const std::string& out, const std::string& ro
 std::unique_ptr<juce::AudioFormatReader> readWav (const juce::File& file)
 {
     juce::WavAudioFormat wav;
-    return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (file.createInputStream().release(), true));
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return {};
+    return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (stream.release(), true));
 }
 
 class RenderTool : public ::testing::Test
@@ -117,7 +122,10 @@ pid_t endedProcess()
 juce::int64 framesOf (const juce::File& file)
 {
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return -1;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
     return reader == nullptr ? -1 : reader->lengthInSamples;
 }
 
@@ -163,8 +171,41 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
                     return i == 100 ? std::numeric_limits<double>::infinity() : 0.0; }
     }.write (scratch.getChildFile ("plus-inf.wav"));
 
+    // Headers as writers that stream, or that misreport, leave them; each holds the
+    // tone of in.wav (16-bit), so read as the common readers read it, it renders
+    // through a bypassed plug-in to exactly in.wav.
+    const auto writeVariant = [&] (const char* name, std::function<void (WavFixture&)> change) {
+        WavFixture variant { 48000.0, 2, second, false, -1, -1, tone };
+        change (variant);
+        variant.write (scratch.getChildFile (name));
+    };
+    writeVariant ("fmt-after-data.wav", [] (WavFixture& f) { f.formatAfterData = true; });
+    writeVariant ("data-size-0.wav", [] (WavFixture& f) { f.declaredDataBytes = 0; });
+    writeVariant ("data-size-ffffffff.wav", [] (WavFixture& f) { f.declaredDataBytes = 0xffffffff; });
+    writeVariant ("valid-bits-12.wav", [] (WavFixture& f) { f.declaredBits = 12; });
+    writeVariant ("empty-data.wav", [] (WavFixture& f) { f.frames = 0; });
+    writeVariant ("empty-data-then-list.wav", [] (WavFixture& f) {
+        f.frames = 0;
+        f.trailingChunks = std::string ("LIST\x04\0\0\0INFO", 12);
+    });
+    writeVariant ("channels-65535.wav", [] (WavFixture& f) { f.declaredChannels = 65535; });
+    const std::string longName = std::string (251, 'n') + ".wav"; // 255 bytes, the longest name a folder takes
+    ASSERT_TRUE (scratch.getChildFile ("outdir").createDirectory());
+    scratch.getChildFile ("in.wav").copyFileTo (scratch.getChildFile ("-in.wav"));
+
+    const std::vector<std::string> bypassed { "--set", "bypass=On" };
+    const auto rendersTheInput = [] (const RunResult&, const juce::File& dir) {
+        EXPECT_EQ (framesOf (dir.getChildFile ("out.wav")), 48000);
+        const auto same = run (tool, { "--compare", "in.wav", "out.wav" }, RunSettings { dir, {}, -1, false });
+        EXPECT_EQ (same.exitCode, 0) << same.out << same.err;
+    };
+
+    // A temporary file is stale when no render holds its lock, whatever its process
+    // number: the live one here names a process that does not exist in this PID
+    // namespace (as a render in a container shows), and this test holds its lock.
     const auto deadTemporary = ".out.wav.orvane-render-" + std::to_string (endedProcess()) + "-a1b2c3";
-    const auto liveTemporary = ".out.wav.orvane-render-" + std::to_string (::getpid()) + "-a1b2c3";
+    const auto liveTemporary = ".out.wav.orvane-render-" + std::to_string (endedProcess()) + "-d4e5f6";
+    int liveLock = -1;
 
     const std::vector<std::string> plugin { "--plugin", vst3 };
     const auto channelsOf = [] (const juce::File& f) {
@@ -299,14 +340,113 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           { "out.wav", deadTemporary },
           -1,
           false,
-          [&] (const RunResult&, const juce::File& dir) {
+          [&] (const RunResult& r, const juce::File& dir) {
               EXPECT_FALSE (dir.getChildFile (deadTemporary).exists());
               EXPECT_TRUE (dir.getChildFile (liveTemporary).exists());
+              EXPECT_EQ (r.err.find (liveTemporary), std::string::npos) << r.err;
+              ::close (liveLock);
+              dir.getChildFile (liveTemporary).deleteFile();
           },
           [&] (const juce::File& dir) {
               dir.getChildFile (deadTemporary).replaceWithText ("left by a killed render");
               dir.getChildFile (liveTemporary).replaceWithText ("being written by a running render");
+              liveLock = ::open (dir.getChildFile (liveTemporary).getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+              ASSERT_EQ (::flock (liveLock, LOCK_EX), 0);
           } },
+        { "fmt chunk after the data chunk",
+          plugin + std::vector<std::string> { "fmt-after-data.wav", "--out", "out.wav" } + bypassed,
+          0,
+          {},
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
+        { "data size 0 with the audio after it",
+          plugin + std::vector<std::string> { "data-size-0.wav", "--out", "out.wav" } + bypassed,
+          0,
+          { "data chunk gives no size (0,", "48000 frames (1.000 s) up to the end of the file were read" },
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
+        { "data size 0xFFFFFFFF",
+          plugin + std::vector<std::string> { "data-size-ffffffff.wav", "--out", "out.wav" } + bypassed,
+          0,
+          { "data chunk gives no size (0xFFFFFFFF", "up to the end of the file were read" },
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
+        { "12 valid bits in 16-bit words",
+          plugin + std::vector<std::string> { "valid-bits-12.wav", "--out", "out.wav" } + bypassed,
+          0,
+          { "12 bits per sample", "read as 16-bit words" },
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
+        { "empty data chunk",
+          plugin + std::vector<std::string> { "empty-data.wav", "--out", "out.wav" },
+          1,
+          { "data chunk holds no audio (0 bytes", "nothing was rendered" } },
+        { "empty data chunk before a LIST chunk",
+          plugin + std::vector<std::string> { "empty-data-then-list.wav", "--out", "out.wav" },
+          1,
+          { "data chunk holds no audio (0 bytes", "nothing was rendered" } },
+        { "65535 channels claimed",
+          plugin + std::vector<std::string> { "channels-65535.wav", "--out", "out.wav" },
+          1,
+          { "says it has 65535 channels; the tool reads up to 1024" } },
+        { "output name of 255 bytes",
+          plugin + std::vector<std::string> { "in.wav", "--out", longName },
+          0,
+          {},
+          { longName },
+          { longName },
+          -1,
+          false,
+          [&] (const RunResult&, const juce::File& dir) {
+              EXPECT_EQ (framesOf (dir.getChildFile (longName)), second);
+              dir.getChildFile (longName).deleteFile();
+          } },
+        { "output folder with a trailing slash takes the default name",
+          plugin + std::vector<std::string> { "in.wav", "--out", "outdir/" },
+          0,
+          {},
+          { "outdir/in-rendered.wav" },
+          { "outdir/in-rendered.wav" },
+          -1,
+          false,
+          [&] (const RunResult&, const juce::File& dir) {
+              EXPECT_EQ (framesOf (dir.getChildFile ("outdir/in-rendered.wav")), second);
+              EXPECT_FALSE (dir.getChildFile ("outdir").existsAsFile());
+              dir.getChildFile ("outdir/in-rendered.wav").deleteFile();
+          } },
+        { "output folder with a trailing slash that does not exist",
+          plugin + std::vector<std::string> { "in.wav", "--out", "newdir/" },
+          2,
+          { "names a folder", "there is no such folder" } },
+        { "output - (standard output)",
+          plugin + std::vector<std::string> { "in.wav", "--out", "-" },
+          2,
+          { "--out - would write to standard output", "./-" } },
+        { "input - (standard input)",
+          plugin + std::vector<std::string> { "-", "--out", "out.wav" },
+          2,
+          { "would read standard input", "./-" } },
+        { "-- ends the options",
+          plugin + bypassed + std::vector<std::string> { "--out", "out.wav", "--", "-in.wav" },
+          0,
+          {},
+          { "-in.wav (1.00 s" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
         { "unknown parameter",
           plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "celing2=-1" },
           2,
@@ -451,8 +591,8 @@ TEST_F (RenderTool, ListsAndSetsParametersTheSameThroughVst3AndLv2)
           vst3,
           lv2,
           { "--set", "speed=3", "--set", "ceiling2=-3", "--set", "outcontrolselector=manual", "--set", "outputlevel2=-2" },
-          { "ceiling2                      Ceiling", "speed", "0.00 to 10.00 mS", "Off | 24 bit | 20 bit | 16 bit" },
-          { "Set speed (Speed) to 3.00 mS", "Set ceiling2 (Ceiling) to -3.00 dB",
+          { "ceiling2                      Ceiling", "speed", "0.00 to 10.00 ms", "Off | 24 bit | 20 bit | 16 bit" },
+          { "Set speed (Speed) to 3.00 ms", "Set ceiling2 (Ceiling) to -3.00 dB",
             "Set outcontrolselector (Output Level Control Select) to Manual", "Set outputlevel2 (Output Level) to -2.00 dB" } },
         { "Tonalis",
           tonalisVst3,
