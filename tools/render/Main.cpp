@@ -45,6 +45,10 @@ int main (int argc, char** argv)
     for (const char* setting : { "ORVANE_UPDATE_URL", "ORVANE_UPDATE_FALLBACK_URL" })
         ::setenv (setting, RenderJob::updateCheckOff, 1);
 
+    // GLib's settings, which libraries a plug-in loads may read, would otherwise
+    // write a cache into the home folder (~/.cache/dconf) during a render.
+    ::setenv ("GSETTINGS_BACKEND", "memory", 0);
+
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     RenderOptions options;

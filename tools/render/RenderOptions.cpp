@@ -55,9 +55,10 @@ the tolerance (default -120 dBFS) or when their lengths, channel counts or
 sample rates differ.
 
 Exit status: 0 rendered (or listed, compared within the tolerance); 1 failed
-(an input that cannot be read, a failed write, a plug-in that does not load,
-a comparison above the tolerance); 2 refused (a bad option or value, an output
-that would replace an input or something not a regular file, an input the
+(an input that cannot be read or holds no audio, a failed write, a plug-in that
+does not load or ends the process itself, a comparison above the tolerance);
+2 refused (a bad option or value, an output that would replace an input,
+something not a regular file or a file you may not write to, an input the
 plug-in cannot take).
 )";
 }

@@ -685,17 +685,31 @@ TEST_F (RenderTool, TheNextRenderRemovesWhatAKilledRenderLeftBehind)
         for (auto& [path, description] : snapshot (scratch))
             if (path.rfind (temporaryPrefix, 0) == 0 && description.find ("size 0 ") == std::string::npos)
                 temporary = path;
+    if (temporary.empty())
+    {
+        ::kill (pid, SIGKILL);
+        ::waitpid (pid, nullptr, 0);
+        FAIL() << "the render never started writing";
+    }
+
+    // While it runs, another render into the folder leaves its temporary file alone.
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("short.wav"));
+    const auto beside = run (tool, { "--plugin", vst3, "short.wav", "--out", "beside.wav" }, settings);
+    EXPECT_EQ (beside.exitCode, 0) << beside.err;
+    EXPECT_EQ (beside.err.find ("removed "), std::string::npos) << beside.err;
+    EXPECT_TRUE (snapshot (scratch).count (temporary));
+    scratch.getChildFile ("beside.wav").deleteFile();
+
     ::kill (pid, SIGKILL);
     ::waitpid (pid, nullptr, 0);
-    ASSERT_FALSE (temporary.empty()) << "the render never started writing";
 
     // Killed: the temporary file stays, the earlier output is as it was.
     auto left = snapshot (scratch);
     EXPECT_TRUE (left.count (temporary));
     left.erase (temporary);
+    left.erase ("short.wav");
     EXPECT_EQ (before, left);
 
-    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("short.wav"));
     const auto result = run (tool, { "--plugin", vst3, "short.wav", "--out", "other.wav" }, settings);
     EXPECT_EQ (result.exitCode, 0) << result.err;
     EXPECT_NE (result.err.find ("removed " + scratch.getChildFile (temporary).getFullPathName().toStdString()), std::string::npos)
@@ -840,6 +854,110 @@ TEST_F (RenderTool, TruePeakOfFullBandMaterialIsCloseToTheIdealReconstruction)
         const auto result = run (tool, { "--plugin", vst3, "noise.wav", "--out", "out.wav" }, settings);
         ASSERT_EQ (result.exitCode, 0) << result.err;
         EXPECT_NEAR (figures (result.out, "true peak").first, 20.0 * std::log10 (ideal), 0.25);
+    }
+}
+} // namespace
+
+namespace
+{
+// A plug-in that ends the process with success while it loads leaves nothing
+// rendered: the tool says so and fails, and no temporary file is left.
+TEST_F (RenderTool, APlugInThatExitsWhileLoadingFailsTheRun)
+{
+    const auto binary = scratch.getChildFile ("Quitter.vst3/Contents/x86_64-linux/Quitter.so");
+    ASSERT_TRUE (binary.getParentDirectory().createDirectory());
+    ASSERT_TRUE (juce::File (EXIT_ON_LOAD_MODULE).copyFileTo (binary));
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("in.wav"));
+    const auto before = snapshot (scratch);
+
+    for (const auto& args : { std::vector<std::string> { "--plugin", "Quitter.vst3", "in.wav", "--out", "out.wav" },
+                              std::vector<std::string> { "--plugin", "Quitter.vst3", "--list" } })
+    {
+        SCOPED_TRACE (args.back());
+        const auto result = run (tool, args, settings);
+        EXPECT_EQ (result.exitCode, 1) << result.out << result.err;
+        EXPECT_NE (result.err.find ("exit() called"), std::string::npos) << result.err;
+        EXPECT_EQ (snapshot (scratch), before);
+    }
+}
+
+// In a folder everyone may write to (no sticky bit), a rename could replace anyone's
+// file; like cp, the tool replaces only a file the user may write to.
+TEST_F (RenderTool, ReplacesNoFileTheUserMayNotWriteToEvenWhereTheFolderAllowsIt)
+{
+    // As root, the render runs as another user, for whom the file is someone else's.
+    auto asUser = settings;
+    asUser.userId = ::getuid() == 0 ? 65534 : -1;
+    ASSERT_EQ (::chmod (scratch.getFullPathName().toRawUTF8(), 0777), 0);
+    ASSERT_EQ (::chmod (home.getFullPathName().toRawUTF8(), 0777), 0);
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("in.wav"));
+    const auto out = scratch.getChildFile ("out.wav");
+
+    struct Case
+    {
+        mode_t mode;
+        int exitCode;
+    };
+    for (const auto& c : { Case { 0444, 2 }, Case { 0666, 0 } })
+    {
+        SCOPED_TRACE (c.mode);
+        ASSERT_TRUE (out.replaceWithText ("a file of another user's"));
+        ASSERT_EQ (::chmod (out.getFullPathName().toRawUTF8(), c.mode), 0);
+        const auto before = snapshot (scratch);
+
+        const auto result = run (tool, { "--plugin", vst3, "in.wav", "--out", "out.wav" }, asUser);
+        EXPECT_EQ (result.exitCode, c.exitCode) << result.err;
+        if (c.exitCode != 0)
+        {
+            EXPECT_NE (result.err.find ("you may not write to it"), std::string::npos) << result.err;
+            EXPECT_EQ (snapshot (scratch), before);
+        }
+        else
+            EXPECT_EQ (framesOf (out), 4800);
+    }
+}
+
+// Naming an LV2 bundle reads that bundle only: a broken one beside it is not parsed,
+// so its errors do not appear.
+TEST_F (RenderTool, ReadsANamedLv2BundleWithoutItsSiblings)
+{
+    const auto folder = scratch.getChildFile ("plugins");
+    ASSERT_TRUE (folder.getChildFile ("Broken.lv2").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Broken.lv2/manifest.ttl").replaceWithText ("not a turtle file @@@\n"));
+    ASSERT_TRUE (juce::File (lv2).createSymbolicLink (folder.getChildFile ("Altivo.lv2"), false));
+
+    const auto result = run (tool, { "--list", "--plugin", "plugins/Altivo.lv2" }, settings);
+    EXPECT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_NE (result.out.find ("ceiling2"), std::string::npos);
+    EXPECT_EQ (result.err.find ("Broken"), std::string::npos) << result.err;
+}
+
+// A home folder that does not exist gets the plug-in's preset folders, as the README
+// lists them, and nothing else.
+TEST_F (RenderTool, AMissingHomeGetsOnlyThePresetFolders)
+{
+    ASSERT_TRUE (home.deleteRecursively());
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("in.wav"));
+    auto withoutRuntimeFolder = settings;
+    withoutRuntimeFolder.environment.push_back (
+        { "XDG_RUNTIME_DIR", home.getChildFile ("no-runtime").getFullPathName().toStdString() });
+
+    for (const auto& bundle : { vst3, lv2 })
+    {
+        SCOPED_TRACE (bundle);
+        home.deleteRecursively();
+        const auto result = run (tool, { "--plugin", bundle, "in.wav", "--out", "out.wav" }, withoutRuntimeFolder);
+        EXPECT_EQ (result.exitCode, 0) << result.err;
+        std::vector<std::string> created;
+        for (auto& [path, description] : snapshot (home))
+            created.push_back (path);
+        const std::vector<std::string> listed { "Music",
+                                                "Music/Orvane Audio",
+                                                "Music/Orvane Audio/Altivo",
+                                                "Music/Orvane Audio/Altivo/Presets",
+                                                "Music/Orvane Audio/Altivo/Presets/.cache",
+                                                "Music/Orvane Audio/Altivo/Presets/.favorites" };
+        EXPECT_EQ (created, listed);
     }
 }
 } // namespace
