@@ -167,9 +167,15 @@ WavLayout WavLayout::read (const juce::File& file)
     // Integer samples fill whole bytes: the header's bit count may say only how many
     // of them are significant (12 bits in 16-bit words), as libsndfile reads it.
     const int bytesPerSample = format.tag == 1 ? (format.bits + 7) / 8 : format.bits / 8;
-    if (bytesPerSample <= 0)
+    const bool isReadable =
+        (format.tag == 1 && bytesPerSample >= 1 && bytesPerSample <= 4) || (format.tag == 3 && format.bits == 32);
+    if (! isReadable)
     {
-        layout.error = name + " says its samples have " + juce::String (format.bits) + " bits; nothing was rendered";
+        const auto kind = format.tag == 1   ? juce::String (format.bits) + "-bit integer"
+                          : format.tag == 3 ? juce::String (format.bits) + "-bit float"
+                                            : "format 0x" + juce::String::toHexString (format.tag).paddedLeft ('0', 4);
+        layout.error = name + " holds " + kind
+                       + " samples, which the tool does not read (8 to 32-bit integer or 32-bit float); nothing was rendered";
         return layout;
     }
     const auto bytesPerFrame = (juce::int64) format.channels * bytesPerSample;

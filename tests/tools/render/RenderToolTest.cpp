@@ -189,6 +189,10 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
         f.trailingChunks = std::string ("LIST\x04\0\0\0INFO", 12);
     });
     writeVariant ("channels-65535.wav", [] (WavFixture& f) { f.declaredChannels = 65535; });
+    writeVariant ("float-64.wav", [] (WavFixture& f) {
+        f.isFloat = true;
+        f.declaredBits = 64;
+    });
     const std::string longName = std::string (251, 'n') + ".wav"; // 255 bytes, the longest name a folder takes
     ASSERT_TRUE (scratch.getChildFile ("outdir").createDirectory());
     scratch.getChildFile ("in.wav").copyFileTo (scratch.getChildFile ("-in.wav"));
@@ -401,6 +405,10 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           plugin + std::vector<std::string> { "channels-65535.wav", "--out", "out.wav" },
           1,
           { "says it has 65535 channels; the tool reads up to 1024" } },
+        { "64-bit float samples",
+          plugin + std::vector<std::string> { "float-64.wav", "--out", "out.wav" },
+          1,
+          { "holds 64-bit float samples, which the tool does not read" } },
         { "output name of 255 bytes",
           plugin + std::vector<std::string> { "in.wav", "--out", longName },
           0,
@@ -890,6 +898,8 @@ TEST_F (RenderTool, ReplacesNoFileTheUserMayNotWriteToEvenWhereTheFolderAllowsIt
     asUser.userId = ::getuid() == 0 ? 65534 : -1;
     ASSERT_EQ (::chmod (scratch.getFullPathName().toRawUTF8(), 0777), 0);
     ASSERT_EQ (::chmod (home.getFullPathName().toRawUTF8(), 0777), 0);
+    if (asUser.userId >= 0 && run (tool, { "--list", "--plugin", vst3 }, asUser).exitCode != 0)
+        GTEST_SKIP() << "user " << asUser.userId << " cannot run the tool and the plug-in from this build folder";
     WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("in.wav"));
     const auto out = scratch.getChildFile ("out.wav");
 
