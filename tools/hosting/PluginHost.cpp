@@ -67,12 +67,21 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, co
         // every bundle there (printing the errors of any broken one): it is given a
         // folder of our own that holds the named bundle alone. That folder must last
         // as long as the plug-in, which reads its bundle through it.
+        // A bundle in one of the host's own folders (~/.lv2, /usr/lib/lv2) was read
+        // when the format was made; read again through a link, it would be a
+        // duplicate that the LV2 host warns about and ignores.
         static SingleBundleFolders singleBundleFolders;
         auto format = std::make_unique<juce::LV2PluginFormat>();
-        const auto folder = singleBundleFolders.holding (bundle);
-        if (folder == juce::File())
-            return format;
-        const auto uris = format->searchPathsForPlugins (juce::FileSearchPath (folder.getFullPathName()), true, false);
+        const auto defaults = format->getDefaultLocationsToSearch();
+        bool isInDefaultFolder = false;
+        for (int i = 0; i < defaults.getNumPaths(); ++i)
+            isInDefaultFolder = isInDefaultFolder || bundle.getParentDirectory() == defaults[i]
+                                || bundle.getParentDirectory().getLinkedTarget() == defaults[i].getLinkedTarget();
+        juce::StringArray uris;
+        if (isInDefaultFolder)
+            uris = format->searchPathsForPlugins (juce::FileSearchPath(), true, false);
+        else if (const auto folder = singleBundleFolders.holding (bundle); folder != juce::File())
+            uris = format->searchPathsForPlugins (juce::FileSearchPath (folder.getFullPathName()), true, false);
 
         for (auto& uri : uris)
         {
