@@ -98,11 +98,13 @@ WavLayout WavLayout::read (const juce::File& file)
         in.read (tag, 4);
         const auto length = (juce::int64) (juce::uint32) in.readInt();
         const auto body = at + 8;
+        auto bodyBytes = length; // an RF64 data chunk's size is in ds64
 
         if (std::memcmp (tag, "ds64", 4) == 0 && isRf64 && length >= 16)
         {
             in.readInt64(); // the RIFF size, which no reader needs
-            ds64DataBytes = in.readInt64();
+            if (const auto bytes = in.readInt64(); bytes >= 0)
+                ds64DataBytes = bytes;
         }
         else if (std::memcmp (tag, "fmt ", 4) == 0 && ! formatChunk)
         {
@@ -132,10 +134,11 @@ WavLayout WavLayout::read (const juce::File& file)
                           || (isRf64 && dataSizeField == unknownSize && ! ds64DataBytes);
             if (sizeUnknown)
                 break;
+            bodyBytes = declaredDataBytes;
         }
         if (dataHeader >= 0 && formatChunk)
             break;
-        at = body + length + (length & 1);
+        at = body + bodyBytes + (bodyBytes & 1);
     }
 
     if (dataHeader < 0)

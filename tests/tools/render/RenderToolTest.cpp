@@ -84,7 +84,11 @@ protected:
         ASSERT_TRUE (scratch.createDirectory());
         ASSERT_TRUE (home.createDirectory());
         settings.workingDirectory = scratch;
-        settings.environment = { { "HOME", home.getFullPathName().toStdString() },
+        // The hosted plug-ins open an X display even for a render, ":0" when none is
+        // named; one that another program on the machine starts and stops would end
+        // the tool when it goes away. No server answers here, so none is used.
+        settings.environment = { { "DISPLAY", ":65535" },
+                                 { "HOME", home.getFullPathName().toStdString() },
                                  { "ORVANE_UPDATE_URL", "http://127.0.0.1:9/pluginVersion.php" },
                                  { "ORVANE_UPDATE_FALLBACK_URL", "http://127.0.0.1:9/pluginVersion.php" } };
     }
@@ -180,6 +184,10 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
         variant.write (scratch.getChildFile (name));
     };
     writeVariant ("fmt-after-data.wav", [] (WavFixture& f) { f.formatAfterData = true; });
+    writeVariant ("rf64-fmt-after-data.wav", [] (WavFixture& f) {
+        f.isRf64 = true;
+        f.formatAfterData = true;
+    });
     writeVariant ("data-size-0.wav", [] (WavFixture& f) { f.declaredDataBytes = 0; });
     writeVariant ("data-size-ffffffff.wav", [] (WavFixture& f) { f.declaredDataBytes = 0xffffffff; });
     writeVariant ("valid-bits-12.wav", [] (WavFixture& f) { f.declaredBits = 12; });
@@ -359,6 +367,15 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           } },
         { "fmt chunk after the data chunk",
           plugin + std::vector<std::string> { "fmt-after-data.wav", "--out", "out.wav" } + bypassed,
+          0,
+          {},
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
+        { "RF64 with the fmt chunk after the data chunk",
+          plugin + std::vector<std::string> { "rf64-fmt-after-data.wav", "--out", "out.wav" } + bypassed,
           0,
           {},
           { "(1.00 s, 48000 Hz, 2 ch)" },
@@ -756,7 +773,8 @@ TEST_F (RenderTool, MakesNoNetworkConnectionWhileRendering)
 
     WavFixture { 48000.0, 2, 48000 }.write (scratch.getChildFile ("in.wav"));
     auto runSettings = settings;
-    runSettings.environment = { { "HOME", home.getFullPathName().toStdString() },
+    runSettings.environment = { { "DISPLAY", ":65535" },
+                                { "HOME", home.getFullPathName().toStdString() },
                                 { "ORVANE_UPDATE_URL", url },
                                 { "ORVANE_UPDATE_FALLBACK_URL", url } };
     for (const auto& bundle : { vst3, lv2 })

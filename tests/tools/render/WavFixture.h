@@ -26,6 +26,7 @@ struct WavFixture
     int declaredBits = -1;               // what the fmt chunk gives as bits per sample; -1: the truth
     int declaredChannels = -1;           // what the fmt chunk gives as channels; -1: the truth
     std::string trailingChunks;          // bytes after the data chunk
+    bool isRf64 = false;                 // RF64: the sizes in a ds64 chunk, 0xFFFFFFFF in the RIFF and data headers
 
     void write (const juce::File& file) const
     {
@@ -59,7 +60,7 @@ struct WavFixture
         if (withDataChunk)
         {
             chunks.write ("data", 4);
-            chunks.writeInt ((int) (std::uint32_t) dataBytes);
+            chunks.writeInt (isRf64 ? -1 : (int) (std::uint32_t) dataBytes);
             chunks << data.getMemoryBlock();
         }
         if (formatAfterData)
@@ -67,6 +68,22 @@ struct WavFixture
         chunks.write (trailingChunks.data(), trailingChunks.size());
 
         juce::MemoryOutputStream wav;
+        if (isRf64)
+        {
+            wav.write ("RF64", 4);
+            wav.writeInt (-1);
+            wav.write ("WAVE", 4);
+            wav.write ("ds64", 4);
+            wav.writeInt (28);
+            wav.writeInt64 ((juce::int64) (4 + 36 + chunks.getDataSize()));
+            wav.writeInt64 ((juce::int64) dataBytes);
+            wav.writeInt64 (frames);
+            wav.writeInt (0);
+            wav << chunks.getMemoryBlock();
+            auto bytes = wav.getMemoryBlock();
+            file.replaceWithData (bytes.getData(), bytes.getSize());
+            return;
+        }
         wav.write ("RIFF", 4);
         const auto riffBytes = declaredRiffBytes >= 0
                                    ? (std::uint64_t) declaredRiffBytes
