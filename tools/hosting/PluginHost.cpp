@@ -1,5 +1,7 @@
 #include "hosting/PluginHost.h"
 
+#include <cstdlib>
+
 namespace juce
 {
 // JUCE's own dispatch step on Linux, which its headers leave out.
@@ -10,6 +12,36 @@ namespace hosting
 {
 namespace
 {
+/** Folders that hold only a link to one LV2 bundle each, removed when the process ends. */
+class SingleBundleFolders
+{
+public:
+    ~SingleBundleFolders()
+    {
+        for (auto& folder : folders)
+            folder.deleteRecursively (false);
+    }
+
+    /** A new folder whose only entry is a link to `bundle`, under the bundle's name. */
+    juce::File holding (const juce::File& bundle)
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("orvane-lv2-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
+        if (::mkdtemp (pattern.data()) == nullptr)
+            return {};
+        const juce::File folder (pattern);
+        folders.add (folder);
+        if (! bundle.getLinkedTarget().createSymbolicLink (folder.getChildFile (bundle.getFileName()), false))
+            return {};
+        return folder;
+    }
+
+private:
+    juce::Array<juce::File> folders;
+};
+
 bool isSelected (const juce::PluginDescription& description, const juce::String& selection)
 {
     return description.name == selection || description.fileOrIdentifier.endsWith (selection);
@@ -31,10 +63,25 @@ std::unique_ptr<juce::AudioPluginFormat> formatFor (const juce::File& bundle, co
 
     if (bundle.hasFileExtension ("lv2"))
     {
-        // JUCE's LV2 host finds plug-ins by URI, after scanning the bundle's folder.
+        // JUCE's LV2 host finds plug-ins by URI, after scanning a folder, and it reads
+        // every bundle there (printing the errors of any broken one): it is given a
+        // folder of our own that holds the named bundle alone. That folder must last
+        // as long as the plug-in, which reads its bundle through it.
+        // A bundle in one of the host's own folders (~/.lv2, /usr/lib/lv2) was read
+        // when the format was made; read again through a link, it would be a
+        // duplicate that the LV2 host warns about and ignores.
+        static SingleBundleFolders singleBundleFolders;
         auto format = std::make_unique<juce::LV2PluginFormat>();
-        const auto uris =
-            format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true, false);
+        const auto defaults = format->getDefaultLocationsToSearch();
+        bool isInDefaultFolder = false;
+        for (int i = 0; i < defaults.getNumPaths(); ++i)
+            isInDefaultFolder = isInDefaultFolder || bundle.getParentDirectory() == defaults[i]
+                                || bundle.getParentDirectory().getLinkedTarget() == defaults[i].getLinkedTarget();
+        juce::StringArray uris;
+        if (isInDefaultFolder)
+            uris = format->searchPathsForPlugins (juce::FileSearchPath(), true, false);
+        else if (const auto folder = singleBundleFolders.holding (bundle); folder != juce::File())
+            uris = format->searchPathsForPlugins (juce::FileSearchPath (folder.getFullPathName()), true, false);
 
         for (auto& uri : uris)
         {

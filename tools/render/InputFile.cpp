@@ -1,84 +1,73 @@
 #include "InputFile.h"
 
+#include "WavLayout.h"
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
-/** A file stream that notes where the last seek went and whether a read came back
-    short: JUCE's WAV and AIFF readers fill a short read with silence, so this is
-    where the tool learns that the audio data stopped before the header's end. It
-    can also present a corrected RIFF size, for a file whose header ends before its
-    data chunk (JUCE's reader would stop there and find no audio). */
-class InputFile::WatchedStream final : public juce::FileInputStream
+/** The file as the sample reader sees it: an optional header of the tool's own, then
+    the file's bytes from `offset` (a WAV file's audio, behind the plain header that
+    WavLayout made for it; or the whole file, with no header). It notes where the
+    last seek went and whether a read came back short: JUCE's WAV and AIFF readers
+    fill a short read with silence, so this is where the tool learns that the audio
+    data stopped before its header's end. */
+class InputFile::WatchedStream final : public juce::InputStream
 {
 public:
-    using juce::FileInputStream::FileInputStream;
+    WatchedStream (const juce::File& f, juce::MemoryBlock headerToShow, juce::int64 offsetInFile, juce::int64 bytesFromFile)
+        : file (f), header (std::move (headerToShow)), offset (offsetInFile),
+          total ((juce::int64) header.getSize() + bytesFromFile)
+    {
+    }
+
+    bool failedToOpen() const { return file.failedToOpen(); }
+    juce::Result getStatus() const { return file.getStatus(); }
+
+    juce::int64 getTotalLength() override { return total; }
+    juce::int64 getPosition() override { return position; }
+    bool isExhausted() override { return position >= total; }
+
+    bool setPosition (juce::int64 newPosition) override
+    {
+        lastSeek = newPosition;
+        position = juce::jlimit ((juce::int64) 0, total, newPosition);
+        return true;
+    }
 
     int read (void* destBuffer, int maxBytesToRead) override
     {
-        const auto from = getPosition();
-        const int got = juce::FileInputStream::read (destBuffer, maxBytesToRead);
-        if (got < maxBytesToRead)
+        auto* dest = static_cast<char*> (destBuffer);
+        int done = 0;
+        const auto headerSize = (juce::int64) header.getSize();
+        if (position < headerSize && maxBytesToRead > 0)
+        {
+            const int n = (int) juce::jmin ((juce::int64) maxBytesToRead, headerSize - position);
+            std::memcpy (dest, static_cast<const char*> (header.getData()) + position, (size_t) n);
+            position += n;
+            done = n;
+        }
+        const int wanted = (int) juce::jmin ((juce::int64) (maxBytesToRead - done), total - position);
+        if (wanted > 0 && file.setPosition (offset + position - headerSize))
+        {
+            const int got = juce::jmax (0, file.read (dest + done, wanted));
+            position += got;
+            done += got;
+        }
+        if (done < maxBytesToRead)
             wasShort = true;
-        if (riffSize >= 0)
-            for (juce::int64 i = juce::jmax (from, (juce::int64) 4); i < juce::jmin (from + got, (juce::int64) 8); ++i)
-                static_cast<juce::uint8*> (destBuffer)[i - from] = (juce::uint8) (riffSize >> (8 * (i - 4)));
-        return got;
-    }
-
-    bool setPosition (juce::int64 position) override
-    {
-        lastSeek = position;
-        return juce::FileInputStream::setPosition (position);
+        return done;
     }
 
     bool wasShort = false;
     juce::int64 lastSeek = 0;
-    juce::int64 riffSize = -1; // the size shown in bytes 4 to 7; -1: the file's own
+
+private:
+    juce::FileInputStream file;
+    const juce::MemoryBlock header;
+    const juce::int64 offset, total;
+    juce::int64 position = 0;
 };
-
-namespace
-{
-/** Where a WAV file's chunks lie, walked by their own sizes up to the file's end
-    rather than the RIFF header's. */
-struct RiffLayout
-{
-    bool isPlainRiff = false; // "RIFF" and "WAVE"; RF64 files carry their sizes elsewhere
-    juce::int64 riffEnd = 0;  // where the RIFF header says the file ends
-    juce::int64 dataHeader = -1, dataEnd = -1;
-};
-
-RiffLayout readRiffLayout (const juce::File& file)
-{
-    RiffLayout layout;
-    juce::FileInputStream in (file);
-    if (in.failedToOpen())
-        return layout;
-    char tag[4] = {};
-    if (in.read (tag, 4) != 4 || std::memcmp (tag, "RIFF", 4) != 0)
-        return layout;
-    layout.riffEnd = 8 + (juce::int64) (juce::uint32) in.readInt();
-    if (in.read (tag, 4) != 4 || std::memcmp (tag, "WAVE", 4) != 0)
-        return layout;
-    layout.isPlainRiff = true;
-
-    const auto size = in.getTotalLength();
-    for (juce::int64 at = 12; at + 8 <= size;)
-    {
-        in.setPosition (at);
-        in.read (tag, 4);
-        const auto length = (juce::int64) (juce::uint32) in.readInt();
-        if (std::memcmp (tag, "data", 4) == 0)
-        {
-            layout.dataHeader = at;
-            layout.dataEnd = at + 8 + length;
-            break;
-        }
-        at += 8 + length + (length & 1);
-    }
-    return layout;
-}
-} // namespace
 
 InputFile::InputFile() = default;
 InputFile::~InputFile() = default;
@@ -115,43 +104,31 @@ bool InputFile::open (const juce::File& f, juce::String& error)
         return false;
     }
 
-    // JUCE's reader walks the chunks only as far as the RIFF header reaches.
-    const auto layout = readRiffLayout (file);
-    note = {};
-    if (layout.isPlainRiff && layout.dataHeader < 0)
+    // WAV files are walked here, where their chunks really lie, and shown to JUCE's
+    // reader in a plain form; anything else (AIFF) is JUCE's to read as it stands.
+    const auto layout = WavLayout::read (file);
+    if (layout.error.isNotEmpty())
     {
-        error = name + " holds no audio data (no \"data\" chunk in its " + juce::String (file.getSize())
-                + " bytes); nothing was rendered";
+        error = layout.error;
         return false;
     }
-    const bool dataPastRiffEnd = layout.isPlainRiff && layout.dataEnd > layout.riffEnd;
-    if (dataPastRiffEnd && layout.dataEnd <= file.getSize())
-        note = name + "'s RIFF header says the file ends at byte " + juce::String (layout.riffEnd)
-               + ", before its data chunk ends (byte " + juce::String (layout.dataEnd)
-               + "); the whole data chunk was read, as other readers read it";
+    note = layout.note;
 
     juce::WavAudioFormat wav;
     juce::AiffAudioFormat aiff;
-    for (juce::AudioFormat* format : { static_cast<juce::AudioFormat*> (&wav), static_cast<juce::AudioFormat*> (&aiff) })
+    auto watched = layout.isWav ? std::make_unique<WatchedStream> (file, layout.header, layout.dataStart, layout.dataBytes)
+                                : std::make_unique<WatchedStream> (file, juce::MemoryBlock(), 0, file.getSize());
+    if (watched->failedToOpen())
     {
-        auto watched = std::make_unique<WatchedStream> (file);
-        if (watched->failedToOpen())
-        {
-            error = "cannot read " + name + ": " + watched->getStatus().getErrorMessage();
-            return false;
-        }
-        // Past the RIFF end JUCE's reader sees no data chunk at all: show it a size
-        // that reaches the chunk (whole or not: a cut one is then refused below).
-        if (layout.isPlainRiff && layout.dataHeader >= layout.riffEnd && format == &wav)
-            watched->riffSize = juce::jmin (layout.dataEnd - 8, (juce::int64) 0xffffffff);
-        stream = watched.get();
-        reader.reset (format->createReaderFor (watched.release(), true));
-        if (reader != nullptr)
-            break;
-        stream = nullptr;
+        error = "cannot read " + name + ": " + watched->getStatus().getErrorMessage();
+        return false;
     }
+    stream = watched.get();
+    juce::AudioFormat& format = layout.isWav ? static_cast<juce::AudioFormat&> (wav) : aiff;
+    reader.reset (format.createReaderFor (watched.release(), true));
     if (reader == nullptr)
     {
+        stream = nullptr;
         error = "cannot read " + name
                 + ": not a WAV or AIFF file in a format the tool reads "
                   "(8 to 32-bit integer or 32-bit float)";
@@ -170,6 +147,17 @@ bool InputFile::open (const juce::File& f, juce::String& error)
         error = name + " holds no audio channels";
         return false;
     }
+    if (reader->numChannels > (unsigned int) WavLayout::maximumChannels)
+    {
+        error = name + " says it has " + juce::String (reader->numChannels) + " channels; the tool reads up to "
+                + juce::String (WavLayout::maximumChannels) + "; nothing was rendered";
+        return false;
+    }
+    if (reader->lengthInSamples <= 0)
+    {
+        error = name + " holds no audio (0 frames); nothing was rendered";
+        return false;
+    }
 
     // Read the last frame the header promises: a short read means the data stops
     // early. Frames are stored one after another from the data's start, so the seek
@@ -184,7 +172,7 @@ bool InputFile::open (const juce::File& f, juce::String& error)
         {
             const auto bytesPerFrame = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
             const auto dataStart = stream->lastSeek - (length - 1) * bytesPerFrame;
-            const auto held = juce::jmax ((juce::int64) 0, (file.getSize() - dataStart) / bytesPerFrame);
+            const auto held = juce::jmax ((juce::int64) 0, (stream->getTotalLength() - dataStart) / bytesPerFrame);
             error = name + " is truncated: its header says " + juce::String (length) + " frames ("
                     + juce::String ((double) length / rate, 3) + " s) but the file holds only " + juce::String (held)
                     + " frames (" + juce::String ((double) held / rate, 3) + " s) of audio; nothing was rendered";

@@ -7,11 +7,11 @@
 /** An audio file to render (WAV, RF64 or AIFF; 8 to 32-bit integer or 32-bit
     float), read in blocks so that its length never decides an allocation. Opening
     checks what the header claims against what the file holds: an absurd sample
-    rate, no channels, or audio data shorter than the header says (the readers
-    would fill the missing part with silence) are refused with the real figures.
-    A WAV file whose RIFF header ends before its data chunk does is read whole, as
-    other readers read it, and says so in getNote(); one without any data chunk is
-    refused. Main thread. */
+    rate or channel count, no channels, no audio at all, or audio data shorter than
+    the header says (the readers would fill the missing part with silence) are
+    refused with the real figures. A WAV file is read where its chunks really lie,
+    as other readers read it (see WavLayout), and getNote() says what its header
+    says wrongly. Main thread. */
 class InputFile
 {
 public:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,28 @@ constexpr const char* temporaryMarker = ".orvane-render-";
 juce::String osError()
 {
     return std::strerror (errno);
+}
+
+// The longest file name the folder takes (255 bytes on the usual file systems).
+size_t longestNameIn (const juce::File& folder)
+{
+    const long longest = ::pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    return longest > 0 ? (size_t) longest : (size_t) NAME_MAX;
+}
+
+// The start of `name` that fits in `bytes`, never cutting a UTF-8 character.
+std::string leadingBytes (const std::string& name, size_t bytes)
+{
+    if (name.size() <= bytes)
+        return name;
+    while (bytes > 0 && (static_cast<unsigned char> (name[bytes]) & 0xc0) == 0x80)
+        --bytes;
+    return name.substr (0, bytes);
+}
+
+bool isSameFile (const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The path with its links resolved, so a link to the input counts as the input and
@@ -71,6 +94,11 @@ juce::String OutputFile::checkTarget (const juce::File& target, const std::vecto
             && inputInfo.st_dev == targetInfo.st_dev && inputInfo.st_ino == targetInfo.st_ino)
             return "the output " + target.getFullPathName() + " is the " + input.role + " itself: choose another --out";
     }
+
+    // Replacing works by a rename, which the folder's permission allows even where the
+    // file's own forbids writing; like cp, the tool takes the file's word for it.
+    if (::faccessat (AT_FDCWD, target.getFullPathName().toRawUTF8(), W_OK, AT_EACCESS) != 0)
+        return target.getFullPathName() + " exists and you may not write to it (" + osError() + "): it is not replaced";
     return {};
 }
 
@@ -94,22 +122,31 @@ juce::StringArray OutputFile::removeStaleTemporaries (const juce::File& folder)
             || tail.length() != pidText.length() + 7)
             continue;
 
-        // A process that still exists may be rendering into it (or its number has
-        // been given to another program since): such a file is left alone.
-        const auto pid = (pid_t) pidText.getIntValue();
-        if (pid <= 0 || ::kill (pid, 0) == 0 || errno != ESRCH)
-            continue;
-
+        // A render holds a lock on its temporary file until the file is renamed or
+        // removed, wherever it runs (another PID namespace, another container on the
+        // same kernel): a file nobody holds locked was left by one that ended.
         const auto path = folder.getChildFile (name).getFullPathName();
-        struct stat info
+        const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened
         {
-        };
-        if (::lstat (path.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode) && info.st_uid == ::getuid()
+        }, atPath {};
+        if (::fstat (fd, &opened) == 0 && S_ISREG (opened.st_mode) && opened.st_uid == ::getuid()
+            && ::flock (fd, LOCK_EX | LOCK_NB) == 0 && ::lstat (path.toRawUTF8(), &atPath) == 0 && isSameFile (opened, atPath)
             && ::unlink (path.toRawUTF8()) == 0)
             removed.add (path);
+        ::close (fd);
     }
     ::closedir (dir);
     return removed;
+}
+
+void OutputFile::removePendingTemporary() noexcept
+{
+    if (pendingTemporary[0] != 0)
+        ::unlink (pendingTemporary);
+    pendingTemporary[0] = 0;
 }
 
 OutputFile::~OutputFile()
@@ -121,15 +158,40 @@ bool OutputFile::open (const juce::File& file, juce::String& error)
 {
     target = resolved (file);
     const auto folder = target.getParentDirectory();
-    auto pattern =
-        folder.getChildFile ("." + target.getFileName() + temporaryMarker + juce::String ((int) ::getpid()) + "-XXXXXX")
-            .getFullPathName()
-            .toStdString();
 
-    fd = ::mkstemp (pattern.data());
+    // The temporary's name must fit wherever the target's does: the target's name is
+    // cut to leave room for what follows it.
+    const std::string tail = temporaryMarker + std::to_string ((long long) ::getpid()) + "-XXXXXX";
+    const auto longest = longestNameIn (folder);
+    const auto room = longest > tail.size() + 1 ? longest - tail.size() - 1 : 0;
+    const auto name = leadingBytes (target.getFileName().toStdString(), room);
+
+    // The lock, taken at once, tells other renders this file is being written. One
+    // of them may have found it unlocked in that moment and removed it: then the
+    // path no longer names this file, and another one is made.
+    std::string pattern;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt)
+    {
+        pattern = folder.getChildFile (juce::String::fromUTF8 (("." + name + tail).c_str())).getFullPathName().toStdString();
+        fd = ::mkostemp (pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+        {
+            error = "cannot write in " + folder.getFullPathName() + ": " + osError();
+            return false;
+        }
+        struct stat opened
+        {
+        }, atPath {};
+        if (::flock (fd, LOCK_EX) != 0 || ::fstat (fd, &opened) != 0 || ::lstat (pattern.c_str(), &atPath) != 0
+            || ! isSameFile (opened, atPath))
+        {
+            ::close (fd);
+            fd = -1;
+        }
+    }
     if (fd < 0)
     {
-        error = "cannot write in " + folder.getFullPathName() + ": " + osError();
+        error = "cannot write in " + folder.getFullPathName() + ": its temporary file was removed by another process";
         return false;
     }
     temporaryPath = juce::String (juce::CharPointer_UTF8 (pattern.c_str()));
@@ -160,8 +222,6 @@ bool OutputFile::commit (juce::String& error)
 {
     if (fd < 0)
         return false;
-    const bool closed = ::close (fd) == 0;
-    fd = -1;
     // Something may have appeared at the target while rendering.
     if (const auto reason = checkTarget (target, {}); reason.isNotEmpty())
     {
@@ -169,10 +229,20 @@ bool OutputFile::commit (juce::String& error)
         discard();
         return false;
     }
-    if (! closed || ::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    // Renamed while still open, so the lock holds until the file has its final name.
+    if (::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
     {
         error = "cannot write " + target.getFullPathName() + ": " + osError();
         discard();
+        return false;
+    }
+    const bool closed = ::close (fd) == 0;
+    fd = -1;
+    if (! closed)
+    {
+        error = "cannot write " + target.getFullPathName() + ": " + osError();
+        pendingTemporary[0] = 0;
+        temporaryPath = {};
         return false;
     }
     pendingTemporary[0] = 0;

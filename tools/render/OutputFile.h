@@ -8,10 +8,13 @@
     audio goes to a temporary file in the target's own folder, which replaces the
     target by a rename only once it is complete; on failure (or Ctrl-C) the
     temporary file is removed and any earlier file at the target stays as it was.
-    A temporary file is named ".<target name>.orvane-render-<process id>-<random>",
-    so a run killed outright (SIGKILL, a power cut) leaves one that the next run in
-    that folder recognises as stale, its process being gone, and removes.
-    Main thread. */
+    A temporary file is named ".<target name>.orvane-render-<process id>-<random>"
+    (the target's name cut short where the whole would not fit the folder's limit)
+    and stays locked (flock) by its render until it is renamed or removed: a run
+    killed outright (SIGKILL, a power cut) leaves one that nobody holds, which the
+    next run in that folder recognises as stale and removes. The lock, not the
+    process id, decides, since a render in another PID namespace (a container)
+    shows a number that means nothing here. Main thread. */
 class OutputFile
 {
 public:
@@ -29,12 +32,13 @@ public:
     };
 
     /** Why `target` cannot take a render ("" when it can): it is one of the inputs
-        (by path, link or inode), or it exists and is not a regular file (a folder,
-        FIFO or device is never replaced). */
+        (by path, link or inode), it exists and is not a regular file (a folder,
+        FIFO or device is never replaced), or it exists and the user may not write
+        to it (a rename would replace it where the folder allows, as cp refuses to). */
     static juce::String checkTarget (const juce::File& target, const std::vector<ProtectedInput>& inputs);
 
     /** Removes the temporary files in `folder` that earlier runs of this tool left
-        when they were killed (their process no longer exists) and returns their paths. */
+        when they were killed (no render holds their lock) and returns their paths. */
     static juce::StringArray removeStaleTemporaries (const juce::File& folder);
 
     /** Creates the temporary file beside `target`. False with the OS error filled in. */
@@ -49,6 +53,10 @@ public:
     /** Closes the temporary file and renames it over the target. False with the OS
         error filled in; the temporary file is then removed. */
     bool commit (juce::String& error);
+
+    /** Removes the temporary file of the render in progress, if any: for a process
+        that is ending abruptly. Async-signal-safe. */
+    static void removePendingTemporary() noexcept;
 
     /** Removes the temporary file (also done by the destructor if not committed). */
     void discard();

@@ -55,7 +55,10 @@ std::optional<double> hostPlainAt (juce::AudioProcessorParameter& param, float n
 
 juce::String withUnit (const juce::String& text, const juce::String& unit)
 {
-    return unit.isEmpty() ? text : text + " " + unit;
+    // Printed in the SI spelling: some plug-ins label milliseconds "mS", which is
+    // the symbol of millisiemens.
+    const auto spelled = unit.trim() == "mS" ? juce::String ("ms") : unit.trim();
+    return spelled.isEmpty() ? text : text + " " + spelled;
 }
 
 std::optional<bool> switchWord (const juce::String& text)

@@ -235,8 +235,16 @@ int render (RenderOptions options)
     else
         inputs.push_back ({ options.input, "input file" });
     const auto inputFile = makesDemo ? options.demo : options.input;
-    if (options.output == juce::File())
-        options.output = inputFile.getSiblingFile (inputFile.getFileNameWithoutExtension() + "-rendered.wav");
+    const auto defaultName = inputFile.getFileNameWithoutExtension() + "-rendered.wav";
+    if (options.outputIsFolder)
+    {
+        if (! options.output.isDirectory())
+            return fail (refused, "--out " + options.output.getFullPathName()
+                                      + "/ names a folder (it ends with \"/\"), and there is no such folder");
+        options.output = options.output.getChildFile (defaultName);
+    }
+    else if (options.output == juce::File())
+        options.output = inputFile.getSiblingFile (defaultName);
     if (auto reason = OutputFile::checkTarget (options.output, inputs); reason.isNotEmpty())
         return fail (refused, reason);
 

@@ -16,8 +16,12 @@ Renders a WAV or AIFF file through a plug-in and writes the result as a WAV file
   --select <name>     in a bundle of several plug-ins, the one whose name or LV2
                       URI ends with <name>
   --out <file.wav>    where to write (default: beside the input, "-rendered"
-                      added to its name); never the input itself, and never
-                      anything but a regular file
+                      added to its name); never the input itself, never
+                      anything but a regular file, never a file you may not
+                      write to; "--out <folder>/" (a trailing slash) writes
+                      inside that existing folder under the default name;
+                      "-" (standard output) is refused: write ./- for a file
+                      named "-"
   --set <id>=<value>  sets a parameter by identifier before rendering, as a plain
                       value ("ceiling2=-1"), a choice index or a choice text;
                       may be repeated; --list shows the identifiers
@@ -33,6 +37,9 @@ Renders a WAV or AIFF file through a plug-in and writes the result as a WAV file
   --keep-latency      keep the plug-in's latency at the start of the output
                       (by default the output is shifted back into alignment)
   --help              prints this text
+  --                  ends the options: what follows is the input file, even
+                      if it begins with "-" ("-" alone is refused, as standard
+                      input is not read)
 
 Values are the parameter's own, in the unit --list shows; for Orvane plug-ins
 they are the same through the VST3 and the LV2 bundle. Relative paths are taken from the current folder. The
@@ -48,21 +55,42 @@ the tolerance (default -120 dBFS) or when their lengths, channel counts or
 sample rates differ.
 
 Exit status: 0 rendered (or listed, compared within the tolerance); 1 failed
-(an input that cannot be read, a failed write, a plug-in that does not load,
-a comparison above the tolerance); 2 refused (a bad option or value, an output
-that would replace an input or something not a regular file, an input the
+(an input that cannot be read or holds no audio, a failed write, a plug-in that
+does not load or ends the process itself, a comparison above the tolerance);
+2 refused (a bad option or value, an output that would replace an input,
+something not a regular file or a file you may not write to, an input the
 plug-in cannot take).
 )";
 }
+
+namespace
+{
+/** Why "-" is not taken: the tool reads and writes only files it can seek in. */
+juce::String standardStreamRefusal (const char* what, const char* wouldMean)
+{
+    return juce::String (what) + " would " + wouldMean + ", which the tool does not do; a file named \"-\" is ./-";
+}
+} // namespace
 
 juce::String RenderOptions::parse (int argc, const char* const* argv)
 {
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     juce::StringArray positional;
+    bool optionsEnded = false;
 
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
+        if (optionsEnded)
+        {
+            positional.add (arg);
+            continue;
+        }
+        if (arg == "--")
+        {
+            optionsEnded = true;
+            continue;
+        }
         juce::String value;
         const auto takeValue = [&] {
             if (i + 1 >= argc)
@@ -85,11 +113,22 @@ juce::String RenderOptions::parse (int argc, const char* const* argv)
         else if (arg == "--select")
             selection = value;
         else if (arg == "--out")
+        {
+            if (value == "-")
+                return standardStreamRefusal ("--out -", "write to standard output (the report goes there)");
+            // A trailing slash names a folder, as it does for cp and rsync: the output
+            // goes inside it under its default name.
+            outputIsFolder = value.endsWithChar ('/');
             output = cwd.getChildFile (value);
+        }
         else if (arg == "--sidechain")
             sidechain = cwd.getChildFile (value);
         else if (arg == "--demo")
+        {
+            if (value.endsWithChar ('/'))
+                return "--demo takes the file to write the demo mix to, not a folder (\"" + value + "\")";
             demo = cwd.getChildFile (value);
+        }
         else if (arg == "--block")
         {
             const auto n = NumberText::parseInteger (value);
@@ -147,6 +186,8 @@ juce::String RenderOptions::parse (int argc, const char* const* argv)
     if (positional.size() > 1)
         return "one input file at a time, not " + juce::String (positional.size()) + " (\"" + positional.joinIntoString ("\", \"")
                + "\")";
+    if (positional.contains ("-"))
+        return standardStreamRefusal ("the input -", "read standard input");
     if (positional.size() == 1)
     {
         if (demo != juce::File())

@@ -19,6 +19,8 @@ struct RenderOptions
 
     Mode mode = Mode::render;
     juce::File plugin, input, output, demo;
+    /** --out ended with "/": `output` is a folder that takes the default name. */
+    bool outputIsFolder = false;
     /** Fed to the plug-in's second input bus (its sidechain) beside the input; empty: silence. */
     juce::File sidechain;
     /** The plug-in to take from a bundle of several; empty takes the first. */

@@ -7,6 +7,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,6 +15,7 @@
 #include <regex>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,7 +67,10 @@ std::pair<double, double> figures (const std::string& out, const std::string& ro
 std::unique_ptr<juce::AudioFormatReader> readWav (const juce::File& file)
 {
     juce::WavAudioFormat wav;
-    return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (file.createInputStream().release(), true));
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return {};
+    return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (stream.release(), true));
 }
 
 class RenderTool : public ::testing::Test
@@ -79,7 +84,11 @@ protected:
         ASSERT_TRUE (scratch.createDirectory());
         ASSERT_TRUE (home.createDirectory());
         settings.workingDirectory = scratch;
-        settings.environment = { { "HOME", home.getFullPathName().toStdString() },
+        // The hosted plug-ins open an X display even for a render, ":0" when none is
+        // named; one that another program on the machine starts and stops would end
+        // the tool when it goes away. No server answers here, so none is used.
+        settings.environment = { { "DISPLAY", ":65535" },
+                                 { "HOME", home.getFullPathName().toStdString() },
                                  { "ORVANE_UPDATE_URL", "http://127.0.0.1:9/pluginVersion.php" },
                                  { "ORVANE_UPDATE_FALLBACK_URL", "http://127.0.0.1:9/pluginVersion.php" } };
     }
@@ -117,7 +126,10 @@ pid_t endedProcess()
 juce::int64 framesOf (const juce::File& file)
 {
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return -1;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
     return reader == nullptr ? -1 : reader->lengthInSamples;
 }
 
@@ -163,8 +175,49 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
                     return i == 100 ? std::numeric_limits<double>::infinity() : 0.0; }
     }.write (scratch.getChildFile ("plus-inf.wav"));
 
+    // Headers as writers that stream, or that misreport, leave them; each holds the
+    // tone of in.wav (16-bit), so read as the common readers read it, it renders
+    // through a bypassed plug-in to exactly in.wav.
+    const auto writeVariant = [&] (const char* name, std::function<void (WavFixture&)> change) {
+        WavFixture variant { 48000.0, 2, second, false, -1, -1, tone };
+        change (variant);
+        variant.write (scratch.getChildFile (name));
+    };
+    writeVariant ("fmt-after-data.wav", [] (WavFixture& f) { f.formatAfterData = true; });
+    writeVariant ("rf64-fmt-after-data.wav", [] (WavFixture& f) {
+        f.isRf64 = true;
+        f.formatAfterData = true;
+    });
+    writeVariant ("data-size-0.wav", [] (WavFixture& f) { f.declaredDataBytes = 0; });
+    writeVariant ("data-size-ffffffff.wav", [] (WavFixture& f) { f.declaredDataBytes = 0xffffffff; });
+    writeVariant ("valid-bits-12.wav", [] (WavFixture& f) { f.declaredBits = 12; });
+    writeVariant ("empty-data.wav", [] (WavFixture& f) { f.frames = 0; });
+    writeVariant ("empty-data-then-list.wav", [] (WavFixture& f) {
+        f.frames = 0;
+        f.trailingChunks = std::string ("LIST\x04\0\0\0INFO", 12);
+    });
+    writeVariant ("channels-65535.wav", [] (WavFixture& f) { f.declaredChannels = 65535; });
+    writeVariant ("float-64.wav", [] (WavFixture& f) {
+        f.isFloat = true;
+        f.declaredBits = 64;
+    });
+    const std::string longName = std::string (251, 'n') + ".wav"; // 255 bytes, the longest name a folder takes
+    ASSERT_TRUE (scratch.getChildFile ("outdir").createDirectory());
+    scratch.getChildFile ("in.wav").copyFileTo (scratch.getChildFile ("-in.wav"));
+
+    const std::vector<std::string> bypassed { "--set", "bypass=On" };
+    const auto rendersTheInput = [] (const RunResult&, const juce::File& dir) {
+        EXPECT_EQ (framesOf (dir.getChildFile ("out.wav")), 48000);
+        const auto same = run (tool, { "--compare", "in.wav", "out.wav" }, RunSettings { dir, {}, -1, false });
+        EXPECT_EQ (same.exitCode, 0) << same.out << same.err;
+    };
+
+    // A temporary file is stale when no render holds its lock, whatever its process
+    // number: the live one here names a process that does not exist in this PID
+    // namespace (as a render in a container shows), and this test holds its lock.
     const auto deadTemporary = ".out.wav.orvane-render-" + std::to_string (endedProcess()) + "-a1b2c3";
-    const auto liveTemporary = ".out.wav.orvane-render-" + std::to_string (::getpid()) + "-a1b2c3";
+    const auto liveTemporary = ".out.wav.orvane-render-" + std::to_string (endedProcess()) + "-d4e5f6";
+    int liveLock = -1;
 
     const std::vector<std::string> plugin { "--plugin", vst3 };
     const auto channelsOf = [] (const juce::File& f) {
@@ -299,14 +352,126 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           { "out.wav", deadTemporary },
           -1,
           false,
-          [&] (const RunResult&, const juce::File& dir) {
+          [&] (const RunResult& r, const juce::File& dir) {
               EXPECT_FALSE (dir.getChildFile (deadTemporary).exists());
               EXPECT_TRUE (dir.getChildFile (liveTemporary).exists());
+              EXPECT_EQ (r.err.find (liveTemporary), std::string::npos) << r.err;
+              ::close (liveLock);
+              dir.getChildFile (liveTemporary).deleteFile();
           },
           [&] (const juce::File& dir) {
               dir.getChildFile (deadTemporary).replaceWithText ("left by a killed render");
               dir.getChildFile (liveTemporary).replaceWithText ("being written by a running render");
+              liveLock = ::open (dir.getChildFile (liveTemporary).getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+              ASSERT_EQ (::flock (liveLock, LOCK_EX), 0);
           } },
+        { "fmt chunk after the data chunk",
+          plugin + std::vector<std::string> { "fmt-after-data.wav", "--out", "out.wav" } + bypassed,
+          0,
+          {},
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
+        { "RF64 with the fmt chunk after the data chunk",
+          plugin + std::vector<std::string> { "rf64-fmt-after-data.wav", "--out", "out.wav" } + bypassed,
+          0,
+          {},
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
+        { "data size 0 with the audio after it",
+          plugin + std::vector<std::string> { "data-size-0.wav", "--out", "out.wav" } + bypassed,
+          0,
+          { "data chunk gives no size (0,", "48000 frames (1.000 s) up to the end of the file were read" },
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
+        { "data size 0xFFFFFFFF",
+          plugin + std::vector<std::string> { "data-size-ffffffff.wav", "--out", "out.wav" } + bypassed,
+          0,
+          { "data chunk gives no size (0xFFFFFFFF", "up to the end of the file were read" },
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
+        { "12 valid bits in 16-bit words",
+          plugin + std::vector<std::string> { "valid-bits-12.wav", "--out", "out.wav" } + bypassed,
+          0,
+          { "12 bits per sample", "read as 16-bit words" },
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
+        { "empty data chunk",
+          plugin + std::vector<std::string> { "empty-data.wav", "--out", "out.wav" },
+          1,
+          { "data chunk holds no audio (0 bytes", "nothing was rendered" } },
+        { "empty data chunk before a LIST chunk",
+          plugin + std::vector<std::string> { "empty-data-then-list.wav", "--out", "out.wav" },
+          1,
+          { "data chunk holds no audio (0 bytes", "nothing was rendered" } },
+        { "65535 channels claimed",
+          plugin + std::vector<std::string> { "channels-65535.wav", "--out", "out.wav" },
+          1,
+          { "says it has 65535 channels; the tool reads up to 1024" } },
+        { "64-bit float samples",
+          plugin + std::vector<std::string> { "float-64.wav", "--out", "out.wav" },
+          1,
+          { "holds 64-bit float samples, which the tool does not read" } },
+        { "output name of 255 bytes",
+          plugin + std::vector<std::string> { "in.wav", "--out", longName },
+          0,
+          {},
+          { longName },
+          { longName },
+          -1,
+          false,
+          [&] (const RunResult&, const juce::File& dir) {
+              EXPECT_EQ (framesOf (dir.getChildFile (longName)), second);
+              dir.getChildFile (longName).deleteFile();
+          } },
+        { "output folder with a trailing slash takes the default name",
+          plugin + std::vector<std::string> { "in.wav", "--out", "outdir/" },
+          0,
+          {},
+          { "outdir/in-rendered.wav" },
+          { "outdir/in-rendered.wav" },
+          -1,
+          false,
+          [&] (const RunResult&, const juce::File& dir) {
+              EXPECT_EQ (framesOf (dir.getChildFile ("outdir/in-rendered.wav")), second);
+              EXPECT_FALSE (dir.getChildFile ("outdir").existsAsFile());
+              dir.getChildFile ("outdir/in-rendered.wav").deleteFile();
+          } },
+        { "output folder with a trailing slash that does not exist",
+          plugin + std::vector<std::string> { "in.wav", "--out", "newdir/" },
+          2,
+          { "names a folder", "there is no such folder" } },
+        { "output - (standard output)",
+          plugin + std::vector<std::string> { "in.wav", "--out", "-" },
+          2,
+          { "--out - would write to standard output", "./-" } },
+        { "input - (standard input)",
+          plugin + std::vector<std::string> { "-", "--out", "out.wav" },
+          2,
+          { "would read standard input", "./-" } },
+        { "-- ends the options",
+          plugin + bypassed + std::vector<std::string> { "--out", "out.wav", "--", "-in.wav" },
+          0,
+          {},
+          { "-in.wav (1.00 s" },
+          { "out.wav" },
+          -1,
+          false,
+          rendersTheInput },
         { "unknown parameter",
           plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--set", "celing2=-1" },
           2,
@@ -451,8 +616,8 @@ TEST_F (RenderTool, ListsAndSetsParametersTheSameThroughVst3AndLv2)
           vst3,
           lv2,
           { "--set", "speed=3", "--set", "ceiling2=-3", "--set", "outcontrolselector=manual", "--set", "outputlevel2=-2" },
-          { "ceiling2                      Ceiling", "speed", "0.00 to 10.00 mS", "Off | 24 bit | 20 bit | 16 bit" },
-          { "Set speed (Speed) to 3.00 mS", "Set ceiling2 (Ceiling) to -3.00 dB",
+          { "ceiling2                      Ceiling", "speed", "0.00 to 10.00 ms", "Off | 24 bit | 20 bit | 16 bit" },
+          { "Set speed (Speed) to 3.00 ms", "Set ceiling2 (Ceiling) to -3.00 dB",
             "Set outcontrolselector (Output Level Control Select) to Manual", "Set outputlevel2 (Output Level) to -2.00 dB" } },
         { "Tonalis",
           tonalisVst3,
@@ -545,17 +710,31 @@ TEST_F (RenderTool, TheNextRenderRemovesWhatAKilledRenderLeftBehind)
         for (auto& [path, description] : snapshot (scratch))
             if (path.rfind (temporaryPrefix, 0) == 0 && description.find ("size 0 ") == std::string::npos)
                 temporary = path;
+    if (temporary.empty())
+    {
+        ::kill (pid, SIGKILL);
+        ::waitpid (pid, nullptr, 0);
+        FAIL() << "the render never started writing";
+    }
+
+    // While it runs, another render into the folder leaves its temporary file alone.
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("short.wav"));
+    const auto beside = run (tool, { "--plugin", vst3, "short.wav", "--out", "beside.wav" }, settings);
+    EXPECT_EQ (beside.exitCode, 0) << beside.err;
+    EXPECT_EQ (beside.err.find ("removed "), std::string::npos) << beside.err;
+    EXPECT_TRUE (snapshot (scratch).count (temporary));
+    scratch.getChildFile ("beside.wav").deleteFile();
+
     ::kill (pid, SIGKILL);
     ::waitpid (pid, nullptr, 0);
-    ASSERT_FALSE (temporary.empty()) << "the render never started writing";
 
     // Killed: the temporary file stays, the earlier output is as it was.
     auto left = snapshot (scratch);
     EXPECT_TRUE (left.count (temporary));
     left.erase (temporary);
+    left.erase ("short.wav");
     EXPECT_EQ (before, left);
 
-    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("short.wav"));
     const auto result = run (tool, { "--plugin", vst3, "short.wav", "--out", "other.wav" }, settings);
     EXPECT_EQ (result.exitCode, 0) << result.err;
     EXPECT_NE (result.err.find ("removed " + scratch.getChildFile (temporary).getFullPathName().toStdString()), std::string::npos)
@@ -594,7 +773,8 @@ TEST_F (RenderTool, MakesNoNetworkConnectionWhileRendering)
 
     WavFixture { 48000.0, 2, 48000 }.write (scratch.getChildFile ("in.wav"));
     auto runSettings = settings;
-    runSettings.environment = { { "HOME", home.getFullPathName().toStdString() },
+    runSettings.environment = { { "DISPLAY", ":65535" },
+                                { "HOME", home.getFullPathName().toStdString() },
                                 { "ORVANE_UPDATE_URL", url },
                                 { "ORVANE_UPDATE_FALLBACK_URL", url } };
     for (const auto& bundle : { vst3, lv2 })
@@ -700,6 +880,112 @@ TEST_F (RenderTool, TruePeakOfFullBandMaterialIsCloseToTheIdealReconstruction)
         const auto result = run (tool, { "--plugin", vst3, "noise.wav", "--out", "out.wav" }, settings);
         ASSERT_EQ (result.exitCode, 0) << result.err;
         EXPECT_NEAR (figures (result.out, "true peak").first, 20.0 * std::log10 (ideal), 0.25);
+    }
+}
+} // namespace
+
+namespace
+{
+// A plug-in that ends the process with success while it loads leaves nothing
+// rendered: the tool says so and fails, and no temporary file is left.
+TEST_F (RenderTool, APlugInThatExitsWhileLoadingFailsTheRun)
+{
+    const auto binary = scratch.getChildFile ("Quitter.vst3/Contents/x86_64-linux/Quitter.so");
+    ASSERT_TRUE (binary.getParentDirectory().createDirectory());
+    ASSERT_TRUE (juce::File (EXIT_ON_LOAD_MODULE).copyFileTo (binary));
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("in.wav"));
+    const auto before = snapshot (scratch);
+
+    for (const auto& args : { std::vector<std::string> { "--plugin", "Quitter.vst3", "in.wav", "--out", "out.wav" },
+                              std::vector<std::string> { "--plugin", "Quitter.vst3", "--list" } })
+    {
+        SCOPED_TRACE (args.back());
+        const auto result = run (tool, args, settings);
+        EXPECT_EQ (result.exitCode, 1) << result.out << result.err;
+        EXPECT_NE (result.err.find ("exit() called"), std::string::npos) << result.err;
+        EXPECT_EQ (snapshot (scratch), before);
+    }
+}
+
+// In a folder everyone may write to (no sticky bit), a rename could replace anyone's
+// file; like cp, the tool replaces only a file the user may write to.
+TEST_F (RenderTool, ReplacesNoFileTheUserMayNotWriteToEvenWhereTheFolderAllowsIt)
+{
+    // As root, the render runs as another user, for whom the file is someone else's.
+    auto asUser = settings;
+    asUser.userId = ::getuid() == 0 ? 65534 : -1;
+    ASSERT_EQ (::chmod (scratch.getFullPathName().toRawUTF8(), 0777), 0);
+    ASSERT_EQ (::chmod (home.getFullPathName().toRawUTF8(), 0777), 0);
+    if (asUser.userId >= 0 && run (tool, { "--list", "--plugin", vst3 }, asUser).exitCode != 0)
+        GTEST_SKIP() << "user " << asUser.userId << " cannot run the tool and the plug-in from this build folder";
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("in.wav"));
+    const auto out = scratch.getChildFile ("out.wav");
+
+    struct Case
+    {
+        mode_t mode;
+        int exitCode;
+    };
+    for (const auto& c : { Case { 0444, 2 }, Case { 0666, 0 } })
+    {
+        SCOPED_TRACE (c.mode);
+        ASSERT_TRUE (out.replaceWithText ("a file of another user's"));
+        ASSERT_EQ (::chmod (out.getFullPathName().toRawUTF8(), c.mode), 0);
+        const auto before = snapshot (scratch);
+
+        const auto result = run (tool, { "--plugin", vst3, "in.wav", "--out", "out.wav" }, asUser);
+        EXPECT_EQ (result.exitCode, c.exitCode) << result.err;
+        if (c.exitCode != 0)
+        {
+            EXPECT_NE (result.err.find ("you may not write to it"), std::string::npos) << result.err;
+            EXPECT_EQ (snapshot (scratch), before);
+        }
+        else
+            EXPECT_EQ (framesOf (out), 4800);
+    }
+}
+
+// Naming an LV2 bundle reads that bundle only: a broken one beside it is not parsed,
+// so its errors do not appear.
+TEST_F (RenderTool, ReadsANamedLv2BundleWithoutItsSiblings)
+{
+    const auto folder = scratch.getChildFile ("plugins");
+    ASSERT_TRUE (folder.getChildFile ("Broken.lv2").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Broken.lv2/manifest.ttl").replaceWithText ("not a turtle file @@@\n"));
+    ASSERT_TRUE (juce::File (lv2).createSymbolicLink (folder.getChildFile ("Altivo.lv2"), false));
+
+    const auto result = run (tool, { "--list", "--plugin", "plugins/Altivo.lv2" }, settings);
+    EXPECT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_NE (result.out.find ("ceiling2"), std::string::npos);
+    EXPECT_EQ (result.err.find ("Broken"), std::string::npos) << result.err;
+}
+
+// A home folder that does not exist gets the plug-in's preset folders, as the README
+// lists them, and nothing else.
+TEST_F (RenderTool, AMissingHomeGetsOnlyThePresetFolders)
+{
+    ASSERT_TRUE (home.deleteRecursively());
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("in.wav"));
+    auto withoutRuntimeFolder = settings;
+    withoutRuntimeFolder.environment.push_back (
+        { "XDG_RUNTIME_DIR", home.getChildFile ("no-runtime").getFullPathName().toStdString() });
+
+    for (const auto& bundle : { vst3, lv2 })
+    {
+        SCOPED_TRACE (bundle);
+        home.deleteRecursively();
+        const auto result = run (tool, { "--plugin", bundle, "in.wav", "--out", "out.wav" }, withoutRuntimeFolder);
+        EXPECT_EQ (result.exitCode, 0) << result.err;
+        std::vector<std::string> created;
+        for (auto& [path, description] : snapshot (home))
+            created.push_back (path);
+        const std::vector<std::string> listed { "Music",
+                                                "Music/Orvane Audio",
+                                                "Music/Orvane Audio/Altivo",
+                                                "Music/Orvane Audio/Altivo/Presets",
+                                                "Music/Orvane Audio/Altivo/Presets/.cache",
+                                                "Music/Orvane Audio/Altivo/Presets/.favorites" };
+        EXPECT_EQ (created, listed);
     }
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,6 +35,9 @@ namespace
         const rlimit limit { (rlim_t) settings.fileSizeLimitBytes, (rlim_t) settings.fileSizeLimitBytes };
         ::setrlimit (RLIMIT_FSIZE, &limit);
     }
+    if (settings.userId >= 0
+        && (::setgroups (0, nullptr) != 0 || ::setgid ((gid_t) settings.userId) != 0 || ::setuid ((uid_t) settings.userId) != 0))
+        ::_exit (126);
     std::vector<char*> argv { const_cast<char*> (program.c_str()) };
     for (auto& a : args)
         argv.push_back (const_cast<char*> (a.c_str()));
