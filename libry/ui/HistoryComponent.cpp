@@ -98,7 +98,7 @@ void HistoryComponent::LoadingMoreEntry::resized()
 
 //==============================================================================
 HistoryComponent::Entry::Entry (RyAssistantServer& s, std::shared_ptr<ClientConversation> c)
-    : MessageComponent (c->name, true), server (s), conversation (std::move (c))
+    : MessageComponent ({}, true), server (s), conversation (std::move (c))
 {
     server.addListener (this);
     conversation->addListener (this);
@@ -133,7 +133,13 @@ HistoryComponent::Entry::~Entry()
 
 void HistoryComponent::Entry::update()
 {
-    markdown = conversation->name.isEmpty() ? juce::String ("*[empty]*") : conversation->name;
+    // A list entry shows the start of a very long name: the whole of it belongs to no row
+    // of a list, and laying out a service's 150 KB name would hold the page.
+    constexpr int shownNameLength = 500;
+    const auto& name = conversation->name;
+    markdown = name.isEmpty()                     ? juce::String ("*[empty]*")
+               : name.length() <= shownNameLength ? name
+                                                  : name.substring (0, shownNameLength) + juce::String::fromUTF8 ("\xe2\x80\xa6");
     setMarkdownString (markdown);
     selectionButton.setToggleState (conversation == server.selectedConversation, juce::dontSendNotification);
 }

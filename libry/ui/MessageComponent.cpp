@@ -68,11 +68,142 @@ void MessageComponent::buildAttributedString()
     if (! fontsSet)
         updateFonts();
 
-    attributedText = {};
+    blocks.clear();
+    nextBlockToLayOut = 0;
+    laidOutWidth = -1;
+    laterLayout.cancelPendingUpdate();
     const auto colour = textColour();
 
+    // Text of one font is gathered and appended once: every append to an attributed
+    // string walks all of its attributes.
+    Block block;
+    juce::StringArray pieces;
+    bool piecesBold = false;
+
+    auto appendPieces = [&] {
+        if (! pieces.isEmpty())
+            block.text.append (pieces.joinIntoString ({}), piecesBold ? boldFont : regularFont, colour);
+
+        pieces.clearQuick();
+    };
+    auto finishBlock = [&] (bool endsLine) {
+        appendPieces();
+        block.endsLine = endsLine;
+        blocks.push_back (std::move (block));
+        block = {};
+    };
+    auto addPiece = [&] (juce::String text, int length, bool bold) {
+        if (bold != piecesBold)
+            appendPieces();
+
+        piecesBold = bold;
+        pieces.add (std::move (text));
+        block.length += length;
+    };
+
     for (auto& run : MarkdownMarkup::runsFromMarkup (markup))
-        attributedText.append (run.text, run.bold ? boldFont : regularFont, colour);
+    {
+        if (run.text == "\n" && block.length >= blockCharacters)
+        {
+            finishBlock (true);
+            continue;
+        }
+
+        if (block.length >= blockCharacters)
+            finishBlock (false);
+
+        // A run that overflows the block is cut, after its last blank within the block's
+        // room when there is one.
+        auto start = run.text.getCharPointer();
+        auto p = start;
+        auto cutAfterBlank = start;
+        int taken = 0, takenAtBlank = 0;
+
+        while (! p.isEmpty())
+        {
+            const auto c = p.getAndAdvance();
+            ++taken;
+
+            if (juce::CharacterFunctions::isWhitespace (c))
+            {
+                cutAfterBlank = p;
+                takenAtBlank = taken;
+            }
+
+            if (block.length + taken >= blockCharacters && ! p.isEmpty())
+            {
+                const auto cut = takenAtBlank > 0 ? cutAfterBlank : p;
+                const auto count = takenAtBlank > 0 ? takenAtBlank : taken;
+                addPiece (juce::String (start, cut), count, run.bold);
+                finishBlock (false);
+                start = p = cut;
+                cutAfterBlank = start;
+                taken = takenAtBlank = 0;
+            }
+        }
+
+        if (taken > 0)
+            addPiece (juce::String (start, p), taken, run.bold);
+    }
+
+    if (block.length > 0 || ! blocks.empty())
+        finishBlock (false);
+}
+
+void MessageComponent::layOutBlocks()
+{
+    int characters = 0;
+    int top = nextBlockToLayOut == 0 ? 0 : blocks[nextBlockToLayOut - 1].top + blocks[nextBlockToLayOut - 1].height;
+
+    while (nextBlockToLayOut < blocks.size() && characters < charactersPerLayoutTurn)
+    {
+        auto& block = blocks[nextBlockToLayOut++];
+        block.layout.createLayout (block.text, (float) laidOutWidth);
+        block.top = top;
+        block.height = (int) std::ceil (block.layout.getHeight());
+        top += block.height;
+        characters += block.length;
+    }
+
+    if (nextBlockToLayOut < blocks.size())
+        laterLayout.triggerAsyncUpdate();
+}
+
+void MessageComponent::layOutMoreBlocks()
+{
+    if (laidOutWidth <= 0 || useTextEditor)
+        return;
+
+    const auto before = intrinsicHeight;
+    layOutBlocks();
+    resized();
+    repaint();
+
+    if (intrinsicHeight != before && onHeightChanged != nullptr)
+        onHeightChanged();
+}
+
+int MessageComponent::textHeight() const
+{
+    if (blocks.empty())
+        return 0;
+
+    if (nextBlockToLayOut == blocks.size() && blocks.size() == 1)
+        return (int) blocks.front().layout.getHeight();
+
+    int height = 0;
+
+    for (size_t i = 0; i < nextBlockToLayOut; ++i)
+        height += blocks[i].height;
+
+    // Until they are laid out, the other blocks count as lines of average letters.
+    const auto lineHeight = regularFont.getHeight();
+    const auto lettersPerLine = juce::jmax (1.0f, (float) laidOutWidth / (0.5f * regularFont.getHeight()));
+
+    for (size_t i = nextBlockToLayOut; i < blocks.size(); ++i)
+        height += (int) (lineHeight * std::ceil ((float) blocks[i].length / lettersPerLine));
+
+    return height;
 }
 
 void MessageComponent::populateTextEditor()
@@ -96,7 +227,15 @@ void MessageComponent::populateTextEditor()
 
 juce::String MessageComponent::getDisplayedText() const
 {
-    return useTextEditor && textEditor != nullptr ? textEditor->getText() : attributedText.getText();
+    if (useTextEditor && textEditor != nullptr)
+        return textEditor->getText();
+
+    juce::StringArray texts;
+
+    for (auto& block : blocks)
+        texts.add (block.endsLine ? block.text.getText() + "\n" : block.text.getText());
+
+    return texts.joinIntoString ({});
 }
 
 void MessageComponent::lookAndFeelChanged()
@@ -124,13 +263,20 @@ void MessageComponent::resized()
     // A view not yet given its width lays out nothing rather than a column of letters.
     if (textWidth <= 0)
     {
-        layout = {};
+        laidOutWidth = -1;
+        nextBlockToLayOut = 0;
         intrinsicHeight = 16;
         return;
     }
 
-    layout.createLayout (attributedText, (float) textWidth);
-    intrinsicHeight = (int) layout.getHeight() + 16;
+    if (textWidth != laidOutWidth)
+    {
+        laidOutWidth = textWidth;
+        nextBlockToLayOut = 0;
+        layOutBlocks();
+    }
+
+    intrinsicHeight = textHeight() + 16;
 }
 
 void MessageComponent::paint (juce::Graphics& g)
@@ -139,7 +285,22 @@ void MessageComponent::paint (juce::Graphics& g)
         return;
 
     g.setOpacity (textAlpha);
-    layout.draw (g, juce::Rectangle<int> (textLeft(), 10, getWidth() - 44, getHeight() - 16).toFloat());
+    const auto clip = g.getClipBounds();
+
+    for (size_t i = 0; i < nextBlockToLayOut; ++i)
+    {
+        const auto& block = blocks[i];
+        const auto y = 10 + block.top;
+
+        if (y + block.height < clip.getY())
+            continue;
+
+        if (y > clip.getBottom())
+            break;
+
+        const auto height = blocks.size() == 1 ? getHeight() - 16 : block.height;
+        block.layout.draw (g, juce::Rectangle<int> (textLeft(), y, getWidth() - 44, height).toFloat());
+    }
 }
 
 void MessageComponent::mouseDown (const juce::MouseEvent&)

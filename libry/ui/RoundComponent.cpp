@@ -28,6 +28,7 @@ RoundComponent::RoundComponent (std::function<void()> onContentChanged, RyAssist
 {
     addChildComponent (promptComponent);
     promptComponent.setVisible (round->prompt.isNotEmpty());
+    promptComponent.onHeightChanged = descriptionComponent.onHeightChanged = [this] { contentChanged(); };
     addAndMakeVisible (descriptionComponent);
 
     if (round->role == ClientRound::Role::unknown)
