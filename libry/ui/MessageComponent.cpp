@@ -1,7 +1,7 @@
 #include "MessageComponent.h"
 
 #include "BaseLookAndFeel.h"
-#include "MarkdownMarkup.h"
+#include "MessageBlockBuilder.h"
 
 namespace ry
 {
@@ -35,7 +35,7 @@ void MessageComponent::updateFonts()
 
 void MessageComponent::setMarkdownString (const juce::String& text)
 {
-    markup = MarkdownMarkup::convertFromMarkdown (text);
+    runs = sharedRunsOf (text);
     showMarkup();
 }
 
@@ -72,82 +72,8 @@ void MessageComponent::buildAttributedString()
     nextBlockToLayOut = 0;
     laidOutWidth = -1;
     laterLayout.cancelPendingUpdate();
-    const auto colour = textColour();
-
-    // Text of one font is gathered and appended once: every append to an attributed
-    // string walks all of its attributes.
-    Block block;
-    juce::StringArray pieces;
-    bool piecesBold = false;
-
-    auto appendPieces = [&] {
-        if (! pieces.isEmpty())
-            block.text.append (pieces.joinIntoString ({}), piecesBold ? boldFont : regularFont, colour);
-
-        pieces.clearQuick();
-    };
-    auto finishBlock = [&] (bool endsLine) {
-        appendPieces();
-        block.endsLine = endsLine;
-        blocks.push_back (std::move (block));
-        block = {};
-    };
-    auto addPiece = [&] (juce::String text, int length, bool bold) {
-        if (bold != piecesBold)
-            appendPieces();
-
-        piecesBold = bold;
-        pieces.add (std::move (text));
-        block.length += length;
-    };
-
-    for (auto& run : MarkdownMarkup::runsFromMarkup (markup))
-    {
-        if (run.text == "\n" && block.length >= blockCharacters)
-        {
-            finishBlock (true);
-            continue;
-        }
-
-        if (block.length >= blockCharacters)
-            finishBlock (false);
-
-        // A run that overflows the block is cut, after its last blank within the block's
-        // room when there is one.
-        auto start = run.text.getCharPointer();
-        auto p = start;
-        auto cutAfterBlank = start;
-        int taken = 0, takenAtBlank = 0;
-
-        while (! p.isEmpty())
-        {
-            const auto c = p.getAndAdvance();
-            ++taken;
-
-            if (juce::CharacterFunctions::isWhitespace (c))
-            {
-                cutAfterBlank = p;
-                takenAtBlank = taken;
-            }
-
-            if (block.length + taken >= blockCharacters && ! p.isEmpty())
-            {
-                const auto cut = takenAtBlank > 0 ? cutAfterBlank : p;
-                const auto count = takenAtBlank > 0 ? takenAtBlank : taken;
-                addPiece (juce::String (start, cut), count, run.bold);
-                finishBlock (false);
-                start = p = cut;
-                cutAfterBlank = start;
-                taken = takenAtBlank = 0;
-            }
-        }
-
-        if (taken > 0)
-            addPiece (juce::String (start, p), taken, run.bold);
-    }
-
-    if (block.length > 0 || ! blocks.empty())
-        finishBlock (false);
+    builder = std::make_unique<MessageBlockBuilder> (runs, regularFont, boldFont, textColour(), blockCharacters);
+    allBlocksBuilt = false;
 }
 
 void MessageComponent::layOutBlocks()
@@ -155,8 +81,21 @@ void MessageComponent::layOutBlocks()
     int characters = 0;
     int top = nextBlockToLayOut == 0 ? 0 : blocks[nextBlockToLayOut - 1].top + blocks[nextBlockToLayOut - 1].height;
 
-    while (nextBlockToLayOut < blocks.size() && characters < charactersPerLayoutTurn)
+    while (characters < charactersPerLayoutTurn)
     {
+        if (nextBlockToLayOut == blocks.size())
+        {
+            MessageBlockBuilder::Block built;
+
+            if (allBlocksBuilt || ! builder->next (built))
+            {
+                allBlocksBuilt = true;
+                break;
+            }
+
+            blocks.push_back ({ std::move (built.text), {}, built.length, 0, 0, built.endsLine });
+        }
+
         auto& block = blocks[nextBlockToLayOut++];
         block.layout.createLayout (block.text, (float) laidOutWidth);
         block.top = top;
@@ -165,7 +104,7 @@ void MessageComponent::layOutBlocks()
         characters += block.length;
     }
 
-    if (nextBlockToLayOut < blocks.size())
+    if (! isFullyLaidOut())
         laterLayout.triggerAsyncUpdate();
 }
 
@@ -185,10 +124,7 @@ void MessageComponent::layOutMoreBlocks()
 
 int MessageComponent::textHeight() const
 {
-    if (blocks.empty())
-        return 0;
-
-    if (nextBlockToLayOut == blocks.size() && blocks.size() == 1)
+    if (isFullyLaidOut() && blocks.size() == 1)
         return (int) blocks.front().layout.getHeight();
 
     int height = 0;
@@ -196,14 +132,16 @@ int MessageComponent::textHeight() const
     for (size_t i = 0; i < nextBlockToLayOut; ++i)
         height += blocks[i].height;
 
-    // Until they are laid out, the other blocks count as lines of average letters.
+    // Until they are laid out, the rest count as lines of average letters.
     const auto lineHeight = regularFont.getHeight();
-    const auto lettersPerLine = juce::jmax (1.0f, (float) laidOutWidth / (0.5f * regularFont.getHeight()));
+    const auto lettersPerLine = juce::jmax (1.0f, (float) laidOutWidth / (0.5f * lineHeight));
+    int characters = builder != nullptr ? builder->getRemainingCharacters() : 0;
+    int lineBreaks = builder != nullptr ? builder->getRemainingLineBreaks() : 0;
 
     for (size_t i = nextBlockToLayOut; i < blocks.size(); ++i)
-        height += (int) (lineHeight * std::ceil ((float) blocks[i].length / lettersPerLine));
+        characters += blocks[i].length;
 
-    return height;
+    return height + (int) (lineHeight * (std::ceil ((float) characters / lettersPerLine) + (float) lineBreaks));
 }
 
 void MessageComponent::populateTextEditor()
@@ -214,7 +152,7 @@ void MessageComponent::populateTextEditor()
     textEditor->clear();
     const auto colour = textColour();
 
-    for (auto& run : MarkdownMarkup::runsFromMarkup (markup))
+    for (auto& run : *runs)
     {
         textEditor->setFont (run.bold ? boldFont : regularFont);
         textEditor->setColour (juce::TextEditor::textColourId, colour);
@@ -242,7 +180,7 @@ void MessageComponent::lookAndFeelChanged()
 {
     updateFonts();
 
-    if (markup.isNotEmpty())
+    if (! runs->empty())
         showMarkup();
 }
 

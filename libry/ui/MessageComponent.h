@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IntrinsicHeightComponent.h"
+#include "MessageBlockBuilder.h"
 
 namespace ry
 {
@@ -34,7 +35,7 @@ public:
     juce::String getDisplayedText() const;
     bool isShowingEditor() const noexcept { return useTextEditor; }
     /** Whether every block is laid out at the current width. */
-    bool isFullyLaidOut() const noexcept { return nextBlockToLayOut >= blocks.size(); }
+    bool isFullyLaidOut() const noexcept { return allBlocksBuilt && nextBlockToLayOut >= blocks.size(); }
     size_t getNumBlocks() const noexcept { return blocks.size(); }
 
     /** The most characters one block holds (a longer line is cut, at a blank when it has
@@ -72,7 +73,7 @@ private:
         MessageComponent& owner;
     };
 
-    /** Rebuilds the active mode from `markup`, lays it out and repaints. */
+    /** Rebuilds the active mode from `runs`, lays it out and repaints. */
     void showMarkup();
     void buildAttributedString();
     /** Lays out the next blocks, up to `charactersPerLayoutTurn`, and schedules the rest. */
@@ -84,7 +85,9 @@ private:
     void updateFonts();
     juce::Colour textColour() const;
 
-    juce::String markup;
+    std::shared_ptr<const MessageBlockBuilder::Runs> runs;
+    std::unique_ptr<MessageBlockBuilder> builder;
+    bool allBlocksBuilt = false;
     std::vector<Block> blocks;
     size_t nextBlockToLayOut = 0;
     int laidOutWidth = -1;
