@@ -388,7 +388,10 @@ TEST_F (Assistant, PropertiesGiveTheDetailLevelModelsAndAnimation)
         ASSERT_TRUE (file.save());
     }
 
+    // A data folder others may enter is closed before anything is written into it.
+    ::chmod (data.folder.getFullPathName().toRawUTF8(), 0755);
     createServer (false);
+    EXPECT_EQ (modeOf (data.folder), 0700);
     onMessageThread ([this] {
         EXPECT_EQ (engine().verbosity, ry::AssistantServer::Verbosity::low);
         EXPECT_FALSE (engine().orchestratorModelId.has_value());
