@@ -62,7 +62,7 @@ void RyAssistantServer::fetchMoreConversations()
 
     api.listConversations (
         productId, schemaHash, nextConversationsLink, 20,
-        [weak] (std::vector<std::shared_ptr<Conversation>> records, juce::String link) {
+        [weak, followed = nextConversationsLink] (std::vector<std::shared_ptr<Conversation>> records, juce::String link) {
             auto server = weak.lock();
 
             if (server == nullptr)
@@ -78,18 +78,24 @@ void RyAssistantServer::fetchMoreConversations()
                 if (c->id.isNotEmpty())
                     listed.insert (c->id);
 
+            bool broughtSomethingNew = false;
+
             for (auto& record : records)
             {
                 if (record->id.isNotEmpty() && ! listed.insert (record->id).second)
                     continue;
+
+                broughtSomethingNew = true;
 
                 server->conversations.push_back (std::make_shared<ClientConversation> (
                     *server, record->id, record->name, ClientConversation::intentFromText (record->intent), record->roundIds,
                     std::vector<std::shared_ptr<ClientRound>>(), record->modifiedAt));
             }
 
+            // A service that points back at the page it just gave, or whose page holds
+            // nothing new, has no more to give: following it again would ask without end.
             server->nextConversationsLink = link;
-            server->hasMoreConversations = link.isNotEmpty();
+            server->hasMoreConversations = link.isNotEmpty() && link != followed && broughtSomethingNew;
             server->fetchingConversations = false;
             server->sendConversationsChanged();
         },

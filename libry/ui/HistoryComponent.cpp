@@ -41,8 +41,20 @@ juce::String HistoryComponent::ageText (juce::int64 nowMs, juce::int64 modifiedM
 
 void HistoryComponent::visibilityChanged()
 {
+    forgetFollowedLinksWhenHidden();
     fetchMoreWhenEndInView();
     rebuildEntries();
+}
+
+void HistoryComponent::parentHierarchyChanged()
+{
+    forgetFollowedLinksWhenHidden();
+}
+
+void HistoryComponent::forgetFollowedLinksWhenHidden()
+{
+    if (! isShowing())
+        followedLinks.clear();
 }
 
 void HistoryComponent::resized()
@@ -53,8 +65,14 @@ void HistoryComponent::resized()
 
 void HistoryComponent::fetchMoreWhenEndInView()
 {
-    if (isShowing() && content.getBottom() <= viewport.getHeight())
+    // Each link is followed once while the page is in view: a service that hands out the
+    // same link again gets no further request until the page is opened again.
+    if (isShowing() && content.getBottom() <= viewport.getHeight() && server.hasMoreConversations
+        && ! server.fetchingConversations && ! followedLinks.contains (server.nextConversationsLink))
+    {
+        followedLinks.add (server.nextConversationsLink);
         server.fetchMoreConversations();
+    }
 }
 
 void HistoryComponent::rebuildEntries()

@@ -168,6 +168,15 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
     // The history lists the conversations; choosing one shows it on the chat page.
     onMessageThread ([&] { window.historyButton.triggerClick(); });
     ASSERT_TRUE (eventually ([&] { return window.getContentComponent() == &window.historyComponent; }, 10000));
+    // The stand-in hands out the same link with every page: it is followed once, and
+    // its page, bringing nothing new, ends the list.
+    ASSERT_TRUE (
+        eventually ([&] { return ! engine (server).hasMoreConversations && ! engine (server).fetchingConversations; }, 10000));
+    const auto listRequests = requestsTo ("/assistant/products/fvd8/conversations?").size();
+    EXPECT_EQ (listRequests, 2);
+    juce::Thread::sleep (300);
+    onMessageThread ([] {});
+    EXPECT_EQ (requestsTo ("/assistant/products/fvd8/conversations?").size(), listRequests);
     onMessageThread ([&] {
         auto& entries = window.historyComponent.entries;
         ASSERT_GE (entries.size(), 2u);
