@@ -263,7 +263,8 @@ TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
         { "server error", parse (R"({"status": 500, "body": "{\"message\": \"overloaded\"}"})"), false, false, "overloaded" },
         { "malformed JSON", parse (R"({"status": 201, "body": "{\"rounds\": [{"})"), false, false, "HTTP 201" },
         { "connection reset", parse (R"({"mode": "reset"})"), false, false, "Could not reach" },
-        { "huge body", makeObject ({ { "status", 201 }, { "body", huge } }), false, true, "" },
+        { "no rounds", parse (R"({"status": 201, "body": "{\"rounds\": []}"})"), false, false, "The service answered" },
+        { "huge body of no rounds", makeObject ({ { "status", 201 }, { "body", huge } }), false, false, "The service answered" },
         { "expired token renewed", {}, true, true, "" },
     };
 
@@ -289,6 +290,7 @@ TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
             if (! c.succeeds)
             {
                 EXPECT_EQ (selected().rounds.size(), 1u) << "the placeholder stays for a retry";
+                EXPECT_EQ (selected().rounds.back()->prompt, "again") << "and the prompt with it";
                 selected().popLastRound();
             }
         });
