@@ -124,6 +124,85 @@ bool MessageBlockBuilder::next (Block& block)
     return true;
 }
 
+std::optional<juce::AttributedString> wrappedToWidth (const juce::AttributedString& text, float width)
+{
+    juce::AttributedString wrapped;
+    wrapped.setJustification (text.getJustification());
+    wrapped.setWordWrap (text.getWordWrap());
+    bool changed = false;
+    auto position = text.getText().getCharPointer();
+
+    for (int i = 0; i < text.getNumAttributes(); ++i)
+    {
+        const auto& attribute = text.getAttribute (i);
+        const auto& font = attribute.font;
+        juce::String out;
+        auto wordStart = position;
+        auto atWordStart = true;
+
+        // Cuts the word from `wordStart` to `end` into pieces no wider than the width.
+        auto addWord = [&] (juce::String::CharPointerType end) {
+            const juce::String word (wordStart, end);
+            // No letter is wider than one and a half times the font's height.
+            const auto mostWidth = (float) (end.getAddress() - wordStart.getAddress()) * font.getHeight() * 1.5f;
+
+            if (mostWidth <= width || font.getStringWidthFloat (word) <= width)
+            {
+                out += word;
+                return;
+            }
+
+            changed = true;
+            float pieceWidth = 0;
+
+            for (auto p = wordStart; p != end;)
+            {
+                const auto c = p.getAndAdvance();
+                const auto w = font.getStringWidthFloat (juce::String::charToString (c));
+
+                if (pieceWidth > 0 && pieceWidth + w > width)
+                {
+                    out += "\n";
+                    pieceWidth = 0;
+                }
+
+                out += juce::String::charToString (c);
+                pieceWidth += w;
+            }
+        };
+
+        for (int n = 0; n < attribute.range.getLength(); ++n)
+        {
+            auto here = position;
+            const auto c = position.getAndAdvance();
+
+            if (juce::CharacterFunctions::isWhitespace (c))
+            {
+                if (! atWordStart)
+                    addWord (here);
+
+                out += juce::String::charToString (c);
+                atWordStart = true;
+            }
+            else if (atWordStart)
+            {
+                wordStart = here;
+                atWordStart = false;
+            }
+        }
+
+        if (! atWordStart)
+            addWord (position);
+
+        wrapped.append (out, font, attribute.colour);
+    }
+
+    if (! changed)
+        return std::nullopt;
+
+    return wrapped;
+}
+
 std::shared_ptr<const MessageBlockBuilder::Runs> sharedRunsOf (const juce::String& markdown)
 {
     struct Conversion

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 namespace ry
 {
@@ -57,6 +58,11 @@ private:
     int totalCharacters = 0, usedCharacters = 0;
     int totalLineBreaks = 0, usedLineBreaks = 0;
 };
+
+/** `text` with every word wider than `width` cut by line breaks into pieces that fit,
+    since a text layout moves a word that does not fit to a line of its own but never
+    breaks it; nothing when no word is that wide. */
+std::optional<juce::AttributedString> wrappedToWidth (const juce::AttributedString& text, float width);
 
 /** The runs of `markdown`, shared between the views showing the same text: a conversation
     rebuilds its views on every change, and one conversion serves them all while any of

@@ -93,11 +93,12 @@ void MessageComponent::layOutBlocks()
                 break;
             }
 
-            blocks.push_back ({ std::move (built.text), {}, built.length, 0, 0, built.endsLine });
+            blocks.push_back ({ std::move (built.text), {}, {}, built.length, 0, 0, built.endsLine });
         }
 
         auto& block = blocks[nextBlockToLayOut++];
-        block.layout.createLayout (block.text, (float) laidOutWidth);
+        block.wrapped = wrappedToWidth (block.text, (float) laidOutWidth);
+        block.layout.createLayout (block.wrapped.has_value() ? *block.wrapped : block.text, (float) laidOutWidth);
         block.top = top;
         block.height = (int) std::ceil (block.layout.getHeight());
         top += block.height;

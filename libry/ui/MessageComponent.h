@@ -59,6 +59,8 @@ private:
     struct Block
     {
         juce::AttributedString text;
+        /** The text with its too-wide words broken, at the width laid out. */
+        std::optional<juce::AttributedString> wrapped;
         juce::TextLayout layout;
         int length = 0;
         int top = 0;

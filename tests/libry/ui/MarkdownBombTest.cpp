@@ -198,3 +198,17 @@ TEST_F (LongMessageView, AShortAnswerIsLaidOutAtOnceInOneBlock)
         EXPECT_EQ (view->getDisplayedText(), "Brighter\n\nI raised band_gain by 2.5 dB.");
     });
 }
+
+TEST_F (LongMessageView, AWordWiderThanTheViewWrapsOntoLinesOfItsOwn)
+{
+    const auto word = juce::String::repeatedString ("m", 400);
+    onMessageThread ([&] {
+        show ("before " + word + " after");
+        const auto oneLine = view->getIntrinsicHeight();
+        show ("before after");
+        const auto lineHeight = view->getIntrinsicHeight() - 16;
+        // 400 letters of about 7 pixels are well over five lines of 436 pixels.
+        EXPECT_GT (oneLine - 16, 5 * lineHeight);
+        EXPECT_EQ (view->getDisplayedText(), "before after");
+    });
+}
