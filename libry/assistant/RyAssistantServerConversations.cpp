@@ -9,6 +9,8 @@ namespace ry
 {
 void RyAssistantServer::fetchUser()
 {
+    userRetry.stopTimer();
+
     if (user != nullptr)
         return;
 
@@ -27,6 +29,7 @@ void RyAssistantServer::fetchUser()
 
             if (auth->getSession() != nullptr && record != nullptr && record->id == auth->getCurrentUserId())
             {
+                server->userFetchFailures = 0;
                 server->user = record;
                 server->sendUserChanged();
             }
@@ -41,6 +44,14 @@ void RyAssistantServer::fetchUser()
             server->sendUserChanged();
             server->errorText = message;
             server->sendErrorChanged();
+
+            // The timer belongs to the server, so its call never outlives it.
+            auto* s = server.get();
+            s->userRetry.onTime = [s] {
+                if (s->user == nullptr && s->api.getAuth()->getSessionState() == Auth::SessionState::signedIn)
+                    s->fetchUser();
+            };
+            s->userRetry.startTimer (juce::jmin (60000, 1000 << juce::jmin (s->userFetchFailures++, 6)));
         });
 }
 

@@ -520,3 +520,12 @@ TEST_F (Assistant, SigningOutClearsTheUserAndUnfetchedRoundsStayLocal)
     juce::Thread::sleep (200);
     EXPECT_TRUE (requestsTo ("/assistant/rounds/r-unknown").isEmpty());
 }
+
+TEST_F (Assistant, AnAccountRequestThatFailsAtStartIsAskedAgain)
+{
+    service.script ("/account/me", juce::var (juce::Array<juce::var> { parse (R"({"status": 503, "body": "{}"})"),
+                                                                       parse (R"({"mode": "reset"})") }));
+    createServer();
+    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr; }, 20000));
+    EXPECT_EQ (requestsTo ("/account/me").size(), 3);
+}
