@@ -209,6 +209,16 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
         EXPECT_TRUE (engine (server).animationEnabled);
         EXPECT_EQ (engine (server).properties.getValue ("background_animation_disabled"), "");
         EXPECT_FALSE (window.settingsButton.getToggleState());
+
+        // "User Guide" without the guide installed says so.
+        auto& modal = *juce::ModalComponentManager::getInstance();
+        const auto before = modal.getNumModalComponents();
+        window.handleMenuResult (0x80000, true);
+        ASSERT_EQ (modal.getNumModalComponents(), before + 1);
+        auto* alert = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (0));
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "User Guide");
+        alert->exitModalState (0);
     });
 
     // Closed from its close button, then opened and moved again by the host; the host's
