@@ -140,8 +140,7 @@ void AssistantWindow::resized()
     settingsButton.setBounds (layout.settings);
 
     if (! tutorial.wasCancelled())
-        if (auto* overlay = tutorial.getOverlay())
-            overlay->setBounds (getLocalBounds());
+        tutorial.updateLayout();
 }
 
 void AssistantWindow::visibilityChanged()
