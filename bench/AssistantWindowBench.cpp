@@ -7,6 +7,9 @@
 
 #include <AssistantWindowView.h>
 #include <ChatComponent.h>
+#include <DatasetBuilder.h>
+#include <DatasetContentModel.h>
+#include <DatasetContentPage.h>
 #include <HistoryComponent.h>
 #include <RAIIJuceGUI.h>
 #include <RyApi.h>
@@ -327,6 +330,68 @@ void HistoryOfThreeLongNamesOpensAndPaints (benchmark::State& state)
 
     state.counters["max_message_thread_stall_ms"] = longest;
 }
+
+/** The dataset wizard's preset page over `count` host presets: `action` 0 opens the
+    page, 1 sorts it by name, 2 sorts by name going down. */
+void DatasetPresetPage (benchmark::State& state)
+{
+    Fixture f;
+    juce::SharedResourcePointer<ry::SharedLookAndFeel> lookAndFeel;
+    const auto count = (int) state.range (0);
+    const auto action = state.range (1);
+    auto& model = *f.server->datasetBuilder.contentModel;
+
+    onMessageThread ([&] {
+        model.presets.clear();
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto* p = new juce::DynamicObject();
+            p->setProperty ("id", juce::String (i));
+            p->setProperty ("name", "Preset " + juce::String ((i * 7919) % count));
+            p->setProperty ("author", i % 3 == 0 ? "" : "Author " + juce::String (i % 17));
+            model.presets.push_back (ry::Preset::fromJson (juce::var (p)));
+        }
+    });
+
+    for (auto _ : state)
+    {
+        std::unique_ptr<ry::DatasetContentPage> page;
+        auto open = [&] {
+            page = std::make_unique<ry::DatasetContentPage> (model);
+            page->setLookAndFeel (&lookAndFeel->lookAndFeel);
+            page->setBounds (0, 0, 480, 600);
+        };
+
+        if (action == 0)
+        {
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            onMessageThread (open);
+            state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+        }
+        else
+        {
+            onMessageThread ([&] {
+                open();
+                model.sortField = ry::DatasetContentModel::SortField::id;
+                model.sortOrder = 0;
+            });
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            onMessageThread ([&] {
+                model.setSortFieldOrToggleOrder (ry::DatasetContentModel::SortField::name);
+
+                if (action == 2)
+                    model.setSortFieldOrToggleOrder (ry::DatasetContentModel::SortField::name);
+            });
+            state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+        }
+
+        onMessageThread ([&] {
+            page->setLookAndFeel (nullptr);
+            page.reset();
+        });
+    }
+}
 } // namespace
 
 BENCHMARK (WindowOpensShowsAndCloses)->Unit (benchmark::kMillisecond)->UseRealTime();
@@ -340,6 +405,13 @@ BENCHMARK (DeeplyNestedAnswer)->Arg (60)->Unit (benchmark::kMillisecond)->UseRea
 BENCHMARK (AnswerOfEmphasis)->Arg (220)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (AnswerOfImages)->Arg (120)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (HistoryOfThreeLongNamesOpensAndPaints)->Unit (benchmark::kMillisecond)->UseRealTime();
+// Presets, then what is timed: 0 opening the page, 1 sorting by name, 2 by name going down
+// (after the sort going up, which is timed with it).
+BENCHMARK (DatasetPresetPage)
+    ->ArgsProduct ({ { 2500, 10000 }, { 0, 1, 2 } })
+    ->Unit (benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations (3);
 BENCHMARK (IdleWindowMessageThreadCpu)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 int main (int argc, char** argv)
