@@ -1,9 +1,11 @@
 #include "../AssistantTestHost.h"
 #include "../RyHostSupport.h"
 #include "../RyTestSupport.h"
+#include "MarkdownBombs.h"
 #include "WindowTestSupport.h"
 
 #include <AssistantWindowView.h>
+#include <MarkdownMarkup.h>
 #include <RyAssistantServer.h>
 
 #include <libry/RyAssistant.h>
@@ -325,4 +327,47 @@ TEST (AssistantWindowLayout, HeaderAndTooltipPlacesFollowTheWindowSize)
     EXPECT_EQ (ry::RyLookAndFeel::placeTooltip ({ 100, 20 }, { 10, 10 }, screen), juce::Rectangle<int> (34, 16, 114, 26));
     // Larger than the screen: cut to it, at its origin.
     EXPECT_EQ (ry::RyLookAndFeel::placeTooltip ({ 2000, 900 }, { 10, 10 }, screen), juce::Rectangle<int> (0, 0, 1000, 800));
+}
+
+TEST_F (AssistantWindowTest, AMegabyteAnswerIsShownWholeAndTheServerGoesWhileItIsLaidOut)
+{
+    const auto answer = rytest::markdownBombs::codeBlock (1024 * 1024);
+    service.setDescription (answer);
+    createApi();
+    auto* server = createServer();
+    ASSERT_TRUE (eventually ([&] { return engine (server).user != nullptr && ! engine (server).fetchingConversations; }, 20000));
+    server->setBounds (40, 30, 520, 600);
+    server->setVisible (true);
+    ASSERT_TRUE (eventually ([&] { return windowOf (server) != nullptr && windowOf (server)->isShowing(); }, 10000));
+    auto& window = *windowOf (server);
+    onMessageThread ([&] {
+        window.tutorial.cancel();
+        window.chatComponent.textEditor.setText ("make it brighter", true);
+        window.chatComponent.textEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    });
+
+    // The answer arrives and its view shows all of it once its layout has run.
+    auto lastDescription = [&]() -> ry::RoundComponent::DescriptionComponent* {
+        auto* conversation = window.chatComponent.conversationComponent.get();
+        if (conversation == nullptr || conversation->roundComponents.empty())
+            return nullptr;
+        auto& last = *conversation->roundComponents.back();
+        return last.round->description == answer ? &last.descriptionComponent : nullptr;
+    };
+    ASSERT_TRUE (eventually ([&] { return lastDescription() != nullptr && lastDescription()->isFullyLaidOut(); }, 60000));
+    onMessageThread ([&] {
+        juce::StringArray texts;
+        for (auto& run : ry::MarkdownMarkup::runsFromMarkup (ry::MarkdownMarkup::convertFromMarkdown (answer)))
+            texts.add (run.text);
+        EXPECT_EQ (lastDescription()->getDisplayedText(), texts.joinIntoString ({}));
+        EXPECT_GT (lastDescription()->getIntrinsicHeight(), 10000);
+        // Laid out anew from the start: the server goes while the layout runs.
+        lastDescription()->setMarkdownString (answer + " ");
+        lastDescription()->setSize (lastDescription()->getWidth() - 1, 0);
+        EXPECT_FALSE (lastDescription()->isFullyLaidOut());
+    });
+    ReleaseAssistantServer (server);
+    servers.clear();
+    // The message thread is free at once: nothing of the released window runs on.
+    onMessageThread ([] {});
 }
