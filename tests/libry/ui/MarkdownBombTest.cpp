@@ -16,12 +16,12 @@ namespace bombs = rytest::markdownBombs;
 
 namespace
 {
-/** The shortest of three runs of `fn`, in seconds: the least disturbed by the machine. */
+/** The shortest of five runs of `fn`, in seconds: the least disturbed by the machine. */
 double shortestRun (const std::function<void()>& fn)
 {
     double best = 1.0e9;
 
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
     {
         const auto start = std::chrono::steady_clock::now();
         fn();
@@ -52,9 +52,10 @@ int occurrences (const juce::String& text, const char* part)
     return count;
 }
 
-// Text handled in linear time costs four times as much at four times the size, give or
-// take the machine; quadratic handling costs sixteen times as much.
-constexpr double mostCostForFourTimesTheSize = 8.0;
+// Text handled in linear time costs sixteen times as much at sixteen times the size, give
+// or take the machine and its caches (a long line fills them); quadratic handling costs
+// 256 times as much. The bound lies between the two, by ratio.
+constexpr double mostCostForSixteenTimesTheSize = 64.0;
 } // namespace
 
 TEST (MarkdownBombs, EachCostsInProportionToItsSize)
@@ -62,12 +63,12 @@ TEST (MarkdownBombs, EachCostsInProportionToItsSize)
     for (auto& bomb : bombs::all())
     {
         SCOPED_TRACE (bomb.name);
-        const auto small = bomb.make (64 * 1024), large = bomb.make (256 * 1024);
+        const auto small = bomb.make (16 * 1024), large = bomb.make (256 * 1024);
         int length = 0;
         const auto smallTime = shortestRun ([&] { length += shownText (small).length(); });
         const auto largeTime = shortestRun ([&] { length += shownText (large).length(); });
         EXPECT_GT (length, 0);
-        EXPECT_LT (largeTime, mostCostForFourTimesTheSize * smallTime) << smallTime << " s, then " << largeTime << " s";
+        EXPECT_LT (largeTime, mostCostForSixteenTimesTheSize * smallTime) << smallTime << " s, then " << largeTime << " s";
     }
 }
 
@@ -164,9 +165,9 @@ TEST_F (LongMessageView, AMegabyteAnswerIsLaidOutInBoundedTurnsAndShownWhole)
 
 TEST_F (LongMessageView, WhatOneCallHoldsTheThreadForGrowsWithTheTextNotWithItsLayout)
 {
-    // Conversion is linear in the text and the layout of one call is bounded: a text four
-    // times as long costs at most about four times as much before the first paint.
-    const auto small = bombs::codeBlock (256 * 1024), large = bombs::codeBlock (1024 * 1024);
+    // Conversion is linear in the text and the layout of one call is bounded: a text
+    // sixteen times as long costs at most about sixteen times as much before the first paint.
+    const auto small = bombs::codeBlock (64 * 1024), large = bombs::codeBlock (1024 * 1024);
     double smallTime = 0, largeTime = 0;
     int run = 0;
     // Each run shows a text of its own: views showing one text share its conversion.
@@ -174,7 +175,7 @@ TEST_F (LongMessageView, WhatOneCallHoldsTheThreadForGrowsWithTheTextNotWithItsL
         smallTime = shortestRun ([&] { show (small + juce::String (++run)); });
         largeTime = shortestRun ([&] { show (large + juce::String (++run)); });
     });
-    EXPECT_LT (largeTime, mostCostForFourTimesTheSize * smallTime) << smallTime << " s, then " << largeTime << " s";
+    EXPECT_LT (largeTime, mostCostForSixteenTimesTheSize * smallTime) << smallTime << " s, then " << largeTime << " s";
 }
 
 TEST_F (LongMessageView, AViewDeletedWhileItsLayoutIsUnfinishedLeavesNothingBehind)
