@@ -2,6 +2,24 @@
 
 namespace ry
 {
+namespace
+{
+/** One attributed string of `parts`, joined in pairs: every append to an attributed
+    string compares all of its attributes, so appending them one by one would cost the
+    square of their count. */
+juce::AttributedString joinInPairs (std::vector<juce::AttributedString>& parts)
+{
+    for (size_t step = 1; step < parts.size(); step *= 2)
+        for (size_t i = 0; i + step < parts.size(); i += 2 * step)
+        {
+            parts[i].append (parts[i + step]);
+            parts[i + step] = {};
+        }
+
+    return parts.empty() ? juce::AttributedString() : std::move (parts.front());
+}
+} // namespace
+
 MessageBlockBuilder::MessageBlockBuilder (std::shared_ptr<const Runs> r, juce::Font regular, juce::Font bold, juce::Colour c,
                                           int characters)
     : runs (std::move (r)), regularFont (std::move (regular)), boldFont (std::move (bold)), colour (c),
@@ -41,16 +59,7 @@ void MessageBlockBuilder::finish (Block& block, bool endsLine)
 {
     appendPieces();
 
-    // The parts are joined in pairs: every append to an attributed string compares all
-    // of its attributes, so appending them one by one would cost the square of their count.
-    for (size_t step = 1; step < parts.size(); step *= 2)
-        for (size_t i = 0; i + step < parts.size(); i += 2 * step)
-        {
-            parts[i].append (parts[i + step]);
-            parts[i + step] = {};
-        }
-
-    block.text = parts.empty() ? juce::AttributedString() : std::move (parts.front());
+    block.text = joinInPairs (parts);
     block.length = length;
     block.endsLine = endsLine;
     parts.clear();
@@ -124,11 +133,48 @@ bool MessageBlockBuilder::next (Block& block)
     return true;
 }
 
+namespace
+{
+/** Appends `word` to `pieces` cut by line breaks into pieces no wider than `width`. */
+void addWrappedWord (juce::StringArray& pieces, juce::String::CharPointerType start, juce::String::CharPointerType end,
+                     const juce::Font& font, float width)
+{
+    const juce::String word (start, end);
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    font.getGlyphPositions (word, glyphs, offsets);
+    const auto letters = (int) start.lengthUpTo (end);
+
+    // One glyph a letter gives each letter its place; otherwise the word stays whole.
+    if (glyphs.size() != letters || offsets.size() != letters + 1)
+    {
+        pieces.add (word);
+        return;
+    }
+
+    auto pieceStart = start, p = start;
+    auto lineLeft = 0.0f;
+
+    for (int k = 0; k < letters; ++k)
+    {
+        if (offsets[k + 1] - lineLeft > width && p != pieceStart)
+        {
+            pieces.add (juce::String (pieceStart, p));
+            pieces.add ("\n");
+            pieceStart = p;
+            lineLeft = offsets[k];
+        }
+
+        p.getAndAdvance();
+    }
+
+    pieces.add (juce::String (pieceStart, end));
+}
+} // namespace
+
 std::optional<juce::AttributedString> wrappedToWidth (const juce::AttributedString& text, float width)
 {
-    juce::AttributedString wrapped;
-    wrapped.setJustification (text.getJustification());
-    wrapped.setWordWrap (text.getWordWrap());
+    std::vector<juce::AttributedString> parts;
     bool changed = false;
     auto position = text.getText().getCharPointer();
 
@@ -136,70 +182,56 @@ std::optional<juce::AttributedString> wrappedToWidth (const juce::AttributedStri
     {
         const auto& attribute = text.getAttribute (i);
         const auto& font = attribute.font;
-        juce::String out;
-        auto wordStart = position;
-        auto atWordStart = true;
+        juce::StringArray pieces;
+        auto copiedUpTo = position, wordStart = position;
+        auto inWord = false;
 
-        // Cuts the word from `wordStart` to `end` into pieces no wider than the width.
-        auto addWord = [&] (juce::String::CharPointerType end) {
-            const juce::String word (wordStart, end);
+        // Text runs on unchanged up to a word too wide for the width.
+        auto endWord = [&] (juce::String::CharPointerType end) {
             // No letter is wider than one and a half times the font's height.
             const auto mostWidth = (float) (end.getAddress() - wordStart.getAddress()) * font.getHeight() * 1.5f;
 
-            if (mostWidth <= width || font.getStringWidthFloat (word) <= width)
-            {
-                out += word;
+            if (mostWidth <= width || font.getStringWidthFloat (juce::String (wordStart, end)) <= width)
                 return;
-            }
 
             changed = true;
-            float pieceWidth = 0;
-
-            for (auto p = wordStart; p != end;)
-            {
-                const auto c = p.getAndAdvance();
-                const auto w = font.getStringWidthFloat (juce::String::charToString (c));
-
-                if (pieceWidth > 0 && pieceWidth + w > width)
-                {
-                    out += "\n";
-                    pieceWidth = 0;
-                }
-
-                out += juce::String::charToString (c);
-                pieceWidth += w;
-            }
+            pieces.add (juce::String (copiedUpTo, wordStart));
+            addWrappedWord (pieces, wordStart, end, font, width);
+            copiedUpTo = end;
         };
 
         for (int n = 0; n < attribute.range.getLength(); ++n)
         {
-            auto here = position;
-            const auto c = position.getAndAdvance();
+            const auto here = position;
 
-            if (juce::CharacterFunctions::isWhitespace (c))
+            if (juce::CharacterFunctions::isWhitespace (position.getAndAdvance()))
             {
-                if (! atWordStart)
-                    addWord (here);
+                if (inWord)
+                    endWord (here);
 
-                out += juce::String::charToString (c);
-                atWordStart = true;
+                inWord = false;
             }
-            else if (atWordStart)
+            else if (! inWord)
             {
                 wordStart = here;
-                atWordStart = false;
+                inWord = true;
             }
         }
 
-        if (! atWordStart)
-            addWord (position);
+        if (inWord)
+            endWord (position);
 
-        wrapped.append (out, font, attribute.colour);
+        pieces.add (juce::String (copiedUpTo, position));
+        parts.emplace_back();
+        parts.back().append (pieces.joinIntoString ({}), font, attribute.colour);
     }
 
     if (! changed)
         return std::nullopt;
 
+    auto wrapped = joinInPairs (parts);
+    wrapped.setJustification (text.getJustification());
+    wrapped.setWordWrap (text.getWordWrap());
     return wrapped;
 }
 

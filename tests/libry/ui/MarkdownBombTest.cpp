@@ -52,10 +52,12 @@ int occurrences (const juce::String& text, const char* part)
     return count;
 }
 
-// Text handled in linear time costs sixteen times as much at sixteen times the size, give
-// or take the machine and its caches (a long line fills them); quadratic handling costs
-// 256 times as much. The bound lies between the two, by ratio.
-constexpr double mostCostForSixteenTimesTheSize = 64.0;
+// Text handled in linear time costs sixteen times as much at sixteen times the size;
+// quadratic handling costs 256 times as much. On a busy machine the larger text pays more
+// than its share for fresh memory (a long line's buffers are mapped and faulted in anew
+// each time, the smaller one's are reused), measured at up to five times: the bound
+// leaves room for that and still refuses quadratic time.
+constexpr double mostCostForSixteenTimesTheSize = 128.0;
 } // namespace
 
 TEST (MarkdownBombs, EachCostsInProportionToItsSize)
