@@ -151,16 +151,44 @@ void MessageComponent::populateTextEditor()
         return;
 
     textEditor->clear();
-    const auto colour = textColour();
+    textEditor->setColour (juce::TextEditor::textColourId, textColour());
+
+    // Each insertion into a text editor costs what the editor already holds: text of one
+    // font goes in at once.
+    juce::StringArray pieces;
+    bool piecesBold = false;
+
+    auto insertPieces = [&] {
+        if (pieces.isEmpty())
+            return;
+
+        textEditor->setFont (piecesBold ? boldFont : regularFont);
+        textEditor->moveCaretToEnd();
+        textEditor->insertTextAtCaret (pieces.joinIntoString ({}));
+        pieces.clearQuick();
+    };
+
+    // An editor lays out all of its text again on every insertion: a text of many font
+    // changes goes in as one piece of the regular font.
+    int fontChanges = 0;
+
+    for (size_t i = 1; i < runs->size(); ++i)
+        fontChanges += (*runs)[i].bold != (*runs)[i - 1].bold ? 1 : 0;
+
+    const bool keepFonts = fontChanges <= maxEditorFontChanges;
 
     for (auto& run : *runs)
     {
-        textEditor->setFont (run.bold ? boldFont : regularFont);
-        textEditor->setColour (juce::TextEditor::textColourId, colour);
-        textEditor->moveCaretToEnd();
-        textEditor->insertTextAtCaret (run.text);
+        const auto bold = keepFonts && run.bold;
+
+        if (bold != piecesBold)
+            insertPieces();
+
+        piecesBold = bold;
+        pieces.add (run.text);
     }
 
+    insertPieces();
     textEditor->repaint();
 }
 

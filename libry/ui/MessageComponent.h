@@ -42,6 +42,8 @@ public:
         one), and the most one call lays out before leaving the rest to later turns. */
     static constexpr int blockCharacters = 2048;
     static constexpr int charactersPerLayoutTurn = 16384;
+    /** The most changes between regular and bold text the selectable mode keeps. */
+    static constexpr int maxEditorFontChanges = 64;
 
     /** Called after a later turn of the message loop has changed the intrinsic height. */
     std::function<void()> onHeightChanged;

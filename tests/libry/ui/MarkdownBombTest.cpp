@@ -215,3 +215,15 @@ TEST_F (LongMessageView, AWordWiderThanTheViewWrapsOntoLinesOfItsOwn)
         EXPECT_EQ (view->getDisplayedText(), "before after");
     });
 }
+TEST_F (LongMessageView, AClickMakesALongAnswerOfManyFontChangesSelectableWhole)
+{
+    // Thousands of bold runs: the selectable text takes them in as one piece.
+    const auto answer = bombs::codeBlock (256 * 1024);
+    onMessageThread ([&] {
+        show (answer);
+        view->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                           0.0f, view.get(), view.get(), juce::Time(), {}, juce::Time(), 1, false));
+        EXPECT_TRUE (view->isShowingEditor());
+        EXPECT_EQ (view->getDisplayedText(), shownText (answer));
+    });
+}
