@@ -1,20 +1,28 @@
 // The assistant window's costs on its own message thread (libry's copy of JUCE, on an X
 // display): opening a window, building and painting a long conversation, scrolling a
-// long history, and the message thread's CPU while the window idles with its animations
-// on and off. Signed out and offline: no request reaches any service.
+// long history, the message thread's CPU while the window idles with its animations on
+// and off, and answers and names of hostile sizes laid out and painted, with the longest
+// time the message thread was held meanwhile. Signed out and offline: no request
+// reaches any service.
 
 #include <AssistantWindowView.h>
 #include <ChatComponent.h>
+#include <DatasetBuilder.h>
+#include <DatasetContentModel.h>
+#include <DatasetContentPage.h>
 #include <HistoryComponent.h>
 #include <RAIIJuceGUI.h>
 #include <RyApi.h>
 #include <RyAssistantServer.h>
 
 #include <RyHostSupport.h>
+#include <ui/MarkdownBombs.h>
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <ctime>
+#include <thread>
 
 namespace
 {
@@ -185,11 +193,225 @@ void IdleWindowMessageThreadCpu (benchmark::State& state)
 
     onMessageThread ([&] { view.reset(); });
 }
+
+/** Measures how long the message thread keeps a posted call waiting: one call at a
+    time, posted every millisecond; the longest wait is the longest the thread was held. */
+class StallProbe
+{
+public:
+    StallProbe()
+        : thread ([this] {
+              while (! stopping)
+              {
+                  auto answered = std::make_shared<juce::WaitableEvent>();
+                  const auto posted = juce::Time::getMillisecondCounterHiRes();
+                  juce::MessageManager::callAsync ([this, answered, posted] {
+                      longest = std::max (longest.load(), juce::Time::getMillisecondCounterHiRes() - posted);
+                      answered->signal();
+                  });
+                  answered->wait (-1);
+                  std::this_thread::sleep_for (std::chrono::milliseconds (1));
+              }
+          })
+    {
+    }
+
+    ~StallProbe()
+    {
+        stopping = true;
+        thread.join();
+    }
+
+    double longestMs() const { return longest; }
+
+private:
+    std::atomic<bool> stopping { false };
+    std::atomic<double> longest { 0 };
+    std::thread thread;
+};
+
+/** Shows `markdown` in a message view as a conversation does, waits for its layout to
+    finish and paints the end of it. */
+void layOutAndPaint (benchmark::State& state, const juce::String& markdown)
+{
+    Fixture f;
+    juce::SharedResourcePointer<ry::SharedLookAndFeel> lookAndFeel;
+    double longest = 0;
+
+    for (auto _ : state)
+    {
+        std::unique_ptr<ry::MessageComponent> view;
+        StallProbe probe;
+        onMessageThread ([&] {
+            view = std::make_unique<ry::MessageComponent> (markdown, false);
+            view->setLookAndFeel (&lookAndFeel->lookAndFeel);
+            view->setBounds (0, 0, 480, 0);
+            view->setSize (480, view->getIntrinsicHeight());
+        });
+        bool done = false;
+
+        while (! done)
+            onMessageThread ([&] { done = view->isFullyLaidOut(); });
+
+        onMessageThread ([&] {
+            view->setSize (480, view->getIntrinsicHeight());
+            juce::Image frame (juce::Image::ARGB, 480, 460, true);
+            juce::Graphics g (frame);
+            g.setOrigin (0, 460 - view->getHeight());
+            view->paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (frame);
+            view.reset();
+        });
+        longest = std::max (longest, probe.longestMs());
+    }
+
+    state.counters["max_message_thread_stall_ms"] = longest;
+    state.SetBytesProcessed ((int64_t) state.iterations() * markdown.getNumBytesAsUTF8());
+}
+
+namespace bombs = rytest::markdownBombs;
+
+void CodeBlockAnswer (benchmark::State& state)
+{
+    layOutAndPaint (state, bombs::codeBlock ((int) state.range (0) * 1024));
+}
+
+void AnswerOfLinks (benchmark::State& state)
+{
+    layOutAndPaint (state, bombs::links ((int) state.range (0)));
+}
+
+void DeeplyNestedAnswer (benchmark::State& state)
+{
+    layOutAndPaint (state, bombs::deepNesting ((int) state.range (0) * 1024));
+}
+
+void AnswerOfEmphasis (benchmark::State& state)
+{
+    layOutAndPaint (state, bombs::emphasis ((int) state.range (0) * 1024));
+}
+
+void AnswerOfImages (benchmark::State& state)
+{
+    layOutAndPaint (state, bombs::images ((int) state.range (0) * 1024));
+}
+
+/** The history page opening on three conversations whose names are 150 KB each. */
+void HistoryOfThreeLongNamesOpensAndPaints (benchmark::State& state)
+{
+    Fixture f;
+    juce::SharedResourcePointer<ry::SharedLookAndFeel> lookAndFeel;
+    onMessageThread ([&] {
+        f.server->hasMoreConversations = false;
+
+        for (int i = 0; i < 3; ++i)
+            f.server->conversations.push_back (std::make_shared<ry::ClientConversation> (
+                *f.server, "c" + juce::String (i), bombs::longName (150 * 1024), ry::ClientConversation::UserIntent::modify,
+                std::vector<juce::String>(), std::vector<std::shared_ptr<ry::ClientRound>>(), juce::Time::getCurrentTime()));
+    });
+    double longest = 0;
+
+    for (auto _ : state)
+    {
+        StallProbe probe;
+        onMessageThread ([&] {
+            ry::HistoryComponent page (*f.server);
+            page.setLookAndFeel (&lookAndFeel->lookAndFeel);
+            page.setSize (500, 460);
+            page.rebuildEntries();
+            juce::Image frame (juce::Image::ARGB, 500, 460, true);
+            juce::Graphics g (frame);
+            page.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (frame);
+            page.setLookAndFeel (nullptr);
+        });
+        longest = std::max (longest, probe.longestMs());
+    }
+
+    state.counters["max_message_thread_stall_ms"] = longest;
+}
+
+/** The dataset wizard's preset page over `count` host presets: `action` 0 opens the
+    page, 1 sorts it by name, 2 sorts by name going down. */
+void DatasetPresetPage (benchmark::State& state)
+{
+    Fixture f;
+    juce::SharedResourcePointer<ry::SharedLookAndFeel> lookAndFeel;
+    const auto count = (int) state.range (0);
+    const auto action = state.range (1);
+    auto& model = *f.server->datasetBuilder.contentModel;
+
+    onMessageThread ([&] {
+        model.presets.clear();
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto* p = new juce::DynamicObject();
+            p->setProperty ("id", juce::String (i));
+            p->setProperty ("name", "Preset " + juce::String ((i * 7919) % count));
+            p->setProperty ("author", i % 3 == 0 ? "" : "Author " + juce::String (i % 17));
+            model.presets.push_back (ry::Preset::fromJson (juce::var (p)));
+        }
+    });
+
+    for (auto _ : state)
+    {
+        std::unique_ptr<ry::DatasetContentPage> page;
+        auto open = [&] {
+            page = std::make_unique<ry::DatasetContentPage> (model);
+            page->setLookAndFeel (&lookAndFeel->lookAndFeel);
+            page->setBounds (0, 0, 480, 600);
+        };
+
+        if (action == 0)
+        {
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            onMessageThread (open);
+            state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+        }
+        else
+        {
+            onMessageThread ([&] {
+                open();
+                model.sortField = ry::DatasetContentModel::SortField::id;
+                model.sortOrder = 0;
+            });
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            onMessageThread ([&] {
+                model.setSortFieldOrToggleOrder (ry::DatasetContentModel::SortField::name);
+
+                if (action == 2)
+                    model.setSortFieldOrToggleOrder (ry::DatasetContentModel::SortField::name);
+            });
+            state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+        }
+
+        onMessageThread ([&] {
+            page->setLookAndFeel (nullptr);
+            page.reset();
+        });
+    }
+}
 } // namespace
 
 BENCHMARK (WindowOpensShowsAndCloses)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (ConversationOf200RoundsBuildsLaysOutAndPaints)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (HistoryOf1000ConversationsScrollsTopToBottom)->Unit (benchmark::kMillisecond)->UseRealTime();
+// The sizes a hostile service was seen to send: KB of code, links, KB of nesting,
+// emphasis and images.
+BENCHMARK (CodeBlockAnswer)->Arg (125)->Arg (249)->Arg (498)->Arg (996)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (AnswerOfLinks)->Arg (1000)->Arg (4000)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (DeeplyNestedAnswer)->Arg (60)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (AnswerOfEmphasis)->Arg (220)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (AnswerOfImages)->Arg (120)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (HistoryOfThreeLongNamesOpensAndPaints)->Unit (benchmark::kMillisecond)->UseRealTime();
+// Presets, then what is timed: 0 opening the page, 1 sorting by name, 2 by name going down
+// (after the sort going up, which is timed with it).
+BENCHMARK (DatasetPresetPage)
+    ->ArgsProduct ({ { 2500, 10000 }, { 0, 1, 2 } })
+    ->Unit (benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations (3);
 BENCHMARK (IdleWindowMessageThreadCpu)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 int main (int argc, char** argv)

@@ -56,15 +56,23 @@ void RyApi::uploadDataset (const juce::String& productId, const juce::String& na
                                          .withConnectionTimeoutMs (context.getRequestTimeoutMs())
                                          .withNumRedirectsToFollow (maxRedirects);
 
+                const auto started = juce::Time::getMillisecondCounterHiRes();
                 auto* stream = context.open (url, options);
+                const auto status = stream != nullptr ? stream->getStatusCode() : 0;
 
-                if (stream == nullptr || context.isCancelled())
+                if (stream == nullptr || status == 0 || context.isCancelled())
                 {
-                    post ([onError] { onError (std::nullopt, std::nullopt, "Server returned malformed HTTP response"); });
+                    // A service that holds the upload until the deadline leaves no reply to
+                    // speak of; the user is told the wait ran out, not that a reply was bad.
+                    const auto timeoutMs = context.getRequestTimeoutMs();
+                    const auto ranOutOfTime = juce::Time::getMillisecondCounterHiRes() - started >= 0.9 * timeoutMs;
+                    const auto message = context.isCancelled() ? juce::String ("Upload cancelled")
+                                         : ranOutOfTime        ? "Upload timed out: the service did not answer within "
+                                                              + juce::String ((timeoutMs + 999) / 1000) + " s"
+                                                        : juce::String ("Server returned malformed HTTP response");
+                    post ([onError, message] { onError (std::nullopt, std::nullopt, message); });
                     return;
                 }
-
-                const auto status = stream->getStatusCode();
 
                 if (status == 200)
                     post ([onSuccess, dataset] { onSuccess (dataset); });

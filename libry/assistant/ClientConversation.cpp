@@ -157,6 +157,16 @@ void ClientConversation::post (const juce::String& prompt, Verbosity verbosity, 
 
             auto& server = conversation->assistantServer;
 
+            // An answer without rounds would leave nothing in place of the prompt: it is a
+            // failed post, and the prompt stays with the placeholder for a retry.
+            if (records.empty())
+            {
+                conversation->error = "The service answered the prompt with no rounds";
+                conversation->sendErrorChanged();
+                server.leaveActivity (conversation.get());
+                return;
+            }
+
             for (auto& record : records)
             {
                 auto round = ClientRound::server (server, record, plan);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SessionFileAccess.h>
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <sys/stat.h>
@@ -10,14 +12,19 @@ namespace ry
     file beside it: the user's choices are nobody else's business.
 
     JUCE writes the file through a temporary file that it then renames into place,
-    created with the process's default permissions; after every save the file is set
-    back to owner-only. The data folder itself is owner-only, so nobody else can reach
-    the file in between. Message thread, like any juce::PropertiesFile. */
+    created with the process's default permissions (readable by all, commonly), and only
+    then can the file be set back to owner-only. So before every save the data folder is
+    made owner-only (created so when missing): nobody else can reach the file inside it
+    at any moment. A folder that is not the user's own, or a link, gets no file at all.
+    Message thread, like any juce::PropertiesFile. */
 class OwnerOnlyPropertiesFile : public juce::PropertiesFile
 {
 public:
     OwnerOnlyPropertiesFile (const juce::File& location, const Options& saving) : juce::PropertiesFile (location, saving)
     {
+        if (location.getParentDirectory().isDirectory())
+            SessionFileAccess::prepareFolder (location.getParentDirectory());
+
         restrictToOwner();
     }
 
@@ -26,6 +33,12 @@ public:
     /** Saves unsaved changes and leaves the file owner-only. */
     bool saveOwnerOnly()
     {
+        if (! needsToBeSaved())
+            return true;
+
+        if (SessionFileAccess::prepareFolder (getFile().getParentDirectory()).isNotEmpty())
+            return false;
+
         const auto saved = saveIfNeeded();
         restrictToOwner();
         return saved;

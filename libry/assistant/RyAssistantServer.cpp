@@ -88,6 +88,7 @@ RyAssistantServer::RyAssistantServer (RyApi& a, const char* product, const char*
 RyAssistantServer::~RyAssistantServer()
 {
     cancelPendingUpdate();
+    userRetry.stopTimer();
 
     // The window and its pages first: they unregister from everything below.
     view.reset();

@@ -121,9 +121,24 @@ public:
     bool isBusy() const { return ! activity.empty(); }
 
     // Account data and the conversation list
+    /** Asks for the signed-in user's account; a failed request is asked again, a second
+        later and then twice as long each time up to a minute, until it arrives or the
+        session ends, so that one failure at start does not leave the window without it. */
     void fetchUser();
     void fetchModels();
     void fetchMoreConversations();
+
+    struct RetryTimer : juce::Timer
+    {
+        std::function<void()> onTime;
+        void timerCallback() override
+        {
+            stopTimer();
+            onTime();
+        }
+    };
+    RetryTimer userRetry;
+    int userFetchFailures = 0;
     void startNewConversation (bool modified, const juce::String& name, const juce::var& settings, bool loadSettings);
     void appendConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation, bool loadSettings);
     void setSelectedConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation, bool loadSettings);

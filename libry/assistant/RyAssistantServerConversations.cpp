@@ -9,6 +9,8 @@ namespace ry
 {
 void RyAssistantServer::fetchUser()
 {
+    userRetry.stopTimer();
+
     if (user != nullptr)
         return;
 
@@ -27,6 +29,7 @@ void RyAssistantServer::fetchUser()
 
             if (auth->getSession() != nullptr && record != nullptr && record->id == auth->getCurrentUserId())
             {
+                server->userFetchFailures = 0;
                 server->user = record;
                 server->sendUserChanged();
             }
@@ -41,6 +44,14 @@ void RyAssistantServer::fetchUser()
             server->sendUserChanged();
             server->errorText = message;
             server->sendErrorChanged();
+
+            // The timer belongs to the server, so its call never outlives it.
+            auto* s = server.get();
+            s->userRetry.onTime = [s] {
+                if (s->user == nullptr && s->api.getAuth()->getSessionState() == Auth::SessionState::signedIn)
+                    s->fetchUser();
+            };
+            s->userRetry.startTimer (juce::jmin (60000, 1000 << juce::jmin (s->userFetchFailures++, 6)));
         });
 }
 
@@ -62,7 +73,7 @@ void RyAssistantServer::fetchMoreConversations()
 
     api.listConversations (
         productId, schemaHash, nextConversationsLink, 20,
-        [weak] (std::vector<std::shared_ptr<Conversation>> records, juce::String link) {
+        [weak, followed = nextConversationsLink] (std::vector<std::shared_ptr<Conversation>> records, juce::String link) {
             auto server = weak.lock();
 
             if (server == nullptr)
@@ -78,18 +89,24 @@ void RyAssistantServer::fetchMoreConversations()
                 if (c->id.isNotEmpty())
                     listed.insert (c->id);
 
+            bool broughtSomethingNew = false;
+
             for (auto& record : records)
             {
                 if (record->id.isNotEmpty() && ! listed.insert (record->id).second)
                     continue;
+
+                broughtSomethingNew = true;
 
                 server->conversations.push_back (std::make_shared<ClientConversation> (
                     *server, record->id, record->name, ClientConversation::intentFromText (record->intent), record->roundIds,
                     std::vector<std::shared_ptr<ClientRound>>(), record->modifiedAt));
             }
 
+            // A service that points back at the page it just gave, or whose page holds
+            // nothing new, has no more to give: following it again would ask without end.
             server->nextConversationsLink = link;
-            server->hasMoreConversations = link.isNotEmpty();
+            server->hasMoreConversations = link.isNotEmpty() && link != followed && broughtSomethingNew;
             server->fetchingConversations = false;
             server->sendConversationsChanged();
         },

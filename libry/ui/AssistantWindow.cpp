@@ -140,8 +140,7 @@ void AssistantWindow::resized()
     settingsButton.setBounds (layout.settings);
 
     if (! tutorial.wasCancelled())
-        if (auto* overlay = tutorial.getOverlay())
-            overlay->setBounds (getLocalBounds());
+        tutorial.updateLayout();
 }
 
 void AssistantWindow::visibilityChanged()
@@ -393,7 +392,17 @@ void AssistantWindow::handleMenuResult (int result, bool hadSession)
         server.setPage (RyAssistantServer::Page::datasets);
         break;
     case guideGroup:
-        AddressLauncher::openLocalFile (userGuideFile());
+        // The guide is installed apart from the library: without it the menu item would
+        // otherwise do nothing at all.
+        if (! AddressLauncher::openLocalFile (userGuideFile()))
+            juce::AlertWindow::showAsync (
+                juce::MessageBoxOptions()
+                    .withIconType (juce::MessageBoxIconType::InfoIcon)
+                    .withTitle ("User Guide")
+                    .withMessage ("The user guide could not be opened. It belongs in " + userGuideFile().getFullPathName() + ".")
+                    .withButton ("OK")
+                    .withAssociatedComponent (this),
+                nullptr);
         break;
     case signInGroup:
         if (hadSession)

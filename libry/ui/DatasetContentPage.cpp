@@ -31,6 +31,7 @@ DatasetContentPage::DatasetContentPage (DatasetContentModel& contentModel)
         button->addListener (this);
     }
     setWantsKeyboardFocus (true);
+    listContent.onMoved = [this] { updateShownRows(); };
 
     rebuildPresetComponents();
     update();
@@ -42,6 +43,7 @@ DatasetContentPage::~DatasetContentPage()
 {
     model.removeListener (this);
     header.removeListener (this);
+    listContent.onMoved = nullptr;
     viewport.setViewedComponent (nullptr, false);
     listContent.removeAllChildren();
     presetComponents.clear();
@@ -57,54 +59,94 @@ void DatasetContentPage::update()
     header.setSelectorState (model.numSelected == 0 ? 0 : (model.numSelected < total ? 1 : 2));
 }
 
+std::unique_ptr<PresetComponent> DatasetContentPage::makeRow (std::shared_ptr<Preset> preset)
+{
+    auto row = std::make_unique<PresetComponent> (std::move (preset));
+    row->addListener (this);
+    listContent.addAndMakeVisible (*row);
+    row->sendLookAndFeelChange();
+    row->setColumnWidths (header.getColumnWidths());
+    return row;
+}
+
 void DatasetContentPage::rebuildPresetComponents()
 {
-    listContent.removeAllChildren();
-    presetComponents.clear();
-
-    for (auto& preset : model.presets)
-    {
-        auto row = std::make_unique<PresetComponent> (preset);
-        row->addListener (this);
-        row->setVisible (true);
-        listContent.addChildComponent (*row);
-        row->sendLookAndFeelChange();
-        presetComponents.push_back (std::move (row));
-    }
-
-    const auto widths = header.getColumnWidths();
-    for (auto& row : presetComponents)
-        row->setColumnWidths (widths);
-
     layOutRows();
 }
 
 void DatasetContentPage::layOutRows()
 {
-    const int rowWidth = std::max (0, viewport.getWidth() - scrollBarThickness - 2);
-    for (size_t i = 0; i < presetComponents.size(); ++i)
-        presetComponents[i]->setBounds (0, rowPitch * (int) i, rowWidth, rowHeight);
-
-    const int height = presetComponents.empty() ? 0 : presetComponents.back()->getBottom();
+    const auto count = (int) model.presets.size();
+    const int height = count == 0 ? 0 : rowPitch * (count - 1) + rowHeight;
     listContent.setBounds (viewport.getX(), viewport.getY(), viewport.getWidth(), height);
     viewport.setViewPosition (0, 0);
+    updateShownRows();
+}
+
+void DatasetContentPage::updateShownRows()
+{
+    const auto count = (int) model.presets.size();
+    const int rowWidth = std::max (0, viewport.getWidth() - scrollBarThickness - 2);
+    const int top = viewport.getViewPositionY();
+    const int first = count == 0 ? 0 : juce::jlimit (0, count - 1, top / rowPitch);
+    const int last = std::min (count - 1, (top + std::max (viewport.getHeight(), 1) - 1) / rowPitch);
+    const auto needed = (size_t) std::max (0, last - first + 1);
+
+    while (presetComponents.size() > needed)
+        presetComponents.pop_back();
+
+    while (presetComponents.size() < needed)
+        presetComponents.push_back (makeRow (model.presets[(size_t) first + presetComponents.size()]));
+
+    for (size_t k = 0; k < presetComponents.size(); ++k)
+    {
+        const auto index = first + (int) k;
+        presetComponents[k]->setPreset (model.presets[(size_t) index]);
+        presetComponents[k]->setBounds (0, rowPitch * index, rowWidth, rowHeight);
+    }
+
+    firstShownRow = first;
+}
+
+PresetComponent& DatasetContentPage::showRow (int index)
+{
+    jassert (index >= 0 && index < (int) model.presets.size());
+    const auto shownUpTo = firstShownRow + (int) presetComponents.size();
+
+    if (index < firstShownRow || index >= shownUpTo
+        || rowPitch * index + rowHeight > viewport.getViewPositionY() + viewport.getHeight())
+        viewport.setViewPosition (0, rowPitch * index);
+
+    updateShownRows();
+    return *presetComponents[(size_t) (index - firstShownRow)];
 }
 
 void DatasetContentPage::computeAutoColumnWidths()
 {
     std::array<int, 3> needed {};
-    for (auto& row : presetComponents)
+
+    // Every preset's texts count, not only the rows in view; the rows share one font per
+    // column, so one row tells it.
+    if (! presetComponents.empty())
     {
-        const std::array<juce::Label*, 3> labels { &row->idLabel, &row->nameLabel, &row->authorLabel };
+        auto& row = *presetComponents.front();
+        const std::array<juce::Label*, 3> labels { &row.idLabel, &row.nameLabel, &row.authorLabel };
+        std::array<juce::Font, 3> fonts;
+        std::array<int, 3> extra {};
+
         for (size_t i = 0; i < labels.size(); ++i)
         {
             auto& label = *labels[i];
-            const auto font = label.getLookAndFeel().getLabelFont (label);
-            const auto border = label.getBorderSize();
-            const int cellSpacing = i < 2 ? row->spacing : row->spacing / 2;
-            const int need =
-                (int) std::ceil (font.getStringWidthFloat (label.getText())) + border.getLeftAndRight() + cellSpacing;
-            needed[i] = std::max (needed[i], need);
+            fonts[i] = label.getLookAndFeel().getLabelFont (label);
+            extra[i] = label.getBorderSize().getLeftAndRight() + (i < 2 ? row.spacing : row.spacing / 2);
+        }
+
+        for (auto& preset : model.presets)
+        {
+            const std::array<const juce::String*, 3> texts { &preset->id, &preset->name, &preset->author };
+
+            for (size_t i = 0; i < texts.size(); ++i)
+                needed[i] = std::max (needed[i], (int) std::ceil (fonts[i].getStringWidthFloat (*texts[i])) + extra[i]);
         }
     }
 

@@ -70,7 +70,7 @@ void DatasetUploadPage::update()
     const bool hasId = model.datasetId.isNotEmpty();
 
     if (hasError)
-        statusLabel.setText ("Error:" + model.errorMessage, juce::dontSendNotification);
+        statusLabel.setText ("Error: " + model.errorMessage, juce::dontSendNotification);
     else
         statusLabel.setText (hasId ? "Uploaded successfully." : "Uploading...", juce::dontSendNotification);
     statusLabel.setColour (juce::Label::textColourId, hasError ? RyLookAndFeel::ErrorRed : RyLookAndFeel::RyVintageGreen);

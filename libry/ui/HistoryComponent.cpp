@@ -41,8 +41,20 @@ juce::String HistoryComponent::ageText (juce::int64 nowMs, juce::int64 modifiedM
 
 void HistoryComponent::visibilityChanged()
 {
+    forgetFollowedLinksWhenHidden();
     fetchMoreWhenEndInView();
     rebuildEntries();
+}
+
+void HistoryComponent::parentHierarchyChanged()
+{
+    forgetFollowedLinksWhenHidden();
+}
+
+void HistoryComponent::forgetFollowedLinksWhenHidden()
+{
+    if (! isShowing())
+        followedLinks.clear();
 }
 
 void HistoryComponent::resized()
@@ -53,8 +65,14 @@ void HistoryComponent::resized()
 
 void HistoryComponent::fetchMoreWhenEndInView()
 {
-    if (isShowing() && content.getBottom() <= viewport.getHeight())
+    // Each link is followed once while the page is in view: a service that hands out the
+    // same link again gets no further request until the page is opened again.
+    if (isShowing() && content.getBottom() <= viewport.getHeight() && server.hasMoreConversations
+        && ! server.fetchingConversations && ! followedLinks.contains (server.nextConversationsLink))
+    {
+        followedLinks.add (server.nextConversationsLink);
         server.fetchMoreConversations();
+    }
 }
 
 void HistoryComponent::rebuildEntries()
@@ -98,7 +116,7 @@ void HistoryComponent::LoadingMoreEntry::resized()
 
 //==============================================================================
 HistoryComponent::Entry::Entry (RyAssistantServer& s, std::shared_ptr<ClientConversation> c)
-    : MessageComponent (c->name, true), server (s), conversation (std::move (c))
+    : MessageComponent ({}, true), server (s), conversation (std::move (c))
 {
     server.addListener (this);
     conversation->addListener (this);
@@ -133,7 +151,13 @@ HistoryComponent::Entry::~Entry()
 
 void HistoryComponent::Entry::update()
 {
-    markdown = conversation->name.isEmpty() ? juce::String ("*[empty]*") : conversation->name;
+    // A list entry shows the start of a very long name: the whole of it belongs to no row
+    // of a list, and laying out a service's 150 KB name would hold the page.
+    constexpr int shownNameLength = 500;
+    const auto& name = conversation->name;
+    markdown = name.isEmpty()                     ? juce::String ("*[empty]*")
+               : name.length() <= shownNameLength ? name
+                                                  : name.substring (0, shownNameLength) + juce::String::fromUTF8 ("\xe2\x80\xa6");
     setMarkdownString (markdown);
     selectionButton.setToggleState (conversation == server.selectedConversation, juce::dontSendNotification);
 }

@@ -19,6 +19,7 @@ public:
     ~HistoryComponent() override;
 
     void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     void resized() override;
 
     void assistantUserChanged() override {}
@@ -95,5 +96,9 @@ public:
 
 private:
     void fetchMoreWhenEndInView();
+    void forgetFollowedLinksWhenHidden();
+
+    /** The list links asked for since the page came into view. */
+    juce::StringArray followedLinks;
 };
 } // namespace ry

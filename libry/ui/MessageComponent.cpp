@@ -1,7 +1,7 @@
 #include "MessageComponent.h"
 
 #include "BaseLookAndFeel.h"
-#include "MarkdownMarkup.h"
+#include "MessageBlockBuilder.h"
 
 namespace ry
 {
@@ -35,7 +35,7 @@ void MessageComponent::updateFonts()
 
 void MessageComponent::setMarkdownString (const juce::String& text)
 {
-    markup = MarkdownMarkup::convertFromMarkdown (text);
+    runs = sharedRunsOf (text);
     showMarkup();
 }
 
@@ -68,11 +68,81 @@ void MessageComponent::buildAttributedString()
     if (! fontsSet)
         updateFonts();
 
-    attributedText = {};
-    const auto colour = textColour();
+    blocks.clear();
+    nextBlockToLayOut = 0;
+    laidOutWidth = -1;
+    laterLayout.cancelPendingUpdate();
+    builder = std::make_unique<MessageBlockBuilder> (runs, regularFont, boldFont, textColour(), blockCharacters);
+    allBlocksBuilt = false;
+}
 
-    for (auto& run : MarkdownMarkup::runsFromMarkup (markup))
-        attributedText.append (run.text, run.bold ? boldFont : regularFont, colour);
+void MessageComponent::layOutBlocks()
+{
+    int characters = 0;
+    int top = nextBlockToLayOut == 0 ? 0 : blocks[nextBlockToLayOut - 1].top + blocks[nextBlockToLayOut - 1].height;
+
+    while (characters < charactersPerLayoutTurn)
+    {
+        if (nextBlockToLayOut == blocks.size())
+        {
+            MessageBlockBuilder::Block built;
+
+            if (allBlocksBuilt || ! builder->next (built))
+            {
+                allBlocksBuilt = true;
+                break;
+            }
+
+            blocks.push_back ({ std::move (built.text), {}, {}, built.length, 0, 0, built.endsLine });
+        }
+
+        auto& block = blocks[nextBlockToLayOut++];
+        block.wrapped = wrappedToWidth (block.text, (float) laidOutWidth);
+        block.layout.createLayout (block.wrapped.has_value() ? *block.wrapped : block.text, (float) laidOutWidth);
+        block.top = top;
+        block.height = (int) std::ceil (block.layout.getHeight());
+        top += block.height;
+        characters += block.length;
+    }
+
+    if (! isFullyLaidOut())
+        laterLayout.triggerAsyncUpdate();
+}
+
+void MessageComponent::layOutMoreBlocks()
+{
+    if (laidOutWidth <= 0 || useTextEditor)
+        return;
+
+    const auto before = intrinsicHeight;
+    layOutBlocks();
+    resized();
+    repaint();
+
+    if (intrinsicHeight != before && onHeightChanged != nullptr)
+        onHeightChanged();
+}
+
+int MessageComponent::textHeight() const
+{
+    if (isFullyLaidOut() && blocks.size() == 1)
+        return (int) blocks.front().layout.getHeight();
+
+    int height = 0;
+
+    for (size_t i = 0; i < nextBlockToLayOut; ++i)
+        height += blocks[i].height;
+
+    // Until they are laid out, the rest count as lines of average letters.
+    const auto lineHeight = regularFont.getHeight();
+    const auto lettersPerLine = juce::jmax (1.0f, (float) laidOutWidth / (0.5f * lineHeight));
+    int characters = builder != nullptr ? builder->getRemainingCharacters() : 0;
+    int lineBreaks = builder != nullptr ? builder->getRemainingLineBreaks() : 0;
+
+    for (size_t i = nextBlockToLayOut; i < blocks.size(); ++i)
+        characters += blocks[i].length;
+
+    return height + (int) (lineHeight * (std::ceil ((float) characters / lettersPerLine) + (float) lineBreaks));
 }
 
 void MessageComponent::populateTextEditor()
@@ -81,29 +151,65 @@ void MessageComponent::populateTextEditor()
         return;
 
     textEditor->clear();
-    const auto colour = textColour();
+    textEditor->setColour (juce::TextEditor::textColourId, textColour());
 
-    for (auto& run : MarkdownMarkup::runsFromMarkup (markup))
-    {
-        textEditor->setFont (run.bold ? boldFont : regularFont);
-        textEditor->setColour (juce::TextEditor::textColourId, colour);
+    // Each insertion into a text editor costs what the editor already holds: text of one
+    // font goes in at once.
+    juce::StringArray pieces;
+    bool piecesBold = false;
+
+    auto insertPieces = [&] {
+        if (pieces.isEmpty())
+            return;
+
+        textEditor->setFont (piecesBold ? boldFont : regularFont);
         textEditor->moveCaretToEnd();
-        textEditor->insertTextAtCaret (run.text);
+        textEditor->insertTextAtCaret (pieces.joinIntoString ({}));
+        pieces.clearQuick();
+    };
+
+    // An editor lays out all of its text again on every insertion: a text of many font
+    // changes goes in as one piece of the regular font.
+    int fontChanges = 0;
+
+    for (size_t i = 1; i < runs->size(); ++i)
+        fontChanges += (*runs)[i].bold != (*runs)[i - 1].bold ? 1 : 0;
+
+    const bool keepFonts = fontChanges <= maxEditorFontChanges;
+
+    for (auto& run : *runs)
+    {
+        const auto bold = keepFonts && run.bold;
+
+        if (bold != piecesBold)
+            insertPieces();
+
+        piecesBold = bold;
+        pieces.add (run.text);
     }
 
+    insertPieces();
     textEditor->repaint();
 }
 
 juce::String MessageComponent::getDisplayedText() const
 {
-    return useTextEditor && textEditor != nullptr ? textEditor->getText() : attributedText.getText();
+    if (useTextEditor && textEditor != nullptr)
+        return textEditor->getText();
+
+    juce::StringArray texts;
+
+    for (auto& block : blocks)
+        texts.add (block.endsLine ? block.text.getText() + "\n" : block.text.getText());
+
+    return texts.joinIntoString ({});
 }
 
 void MessageComponent::lookAndFeelChanged()
 {
     updateFonts();
 
-    if (markup.isNotEmpty())
+    if (! runs->empty())
         showMarkup();
 }
 
@@ -124,13 +230,20 @@ void MessageComponent::resized()
     // A view not yet given its width lays out nothing rather than a column of letters.
     if (textWidth <= 0)
     {
-        layout = {};
+        laidOutWidth = -1;
+        nextBlockToLayOut = 0;
         intrinsicHeight = 16;
         return;
     }
 
-    layout.createLayout (attributedText, (float) textWidth);
-    intrinsicHeight = (int) layout.getHeight() + 16;
+    if (textWidth != laidOutWidth)
+    {
+        laidOutWidth = textWidth;
+        nextBlockToLayOut = 0;
+        layOutBlocks();
+    }
+
+    intrinsicHeight = textHeight() + 16;
 }
 
 void MessageComponent::paint (juce::Graphics& g)
@@ -139,7 +252,22 @@ void MessageComponent::paint (juce::Graphics& g)
         return;
 
     g.setOpacity (textAlpha);
-    layout.draw (g, juce::Rectangle<int> (textLeft(), 10, getWidth() - 44, getHeight() - 16).toFloat());
+    const auto clip = g.getClipBounds();
+
+    for (size_t i = 0; i < nextBlockToLayOut; ++i)
+    {
+        const auto& block = blocks[i];
+        const auto y = 10 + block.top;
+
+        if (y + block.height < clip.getY())
+            continue;
+
+        if (y > clip.getBottom())
+            break;
+
+        const auto height = blocks.size() == 1 ? getHeight() - 16 : block.height;
+        block.layout.draw (g, juce::Rectangle<int> (textLeft(), y, getWidth() - 44, height).toFloat());
+    }
 }
 
 void MessageComponent::mouseDown (const juce::MouseEvent&)

@@ -27,6 +27,20 @@ PresetComponent::PresetComponent (std::shared_ptr<Preset> rowPreset) : preset (s
     preset->addListener (this);
 }
 
+void PresetComponent::setPreset (std::shared_ptr<Preset> rowPreset)
+{
+    if (rowPreset == preset)
+        return;
+
+    preset->removeListener (this);
+    preset = std::move (rowPreset);
+    idLabel.setText (preset->id, juce::dontSendNotification);
+    nameLabel.setText (preset->name, juce::dontSendNotification);
+    authorLabel.setText (preset->author, juce::dontSendNotification);
+    applySelectionLook();
+    preset->addListener (this);
+}
+
 PresetComponent::~PresetComponent()
 {
     preset->removeListener (this);

@@ -26,6 +26,8 @@ public:
     ~PresetComponent() override;
 
     Preset& getPreset() { return *preset; }
+    /** Shows another preset in this row (a table reuses its rows as it scrolls). */
+    void setPreset (std::shared_ptr<Preset> rowPreset);
     void setColumnWidths (const std::vector<int>& widths);
     void addListener (Listener* l) { listeners.add (l); }
 

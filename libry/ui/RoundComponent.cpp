@@ -28,6 +28,7 @@ RoundComponent::RoundComponent (std::function<void()> onContentChanged, RyAssist
 {
     addChildComponent (promptComponent);
     promptComponent.setVisible (round->prompt.isNotEmpty());
+    promptComponent.onHeightChanged = descriptionComponent.onHeightChanged = [this] { contentChanged(); };
     addAndMakeVisible (descriptionComponent);
 
     if (round->role == ClientRound::Role::unknown)
@@ -108,6 +109,7 @@ RoundComponent::DescriptionComponent::DescriptionComponent (RoundComponent& o, R
 
     addChildComponent (rotatingLogo);
     rotatingLogo.setAlpha (0.5f);
+    addAndMakeVisible (modelInfoComponent);
     update();
     selectButton.setToggleState (round->id == conversation->selectedRoundId, juce::dontSendNotification);
     conversation->addListener (this);
@@ -137,6 +139,12 @@ void RoundComponent::DescriptionComponent::update()
         indented = isUser;
         displayMarkdown();
     }
+
+    modelInfoComponent.orchestratorModelName = round->modelInfo.orchestratorModelName;
+    modelInfoComponent.workerModelName = round->modelInfo.workerModelName;
+    modelInfoComponent.descriptionModelName = round->modelInfo.descriptionModelName;
+    modelInfoComponent.planText = ModelInfoComponent::planTextOf (*round);
+    modelInfoComponent.repaint();
 
     selectButton.setVisible (! round->settings.isVoid());
     branchButton.setVisible (parent);
@@ -255,6 +263,8 @@ void RoundComponent::DescriptionComponent::resized()
 
     if (! hasRow)
     {
+        // The strip lives in the bottom row only: without the row it takes no room.
+        modelInfoComponent.setBounds ({});
         intrinsicHeight = H + 6;
         return;
     }
@@ -264,11 +274,16 @@ void RoundComponent::DescriptionComponent::resized()
                             : rotatingLogo.isVisible() ? static_cast<juce::Component*> (&rotatingLogo)
                                                        : nullptr;
 
+    // The strip ends where the first icon starts: the select slot reaches two pixels
+    // further left than the width the icons take from the row.
+    auto iconsLeft = W;
+
     if (slot != nullptr)
     {
         const auto s = juce::jmin (r, 30);
         r -= s;
         slot->setBounds (W - s - 10, H + 6, s + 4, 20);
+        iconsLeft = slot->getX();
     }
 
     for (auto* b : { &branchButton, &redoButton, &deleteButton })
@@ -277,8 +292,10 @@ void RoundComponent::DescriptionComponent::resized()
             const auto c = juce::jmin (r, 30);
             r -= c;
             b->setBounds (r + 8, H + 8, c, 16);
+            iconsLeft = juce::jmin (iconsLeft, r + 8);
         }
 
+    modelInfoComponent.setBounds (8, H + 8, juce::jmax (0, juce::jmin (r, iconsLeft - 8)), 16);
     intrinsicHeight = H + 30;
 }
 
@@ -388,5 +405,103 @@ void RoundComponent::DescriptionComponent::deleteLocalRound()
         c->selectLastRound();
 
     c->sendRoundsChanged();
+}
+} // namespace ry
+
+namespace ry
+{
+//==============================================================================
+juce::String RoundComponent::DescriptionComponent::ModelInfoComponent::planTextOf (const ClientRound& round)
+{
+    if (round.role != ClientRound::Role::assistant || ! round.plan.has_value())
+        return {};
+
+    juce::StringArray entries;
+
+    for (auto& entry : *round.plan)
+    {
+        if (entry == nullptr)
+            continue;
+
+        auto text = juce::String (entries.size() + 1) + ". " + entry->section;
+
+        if (! entry->parameters.empty())
+        {
+            juce::StringArray parameters;
+
+            for (auto& p : entry->parameters)
+                parameters.add (p);
+
+            text << " [" << parameters.joinIntoString (", ") << "]";
+        }
+
+        if (entry->workerPrompt.isNotEmpty())
+            text << "\n" << entry->workerPrompt;
+
+        entries.add (text);
+    }
+
+    return entries.joinIntoString ("\n\n");
+}
+
+juce::String RoundComponent::DescriptionComponent::ModelInfoComponent::tooltipAt (int x) const
+{
+    return planText.isNotEmpty() && orchestratorModelName.isNotEmpty() && x <= glyphWidth ? planText : juce::String();
+}
+
+juce::AttributedString RoundComponent::DescriptionComponent::ModelInfoComponent::getShownText() const
+{
+    auto* base = dynamic_cast<BaseLookAndFeel*> (&getLookAndFeel());
+    const auto textFont = base != nullptr ? base->getFont().withHeight (10.0f) : juce::Font (12.0f);
+    const juce::Font glyphFont ("Apple Color Emoji", 12.0f, juce::Font::plain);
+    const auto colour = findColour (juce::Label::textColourId);
+    juce::AttributedString text;
+
+    const std::pair<const juce::String*, const char*> models[] = {
+        { &orchestratorModelName, "\xf0\x9f\xa7\xa0" },
+        { &workerModelName, "\xf0\x9f\x8f\x8b\xef\xb8\x8f" },
+        { &descriptionModelName, "\xe2\x9c\x8d\xef\xb8\x8f" },
+    };
+
+    for (auto& [name, glyph] : models)
+    {
+        if (name->isEmpty())
+            continue;
+
+        if (text.getText().isNotEmpty())
+            text.append ("   ", textFont, colour);
+
+        text.append (juce::String::fromUTF8 (glyph), glyphFont, colour);
+        text.append (" " + *name, textFont, colour);
+    }
+
+    return text;
+}
+
+void RoundComponent::DescriptionComponent::ModelInfoComponent::paint (juce::Graphics& g)
+{
+    auto text = getShownText();
+
+    if (text.getText().isEmpty())
+        return;
+
+    text.setJustification (juce::Justification::centredLeft);
+    text.draw (g, getLocalBounds().toFloat());
+}
+
+void RoundComponent::DescriptionComponent::ModelInfoComponent::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.mouseWasDraggedSinceMouseDown() || planText.isEmpty() || orchestratorModelName.isEmpty() || e.x > glyphWidth)
+        return;
+
+    juce::SystemClipboard::copyTextToClipboard (planText);
+    tooltipWindow->displayTip (e.getScreenPosition(), "copied to clipboard");
+    startTimer (1500);
+}
+
+void RoundComponent::DescriptionComponent::ModelInfoComponent::timerCallback()
+{
+    stopTimer();
+    tooltipWindow->hideTip();
 }
 } // namespace ry

@@ -59,10 +59,37 @@ public:
         void buttonClicked (juce::Button*) override;
         void update();
 
+        /** The bottom row's strip of the names of the models that produced the round; over
+            its first glyph it shows the round's plan as a tooltip, and a click there copies
+            the plan to the clipboard. */
+        class ModelInfoComponent : public juce::Component, public juce::TooltipClient, private juce::Timer
+        {
+        public:
+            void mouseUp (const juce::MouseEvent&) override;
+            void paint (juce::Graphics&) override;
+            juce::String getTooltip() override { return tooltipAt (getMouseXYRelative().x); }
+
+            /** The tooltip with the mouse at `x` in the strip: the plan over the first glyph. */
+            juce::String tooltipAt (int x) const;
+            /** The names and glyphs as painted. */
+            juce::AttributedString getShownText() const;
+            /** The plan as the strip offers it: numbered sections with their parameters and
+                prompts; empty unless the round is the assistant's and has a plan. */
+            static juce::String planTextOf (const ClientRound& round);
+
+            juce::String orchestratorModelName, workerModelName, descriptionModelName, planText;
+            static constexpr int glyphWidth = 16;
+
+        private:
+            void timerCallback() override;
+            juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
+        };
+
         RoundComponent& owner;
         RyAssistantServer& assistantServer;
         std::shared_ptr<ClientConversation> conversation;
         std::shared_ptr<ClientRound> round;
+        ModelInfoComponent modelInfoComponent;
         juce::ImageButton selectButton, branchButton, redoButton, deleteButton, errorIcon;
         juce::TextButton retryButton { "RETRY" }, cancelButton { "CANCEL" };
         RotatingLogo rotatingLogo;

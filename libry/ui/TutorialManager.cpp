@@ -138,17 +138,39 @@ void TutorialManager::showStep (int index)
     if (overlay == nullptr)
         return;
 
-    const auto area = steps[(size_t) index].area();
     auto bubble = std::make_unique<Bubble>();
     bubble->onNext = [this] { showStep (currentStep + 1); };
     bubble->text = steps[(size_t) index].text;
     overlay->bubble = std::move (bubble);
+    overlay->addAndMakeVisible (*overlay->bubble);
+    placeCurrentBubble();
+}
+
+void TutorialManager::placeCurrentBubble()
+{
+    if (overlay == nullptr || overlay->bubble == nullptr || currentStep < 0)
+        return;
+
+    const auto area = steps[(size_t) currentStep].area();
     auto& shown = *overlay->bubble;
-    overlay->addAndMakeVisible (shown);
     shown.setTopLeftPosition (placeBubble (area, parent->getWidth(), { Bubble::width, Bubble::height }));
-    const auto centre = steps[(size_t) index].area().getCentre();
-    shown.target = shown.getLocalPoint (parent, centre).toFloat();
+    shown.target = shown.getLocalPoint (parent, area.getCentre()).toFloat();
     shown.repaint();
+}
+
+void TutorialManager::updateLayout()
+{
+    if (overlay == nullptr)
+        return;
+
+    overlay->setBounds (parent->getLocalBounds());
+    const auto area = currentStep >= 0 ? steps[(size_t) currentStep].area() : juce::Rectangle<int>();
+
+    // A step whose area the new size hides is passed over, as when it is shown.
+    if (area.getWidth() < 1 || area.getHeight() < 1)
+        showStep (currentStep);
+    else
+        placeCurrentBubble();
 }
 
 void TutorialManager::cancel()

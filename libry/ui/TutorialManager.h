@@ -61,6 +61,9 @@ public:
     void showStep (int index);
     void cancel();
     void buttonClicked (juce::Button*) override;
+    /** Follows a new size of the parent: the overlay covers it again, and the bubble goes
+        where the current step's area now is. */
+    void updateLayout();
 
     bool isRunning() const noexcept { return overlay != nullptr; }
     int getCurrentStep() const noexcept { return currentStep; }
@@ -71,6 +74,8 @@ public:
     static juce::Point<int> placeBubble (juce::Rectangle<int> area, int parentWidth, juce::Point<int> bubbleSize);
 
 private:
+    void placeCurrentBubble();
+
     bool cancelled = false;
     juce::Component* parent;
     std::vector<Step> steps;

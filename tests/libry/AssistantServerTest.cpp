@@ -263,7 +263,8 @@ TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
         { "server error", parse (R"({"status": 500, "body": "{\"message\": \"overloaded\"}"})"), false, false, "overloaded" },
         { "malformed JSON", parse (R"({"status": 201, "body": "{\"rounds\": [{"})"), false, false, "HTTP 201" },
         { "connection reset", parse (R"({"mode": "reset"})"), false, false, "Could not reach" },
-        { "huge body", makeObject ({ { "status", 201 }, { "body", huge } }), false, true, "" },
+        { "no rounds", parse (R"({"status": 201, "body": "{\"rounds\": []}"})"), false, false, "The service answered" },
+        { "huge body of no rounds", makeObject ({ { "status", 201 }, { "body", huge } }), false, false, "The service answered" },
         { "expired token renewed", {}, true, true, "" },
     };
 
@@ -289,6 +290,7 @@ TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
             if (! c.succeeds)
             {
                 EXPECT_EQ (selected().rounds.size(), 1u) << "the placeholder stays for a retry";
+                EXPECT_EQ (selected().rounds.back()->prompt, "again") << "and the prompt with it";
                 selected().popLastRound();
             }
         });
@@ -388,7 +390,10 @@ TEST_F (Assistant, PropertiesGiveTheDetailLevelModelsAndAnimation)
         ASSERT_TRUE (file.save());
     }
 
+    // A data folder others may enter is closed before anything is written into it.
+    ::chmod (data.folder.getFullPathName().toRawUTF8(), 0755);
     createServer (false);
+    EXPECT_EQ (modeOf (data.folder), 0700);
     onMessageThread ([this] {
         EXPECT_EQ (engine().verbosity, ry::AssistantServer::Verbosity::low);
         EXPECT_FALSE (engine().orchestratorModelId.has_value());
@@ -514,4 +519,13 @@ TEST_F (Assistant, SigningOutClearsTheUserAndUnfetchedRoundsStayLocal)
     });
     juce::Thread::sleep (200);
     EXPECT_TRUE (requestsTo ("/assistant/rounds/r-unknown").isEmpty());
+}
+
+TEST_F (Assistant, AnAccountRequestThatFailsAtStartIsAskedAgain)
+{
+    service.script ("/account/me", juce::var (juce::Array<juce::var> { parse (R"({"status": 503, "body": "{}"})"),
+                                                                       parse (R"({"mode": "reset"})") }));
+    createServer();
+    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr; }, 20000));
+    EXPECT_EQ (requestsTo ("/account/me").size(), 3);
 }

@@ -1,9 +1,11 @@
 #include "AssistantTestHost.h"
+#include "MarkdownBombs.h"
 #include "RyHostSupport.h"
 #include "RyTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include <AssistantWindowView.h>
+#include <MarkdownMarkup.h>
 #include <RyAssistantServer.h>
 
 #include <libry/RyAssistant.h>
@@ -168,6 +170,15 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
     // The history lists the conversations; choosing one shows it on the chat page.
     onMessageThread ([&] { window.historyButton.triggerClick(); });
     ASSERT_TRUE (eventually ([&] { return window.getContentComponent() == &window.historyComponent; }, 10000));
+    // The stand-in hands out the same link with every page: it is followed once, and
+    // its page, bringing nothing new, ends the list.
+    ASSERT_TRUE (
+        eventually ([&] { return ! engine (server).hasMoreConversations && ! engine (server).fetchingConversations; }, 10000));
+    const auto listRequests = requestsTo ("/assistant/products/fvd8/conversations?").size();
+    EXPECT_EQ (listRequests, 2);
+    juce::Thread::sleep (300);
+    onMessageThread ([] {});
+    EXPECT_EQ (requestsTo ("/assistant/products/fvd8/conversations?").size(), listRequests);
     onMessageThread ([&] {
         auto& entries = window.historyComponent.entries;
         ASSERT_GE (entries.size(), 2u);
@@ -200,6 +211,16 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
         EXPECT_TRUE (engine (server).animationEnabled);
         EXPECT_EQ (engine (server).properties.getValue ("background_animation_disabled"), "");
         EXPECT_FALSE (window.settingsButton.getToggleState());
+
+        // "User Guide" without the guide installed says so.
+        auto& modal = *juce::ModalComponentManager::getInstance();
+        const auto before = modal.getNumModalComponents();
+        window.handleMenuResult (0x80000, true);
+        ASSERT_EQ (modal.getNumModalComponents(), before + 1);
+        auto* alert = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (0));
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "User Guide");
+        alert->exitModalState (0);
     });
 
     // Closed from its close button, then opened and moved again by the host; the host's
@@ -306,4 +327,47 @@ TEST (AssistantWindowLayout, HeaderAndTooltipPlacesFollowTheWindowSize)
     EXPECT_EQ (ry::RyLookAndFeel::placeTooltip ({ 100, 20 }, { 10, 10 }, screen), juce::Rectangle<int> (34, 16, 114, 26));
     // Larger than the screen: cut to it, at its origin.
     EXPECT_EQ (ry::RyLookAndFeel::placeTooltip ({ 2000, 900 }, { 10, 10 }, screen), juce::Rectangle<int> (0, 0, 1000, 800));
+}
+
+TEST_F (AssistantWindowTest, AMegabyteAnswerIsShownWholeAndTheServerGoesWhileItIsLaidOut)
+{
+    const auto answer = rytest::markdownBombs::codeBlock (1024 * 1024);
+    service.setDescription (answer);
+    createApi();
+    auto* server = createServer();
+    ASSERT_TRUE (eventually ([&] { return engine (server).user != nullptr && ! engine (server).fetchingConversations; }, 20000));
+    server->setBounds (40, 30, 520, 600);
+    server->setVisible (true);
+    ASSERT_TRUE (eventually ([&] { return windowOf (server) != nullptr && windowOf (server)->isShowing(); }, 10000));
+    auto& window = *windowOf (server);
+    onMessageThread ([&] {
+        window.tutorial.cancel();
+        window.chatComponent.textEditor.setText ("make it brighter", true);
+        window.chatComponent.textEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    });
+
+    // The answer arrives and its view shows all of it once its layout has run.
+    auto lastDescription = [&]() -> ry::RoundComponent::DescriptionComponent* {
+        auto* conversation = window.chatComponent.conversationComponent.get();
+        if (conversation == nullptr || conversation->roundComponents.empty())
+            return nullptr;
+        auto& last = *conversation->roundComponents.back();
+        return last.round->description == answer ? &last.descriptionComponent : nullptr;
+    };
+    ASSERT_TRUE (eventually ([&] { return lastDescription() != nullptr && lastDescription()->isFullyLaidOut(); }, 60000));
+    onMessageThread ([&] {
+        juce::StringArray texts;
+        for (auto& run : ry::MarkdownMarkup::runsFromMarkup (ry::MarkdownMarkup::convertFromMarkdown (answer)))
+            texts.add (run.text);
+        EXPECT_EQ (lastDescription()->getDisplayedText(), texts.joinIntoString ({}));
+        EXPECT_GT (lastDescription()->getIntrinsicHeight(), 10000);
+        // Laid out anew from the start: the server goes while the layout runs.
+        lastDescription()->setMarkdownString (answer + " ");
+        lastDescription()->setSize (lastDescription()->getWidth() - 1, 0);
+        EXPECT_FALSE (lastDescription()->isFullyLaidOut());
+    });
+    ReleaseAssistantServer (server);
+    servers.clear();
+    // The message thread is free at once: nothing of the released window runs on.
+    onMessageThread ([] {});
 }

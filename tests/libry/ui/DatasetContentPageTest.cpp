@@ -34,7 +34,7 @@ struct DatasetContentPageTest : DatasetWizardFixture
 
     ry::DatasetContentModel& model() { return *builder().contentModel; }
 
-    ry::PresetComponent& row (int i) { return *page->presetComponents[(size_t) i]; }
+    ry::PresetComponent& row (int i) { return page->showRow (i); }
     void clickRow (int i, juce::ModifierKeys modifiers = {}) { click (row (i), { 100, 10 }, modifiers); }
 
     /** The x of the right edge of header column `column`. */
@@ -52,8 +52,8 @@ struct DatasetContentPageTest : DatasetWizardFixture
     juce::StringArray shown (juce::String ry::Preset::*field)
     {
         juce::StringArray texts;
-        for (auto& r : page->presetComponents)
-            texts.add (r->getPreset().*field);
+        for (auto& p : model().presets)
+            texts.add ((*p).*field);
         return texts;
     }
 };
@@ -61,7 +61,9 @@ struct DatasetContentPageTest : DatasetWizardFixture
 TEST_F (DatasetContentPageTest, FiveHundredPresetsFromTheHostAreSelectedByClickShiftClickCommandClickAndSelectAll)
 {
     onMessageThread ([&] {
-        ASSERT_EQ (page->presetComponents.size(), (size_t) count);
+        ASSERT_EQ (model().presets.size(), (size_t) count);
+        // Only the rows in view are components.
+        EXPECT_LE (page->presetComponents.size(), (size_t) (page->viewport.getHeight() / 22 + 2));
         EXPECT_EQ (page->titleLabel.getText(), "[1/4]: Select presets (500 selected)");
         EXPECT_EQ (page->header.selectorButton.getState(), 1);
         EXPECT_EQ (page->listContent.getHeight(), 22 * (count - 1) + 20);
@@ -122,7 +124,8 @@ TEST_F (DatasetContentPageTest, EachColumnTitleSortsUpThenDownWithItsArrow)
             SCOPED_TRACE (juce::String (c.column) + (c.descending ? " down" : " up"));
             clickTitle (c.column);
 
-            ASSERT_EQ (page->presetComponents.size(), (size_t) count);
+            ASSERT_EQ (model().presets.size(), (size_t) count);
+            EXPECT_EQ (&row (0).getPreset(), model().presets.front().get());
             const auto texts = shown (c.field);
             for (int i = 1; i < texts.size(); ++i)
             {

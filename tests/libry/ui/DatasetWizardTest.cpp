@@ -136,12 +136,14 @@ TEST_F (DatasetWizardTest, ARefusedUploadShowsItsErrorKeepsTheDatasetAndRetrySen
         const char* name;
         const char* registration; // scripted answer of the registration, or empty for the stand-in's own
         const char* upload;       // scripted answer of the upload, or empty
+        const char* shown;        // the status the page shows
     };
     const Case cases[] = {
-        { "service error", "", R"({"status":500,"body":"{\"message\":\"storage down\"}"})" },
-        { "time-out", "", R"({"mode":"hang","seconds":5})" },
+        { "service error", "", R"({"status":500,"body":"{\"message\":\"storage down\"}"})",
+          "Error: Upload failed, HTTP status code 500" },
+        { "time-out", "", R"({"mode":"hang","seconds":5})", "Error: Upload timed out: the service did not answer within 2 s" },
         { "plain http off loopback", R"({"status":201,"body":"{\"id\":\"d\",\"url\":\"http://storage.example.invalid/put\"}"})",
-          "" },
+          "", "Error: server provided an upload URL that is not a secure https address" },
     };
 
     for (const auto& c : cases)
@@ -157,8 +159,7 @@ TEST_F (DatasetWizardTest, ARefusedUploadShowsItsErrorKeepsTheDatasetAndRetrySen
         onMessageThread ([&] {
             auto& upload = wizard().uploadPage;
             EXPECT_TRUE (upload.isVisible());
-            EXPECT_TRUE (upload.statusLabel.getText().startsWith ("Error:")) << upload.statusLabel.getText();
-            EXPECT_GT (upload.statusLabel.getText().length(), 6);
+            EXPECT_EQ (upload.statusLabel.getText(), c.shown);
             EXPECT_EQ (upload.statusLabel.findColour (juce::Label::textColourId), ry::RyLookAndFeel::ErrorRed);
             EXPECT_TRUE (upload.retryButton.isVisible());
             EXPECT_TRUE (upload.exitButton.isVisible());

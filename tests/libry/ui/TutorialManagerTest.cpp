@@ -40,3 +40,30 @@ TEST (AssistantTour, StepsWithNothingToPointAtArePassedOverAndTheLastGotItEndsTh
         EXPECT_EQ (tour.getCurrentStep(), -1);
     });
 }
+
+TEST (AssistantTour, OnAResizeTheBubbleFollowsItsStepsArea)
+{
+    onMessageThread ([] {
+        juce::Component window;
+        window.setSize (500, 500);
+        juce::Component editor;
+        window.addAndMakeVisible (editor);
+        editor.setBounds (10, 440, 480, 40);
+        ry::TutorialManager tour (window);
+        tour.addStep ("the editor", [&] { return editor.getBounds(); });
+        tour.start();
+        ASSERT_TRUE (tour.isRunning());
+        auto& bubble = *tour.getOverlay()->bubble;
+        EXPECT_EQ (bubble.getPosition(), juce::Point<int> (10, 440 - 90));
+
+        // Smaller, with the editor at the new bottom: the bubble sits above it again and
+        // points at its centre; the overlay covers the whole window.
+        window.setSize (400, 300);
+        editor.setBounds (10, 240, 380, 40);
+        tour.updateLayout();
+        EXPECT_EQ (tour.getOverlay()->getBounds(), window.getLocalBounds());
+        EXPECT_EQ (bubble.getPosition(), juce::Point<int> (10, 240 - 90));
+        EXPECT_TRUE (window.getLocalBounds().contains (bubble.getBounds()));
+        EXPECT_EQ (bubble.target, bubble.getLocalPoint (&window, editor.getBounds().getCentre()).toFloat());
+    });
+}
