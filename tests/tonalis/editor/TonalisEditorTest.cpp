@@ -4,6 +4,7 @@
 #include "TonalisProcessor.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "editor/BandFaderWays.h"
 #include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/TonalisEditor.h"
@@ -113,9 +114,10 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     ASSERT_GT (h, 100);
 
     HostGestureLog log (*processor);
+    // Aimed where the fader draws the value's thumb.
     const auto at = [&] (int band, float value) {
-        const auto bounds = field.faders[(size_t) band]->getBounds();
-        return juce::Point<int> (bounds.getCentreX(), juce::roundToInt ((1.0f - value) * static_cast<float> (h)));
+        auto& fader = *field.faders[(size_t) band];
+        return juce::Point<int> (fader.getBounds().getCentreX(), fader.getY() + juce::roundToInt (fader.getThumbCentre (value)));
     };
     auto& pressed = *field.faders[2];
     gainPage.mouseDown (eventOnFader (pressed, field, at (2, 0.25f)));
@@ -146,6 +148,21 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
     gainPage.mouseDown (eventOnFader (*field.faders[12], field, at (12, 1.0f), shift));
     EXPECT_NEAR (get (*processor, gainId (12)), 100.0f, 3.0f);
+}
+
+TEST_F (TonalisEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsParameter)
+{
+    set (*processor, "numfilters", 7.0f); // 8 bands
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
+    std::vector<VerticalOrvaneSlider*> shown;
+    for (size_t band = 0; band < 8; ++band)
+        shown.push_back (gainPage.gainStrip.field.faders[band].get());
+    band_fader_ways::BandPage page {
+        "gain page", *editor, *processor, shown, gainPage.resetButton, *processor->drawCurveParameter, [] { pumpMessages (40); }
+    };
+    band_fader_ways::runEveryWay (page);
 }
 
 TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
