@@ -162,84 +162,84 @@ inline void apply (BandPage& page, Way way, Pointer& pointer, juce::var& savedPr
     auto& processor = page.processor;
     switch (way)
     {
-        case Way::drag:
-        {
-            setDrawCurve (page, false);
-            auto& fader = *faders[1];
-            // Toward the middle of the range, from wherever the band starts.
-            const auto step = fader.getParameter().getValue() > 0.5f ? 7.3f : -7.3f;
-            const auto start = fader.getLocalBounds().getCentre().toFloat();
-            pointer.press (fader, start);
-            for (int i = 1; i <= 5; ++i)
-                pointer.moveTo (fader, start + juce::Point<float> (0.0f, step * static_cast<float> (i)));
-            pointer.release (fader, start + juce::Point<float> (0.0f, step * 5.0f));
-            pointer.finishGesture();
-            break;
-        }
-        case Way::drawStroke:
-        {
-            setDrawCurve (page, true);
-            // Pressed on one fader, across three more, released on the last.
-            pointer.press (*faders[0], pointAt (*faders[0], 0.63f));
-            for (size_t i = 1; i <= 4; ++i)
-                pointer.moveTo (*faders[i], pointAt (*faders[i], 0.63f - 0.087f * static_cast<float> (i)));
-            pointer.release (*faders[4], pointAt (*faders[4], 0.28f));
-            pointer.finishGesture();
-            break;
-        }
-        case Way::drawClick:
-            setDrawCurve (page, true);
-            pointer.click (*faders[2], pointAt (*faders[2], 0.137f));
-            break;
-        case Way::typedValue:
-        {
-            setDrawCurve (page, false);
-            auto& fader = *faders[3];
-            auto& parameter = fader.getParameter();
-            pointer.doubleClick (fader, fader.getLocalBounds().getCentre().toFloat());
-            auto* editor = fader.getValueLabel().getCurrentTextEditor();
-            ASSERT_NE (editor, nullptr) << "a double-click opens no value editor";
-            // A value a third of the way up the range, typed with two decimals.
-            const auto typed = parameter.getText (0.3317f, 1024);
-            editor->setText (typed, false);
-            editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-            pumpMessages (30);
-            break;
-        }
-        case Way::reset:
-            pointer.click (page.resetButton, page.resetButton.getLocalBounds().getCentre().toFloat());
-            break;
-        case Way::undo:
-            ASSERT_TRUE (processor.undoManager.undo());
-            break;
-        case Way::redo:
-            ASSERT_TRUE (processor.undoManager.redo());
-            break;
-        case Way::abSwitch:
-        {
-            // A holds the values so far; B gets others from the host; back to A.
-            processor.presetManager->selectSlot (1);
-            pumpMessages (20);
-            for (size_t i = 0; i < faders.size(); ++i)
-                faders[i]->getParameter().setValueNotifyingHost (0.9f - 0.11f * static_cast<float> (i));
-            page.tick();
-            processor.presetManager->selectSlot (0);
-            break;
-        }
-        case Way::presetLoad:
-            // The state a preset file stores, the bands moved elsewhere since, then the preset.
-            for (size_t i = 0; i < faders.size(); ++i)
-                faders[i]->getParameter().setValueNotifyingHost (0.07f + 0.093f * static_cast<float> (i));
-            savedPreset = processor.getStateAsVar();
-            for (auto* fader : faders)
-                fader->getParameter().setValueNotifyingHost (0.5f);
-            page.tick();
-            processor.setStateFromVar (savedPreset, true, false);
-            break;
-        case Way::hostAutomation:
-            for (size_t i = 0; i < faders.size(); ++i)
-                faders[i]->getParameter().setValueNotifyingHost (0.777f - 0.061f * static_cast<float> (i));
-            break;
+    case Way::drag:
+    {
+        setDrawCurve (page, false);
+        auto& fader = *faders[1];
+        // Toward the middle of the range, from wherever the band starts.
+        const auto step = fader.getParameter().getValue() > 0.5f ? 7.3f : -7.3f;
+        const auto start = fader.getLocalBounds().getCentre().toFloat();
+        pointer.press (fader, start);
+        for (int i = 1; i <= 5; ++i)
+            pointer.moveTo (fader, start + juce::Point<float> (0.0f, step * static_cast<float> (i)));
+        pointer.release (fader, start + juce::Point<float> (0.0f, step * 5.0f));
+        pointer.finishGesture();
+        break;
+    }
+    case Way::drawStroke:
+    {
+        setDrawCurve (page, true);
+        // Pressed on one fader, across three more, released on the last.
+        pointer.press (*faders[0], pointAt (*faders[0], 0.63f));
+        for (size_t i = 1; i <= 4; ++i)
+            pointer.moveTo (*faders[i], pointAt (*faders[i], 0.63f - 0.087f * static_cast<float> (i)));
+        pointer.release (*faders[4], pointAt (*faders[4], 0.28f));
+        pointer.finishGesture();
+        break;
+    }
+    case Way::drawClick:
+        setDrawCurve (page, true);
+        pointer.click (*faders[2], pointAt (*faders[2], 0.137f));
+        break;
+    case Way::typedValue:
+    {
+        setDrawCurve (page, false);
+        auto& fader = *faders[3];
+        auto& parameter = fader.getParameter();
+        pointer.doubleClick (fader, fader.getLocalBounds().getCentre().toFloat());
+        auto* editor = fader.getValueLabel().getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr) << "a double-click opens no value editor";
+        // A value a third of the way up the range, typed with two decimals.
+        const auto typed = parameter.getText (0.3317f, 1024);
+        editor->setText (typed, false);
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        pumpMessages (30);
+        break;
+    }
+    case Way::reset:
+        pointer.click (page.resetButton, page.resetButton.getLocalBounds().getCentre().toFloat());
+        break;
+    case Way::undo:
+        ASSERT_TRUE (processor.undoManager.undo());
+        break;
+    case Way::redo:
+        ASSERT_TRUE (processor.undoManager.redo());
+        break;
+    case Way::abSwitch:
+    {
+        // A holds the values so far; B gets others from the host; back to A.
+        processor.presetManager->selectSlot (1);
+        pumpMessages (20);
+        for (size_t i = 0; i < faders.size(); ++i)
+            faders[i]->getParameter().setValueNotifyingHost (0.9f - 0.11f * static_cast<float> (i));
+        page.tick();
+        processor.presetManager->selectSlot (0);
+        break;
+    }
+    case Way::presetLoad:
+        // The state a preset file stores, the bands moved elsewhere since, then the preset.
+        for (size_t i = 0; i < faders.size(); ++i)
+            faders[i]->getParameter().setValueNotifyingHost (0.07f + 0.093f * static_cast<float> (i));
+        savedPreset = processor.getStateAsVar();
+        for (auto* fader : faders)
+            fader->getParameter().setValueNotifyingHost (0.5f);
+        page.tick();
+        processor.setStateFromVar (savedPreset, true, false);
+        break;
+    case Way::hostAutomation:
+        for (size_t i = 0; i < faders.size(); ++i)
+            faders[i]->getParameter().setValueNotifyingHost (0.777f - 0.061f * static_cast<float> (i));
+        break;
     }
     pumpMessages (30);
     page.tick();
