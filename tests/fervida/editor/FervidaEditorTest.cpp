@@ -81,6 +81,18 @@ TEST_F (FervidaEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
         }
 }
 
+TEST_F (FervidaEditorStage, AHostSettingTheSmallestScaleGetsTheSmallestWindow)
+{
+    set (*processor, "uiscale", 1.0f);
+    auto editor = open (false);
+    ASSERT_EQ (editor->getWidth(), 767);
+    processor->uiScaleParameter->setValueNotifyingHost (processor->uiScaleParameter->plainToNormalised (0.5f));
+    pumpMessagesUntil ([&] { return editor->getWidth() < 767; }, 3000);
+    pumpMessages (60);
+    EXPECT_EQ (editor->getWidth(), 383);
+    EXPECT_EQ (editor->getHeight(), 336);
+}
+
 TEST_F (FervidaEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundExactly)
 {
     set (*processor, "colorscheme", 1.0f); // MODERN: 0xff1a1a1a

@@ -3,6 +3,7 @@
 // MAX, exclusive solo, the band-count box) reach the parameters as the host must see them.
 #include "PercivoProcessor.h"
 #include "core/MessagePump.h"
+#include "editor/OpenEditorOnDesktop.h"
 #include "core/TestProcessors.h"
 #include "editor/BandFaderWays.h"
 #include "editor/HostGestureLog.h"
@@ -69,10 +70,7 @@ TEST_F (PercivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             set (*processor, "uiscale", scale);
             auto editor = open (openGL);
             ASSERT_NE (dynamic_cast<PercivoMainPage*> (editor->getMainPage()), nullptr);
-            // A display smaller than twice the design size stops the editor at its largest scale.
-            EXPECT_NEAR (editor->getWidth(), 1000.0f * std::min (scale, editor->getWidth() / 1000.0f), 1.0f);
-            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 1000.0f / 752.0f,
-                         0.01f);
+            expectSizedForScale (*editor, 1000.0f, 752.0f, scale);
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
             EXPECT_TRUE (page.transientWaveform.isShowing());

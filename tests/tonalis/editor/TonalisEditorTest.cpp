@@ -3,6 +3,7 @@
 // EQ locks the faders, and the tour starts, restarts and is remembered as it should.
 #include "TonalisProcessor.h"
 #include "core/MessagePump.h"
+#include "editor/OpenEditorOnDesktop.h"
 #include "core/TestProcessors.h"
 #include "editor/BandFaderWays.h"
 #include "editor/HostGestureLog.h"
@@ -77,10 +78,7 @@ TEST_F (TonalisEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             set (*processor, "uiscale", scale);
             auto editor = open (openGL);
             ASSERT_NE (dynamic_cast<TonalisMainPage*> (editor->getMainPage()), nullptr);
-            // The display may be smaller than twice the design size: the editor then stops at its largest scale.
-            EXPECT_NEAR (editor->getWidth(), 940.0f * std::min (scale, editor->getWidth() / 940.0f), 1.0f);
-            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 940.0f / 649.0f,
-                         0.01f);
+            expectSizedForScale (*editor, 940.0f, 649.0f, scale);
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
             EXPECT_TRUE (page.gainPage.gainStrip.field.isShowing());
