@@ -1,10 +1,11 @@
 #include "TonalisSettingsPage.h"
 
-#include "TonalisLogo.h"
 #include "TonalisProcessor.h"
 
+#include <editor/mainpage/MakerMark.h>
+
 TonalisSettingsPage::TonalisSettingsPage (TonalisProcessor& p, ManagedTimerSource& timers)
-    : OrvaneSettingsPage (p, timers, TonalisLogo::svg, TonalisLogo::svgSize)
+    : OrvaneSettingsPage (p, timers, MakerMark::compactSvg, MakerMark::compactSvgSize)
 {
     setColumnSpacing (SettingsLayout::productColumn);
 }
