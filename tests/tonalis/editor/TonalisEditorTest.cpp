@@ -163,6 +163,36 @@ TEST_F (TonalisEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsPara
     band_fader_ways::runEveryWay (page);
 }
 
+TEST_F (TonalisEditorStage, APointerOnARangeMarkInDrawModeWritesThatMarksValue)
+{
+    set (*processor, "numfilters", 7.0f); // 8 bands
+    set (*processor, "drawcurve", 1.0f);
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
+    auto& strip = gainPage.gainStrip;
+    auto& field = strip.field;
+    auto& fader = *field.faders[3];
+    struct Mark
+    {
+        int index;
+        float percent;
+    };
+    // The marks: the range's top (+100 % of it), 0 dB and its bottom (-100 %).
+    for (const auto& mark : { Mark { TonalisGainStrip::topMark, 100.0f }, Mark { TonalisGainStrip::zeroMark, 0.0f },
+                              Mark { TonalisGainStrip::bottomMark, -100.0f } })
+    {
+        SCOPED_TRACE (mark.percent);
+        const auto tickY = strip.rangeLabels.getY() + strip.rangeLabels.getTicks()[(size_t) mark.index].position;
+        const auto inField = juce::Point<int> (fader.getBounds().getCentreX(), tickY - field.getY());
+        gainPage.mouseDown (eventOnFader (fader, field, inField));
+        gainPage.mouseUp (eventOnFader (fader, field, inField));
+        // Within the pixel the mark's line is drawn on.
+        const auto pixel = 200.0f / (0.9f * static_cast<float> (fader.getHeight()));
+        EXPECT_NEAR (get (*processor, gainId (3)), mark.percent, pixel);
+    }
+}
+
 TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
 {
     set (*processor, "numfilters", 7.0f);
