@@ -140,6 +140,8 @@ set(ORVANE_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 #       CODE <4 characters, lower case> marks states and presets ("atv8"); the plug-in
 #                                       formats' code is the same with its first letter
 #                                       in upper case ("Atv8")
+#       [EARLIER_CODES <code> ...]      codes the product was built with before: its
+#                                       stored presets and states with them still load
 #       CATEGORIES <VST3 categories>    e.g. Fx Dynamics
 #       DESIGN_SIZE <width> <height>    the editor's size at scale 1, in pixels
 #       [DISPLAY_NAME <name>]           shown to users; "Orvane <PRODUCT_NAME>" by default
@@ -152,7 +154,7 @@ set(ORVANE_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 # never installed for the user. The products call it through orvane_add_product.
 function(orvane_add_plugin target)
     cmake_parse_arguments(ARG "TEST_ONLY" "PRODUCT_NAME;CODE;LV2URI;DESCRIPTION;DISPLAY_NAME;PROCESSOR"
-        "SOURCES;EDITOR_SOURCES;LINKS;CATEGORIES;DESIGN_SIZE" ${ARGN})
+        "SOURCES;EDITOR_SOURCES;LINKS;CATEGORIES;DESIGN_SIZE;EARLIER_CODES" ${ARGN})
     foreach(required PRODUCT_NAME CODE CATEGORIES DESIGN_SIZE)
         if(NOT ARG_${required})
             message(FATAL_ERROR "orvane_add_plugin(${target}): ${required} is required")
@@ -173,6 +175,7 @@ function(orvane_add_plugin target)
     string(SUBSTRING "${ARG_CODE}" 1 3 code_rest)
     string(TOUPPER "${code_first}" code_first)
     set(plugin_code "${code_first}${code_rest}")
+    string(JOIN " " earlier_codes ${ARG_EARLIER_CODES})
     if(NOT ARG_DISPLAY_NAME)
         set(ARG_DISPLAY_NAME "Orvane ${ARG_PRODUCT_NAME}")
     endif()
@@ -222,6 +225,7 @@ function(orvane_add_plugin target)
         ORVANE_PRODUCT_FOLDER_NAME="${ARG_PRODUCT_NAME}"
         ORVANE_PRODUCT_DISPLAY_NAME="${ARG_DISPLAY_NAME}"
         ORVANE_PRODUCT_CODE="${ARG_CODE}"
+        ORVANE_PRODUCT_EARLIER_CODES="${earlier_codes}"
         ORVANE_PRODUCT_VERSION="${PROJECT_VERSION}"
         ORVANE_PRODUCT_DESIGN_WIDTH=${design_width}
         ORVANE_PRODUCT_DESIGN_HEIGHT=${design_height})
@@ -260,14 +264,15 @@ endfunction()
 # <Name>Editor that editor/<Name>Editor.h declares, usually a ProductEditor), and its
 # engine library <name>::engine, with the product's folder and products/ on the include
 # path. The product folder's name is the target's.
-#   orvane_add_product(<Name> CODE <code> CATEGORIES ... DESIGN_SIZE <width> <height>
+#   orvane_add_product(<Name> CODE <code> [EARLIER_CODES <code> ...] CATEGORIES ... DESIGN_SIZE <width> <height>
 #       [DESCRIPTION <text>] [SOURCES <more> ...] [EDITOR_SOURCES ...] [LINKS <more> ...])
 function(orvane_add_product name)
-    cmake_parse_arguments(ARG "" "CODE;DESCRIPTION" "SOURCES;EDITOR_SOURCES;LINKS;CATEGORIES;DESIGN_SIZE" ${ARGN})
+    cmake_parse_arguments(ARG "" "CODE;DESCRIPTION" "SOURCES;EDITOR_SOURCES;LINKS;CATEGORIES;DESIGN_SIZE;EARLIER_CODES" ${ARGN})
     string(TOLOWER ${name} product)
     orvane_add_plugin(${name}
         PRODUCT_NAME ${name}
         CODE ${ARG_CODE}
+        EARLIER_CODES ${ARG_EARLIER_CODES}
         CATEGORIES ${ARG_CATEGORIES}
         DESIGN_SIZE ${ARG_DESIGN_SIZE}
         DESCRIPTION "${ARG_DESCRIPTION}"

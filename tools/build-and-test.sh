@@ -87,7 +87,7 @@ host_stress()
 # The products whose editor is their own rather than JUCE's generic one, as
 # "<product>:<plugin id>": their editor runs join the host stress runs below. A product
 # whose editor lands is added here (and its targets to the build above).
-editor_products=(Altivo:atv8 Tonalis:tnl8 Percivo:pcv8 Fervida:frv1)
+editor_products=(Altivo:atv8 Tonalis:tnl8 Percivo:pcv8 Fervida:fvd8)
 # Leak checks stay off here: JUCE's hosting keeps the plug-in's module loaded. Each editor
 # is opened, resized and closed among the calls, on the display started above; then, as a
 # validator's editor automation does, opened with "UI Scale" automated every 10 ms and

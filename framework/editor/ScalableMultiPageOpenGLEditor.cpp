@@ -65,8 +65,7 @@ ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcess
     const auto range = uiScaleRange (orvaneProcessor);
     const auto* display = findEditorDisplay();
     const auto largest = largestScaleFor (display, baseWidth, baseHeight);
-    constrainer.setSizeLimits (static_cast<int> (baseWidth * range.start), static_cast<int> (baseHeight * range.start),
-                               static_cast<int> (baseWidth * largest), static_cast<int> (baseHeight * largest));
+    setSizeLimitsForScales (range.start, largest);
     constrainer.setFixedAspectRatio (static_cast<double> (baseWidth) / static_cast<double> (baseHeight));
     constructing = false;
 
@@ -74,8 +73,8 @@ ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcess
     resizeCorner->sendLookAndFeelChange();
 
     const auto uiScale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
-    const auto scale = juce::jmin (largest, uiScale);
-    setSize (static_cast<int> (baseWidth * scale), static_cast<int> (baseHeight * scale));
+    const auto size = sizeForScale (uiScale, 0.0f, largest, baseWidth, baseHeight);
+    setSize (size.x, size.y);
     parameterResize.hold (false);
 }
 
@@ -134,13 +133,27 @@ float ScalableMultiPageOpenGLEditor::largestScaleFor (const juce::Displays::Disp
     if (display == nullptr)
         return 1.0f;
     const auto area = display->userArea;
-    return juce::jmin (0.85f * static_cast<float> (area.getHeight()) / height, static_cast<float> (area.getWidth()) / width);
+    return juce::jmin (std::floor (0.85f * static_cast<float> (area.getHeight())) / height,
+                       static_cast<float> (area.getWidth()) / width);
 }
 
 juce::Point<int> ScalableMultiPageOpenGLEditor::sizeForScale (float scale, float lowest, float highest, float width, float height)
 {
     const auto limited = juce::jlimit (lowest, juce::jmax (lowest, highest), scale);
-    return { juce::roundToInt (width * limited), juce::roundToInt (height * limited) };
+    // Truncated, as the editor is sized when it opens (767 x 0.5 is 383 either way), with
+    // a thousandth of a pixel of slack: a scale read back from a width (753 / 940) gives
+    // that width again, not one pixel less.
+    const auto whole = [limited] (float side) { return static_cast<int> (std::floor (side * limited + 0.001f)); };
+    return { whole (width), whole (height) };
+}
+
+void ScalableMultiPageOpenGLEditor::setSizeLimitsForScales (float lowest, float highest)
+{
+    // The limits are whole sizes at those scales, cut as every size of the editor is, so
+    // the largest limit is the size the largest scale asks for and not a pixel less.
+    const auto smallest = sizeForScale (lowest, lowest, lowest, baseWidth, baseHeight);
+    const auto biggest = sizeForScale (highest, highest, highest, baseWidth, baseHeight);
+    constrainer.setSizeLimits (smallest.x, smallest.y, biggest.x, biggest.y);
 }
 
 float ScalableMultiPageOpenGLEditor::maximumScale() const
@@ -171,8 +184,7 @@ void ScalableMultiPageOpenGLEditor::resized()
         // One scale bounds both sides, so the fixed aspect ratio never pushes the other
         // side past the display.
         const auto largest = maximumScale();
-        constrainer.setSizeLimits (static_cast<int> (baseWidth * range.start), static_cast<int> (baseHeight * range.start),
-                                   static_cast<int> (baseWidth * largest), static_cast<int> (baseHeight * largest));
+        setSizeLimitsForScales (range.start, largest);
         constrainer.setFixedAspectRatio (static_cast<double> (baseWidth) / static_cast<double> (baseHeight));
 
         auto scale = static_cast<float> (w) / baseWidth;

@@ -99,11 +99,11 @@ public:
     static const juce::Displays::Display* findDisplayFor (const juce::Array<juce::Displays::Display>& displays,
                                                           juce::Point<int> point);
 
-    /** The largest UI scale that fits a display: 85 % of its user-area height and all
+    /** The largest UI scale that fits a display: 85 % of its user-area height (whole pixels) and all
         of its width; 1 without a display (headless). Pure. */
     static float largestScaleFor (const juce::Displays::Display* display, float baseWidth, float baseHeight);
 
-    /** The editor's size at a UI scale, limited to [lowest, highest], rounded to whole
+    /** The editor's size at a UI scale, limited to [lowest, highest], truncated to whole
         pixels. Pure. */
     static juce::Point<int> sizeForScale (float scale, float lowest, float highest, float baseWidth, float baseHeight);
 
@@ -126,6 +126,8 @@ private:
     /** The largest UI scale the editor takes: the parameter's, and at most what fits
         the usable area of the editor's display. */
     float maximumScale() const;
+    /** The constrainer's size limits: the editor's sizes at the two scales. */
+    void setSizeLimitsForScales (float lowest, float highest);
     void checkSyncResult();
     const juce::Displays::Display* findEditorDisplay() const;
     void repaintControlsOf (juce::Component& parent, int parameterIndex);

@@ -58,6 +58,9 @@ void ParameterSlider::mouseDown (const juce::MouseEvent& e)
 
 void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
 {
+    // Two writers of one drag would each set the parameter in turn on every event.
+    if (ownerTakesDrag != nullptr && ownerTakesDrag (e))
+        return;
     if (e.mods.isAltDown())
     {
         writeDefault();

@@ -33,6 +33,11 @@ public:
 
     OrvaneParameter& getParameter() const noexcept { return *parameter; }
 
+    /** Asked on every drag; true when the owner makes the drag its own (a stroke drawn
+        across a row of faders), and the slider then leaves its value to the owner. The
+        press still opens the slider's gesture, which holds the owner's writes. */
+    std::function<bool (const juce::MouseEvent&)> ownerTakesDrag;
+
 protected:
     /** Writes the slider's value to the parameter and tells the host, without a gesture. */
     void writeValueToParameter();

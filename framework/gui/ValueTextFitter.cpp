@@ -19,6 +19,13 @@ juce::String thousands (float plain, int decimals)
     const auto rounded = std::floor (scaled * factor + 0.5) / factor;
     return strip (decimals > 0 ? juce::String (rounded, decimals) : juce::String (static_cast<juce::int64> (rounded)));
 }
+
+/** Whether the parameter shows a negative number at either end of its range. */
+bool reachesBelowZero (const OrvaneParameter& parameter)
+{
+    return ValueTextFitter::valueText (parameter, 0.0f, 0, false).getDoubleValue() < 0.0
+           || ValueTextFitter::valueText (parameter, 1.0f, 0, false).getDoubleValue() < 0.0;
+}
 } // namespace
 
 namespace ValueTextFitter
@@ -50,8 +57,12 @@ juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, boo
 
     const auto neg = full.getDoubleValue() < 0.0 ? 1 : 0;
     const auto sign = neg == 1 ? juce::String ("-") : juce::String();
-    const auto nDec = decText.length() + neg;
-    const auto nInt = intText.length() + neg;
+    // Every value of a range that reaches below zero keeps a place for the sign, so a
+    // row of such boxes shows both signs with the same decimals ("-5.5" beside "5.4",
+    // or "-6" beside "5"), never a negative value rounded coarser than a positive one.
+    const auto signPlace = juce::jmax (neg, reachesBelowZero (parameter) ? 1 : 0);
+    const auto nDec = decText.length() + signPlace;
+    const auto nInt = intText.length() + signPlace;
     const auto nUnit = unitText.length();
 
     if (nUnit + nDec <= n)
@@ -65,7 +76,7 @@ juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, boo
     {
         const auto tenths = thousands (plain, 1);
         const auto marked = tenths.endsWith (".0") ? tenths.dropLastCharacters (2) + "k" : tenths.replace (".", "k");
-        if (marked.length() + neg <= n)
+        if (marked.length() + signPlace <= n)
             return sign + marked;
     }
 
@@ -73,10 +84,10 @@ juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, boo
     {
         const auto kText = thousands (plain, d);
         const auto kInt = thousands (plain, 0);
-        if (kText.length() + neg < n)
+        if (kText.length() + signPlace < n)
             return sign + kText + "k";
-        if (kInt.length() + neg < n)
-            return sign + thousands (plain, juce::jmin (d, juce::jmax (n - (kInt.length() + neg) - 2, 0))) + "k";
+        if (kInt.length() + signPlace < n)
+            return sign + thousands (plain, juce::jmin (d, juce::jmax (n - (kInt.length() + signPlace) - 2, 0))) + "k";
     }
 
     return juce::String::repeatedString (" ", n < 0 ? 10 : juce::jmin (n, 10));

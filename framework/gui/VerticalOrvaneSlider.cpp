@@ -20,6 +20,15 @@ float VerticalOrvaneSlider::getThumbCentre (double value)
     return 0.5f * thumbHeight + 1.0f + (h - 2.0f - thumbHeight) * static_cast<float> (p);
 }
 
+double VerticalOrvaneSlider::valueAtHeight (float y)
+{
+    const auto travel = static_cast<float> (getHeight()) - 2.0f - thumbHeight;
+    if (! (travel > 0.0f))
+        return proportionOfLengthToValue (y <= 0.0f ? 1.0 : 0.0);
+    const auto fromTop = (y - 0.5f * thumbHeight - 1.0f) / travel;
+    return proportionOfLengthToValue (juce::jlimit (0.0, 1.0, 1.0 - static_cast<double> (fromTop)));
+}
+
 juce::Rectangle<float> VerticalOrvaneSlider::getThumbBounds (float y) const
 {
     const auto w = static_cast<float> (getWidth());

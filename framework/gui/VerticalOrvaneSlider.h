@@ -13,6 +13,9 @@ public:
     virtual void drawThumb (juce::Graphics&, float centreY);
     virtual juce::Rectangle<float> getThumbBounds (float centreY) const;
     virtual float getThumbCentre (double value);
+    /** The value whose thumb centre lies at height y (the inverse of getThumbCentre,
+        clamped to the range): a pointer on a value's axis line or thumb writes that value. */
+    double valueAtHeight (float y);
 
     void updateValueLabel() override;
     void resized() override;

@@ -5,9 +5,11 @@
 
 #include <utility>
 
-OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root, juce::String productCode)
-    : OrvanePresetManager (owner, std::move (root), std::make_unique<Preset::IdValidator> (productCode),
-                           std::make_unique<Preset::IdValidator> (productCode), std::make_unique<Preset::XxHasher>())
+OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root, juce::String productCode,
+                                          const juce::StringArray& earlierCodes)
+    : OrvanePresetManager (owner, std::move (root), std::make_unique<Preset::IdValidator> (productCode, earlierCodes),
+                           std::make_unique<Preset::IdValidator> (productCode, earlierCodes),
+                           std::make_unique<Preset::XxHasher>())
 {
 }
 

@@ -67,9 +67,11 @@ public:
         virtual void scanStateChanged (OrvanePresetManager&) {}
     };
 
-    /** The product's manager: presets of productCode are accepted, content is
-        hashed with XXH3. Nothing is read or started until initialise(). */
-    OrvanePresetManager (PresetHost& owner, juce::File presetRoot, juce::String productCode);
+    /** The product's manager: presets of productCode (or of one of the product's
+        earlier codes) are accepted, content is hashed with XXH3. Nothing is read or
+        started until initialise(). */
+    OrvanePresetManager (PresetHost& owner, juce::File presetRoot, juce::String productCode,
+                         const juce::StringArray& earlierCodes = {});
 
     OrvanePresetManager (PresetHost& owner, juce::File presetRoot, std::unique_ptr<Preset::Validator> presetValidator,
                          std::unique_ptr<Preset::Validator> legacyValidator, std::unique_ptr<Preset::Hasher> hasher);

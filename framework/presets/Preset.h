@@ -39,14 +39,22 @@ public:
         virtual bool isValid (const Preset& preset) const = 0;
     };
 
-    /** Accepts presets whose plug-in code equals the expected one (case-sensitive). */
+    /** Accepts presets whose plug-in code equals the expected one or one of the
+        product's earlier codes (case-sensitive). */
     class IdValidator : public Validator
     {
     public:
-        explicit IdValidator (juce::String expected) : expectedId (std::move (expected)) {}
-        bool isValid (const Preset& preset) const override { return preset.pluginId == expectedId; }
+        explicit IdValidator (juce::String expected, juce::StringArray earlier = {})
+            : expectedId (std::move (expected)), earlierIds (std::move (earlier))
+        {
+        }
+        bool isValid (const Preset& preset) const override
+        {
+            return preset.pluginId == expectedId || earlierIds.contains (preset.pluginId);
+        }
 
         juce::String expectedId;
+        juce::StringArray earlierIds;
     };
 
     /** Content hashes of preset files and state objects. */

@@ -200,11 +200,6 @@ TEST (MultibandPageMaths, StrokeFillsTheBandsBetweenItsPointsOnAStraightLine)
     heights = lastHeights ({ { 0, { 3, 40 } } });
     ASSERT_EQ (heights.size(), 1u);
     EXPECT_EQ (heights[0], 40.0f);
-
-    EXPECT_FLOAT_EQ (MultibandPageMaths::valueForHeight (0.0f, 200), 1.0f);
-    EXPECT_FLOAT_EQ (MultibandPageMaths::valueForHeight (50.0f, 200), 0.75f);
-    EXPECT_FLOAT_EQ (MultibandPageMaths::valueForHeight (-10.0f, 200), 1.0f);
-    EXPECT_FLOAT_EQ (MultibandPageMaths::valueForHeight (250.0f, 200), 0.0f);
 }
 
 TEST (MultibandPageMaths, BarsDarkenTowardLowBandsAndLightenTowardHighOnes)

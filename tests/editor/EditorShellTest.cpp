@@ -163,6 +163,12 @@ TEST (EditorResize, ParameterResizesWaitForTheValueToRestAndNeverComeWhileHeldOr
     EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (0.1f, 0.5f, 4.0f, 1000.0f, 752.0f), juce::Point<int> (500, 376));
     EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (4.0f, 0.5f, 1.2f, 1000.0f, 752.0f), juce::Point<int> (1200, 902));
     EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (4.0f, 0.5f, 0.3f, 1000.0f, 752.0f), juce::Point<int> (500, 376));
+    // Half pixels are cut, as the editor opens: the saturator's smallest window is 383 wide.
+    EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (0.5f, 0.5f, 4.0f, 767.0f, 672.0f), juce::Point<int> (383, 336));
+    // A scale read back from a width gives that width again.
+    for (const auto w : { 753, 470, 1259, 1333 })
+        EXPECT_EQ (ScalableMultiPageOpenGLEditor::sizeForScale (static_cast<float> (w) / 940.0f, 0.5f, 4.0f, 940.0f, 649.0f).x, w)
+            << w;
 }
 
 TEST (PageModel, HiddenPagesCannotNavigateAndTheNavBarFollowsThePage)

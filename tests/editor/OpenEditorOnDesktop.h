@@ -22,11 +22,27 @@ template <typename Editor, typename Processor> std::unique_ptr<Editor> openEdito
     return editor;
 }
 
-/** The editor has the design size times the UI scale, or the largest that fits when the
-    display is smaller than that, always at the design's aspect ratio. */
+/** The editor has exactly the design size times the UI scale, in whole pixels with the
+    fractions cut, or times the largest scale the display holds when that is smaller: 85 %
+    of the user area's height (whole pixels) and all of its width. A window opened a step
+    too small or too large fails. */
 inline void expectSizedForScale (const juce::Component& editor, float designWidth, float designHeight, float scale)
 {
-    EXPECT_NEAR (editor.getWidth(), designWidth * std::min (scale, static_cast<float> (editor.getWidth()) / designWidth), 1.0f);
-    EXPECT_NEAR (static_cast<float> (editor.getWidth()) / static_cast<float> (editor.getHeight()), designWidth / designHeight,
-                 0.01f);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor.getScreenBounds());
+    ASSERT_NE (display, nullptr);
+    const auto area = display->userArea;
+    const auto fitting = std::min (std::floor (0.85f * static_cast<float> (area.getHeight())) / designHeight,
+                                   static_cast<float> (area.getWidth()) / designWidth);
+    const auto shown = std::min (scale, fitting);
+    EXPECT_EQ (editor.getWidth(), static_cast<int> (std::floor (designWidth * shown + 0.001f)));
+    const auto height = static_cast<int> (std::floor (designHeight * shown + 0.001f));
+    if (shown < scale)
+    {
+        // Held by the display, the fixed aspect ratio takes the height from the cut width.
+        EXPECT_NEAR (editor.getHeight(), height, 1);
+    }
+    else
+    {
+        EXPECT_EQ (editor.getHeight(), height);
+    }
 }

@@ -504,3 +504,27 @@ TEST (VerticalSliderValueText, FollowsTheScaleAndStaysReadableAtTheSmallest)
         heights.push_back (height);
     }
 }
+
+TEST (VerticalSliderPointer, APointerAtAValuesThumbCentreMeansThatValueOnBothDirections)
+{
+    Stage stage;
+    VerticalOrvaneSlider upward (*stage.host.gain, &stage.ticks, stage.host.uiScale);
+    ReversedVerticalOrvaneSlider downward (*stage.host.gain, &stage.ticks, stage.host.uiScale);
+    stage.show (upward, { 0, 0, 40, 300 });
+    stage.show (downward, { 50, 0, 40, 300 });
+    for (auto* slider : { static_cast<VerticalOrvaneSlider*> (&upward), static_cast<VerticalOrvaneSlider*> (&downward) })
+    {
+        for (const auto value : { 0.0, 0.125, 0.5, 0.875, 1.0 })
+        {
+            SCOPED_TRACE (value);
+            EXPECT_NEAR (slider->valueAtHeight (slider->getThumbCentre (value)), value, 1.0e-6);
+        }
+    }
+    // Beyond the thumb's travel the pointer means the nearer end.
+    EXPECT_EQ (upward.valueAtHeight (-20.0f), 1.0);
+    EXPECT_EQ (upward.valueAtHeight (400.0f), 0.0);
+    EXPECT_EQ (downward.valueAtHeight (-20.0f), 0.0);
+    EXPECT_EQ (downward.valueAtHeight (400.0f), 1.0);
+    // The top of the travel is half a thumb (and the frame's pixel) below the edge.
+    EXPECT_EQ (upward.valueAtHeight (1.0f), 1.0);
+}

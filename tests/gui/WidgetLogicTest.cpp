@@ -143,6 +143,32 @@ TEST (ValueText, ShorteningRuleChoosesTheFirstFittingStep)
     EXPECT_EQ (ValueTextFitter::capacityFor (0, 4, 10), -1); // counts as no room at all
 }
 
+TEST (ValueText, BothSignsOfASignedRangeGetTheSameDecimalsInABox)
+{
+    OrvaneParameterFloat gain ({ "g", 1 }, "Gain", -12.0f, 12.0f, 0.0f, "dB");
+    OrvaneParameterFloat level ({ "l", 1 }, "Level", 0.0f, 12.0f, 0.0f, "dB");
+    struct Case
+    {
+        OrvaneParameterFloat* parameter;
+        float plain;
+        int capacity;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { &gain, -5.54f, 4, "-5.5" }, { &gain, 5.4f, 4, "5.4" }, // room for a sign and a decimal
+        { &gain, -5.54f, 3, "-6" },   { &gain, 5.4f, 3, "5" },   // room for a sign and a digit only
+        { &gain, -3.8f, 3, "-4" },    { &gain, 0.0f, 3, "0" },   //
+        { &gain, 0.0f, 6, "0.0dB" },  { &gain, -0.06f, 6, "-0.1dB" },
+        { &level, 5.4f, 3, "5.4" }, // nothing below zero: no place kept for a sign
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.plain) + " in " + juce::String (c.capacity));
+        EXPECT_EQ (ValueTextFitter::fitValueText (*c.parameter, c.parameter->plainToNormalised (c.plain), 1, true, c.capacity),
+                   juce::String (c.expected));
+    }
+}
+
 TEST (ValueText, NarrowBandBoxesKeepTheTenthsOfThousands)
 {
     OrvaneParameterFloat centre ({ "c", 1 }, "Centre", 0.0f, 20000.0f, 1000.0f, "Hz");

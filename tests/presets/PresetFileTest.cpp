@@ -410,3 +410,25 @@ TEST (PresetFile, VarHelpers)
     setVarProperty (target, "a", 3);
     EXPECT_EQ (juce::JSON::toString (target, true), R"({"a": 3, "b": 2})");
 }
+
+TEST (PresetFile, AProductReadsPresetsSavedUnderItsEarlierCodeAndRefusesOtherProducts)
+{
+    TempFolder temp;
+    Preset::XxHasher hasher;
+    const Preset::IdValidator validator ("fvd8", { "frv1" });
+    struct Case
+    {
+        const char* storedId;
+        bool accepted;
+    };
+    for (const auto& c : { Case { "fvd8", true }, Case { "frv1", true }, Case { "atv8", false }, Case { "FRV1", false } })
+    {
+        SCOPED_TRACE (c.storedId);
+        const auto file = temp.folder.getChildFile (juce::String (c.storedId) + ".orv");
+        writePreset (file, stateFor (c.storedId));
+        const auto preset = Preset::readFromFile (file, hasher, nullptr, false);
+        ASSERT_NE (preset, nullptr);
+        EXPECT_EQ (validator.isValid (*preset), c.accepted);
+        EXPECT_EQ (preset->readVerifiedContent (&validator).has_value(), c.accepted);
+    }
+}

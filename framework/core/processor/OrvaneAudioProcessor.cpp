@@ -28,7 +28,8 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (const ProductInfo& product, const Bu
     : ManagedOpenGLProcessor (buses), productInfo (product), productFolderName (product.folderName),
       settingsFile (settingsFileFor (product.folderName), settingsFileOptions()),
       presetManager (std::make_unique<OrvanePresetManager> (
-          *this, getUserDataFolder().getChildFile (product.folderName).getChildFile ("Presets"), product.code)),
+          *this, getUserDataFolder().getChildFile (product.folderName).getChildFile ("Presets"), product.code,
+          product.earlierCodes)),
       versionChecker (
           "VersionCheckerThread", OrvaneVersionChecker::Endpoints::fromSettings(), "Checking latest plug-in version...", 1000,
           makeUpdateCheckQuery (product, wrapperType, juce::PluginHostType().getHostDescription(), getOperatingSystemText()),

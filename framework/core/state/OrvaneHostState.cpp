@@ -91,7 +91,7 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (currentFormat && processorState.getDynamicObject() == nullptr)
         return;
 
-    if (! currentFormat && object->getProperty (OrvaneIds::legacyPluginId).toString() != productInfo.code)
+    if (! currentFormat && ! productInfo.acceptsCode (object->getProperty (OrvaneIds::legacyPluginId).toString()))
         return;
 
     restoringFromHost = true;

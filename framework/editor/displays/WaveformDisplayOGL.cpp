@@ -33,7 +33,7 @@ WaveformDisplayOGL::~WaveformDisplayOGL()
 }
 
 bool WaveformDisplayOGL::addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label,
-                                            int fillMode, WaveformTrace::Reading reading)
+                                            int fillMode, WaveformTrace::Reading reading, float lineThickness)
 {
     if (channel == nullptr || channel->getLength() > WaveformTrace::maxEntries)
         return false;
@@ -42,6 +42,7 @@ bool WaveformDisplayOGL::addLabelledSource (DisplayChannelMutableBase* channel, 
     trace.colour = colour;
     trace.fillMode = fillMode;
     trace.reading = reading;
+    trace.thickness = lineThickness;
     trace.label = label;
     trace.vertices.assign (4 * (n + 1), 0.0f);
     trace.indices.assign (6 * n, 0);
@@ -168,7 +169,7 @@ void WaveformDisplayOGL::paintTraces (juce::Graphics& g, juce::uint8 alpha)
         auto& trace = traces[i];
         const auto offset = WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
         WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices,
-                              trace.reading);
+                              trace.reading, trace.thickness);
 
         // The band as one outline: the lower edge left to right, the upper edge back.
         const auto points = trace.vertices.size() / 4;
@@ -213,7 +214,7 @@ void WaveformDisplayOGL::renderOpenGL()
         auto& trace = traces[i];
         const auto offset = WaveformTrace::spreadOffset (static_cast<int> (i), static_cast<int> (traces.size()), spread, scale);
         WaveformTrace::build (*sources[i], scale, offset, trace.fillMode, width, height, trace.vertices, trace.indices,
-                              trace.reading);
+                              trace.reading, trace.thickness);
         const auto& c = trace.colour;
         // Filled traces are the same faint wash as in software, so both modes look alike.
         const auto alpha = trace.fillMode == WaveformTrace::line ? c.getFloatAlpha() : fillAlpha / 255.0f;

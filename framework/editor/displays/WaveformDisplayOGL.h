@@ -37,10 +37,11 @@ public:
     ~WaveformDisplayOGL() override;
 
     /** Adds a trace plotting the given reading of each entry (by default the mean of
-        its minimum and maximum); false for a null channel or one longer than
+        its minimum and maximum), a line lineThickness pixels thick (the edge of a
+        filled trace); false for a null channel or one longer than
         WaveformTrace::maxEntries. Message thread. */
     bool addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label, int fillMode,
-                            WaveformTrace::Reading reading = WaveformTrace::mean);
+                            WaveformTrace::Reading reading = WaveformTrace::mean, float lineThickness = 1.0f);
     void setActive (bool active);
     void setRangeWithSkew (float minimum, float maximum, float skewAmount);
     void setSpread (bool shouldSpread);
@@ -78,6 +79,7 @@ private:
         juce::Colour colour;
         int fillMode = WaveformTrace::line;
         WaveformTrace::Reading reading = WaveformTrace::mean;
+        float thickness = 1.0f;
         juce::String label;
         std::vector<float> vertices;
         std::vector<uint16_t> indices;

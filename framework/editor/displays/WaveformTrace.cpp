@@ -13,8 +13,9 @@ float spreadOffset (int index, int count, bool spread, const SkewedLevelScale& s
 }
 
 void build (const DisplayChannelMutableBase& channel, const SkewedLevelScale& scale, float offset, int fillMode, float width,
-            float height, std::vector<float>& vertices, std::vector<uint16_t>& indices, Reading reading) noexcept
+            float height, std::vector<float>& vertices, std::vector<uint16_t>& indices, Reading reading, float thickness) noexcept
 {
+    const auto band = std::max (thickness, 1.0f);
     const auto n = channel.getLength();
     if (vertices.size() < static_cast<size_t> (4 * (n + 1)) || indices.size() < static_cast<size_t> (6 * n))
         return;
@@ -27,7 +28,7 @@ void build (const DisplayChannelMutableBase& channel, const SkewedLevelScale& sc
         const auto entry = channel.readEntry (start + j);
         const auto value = reading == maximum ? std::max (entry.minimum, entry.maximum) : (entry.minimum + entry.maximum) * 0.5f;
         const auto y = (scale.position (value) + offset) * height;
-        const auto a = y + 1.0f, b = y + 2.0f;
+        const auto a = y + 1.0f, b = a + band;
         if (j == 0)
             previousA = a, previousB = b;
         lower = std::max (std::min (a, previousA), 0.0f);

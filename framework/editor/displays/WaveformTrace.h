@@ -36,7 +36,9 @@ float spreadOffset (int index, int count, bool spread, const SkewedLevelScale& s
 
 /** Fills vertices (2 × (entries + 1) points, x then y) and indices (6 × entries) for
     the channel read from its write index, in an area of width × height, plotting the
-    reading of each entry. The lists must already have their sizes; nothing is allocated. */
+    reading of each entry as a band thickness pixels thick (at least one). The lists
+    must already have their sizes; nothing is allocated. */
 void build (const DisplayChannelMutableBase& channel, const SkewedLevelScale& scale, float offset, int fillMode, float width,
-            float height, std::vector<float>& vertices, std::vector<uint16_t>& indices, Reading reading = mean) noexcept;
+            float height, std::vector<float>& vertices, std::vector<uint16_t>& indices, Reading reading = mean,
+            float thickness = 1.0f) noexcept;
 } // namespace WaveformTrace

@@ -23,6 +23,9 @@ void write (VerticalOrvaneSlider& fader, float value, const juce::MouseEvent& pr
     }
     else
         writeAsGesture (parameter, value);
-    fader.setValue (value, juce::dontSendNotification);
+    // The fader takes the value back from the parameter, the way every other change
+    // reaches it, so its thumb and label show what the host now holds. Setting the
+    // slider quietly would move the thumb and leave the label with the previous text.
+    fader.updateFromParameter();
 }
 } // namespace BandFaderWrite

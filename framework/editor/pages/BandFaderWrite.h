@@ -10,7 +10,8 @@ class VerticalOrvaneSlider;
     undo it as one step. The fader the pointer pressed is the exception: it holds a
     gesture of its own from press to release, and the value goes inside that one.
 
-    The fader then shows the value at once; an unchanged value writes nothing. Message thread. */
+    The fader then shows the parameter's value at once, thumb and label alike; an
+    unchanged value writes nothing. Message thread. */
 namespace BandFaderWrite
 {
 /** pressEvent: the event of the press or drag that asks for the value (its component is

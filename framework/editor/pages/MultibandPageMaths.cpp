@@ -119,13 +119,6 @@ std::array<juce::Rectangle<int>, maxBands> faderBounds (int width, int height, i
     return faders;
 }
 
-float valueForHeight (float y, int faderHeight)
-{
-    if (faderHeight <= 0)
-        return 0.0f;
-    return juce::jlimit (0.0f, 1.0f, 1.0f - y / static_cast<float> (faderHeight));
-}
-
 std::vector<std::pair<int, float>> strokeHeights (const Stroke& stroke, int rowWidth, int numBands)
 {
     std::vector<std::pair<int, float>> heights;

@@ -47,9 +47,6 @@ Layout layout (int width, int height, float scale, int numBands, int titleWidth,
     from numBands on get empty bounds. */
 std::array<juce::Rectangle<int>, maxBands> faderBounds (int width, int height, int numBands, bool roundColumns);
 
-/** Fader value 0 ... 1 for a pointer height y in a fader h0 tall (top = 1). */
-float valueForHeight (float y, int faderHeight);
-
 /** A stroke: one recorded point (x, y in the row) per band, by band. */
 using Stroke = std::map<int, std::pair<int, int>>;
 

@@ -143,6 +143,10 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
         addAndMakeVisible (*bandCountBox);
     }
 
+    // A stroke is drawn by the page: the pressed fader keeps still under it.
+    for (auto& fader : meterField->faders)
+        fader->ownerTakesDrag = [this] (const juce::MouseEvent& event) { return drawing && isDrawingMode (event); };
+
     addMouseListener (this, true);
 }
 
@@ -260,8 +264,7 @@ juce::Point<int> MultibandParameterPage::strokePoint (const juce::MouseEvent& ev
 void MultibandParameterPage::setFaderFromHeight (int band, float y, bool useDefault, const juce::MouseEvent& event)
 {
     auto& fader = *meterField->faders[static_cast<size_t> (band)];
-    const auto value = useDefault ? fader.getParameter().getDefaultValue()
-                                  : MultibandPageMaths::valueForHeight (y, meterField->faders[0]->getHeight());
+    const auto value = useDefault ? fader.getParameter().getDefaultValue() : static_cast<float> (fader.valueAtHeight (y));
     BandFaderWrite::write (fader, value, event);
 }
 

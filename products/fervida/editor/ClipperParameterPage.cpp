@@ -180,14 +180,22 @@ void ClipperParameterPage::updateMeterView (bool rebuildSources)
 {
     if (rebuildSources)
     {
-        // Each history entry shows its loudest moment, filled up from the bottom.
+        // Each history entry shows its loudest moment, filled up from the bottom with the
+        // display's faint wash, and traced along its top in the legend's own colour, thick
+        // enough to keep that colour on screen: the wash alone is too faint to read.
+        const auto inputColour = findColour (OrvaneLookAndFeel::trace2ColourId);
+        const auto outputColour = findColour (OrvaneLookAndFeel::trace1ColourId);
+        auto* input = processor.getDisplayChannel (FervidaDisplayChannel::inputPeakWave);
+        auto* output = processor.getDisplayChannel (FervidaDisplayChannel::outputPeakWave);
         waveformDisplay.clearSources();
-        waveformDisplay.addLabelledSource (processor.getDisplayChannel (FervidaDisplayChannel::inputPeakWave),
-                                           findColour (OrvaneLookAndFeel::trace2ColourId), "Input Peak Level",
-                                           WaveformTrace::fillFromBottom, WaveformTrace::maximum);
-        waveformDisplay.addLabelledSource (processor.getDisplayChannel (FervidaDisplayChannel::outputPeakWave),
-                                           findColour (OrvaneLookAndFeel::trace1ColourId), "Output Peak Level",
-                                           WaveformTrace::fillFromBottom, WaveformTrace::maximum);
+        waveformDisplay.addLabelledSource (input, inputColour, "Input Peak Level", WaveformTrace::fillFromBottom,
+                                           WaveformTrace::maximum);
+        waveformDisplay.addLabelledSource (output, outputColour, "Output Peak Level", WaveformTrace::fillFromBottom,
+                                           WaveformTrace::maximum);
+        const auto scale = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+        const auto edge = 2.0f * juce::jmax (1.0f, scale);
+        waveformDisplay.addLabelledSource (input, inputColour, {}, WaveformTrace::line, WaveformTrace::maximum, edge);
+        waveformDisplay.addLabelledSource (output, outputColour, {}, WaveformTrace::line, WaveformTrace::maximum, edge);
         waveformDisplay.setRangeWithSkew (waveformMinimumDb, waveformMaximumDb, waveformSkew);
     }
 

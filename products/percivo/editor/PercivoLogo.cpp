@@ -19,18 +19,4 @@ const char svg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 533 1
 </g>
 </svg>)";
 const size_t svgSize = sizeof (svg) - 1;
-
-// The maker's name spelt in wide, evenly spaced strokes under a thin line.
-const char makerSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4317 432" width="4317" height="432">
-<g fill="none" stroke="#000000" stroke-width="56" stroke-linecap="round" stroke-linejoin="round">
-<circle cx="260" cy="216" r="150"/>
-<path d="M560 366 L560 66 L740 66 C860 66 860 226 740 226 L560 226 M720 226 L860 366"/>
-<path d="M1000 66 L1130 366 L1260 66"/>
-<path d="M1380 366 L1510 66 L1640 366 M1430 256 L1590 256"/>
-<path d="M1780 366 L1780 66 L2000 366 L2000 66"/>
-<path d="M2360 66 L2140 66 L2140 366 L2360 366 M2140 216 L2320 216"/>
-</g>
-<path d="M2600 216 L4200 216" fill="none" stroke="#000000" stroke-width="12"/>
-</svg>)";
-const size_t makerSvgSize = sizeof (makerSvg) - 1;
 } // namespace PercivoLogo

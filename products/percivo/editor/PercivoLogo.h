@@ -11,7 +11,4 @@ namespace PercivoLogo
 extern const char svg[];
 extern const size_t svgSize;
 
-/** The maker's wide mark for the header's left end. View box 4317 x 432. */
-extern const char makerSvg[];
-extern const size_t makerSvgSize;
 } // namespace PercivoLogo

@@ -7,6 +7,7 @@
 
 #include <core/processor/OrvaneIdentifiers.h>
 #include <editor/mainpage/MainPageMessages.h>
+#include <editor/mainpage/MakerMark.h>
 #include <editor/pages/FilterbankMessageRows.h>
 #include <editor/pages/MultibandPageMaths.h>
 #include <gui/LabelTextWidth.h>
@@ -57,7 +58,7 @@ int measured (OrvaneLabel& label, int height)
 
 PercivoMainPage::PercivoMainPage (PercivoProcessor& p, const MainPageSetup& pageSetup)
     : OrvaneMainPage (pageSetup), processor (p), uiScale (p.uiScaleParameter), livePage (pageSetup.isLive()),
-      header ({ PercivoLogo::makerSvg, PercivoLogo::makerSvgSize }, { PercivoLogo::svg, PercivoLogo::svgSize }, headerTexts(),
+      header ({ MakerMark::wideSvg, MakerMark::wideSvgSize }, { PercivoLogo::svg, PercivoLogo::svgSize }, headerTexts(),
               *p.activeParameter, *p.deltaParameter, pageSetup.timers, uiScale),
       mixKnob (*p.mixParameter, &pageSetup.timers, uiScale, true), meterTitle ({}, {}, uiScale), pagesTitle ({}, {}, uiScale),
       filterBankPageButton (*p.pageParameter, pageButtonGroup, 0, 2, &pageSetup.timers, uiScale),

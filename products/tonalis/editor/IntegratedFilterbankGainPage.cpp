@@ -31,6 +31,9 @@ IntegratedFilterbankGainPage::IntegratedFilterbankGainPage (TonalisProcessor& p,
       rangeLabel ("gain range label", "RANGE", p.uiScaleParameter), processor (p)
 {
     addAndMakeVisible (gainStrip);
+    // A stroke is drawn by the page: the pressed fader keeps still under it.
+    for (auto& fader : gainStrip.field.faders)
+        fader->ownerTakesDrag = [this] (const juce::MouseEvent& event) { return drawing && isDrawingAllowed (event); };
 
     resetButton.setName ("Reset Gain Sliders to 0 dB");
     resetButton.setTooltip ("Reset Gain Sliders to 0 dB");
@@ -280,10 +283,8 @@ void IntegratedFilterbankGainPage::mouseDown (const juce::MouseEvent& event)
             const auto point = fieldPoint (event);
             drawPoints[band] = { point.x, point.y };
             auto& fader = *gainStrip.field.faders[static_cast<size_t> (band)];
-            const auto value =
-                event.mods.isAltDown()
-                    ? fader.getParameter().getDefaultValue()
-                    : MultibandPageMaths::valueForHeight (static_cast<float> (point.y), gainStrip.field.faders[0]->getHeight());
+            const auto value = event.mods.isAltDown() ? fader.getParameter().getDefaultValue()
+                                                      : static_cast<float> (fader.valueAtHeight (static_cast<float> (point.y)));
             BandFaderWrite::write (fader, value, event);
         }
     }
@@ -300,12 +301,11 @@ void IntegratedFilterbankGainPage::mouseDrag (const juce::MouseEvent& event)
         return;
     const auto point = fieldPoint (event);
     drawPoints[band] = { point.x, point.y };
-    const auto faderHeight = gainStrip.field.faders[0]->getHeight();
     for (const auto& [i, y] : MultibandPageMaths::strokeHeights (drawPoints, gainStrip.field.getWidth(), getNumBands()))
     {
         auto& fader = *gainStrip.field.faders[static_cast<size_t> (i)];
         const auto value =
-            event.mods.isAltDown() ? fader.getParameter().getDefaultValue() : MultibandPageMaths::valueForHeight (y, faderHeight);
+            event.mods.isAltDown() ? fader.getParameter().getDefaultValue() : static_cast<float> (fader.valueAtHeight (y));
         BandFaderWrite::write (fader, value, event);
     }
 }

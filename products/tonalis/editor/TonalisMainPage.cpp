@@ -6,10 +6,11 @@
 
 #include <core/processor/OrvaneIdentifiers.h>
 #include <editor/mainpage/MainPageMessages.h>
+#include <editor/mainpage/MakerMark.h>
 
 TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& pageSetup)
     : OrvaneMainPage (pageSetup), processor (p), gainPage (p, pageSetup.timers, pageSetup.displayRenderer()),
-      header ({ TonalisLogo::wordmarkSvg, TonalisLogo::wordmarkSvgSize }, { TonalisLogo::svg, TonalisLogo::svgSize },
+      header ({ TonalisLogo::wordmarkSvg, TonalisLogo::wordmarkSvgSize }, { MakerMark::compactSvg, MakerMark::compactSvgSize },
               { PluginInfoComponent::tooltipFor (ORVANE_PRODUCT_DISPLAY_NAME, ORVANE_PRODUCT_VERSION),
                 "Switches all processing on or off",
                 "Plays only the difference between the input and the output: what the equaliser changes." },

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TonalisLogo.h"
-
+#include <editor/mainpage/MakerMark.h>
 #include <editor/settings/ProductSettingsPage.h>
 
-/** The settings page: the shared sections with the product's mark. */
-using TonalisSettingsPage = ProductSettingsPage<TonalisLogo::svg, TonalisLogo::svgSize>;
+/** The settings page: the shared sections with the maker's mark, as the header's right
+    end shows it. */
+using TonalisSettingsPage = ProductSettingsPage<MakerMark::compactSvg, MakerMark::compactSvgSize>;

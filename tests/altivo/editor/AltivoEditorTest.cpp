@@ -59,10 +59,7 @@ TEST_F (AltivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
             set (*processor, "uiscale", scale);
             auto editor = open (openGL);
             ASSERT_NE (dynamic_cast<AltivoMainPage*> (editor->getMainPage()), nullptr);
-            // The display may be smaller than twice the design size: the editor then stops at its largest scale.
-            EXPECT_NEAR (editor->getWidth(), 1000.0f * std::min (scale, editor->getWidth() / 1000.0f), 1.0f);
-            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 1000.0f / 752.0f,
-                         0.01f);
+            expectSizedForScale (*editor, 1000.0f, 752.0f, scale);
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
             EXPECT_TRUE (page.isShowing());

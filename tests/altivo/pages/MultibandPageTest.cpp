@@ -3,6 +3,7 @@
 #include "altivo/processor/AltivoTestHelpers.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "editor/BandFaderWays.h"
 #include "editor/PageEvents.h"
 
 #include <editor/pages/MultibandParameterPage.h>
@@ -115,7 +116,8 @@ TEST_F (BandPageStage, DrawnStrokeSetsTheBandsBetweenItsPointsOnAStraightLine)
     {
         const auto t = juce::jlimit (0.0f, 1.0f, (centreX (band) - x2) / ((float) (x7 - x2) + 0.01f));
         const auto y = h * 0.8f + t * (h * 0.2f - h * 0.8f);
-        EXPECT_NEAR (normalised ("bandgain" + juce::String (band)), 1.0f - y / h, 0.01f) << band;
+        // The band's thumb sits where the stroke passed.
+        EXPECT_NEAR (fader (band).getThumbCentre (normalised ("bandgain" + juce::String (band))), y, 0.01f * h) << band;
     }
     EXPECT_FLOAT_EQ (plain ("bandgain1"), 0.0f);
     EXPECT_FLOAT_EQ (plain ("bandgain8"), 0.0f);
@@ -144,6 +146,34 @@ TEST_F (BandPageStage, DrawnStrokeSetsTheBandsBetweenItsPointsOnAStraightLine)
     page->mouseDrag (onFader (13, h * 0.1f));
     pumpMessages (30);
     EXPECT_FLOAT_EQ (plain ("bandgain13"), 0.0f);
+}
+
+TEST_F (BandPageStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsParameter)
+{
+    struct PageCase
+    {
+        const char* name;
+        const MultibandPageDescription& description;
+    };
+    for (const auto& c : { PageCase { "gain page", AltivoBandPages::gainPage() },
+                           PageCase { "transient page", AltivoBandPages::transientPage() } })
+    {
+        open (c.description, 8);
+        stage.addToDesktop (0);
+        std::vector<VerticalOrvaneSlider*> shown;
+        for (int band = 0; band < 8; ++band)
+            shown.push_back (&fader (band));
+        band_fader_ways::BandPage bandPage { c.name,
+                                             stage,
+                                             *processor,
+                                             shown,
+                                             page->resetButton,
+                                             *altivo_test::parameter (*processor, c.description.drawCurveId),
+                                             [this] { timers.timerCallback(); } };
+        band_fader_ways::runEveryWay (bandPage);
+        stage.removeFromDesktop();
+        page.reset();
+    }
 }
 
 TEST_F (BandPageStage, SoloIsExclusiveResetCoversHiddenBandsAndHoverDims)

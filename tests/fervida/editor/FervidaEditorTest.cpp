@@ -81,6 +81,18 @@ TEST_F (FervidaEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
         }
 }
 
+TEST_F (FervidaEditorStage, AHostSettingTheSmallestScaleGetsTheSmallestWindow)
+{
+    set (*processor, "uiscale", 1.0f);
+    auto editor = open (false);
+    ASSERT_EQ (editor->getWidth(), 767);
+    processor->uiScaleParameter->setValueNotifyingHost (processor->uiScaleParameter->plainToNormalised (0.5f));
+    pumpMessagesUntil ([&] { return editor->getWidth() < 767; }, 3000);
+    pumpMessages (60);
+    EXPECT_EQ (editor->getWidth(), 383);
+    EXPECT_EQ (editor->getHeight(), 336);
+}
+
 TEST_F (FervidaEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundExactly)
 {
     set (*processor, "colorscheme", 1.0f); // MODERN: 0xff1a1a1a
@@ -147,7 +159,8 @@ TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithIt
         // Rebuilt on every update, never duplicated.
         EXPECT_EQ (clipper.leftAxis.getTicks().size(), 12u);
         EXPECT_EQ (clipper.rightAxis.getTicks().size(), 12u);
-        EXPECT_EQ (clipper.waveformDisplay.getNumSources(), 2);
+        // Each level as a wash and as a line along its top.
+        EXPECT_EQ (clipper.waveformDisplay.getNumSources(), 4);
         set (*processor, "metertypeselect", 0.0f);
         pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); }, 1000);
         EXPECT_FALSE (clipper.waveformDisplay.isVisible());
@@ -156,6 +169,53 @@ TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithIt
     // The top tick is +3 dB at the top of the scale, the bottom one -40 dB at its bottom.
     EXPECT_EQ (clipper.leftAxis.getLabel (0).getText(), "+3");
     EXPECT_EQ (clipper.leftAxis.getLabel (11).getText(), "-40");
+}
+
+TEST_F (FervidaEditorStage, TheWaveformDrawsBothLevelsInTheirLegendColoursInEveryScheme)
+{
+    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    // A quiet sine driven up and clipped at the lowest ceiling: the output's peaks sit
+    // well below the driven input's.
+    set (*processor, "clipperdriveactive", 1.0f);
+    set (*processor, "clipperdrive2", 12.0f);
+    set (*processor, "ceiling", -12.0f);
+    set (*processor, "metertypeselect", 1.0f);
+    for (const auto scheme : { 0.0f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scheme);
+        set (*processor, "colorscheme", scheme);
+        auto editor = open (false);
+        auto& clipper = mainOf (*editor).clipperPage;
+        auto& display = clipper.waveformDisplay;
+        pumpMessagesUntil ([&] { return display.isVisible(); }, 1000);
+        renderedSineLevelDb (*processor, 0.025f);
+        pumpMessages (100);
+
+        // As shown, over the page behind it, below the legend's texts (drawn in the same colours).
+        const auto top = juce::roundToInt (20.0f * processor->uiScaleParameter->getPlainValue());
+        const auto area = editor->getLocalArea (&display, display.getLocalBounds().withTrimmedTop (top));
+        const auto image = editor->createComponentSnapshot (area, true, 1.0f);
+        const auto pixelsNear = [&image] (juce::Colour legend) {
+            int count = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                {
+                    const auto p = image.getPixelAt (x, y);
+                    if (std::abs (p.getRed() - legend.getRed()) <= 24 && std::abs (p.getGreen() - legend.getGreen()) <= 24
+                        && std::abs (p.getBlue() - legend.getBlue()) <= 24)
+                        ++count;
+                }
+            return count;
+        };
+        // Each level's line runs along the rendered seconds (a part of the display's width),
+        // at least a pixel row in its legend's colour.
+        const auto width = display.getWidth();
+        EXPECT_GE (pixelsNear (clipper.findColour (OrvaneLookAndFeel::trace2ColourId)), width / 4) << "input";
+        EXPECT_GE (pixelsNear (clipper.findColour (OrvaneLookAndFeel::trace1ColourId)), width / 4) << "output";
+        editor.reset();
+        pumpMessages (20);
+    }
 }
 
 TEST_F (FervidaEditorStage, WithMetersOffTheCurveDrawsNothingAndComesBackWithItsSources)

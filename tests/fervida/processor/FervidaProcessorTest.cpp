@@ -294,6 +294,15 @@ TEST (FervidaProcessor, HostStateRoundTrip)
         EXPECT_NEAR (get (restored, id), value, 1e-3f) << id;
 }
 
+TEST (FervidaProcessor, StatesAndPresetsCarryTheProductCodeAndTheFirstBuildsCodeStillReads)
+{
+    FervidaProcessor p;
+    EXPECT_EQ (p.getStateAsVar()["plugin_id"].toString(), "fvd8");
+    EXPECT_TRUE (p.getProductInfo().acceptsCode ("fvd8"));
+    EXPECT_TRUE (p.getProductInfo().acceptsCode ("frv1"));
+    EXPECT_FALSE (p.getProductInfo().acceptsCode ("atv8"));
+}
+
 TEST (FervidaProcessor, AudioBlocksAllocateNothing)
 {
     auto p = makePrepared (48000.0, 256);

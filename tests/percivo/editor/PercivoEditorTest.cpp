@@ -3,7 +3,9 @@
 // MAX, exclusive solo, the band-count box) reach the parameters as the host must see them.
 #include "PercivoProcessor.h"
 #include "core/MessagePump.h"
+#include "editor/OpenEditorOnDesktop.h"
 #include "core/TestProcessors.h"
+#include "editor/BandFaderWays.h"
 #include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/PercivoEditor.h"
@@ -68,10 +70,7 @@ TEST_F (PercivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             set (*processor, "uiscale", scale);
             auto editor = open (openGL);
             ASSERT_NE (dynamic_cast<PercivoMainPage*> (editor->getMainPage()), nullptr);
-            // A display smaller than twice the design size stops the editor at its largest scale.
-            EXPECT_NEAR (editor->getWidth(), 1000.0f * std::min (scale, editor->getWidth() / 1000.0f), 1.0f);
-            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 1000.0f / 752.0f,
-                         0.01f);
+            expectSizedForScale (*editor, 1000.0f, 752.0f, scale);
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
             EXPECT_TRUE (page.transientWaveform.isShowing());
@@ -107,9 +106,10 @@ TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
     ASSERT_GT (h, 50);
 
     HostLog log (*processor);
+    // Aimed where the fader draws the value's thumb.
     const auto at = [&] (int band, float value) {
-        const auto bounds = field.faders[(size_t) band]->getBounds();
-        return juce::Point<int> (bounds.getCentreX(), juce::roundToInt ((1.0f - value) * static_cast<float> (h)));
+        auto& fader = *field.faders[(size_t) band];
+        return juce::Point<int> (fader.getBounds().getCentreX(), fader.getY() + juce::roundToInt (fader.getThumbCentre (value)));
     };
     auto& pressed = *field.faders[3];
     bandPage.mouseDown (eventOnFader (pressed, field, at (3, 0.25f)));
@@ -130,6 +130,24 @@ TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
     const auto untouched = get (*processor, bandId (20));
     for (int band : { 0, 2, 12, 25 })
         EXPECT_EQ (get (*processor, bandId (band)), untouched);
+}
+
+TEST_F (PercivoEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsParameter)
+{
+    set (*processor, "numfilters", 7.0f); // 8 bands
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    showTransientPage (*processor, page);
+    auto& bandPage = page.transientPage;
+    ASSERT_EQ (bandPage.getNumBands(), 8);
+    std::vector<VerticalOrvaneSlider*> shown;
+    for (size_t band = 0; band < 8; ++band)
+        shown.push_back (bandPage.meterField->faders[band].get());
+    band_fader_ways::BandPage ways {
+        "transient page",         *editor, *processor, shown, bandPage.resetButton, *percivo_test::find (*processor, "drawcurve"),
+        [] { pumpMessages (40); }
+    };
+    band_fader_ways::runEveryWay (ways);
 }
 
 TEST_F (PercivoEditorStage, ResetAndMaxSetAllTwentySixBandsEachAsOneHostGesture)

@@ -3,7 +3,9 @@
 // EQ locks the faders, and the tour starts, restarts and is remembered as it should.
 #include "TonalisProcessor.h"
 #include "core/MessagePump.h"
+#include "editor/OpenEditorOnDesktop.h"
 #include "core/TestProcessors.h"
+#include "editor/BandFaderWays.h"
 #include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/TonalisEditor.h"
@@ -76,10 +78,7 @@ TEST_F (TonalisEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             set (*processor, "uiscale", scale);
             auto editor = open (openGL);
             ASSERT_NE (dynamic_cast<TonalisMainPage*> (editor->getMainPage()), nullptr);
-            // The display may be smaller than twice the design size: the editor then stops at its largest scale.
-            EXPECT_NEAR (editor->getWidth(), 940.0f * std::min (scale, editor->getWidth() / 940.0f), 1.0f);
-            EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()), 940.0f / 649.0f,
-                         0.01f);
+            expectSizedForScale (*editor, 940.0f, 649.0f, scale);
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
             EXPECT_TRUE (page.gainPage.gainStrip.field.isShowing());
@@ -113,9 +112,10 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     ASSERT_GT (h, 100);
 
     HostGestureLog log (*processor);
+    // Aimed where the fader draws the value's thumb.
     const auto at = [&] (int band, float value) {
-        const auto bounds = field.faders[(size_t) band]->getBounds();
-        return juce::Point<int> (bounds.getCentreX(), juce::roundToInt ((1.0f - value) * static_cast<float> (h)));
+        auto& fader = *field.faders[(size_t) band];
+        return juce::Point<int> (fader.getBounds().getCentreX(), fader.getY() + juce::roundToInt (fader.getThumbCentre (value)));
     };
     auto& pressed = *field.faders[2];
     gainPage.mouseDown (eventOnFader (pressed, field, at (2, 0.25f)));
@@ -146,6 +146,51 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
     gainPage.mouseDown (eventOnFader (*field.faders[12], field, at (12, 1.0f), shift));
     EXPECT_NEAR (get (*processor, gainId (12)), 100.0f, 3.0f);
+}
+
+TEST_F (TonalisEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsParameter)
+{
+    set (*processor, "numfilters", 7.0f); // 8 bands
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
+    std::vector<VerticalOrvaneSlider*> shown;
+    for (size_t band = 0; band < 8; ++band)
+        shown.push_back (gainPage.gainStrip.field.faders[band].get());
+    band_fader_ways::BandPage page {
+        "gain page", *editor, *processor, shown, gainPage.resetButton, *processor->drawCurveParameter, [] { pumpMessages (40); }
+    };
+    band_fader_ways::runEveryWay (page);
+}
+
+TEST_F (TonalisEditorStage, APointerOnARangeMarkInDrawModeWritesThatMarksValue)
+{
+    set (*processor, "numfilters", 7.0f); // 8 bands
+    set (*processor, "drawcurve", 1.0f);
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
+    auto& strip = gainPage.gainStrip;
+    auto& field = strip.field;
+    auto& fader = *field.faders[3];
+    struct Mark
+    {
+        int index;
+        float percent;
+    };
+    // The marks: the range's top (+100 % of it), 0 dB and its bottom (-100 %).
+    for (const auto& mark : { Mark { TonalisGainStrip::topMark, 100.0f }, Mark { TonalisGainStrip::zeroMark, 0.0f },
+                              Mark { TonalisGainStrip::bottomMark, -100.0f } })
+    {
+        SCOPED_TRACE (mark.percent);
+        const auto tickY = strip.rangeLabels.getY() + strip.rangeLabels.getTicks()[(size_t) mark.index].position;
+        const auto inField = juce::Point<int> (fader.getBounds().getCentreX(), tickY - field.getY());
+        gainPage.mouseDown (eventOnFader (fader, field, inField));
+        gainPage.mouseUp (eventOnFader (fader, field, inField));
+        // Within the pixel the mark's line is drawn on.
+        const auto pixel = 200.0f / (0.9f * static_cast<float> (fader.getHeight()));
+        EXPECT_NEAR (get (*processor, gainId (3)), mark.percent, pixel);
+    }
 }
 
 TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
