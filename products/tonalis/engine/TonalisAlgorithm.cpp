@@ -2,9 +2,10 @@
 
 #include "TonalisBandWeights.h"
 
+#include "dsp/filterbank/LaneCount.h"
+
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 namespace
 {
@@ -414,16 +415,10 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
     // Lanes past the prepared channels only ever carry silence: the sample loop leaves them
     // out, with a lane count the compiler knows.
     const float laneScale = 1.0f / (float) std::max (channelCount, 1);
-    const auto run = [&] (auto lanesInUse) {
+    withLaneCount<lanes> (numChannels, [&] (auto lanesInUse) {
         processSamples<decltype (lanesInUse)::value> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded,
                                                       sidechain, numSidechainChannels);
-    };
-    if (numChannels <= 1)
-        run (std::integral_constant<int, 1> {});
-    else if (numChannels == 2)
-        run (std::integral_constant<int, 2> {});
-    else
-        run (std::integral_constant<int, lanes> {});
+    });
     flushLaneMeters();
     flushBandMeters();
     pushHeldBandMeters();
