@@ -785,13 +785,14 @@ private:
     {
         const int readPosition = (ringIndex + 1) & (fftSize - 1);
         const int row = readPosition & (tileLength - 1);
-        if (row == 0 || readTileStale)
+        const int lanes = std::clamp (numLanesInUse, 0, laneCapacity);
+        // The tile holds the lanes in use when it was loaded; more lanes need it again.
+        if (row == 0 || readTileStale || lanes > readTileLanes)
         {
-            loadReadTile (readPosition - row);
+            loadReadTile (readPosition - row, lanes);
             readTileStale = false;
         }
 
-        const int lanes = std::clamp (numLanesInUse, 0, laneCapacity);
         const int bands = std::clamp (numActiveBands, 0, N);
         if (lanes != outputMaskLanes || bands != outputMaskBands)
             updateOutputMask (lanes, bands);
@@ -828,8 +829,10 @@ private:
         (0 + frame 0's value) + frame 1's value, where a frame whose slot does not hold
         band k gives 0; the same sum, in the same order, as adding the frames one by one.
         The frames are added a column at a time (tileLength positions in one vector), then
-        every tileLength columns are transposed into the rows. */
-    void loadReadTile (int readPosition) noexcept
+        every tileLength columns are transposed into the rows. Only the columns of the
+        first lanes lanes are loaded (to whole tiles): the output mask silences the others,
+        and a mono or stereo owner of a four-lane bank would otherwise pay for four. */
+    void loadReadTile (int readPosition, int lanes) noexcept
     {
         const int mask = fftSize - 1;
         const auto position0 = (std::size_t) ((readPosition + fftSize - hopSize) & mask);
@@ -849,7 +852,9 @@ private:
             std::memcpy (readTile[(std::size_t) t].data() + group, &row, sizeof (TileVector));
         };
 
-        for (int group = 0; group < paddedColumns; group += tileLength)
+        const int columns = std::min (paddedColumns, (lanes * N + tileLength - 1) / tileLength * tileLength);
+        readTileLanes = lanes;
+        for (int group = 0; group < columns; group += tileLength)
         {
             load (c0, group);
             load (c1, group + 1);
@@ -1233,6 +1238,8 @@ private:
     bool summingAllowed = false;
     bool jobSummed = false;
     bool readTileStale = false;
+    // Lanes whose columns the read tile holds (see loadReadTile()).
+    int readTileLanes = 0;
     std::array<bool, 4> slotSummed {};
     std::array<int, 4> slotSummedBands {};
     // Per slot, the gains it was summed with and the bands split off its sum since.
