@@ -235,9 +235,12 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
 {
     static_assert (L >= 1 && L <= lanes);
     auto& st = sharedState;
+    // Targets only move between blocks, so ramps that land stay landed for the rest of the
+    // block: from then on a step would change nothing and the gains offered are the same.
+    bool rampsMoving = ! rampsSettled;
     for (int i = 0; i < numSamples; ++i)
     {
-        if (! rampsSettled)
+        if (rampsMoving)
             st.stepParameterRamps();
 
         const float s = st.matchActive ? runSidechain (sidechain, numSidechainChannels, i) : 0.0f;
@@ -254,8 +257,11 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         for (int l = 0; l < L; ++l)
             g[(std::size_t) l] = inGain * x[(std::size_t) l];
 
-        if (! rampsSettled)
+        if (rampsMoving)
+        {
             offerSummedGains (! bandsNeeded);
+            rampsMoving = ! st.areRampsSettled();
+        }
         std::array<float, lanes> summed {};
         const bool bandValuesRead = mainFilterBank.processSampleSummed (g.data(), bandOutputs.data(), summed.data());
         const bool bandsComplete = ! mainFilterBank.isReadingSummedFrames();
