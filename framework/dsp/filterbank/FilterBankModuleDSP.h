@@ -362,9 +362,15 @@ public:
         this sample, and whether frames may from now on be summed with them. A band whose
         gain differs from the one a summed frame still being read was made with is first
         turned back into band blocks in that frame. Call before processSampleSummed().
-        Audio thread. */
-    void setSummedGains (const float* gains, bool allowSumming) noexcept
+
+        Bit k of bandsOnTheMove marks band k's gain as still moving: a frame summed from now
+        on leaves those bands out of its sum and gives them band blocks of their own, so
+        that a gain automated for a while costs its own band's transforms rather than every
+        band's. Frames are summed that way only while it costs fewer transforms than giving
+        every band its block. Audio thread. */
+    void setSummedGains (const float* gains, bool allowSumming, std::uint32_t bandsOnTheMove = 0) noexcept
     {
+        movingBands = bandsOnTheMove;
         if (std::memcmp (gains, summedGains.data(), sizeof (float) * (std::size_t) N) != 0)
         {
             std::memcpy (summedGains.data(), gains, sizeof (float) * (std::size_t) N);
@@ -379,7 +385,9 @@ public:
         gains included; 0 where no summed frame is read) into sums; the band values of the
         frames that are not summed, lane-major as processSampleLaneMajor(), into bands.
         Returns false when no band values are read this sample (bands is then left as it
-        was and stands for all zeros). Audio thread. */
+        was and stands for all zeros). While a summed frame is read, the values of bands
+        outside bandsHeldByReadFrames() may be left as they were: they stand for zeros.
+        Audio thread. */
     bool processSampleSummed (const float* input, float* bands, float* sums) noexcept
     {
         advanceStreaming (input);
@@ -388,9 +396,36 @@ public:
         const bool bandValuesRead = slotValidBands[slot0] > 0 || slotValidBands[slot1] > 0
                                     || (slotSummed[slot0] && slotSplitBands[slot0] != 0)
                                     || (slotSummed[slot1] && slotSplitBands[slot1] != 0);
-        if (bandValuesRead)
-            readBands (bands);
-        return bandValuesRead;
+        if (! bandValuesRead)
+            return false;
+
+        // A few bands split off summed frames (a gain or two on the move) are read one by one:
+        // loading the tile of every band for them would cost what the sum saves.
+        if (slotSummed[slot0] || slotSummed[slot1])
+            if (const auto held = bandsHeldByReadFrames(); __builtin_popcount (held) <= sparseReadBands)
+            {
+                readHeldBands (bands, held);
+                return true;
+            }
+        readBands (bands);
+        return true;
+    }
+
+    /** Bits of the bands the frames read this sample hold values of: the band values of
+        every other band are 0. While no summed frame is read, every active band. Audio
+        thread. */
+    std::uint32_t bandsHeldByReadFrames() const noexcept
+    {
+        std::uint32_t held = 0;
+        for (const int slot : frameBlockSlot)
+        {
+            const auto s = (std::size_t) slot;
+            const int valid = std::clamp (slotValidBands[s], 0, N);
+            held |= valid >= 32 ? ~0u : (1u << valid) - 1u;
+            if (slotSummed[s])
+                held |= slotSplitBands[s];
+        }
+        return held & activeBandBits();
     }
 
     /** Inverse transforms this bank has run since it was built (each real and each paired
@@ -539,6 +574,8 @@ private:
     template <typename Module> friend struct ScatteredBankRead;
 
     static constexpr int freshBit = 4;
+    // Held bands up to which a sample reading summed frames reads band by band.
+    static constexpr int sparseReadBands = 6;
     static constexpr int indexMask = 3;
 
     // The read works on tiles of tileLength positions × all band outputs; the columns are
@@ -814,6 +851,29 @@ private:
                 output[i] *= outputGain;
     }
 
+    /** As readBands(), for the bands of held only (the other outputs are left as they were),
+        with the same sum per value; the tile is loaded again when readBands() next reads. */
+    void readHeldBands (float* output, std::uint32_t held) noexcept
+    {
+        const int mask = fftSize - 1;
+        const int readPosition = (ringIndex + 1) & mask;
+        const auto position0 = (std::size_t) ((readPosition + fftSize - hopSize) & mask);
+        const auto position1 = (std::size_t) readPosition;
+        const int lanes = std::clamp (numLanesInUse, 0, laneCapacity);
+        for (; held != 0; held &= held - 1)
+        {
+            const int k = __builtin_ctz (held);
+            for (int c = 0; c < lanes; ++c)
+            {
+                const int column = c * N + k;
+                const float value =
+                    (0.0f + frameColumns[0][(std::size_t) column][position0]) + frameColumns[1][(std::size_t) column][position1];
+                output[column] = outputGain != 1.0f ? value * outputGain : value;
+            }
+        }
+        readTileStale = true;
+    }
+
     /** All ones for the outputs of the active bands of the lanes in use, zero elsewhere. */
     void updateOutputMask (int lanes, int bands) noexcept
     {
@@ -965,8 +1025,12 @@ private:
             {
                 lane = 0;
                 frameStage[g] = 1;
-                jobSummed =
-                    summingAllowed && ! fadingOut.load() && ! fadingIn.load() && ! kernelsPending() && fullSplitFitsBudget();
+                const std::uint32_t apart = movingBands & activeBandBits();
+                jobSummed = summingAllowed && ! fadingOut.load() && ! fadingIn.load() && ! kernelsPending()
+                            && fullSplitFitsBudget() && summingWithBandsApartPays (apart);
+                // The bands kept out of this frame's sum, fixed for all its lanes.
+                if (jobSummed)
+                    slotSplitBands[(std::size_t) nextBlockSlot] = apart;
             }
             break;
         }
@@ -1044,17 +1108,46 @@ private:
         return summedWeights() + EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
     }
 
-    /** The combined weight Σ gain_k × kernel_k over the active bands, for the owner's
-        latest gains (kept in weightGains). */
-    void computeSummedWeights() noexcept
+    /** Bits of the active bands. */
+    std::uint32_t activeBandBits() const noexcept
     {
-        weightGains = summedGains;
+        const int bands = std::clamp (numActiveBands, 0, N);
+        return bands >= 32 ? ~0u : (1u << bands) - 1u;
+    }
+
+    /** Inverse transforms per lane of a frame summed with the bands apart given their own
+        blocks (one for the sum, one per pair of those bands), against one per pair of all
+        active bands for a frame of band blocks. No bands apart always pays: the sum is one
+        transform. */
+    bool summingWithBandsApartPays (std::uint32_t apart) const noexcept
+    {
+        if (apart == 0)
+            return true;
+        const int pairsApart = (__builtin_popcount (apart) + 1) / 2;
+        return 1 + pairsApart < (std::clamp (numActiveBands, 0, N) + 1) / 2;
+    }
+
+    /** The gains a frame sums with: the owner's latest, 0 for the bands kept apart. */
+    std::array<float, (std::size_t) N> gainsSummedWithout (std::uint32_t apart) const noexcept
+    {
+        auto gains = summedGains;
+        for (int k = 0; k < N; ++k)
+            if (((apart >> k) & 1u) != 0)
+                gains[(std::size_t) k] = 0.0f;
+        return gains;
+    }
+
+    /** The combined weight Σ gain_k × kernel_k over the active bands, for gains (kept in
+        weightGains). */
+    void computeSummedWeights (const std::array<float, (std::size_t) N>& gains) noexcept
+    {
+        weightGains = gains;
         const int floats = fftSize + 2;
         float* weights = summedWeights();
         std::fill (weights, weights + floats, 0.0f);
         for (int k = 0; k < std::clamp (numActiveBands, 0, N); ++k)
         {
-            const float gain = summedGains[(std::size_t) k];
+            const float gain = gains[(std::size_t) k];
             const float* kernel = activeKernel (k);
             for (int i = 0; i < floats; ++i)
                 weights[i] += gain * kernel[i];
@@ -1062,40 +1155,80 @@ private:
         summedWeightsStale = false;
     }
 
-    /** One lane of a summed frame: keeps the frame spectrum for a later return to bands,
-        weights it with the combined weight and transforms it back. */
+    /** One step of a summed frame, one inverse transform per job as the band jobs do: per
+        lane first the sum (keeping the frame spectrum for a later return to bands, weighting
+        it with the combined weight and transforming it back), then the blocks of the bands
+        kept apart, two at a time. */
     void runSummedJob (int g) noexcept
     {
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        const auto slot = (std::size_t) nextBlockSlot;
+        const std::uint32_t apart = slotSplitBands[slot];
         int& lane = frameLane[g];
-        if (lane == 0)
+        int& step = inverseProgress[g];
+        if (lane == 0 && step == 0)
         {
             // Every lane of the frame uses one weight; the slot remembers its gains.
-            if (summedWeightsStale || weightGains != summedGains)
-                computeSummedWeights();
-            slotGains[(std::size_t) nextBlockSlot] = weightGains;
+            const auto gains = gainsSummedWithout (apart);
+            if (summedWeightsStale || weightGains != gains)
+                computeSummedWeights (gains);
+            slotGains[slot] = weightGains;
         }
         if (lane < lanes)
         {
-            const int floats = fftSize + 2;
             float* spectrum = slotSpectrum (lane, nextBlockSlot);
-            std::memcpy (spectrum, frameSpectra[spectrumIndex (lane, g)].get(), sizeof (float) * (std::size_t) floats);
-            RealFft::multiply (spectrum, summedWeights(), summedScratch(), floats, 1.0f / (float) fftSize);
-            fftPlan->backward (summedScratch(), summedBlock (lane, nextBlockSlot));
-            ++inverseTransforms;
+            if (step == 0)
+            {
+                const int floats = fftSize + 2;
+                std::memcpy (spectrum, frameSpectra[spectrumIndex (lane, g)].get(), sizeof (float) * (std::size_t) floats);
+                RealFft::multiply (spectrum, summedWeights(), summedScratch(), floats, 1.0f / (float) fftSize);
+                fftPlan->backward (summedScratch(), summedBlock (lane, nextBlockSlot));
+                ++inverseTransforms;
+            }
+            else
+            {
+                transformPairApart (nextBlockSlot, lane, apart, step - 1, spectrum);
+            }
         }
-        if (++lane >= lanes)
+        if (++step >= 1 + (__builtin_popcount (apart) + 1) / 2)
+        {
+            step = 0;
+            ++lane;
+        }
+        if (lane >= lanes)
         {
             lane = 0;
             frameStage[g] = 3;
             jobFrame = -1;
             jobSummed = false;
-            slotSummed[(std::size_t) nextBlockSlot] = true;
-            slotSplitBands[(std::size_t) nextBlockSlot] = 0;
-            slotSummedBands[(std::size_t) nextBlockSlot] = std::clamp (numActiveBands, 0, N);
+            slotSummed[slot] = true;
+            slotSummedBands[slot] = std::clamp (numActiveBands, 0, N);
             // Gains that moved while the frame was under way.
             splitChangedBands (nextBlockSlot);
         }
+    }
+
+    /** The blocks of pair `pair` of the bands apart (the bands of its set bits in rising
+        order, two per pair; the last may be alone), lane c of slot, from the spectrum. */
+    void transformPairApart (int slot, int c, std::uint32_t apart, int pair, const float* spectrum) noexcept
+    {
+        int bands[2] = { -1, -1 };
+        int found = 0;
+        for (std::uint32_t rest = apart; rest != 0 && found < 2 * pair + 2; rest &= rest - 1, ++found)
+            if (found >= 2 * pair)
+                bands[found - 2 * pair] = __builtin_ctz (rest);
+        if (bands[0] < 0)
+            return;
+        if (bands[1] < 0)
+        {
+            transformBand (slot, bands[0], c, spectrum);
+            return;
+        }
+        pairedInversePlan->combine (spectrum, activeKernel (bands[0]), activeKernel (bands[1]), 1.0f / (float) fftSize,
+                                    pairReal.get(), pairImag.get());
+        pairedInversePlan->backward (pairReal.get(), pairImag.get(), bandBlocks[blockIndex (c, slot, bands[0])].get(),
+                                     bandBlocks[blockIndex (c, slot, bands[1])].get());
+        ++inverseTransforms;
     }
 
     bool isLiveSlot (int slot) const noexcept
@@ -1199,6 +1332,7 @@ private:
             transformBands (nextBlockSlot, std::clamp (numActiveBands, 0, N), spectra.data());
             frameStage[jobFrame] = 3;
             frameLane[jobFrame] = 0;
+            inverseProgress[jobFrame] = 0;
             jobFrame = -1;
         }
         jobSummed = false;
@@ -1234,6 +1368,8 @@ private:
     float* summedMemory = nullptr;
     std::uint64_t inverseTransforms = 0;
     std::array<float, (std::size_t) N> summedGains {};
+    // The owner's bands whose gains still move (see setSummedGains()).
+    std::uint32_t movingBands = 0;
     bool summedWeightsStale = true;
     bool summingAllowed = false;
     bool jobSummed = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -279,8 +280,14 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             bandMean.fill (0.0f);
         if (bandValuesRead)
         {
-            for (int k = 0; k < N; ++k)
+            // While summed frames are read only the bands split off their sums carry values
+            // (the others read 0, and the band means wait for complete bands): a moving gain
+            // then costs its own band here, not every band.
+            constexpr std::uint32_t everyBand = N >= 32 ? ~0u : (1u << N) - 1u;
+            for (std::uint32_t held = bandsComplete ? everyBand : mainFilterBank.bandsHeldByReadFrames(); held != 0;
+                 held &= held - 1)
             {
+                const int k = __builtin_ctz (held);
                 const float gain = st.bandGain[(std::size_t) k].current;
                 float sum = 0.0f;
                 for (int l = 0; l < L; ++l)
@@ -459,15 +466,17 @@ template <int N> void TonalisAlgorithm<N>::flushBandMeters() noexcept
 template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded) noexcept
 {
     // The gains as this sample applies them to the band values (lane 0's mask row: the bank
-    // itself silences the lanes out of use); a gain still moving rules summing out.
-    bool gainsSettled = true;
+    // itself silences the lanes out of use); a gain still moving is kept out of the sums of
+    // frames made while it moves.
+    std::uint32_t moving = 0;
     for (int k = 0; k < N; ++k)
     {
         const auto& gain = sharedState.bandGain[(std::size_t) k];
         summedGains[(std::size_t) k] = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
-        gainsSettled = gainsSettled && gain.current == gain.target;
+        if (gain.current != gain.target)
+            moving |= 1u << k;
     }
-    mainFilterBank.setSummedGains (summedGains.data(), gainsSettled && bandsUnneeded);
+    mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded, moving);
 }
 
 template <int N> void TonalisAlgorithm<N>::pushHeldBandMeters() noexcept
