@@ -452,11 +452,12 @@ public:
         return (int) ((double) (splitBudgetPer64SamplesAt48k * splitBudgetBlocks) * 48000.0 / std::max (sampleRate, 1.0));
     }
 
-    /** What one inverse transform of this bank's length weighs against the budget, in
-        quarters of a 2048-point one: the split-burst benchmark splits 26 bands stereo in
-        0.82 ms at 2048 points, 2.0 ms at 4096 and 3.5 ms at 8192 (the longer transforms
-        leave the nearer caches), rounded up here. */
-    int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 4 : fftSize <= 4096 ? 10 : 18; }
+    /** What one split transform (two bands at a time, see splitChangedBands()) of this
+        bank's length weighs against the budget, in quarters of a single 2048-point inverse
+        transform (5.3 µs): the split-burst benchmark splits 26 bands stereo off three
+        frames (78 transforms) in 0.71 ms at 2048 points, 1.3 ms at 4096 and 4.0 ms at 8192
+        (the longer transforms leave the nearer caches), rounded up here. */
+    int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 7 : fftSize <= 4096 ? 13 : 39; }
 
     /** True while the bank sums frames at its current length, lanes, bands and host block.
         Frames longer than 8192, which nothing measured, never sum. */
@@ -464,7 +465,7 @@ public:
     {
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
         const int bands = std::clamp (numActiveBands, 0, N);
-        return fftSize <= 8192 && 3 * lanes * bands * splitTransformWeight() <= splitTransformBudget();
+        return fftSize <= 8192 && 3 * lanes * ((bands + 1) / 2) * splitTransformWeight() <= splitTransformBudget();
     }
 
     /** True while a frame read or waiting to be read holds only the summed output: the band
@@ -1252,24 +1253,49 @@ private:
     {
         const auto s = (std::size_t) slot;
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
-        bool split = false;
+        std::uint32_t changed = 0;
         for (int k = 0; k < slotSummedBands[s]; ++k)
-        {
+            if (((slotSplitBands[s] >> k) & 1u) == 0 && summedGains[(std::size_t) k] != slotGains[s][(std::size_t) k])
+                changed |= 1u << k;
+
+        // Two bands per inverse transform, as the band jobs make them: when every gain moves
+        // at once (a preset, a range change) this halves the burst one sample takes.
+        const auto takeOut = [&] (int c, int k) noexcept {
             const float baked = slotGains[s][(std::size_t) k];
-            if (((slotSplitBands[s] >> k) & 1u) != 0 || summedGains[(std::size_t) k] == baked)
-                continue;
+            const float* band = bandBlocks[blockIndex (c, slot, k)].get();
+            float* sum = summedBlock (c, slot);
+            for (int i = 0; i < fftSize; ++i)
+                sum[i] -= baked * band[i];
+        };
+        for (std::uint32_t rest = changed; rest != 0;)
+        {
+            const int a = __builtin_ctz (rest);
+            rest &= rest - 1;
+            const int b = rest != 0 ? __builtin_ctz (rest) : -1;
+            if (b >= 0)
+                rest &= rest - 1;
             for (int c = 0; c < lanes; ++c)
             {
-                transformBand (slot, k, c, slotSpectrum (c, slot));
-                const float* band = bandBlocks[blockIndex (c, slot, k)].get();
-                float* sum = summedBlock (c, slot);
-                for (int i = 0; i < fftSize; ++i)
-                    sum[i] -= baked * band[i];
+                const float* spectrum = slotSpectrum (c, slot);
+                if (b < 0)
+                {
+                    transformBand (slot, a, c, spectrum);
+                }
+                else
+                {
+                    pairedInversePlan->combine (spectrum, activeKernel (a), activeKernel (b), 1.0f / (float) fftSize,
+                                                pairReal.get(), pairImag.get());
+                    pairedInversePlan->backward (pairReal.get(), pairImag.get(), bandBlocks[blockIndex (c, slot, a)].get(),
+                                                 bandBlocks[blockIndex (c, slot, b)].get());
+                    ++inverseTransforms;
+                }
+                takeOut (c, a);
+                if (b >= 0)
+                    takeOut (c, b);
             }
-            slotSplitBands[s] |= 1u << k;
-            split = true;
         }
-        if (split)
+        slotSplitBands[s] |= changed;
+        if (changed != 0)
         {
             pointFrameColumns (0);
             pointFrameColumns (1);
