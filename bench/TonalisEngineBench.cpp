@@ -143,8 +143,56 @@ void automatedBands26 (benchmark::State& state)
     }
     state.SetLabel ("per second of stereo audio");
 }
+
+/** Many instances in one thread, each with its own engine and audio, block by block in turn
+    as a host's mix runs them: the counter is CPU seconds per second of audio of one
+    instance, so 16 instances against one shows what a working set that leaves the caches
+    costs. 26 bands stereo with steady gains, no Match EQ, band meters unseen. */
+void manyInstances (benchmark::State& state)
+{
+    const int instances = (int) state.range (0);
+    const float rate = (float) state.range (1);
+    const int blockSize = (int) state.range (2);
+    constexpr int bands = 26;
+
+    std::vector<std::unique_ptr<tonalistest::Rig<28>>> rigs;
+    std::vector<std::vector<std::vector<float>>> audio;
+    const int length = (int) rate / 4;
+    for (int i = 0; i < instances; ++i)
+    {
+        rigs.push_back (std::make_unique<tonalistest::Rig<28>> (bands, rate, 2, blockSize));
+        meterEntriesAsTheProcessorMakesThem (*rigs.back(), rate);
+        std::vector<float> gains;
+        for (int k = 0; k < bands; ++k)
+            gains.push_back (k % 2 == 0 ? 1.5f : 0.7f);
+        rigs.back()->setGains (gains);
+        audio.push_back ({ tonalistest::whiteNoise (length, 1u + 2u * (unsigned) i),
+                           tonalistest::whiteNoise (length, 2u + 2u * (unsigned) i) });
+        auto warmUp = audio.back();
+        for (int pass = 0; pass < 4; ++pass)
+            rigs.back()->run (warmUp, blockSize);
+    }
+
+    for (auto _ : state)
+    {
+        for (int start = 0; start < length; start += blockSize)
+            for (int i = 0; i < instances; ++i)
+            {
+                std::array<float*, 2> pointers { audio[(std::size_t) i][0].data() + start,
+                                                 audio[(std::size_t) i][1].data() + start };
+                rigs[(std::size_t) i]->engine->process (pointers.data(), 0, std::min (blockSize, length - start), 2, nullptr, 0);
+            }
+        benchmark::DoNotOptimize (audio[0][0].data());
+    }
+    state.counters["cpu_s_per_instance_audio_s"] = benchmark::Counter ((double) state.iterations() * 0.25 * instances,
+                                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
+BENCHMARK (manyInstances)
+    ->ArgNames ({ "instances", "rate", "block" })
+    ->ArgsProduct ({ { 1, 16 }, { 48000, 96000 }, { 64, 512 } })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (bands8)->Apply (argumentsFor);
 BENCHMARK (bands16)->Apply (argumentsFor);
 BENCHMARK (bands26)->Apply (argumentsFor);
@@ -152,6 +200,6 @@ BENCHMARK (bands26MetersShown)->Apply (argumentsFor);
 BENCHMARK (automatedBands26)
     ->ArgNames ({ "rate", "block", "moved" })
     ->ArgsProduct ({ { 48000, 96000 },
-                     { 64, 512 },
+                     { 64, 256, 512 },
                      { (long) Automation::none, (long) Automation::oneBand, (long) Automation::allBands } })
     ->Unit (benchmark::kMillisecond);
