@@ -1,6 +1,8 @@
 // CPU cost of the built Altivo, Fervida and Tonalis LV2s next to limiters, a saturator
 // and a linear-phase graphic equaliser of other makers, hosted the same way through
-// JUCE's LV2 host, on the same mix, block 512, 48 and 96 kHz. The counter "audio" is
+// JUCE's LV2 host, on the same mix, block 512 (the equalisers also 64), 48 and 96 kHz,
+// Tonalis also with one band gain automated (against the peer's steady cost: the peer
+// designs its filters again on every change). The counter "audio" is
 // seconds of audio processed per second of CPU: its inverse is the CPU seconds each
 // second of audio costs. Peers that are not installed (Debian's calf-plugins and
 // lsp-plugins-lv2) are skipped.
@@ -11,17 +13,18 @@
 
 namespace
 {
-constexpr int blockSize = 512;
-
 struct Subject
 {
     const char* name;
     juce::String uri;
     /** Parameters to set, by name, to values as the host's menus name them. */
     std::vector<std::pair<juce::String, juce::String>> settings;
+    /** A parameter a host's automation lane moves in every block (a slow sine over 40 % of
+        its range), or empty. */
+    juce::String automated {};
 };
 
-void runPlugin (benchmark::State& state, const Subject& subject, double rate)
+void runPlugin (benchmark::State& state, const Subject& subject, double rate, int blockSize)
 {
     juce::String error;
     auto plugin = hosting::loadLv2Plugin (subject.uri, rate, blockSize, error);
@@ -35,6 +38,13 @@ void runPlugin (benchmark::State& state, const Subject& subject, double rate)
             if (p->getName (100) == name)
                 p->setValueNotifyingHost (p->getValueForText (text));
 
+    juce::AudioProcessorParameter* automated = nullptr;
+    for (auto* p : plugin->getParameters())
+        if (subject.automated.isNotEmpty() && p->getName (100) == subject.automated)
+            automated = p;
+    const float automatedFrom = automated != nullptr ? automated->getValue() : 0.0f;
+    long block = 0;
+
     const auto mix = makeDemoMix (rate, 10.0);
     // Room for every input (a sidechain's too, left silent) and every output.
     juce::AudioBuffer<float> buffer (std::max ({ 2, plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels() }),
@@ -46,6 +56,12 @@ void runPlugin (benchmark::State& state, const Subject& subject, double rate)
     {
         for (int c = 0; c < 2; ++c)
             buffer.copyFrom (c, 0, mix, c, position, blockSize);
+        if (automated != nullptr)
+        {
+            const double seconds = (double) (block++ * blockSize) / rate;
+            const auto value = automatedFrom + 0.2f * (float) std::sin (3.14159265358979 * seconds);
+            automated->setValueNotifyingHost (std::clamp (value, 0.0f, 1.0f));
+        }
         plugin->processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         position = position + 2 * blockSize <= mix.getNumSamples() ? position + blockSize : 0;
@@ -79,6 +95,7 @@ const Subject subjects[] = {
     { "LSP_limiter_stereo_x8", "http://lsp-plug.in/plugins/lv2/limiter_stereo", { { "Oversampling", "Full x8(2L)" } } },
     { "Tonalis_26_bands_plateau", "https://orvane.audio/plugins/Tonalis", tonalisPlateau() },
     { "LSP_graph_equalizer_x32_FIR_plateau", "http://lsp-plug.in/plugins/lv2/graph_equalizer_x32_stereo", lspPlateau() },
+    { "Tonalis_26_bands_plateau_one_gain_automated", "https://orvane.audio/plugins/Tonalis", tonalisPlateau(), "Band Gain 10" },
 #ifdef FERVIDA_LV2_FOLDER
     { "Fervida_antialiasing_off", "https://orvane.audio/plugins/Fervida", { { "Anti-Aliasing", "Off" } } },
     { "Fervida_antialiasing_on", "https://orvane.audio/plugins/Fervida", { { "Anti-Aliasing", "On" } } },
@@ -107,9 +124,20 @@ int main (int argc, char** argv)
 
     for (double rate : { 48000.0, 96000.0 })
         for (const auto& subject : subjects)
-            benchmark::RegisterBenchmark ((juce::String (subject.name) + "/" + juce::String ((int) rate)).toRawUTF8(),
-                                          [&subject, rate] (benchmark::State& state) { runPlugin (state, subject, rate); })
-                ->MinTime (3.0);
+        {
+            const bool equaliser = subject.uri.contains ("Tonalis") || subject.uri.contains ("graph_equalizer");
+            for (int blockSize : { 512, 64 })
+            {
+                if (blockSize != 512 && ! equaliser)
+                    continue;
+                auto name = juce::String (subject.name) + "/" + juce::String ((int) rate);
+                if (blockSize != 512)
+                    name << "/block" << blockSize;
+                benchmark::RegisterBenchmark (name.toRawUTF8(), [&subject, rate, blockSize] (benchmark::State& state) {
+                    runPlugin (state, subject, rate, blockSize);
+                })->MinTime (3.0);
+            }
+        }
 
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

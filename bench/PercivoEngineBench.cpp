@@ -140,7 +140,51 @@ void worstBlockAfterSwap (benchmark::State& state)
     state.counters["worst_block_ms"] = worst * 1000.0;
     state.counters["block_budget_ms"] = 1000.0 * blockSize / rate;
 }
+
+/** Many instances in one thread, each with its own engines and audio, block by block in
+    turn as a host's mix runs them: the counter is CPU seconds per second of audio of one
+    instance, so 16 instances against one shows what a working set that leaves the caches
+    costs. 26 bands stereo, 48 kHz, blocks of 512. */
+void manyInstances (benchmark::State& state)
+{
+    const int instances = (int) state.range (0);
+    const float rate = 48000.0f;
+    const int blockSize = 512;
+    const FlushToZero ftz;
+
+    ShaperSettings p;
+    p.bands = 26;
+    p.halfWidth = p.bands / 4;
+    p.lengthMs = 200.0f;
+    std::vector<std::unique_ptr<EngineSet>> sets;
+    std::vector<Signal> audio;
+    for (int i = 0; i < instances; ++i)
+    {
+        sets.push_back (std::make_unique<EngineSet>());
+        auto warmUp = programme (sets.back()->forBands (p.bands)->getLatencySamples() + 16384);
+        render (*sets.back(), p, warmUp, rate, blockSize);
+        audio.push_back (programme ((int) rate / 4));
+    }
+
+    const int length = (int) rate / 4;
+    for (auto _ : state)
+    {
+        for (int start = 0; start < length; start += blockSize)
+            for (int i = 0; i < instances; ++i)
+            {
+                auto& set = *sets[(size_t) i];
+                writeSnapshot (set.state, p, rate, false);
+                float* channels[] = { audio[(size_t) i][0].data() + start, audio[(size_t) i][1].data() + start };
+                set.forBands (p.bands)->process (channels, 0, std::min (blockSize, length - start), 2, nullptr, 0);
+            }
+        benchmark::DoNotOptimize (audio[0][0].data());
+    }
+    state.counters["cpu_s_per_instance_audio_s"] = benchmark::Counter ((double) state.iterations() * 0.25 * instances,
+                                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 } // namespace
+
+BENCHMARK (manyInstances)->ArgName ("instances")->Arg (1)->Arg (16)->Unit (benchmark::kMillisecond);
 
 BENCHMARK (engineCost)
     ->ArgNames ({ "bands", "rate", "block" })

@@ -24,9 +24,9 @@ TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEverySamplesTransformsWithi
 {
     constexpr int lanes = 2, bands = 26;
     const BurstCase cases[] = {
-        { 2048, 48000.0f, 64, true },      { 2048, 48000.0f, 0, true },      { 4096, 96000.0f, 256, false },
-        { 4096, 96000.0f, 512, true },     { 8192, 192000.0f, 1024, false }, { 8192, 192000.0f, 2048, true },
-        { 8192, 192000.0f, 100000, true },
+        { 2048, 48000.0f, 64, true },    { 2048, 48000.0f, 0, true },       { 4096, 96000.0f, 128, false },
+        { 4096, 96000.0f, 256, true },   { 4096, 96000.0f, 512, true },     { 8192, 192000.0f, 1024, false },
+        { 8192, 192000.0f, 2048, true }, { 8192, 192000.0f, 100000, true },
     };
     for (const auto& c : cases)
     {

@@ -1,4 +1,5 @@
 #include "dsp/filterbank/BandLookAheadEnvelope.h"
+#include "dsp/filterbank/LaneCount.h"
 #include "dsp/filterbank/LaneHelpers.h"
 #include "dsp/filterbank/SlewedValue.h"
 
@@ -8,6 +9,34 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+TEST (LaneHelpers, TheLaneCountCoversThePreparedChannelsWithinTheEnginesLanes)
+{
+    struct Case
+    {
+        int maxLanes, preparedChannels, expected;
+    };
+    // Mono and stereo get loops of their own; wider layouts (and counts a caller got
+    // wrong) run every lane, so that no prepared channel is ever left out.
+    const Case cases[] = { { 4, 0, 1 }, { 4, 1, 1 }, { 4, 2, 2 }, { 4, 3, 4 }, { 4, 4, 4 }, { 4, 9, 4 },
+                           { 2, 1, 1 }, { 2, 2, 2 }, { 2, 5, 2 }, { 1, 1, 1 }, { 1, 3, 1 } };
+    for (const auto& c : cases)
+    {
+        int calls = 0, lanes = 0;
+        const auto record = [&] (auto count) {
+            ++calls;
+            lanes = decltype (count)::value;
+        };
+        if (c.maxLanes == 4)
+            withLaneCount<4> (c.preparedChannels, record);
+        else if (c.maxLanes == 2)
+            withLaneCount<2> (c.preparedChannels, record);
+        else
+            withLaneCount<1> (c.preparedChannels, record);
+        EXPECT_EQ (calls, 1) << c.maxLanes << " lanes, " << c.preparedChannels << " channels";
+        EXPECT_EQ (lanes, c.expected) << c.maxLanes << " lanes, " << c.preparedChannels << " channels";
+    }
+}
 
 TEST (LaneHelpers, FastExpTwoIsExactAtPowersOfTwoAndCloseElsewhere)
 {

@@ -362,9 +362,15 @@ public:
         this sample, and whether frames may from now on be summed with them. A band whose
         gain differs from the one a summed frame still being read was made with is first
         turned back into band blocks in that frame. Call before processSampleSummed().
-        Audio thread. */
-    void setSummedGains (const float* gains, bool allowSumming) noexcept
+
+        Bit k of bandsOnTheMove marks band k's gain as still moving: a frame summed from now
+        on leaves those bands out of its sum and gives them band blocks of their own, so
+        that a gain automated for a while costs its own band's transforms rather than every
+        band's. Frames are summed that way only while it costs fewer transforms than giving
+        every band its block. Audio thread. */
+    void setSummedGains (const float* gains, bool allowSumming, std::uint32_t bandsOnTheMove = 0) noexcept
     {
+        movingBands = bandsOnTheMove;
         if (std::memcmp (gains, summedGains.data(), sizeof (float) * (std::size_t) N) != 0)
         {
             std::memcpy (summedGains.data(), gains, sizeof (float) * (std::size_t) N);
@@ -379,7 +385,9 @@ public:
         gains included; 0 where no summed frame is read) into sums; the band values of the
         frames that are not summed, lane-major as processSampleLaneMajor(), into bands.
         Returns false when no band values are read this sample (bands is then left as it
-        was and stands for all zeros). Audio thread. */
+        was and stands for all zeros). While a summed frame is read, the values of bands
+        outside bandsHeldByReadFrames() may be left as they were: they stand for zeros.
+        Audio thread. */
     bool processSampleSummed (const float* input, float* bands, float* sums) noexcept
     {
         advanceStreaming (input);
@@ -388,9 +396,36 @@ public:
         const bool bandValuesRead = slotValidBands[slot0] > 0 || slotValidBands[slot1] > 0
                                     || (slotSummed[slot0] && slotSplitBands[slot0] != 0)
                                     || (slotSummed[slot1] && slotSplitBands[slot1] != 0);
-        if (bandValuesRead)
-            readBands (bands);
-        return bandValuesRead;
+        if (! bandValuesRead)
+            return false;
+
+        // A few bands split off summed frames (a gain or two on the move) are read one by one:
+        // loading the tile of every band for them would cost what the sum saves.
+        if (slotSummed[slot0] || slotSummed[slot1])
+            if (const auto held = bandsHeldByReadFrames(); __builtin_popcount (held) <= sparseReadBands)
+            {
+                readHeldBands (bands, held);
+                return true;
+            }
+        readBands (bands);
+        return true;
+    }
+
+    /** Bits of the bands the frames read this sample hold values of: the band values of
+        every other band are 0. While no summed frame is read, every active band. Audio
+        thread. */
+    std::uint32_t bandsHeldByReadFrames() const noexcept
+    {
+        std::uint32_t held = 0;
+        for (const int slot : frameBlockSlot)
+        {
+            const auto s = (std::size_t) slot;
+            const int valid = std::clamp (slotValidBands[s], 0, N);
+            held |= valid >= 32 ? ~0u : (1u << valid) - 1u;
+            if (slotSummed[s])
+                held |= slotSplitBands[s];
+        }
+        return held & activeBandBits();
     }
 
     /** Inverse transforms this bank has run since it was built (each real and each paired
@@ -417,11 +452,12 @@ public:
         return (int) ((double) (splitBudgetPer64SamplesAt48k * splitBudgetBlocks) * 48000.0 / std::max (sampleRate, 1.0));
     }
 
-    /** What one inverse transform of this bank's length weighs against the budget, in
-        quarters of a 2048-point one: the split-burst benchmark splits 26 bands stereo in
-        0.82 ms at 2048 points, 2.0 ms at 4096 and 3.5 ms at 8192 (the longer transforms
-        leave the nearer caches), rounded up here. */
-    int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 4 : fftSize <= 4096 ? 10 : 18; }
+    /** What one split transform (two bands at a time, see splitChangedBands()) of this
+        bank's length weighs against the budget, in quarters of a single 2048-point inverse
+        transform (5.3 µs): the split-burst benchmark splits 26 bands stereo off three
+        frames (78 transforms) in 0.71 ms at 2048 points, 1.3 ms at 4096 and 4.0 ms at 8192
+        (the longer transforms leave the nearer caches), rounded up here. */
+    int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 7 : fftSize <= 4096 ? 13 : 39; }
 
     /** True while the bank sums frames at its current length, lanes, bands and host block.
         Frames longer than 8192, which nothing measured, never sum. */
@@ -429,7 +465,7 @@ public:
     {
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
         const int bands = std::clamp (numActiveBands, 0, N);
-        return fftSize <= 8192 && 3 * lanes * bands * splitTransformWeight() <= splitTransformBudget();
+        return fftSize <= 8192 && 3 * lanes * ((bands + 1) / 2) * splitTransformWeight() <= splitTransformBudget();
     }
 
     /** True while a frame read or waiting to be read holds only the summed output: the band
@@ -539,6 +575,8 @@ private:
     template <typename Module> friend struct ScatteredBankRead;
 
     static constexpr int freshBit = 4;
+    // Held bands up to which a sample reading summed frames reads band by band.
+    static constexpr int sparseReadBands = 6;
     static constexpr int indexMask = 3;
 
     // The read works on tiles of tileLength positions × all band outputs; the columns are
@@ -785,13 +823,14 @@ private:
     {
         const int readPosition = (ringIndex + 1) & (fftSize - 1);
         const int row = readPosition & (tileLength - 1);
-        if (row == 0 || readTileStale)
+        const int lanes = std::clamp (numLanesInUse, 0, laneCapacity);
+        // The tile holds the lanes in use when it was loaded; more lanes need it again.
+        if (row == 0 || readTileStale || lanes > readTileLanes)
         {
-            loadReadTile (readPosition - row);
+            loadReadTile (readPosition - row, lanes);
             readTileStale = false;
         }
 
-        const int lanes = std::clamp (numLanesInUse, 0, laneCapacity);
         const int bands = std::clamp (numActiveBands, 0, N);
         if (lanes != outputMaskLanes || bands != outputMaskBands)
             updateOutputMask (lanes, bands);
@@ -813,6 +852,29 @@ private:
                 output[i] *= outputGain;
     }
 
+    /** As readBands(), for the bands of held only (the other outputs are left as they were),
+        with the same sum per value; the tile is loaded again when readBands() next reads. */
+    void readHeldBands (float* output, std::uint32_t held) noexcept
+    {
+        const int mask = fftSize - 1;
+        const int readPosition = (ringIndex + 1) & mask;
+        const auto position0 = (std::size_t) ((readPosition + fftSize - hopSize) & mask);
+        const auto position1 = (std::size_t) readPosition;
+        const int lanes = std::clamp (numLanesInUse, 0, laneCapacity);
+        for (; held != 0; held &= held - 1)
+        {
+            const int k = __builtin_ctz (held);
+            for (int c = 0; c < lanes; ++c)
+            {
+                const int column = c * N + k;
+                const float value =
+                    (0.0f + frameColumns[0][(std::size_t) column][position0]) + frameColumns[1][(std::size_t) column][position1];
+                output[column] = outputGain != 1.0f ? value * outputGain : value;
+            }
+        }
+        readTileStale = true;
+    }
+
     /** All ones for the outputs of the active bands of the lanes in use, zero elsewhere. */
     void updateOutputMask (int lanes, int bands) noexcept
     {
@@ -828,8 +890,10 @@ private:
         (0 + frame 0's value) + frame 1's value, where a frame whose slot does not hold
         band k gives 0; the same sum, in the same order, as adding the frames one by one.
         The frames are added a column at a time (tileLength positions in one vector), then
-        every tileLength columns are transposed into the rows. */
-    void loadReadTile (int readPosition) noexcept
+        every tileLength columns are transposed into the rows. Only the columns of the
+        first lanes lanes are loaded (to whole tiles): the output mask silences the others,
+        and a mono or stereo owner of a four-lane bank would otherwise pay for four. */
+    void loadReadTile (int readPosition, int lanes) noexcept
     {
         const int mask = fftSize - 1;
         const auto position0 = (std::size_t) ((readPosition + fftSize - hopSize) & mask);
@@ -849,7 +913,9 @@ private:
             std::memcpy (readTile[(std::size_t) t].data() + group, &row, sizeof (TileVector));
         };
 
-        for (int group = 0; group < paddedColumns; group += tileLength)
+        const int columns = std::min (paddedColumns, (lanes * N + tileLength - 1) / tileLength * tileLength);
+        readTileLanes = lanes;
+        for (int group = 0; group < columns; group += tileLength)
         {
             load (c0, group);
             load (c1, group + 1);
@@ -960,8 +1026,12 @@ private:
             {
                 lane = 0;
                 frameStage[g] = 1;
-                jobSummed =
-                    summingAllowed && ! fadingOut.load() && ! fadingIn.load() && ! kernelsPending() && fullSplitFitsBudget();
+                const std::uint32_t apart = movingBands & activeBandBits();
+                jobSummed = summingAllowed && ! fadingOut.load() && ! fadingIn.load() && ! kernelsPending()
+                            && fullSplitFitsBudget() && summingWithBandsApartPays (apart);
+                // The bands kept out of this frame's sum, fixed for all its lanes.
+                if (jobSummed)
+                    slotSplitBands[(std::size_t) nextBlockSlot] = apart;
             }
             break;
         }
@@ -1039,17 +1109,46 @@ private:
         return summedWeights() + EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
     }
 
-    /** The combined weight Σ gain_k × kernel_k over the active bands, for the owner's
-        latest gains (kept in weightGains). */
-    void computeSummedWeights() noexcept
+    /** Bits of the active bands. */
+    std::uint32_t activeBandBits() const noexcept
     {
-        weightGains = summedGains;
+        const int bands = std::clamp (numActiveBands, 0, N);
+        return bands >= 32 ? ~0u : (1u << bands) - 1u;
+    }
+
+    /** Inverse transforms per lane of a frame summed with the bands apart given their own
+        blocks (one for the sum, one per pair of those bands), against one per pair of all
+        active bands for a frame of band blocks. No bands apart always pays: the sum is one
+        transform. */
+    bool summingWithBandsApartPays (std::uint32_t apart) const noexcept
+    {
+        if (apart == 0)
+            return true;
+        const int pairsApart = (__builtin_popcount (apart) + 1) / 2;
+        return 1 + pairsApart < (std::clamp (numActiveBands, 0, N) + 1) / 2;
+    }
+
+    /** The gains a frame sums with: the owner's latest, 0 for the bands kept apart. */
+    std::array<float, (std::size_t) N> gainsSummedWithout (std::uint32_t apart) const noexcept
+    {
+        auto gains = summedGains;
+        for (int k = 0; k < N; ++k)
+            if (((apart >> k) & 1u) != 0)
+                gains[(std::size_t) k] = 0.0f;
+        return gains;
+    }
+
+    /** The combined weight Σ gain_k × kernel_k over the active bands, for gains (kept in
+        weightGains). */
+    void computeSummedWeights (const std::array<float, (std::size_t) N>& gains) noexcept
+    {
+        weightGains = gains;
         const int floats = fftSize + 2;
         float* weights = summedWeights();
         std::fill (weights, weights + floats, 0.0f);
         for (int k = 0; k < std::clamp (numActiveBands, 0, N); ++k)
         {
-            const float gain = summedGains[(std::size_t) k];
+            const float gain = gains[(std::size_t) k];
             const float* kernel = activeKernel (k);
             for (int i = 0; i < floats; ++i)
                 weights[i] += gain * kernel[i];
@@ -1057,40 +1156,80 @@ private:
         summedWeightsStale = false;
     }
 
-    /** One lane of a summed frame: keeps the frame spectrum for a later return to bands,
-        weights it with the combined weight and transforms it back. */
+    /** One step of a summed frame, one inverse transform per job as the band jobs do: per
+        lane first the sum (keeping the frame spectrum for a later return to bands, weighting
+        it with the combined weight and transforming it back), then the blocks of the bands
+        kept apart, two at a time. */
     void runSummedJob (int g) noexcept
     {
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        const auto slot = (std::size_t) nextBlockSlot;
+        const std::uint32_t apart = slotSplitBands[slot];
         int& lane = frameLane[g];
-        if (lane == 0)
+        int& step = inverseProgress[g];
+        if (lane == 0 && step == 0)
         {
             // Every lane of the frame uses one weight; the slot remembers its gains.
-            if (summedWeightsStale || weightGains != summedGains)
-                computeSummedWeights();
-            slotGains[(std::size_t) nextBlockSlot] = weightGains;
+            const auto gains = gainsSummedWithout (apart);
+            if (summedWeightsStale || weightGains != gains)
+                computeSummedWeights (gains);
+            slotGains[slot] = weightGains;
         }
         if (lane < lanes)
         {
-            const int floats = fftSize + 2;
             float* spectrum = slotSpectrum (lane, nextBlockSlot);
-            std::memcpy (spectrum, frameSpectra[spectrumIndex (lane, g)].get(), sizeof (float) * (std::size_t) floats);
-            RealFft::multiply (spectrum, summedWeights(), summedScratch(), floats, 1.0f / (float) fftSize);
-            fftPlan->backward (summedScratch(), summedBlock (lane, nextBlockSlot));
-            ++inverseTransforms;
+            if (step == 0)
+            {
+                const int floats = fftSize + 2;
+                std::memcpy (spectrum, frameSpectra[spectrumIndex (lane, g)].get(), sizeof (float) * (std::size_t) floats);
+                RealFft::multiply (spectrum, summedWeights(), summedScratch(), floats, 1.0f / (float) fftSize);
+                fftPlan->backward (summedScratch(), summedBlock (lane, nextBlockSlot));
+                ++inverseTransforms;
+            }
+            else
+            {
+                transformPairApart (nextBlockSlot, lane, apart, step - 1, spectrum);
+            }
         }
-        if (++lane >= lanes)
+        if (++step >= 1 + (__builtin_popcount (apart) + 1) / 2)
+        {
+            step = 0;
+            ++lane;
+        }
+        if (lane >= lanes)
         {
             lane = 0;
             frameStage[g] = 3;
             jobFrame = -1;
             jobSummed = false;
-            slotSummed[(std::size_t) nextBlockSlot] = true;
-            slotSplitBands[(std::size_t) nextBlockSlot] = 0;
-            slotSummedBands[(std::size_t) nextBlockSlot] = std::clamp (numActiveBands, 0, N);
+            slotSummed[slot] = true;
+            slotSummedBands[slot] = std::clamp (numActiveBands, 0, N);
             // Gains that moved while the frame was under way.
             splitChangedBands (nextBlockSlot);
         }
+    }
+
+    /** The blocks of pair `pair` of the bands apart (the bands of its set bits in rising
+        order, two per pair; the last may be alone), lane c of slot, from the spectrum. */
+    void transformPairApart (int slot, int c, std::uint32_t apart, int pair, const float* spectrum) noexcept
+    {
+        int bands[2] = { -1, -1 };
+        int found = 0;
+        for (std::uint32_t rest = apart; rest != 0 && found < 2 * pair + 2; rest &= rest - 1, ++found)
+            if (found >= 2 * pair)
+                bands[found - 2 * pair] = __builtin_ctz (rest);
+        if (bands[0] < 0)
+            return;
+        if (bands[1] < 0)
+        {
+            transformBand (slot, bands[0], c, spectrum);
+            return;
+        }
+        pairedInversePlan->combine (spectrum, activeKernel (bands[0]), activeKernel (bands[1]), 1.0f / (float) fftSize,
+                                    pairReal.get(), pairImag.get());
+        pairedInversePlan->backward (pairReal.get(), pairImag.get(), bandBlocks[blockIndex (c, slot, bands[0])].get(),
+                                     bandBlocks[blockIndex (c, slot, bands[1])].get());
+        ++inverseTransforms;
     }
 
     bool isLiveSlot (int slot) const noexcept
@@ -1114,24 +1253,49 @@ private:
     {
         const auto s = (std::size_t) slot;
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
-        bool split = false;
+        std::uint32_t changed = 0;
         for (int k = 0; k < slotSummedBands[s]; ++k)
-        {
+            if (((slotSplitBands[s] >> k) & 1u) == 0 && summedGains[(std::size_t) k] != slotGains[s][(std::size_t) k])
+                changed |= 1u << k;
+
+        // Two bands per inverse transform, as the band jobs make them: when every gain moves
+        // at once (a preset, a range change) this halves the burst one sample takes.
+        const auto takeOut = [&] (int c, int k) noexcept {
             const float baked = slotGains[s][(std::size_t) k];
-            if (((slotSplitBands[s] >> k) & 1u) != 0 || summedGains[(std::size_t) k] == baked)
-                continue;
+            const float* band = bandBlocks[blockIndex (c, slot, k)].get();
+            float* sum = summedBlock (c, slot);
+            for (int i = 0; i < fftSize; ++i)
+                sum[i] -= baked * band[i];
+        };
+        for (std::uint32_t rest = changed; rest != 0;)
+        {
+            const int a = __builtin_ctz (rest);
+            rest &= rest - 1;
+            const int b = rest != 0 ? __builtin_ctz (rest) : -1;
+            if (b >= 0)
+                rest &= rest - 1;
             for (int c = 0; c < lanes; ++c)
             {
-                transformBand (slot, k, c, slotSpectrum (c, slot));
-                const float* band = bandBlocks[blockIndex (c, slot, k)].get();
-                float* sum = summedBlock (c, slot);
-                for (int i = 0; i < fftSize; ++i)
-                    sum[i] -= baked * band[i];
+                const float* spectrum = slotSpectrum (c, slot);
+                if (b < 0)
+                {
+                    transformBand (slot, a, c, spectrum);
+                }
+                else
+                {
+                    pairedInversePlan->combine (spectrum, activeKernel (a), activeKernel (b), 1.0f / (float) fftSize,
+                                                pairReal.get(), pairImag.get());
+                    pairedInversePlan->backward (pairReal.get(), pairImag.get(), bandBlocks[blockIndex (c, slot, a)].get(),
+                                                 bandBlocks[blockIndex (c, slot, b)].get());
+                    ++inverseTransforms;
+                }
+                takeOut (c, a);
+                if (b >= 0)
+                    takeOut (c, b);
             }
-            slotSplitBands[s] |= 1u << k;
-            split = true;
         }
-        if (split)
+        slotSplitBands[s] |= changed;
+        if (changed != 0)
         {
             pointFrameColumns (0);
             pointFrameColumns (1);
@@ -1194,6 +1358,7 @@ private:
             transformBands (nextBlockSlot, std::clamp (numActiveBands, 0, N), spectra.data());
             frameStage[jobFrame] = 3;
             frameLane[jobFrame] = 0;
+            inverseProgress[jobFrame] = 0;
             jobFrame = -1;
         }
         jobSummed = false;
@@ -1229,10 +1394,14 @@ private:
     float* summedMemory = nullptr;
     std::uint64_t inverseTransforms = 0;
     std::array<float, (std::size_t) N> summedGains {};
+    // The owner's bands whose gains still move (see setSummedGains()).
+    std::uint32_t movingBands = 0;
     bool summedWeightsStale = true;
     bool summingAllowed = false;
     bool jobSummed = false;
     bool readTileStale = false;
+    // Lanes whose columns the read tile holds (see loadReadTile()).
+    int readTileLanes = 0;
     std::array<bool, 4> slotSummed {};
     std::array<int, 4> slotSummedBands {};
     // Per slot, the gains it was summed with and the bands split off its sum since.

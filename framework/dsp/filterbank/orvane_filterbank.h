@@ -22,6 +22,7 @@
 #include "FftPlannerLock.h"
 #include "FilterBankModuleDSP.h"
 #include "FloatView.h"
+#include "LaneCount.h"
 #include "LaneHelpers.h"
 #include "LookAheadEnvelope.h"
 #include "LookAheadWindow.h"

@@ -1,5 +1,7 @@
 #include "PercivoAlgorithm.h"
 
+#include "dsp/filterbank/LaneCount.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -88,6 +90,12 @@ template <int C, int N> void PercivoAlgorithm<C, N>::prepare (float sampleRate)
         filterBank.numLanes = numChannels;
         filterBank.numLanesInUse = numChannels;
         setChannelMask (true);
+
+        // The sample loop no longer follows lanes past the prepared channels; should a wider
+        // layout come back without a reset, its meters start from silence.
+        for (auto* meter : { &inputMeter, &outputMeter })
+            for (int c = numChannels; c < C; ++c)
+                meter->peak[c] = meter->smoothed[c] = 0.0f;
     }
 
     setTimes (fastEnvelope, sampleRate, 0.001f, 0.01f);
@@ -261,12 +269,20 @@ void PercivoAlgorithm<C, N>::process (float** channels, int start, int numSample
 
     // Never touch a channel the caller did not hand over.
     const int lanes = std::clamp (std::min (numChannels, numChannelsIn), 0, C);
-    for (int i = start; i < start + numSamples; ++i)
-        processSample (channels, lanes, i);
+
+    // Lanes past the prepared channels only ever carry silence: the sample loop leaves them
+    // out, with a lane count the compiler knows.
+    withLaneCount<C> (numChannels, [&] (auto lanesInUse) {
+        constexpr int L = decltype (lanesInUse)::value;
+        for (int i = start; i < start + numSamples; ++i)
+            processSample<L> (channels, lanes, i);
+    });
 }
 
 //==============================================================================
-template <int C, int N> void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int position) noexcept
+template <int C, int N>
+template <int L>
+void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int position) noexcept
 {
     auto& s = sharedState;
     s.inputGainRamp.advance();
@@ -281,15 +297,15 @@ template <int C, int N> void PercivoAlgorithm<C, N>::processSample (float** chan
     dryDelay.push (input);
 
     const float inputGain = s.inputGainRamp.current;
-    Frame gained;
-    for (size_t c = 0; c < (size_t) C; ++c)
+    Frame gained {};
+    for (size_t c = 0; c < (size_t) L; ++c)
         gained[c] = input[c] * inputGain;
     gainedInputDelay.push (gained);
 
-    filterBank.processSample (gained.data(), bandSignals.data());
+    filterBank.processSampleLaneMajor (gained.data(), bandSignals.data());
 
     if (s.emphasisOn)
-        transientGains();
+        transientGains<L>();
     else
         bandGain.fill (1.0f);
 
@@ -301,8 +317,8 @@ template <int C, int N> void PercivoAlgorithm<C, N>::processSample (float** chan
     for (int k = 0; k < N; ++k)
     {
         const float g = bandGain[(size_t) k] * solo[(size_t) k];
-        for (int c = 0; c < C; ++c)
-            wet[(size_t) c] += bandSignals[(size_t) (k * C + c)] * g;
+        for (int c = 0; c < L; ++c)
+            wet[(size_t) c] += bandSignals[(size_t) (c * N + k)] * g;
     }
 
     const float m = s.mix.committed;
@@ -311,8 +327,8 @@ template <int C, int N> void PercivoAlgorithm<C, N>::processSample (float** chan
     const float deltaWeight = s.deltaRamp.current;
     const float normalWeight = s.normalRamp.current;
 
-    Frame output;
-    for (size_t c = 0; c < (size_t) C; ++c)
+    Frame output {};
+    for (size_t c = 0; c < (size_t) L; ++c)
     {
         const float mixed = (1.0f - m) * dry[c] + m * o * wet[c];
         const float delta = dryWeight * dry[c] - mixed;
@@ -322,10 +338,10 @@ template <int C, int N> void PercivoAlgorithm<C, N>::processSample (float** chan
     for (int c = 0; c < lanes; ++c)
         channels[c][position] = output[(size_t) c];
 
-    channelMeters (output, lanes);
+    channelMeters<L> (output, lanes);
 }
 
-template <int C, int N> void PercivoAlgorithm<C, N>::transientGains() noexcept
+template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::transientGains() noexcept
 {
     const float limit = sharedState.emphasisLimit.committed;
     const float scale = sharedState.emphasisScale.committed;
@@ -335,8 +351,8 @@ template <int C, int N> void PercivoAlgorithm<C, N>::transientGains() noexcept
     {
         const auto i = (size_t) k;
         float level = 0.0f;
-        for (int c = 0; c < C; ++c)
-            level = std::max (level, std::abs (bandChannelMask[i][(size_t) c] * bandSignals[(size_t) (k * C + c)]));
+        for (int c = 0; c < L; ++c)
+            level = std::max (level, std::abs (bandChannelMask[i][(size_t) c] * bandSignals[(size_t) (c * N + k)]));
 
         // Peak-hold followers: the peak holds every rise and decays with the release;
         // the smoothed value follows the peak with the attack.
@@ -421,7 +437,7 @@ template <int C, int N> void PercivoAlgorithm<C, N>::bandMeters() noexcept
         s.bandAppliedGainMeter[(size_t) b].pushValue (s.metersOn ? bandGain[(size_t) b] * solo[(size_t) b] : 0.0f);
 }
 
-template <int C, int N> void PercivoAlgorithm<C, N>::channelMeters (const Frame& output, int lanes) noexcept
+template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::channelMeters (const Frame& output, int lanes) noexcept
 {
     auto& s = sharedState;
     const Frame gainedInput = gainedInputDelay.read (latencySamples);
@@ -436,7 +452,7 @@ template <int C, int N> void PercivoAlgorithm<C, N>::channelMeters (const Frame&
     };
     const auto rms = [] (float meanSquare) noexcept { return meanSquare < FLT_MIN ? 0.0f : std::sqrt (meanSquare); };
 
-    for (int c = 0; c < C; ++c)
+    for (int c = 0; c < L; ++c)
     {
         follow (inputMeter, c, std::abs (gainedInput[(size_t) c]));
         follow (outputMeter, c, std::abs (output[(size_t) c]));

@@ -88,11 +88,13 @@ private:
     void refreshFollowerCoefficients() noexcept;
     void setChannelMask (bool clearFirst) noexcept;
 
-    void processSample (float** channels, int lanes, int position) noexcept;
-    void transientGains() noexcept;
+    /** One sample through the first L lanes (the lanes the prepared channels feed; the
+        others stay silent); lanes of them are the caller's channels. */
+    template <int L> void processSample (float** channels, int lanes, int position) noexcept;
+    template <int L> void transientGains() noexcept;
     void windowRatios() noexcept;
     void bandMeters() noexcept;
-    void channelMeters (const Frame& output, int lanes) noexcept;
+    template <int L> void channelMeters (const Frame& output, int lanes) noexcept;
 
     PercivoSharedState& sharedState;
     int latencySamples = 0;
@@ -118,7 +120,7 @@ private:
     BandArray solo {};
     BandArray soloComplement {};
 
-    // Per-sample scratch.
+    // Per-sample scratch; the band values lane-major (lane c, band k at c × N + k).
     alignas (16) std::array<float, (size_t) (N* C)> bandSignals {};
     BandArray transientRatio {};
     BandArray windowedRatio {};

@@ -2,9 +2,11 @@
 
 #include "TonalisBandWeights.h"
 
+#include "dsp/filterbank/LaneCount.h"
+
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
+#include <cstdint>
 
 namespace
 {
@@ -234,9 +236,12 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
 {
     static_assert (L >= 1 && L <= lanes);
     auto& st = sharedState;
+    // Targets only move between blocks, so ramps that land stay landed for the rest of the
+    // block: from then on a step would change nothing and the gains offered are the same.
+    bool rampsMoving = ! rampsSettled;
     for (int i = 0; i < numSamples; ++i)
     {
-        if (! rampsSettled)
+        if (rampsMoving)
             st.stepParameterRamps();
 
         const float s = st.matchActive ? runSidechain (sidechain, numSidechainChannels, i) : 0.0f;
@@ -253,8 +258,11 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         for (int l = 0; l < L; ++l)
             g[(std::size_t) l] = inGain * x[(std::size_t) l];
 
-        if (! rampsSettled)
+        if (rampsMoving)
+        {
             offerSummedGains (! bandsNeeded);
+            rampsMoving = ! st.areRampsSettled();
+        }
         std::array<float, lanes> summed {};
         const bool bandValuesRead = mainFilterBank.processSampleSummed (g.data(), bandOutputs.data(), summed.data());
         const bool bandsComplete = ! mainFilterBank.isReadingSummedFrames();
@@ -272,8 +280,14 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             bandMean.fill (0.0f);
         if (bandValuesRead)
         {
-            for (int k = 0; k < N; ++k)
+            // While summed frames are read only the bands split off their sums carry values
+            // (the others read 0, and the band means wait for complete bands): a moving gain
+            // then costs its own band here, not every band.
+            constexpr std::uint32_t everyBand = N >= 32 ? ~0u : (1u << N) - 1u;
+            for (std::uint32_t held = bandsComplete ? everyBand : mainFilterBank.bandsHeldByReadFrames(); held != 0;
+                 held &= held - 1)
             {
+                const int k = __builtin_ctz (held);
                 const float gain = st.bandGain[(std::size_t) k].current;
                 float sum = 0.0f;
                 for (int l = 0; l < L; ++l)
@@ -414,16 +428,10 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
     // Lanes past the prepared channels only ever carry silence: the sample loop leaves them
     // out, with a lane count the compiler knows.
     const float laneScale = 1.0f / (float) std::max (channelCount, 1);
-    const auto run = [&] (auto lanesInUse) {
+    withLaneCount<lanes> (numChannels, [&] (auto lanesInUse) {
         processSamples<decltype (lanesInUse)::value> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded,
                                                       sidechain, numSidechainChannels);
-    };
-    if (numChannels <= 1)
-        run (std::integral_constant<int, 1> {});
-    else if (numChannels == 2)
-        run (std::integral_constant<int, 2> {});
-    else
-        run (std::integral_constant<int, lanes> {});
+    });
     flushLaneMeters();
     flushBandMeters();
     pushHeldBandMeters();
@@ -458,15 +466,17 @@ template <int N> void TonalisAlgorithm<N>::flushBandMeters() noexcept
 template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded) noexcept
 {
     // The gains as this sample applies them to the band values (lane 0's mask row: the bank
-    // itself silences the lanes out of use); a gain still moving rules summing out.
-    bool gainsSettled = true;
+    // itself silences the lanes out of use); a gain still moving is kept out of the sums of
+    // frames made while it moves.
+    std::uint32_t moving = 0;
     for (int k = 0; k < N; ++k)
     {
         const auto& gain = sharedState.bandGain[(std::size_t) k];
         summedGains[(std::size_t) k] = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
-        gainsSettled = gainsSettled && gain.current == gain.target;
+        if (gain.current != gain.target)
+            moving |= 1u << k;
     }
-    mainFilterBank.setSummedGains (summedGains.data(), gainsSettled && bandsUnneeded);
+    mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded, moving);
 }
 
 template <int N> void TonalisAlgorithm<N>::pushHeldBandMeters() noexcept

@@ -261,6 +261,34 @@ TEST (PercivoAlgorithm, ProcessingNeverAllocatesAndStaysFinite)
     }
 }
 
+TEST (PercivoAlgorithm, AnEnginePreparedForFewerChannelsSoundsLikeTheWideOneWithSilentExtraChannels)
+{
+    // Detection is linked across channels by their loudest band value, which silent
+    // channels never raise: running only the lanes a layout feeds must change no bit.
+    for (const int channels : { 1, 2, 3 })
+        for (const int blockSize : { 7, 512 })
+        {
+            SCOPED_TRACE (testing::Message() << channels << " channels, blocks of " << blockSize);
+            ShaperSettings narrow;
+            narrow.bands = 23;
+            narrow.halfWidth = 3;
+            narrow.channels = channels;
+            auto wide = narrow;
+            wide.channels = 4;
+
+            const auto in = noise (channels, 12000, 0.6f, 11);
+            auto widened = in;
+            widened.resize (4, std::vector<float> (in[0].size()));
+
+            EngineSet narrowSet, wideSet;
+            const auto narrowOut = render (narrowSet, narrow, in, 48000.0f, blockSize);
+            const auto wideOut = render (wideSet, wide, widened, 48000.0f, blockSize);
+            for (int c = 0; c < channels; ++c)
+                EXPECT_EQ (narrowOut[(size_t) c], wideOut[(size_t) c]) << "channel " << c;
+            EXPECT_GT (maxAbs (narrowOut[0], 8000), 0.1f);
+        }
+}
+
 TEST (PercivoAlgorithm, SwitchingEmphasisOnRestartsTheFollowersFromSilence)
 {
     // The followers start from zero whenever emphasis is switched on again, so a steady

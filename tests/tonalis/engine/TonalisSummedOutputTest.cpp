@@ -118,7 +118,9 @@ const Layout layouts[] = {
     { "26 bands, stereo, 48 kHz", [] (int v, int b, bool w) { return render<28> (26, 48000.0f, 2, v, b, w); } },
     { "5 bands, mono, 96 kHz", [] (int v, int b, bool w) { return render<8> (5, 96000.0f, 1, v, b, w); } },
     // At 96 kHz the full band count sums only where the host's largest block takes the burst
-    // of splitting every band at once.
+    // of splitting every band at once: from 256 samples on.
+    { "26 bands, stereo, 96 kHz, host blocks of 256",
+      [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 256); } },
     { "26 bands, stereo, 96 kHz, host blocks of 512",
       [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 512); } },
 };
