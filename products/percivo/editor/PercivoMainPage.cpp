@@ -20,12 +20,6 @@ using Channel = PercivoDisplayChannel;
 constexpr int pageButtonGroup = 1;
 constexpr int viewGroup = 10;
 
-PageHeader::Texts headerTexts()
-{
-    return { PluginInfoComponent::tooltipFor ("Orvane Percivo", JucePlugin_VersionString), "Bypasses All Plug-in Processing",
-             "Subtracts the output from the input to play only the changes introduced by these settings." };
-}
-
 /** Four-character band names for the spread view's right axis. */
 juce::String shortBandName (int band)
 {
@@ -57,8 +51,9 @@ int measured (OrvaneLabel& label, int height)
 
 PercivoMainPage::PercivoMainPage (PercivoProcessor& p, const MainPageSetup& pageSetup)
     : OrvaneMainPage (pageSetup), processor (p), uiScale (p.uiScaleParameter), livePage (pageSetup.isLive()),
-      header ({ PercivoLogo::makerSvg, PercivoLogo::makerSvgSize }, { PercivoLogo::svg, PercivoLogo::svgSize }, headerTexts(),
-              *p.activeParameter, *p.deltaParameter, pageSetup.timers, uiScale),
+      header ({ PercivoLogo::makerSvg, PercivoLogo::makerSvgSize }, { PercivoLogo::svg, PercivoLogo::svgSize },
+              PluginInfoComponent::tooltipFor ("Orvane Percivo", JucePlugin_VersionString), *p.activeParameter, *p.deltaParameter,
+              pageSetup.timers, uiScale),
       mixKnob (*p.mixParameter, &pageSetup.timers, uiScale, true), meterTitle ({}, {}, uiScale), pagesTitle ({}, {}, uiScale),
       filterBankPageButton (*p.pageParameter, pageButtonGroup, 0, 2, &pageSetup.timers, uiScale),
       transientPageButton (*p.pageParameter, pageButtonGroup, 1, 2, &pageSetup.timers, uiScale),
