@@ -7,6 +7,7 @@
 #include "support/ParameterAccess.h"
 
 #include <editor/ScalableMultiPageOpenGLEditor.h>
+#include <editor/settings/OrvaneSettingsPage.h>
 #include <presets_ui/OrvanePresetBar.h>
 #include <presets_ui/PresetLibraryPage.h>
 #include <presets_ui/PresetSavePage.h>
@@ -57,7 +58,19 @@ inline std::vector<EditorView> withPresetAndSettingsPages (std::vector<EditorVie
                 .showScanState (scanning, 0, 0.0f);
         };
     };
+    // The OpenGL note as usual, and as a system that renders OpenGL in software gets it.
+    const auto openGLNote = [] (bool refused) {
+        return [refused] (ScalableMultiPageOpenGLEditor& editor) {
+            auto* settings = dynamic_cast<OrvaneSettingsPage*> (
+                dynamic_cast<OrvanePresetBar&> (editor.getNavBar()->getPresetBar()).getSettingsPage());
+            ASSERT_NE (settings, nullptr);
+            settings->graphicsSection.showOpenGLNote (refused);
+        };
+    };
     views.push_back (makeView ("settings", {}, EditorView::Page::settings));
+    views.back().prepare = openGLNote (false);
+    views.push_back (makeView ("settings, OpenGL refused", {}, EditorView::Page::settings));
+    views.back().prepare = openGLNote (true);
     views.push_back (makeView ("library", {}, EditorView::Page::library));
     views.back().prepare = scanShown (false);
     views.push_back (makeView ("library while scanning", {}, EditorView::Page::library));
@@ -122,9 +135,12 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                 pumpMessages (80);
                 if (view.prepare)
                     view.prepare (*editor);
-                const auto where = "scale " + juce::String (scale) + ", scheme " + juce::String (scheme) + ", " + view.name;
-                for (const auto& fault : text_fit::faultsIn (text_fit::collect (*editor)))
-                    seenAt[fault].addIfNotAlreadyThere (where);
+                const auto check = [&] (const juce::String& scaleText) {
+                    const auto where = "scale " + scaleText + ", scheme " + juce::String (scheme) + ", " + view.name;
+                    for (const auto& fault : text_fit::faultsIn (text_fit::collect (*editor)))
+                        seenAt[fault].addIfNotAlreadyThere (where);
+                };
+                check (juce::String (scale));
             }
         }
         editor.reset();

@@ -79,9 +79,10 @@ void add (std::vector<PlacedText>& out, const juce::Component& owner, const juce
     placed.neededWidth = widest + extraWidth;
     const auto offset = root.getLocalPoint (&owner, juce::Point<float>());
     placed.box = localBox + offset;
-    const auto inkSize =
-        juce::Rectangle<float> (juce::jmin (placed.neededWidth, localBox.getWidth()),
-                                juce::jmin (font.getHeight() * static_cast<float> (lines.size()), localBox.getHeight()));
+    // Lines taller than the box are still drawn whole, centred or aligned as justified,
+    // over the box's edges: what the owner or a parent then cuts off is lost.
+    const auto inkSize = juce::Rectangle<float> (juce::jmin (placed.neededWidth, localBox.getWidth()),
+                                                 font.getHeight() * static_cast<float> (lines.size()));
     placed.ink = justification.appliedToRectangle (inkSize, localBox) + offset;
     placed.shown = visibleArea (owner, root);
     // A text its parents leave no room at all is not shown.
