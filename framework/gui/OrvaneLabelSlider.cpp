@@ -73,6 +73,11 @@ void OrvaneLabelSlider::lookAndFeelChanged()
         valueLabel->setLookAndFeel (&orvane->getValueLookAndFeel());
 }
 
+void OrvaneLabelSlider::parentHierarchyChanged()
+{
+    lookAndFeelChanged();
+}
+
 void OrvaneLabelSlider::resized()
 {
     labelWidth = static_cast<float> (getWidth());

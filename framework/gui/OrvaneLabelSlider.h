@@ -21,6 +21,10 @@ public:
 
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void lookAndFeelChanged() override;
+    /** JUCE announces no look-and-feel change when a component gains a parent: the
+        value label (and the editor it opens, with its selection colours) would keep
+        the unstyled look until the next scheme change. */
+    void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void valueChanged() override;
