@@ -88,8 +88,30 @@ struct OpenTextFault
     const char* reason;
 };
 
+/** The scales between 0.5 and 2 that a host reaches by resizing the window, every 0.05
+    but for the three the editor is opened at. */
+inline std::vector<float> sweptScales()
+{
+    std::vector<float> scales;
+    for (int step = 11; step < 40; ++step)
+        if (step != 20)
+            scales.push_back (0.05f * static_cast<float> (step));
+    return scales;
+}
+
+/** Lets the messages already posted run (a resize's own follow-ups), without waiting
+    for timers. */
+inline void deliverPostedMessages()
+{
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
 /** Opens the product's editor at the scales 0.5, 1 and 2 and shows each view in each
-    colour scheme; returns every text fault found, each with where it was seen, except
+    colour scheme; at scale 1 each view is also resized through every scale of
+    sweptScales() as a host resizing the window does (the layout runs at once, so this
+    is cheap). Returns every text fault found, each with where it was seen, except
     those the open list names (seen at its scale only); an entry of that list that
     matches nothing is returned as a fault too, so the list only ever shrinks. The
     display must hold the editor at scale 2. Message thread. */
@@ -141,6 +163,18 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                         seenAt[fault].addIfNotAlreadyThere (where);
                 };
                 check (juce::String (scale));
+                if (scale != 1.0f)
+                    continue;
+                const auto designSize = editor->getLocalBounds();
+                for (const auto swept : sweptScales())
+                {
+                    editor->setSize (juce::roundToInt (static_cast<float> (designSize.getWidth()) * swept),
+                                     juce::roundToInt (static_cast<float> (designSize.getHeight()) * swept));
+                    deliverPostedMessages();
+                    check (juce::String (swept, 2));
+                }
+                editor->setSize (designSize.getWidth(), designSize.getHeight());
+                deliverPostedMessages();
             }
         }
         editor.reset();
