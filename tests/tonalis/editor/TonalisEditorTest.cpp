@@ -12,6 +12,7 @@
 
 #include <editor/settings/OrvaneSettingsPage.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 #include <gtest/gtest.h>
 
@@ -402,4 +403,26 @@ TEST_F (TonalisEditorStage, ARestoredStateRefreshesBypassMeterVisibilityAndRange
     EXPECT_EQ (strip.rangeLabels.getTicks()[TonalisGainStrip::topMark].text, "-6");
     EXPECT_TRUE (strip.field.isShowingCaption());
     EXPECT_FALSE (strip.field.areBarsDrawn());
+}
+
+TEST_F (TonalisEditorStage, BandNumbersReadAgainstTheirBackgroundInEveryScheme)
+{
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    for (int scheme = 0; scheme < 3; ++scheme)
+    {
+        SCOPED_TRACE ("scheme " + juce::String (scheme));
+        set (*processor, "colorscheme", static_cast<float> (scheme));
+        pumpMessages (120);
+        for (const auto& number : gainPage.bandNumberLabels)
+        {
+            ASSERT_TRUE (number->isShowing());
+            // The text over what is drawn behind it, as it reaches the screen.
+            const auto area = editor->getLocalArea (number.get(), number->getLocalBounds());
+            const auto behind = editor->createComponentSnapshot (area, false).getPixelAt (0, 0);
+            const auto text = behind.overlaidWith (number->findColour (juce::Label::textColourId));
+            // WCAG's minimum for text below 18 pt (the numbers are 20 px at scale 1).
+            EXPECT_GE (WidgetDrawing::contrastRatio (text, behind), 4.5f) << number->getText().toRawUTF8();
+        }
+    }
 }
