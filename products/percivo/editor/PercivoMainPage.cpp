@@ -38,7 +38,7 @@ void fillStackAxis (YAxisLabelComponent& axis, float lo, float hi)
                           : v == 0 ? juce::String ("0dB")
                                    : juce::String (v);
         const auto value = juce::jlimit (lo, hi, static_cast<float> (v));
-        axis.addLabel (major ? 5 : 3, text, (value - lo) / (hi - lo));
+        axis.addLabel (major ? 5 : 3, text, (value - lo) / (hi - lo), v == 0 ? juce::String ("0") : juce::String());
     }
 }
 
@@ -223,14 +223,15 @@ void PercivoMainPage::updateWaveformDisplay()
     {
         transientWaveform.setRangeWithSkew (0.0f, 48.0f, 0.0f);
         for (int i = 0; i <= 48; ++i)
-            leftValueAxis.addLabel (i % 6 == 0 ? 5 : 3,
-                                    i == 24 ? juce::String (juce::CharPointer_UTF8 ("\xc2\xb1"
-                                                                                    "1dB"))
-                                            : juce::String(),
-                                    static_cast<float> (i) / 48.0f);
+        {
+            const auto plusMinus = juce::String (juce::CharPointer_UTF8 ("\xc2\xb1"));
+            leftValueAxis.addLabel (i % 6 == 0 ? 5 : 3, i == 24 ? plusMinus + "1dB" : juce::String(),
+                                    static_cast<float> (i) / 48.0f, i == 24 ? plusMinus + "1" : juce::String());
+        }
         const auto step = n < 13 ? 1 : 2;
         for (int b = 0; b < n; b += step)
-            rightValueAxis.addLabel (3, shortBandName (b), static_cast<float> (b + 1) / static_cast<float> (n + 1));
+            rightValueAxis.addLabel (3, shortBandName (b), static_cast<float> (b + 1) / static_cast<float> (n + 1),
+                                     juce::String (b + 1));
     }
     else
     {
