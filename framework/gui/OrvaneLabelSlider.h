@@ -4,6 +4,8 @@
 #include "gui/ParameterSlider.h"
 #include "gui/ValueLookAndFeel.h"
 
+#include <functional>
+
 class OrvaneParameterFloat;
 
 /** A compact bracketed value box bound to a parameter: shows the value as text
@@ -33,6 +35,10 @@ public:
     void labelTextChanged (juce::Label*) override;
 
     OrvaneLabel& getValueLabel() noexcept { return *valueLabel; }
+
+    /** Called after each change of the shown value text, so that a row of boxes can
+        keep its texts apart. */
+    std::function<void()> onValueTextChanged;
 
     int numDecimals = 2;
     bool showUnit = true;

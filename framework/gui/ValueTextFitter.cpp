@@ -19,6 +19,15 @@ juce::String thousands (float plain, int decimals)
     const auto rounded = std::floor (scaled * factor + 0.5) / factor;
     return strip (decimals > 0 ? juce::String (rounded, decimals) : juce::String (static_cast<juce::int64> (rounded)));
 }
+
+/** Whether a shortened thousands text (without its sign, "k" as the mark or at the end)
+    stays within a tenth of the value: "0k" for 218 or "1k" for 1400 would be read as
+    a value the box does not hold, so a blank box is shown instead. */
+bool readsAsValue (const juce::String& thousandsText, float plain)
+{
+    const auto shown = thousandsText.replace ("k", ".").getDoubleValue() * 1000.0;
+    return std::abs (shown - std::abs (static_cast<double> (plain))) <= 0.1 * std::abs (static_cast<double> (plain));
+}
 } // namespace
 
 namespace ValueTextFitter
@@ -65,7 +74,7 @@ juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, boo
     {
         const auto tenths = thousands (plain, 1);
         const auto marked = tenths.endsWith (".0") ? tenths.dropLastCharacters (2) + "k" : tenths.replace (".", "k");
-        if (marked.length() + neg <= n)
+        if (marked.length() + neg <= n && readsAsValue (marked, plain))
             return sign + marked;
     }
 
@@ -73,10 +82,11 @@ juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, boo
     {
         const auto kText = thousands (plain, d);
         const auto kInt = thousands (plain, 0);
-        if (kText.length() + neg < n)
+        if (kText.length() + neg < n && readsAsValue (kText, plain))
             return sign + kText + "k";
-        if (kInt.length() + neg < n)
-            return sign + thousands (plain, juce::jmin (d, juce::jmax (n - (kInt.length() + neg) - 2, 0))) + "k";
+        if (const auto fewer = thousands (plain, juce::jmin (d, juce::jmax (n - (kInt.length() + neg) - 2, 0)));
+            kInt.length() + neg < n && readsAsValue (fewer, plain))
+            return sign + fewer + "k";
     }
 
     return juce::String::repeatedString (" ", n < 0 ? 10 : juce::jmin (n, 10));

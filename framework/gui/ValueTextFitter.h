@@ -6,7 +6,8 @@ class OrvaneParameter;
 
 /** The value-text shortening rule of the compact value boxes: the full text with
     unit when it fits, then without unit, then with fewer decimals, then in
-    thousands ("12k"), else blanks. Pure function of its inputs. */
+    thousands ("12k") where that stays within a tenth of the value, else blanks.
+    Pure function of its inputs. */
 namespace ValueTextFitter
 {
 /** Chooses the text for normalised value v shown in a box that holds

@@ -426,3 +426,40 @@ TEST_F (TonalisEditorStage, BandNumbersReadAgainstTheirBackgroundInEveryScheme)
         }
     }
 }
+
+TEST_F (TonalisEditorStage, BandCentreBoxesShowOnlyTextsNearTheirValueAndNeighboursApartAtSmallScales)
+{
+    // What a box's text stands for: "102", "0Hz", "1k4" (1400), "11k".
+    const auto valueOf = [] (juce::String text) {
+        text = text.trim().upToFirstOccurrenceOf ("Hz", false, false);
+        if (! text.containsChar ('k'))
+            return text.getDoubleValue();
+        return text.replaceCharacter ('k', '.').getDoubleValue() * 1000.0;
+    };
+    for (const auto scale : { 0.5f, 0.75f, 1.0f })
+    {
+        SCOPED_TRACE ("scale " + juce::String (scale));
+        set (*processor, "uiscale", scale);
+        auto editor = open();
+        auto& display = mainOf (*editor).gainPage.display;
+        juce::String previous;
+        auto shownCount = 0;
+        for (int band = 0; band < display.getNumVisible(); ++band)
+        {
+            auto& label = display.getSlider (band).getValueLabel();
+            if (! label.isVisible())
+                continue;
+            const auto text = label.getText().trim();
+            const auto centre = processor->centreParameters[static_cast<size_t> (band)]->getPlainValue();
+            SCOPED_TRACE ("band " + juce::String (band + 1) + " at " + juce::String (centre) + " Hz reads \"" + text + "\"");
+            EXPECT_NE (text, previous);
+            EXPECT_LE (std::abs (valueOf (text) - centre), 0.1 * centre + 0.5);
+            previous = text;
+            ++shownCount;
+        }
+        // Fewer where the boxes are narrow, but never none; all of them at scale 1.
+        EXPECT_GE (shownCount, scale < 1.0f ? 5 : display.getNumVisible());
+        editor.reset();
+        pumpMessages (20);
+    }
+}
