@@ -123,6 +123,15 @@ void IntegratedFilterbankGainPage::updateRangeLabels()
 
 void IntegratedFilterbankGainPage::resized()
 {
+    // The captions' widths come from their fonts, which follow the scale only once the
+    // captions are resized: the first pass places them at the new scale, the second
+    // measures them there (one pass left them as wide as at the scale before).
+    layOut();
+    layOut();
+}
+
+void IntegratedFilterbankGainPage::layOut()
+{
     titleLabel.setBounds (0, 0, 0, static_cast<int> (18.0f * uiScale()));
     IntegratedGainPageLayout::Inputs in;
     in.width = getWidth();

@@ -463,3 +463,26 @@ TEST_F (TonalisEditorStage, BandCentreBoxesShowOnlyTextsNearTheirValueAndNeighbo
         pumpMessages (20);
     }
 }
+
+TEST_F (TonalisEditorStage, CaptionsFollowTheScaleWhenTheHostChangesItWithTheEditorOpen)
+{
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    for (const auto scale : { 1.57f, 1.0f, 0.5f, 1.57f })
+    {
+        SCOPED_TRACE ("scale " + juce::String (scale));
+        set (*processor, "uiscale", scale);
+        pumpMessagesUntil ([&] { return std::abs (editor->getWidth() - juce::roundToInt (940.0f * scale)) <= 1; }, 2000);
+        pumpMessages (60);
+        // Each caption as drawn: at its base height times the scale (as far as its box
+        // is high), not squeezed into a box laid out for the scale before.
+        for (auto* caption : { &gainPage.inputMetersLabel.getFaceLabel(), &gainPage.outputMetersLabel.getFaceLabel(),
+                               static_cast<OrvaneLabel*> (&gainPage.rangeLabel) })
+        {
+            SCOPED_TRACE (caption->getText());
+            const auto inner = caption->getBorderSize().subtractedFrom (caption->getLocalBounds());
+            const auto asked = juce::jmin (caption->getBaseFontHeight() * scale, static_cast<float> (inner.getHeight()));
+            EXPECT_GE (caption->getDrawnFont().getHeight(), 0.9f * asked);
+        }
+    }
+}
