@@ -173,8 +173,10 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                     deliverPostedMessages();
                     check (juce::String (swept, 2));
                 }
+                // Straight back from the largest: a layout that lags a resize behind shows here.
                 editor->setSize (designSize.getWidth(), designSize.getHeight());
                 deliverPostedMessages();
+                check ("1 (back from " + juce::String (sweptScales().back(), 2) + ")");
             }
         }
         editor.reset();
