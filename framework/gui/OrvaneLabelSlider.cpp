@@ -59,6 +59,8 @@ void OrvaneLabelSlider::updateValueText()
                            static_cast<int> (0.1f * labelHeight + 1.4f), static_cast<int> (labelWidth),
                            static_cast<int> (0.8f * labelHeight));
     valueLabel->setText (text, juce::dontSendNotification);
+    if (onValueTextChanged)
+        onValueTextChanged();
 }
 
 void OrvaneLabelSlider::mouseDoubleClick (const juce::MouseEvent&)
@@ -71,6 +73,11 @@ void OrvaneLabelSlider::lookAndFeelChanged()
     setActive (active);
     if (auto* orvane = dynamic_cast<OrvaneLookAndFeel*> (&getLookAndFeel()))
         valueLabel->setLookAndFeel (&orvane->getValueLookAndFeel());
+}
+
+void OrvaneLabelSlider::parentHierarchyChanged()
+{
+    lookAndFeelChanged();
 }
 
 void OrvaneLabelSlider::resized()

@@ -4,6 +4,8 @@
 #include "gui/ParameterSlider.h"
 #include "gui/ValueLookAndFeel.h"
 
+#include <functional>
+
 class OrvaneParameterFloat;
 
 /** A compact bracketed value box bound to a parameter: shows the value as text
@@ -21,6 +23,10 @@ public:
 
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void lookAndFeelChanged() override;
+    /** JUCE announces no look-and-feel change when a component gains a parent: the
+        value label (and the editor it opens, with its selection colours) would keep
+        the unstyled look until the next scheme change. */
+    void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void valueChanged() override;
@@ -29,6 +35,10 @@ public:
     void labelTextChanged (juce::Label*) override;
 
     OrvaneLabel& getValueLabel() noexcept { return *valueLabel; }
+
+    /** Called after each change of the shown value text, so that a row of boxes can
+        keep its texts apart. */
+    std::function<void()> onValueTextChanged;
 
     int numDecimals = 2;
     bool showUnit = true;

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-OrvaneLookAndFeel::OrvaneLookAndFeel (OrvaneParameterFloat* uiScaleParameter) : uiScale (uiScaleParameter)
+OrvaneLookAndFeel::OrvaneLookAndFeel (OrvaneParameterFloat* uiScaleParameter)
+    : uiScale (uiScaleParameter), valueLookAndFeel (uiScaleParameter)
 {
     storedSchemes = makeStoredColourSchemes();
 

@@ -4,7 +4,10 @@
 
 using WidgetDrawing::snap;
 
-ValueLookAndFeel::ValueLookAndFeel() : valueDisplayTypeface (OrvaneFonts::getValueDisplay()) {}
+ValueLookAndFeel::ValueLookAndFeel (OrvaneParameterFloat* uiScaleParameter)
+    : valueDisplayTypeface (OrvaneFonts::getValueDisplay()), uiScale (uiScaleParameter)
+{
+}
 
 juce::Path ValueLookAndFeel::makeDotTickShape (float height)
 {
@@ -83,7 +86,7 @@ void ValueLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, b
 
 juce::Font ValueLookAndFeel::getComboBoxFont (juce::ComboBox&)
 {
-    return valueDisplayTypeface.withHeight (14.0f);
+    return valueDisplayTypeface.withHeight (14.0f * WidgetDrawing::scaleOf (uiScale));
 }
 
 juce::Font ValueLookAndFeel::getLabelFont (juce::Label& label)

@@ -2,13 +2,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class OrvaneParameterFloat;
+
 /** The look-and-feel of value read-outs: the display family on labels, combo boxes
     and popup menus, a bracketed combo box with a thin chevron, and a dot for a tick.
     Set on single components, never on whole pages. Message thread. */
 class ValueLookAndFeel : public juce::LookAndFeel_V3
 {
 public:
-    ValueLookAndFeel();
+    /** uiScale: the "UI Scale" parameter a combo box's text follows, or null for scale 1. */
+    explicit ValueLookAndFeel (OrvaneParameterFloat* uiScale = nullptr);
 
     juce::Path getTickShape (float height) override;
     juce::Font getPopupMenuFont() override;
@@ -16,6 +19,7 @@ public:
                                     int& idealHeight) override;
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
                        int buttonH, juce::ComboBox&) override;
+    /** 14 units high, times the UI scale: the text grows and shrinks with its box. */
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     juce::Font getLabelFont (juce::Label&) override;
 
@@ -29,6 +33,7 @@ public:
 
 private:
     juce::Font valueDisplayTypeface;
+    OrvaneParameterFloat* uiScale;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueLookAndFeel)
 };

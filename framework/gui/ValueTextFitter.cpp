@@ -26,6 +26,15 @@ bool reachesBelowZero (const OrvaneParameter& parameter)
     return ValueTextFitter::valueText (parameter, 0.0f, 0, false).getDoubleValue() < 0.0
            || ValueTextFitter::valueText (parameter, 1.0f, 0, false).getDoubleValue() < 0.0;
 }
+
+/** Whether a shortened thousands text (without its sign, "k" as the mark or at the end)
+    stays within a tenth of the value: "0k" for 218 or "1k" for 1400 would be read as
+    a value the box does not hold, so a blank box is shown instead. */
+bool readsAsValue (const juce::String& thousandsText, float plain)
+{
+    const auto shown = thousandsText.replace ("k", ".").getDoubleValue() * 1000.0;
+    return std::abs (shown - std::abs (static_cast<double> (plain))) <= 0.1 * std::abs (static_cast<double> (plain));
+}
 } // namespace
 
 namespace ValueTextFitter
@@ -76,7 +85,7 @@ juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, boo
     {
         const auto tenths = thousands (plain, 1);
         const auto marked = tenths.endsWith (".0") ? tenths.dropLastCharacters (2) + "k" : tenths.replace (".", "k");
-        if (marked.length() + signPlace <= n)
+        if (marked.length() + signPlace <= n && readsAsValue (marked, plain))
             return sign + marked;
     }
 
@@ -84,10 +93,11 @@ juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, boo
     {
         const auto kText = thousands (plain, d);
         const auto kInt = thousands (plain, 0);
-        if (kText.length() + signPlace < n)
+        if (kText.length() + signPlace < n && readsAsValue (kText, plain))
             return sign + kText + "k";
-        if (kInt.length() + signPlace < n)
-            return sign + thousands (plain, juce::jmin (d, juce::jmax (n - (kInt.length() + signPlace) - 2, 0))) + "k";
+        if (const auto fewer = thousands (plain, juce::jmin (d, juce::jmax (n - (kInt.length() + signPlace) - 2, 0)));
+            kInt.length() + signPlace < n && readsAsValue (fewer, plain))
+            return sign + fewer + "k";
     }
 
     return juce::String::repeatedString (" ", n < 0 ? 10 : juce::jmin (n, 10));

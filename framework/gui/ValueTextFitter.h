@@ -6,9 +6,9 @@ class OrvaneParameter;
 
 /** The value-text shortening rule of the compact value boxes: the full text with
     unit when it fits, then without unit, then with fewer decimals, then in
-    thousands ("12k"), else blanks. A value of a parameter whose range shows negative
-    numbers counts a place for the sign whatever its own sign, so both signs get one
-    format. Pure function of its inputs. */
+    thousands ("12k") where that stays within a tenth of the value, else blanks. A
+    value of a parameter whose range shows negative numbers counts a place for the sign
+    whatever its own sign, so both signs get one format. Pure function of its inputs. */
 namespace ValueTextFitter
 {
 /** Chooses the text for normalised value v shown in a box that holds

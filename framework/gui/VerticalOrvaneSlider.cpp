@@ -40,16 +40,32 @@ juce::Rectangle<float> VerticalOrvaneSlider::getThumbBounds (float y) const
 void VerticalOrvaneSlider::updateValueLabel()
 {
     const auto charW = getCharWidth();
-    const auto n = ValueTextFitter::capacityFor (getWidth(), horizontalBorders(), charW);
-    const auto text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n);
-    valueTextWidth = showNameWhenIdle ? getLabelTextWidth (*nameLabel) : text.length() * charW;
-    thumbWidth = fixedThumbWidth != -1
-                     ? static_cast<float> (fixedThumbWidth)
-                     : static_cast<float> (juce::jmin (valueTextWidth + horizontalBorders(), juce::jmax (getWidth(), 1)));
-    const auto r = getThumbBounds (getThumbCentre (getValue())).toNearestInt();
-    valueLabel->setBounds (r.getX(), r.getY() + 1, juce::jmax (r.getWidth(), 0), juce::jmax (r.getHeight() - 2, 0));
-    nameLabel->setBounds (r);
-    valueLabel->setText (text, juce::dontSendNotification);
+    const auto place = [this, charW] (const juce::String& text) {
+        valueTextWidth = showNameWhenIdle ? getLabelTextWidth (*nameLabel) : text.length() * charW;
+        thumbWidth = fixedThumbWidth != -1
+                         ? static_cast<float> (fixedThumbWidth)
+                         : static_cast<float> (juce::jmin (valueTextWidth + horizontalBorders(), juce::jmax (getWidth(), 1)));
+        const auto r = getThumbBounds (getThumbCentre (getValue())).toNearestInt();
+        valueLabel->setBounds (r.getX(), r.getY() + 1, juce::jmax (r.getWidth(), 0), juce::jmax (r.getHeight() - 2, 0));
+        nameLabel->setBounds (r);
+        valueLabel->setText (text, juce::dontSendNotification);
+    };
+    // The capacity counts an average letter; in a narrow column at a small scale the
+    // chosen text can still be wider than its box in the font it is drawn in (which
+    // shrinks no further than the smallest text height): the next shorter form is shown
+    // instead, down to none, rather than letters cut or drawn over the next column's.
+    const auto fits = [this] (const juce::String& text) {
+        const auto room = valueLabel->getBorderSize().subtractedFrom (valueLabel->getLocalBounds()).getWidth();
+        return valueLabel->getDrawnFont().getStringWidthFloat (text.trim()) <= static_cast<float> (room) + 0.5f;
+    };
+    auto n = ValueTextFitter::capacityFor (getWidth(), horizontalBorders(), charW);
+    auto text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n);
+    place (text);
+    while (n > 0 && ! fits (text))
+    {
+        text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, --n);
+        place (text);
+    }
 }
 
 void VerticalOrvaneSlider::resized()

@@ -27,11 +27,9 @@ juce::String formatPresetCount (int count)
 
 juce::String resultsCaption (int numResults, bool anyFilterActive)
 {
-    if (! anyFilterActive)
-        return juce::String (numResults) + " PRESETS";
-    if (numResults == 1)
-        return "1 PRESET MATCHING CRITERIA";
-    return juce::String (numResults) + " PRESETS MATCHING CRITERIA";
+    // One preset reads as one in both captions, not only in the filtered one.
+    const auto counted = juce::String (numResults) + (numResults == 1 ? " PRESET" : " PRESETS");
+    return anyFilterActive ? counted + " MATCHING CRITERIA" : counted;
 }
 
 juce::String authorAddressText (const juce::URL& url)

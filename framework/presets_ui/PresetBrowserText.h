@@ -16,7 +16,7 @@ juce::String capitaliseWords (const juce::String& text);
 juce::String formatPresetCount (int count);
 
 /** The caption above the results: "n PRESETS", or with a browse filter active
-    "n PRESETS MATCHING CRITERIA" ("1 PRESET MATCHING CRITERIA" for one). */
+    "n PRESETS MATCHING CRITERIA"; "PRESET" in the singular for one. */
 juce::String resultsCaption (int numResults, bool anyFilterActive);
 
 /** The author's address as shown and edited: empty when it names no host (an empty

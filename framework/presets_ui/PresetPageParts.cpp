@@ -2,6 +2,8 @@
 #include "PresetBrowserText.h"
 #include "ScaledPreview.h"
 
+#include <gui/SharedControlTexts.h>
+
 namespace PresetPageParts
 {
 std::unique_ptr<FilledToggleButton> makeActiveSwitch (OrvaneParameterBool* active, ManagedTimerSource& timers,
@@ -12,7 +14,7 @@ std::unique_ptr<FilledToggleButton> makeActiveSwitch (OrvaneParameterBool* activ
     auto button = std::make_unique<FilledToggleButton> (*active, &timers, uiScale);
     button->setName ("Active");
     button->setButtonText ("ACTIVE");
-    button->setTooltip ("Bypasses All Plug-in Processing");
+    button->setTooltip (SharedControlTexts::activeTooltip);
     button->backgroundAlpha = 0.0f;
     return button;
 }

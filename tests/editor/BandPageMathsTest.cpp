@@ -132,7 +132,8 @@ TEST (MultibandPageMaths, PageLayoutCentresTheTitleAndKeepsTransientMarginsFixed
     EXPECT_EQ (g.unitLabel, juce::Rectangle<int> (972, 109, 28, 256));
     EXPECT_EQ (g.solo[0], juce::Rectangle<int> (39, 365, 15, 15));
     EXPECT_EQ (g.freqLabels, juce::Rectangle<int> (28, 380, 944, 20));
-    EXPECT_EQ (g.hzLabel, juce::Rectangle<int> (972, 386, 28, 15));
+    // 15 high from 386 would pass the page's bottom: the unit stops there.
+    EXPECT_EQ (g.hzLabel, juce::Rectangle<int> (972, 386, 28, 14));
 
     // The title sits centred on the inner width; the group spans its middle half.
     EXPECT_EQ (g.title.getCentreX(), 28 + 944 / 2);

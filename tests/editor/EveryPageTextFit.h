@@ -7,6 +7,7 @@
 #include "support/ParameterAccess.h"
 
 #include <editor/ScalableMultiPageOpenGLEditor.h>
+#include <editor/settings/OrvaneSettingsPage.h>
 #include <presets_ui/OrvanePresetBar.h>
 #include <presets_ui/PresetLibraryPage.h>
 #include <presets_ui/PresetSavePage.h>
@@ -57,7 +58,19 @@ inline std::vector<EditorView> withPresetAndSettingsPages (std::vector<EditorVie
                 .showScanState (scanning, 0, 0.0f);
         };
     };
+    // The OpenGL note as usual, and as a system that renders OpenGL in software gets it.
+    const auto openGLNote = [] (bool refused) {
+        return [refused] (ScalableMultiPageOpenGLEditor& editor) {
+            auto* settings = dynamic_cast<OrvaneSettingsPage*> (
+                dynamic_cast<OrvanePresetBar&> (editor.getNavBar()->getPresetBar()).getSettingsPage());
+            ASSERT_NE (settings, nullptr);
+            settings->graphicsSection.showOpenGLNote (refused);
+        };
+    };
     views.push_back (makeView ("settings", {}, EditorView::Page::settings));
+    views.back().prepare = openGLNote (false);
+    views.push_back (makeView ("settings, OpenGL refused", {}, EditorView::Page::settings));
+    views.back().prepare = openGLNote (true);
     views.push_back (makeView ("library", {}, EditorView::Page::library));
     views.back().prepare = scanShown (false);
     views.push_back (makeView ("library while scanning", {}, EditorView::Page::library));
@@ -75,8 +88,30 @@ struct OpenTextFault
     const char* reason;
 };
 
+/** The scales between 0.5 and 2 that a host reaches by resizing the window, every 0.05
+    but for the three the editor is opened at. */
+inline std::vector<float> sweptScales()
+{
+    std::vector<float> scales;
+    for (int step = 11; step < 40; ++step)
+        if (step != 20)
+            scales.push_back (0.05f * static_cast<float> (step));
+    return scales;
+}
+
+/** Lets the messages already posted run (a resize's own follow-ups), without waiting
+    for timers. */
+inline void deliverPostedMessages()
+{
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
 /** Opens the product's editor at the scales 0.5, 1 and 2 and shows each view in each
-    colour scheme; returns every text fault found, each with where it was seen, except
+    colour scheme; at scale 1 each view is also resized through every scale of
+    sweptScales() as a host resizing the window does (the layout runs at once, so this
+    is cheap). Returns every text fault found, each with where it was seen, except
     those the open list names (seen at its scale only); an entry of that list that
     matches nothing is returned as a fault too, so the list only ever shrinks. The
     display must hold the editor at scale 2. Message thread. */
@@ -122,9 +157,26 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                 pumpMessages (80);
                 if (view.prepare)
                     view.prepare (*editor);
-                const auto where = "scale " + juce::String (scale) + ", scheme " + juce::String (scheme) + ", " + view.name;
-                for (const auto& fault : text_fit::faultsIn (text_fit::collect (*editor)))
-                    seenAt[fault].addIfNotAlreadyThere (where);
+                const auto check = [&] (const juce::String& scaleText) {
+                    const auto where = "scale " + scaleText + ", scheme " + juce::String (scheme) + ", " + view.name;
+                    for (const auto& fault : text_fit::faultsIn (text_fit::collect (*editor)))
+                        seenAt[fault].addIfNotAlreadyThere (where);
+                };
+                check (juce::String (scale));
+                if (scale != 1.0f)
+                    continue;
+                const auto designSize = editor->getLocalBounds();
+                for (const auto swept : sweptScales())
+                {
+                    editor->setSize (juce::roundToInt (static_cast<float> (designSize.getWidth()) * swept),
+                                     juce::roundToInt (static_cast<float> (designSize.getHeight()) * swept));
+                    deliverPostedMessages();
+                    check (juce::String (swept, 2));
+                }
+                // Straight back from the largest: a layout that lags a resize behind shows here.
+                editor->setSize (designSize.getWidth(), designSize.getHeight());
+                deliverPostedMessages();
+                check ("1 (back from " + juce::String (sweptScales().back(), 2) + ")");
             }
         }
         editor.reset();

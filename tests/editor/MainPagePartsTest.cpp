@@ -294,9 +294,8 @@ class PartsPage : public OrvaneMainPage, public juce::ActionListener, public juc
 {
 public:
     PartsPage (PlainProcessor& p, const MainPageSetup& setup)
-        : OrvaneMainPage (setup),
-          header ({}, {}, { "Orvane Plainprod version 1.15.6 Intel", "Switches processing", "Plays the difference" },
-                  *p.activeParameter, *p.delta, setup.timers, p.uiScaleParameter),
+        : OrvaneMainPage (setup), header ({}, {}, "Orvane Plainprod version 1.15.6 Intel", *p.activeParameter, *p.delta,
+                                          setup.timers, p.uiScaleParameter),
           output (TickMeter::scaleOnRight, *p.level, setup.timers, p.uiScaleParameter, { "Output", "OUTPUT", "Output level" },
                   { *p.compensation, *p.mode, "Takes back the gain added" }),
           messages (p, *this, { { p.colourSchemeParameter, MainPageMessages::colorSchemeChanged } }),
@@ -355,6 +354,10 @@ TEST (MainPageParts, BuildAPageOfAProcessorWithoutAFilterBank)
         page->setBounds (0, 0, 1000, 720);
     }
     EXPECT_EQ (live.header.activeButton.getBounds(), Rect (238, 13, 50, 19));
+    // The switches every product shares say the same in every product.
+    EXPECT_EQ (live.header.activeButton.getTooltip(), "Bypasses All Plug-in Processing");
+    EXPECT_EQ (live.header.deltaButton.getTooltip(),
+               "Subtracts the output from the input to play only the changes introduced by these settings.");
     EXPECT_EQ (live.output.autoButton->getBounds(), Rect (935, 64, 45, 19));
 
     // The output mode swaps the knob and the AUTO switch on the next tick.

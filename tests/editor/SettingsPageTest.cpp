@@ -69,13 +69,14 @@ TEST (SettingsLayout, SectionsPlaceRowsInACentredColumnWithControlsAtItsRightEdg
     const auto info = SettingsLayout::info (600, 400, 1.0f);
     EXPECT_EQ (info.logo, juce::Rectangle<int> (225, 30, 150, 40));
 
-    // Graphics: gaps of 16, the brightness knob 22 tall centred on its row, the note two gaps below.
+    // Graphics: gaps of 16, the brightness knob 22 tall centred on its row, the note's two
+    // lines one gap below, ending where the section's 216 units end.
     const auto g = SettingsLayout::graphics (600, 400, 1.0f);
     EXPECT_EQ (g.rows[0], juce::Rectangle<int> (100, 36, 400, 20));
     EXPECT_EQ (g.controls[0], juce::Rectangle<int> (370, 36, 130, 20));
     EXPECT_EQ (g.controls[1], juce::Rectangle<int> (370, 71, 130, 22));
     EXPECT_EQ (g.rows[3], juce::Rectangle<int> (100, 144, 400, 20));
-    EXPECT_EQ (g.note, juce::Rectangle<int> (100, 196, 400, 20));
+    EXPECT_EQ (g.note, juce::Rectangle<int> (100, 180, 400, 36));
 
     const auto p = SettingsLayout::presets (600, 200, 1.5f);
     EXPECT_EQ (p.rows[1], juce::Rectangle<int> (0, 108, 600, 30));

@@ -2,6 +2,7 @@
 
 #include <gui/DrawnText.h>
 #include <gui/LabelTextWidth.h>
+#include <core/parameters/OrvaneParameterFloat.h>
 #include <gui/OrvaneLabel.h>
 
 #include <typeinfo>
@@ -14,6 +15,8 @@ namespace
 constexpr float tolerance = 0.75f;
 // The least space between two texts side by side: touching letters read as one word.
 constexpr float minimumGap = 1.0f;
+// How far a label may shrink its text to fit a box a little too narrow.
+constexpr float squeezedFraction = 0.75f;
 
 juce::String describe (const juce::Component& c)
 {
@@ -79,9 +82,10 @@ void add (std::vector<PlacedText>& out, const juce::Component& owner, const juce
     placed.neededWidth = widest + extraWidth;
     const auto offset = root.getLocalPoint (&owner, juce::Point<float>());
     placed.box = localBox + offset;
-    const auto inkSize =
-        juce::Rectangle<float> (juce::jmin (placed.neededWidth, localBox.getWidth()),
-                                juce::jmin (font.getHeight() * static_cast<float> (lines.size()), localBox.getHeight()));
+    // Lines taller than the box are still drawn whole, centred or aligned as justified,
+    // over the box's edges: what the owner or a parent then cuts off is lost.
+    const auto inkSize = juce::Rectangle<float> (juce::jmin (placed.neededWidth, localBox.getWidth()),
+                                                 font.getHeight() * static_cast<float> (lines.size()));
     placed.ink = justification.appliedToRectangle (inkSize, localBox) + offset;
     placed.shown = visibleArea (owner, root);
     // A text its parents leave no room at all is not shown.
@@ -100,6 +104,7 @@ void collectFrom (juce::Component& c, juce::Component& root, std::vector<PlacedT
         auto* orvane = dynamic_cast<OrvaneLabel*> (label);
         const auto font = orvane != nullptr ? orvane->getDrawnFont() : label->getLookAndFeel().getLabelFont (*label);
         const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
+        const auto before = out.size();
         if (dynamic_cast<OrvaneComboBoxLabel*> (label) != nullptr)
             // Drawn at least three pixels in from the left edge.
             add (out, c, root, label->getText(), font, area.withTrimmedLeft (3.0f), juce::Justification::centredRight);
@@ -109,6 +114,10 @@ void collectFrom (juce::Component& c, juce::Component& root, std::vector<PlacedT
                  2.0f);
         else
             add (out, c, root, label->getText(), font, area, label->getJustificationType());
+        if (orvane != nullptr && orvane->getUiScaleParameter() != nullptr && out.size() > before
+            && juce::StringArray::fromLines (label->getText()).size() == 1)
+            out.back().scaledHeight =
+                juce::jmin (orvane->getBaseFontHeight() * orvane->getUiScaleParameter()->getPlainValue(), area.getHeight());
     }
     if (auto* drawing = dynamic_cast<DrawsTexts*> (&c))
         for (const auto& t : drawing->getDrawnTexts())
@@ -140,6 +149,9 @@ std::vector<juce::String> faultsIn (const std::vector<PlacedText>& texts)
         if (t.neededWidth > t.box.getWidth() + tolerance)
             faults.push_back (quoted (t) + " needs " + juce::String (t.neededWidth, 1) + " px in a box "
                               + juce::String (t.box.getWidth(), 1) + " px wide (font " + juce::String (t.fontHeight, 1) + " px)");
+        else if (t.fontHeight < squeezedFraction * t.scaledHeight)
+            faults.push_back (quoted (t) + " is drawn " + juce::String (t.fontHeight, 1) + " px high where its scale asks "
+                              + juce::String (t.scaledHeight, 1) + " px: its box is laid out for another scale");
         else if (! t.shown.expanded (tolerance).contains (t.ink))
             faults.push_back (quoted (t) + " is cut by a parent: letters at " + t.ink.toString() + ", visible "
                               + t.shown.toString());

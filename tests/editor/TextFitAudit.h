@@ -20,6 +20,9 @@ struct PlacedText
     juce::Rectangle<float> shown;
     float neededWidth = 0.0f;
     float fontHeight = 0.0f;
+    /** The height the text's scale asks for (its base height times the UI scale, as far
+        as its box holds it); 0 where the owner does not follow the scale. */
+    float scaledHeight = 0.0f;
     const juce::Component* owner = nullptr;
 };
 
@@ -27,7 +30,8 @@ struct PlacedText
     leaving out those hidden behind an opaque component in front of them. */
 std::vector<PlacedText> collect (juce::Component& root);
 
-/** A message for each text wider than its box or cut by a parent, and for each pair of
-    texts whose letters overlap. */
+/** A message for each text wider than its box or cut by a parent, drawn much smaller
+    than its scale asks (squeezed into a box laid out for another scale), and for each
+    pair of texts whose letters overlap. */
 std::vector<juce::String> faultsIn (const std::vector<PlacedText>& texts);
 } // namespace text_fit

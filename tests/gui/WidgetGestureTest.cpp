@@ -463,26 +463,83 @@ TEST (WidgetGestures, MacrosBuiltBeforeTheirParentTakeTheSchemeColoursWhenAdded)
 
 TEST (WidgetGestures, SelectedTextInAValueEditorStandsOutInEveryScheme)
 {
-    for (int scheme : { 0, 1, 2 })
+    // Each kind of value read-out that opens an editor on a double click.
+    enum class Kind
     {
-        SCOPED_TRACE ("scheme " + juce::String (scheme));
-        Stage stage;
-        stage.lookAndFeel.setColourScheme (scheme);
-        VerticalOrvaneSlider slider (*stage.host.frequency, &stage.ticks, stage.host.uiScale);
-        stage.show (slider, { 10, 10, 40, 200 });
+        vertical,
+        horizontal,
+        labelSlider,
+        knob
+    };
+    for (const auto kind : { Kind::vertical, Kind::horizontal, Kind::labelSlider, Kind::knob })
+        for (int scheme : { 0, 1, 2 })
+        {
+            SCOPED_TRACE ("kind " + juce::String (static_cast<int> (kind)) + ", scheme " + juce::String (scheme));
+            Stage stage;
+            stage.lookAndFeel.setColourScheme (scheme);
+            auto& parameter = *stage.host.frequency;
+            std::unique_ptr<juce::Slider> slider;
+            OrvaneLabel* valueLabel = nullptr;
+            switch (kind)
+            {
+            case Kind::vertical:
+            {
+                auto s = std::make_unique<VerticalOrvaneSlider> (parameter, &stage.ticks, stage.host.uiScale);
+                valueLabel = &s->getValueLabel();
+                slider = std::move (s);
+                stage.show (*slider, { 10, 10, 40, 200 });
+                break;
+            }
+            case Kind::horizontal:
+            {
+                auto s = std::make_unique<HorizontalOrvaneSlider> (parameter, &stage.ticks, stage.host.uiScale);
+                valueLabel = &s->getValueLabel();
+                slider = std::move (s);
+                stage.show (*slider, { 10, 10, 200, 24 });
+                break;
+            }
+            case Kind::labelSlider:
+            {
+                auto s = std::make_unique<OrvaneLabelSlider> (parameter, &stage.ticks, stage.host.uiScale);
+                valueLabel = &s->getValueLabel();
+                slider = std::move (s);
+                stage.show (*slider, { 10, 10, 200, 40 });
+                break;
+            }
+            case Kind::knob:
+            {
+                auto s = std::make_unique<MiniLabelKnob> (parameter, &stage.ticks, stage.host.uiScale);
+                valueLabel = &s->getValueLabel();
+                slider = std::move (s);
+                stage.show (*slider, { 10, 10, 80, 24 });
+                break;
+            }
+            }
+            slider->mouseDoubleClick (mouseEvent (*slider, slider->getLocalBounds().getCentre().toFloat()));
+            auto* editor = valueLabel->getCurrentTextEditor();
+            ASSERT_NE (editor, nullptr);
+            const auto area = stage.window.getLocalArea (editor, editor->getLocalBounds());
+            editor->setHighlightedRegion ({});
+            const auto unselected = stage.window.createComponentSnapshot (area, false);
+            editor->selectAll();
+            const auto selected = stage.window.createComponentSnapshot (area, false);
 
-        slider.mouseDoubleClick (mouseEvent (slider, { 20.0f, 100.0f }));
-        auto* editor = slider.getValueLabel().getCurrentTextEditor();
-        ASSERT_NE (editor, nullptr);
-        editor->selectAll();
-
-        const auto background = editor->findColour (juce::TextEditor::backgroundColourId);
-        const auto selection = editor->findColour (juce::TextEditor::highlightColourId);
-        const auto selectedText = editor->findColour (juce::TextEditor::highlightedTextColourId);
-        EXPECT_GE (WidgetDrawing::contrastRatio (selection, background), 3.0f);
-        EXPECT_GE (WidgetDrawing::contrastRatio (selectedText, selection), 3.0f);
-        press (*editor, juce::KeyPress::escapeKey);
-    }
+            const auto background = editor->findColour (juce::TextEditor::backgroundColourId);
+            const auto selection = editor->findColour (juce::TextEditor::highlightColourId);
+            const auto selectedText = editor->findColour (juce::TextEditor::highlightedTextColourId);
+            EXPECT_GE (WidgetDrawing::contrastRatio (selection, background), 3.0f);
+            EXPECT_GE (WidgetDrawing::contrastRatio (selectedText, selection), 3.0f);
+            // As drawn: the selection covers part of the box in a colour the unselected box
+            // does not show there.
+            auto changed = 0;
+            for (int y = 0; y < selected.getHeight(); ++y)
+                for (int x = 0; x < selected.getWidth(); ++x)
+                    if (WidgetDrawing::contrastRatio (selected.getPixelAt (x, y), unselected.getPixelAt (x, y)) >= 2.0f)
+                        ++changed;
+            EXPECT_GE (changed, selected.getWidth() * selected.getHeight() / 10)
+                << "of " << selected.getWidth() << " x " << selected.getHeight();
+            press (*editor, juce::KeyPress::escapeKey);
+        }
 }
 
 TEST (VerticalSliderValueText, FollowsTheScaleAndStaysReadableAtTheSmallest)

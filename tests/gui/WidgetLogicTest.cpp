@@ -178,11 +178,22 @@ TEST (ValueText, NarrowBandBoxesKeepTheTenthsOfThousands)
         int capacity;
         const char* expected;
     };
-    const Case cases[] = { { 1234.0f, 3, "1k2" },   { 1250.0f, 3, "1k3" }, // tenths rounded half up
-                           { 2000.0f, 3, "2k" },    { 2040.0f, 3, "2k" },  // no ".0" tenth
-                           { 1234.0f, 4, "1234" },                         // the whole number fits first
-                           { 12345.0f, 4, "12k3" }, { 12345.0f, 3, "12k" }, { 999.6f, 3, "1k" },
-                           { 456.0f, 3, "456" },    { 12345.0f, 2, "  " } };
+    const Case cases[] = { { 1234.0f, 3, "1k2" },
+                           { 1250.0f, 3, "1k3" }, // tenths rounded half up
+                           { 2000.0f, 3, "2k" },
+                           { 2040.0f, 3, "2k" },   // no ".0" tenth
+                           { 1234.0f, 4, "1234" }, // the whole number fits first
+                           { 12345.0f, 4, "12k3" },
+                           { 12345.0f, 3, "12k" },
+                           { 999.6f, 3, "1k" },
+                           { 456.0f, 3, "456" },
+                           { 12345.0f, 2, "  " },
+                           // Two characters: a thousand is shown only where it is near the value.
+                           { 218.0f, 2, "  " },
+                           { 1050.0f, 2, "1k" },
+                           { 1400.0f, 2, "  " },
+                           { 2900.0f, 2, "3k" },
+                           { 480.0f, 2, "  " } };
 
     for (const auto& c : cases)
     {

@@ -111,11 +111,22 @@ TEST (BankTiles, SevenBanksInThreeColumnsLeaveTheLastUnderTheFirst)
     EXPECT_EQ (LibraryBanksSection::layoutTiles (0, 0, 3, 1.0f).columns, 1);
 }
 
-TEST (ResultsCaption, CountsAndSaysWhetherFiltersApply)
+TEST (ResultsCaption, CountsInTheRightNumberAndSaysWhetherFiltersApply)
 {
-    EXPECT_EQ (PresetBrowserText::resultsCaption (1, false), "1 PRESETS");
-    EXPECT_EQ (PresetBrowserText::resultsCaption (1, true), "1 PRESET MATCHING CRITERIA");
-    EXPECT_EQ (PresetBrowserText::resultsCaption (0, true), "0 PRESETS MATCHING CRITERIA");
+    const struct
+    {
+        int count;
+        bool filtered;
+        const char* caption;
+    } table[] = { { 0, false, "0 PRESETS" },
+                  { 1, false, "1 PRESET" },
+                  { 2, false, "2 PRESETS" },
+                  { 0, true, "0 PRESETS MATCHING CRITERIA" },
+                  { 1, true, "1 PRESET MATCHING CRITERIA" },
+                  { 11, true, "11 PRESETS MATCHING CRITERIA" } };
+    for (const auto& c : table)
+        EXPECT_EQ (PresetBrowserText::resultsCaption (c.count, c.filtered), c.caption)
+            << c.count << (c.filtered ? " filtered" : "");
 }
 
 TEST (PresetNames, CapitaliseWordsKeepsSpacingAndQuotedSections)

@@ -11,4 +11,7 @@ struct AxisTick
     int length = 3;
     juce::String text;
     int position = -1;
+    /** A shorter text for the same mark ("0" for "0dB"), shown where text does not fit
+        the axis; empty for none. */
+    juce::String narrowText;
 };

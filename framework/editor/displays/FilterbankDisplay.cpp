@@ -42,6 +42,7 @@ FilterbankDisplay::FilterbankDisplay (FilterbankAudioProcessor& processor, Manag
         // Neighbouring centres are about a quarter apart: whole kilohertz alone
         // would read alike ("1k 1k 2k").
         sliders[index]->tenthsInThousands = true;
+        sliders[index]->onValueTextChanged = [this] { keepShownTextsApart(); };
         soloParameters[index] = processor.soloParameters[index];
         soloStates[index] = isOn (soloParameters[index]);
     }
@@ -73,6 +74,23 @@ void FilterbankDisplay::setHoveredBand (int band)
     hoveredBand = band < numSliders ? band : -1;
     for (int i = 0; i < maxBands; ++i)
         sliders[static_cast<size_t> (i)]->setActive (hoveredBand < 0 || i == hoveredBand);
+}
+
+void FilterbankDisplay::keepShownTextsApart()
+{
+    juce::String lastShown;
+    for (int i = 0; i < numVisible; ++i)
+    {
+        // The sliders tell as they are built, before the later ones exist.
+        if (sliders[static_cast<size_t> (i)] == nullptr)
+            return;
+        auto& label = sliders[static_cast<size_t> (i)]->getValueLabel();
+        const auto text = label.getText().trim();
+        const auto shown = label.isBeingEdited() || (text.isNotEmpty() && text != lastShown);
+        label.setVisible (shown);
+        if (shown)
+            lastShown = text;
+    }
 }
 
 void FilterbankDisplay::updateFilterPositions()

@@ -59,6 +59,10 @@ public:
 
 private:
     float uiScaleValue() const noexcept;
+    /** Where narrow boxes shorten neighbouring centres to the same text ("1k" for 1000
+        and 1050 Hz), only the first of them shows it: a row of equal texts would not
+        tell the bands apart. A box left blank by shortening shows nothing either. */
+    void keepShownTextsApart();
 
     std::array<std::unique_ptr<OrvaneLabelSlider>, maxBands> sliders;
     XAxisLabelComponent axis { 5, 5, 12, 0.25f, nullptr };

@@ -14,7 +14,7 @@ XAxisLabelComponent::~XAxisLabelComponent() = default;
 
 void XAxisLabelComponent::addLabel (const juce::String& text, float value)
 {
-    ticks.push_back ({ value, 3, text, -1 });
+    ticks.push_back ({ value, 3, text, -1, {} });
     auto label =
         AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter, DisplaySurface::mixedTextColour (*this, colourMix));
     addAndMakeVisible (*label);

@@ -13,9 +13,9 @@ YAxisLabelComponent::YAxisLabelComponent (float mix, OrvaneParameterFloat* uiSca
 
 YAxisLabelComponent::~YAxisLabelComponent() = default;
 
-void YAxisLabelComponent::addLabel (int tickLength, const juce::String& text, float value)
+void YAxisLabelComponent::addLabel (int tickLength, const juce::String& text, float value, const juce::String& narrowText)
 {
-    ticks.push_back ({ value, tickLength, text, -1 });
+    ticks.push_back ({ value, tickLength, text, -1, narrowText });
     auto label =
         AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter, DisplaySurface::mixedTextColour (*this, colourMix));
     addAndMakeVisible (*label);
@@ -42,6 +42,7 @@ void YAxisLabelComponent::setLabelText (int index, const juce::String& newText)
     if (! juce::isPositiveAndBelow (index, static_cast<int> (ticks.size())))
         return;
     ticks[static_cast<size_t> (index)].text = newText;
+    ticks[static_cast<size_t> (index)].narrowText = {};
     labels[static_cast<size_t> (index)]->setText (newText, juce::dontSendNotification);
     resized();
 }
@@ -95,30 +96,38 @@ void YAxisLabelComponent::resized()
         auto y = juce::jmax (ticks[i].position - g / 2, 0);
         if (y + g > h)
             y = h - g;
-        label.setBounds (0, 0, 0, g);
-        label.setFont (font);
-        const auto t =
-            juce::jmin (getLabelTextWidth (label), static_cast<int> (static_cast<float> (w - maxTickLength) - 2.0f * a));
-        int x;
-        if (labelsLeft)
-        {
-            label.setJustificationType (juce::Justification::centredLeft);
-            x = static_cast<int> (static_cast<float> (maxTickLength) + 2.0f * a);
-        }
-        else
-        {
-            label.setJustificationType (juce::Justification::centredRight);
-            x = static_cast<int> (static_cast<float> (w - maxTickLength) - (static_cast<float> (t) + 2.0f * a));
-        }
-        label.setBounds (x, y, t, g);
+        const auto place = [&] (const juce::String& text) {
+            label.setText (text, juce::dontSendNotification);
+            label.setBounds (0, 0, 0, g);
+            label.setFont (font);
+            const auto t =
+                juce::jmin (getLabelTextWidth (label), static_cast<int> (static_cast<float> (w - maxTickLength) - 2.0f * a));
+            int x;
+            if (labelsLeft)
+            {
+                label.setJustificationType (juce::Justification::centredLeft);
+                x = static_cast<int> (static_cast<float> (maxTickLength) + 2.0f * a);
+            }
+            else
+            {
+                label.setJustificationType (juce::Justification::centredRight);
+                x = static_cast<int> (static_cast<float> (w - maxTickLength) - (static_cast<float> (t) + 2.0f * a));
+            }
+            label.setBounds (x, y, t, g);
+        };
+        place (ticks[i].text);
+        if (ticks[i].narrowText.isNotEmpty() && ! labelTextFits (label))
+            place (ticks[i].narrowText);
     }
 
     // Labels squeezed together by a skewed scale (or pushed in at the edges) would
-    // overlap and read as one: the ones that do are left out.
+    // overlap and read as one: the ones that do are left out. A line's letters stop
+    // short of its box's last pixel row, so boxes that share that row still read apart.
     std::vector<juce::Range<int>> spans;
     for (const auto& label : labels)
-        spans.push_back (label->getText().isEmpty() ? juce::Range<int>()
-                                                    : juce::Range<int>::withStartAndLength (label->getY(), label->getHeight()));
+        spans.push_back (label->getText().isEmpty()
+                             ? juce::Range<int>()
+                             : juce::Range<int>::withStartAndLength (label->getY(), juce::jmax (1, label->getHeight() - 1)));
     const auto shown = labelsThatFit (spans);
     for (size_t i = 0; i < labels.size(); ++i)
     {

@@ -20,7 +20,10 @@ public:
     YAxisLabelComponent (float colourMix, OrvaneParameterFloat* uiScale);
     ~YAxisLabelComponent() override;
 
-    void addLabel (int tickLength, const juce::String& text, float value);
+    /** narrowText, when given, is what the mark shows where text is too wide for the
+        axis (a small scale): the same value in fewer letters, so the axis keeps its
+        values rather than losing them. */
+    void addLabel (int tickLength, const juce::String& text, float value, const juce::String& narrowText = {});
     /** Deletes every tick and label (no relayout). */
     void clearLabels();
     /** Gives the first mark whose text is matchText the text newText and lays the axis

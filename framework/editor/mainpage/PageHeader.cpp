@@ -1,19 +1,20 @@
 #include "PageHeader.h"
 
 #include <core/parameters/OrvaneParameterBool.h>
+#include <gui/SharedControlTexts.h>
 
-PageHeader::PageHeader (Logo wordmarkLogo, Logo maker, const Texts& texts, OrvaneParameterBool& active,
+PageHeader::PageHeader (Logo wordmarkLogo, Logo maker, const juce::String& logoTooltip, OrvaneParameterBool& active,
                         OrvaneParameterBool& delta, ManagedTimerSource& timers, OrvaneParameterFloat* uiScale)
     : activeButton (active, &timers, uiScale), deltaButton (delta, &timers, uiScale),
-      wordmark (wordmarkLogo.svg, wordmarkLogo.size, juce::Colour (0xff000000), texts.logoTooltip),
-      makerLogo (maker.svg, maker.size, juce::Colour (0xff000000), texts.logoTooltip)
+      wordmark (wordmarkLogo.svg, wordmarkLogo.size, juce::Colour (0xff000000), logoTooltip),
+      makerLogo (maker.svg, maker.size, juce::Colour (0xff000000), logoTooltip)
 {
     activeButton.setName ("Active");
     activeButton.setButtonText ("ACTIVE");
-    activeButton.setTooltip (texts.activeTooltip);
+    activeButton.setTooltip (SharedControlTexts::activeTooltip);
     deltaButton.setName ("Delta");
     deltaButton.setButtonText (juce::String::charToString (static_cast<juce::juce_wchar> (0x2206)));
-    deltaButton.setTooltip (texts.deltaTooltip);
+    deltaButton.setTooltip (SharedControlTexts::deltaTooltip);
     rule.colourMix = 0.5f;
 }
 

@@ -24,16 +24,11 @@ public:
         size_t size = 0;
     };
 
-    struct Texts
-    {
-        juce::String logoTooltip; // "<product> version <version> Intel"
-        juce::String activeTooltip;
-        juce::String deltaTooltip;
-    };
-
-    /** The parameters are the processor's; they and timers outlive the header. */
-    PageHeader (Logo wordmark, Logo makerLogo, const Texts& texts, OrvaneParameterBool& active, OrvaneParameterBool& delta,
-                ManagedTimerSource& timers, OrvaneParameterFloat* uiScale);
+    /** logoTooltip is the product's own ("<product> version <version> Intel"); the
+        switches say what they say in every product. The parameters are the processor's;
+        they and timers outlive the header. */
+    PageHeader (Logo wordmark, Logo makerLogo, const juce::String& logoTooltip, OrvaneParameterBool& active,
+                OrvaneParameterBool& delta, ManagedTimerSource& timers, OrvaneParameterFloat* uiScale);
 
     /** Adds the switches, then the logos and the rule, as visible children of page. */
     void addTo (juce::Component& page);

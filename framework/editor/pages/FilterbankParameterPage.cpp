@@ -310,6 +310,8 @@ void FilterbankParameterPage::lookAndFeelChanged()
     unitLabel.setColour (
         juce::Label::textColourId,
         findColour (OrvaneLookAndFeel::textColourId).interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f));
-    unitLabel.setFont (juce::Font (12.0f));
+    // 12 units at the UI scale: a plain 12-pixel font would stay 12 pixels at every
+    // scale once a scheme change passes through here.
+    unitLabel.setFontHeight (12.0f);
     setHighlightedBand (-1);
 }

@@ -102,7 +102,10 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
         out.solo[static_cast<size_t> (i)] = { column + centring, y2, soloSize, soloSize };
     }
     out.freqLabels = { scaledSideMargins ? scaled (28.0f, s) : 28, y2 + soloSize, e, scaled (20.0f, s) };
-    out.hzLabel = { width - right, y2 + soloSize + scaled (6.0f, s), right, scaled (15.0f, s) };
+    // Each length is truncated on its own, so at some scales their sum passes the page's
+    // bottom by a pixel: the unit stops there (its text follows the box's height).
+    const auto hzTop = y2 + soloSize + scaled (6.0f, s);
+    out.hzLabel = { width - right, hzTop, right, juce::jlimit (0, scaled (15.0f, s), height - hzTop) };
     return out;
 }
 

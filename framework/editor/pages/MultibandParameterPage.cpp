@@ -349,7 +349,9 @@ void MultibandParameterPage::lookAndFeelChanged()
     for (auto* label : { &unitLabel, &hzLabel })
     {
         label->setColour (juce::Label::textColourId, dim);
-        label->setFont (juce::Font (12.0f));
+        // At the UI scale, as the page's other texts (a plain 12-pixel font stayed 12
+        // pixels at every scale after a scheme change).
+        label->setFontHeight (12.0f);
     }
     setHighlightedBand (-1);
 }

@@ -53,10 +53,13 @@ void SettingsGraphicsSection::parentHierarchyChanged()
 {
     if (const auto* editor = findParentComponentOfClass<ScalableMultiPageOpenGLEditor>();
         editor != nullptr && editor->fellBackFromSoftwareOpenGL())
-    {
-        noteText = softwareOpenGLNote;
-        resized();
-    }
+        showOpenGLNote (true);
+}
+
+void SettingsGraphicsSection::showOpenGLNote (bool refusedForSoftware)
+{
+    noteText = refusedForSoftware ? softwareOpenGLNote : usualOpenGLNote;
+    resized();
 }
 
 void SettingsGraphicsSection::resized()
@@ -75,15 +78,13 @@ void SettingsGraphicsSection::resized()
     placeNote (layout.note);
 }
 
-void SettingsGraphicsSection::placeNote (juce::Rectangle<int> noteRow)
+void SettingsGraphicsSection::placeNote (juce::Rectangle<int> noteArea)
 {
-    // The font follows the box's height: measure in the one-row box, then give each
-    // line a row of its own, as far as the section reaches.
-    openGLNote.setBounds (noteRow);
+    // Broken into lines of the box's width here, so that the label draws the lines it
+    // is given rather than squeezing one line to fit.
+    openGLNote.setBounds (noteArea);
     const auto wrapped =
         WidgetDrawing::wrapToWidth (getLookAndFeel().getLabelFont (openGLNote), noteText,
-                                    openGLNote.getBorderSize().subtractedFrom (noteRow.withZeroOrigin()).getWidth());
-    const auto lines = juce::StringArray::fromLines (wrapped).size();
+                                    openGLNote.getBorderSize().subtractedFrom (noteArea.withZeroOrigin()).getWidth());
     openGLNote.setText (wrapped, juce::dontSendNotification);
-    openGLNote.setBounds (noteRow.withHeight (juce::jmin (noteRow.getHeight() * lines, getHeight() - noteRow.getY())));
 }

@@ -21,6 +21,12 @@ public:
         software when OpenGL was asked for and refused for a software rasteriser. */
     void parentHierarchyChanged() override;
 
+    /** Says under "Use OpenGL" either that the setting needs the editor opened again or,
+        when OpenGL was refused for a software rasteriser, why it is not used. */
+    void showOpenGLNote (bool refusedForSoftware);
+
+    static constexpr const char* usualOpenGLNote =
+        "*after changing this setting you must close and re-open the UI before it will take effect";
     /** The note's text when OpenGL was refused because this system renders it in software. */
     static constexpr const char* softwareOpenGLNote =
         "*OpenGL is not used here: this system renders it in software, at several times the cost";
@@ -37,12 +43,12 @@ public:
     OrvaneComboBox schemeBox;
 
 private:
-    /** Shows noteText in openGLNote's box (placed at noteRow), on two lines or more
-        below it where one line would be wider than the box. */
-    void placeNote (juce::Rectangle<int> noteRow);
+    /** Shows noteText in openGLNote's box (placed at noteArea), broken into lines
+        where one line would be wider than the box. */
+    void placeNote (juce::Rectangle<int> noteArea);
 
     OrvaneParameterFloat* uiScale;
-    juce::String noteText { "*after changing this setting you must close and re-open the UI before it will take effect" };
+    juce::String noteText { usualOpenGLNote };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsGraphicsSection)
 };

@@ -18,9 +18,9 @@ struct Column
 
     void gap (float units) { y += juce::jmin (scaled (units), heightLeft()); }
 
-    juce::Rectangle<int> row()
+    juce::Rectangle<int> row (float units = 20.0f)
     {
-        const auto rowHeight = juce::jmin (scaled (20.0f), heightLeft());
+        const auto rowHeight = juce::jmin (scaled (units), heightLeft());
         juce::Rectangle<int> r (left, y, columnWidth, rowHeight);
         y += rowHeight;
         return r;
@@ -78,9 +78,10 @@ Section graphics (int width, int height, float scale)
         const auto controlHeight = c.scaled (i == 1 ? 22.0f : 20.0f);
         s.controls.push_back (rightControl (s.rows.back(), controlWidth, controlHeight));
     }
+    // The note takes the second gap as well as its row: at 13 units its text needs two
+    // lines of the column, which one 20-unit row cannot hold.
     c.gap (16.0f);
-    c.gap (16.0f);
-    s.note = c.row();
+    s.note = c.row (16.0f + 20.0f);
     return s;
 }
 
@@ -124,7 +125,10 @@ std::vector<juce::Rectangle<int>> column (int width, int height, float scale, co
     if (width <= 0 || height <= 0)
         return sections;
     const auto scaled = [scale] (float units) { return static_cast<int> (units * scale); };
-    auto y = juce::jmin (spacing.topPixels, height);
+    // The top margin keeps its pixels at larger scales but shrinks with smaller ones:
+    // kept whole it would push the last section's rows off a page half the size.
+    const auto topMargin = scale < 1.0f ? scaled (static_cast<float> (spacing.topPixels)) : spacing.topPixels;
+    auto y = juce::jmin (topMargin, height);
     const auto take = [&] (int amount) {
         const auto taken = juce::jlimit (0, height - y, amount);
         y += taken;

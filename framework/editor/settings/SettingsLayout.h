@@ -17,13 +17,14 @@ struct Section
     juce::Rectangle<int> logo;                  ///< Info section only
     std::vector<juce::Rectangle<int>> rows;     ///< label of each row, top to bottom
     std::vector<juce::Rectangle<int>> controls; ///< control of each row
-    juce::Rectangle<int> note;                  ///< Graphics section only
+    juce::Rectangle<int> note;                  ///< Graphics section only: room for two lines
 };
 
 /** Info: logo, then "Installed version:", status, "User Guide", "Tutorial". */
 Section info (int width, int height, float scale);
 /** Graphics: "Show meters", "Brightness" (22-unit knob), "OpenGL graphics rendering*",
-    "Color scheme", then the note two gaps below. */
+    "Color scheme", then one gap below the note: 36 units high, ending where a 20-unit
+    row two gaps below would end. */
 Section graphics (int width, int height, float scale);
 /** Presets: "Presets folder", "Default settings". */
 Section presets (int width, int height, float scale);
@@ -56,8 +57,9 @@ struct ColumnSpacing
 inline constexpr ColumnSpacing productColumn { 16, 12.0f, 24.0f, 230.0f, 216.0f, 108.0f };
 
 /** The bounds of a page's sections, top to bottom, across the page's full width: each
-    base height and gap scaled and truncated, each cut to the height left. Empty when
-    the page has no area (the sections then keep their bounds). */
+    base height and gap scaled and truncated, each cut to the height left, below a top
+    margin of topPixels at scales from 1 up (scaled below 1). Empty when the page has
+    no area (the sections then keep their bounds). */
 std::vector<juce::Rectangle<int>> column (int width, int height, float scale, const std::vector<float>& baseHeights,
                                           const ColumnSpacing& spacing);
 

@@ -55,19 +55,14 @@ const BandMeterText bandMeterTexts[] = {
     { "Band Gain Reduction Meters", "GRMeters", "Gain Reduction Meters", "Shows the gain reduction of each band" },
 };
 
-PageHeader::Texts headerTexts()
-{
-    return { PluginInfoComponent::tooltipFor ("Altivo", JucePlugin_VersionString), "Switches all processing on or off",
-             "Plays only the difference between the input and the output: what these settings change." };
-}
-
 namespace Messages = MainPageMessages;
 } // namespace
 
 AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSetup)
     : OrvaneMainPage (pageSetup), processor (p), uiScale (p.uiScaleParameter), navComponent (p, pageSetup.timers),
-      header ({ AltivoWideLogo::svg, AltivoWideLogo::svgSize }, { AltivoLogo::svg, AltivoLogo::svgSize }, headerTexts(),
-              *p.activeParameter, *p.deltaParameter, pageSetup.timers, uiScale),
+      header ({ AltivoWideLogo::svg, AltivoWideLogo::svgSize }, { AltivoLogo::svg, AltivoLogo::svgSize },
+              PluginInfoComponent::tooltipFor ("Altivo", JucePlugin_VersionString), *p.activeParameter, *p.deltaParameter,
+              pageSetup.timers, uiScale),
       matchLevelButton (*p.matchLevelParameter, &pageSetup.timers),
       matchLevelCaption (*p.matchLevelParameter, &pageSetup.timers, "MatchLevel", "Match Level", uiScale),
       stackChoice (*p.reductionSpreadParameter, spreadGroup, 0, 2, &pageSetup.timers),

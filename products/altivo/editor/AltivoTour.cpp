@@ -4,6 +4,7 @@
 #include "MasterParameterPage.h"
 
 #include <editor/tutorial/TutorialArea.h>
+#include <gui/SharedControlTexts.h>
 
 void AltivoMainPage::addTutorialSteps()
 {
@@ -47,8 +48,9 @@ void AltivoMainPage::addTutorialSteps()
                               return areaOf ({ subModuleButtons[1].get(), subModuleButtons[2].get(), subModuleButtons[3].get(),
                                                subModuleButtons[4].get() });
                           });
-    tour.manager.addStep ("ACTIVE switches all processing on or off. DELTA plays only what Altivo changes, to hear subtle "
-                          "effects. MATCH LEVEL raises the dry sound to the processed level for a fair comparison.",
+    tour.manager.addStep (SharedControlTexts::tourSentences ("Altivo")
+                              + ", to hear subtle effects. MATCH LEVEL raises the dry sound to the processed level for a "
+                                "fair comparison.",
                           [this] {
                               return areaOf ({ &header.activeButton, &header.deltaButton, &matchLevelButton });
                           });

@@ -169,7 +169,8 @@ void ClipperParameterPage::fillAxes()
             const auto label = tickLabel (db);
             const auto isLong = label.isNotEmpty();
             axis->addLabel (isLong ? longTick : shortTick, label,
-                            levels.position (juce::jlimit (waveformMinimumDb, waveformMaximumDb, db)));
+                            levels.position (juce::jlimit (waveformMinimumDb, waveformMaximumDb, db)),
+                            db == 0.0f ? juce::String ("0") : juce::String());
         }
         axis->resized();
         axis->repaint();

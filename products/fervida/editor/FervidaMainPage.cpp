@@ -9,9 +9,8 @@
 FervidaMainPage::FervidaMainPage (FervidaProcessor& p, const MainPageSetup& setup)
     : OrvaneMainPage (setup), processor (p),
       header ({ FervidaWideLogo::svg, FervidaWideLogo::svgSize }, { FervidaLogo::svg, FervidaLogo::svgSize },
-              { PluginInfoComponent::tooltipFor ("Orvane Fervida", ORVANE_PRODUCT_VERSION), "Bypasses All Plug-in Processing",
-                "Subtracts the output from the input to play only the changes introduced by these settings." },
-              *p.activeParameter, *p.deltaParameter, setup.timers, p.uiScaleParameter),
+              PluginInfoComponent::tooltipFor ("Orvane Fervida", ORVANE_PRODUCT_VERSION), *p.activeParameter, *p.deltaParameter,
+              setup.timers, p.uiScaleParameter),
       antiAliasingButton (*p.antiAliasingParameter, &setup.timers, p.uiScaleParameter),
       hardLimitButton (*p.hardLimitParameter, &setup.timers, p.uiScaleParameter),
       clipperPage (p, setup.timers, setup.displayRenderer()),

@@ -2,6 +2,7 @@
 #include "FervidaMainPage.h"
 
 #include <editor/tutorial/TutorialArea.h>
+#include <gui/SharedControlTexts.h>
 
 void FervidaMainPage::addTutorialSteps()
 {
@@ -30,9 +31,9 @@ void FervidaMainPage::addTutorialSteps()
                [this] {
                    return tutorialAreaOf (*this, { &antiAliasingButton, &hardLimitButton });
                });
-    t.addStep ("Active bypasses all processing. Delta subtracts the output from the input so you hear only what Fervida is "
-               "changing. The Input knob sets gain before the clipper. Output can be Auto, which compensates for added gain, "
-               "or Manual. The Gain Reduction meter shows how hard the clipper is working.",
+    t.addStep (SharedControlTexts::tourSentences ("Fervida")
+                   + ". The Input knob sets gain before the clipper. Output can be Auto, which compensates for added gain, "
+                     "or Manual. The Gain Reduction meter shows how hard the clipper is working.",
                [this] {
                    return tutorialAreaOf (*this, { &header.activeButton, &header.deltaButton });
                });

@@ -21,12 +21,6 @@ using Channel = PercivoDisplayChannel;
 constexpr int pageButtonGroup = 1;
 constexpr int viewGroup = 10;
 
-PageHeader::Texts headerTexts()
-{
-    return { PluginInfoComponent::tooltipFor ("Orvane Percivo", JucePlugin_VersionString), "Bypasses All Plug-in Processing",
-             "Subtracts the output from the input to play only the changes introduced by these settings." };
-}
-
 /** Four-character band names for the spread view's right axis. */
 juce::String shortBandName (int band)
 {
@@ -45,7 +39,7 @@ void fillStackAxis (YAxisLabelComponent& axis, float lo, float hi)
                           : v == 0 ? juce::String ("0dB")
                                    : juce::String (v);
         const auto value = juce::jlimit (lo, hi, static_cast<float> (v));
-        axis.addLabel (major ? 5 : 3, text, (value - lo) / (hi - lo));
+        axis.addLabel (major ? 5 : 3, text, (value - lo) / (hi - lo), v == 0 ? juce::String ("0") : juce::String());
     }
 }
 
@@ -58,8 +52,9 @@ int measured (OrvaneLabel& label, int height)
 
 PercivoMainPage::PercivoMainPage (PercivoProcessor& p, const MainPageSetup& pageSetup)
     : OrvaneMainPage (pageSetup), processor (p), uiScale (p.uiScaleParameter), livePage (pageSetup.isLive()),
-      header ({ MakerMark::wideSvg, MakerMark::wideSvgSize }, { PercivoLogo::svg, PercivoLogo::svgSize }, headerTexts(),
-              *p.activeParameter, *p.deltaParameter, pageSetup.timers, uiScale),
+      header ({ MakerMark::wideSvg, MakerMark::wideSvgSize }, { PercivoLogo::svg, PercivoLogo::svgSize },
+              PluginInfoComponent::tooltipFor ("Orvane Percivo", JucePlugin_VersionString), *p.activeParameter, *p.deltaParameter,
+              pageSetup.timers, uiScale),
       mixKnob (*p.mixParameter, &pageSetup.timers, uiScale, true), meterTitle ({}, {}, uiScale), pagesTitle ({}, {}, uiScale),
       filterBankPageButton (*p.pageParameter, pageButtonGroup, 0, 2, &pageSetup.timers, uiScale),
       transientPageButton (*p.pageParameter, pageButtonGroup, 1, 2, &pageSetup.timers, uiScale),
@@ -229,14 +224,15 @@ void PercivoMainPage::updateWaveformDisplay()
     {
         transientWaveform.setRangeWithSkew (0.0f, 48.0f, 0.0f);
         for (int i = 0; i <= 48; ++i)
-            leftValueAxis.addLabel (i % 6 == 0 ? 5 : 3,
-                                    i == 24 ? juce::String (juce::CharPointer_UTF8 ("\xc2\xb1"
-                                                                                    "1dB"))
-                                            : juce::String(),
-                                    static_cast<float> (i) / 48.0f);
+        {
+            const auto plusMinus = juce::String (juce::CharPointer_UTF8 ("\xc2\xb1"));
+            leftValueAxis.addLabel (i % 6 == 0 ? 5 : 3, i == 24 ? plusMinus + "1dB" : juce::String(),
+                                    static_cast<float> (i) / 48.0f, i == 24 ? plusMinus + "1" : juce::String());
+        }
         const auto step = n < 13 ? 1 : 2;
         for (int b = 0; b < n; b += step)
-            rightValueAxis.addLabel (3, shortBandName (b), static_cast<float> (b + 1) / static_cast<float> (n + 1));
+            rightValueAxis.addLabel (3, shortBandName (b), static_cast<float> (b + 1) / static_cast<float> (n + 1),
+                                     juce::String (b + 1));
     }
     else
     {

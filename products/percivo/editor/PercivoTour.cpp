@@ -1,6 +1,7 @@
 // The main page's guided tour: ten steps from the idea of the plug-in through the
 // per-band page, the meter and the page selector to the header and the level columns.
 #include "PercivoMainPage.h"
+#include <gui/SharedControlTexts.h>
 
 void PercivoMainPage::addTutorialSteps()
 {
@@ -41,9 +42,9 @@ void PercivoMainPage::addTutorialSteps()
                [this] {
                    return areaOf ({ &filterBankPageButton, &transientPageButton });
                });
-    t.addStep ("Active bypasses all processing. Delta subtracts the output from the input so you hear only what Percivo is "
-               "changing; a powerful way to understand the effect. Mix blends between the wet and dry signal for "
-               "parallel processing.",
+    t.addStep (SharedControlTexts::tourSentences ("Percivo")
+                   + "; a powerful way to understand the effect. Mix blends between the wet and dry signal for "
+                     "parallel processing.",
                [this] {
                    return areaOf ({ &header.activeButton, &header.deltaButton, &mixKnob });
                });

@@ -6,6 +6,7 @@
 #include <gui/BandColumns.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 namespace
 {
@@ -124,6 +125,15 @@ void IntegratedFilterbankGainPage::updateRangeLabels()
 }
 
 void IntegratedFilterbankGainPage::resized()
+{
+    // The captions' widths come from their fonts, which follow the scale only once the
+    // captions are resized: the first pass places them at the new scale, the second
+    // measures them there (one pass left them as wide as at the scale before).
+    layOut();
+    layOut();
+}
+
+void IntegratedFilterbankGainPage::layOut()
 {
     titleLabel.setBounds (0, 0, 0, static_cast<int> (18.0f * uiScale()));
     IntegratedGainPageLayout::Inputs in;
@@ -352,7 +362,10 @@ void IntegratedFilterbankGainPage::lookAndFeelChanged()
     matchEqButton.setColour (juce::ToggleButton::tickColourId, findColour (OrvaneLookAndFeel::secondaryAccentColourId));
     matchEqAmountKnob.setColour (juce::Slider::trackColourId, findColour (OrvaneLookAndFeel::secondaryAccentColourId));
     applyLockedLook();
-    const auto numberColour = unitLabel.findColour (juce::Label::textColourId).withAlpha (static_cast<juce::uint8> (0x80));
+    // Dimmed behind the faders, but never below the contrast small text needs to be read
+    // (4.5:1): the unit's colour at half alpha gave about 1.6:1 in every scheme.
+    const auto numberColour = WidgetDrawing::secondaryTextColour (
+        findColour (OrvaneLookAndFeel::textColourId), findColour (OrvaneLookAndFeel::backgroundColourId), 0.75f, 4.5f);
     for (auto& number : bandNumberLabels)
     {
         number->setColour (juce::Label::textColourId, numberColour);

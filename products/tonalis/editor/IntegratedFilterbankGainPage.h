@@ -79,6 +79,8 @@ public:
     VerticalLine separator3;
 
 private:
+    /** Places every child from the layout of the current size and scale. */
+    void layOut();
     bool isDrawingAllowed (const juce::MouseEvent&) const;
     /** The pointer in the fader field's coordinates. */
     juce::Point<int> fieldPoint (const juce::MouseEvent&) const;

@@ -11,10 +11,8 @@
 TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& pageSetup)
     : OrvaneMainPage (pageSetup), processor (p), gainPage (p, pageSetup.timers, pageSetup.displayRenderer()),
       header ({ TonalisLogo::wordmarkSvg, TonalisLogo::wordmarkSvgSize }, { MakerMark::compactSvg, MakerMark::compactSvgSize },
-              { PluginInfoComponent::tooltipFor (ORVANE_PRODUCT_DISPLAY_NAME, ORVANE_PRODUCT_VERSION),
-                "Switches all processing on or off",
-                "Plays only the difference between the input and the output: what the equaliser changes." },
-              *p.activeParameter, *p.deltaParameter, pageSetup.timers, p.uiScaleParameter),
+              PluginInfoComponent::tooltipFor (ORVANE_PRODUCT_DISPLAY_NAME, ORVANE_PRODUCT_VERSION), *p.activeParameter,
+              *p.deltaParameter, pageSetup.timers, p.uiScaleParameter),
       inputLevel (TickMeter::scaleOnLeft, *p.inputLevelParameter, pageSetup.timers, p.uiScaleParameter,
                   { {}, "INPUT", "Level into the equaliser" }),
       outputLevel (TickMeter::scaleOnRight, *p.outputLevelParameter, pageSetup.timers, p.uiScaleParameter,

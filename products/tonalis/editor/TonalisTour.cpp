@@ -1,6 +1,7 @@
 #include "TonalisMainPage.h"
 
 #include "TonalisProcessor.h"
+#include <gui/SharedControlTexts.h>
 
 // The main page's guided tour: one step per part of the page, in reading order.
 void TonalisMainPage::addTutorialSteps()
@@ -29,8 +30,7 @@ void TonalisMainPage::addTutorialSteps()
                       "analyser laid out the way you hear.",
                       [this] { return areaOf (gainPage.inputMetersToggle, gainPage.outputMetersToggle); });
     tutorial.addStep ("RESET GAINS puts every band back to 0 dB and switches every band on again.", &g.resetButton);
-    tutorial.addStep ("ACTIVE switches all processing on or off. The delta switch plays only what the equaliser "
-                      "changes, which makes small corrections easy to hear.",
+    tutorial.addStep (SharedControlTexts::tourSentences ("Tonalis") + ", which makes small corrections easy to hear.",
                       [this] { return areaOf (header.activeButton, header.deltaButton); });
     tutorial.addStep ("INPUT sets the level before the filter bank. OUTPUT is either a level you set or AUTO, which "
                       "takes back the level the band gains add; switch between them with the small menu beside it.",

@@ -187,8 +187,10 @@ TEST (AltivoSettingsLayout, SectionsStackFrom28With24UnitGapsAndClipToThePage)
     const Case cases[] = {
         // Presets: 108 clipped to the 102 pixels left.
         { 1000, 720, 1.0f, { R (0, 28, 1000, 230), R (0, 282, 1000, 72), R (0, 378, 1000, 216), R (0, 618, 1000, 102) } },
-        // The 16-pixel top margin does not scale.
-        { 500, 360, 0.5f, { R (0, 22, 500, 115), R (0, 149, 500, 36), R (0, 197, 500, 108), R (0, 317, 500, 43) } },
+        // The 16-pixel top margin does not grow with the scale, but shrinks with it below 1,
+        // so that half the page still holds the Presets section's rows (51 of its 54).
+        { 500, 360, 0.5f, { R (0, 14, 500, 115), R (0, 141, 500, 36), R (0, 189, 500, 108), R (0, 309, 500, 51) } },
+        { 2000, 1440, 2.0f, { R (0, 40, 2000, 460), R (0, 548, 2000, 144), R (0, 740, 2000, 432), R (0, 1220, 2000, 216) } },
         { 1000, 10, 1.0f, { R (0, 10, 1000, 0), R (0, 10, 1000, 0), R (0, 10, 1000, 0), R (0, 10, 1000, 0) } },
         { 0, 720, 1.0f, {} },
         { 1000, 0, 1.0f, {} },

@@ -596,3 +596,36 @@ TEST (YAxisLabels, ASkewedScaleShowsTheBottomLabelAloneWhereTwoWouldMeet)
     EXPECT_FALSE (axis.getLabel (2).isVisible());
     EXPECT_TRUE (axis.getLabel (3).isVisible());
 }
+
+TEST (YAxisLabels, BoxesSharingOnePixelRowStayAndANarrowAxisShowsTheNarrowTexts)
+{
+    // Twelve-pixel labels eleven and a half pixels apart: every one is kept.
+    YAxisLabelComponent wide (0.5f, nullptr);
+    for (int b = 0; b < 13; ++b)
+        wide.addLabel (3, b < 4 ? "Bnd" + juce::String (2 * b + 1) : "Bd" + juce::String (2 * b + 1),
+                       static_cast<float> (2 * b + 1) / 27.0f, juce::String (2 * b + 1));
+    wide.setBounds (0, 0, 40, 160);
+    for (int b = 0; b < 13; ++b)
+    {
+        SCOPED_TRACE (b);
+        EXPECT_TRUE (wide.getLabel (b).isVisible());
+        EXPECT_TRUE (wide.getLabel (b).getText().startsWith ("B"));
+    }
+
+    // Too narrow for "Bnd1" or "0dB": the numbers alone, rather than nothing; a mark
+    // without a narrow text is left out as before.
+    YAxisLabelComponent narrow (0.5f, nullptr);
+    narrow.addLabel (3, "Bnd1", 0.0f, "1");
+    narrow.addLabel (3, "0dB", 0.5f, "0");
+    narrow.addLabel (3, "Bnd9", 1.0f);
+    narrow.setBounds (0, 0, 14, 160);
+    EXPECT_EQ (narrow.getLabel (0).getText(), "1");
+    EXPECT_TRUE (narrow.getLabel (0).isVisible());
+    EXPECT_EQ (narrow.getLabel (1).getText(), "0");
+    EXPECT_TRUE (narrow.getLabel (1).isVisible());
+    EXPECT_FALSE (narrow.getLabel (2).isVisible());
+    // Wide again: the full texts come back.
+    narrow.setBounds (0, 0, 60, 160);
+    EXPECT_EQ (narrow.getLabel (0).getText(), "Bnd1");
+    EXPECT_EQ (narrow.getLabel (1).getText(), "0dB");
+}

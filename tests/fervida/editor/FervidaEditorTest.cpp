@@ -14,6 +14,7 @@
 
 #include <editor/OrvaneNavBar.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 #include <gtest/gtest.h>
 
@@ -366,4 +367,38 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     const auto oversampled = renderedSineLevelDb (*processor, 0.7f, &oversampledPeak);
     EXPECT_TRUE (std::isfinite (oversampled));
     EXPECT_NEAR (oversampled, hard, 1.5f);
+}
+
+TEST_F (FervidaEditorStage, SelectedTextOfATypedValueIsDrawnHighlightedInEveryScheme)
+{
+    auto editor = open();
+    auto& slider = mainOf (*editor).clipperPage.driveGroup.slider;
+    for (int scheme = 0; scheme < 3; ++scheme)
+    {
+        SCOPED_TRACE ("scheme " + juce::String (scheme));
+        set (*processor, "colorscheme", static_cast<float> (scheme));
+        pumpMessages (120);
+        slider.mouseDoubleClick (
+            mouseEventFor (slider, slider.getLocalBounds().getCentre().toFloat(), juce::ModifierKeys::leftButtonModifier, {}));
+        auto* textEditor = slider.getValueLabel().getCurrentTextEditor();
+        ASSERT_NE (textEditor, nullptr);
+        const auto area = editor->getLocalArea (textEditor, textEditor->getLocalBounds());
+        textEditor->setHighlightedRegion ({});
+        pumpMessages (30);
+        const auto unselected = editor->createComponentSnapshot (area, false);
+        textEditor->selectAll();
+        pumpMessages (30);
+        const auto selected = editor->createComponentSnapshot (area, false);
+        // The selection fills its part of the box in a colour that stands out from the
+        // unselected box there (the text inside it turns to the box's own colour).
+        auto changed = 0;
+        for (int y = 0; y < selected.getHeight(); ++y)
+            for (int x = 0; x < selected.getWidth(); ++x)
+                if (WidgetDrawing::contrastRatio (selected.getPixelAt (x, y), unselected.getPixelAt (x, y)) >= 3.0f)
+                    ++changed;
+        EXPECT_GE (changed, selected.getWidth() * selected.getHeight() / 5)
+            << "of " << selected.getWidth() << " x " << selected.getHeight();
+        slider.getValueLabel().hideEditor (true);
+        pumpMessages (30);
+    }
 }

@@ -1,5 +1,6 @@
-// Every page of the transient shaper's editor at the scales 0.5, 1 and 2 in the three colour
-// schemes: no text wider than its box, none drawn over another.
+// Every page of the transient shaper's editor opened at the scales 0.5, 1 and 2 and resized by
+// the host through every 0.05 between, in the three colour schemes: no text wider or
+// taller than its box, none drawn over another.
 #include "PercivoProcessor.h"
 #include "editor/PercivoEditor.h"
 #include "editor/PercivoMainPage.h"

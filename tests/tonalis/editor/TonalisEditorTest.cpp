@@ -14,6 +14,7 @@
 
 #include <editor/settings/OrvaneSettingsPage.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 #include <gtest/gtest.h>
 
@@ -447,4 +448,86 @@ TEST_F (TonalisEditorStage, ARestoredStateRefreshesBypassMeterVisibilityAndRange
     EXPECT_EQ (strip.rangeLabels.getTicks()[TonalisGainStrip::topMark].text, "-6");
     EXPECT_TRUE (strip.field.isShowingCaption());
     EXPECT_FALSE (strip.field.areBarsDrawn());
+}
+
+TEST_F (TonalisEditorStage, BandNumbersReadAgainstTheirBackgroundInEveryScheme)
+{
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    for (int scheme = 0; scheme < 3; ++scheme)
+    {
+        SCOPED_TRACE ("scheme " + juce::String (scheme));
+        set (*processor, "colorscheme", static_cast<float> (scheme));
+        pumpMessages (120);
+        for (const auto& number : gainPage.bandNumberLabels)
+        {
+            ASSERT_TRUE (number->isShowing());
+            // The text over what is drawn behind it, as it reaches the screen.
+            const auto area = editor->getLocalArea (number.get(), number->getLocalBounds());
+            const auto behind = editor->createComponentSnapshot (area, false).getPixelAt (0, 0);
+            const auto text = behind.overlaidWith (number->findColour (juce::Label::textColourId));
+            // WCAG's minimum for text below 18 pt (the numbers are 20 px at scale 1).
+            EXPECT_GE (WidgetDrawing::contrastRatio (text, behind), 4.5f) << number->getText().toRawUTF8();
+        }
+    }
+}
+
+TEST_F (TonalisEditorStage, BandCentreBoxesShowOnlyTextsNearTheirValueAndNeighboursApartAtSmallScales)
+{
+    // What a box's text stands for: "102", "0Hz", "1k4" (1400), "11k".
+    const auto valueOf = [] (juce::String text) {
+        text = text.trim().upToFirstOccurrenceOf ("Hz", false, false);
+        if (! text.containsChar ('k'))
+            return text.getDoubleValue();
+        return text.replaceCharacter ('k', '.').getDoubleValue() * 1000.0;
+    };
+    for (const auto scale : { 0.5f, 0.75f, 1.0f })
+    {
+        SCOPED_TRACE ("scale " + juce::String (scale));
+        set (*processor, "uiscale", scale);
+        auto editor = open();
+        auto& display = mainOf (*editor).gainPage.display;
+        juce::String previous;
+        auto shownCount = 0;
+        for (int band = 0; band < display.getNumVisible(); ++band)
+        {
+            auto& label = display.getSlider (band).getValueLabel();
+            if (! label.isVisible())
+                continue;
+            const auto text = label.getText().trim();
+            const auto centre = processor->centreParameters[static_cast<size_t> (band)]->getPlainValue();
+            SCOPED_TRACE ("band " + juce::String (band + 1) + " at " + juce::String (centre) + " Hz reads \"" + text + "\"");
+            EXPECT_NE (text, previous);
+            EXPECT_LE (std::abs (valueOf (text) - centre), 0.1 * centre + 0.5);
+            previous = text;
+            ++shownCount;
+        }
+        // Fewer where the boxes are narrow, but never none; all of them at scale 1.
+        EXPECT_GE (shownCount, scale < 1.0f ? 5 : display.getNumVisible());
+        editor.reset();
+        pumpMessages (20);
+    }
+}
+
+TEST_F (TonalisEditorStage, CaptionsFollowTheScaleWhenTheHostChangesItWithTheEditorOpen)
+{
+    auto editor = open();
+    auto& gainPage = mainOf (*editor).gainPage;
+    for (const auto scale : { 1.57f, 1.0f, 0.5f, 1.57f })
+    {
+        SCOPED_TRACE ("scale " + juce::String (scale));
+        set (*processor, "uiscale", scale);
+        pumpMessagesUntil ([&] { return std::abs (editor->getWidth() - juce::roundToInt (940.0f * scale)) <= 1; }, 2000);
+        pumpMessages (60);
+        // Each caption as drawn: at its base height times the scale (as far as its box
+        // is high), not squeezed into a box laid out for the scale before.
+        for (auto* caption : { &gainPage.inputMetersLabel.getFaceLabel(), &gainPage.outputMetersLabel.getFaceLabel(),
+                               static_cast<OrvaneLabel*> (&gainPage.rangeLabel) })
+        {
+            SCOPED_TRACE (caption->getText());
+            const auto inner = caption->getBorderSize().subtractedFrom (caption->getLocalBounds());
+            const auto asked = juce::jmin (caption->getBaseFontHeight() * scale, static_cast<float> (inner.getHeight()));
+            EXPECT_GE (caption->getDrawnFont().getHeight(), 0.9f * asked);
+        }
+    }
 }
