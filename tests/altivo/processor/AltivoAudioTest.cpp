@@ -352,7 +352,7 @@ TEST (AltivoAudio, PreparingAgainRendersLikeAFreshInstance)
     EXPECT_LT (largestRestored, 1.0e-6f);
 }
 
-TEST (AltivoAudio, WithDitherAnInstancePreparedAgainRendersTheBitsOfANewOne)
+TEST (AltivoAudio, WithDitherAnInstancePreparedAgainOrRestoredRendersTheBitsOfANewOne)
 {
     // VST3 hosts keep the instance across preparations, JUCE's LV2 host builds a new one
     // for each from the saved state: with the same settings both must give the same bits,
@@ -379,6 +379,16 @@ TEST (AltivoAudio, WithDitherAnInstancePreparedAgainRendersTheBitsOfANewOne)
     render (kept, input, 512);
     prepare (kept);
     EXPECT_EQ (render (kept, input, 512), expected);
+
+    // The new instance JUCE's LV2 host builds takes the settings from the saved state:
+    // defaults such as the -0.1 dB ceiling, which no normalised float names exactly,
+    // must come back as they were saved.
+    juce::MemoryBlock chunk;
+    kept.getStateInformation (chunk);
+    AltivoProcessor restored;
+    restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    prepare (restored);
+    EXPECT_EQ (render (restored, input, 512), expected);
 }
 
 // After a band-count change while running, the engine fades over and the banks
