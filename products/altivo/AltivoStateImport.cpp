@@ -10,7 +10,7 @@ namespace
 {
 void setWithGesture (OrvaneParameter* p, float plainValue)
 {
-    p->setValueWithGesture (p->convertTo0to1 (plainValue));
+    p->setPlainValueWithGesture (plainValue);
 }
 
 /** The older level parameters ran from -12 to +12 dB. */

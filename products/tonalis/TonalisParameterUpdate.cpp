@@ -27,6 +27,12 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
         postProcessingSwitched();
     }
 
+    // The switch first: a render's match tick writes the band gains that the targets
+    // below then take, within this same update.
+    updateMatchSwitch (forced);
+    if (matchTickDue && ! forced && matchEnabled.load (std::memory_order_relaxed))
+        writeMatchResult (true);
+
     updateBandGainTargets (forced);
 
     const auto levels = readLevels();
@@ -37,7 +43,6 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
     }
 
     updateOutputGain (forced, levels);
-    updateMatchSwitch (forced);
 
     s.deltaMix.target = deltaParameter->isOn() ? 1.0f : 0.0f;
     s.directMix.target = 1.0f - s.deltaMix.target;
@@ -125,6 +130,7 @@ void TonalisProcessor::updateMatchSwitch (bool forced) noexcept
         s.matchActive = on;
         s.matchChanged = on;
         matchTicks.store (0, std::memory_order_relaxed);
+        samplesSinceMatchSwitch = 0;
     }
 
     matchAmount.store (matchAmountParameter->getPlainValue(), std::memory_order_relaxed);

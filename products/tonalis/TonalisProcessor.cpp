@@ -7,6 +7,7 @@
 #include "core/processor/ProductIdentity.h"
 #include "core/units/Decibels.h"
 
+#include <algorithm>
 #include <cmath>
 
 TonalisProcessor::TonalisProcessor()
@@ -48,6 +49,8 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     lastInputLevel = readLevels().inputDb;
     s.inputGain.target = s.inputGain.current = TonalisGainLaw::decibelsToGain (lastInputLevel);
 
+    matchClock.prepare (sampleRate);
+    matchTickDue = false;
     updateParameters (true, false);
     s.numChannels = preparedChannels;
     s.maxBlockSize = maximumBlockSize;
@@ -101,10 +104,60 @@ void TonalisProcessor::filterBankChanged()
     pendingLayout.publish (layout.count, layout.centres.data(), maxBands);
 }
 
+void TonalisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processInTickPieces (buffer, midi, false);
+}
+
+void TonalisProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processInTickPieces (buffer, midi, true);
+}
+
+void TonalisProcessor::processInTickPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed)
+{
+    const auto run = [&] (juce::AudioBuffer<float>& piece) {
+        if (bypassed)
+            FilterbankAudioProcessor::processBlockBypassed (piece, midi);
+        else
+            FilterbankAudioProcessor::processBlock (piece, midi);
+    };
+
+    const int numSamples = buffer.getNumSamples();
+    if (! isNonRealtime() || numSamples == 0)
+    {
+        run (buffer);
+        matchClock.advance (numSamples);
+        samplesSinceMatchSwitch += numSamples;
+        return;
+    }
+
+    // A piece that starts at a tick has its update write the match result, so the band
+    // gains change at the same sample whatever blocks the host cuts the audio into. The
+    // pieces refer to the host's channels (no copy; up to 32 channels take no allocation).
+    for (int start = 0; start < numSamples;)
+    {
+        const int length = std::min (numSamples - start, matchClock.samplesToNextTick());
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        matchTickDue = matchClock.isAtTick();
+        run (piece);
+        matchTickDue = false;
+        matchClock.advance (length);
+        samplesSinceMatchSwitch += length;
+        start += length;
+    }
+}
+
 void TonalisProcessor::timerCallback()
 {
-    if (matchEnabled.load (std::memory_order_relaxed))
-        writeMatchResult();
+    // Offline the audio thread writes the match result at its own ticks; a write from
+    // here would land at whatever point of the render the clock happened to reach.
+    if (! isNonRealtime())
+    {
+        publishBandGainsMovedOffline();
+        if (matchEnabled.load (std::memory_order_relaxed))
+            writeMatchResult (false);
+    }
 
     // What hosts show follows what moved without them: the older gains' views and the
     // band centres that a host's own change pushed along.
@@ -116,10 +169,12 @@ void TonalisProcessor::timerCallback()
     FilterbankAudioProcessor::timerCallback();
 }
 
-void TonalisProcessor::writeMatchResult()
+void TonalisProcessor::writeMatchResult (bool onAudioThread)
 {
-    // The correction fades in over the first 100 ticks (5 s) after the switch.
-    const int ticks = matchTicks.load (std::memory_order_relaxed);
+    // The correction fades in over the first 100 ticks (5 s) after the switch: ticks of
+    // the timer in realtime, whole ticks of audio offline.
+    const int ticks = onAudioThread ? (int) std::min<int64_t> (samplesSinceMatchSwitch / matchClock.getTickLength(), 1000)
+                                    : matchTicks.load (std::memory_order_relaxed);
     const float fade = std::min ((float) ticks * 0.01f, 1.0f);
     const float amount = matchAmount.load (std::memory_order_relaxed);
     const int bands = juce::jlimit (0, maxBands, getCheckedBandCount());
@@ -127,7 +182,17 @@ void TonalisProcessor::writeMatchResult()
     for (int b = 0; b < bands; ++b)
     {
         const float ratio = sharedState.matchRatios[(size_t) b].load (std::memory_order_relaxed);
-        setBandGainQuietly (b, TonalisGainLaw::matchPercentage (ratio, gainRangeParameter->getPlainValue(), amount, fade));
+        const float percentage = TonalisGainLaw::matchPercentage (ratio, gainRangeParameter->getPlainValue(), amount, fade);
+        if (onAudioThread)
+            setBandGainFromAudioThread (b, percentage);
+        else
+            setBandGainQuietly (b, percentage);
+    }
+
+    if (onAudioThread)
+    {
+        matchTicks.store (ticks + 1, std::memory_order_relaxed);
+        return;
     }
 
     // A switch on the audio thread in the meantime restarts the count there; keep it.
@@ -138,4 +203,25 @@ void TonalisProcessor::writeMatchResult()
 void TonalisProcessor::setBandGainQuietly (int band, float percentage)
 {
     bandGainParameters[(size_t) band]->setPlainValueNotifyingHost (percentage);
+}
+
+void TonalisProcessor::setBandGainFromAudioThread (int band, float percentage) noexcept
+{
+    // Telling the host from here would take the parameter's listener lock, and through
+    // a VST3 host it would come back into the render later as a stale value.
+    auto& parameter = *bandGainParameters[(size_t) band];
+    if (percentage == parameter.getPlainValue())
+        return;
+    parameter.setValue (parameter.plainToNormalised (percentage));
+    bandGainsMovedOffline[(size_t) band].store (true, std::memory_order_release);
+}
+
+void TonalisProcessor::publishBandGainsMovedOffline()
+{
+    for (int b = 0; b < maxBands; ++b)
+        if (bandGainsMovedOffline[(size_t) b].exchange (false, std::memory_order_acquire))
+        {
+            auto& parameter = *bandGainParameters[(size_t) b];
+            parameter.sendValueChangedMessageToListeners (parameter.getValue());
+        }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MatchTickClock.h"
 #include "OrvaneParameterScaledFloat.h"
 #include "engine/TonalisAlgorithm.h"
 #include "engine/TonalisSharedState.h"
@@ -13,8 +14,9 @@
 
 /** The equaliser plug-in's processor: 148 parameters, the seven engines of its
     band-engine set, the shared record they read, the per-block parameter update, the
-    band edits of the filter-bank page and the Match EQ timer that turns the engines'
-    band ratios into band gains.
+    band edits of the filter-bank page and the Match EQ write-back that turns the engines'
+    band ratios into band gains: on the message thread's timer in realtime playback, at
+    fixed points of the audio (MatchTickClock) while the host renders offline.
 
     Buses: "Input" and "Output" (stereo) and "Sidechain", the match reference.
 
@@ -32,6 +34,16 @@ public:
     static constexpr int numDisplayChannels = displayChannelIndex (TonalisDisplayChannel::count);
 
     TonalisProcessor();
+
+    /** Audio thread: one host block. In realtime playback the framework's block path as
+        it is; while the host renders offline the block is processed in pieces that end
+        at the Match EQ's ticks, and each piece's update writes the match result when it
+        starts at one, so a render does not depend on its speed or its block size. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    /** Audio thread: the same with processing switched off (the ticks go on). */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using FilterbankAudioProcessor::processBlock;
+    using FilterbankAudioProcessor::processBlockBypassed;
 
     //==============================================================================
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -71,8 +83,9 @@ public:
     /** The band count the engines use. */
     int getNumBands() override { return sharedState.numBands; }
 
-    /** Message thread, every 50 ms: writes the match result into the band gains while
-        Match EQ is on, then lets the filter banks redesign (the filter-bank layer's tick). */
+    /** Message thread, every 50 ms: in realtime playback writes the match result into the
+        band gains while Match EQ is on and tells the host of band gains an offline render
+        moved; then lets the filter banks redesign (the filter-bank layer's tick). */
     void timerCallback() override;
 
     /** Turns the parameters into the engines' per-block record and picks the engine for
@@ -80,8 +93,8 @@ public:
     void updateParameters (bool forced, bool bypassed) override;
 
     TonalisSharedState& getSharedState() noexcept { return sharedState; }
-    /** Timer ticks since Match EQ was switched or the processor prepared: the match
-        correction fades in over the first 100. */
+    /** Match EQ ticks (50 ms of the timer, or of audio offline) since the switch changed
+        or the processor prepared: the match correction fades in over the first 100. */
     int getMatchTicks() const noexcept { return matchTicks.load (std::memory_order_relaxed); }
 
     //==============================================================================
@@ -109,9 +122,18 @@ private:
     void updateMatchSwitch (bool forced) noexcept;
     void takeBandLayout() noexcept;
     void resetMeterChannels() noexcept;
-    void writeMatchResult();
+    /** One tick of the write-back. Message thread in realtime (the host is told of each
+        band); the audio thread offline (the values change without telling anyone, and
+        the next realtime timer tick tells the host). */
+    void writeMatchResult (bool onAudioThread);
+    void processInTickPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
     /** Sets a band's percentage without a gesture, as the program does it. */
     void setBandGainQuietly (int band, float percentage);
+    /** Sets a band's percentage with no notification at all, which takes no lock: the
+        audio thread's write-back. Marks the band for publishBandGainsMovedOffline. */
+    void setBandGainFromAudioThread (int band, float percentage) noexcept;
+    /** Tells the host and listeners the band gains the audio thread moved. Message thread. */
+    void publishBandGainsMovedOffline();
 
     int preparedChannels = 2;
     float lastInputLevel = 0.0f;
@@ -122,6 +144,15 @@ private:
     std::atomic<bool> matchEnabled { false };
     std::atomic<float> matchAmount { 100.0f };
     std::atomic<int> matchTicks { 0 };
+    MatchTickClock matchClock;
+    // Audio since the match switch changed or the processor prepared: offline the fade
+    // is read from it, so a tick that a host's first block skips (JUCE's LV2 host hands
+    // the render setting over only after that block) costs no step of the fade.
+    int64_t samplesSinceMatchSwitch = 0;
+    // Set by the offline block path for the update of a piece that starts at a tick.
+    bool matchTickDue = false;
+    std::array<std::atomic<bool>, maxBands> bandGainsMovedOffline {};
+    static_assert (std::atomic<bool>::is_always_lock_free);
     bool legacyForwarding = false;
 
     /** The band layout accepted on the message thread, waiting for the next block. */

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace
@@ -25,6 +26,23 @@ struct Dependency
 constexpr Dependency dependencies[] = {
     { "outputlevel", "outcontrolselector", "Manual" },
     { "outputlevel2", "outcontrolselector", "Manual" },
+};
+
+/** Parameters that take no value of their own: they show another parameter, for the
+    hosts and sessions that still address them. A view's identifier is its prefix and a
+    band number; what it shows has the same number after its own prefix. */
+struct View
+{
+    const char* prefix;
+    const char* shows;
+    const char* how;
+};
+
+// Tonalis keeps its older dB band gains in the host's list; they follow the band gains,
+// which are a percentage of gainRangeControl. (Altivo's own "bandgain" parameters are
+// its band gains: it has no "scaledbandgain", so none of them is taken for a view.)
+constexpr View views[] = {
+    { "bandgain", "scaledbandgain", "in dB" },
 };
 
 /** The texts of a discrete parameter in the order of their values, read from the
@@ -326,8 +344,26 @@ juce::String ParameterAccess::defaultText (const Row& row) const
     return param.isDiscrete() ? text : withUnit (text, param.getLabel().trim());
 }
 
+std::pair<const ParameterAccess::Row*, const char*> ParameterAccess::shownBy (const Row& row) const
+{
+    for (auto& view : views)
+    {
+        if (! row.identifier.startsWith (view.prefix))
+            continue;
+        const auto number = row.identifier.substring ((int) strlen (view.prefix));
+        if (number.isEmpty() || ! number.containsOnly ("0123456789"))
+            continue;
+        const auto shown = juce::String (view.shows) + number;
+        if (const auto* other = find (shown); other != nullptr && other->identifier == shown)
+            return { other, view.how };
+    }
+    return { nullptr, nullptr };
+}
+
 juce::String ParameterAccess::whyWithoutEffect (const Row& row) const
 {
+    if (const auto [shown, how] = shownBy (row); shown != nullptr)
+        return "it has no effect: it only shows " + shown->identifier + " " + how + " (set " + shown->identifier + " instead)";
     for (auto& d : dependencies)
         if (row.identifier == d.identifier)
             if (const auto* other = find (d.onlyWith); other != nullptr && other->identifier == d.onlyWith)
@@ -346,6 +382,8 @@ juce::String ParameterAccess::listAll() const
         for (auto& d : dependencies)
             if (row.identifier == d.identifier && find (d.onlyWith) != nullptr)
                 range << " (only with " << d.onlyWith << "=" << d.value << ")";
+        if (const auto [shown, how] = shownBy (row); shown != nullptr)
+            range << " (no effect: shows " << shown->identifier << " " << how << ")";
         if (row.identifier == "bypass")
             range << " (On: the audio passes unprocessed)";
         ids.add (row.identifier);

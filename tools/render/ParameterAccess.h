@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 /** A hosted plug-in's parameters by the identifiers its makers gave them, in
@@ -41,13 +42,15 @@ public:
     juce::String currentText (const Row& row) const;
 
     /** What stops a parameter from having any effect with the other settings as they
-        are now ("" when nothing does). */
+        are now, or at all (a read-only view of another parameter); "" when nothing does. */
     juce::String whyWithoutEffect (const Row& row) const;
 
     /** One line per parameter: identifier, name, default, range or choices with unit. */
     juce::String listAll() const;
 
 private:
+    /** The parameter a read-only view shows and how (null when the row is no view). */
+    std::pair<const Row*, const char*> shownBy (const Row& row) const;
     juce::String hostIdentifierOf (juce::AudioProcessorParameter& param) const;
     float hostNormalised (const ProductParameters::Entry& entry, float plain) const;
     float plainValue (const Row& row) const;

@@ -272,6 +272,7 @@ int render (RenderOptions options)
 
     ParameterAccess parameters (*plugin, ProductParameters::read (bundleOf (options)));
     std::vector<const ParameterAccess::Row*> setRows;
+    std::vector<std::pair<juce::AudioProcessorParameter*, float>> setValues;
     for (auto& [id, text] : options.settings)
     {
         const auto* row = parameters.find (id);
@@ -281,6 +282,7 @@ int render (RenderOptions options)
         if (auto why = parameters.normalisedFor (*row, text, normalised); why.isNotEmpty())
             return fail (refused, "cannot set " + id + " to \"" + text + "\": " + row->name + " " + why);
         row->param->setValueNotifyingHost (normalised);
+        setValues.push_back ({ row->param, normalised });
         std::cout << "Set " << row->identifier << " (" << row->name << ") to " << parameters.currentText (*row) << "\n";
         setRows.push_back (row);
     }
@@ -298,8 +300,12 @@ int render (RenderOptions options)
     const auto runSilence = [&] (juce::int64 frames) {
         const int bufferChannels = std::max ({ 2, plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels() });
         juce::AudioBuffer<float> silence (bufferChannels, options.blockSize);
+        // Exactly the frames asked for, the last block shorter: the file then starts at
+        // the same point of the plug-in's time whatever the block size.
         for (juce::int64 done = 0; done < frames; done += options.blockSize)
         {
+            const int n = (int) std::min ((juce::int64) options.blockSize, frames - done);
+            silence.setSize (bufferChannels, n, false, false, true);
             silence.clear();
             plugin->processBlock (silence, noMidi);
         }
@@ -319,6 +325,13 @@ int render (RenderOptions options)
     if (sidechain.getNote().isNotEmpty())
         std::cerr << "orvane-render: note: " << sidechain.getNote() << "\n";
     plugin->prepareToPlay (sampleRate, options.blockSize);
+
+    // JUCE's LV2 host carries the plug-in over a preparation by saving its state and
+    // restoring it into a new instance, and a restore may leave settings out on purpose
+    // (Tonalis's Match EQ switch comes back off). The settings asked for are set again,
+    // before any audio, so both formats render with them from the same first block.
+    for (auto& [param, normalised] : setValues)
+        param->setValueNotifyingHost (normalised);
 
     // Half a second of silence lets the plug-in settle wherever the host left it:
     // smoothed controls, and settings that reach it only with the first block after

@@ -42,6 +42,10 @@ public:
 
     /** Sets a normalised value inside one host change gesture (begin, set, notify, end). */
     virtual void setValueWithGesture (float newNormalisedValue);
+    /** Sets a plain value inside one host change gesture, as a state restore does. Here
+        through its normalised value; a parameter that stores plain values keeps this
+        one exactly. */
+    virtual void setPlainValueWithGesture (float newPlainValue) { setValueWithGesture (convertTo0to1 (newPlainValue)); }
 
     juce::String getName (int maximumStringLength) const override;
     juce::String getLabel() const override { return displayLabel; }

@@ -139,6 +139,25 @@ float OrvaneParameterFloat::getValueForText (const juce::String& text) const
     return plainToNormalised (v);
 }
 
+void OrvaneParameterFloat::setPlainValueWithGesture (float newPlainValue)
+{
+    const auto normalised = plainToNormalised (newPlainValue);
+    beginChangeGesture();
+    setValue (normalised);
+
+    const bool taken = value.load() == normalisedToPlain (normalised);
+    const bool inRange =
+        newPlainValue >= juce::jmin (range.start, range.end) && newPlainValue <= juce::jmax (range.start, range.end);
+    if (taken && inRange && newPlainValue != value.load())
+    {
+        value = newPlainValue;
+        valueChanged (newPlainValue);
+    }
+
+    sendValueChangedMessageToListeners (normalised);
+    endChangeGesture();
+}
+
 void OrvaneParameterFloat::setPlainValueNotifyingHost (float newPlainValue)
 {
     if (newPlainValue == value)

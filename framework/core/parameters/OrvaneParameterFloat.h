@@ -41,6 +41,13 @@ public:
         Does nothing when the value is unchanged. */
     void setPlainValueNotifyingHost (float newPlainValue);
 
+    /** Sets a plain value inside one change gesture like any set of its normalised value,
+        then keeps the plain value exactly when it lies within the range: hosts only ever
+        see the normalised value, and a restored state then gives back the bits that were
+        saved, not the nearest value its normalised one leads to. A parameter whose set
+        takes no value (a read-only view) keeps what it had. */
+    void setPlainValueWithGesture (float newPlainValue) override;
+
     /** The range's conversions, without snapping; a range of zero width maps to 0. */
     float plainToNormalised (float plainValue) const noexcept;
     float normalisedToPlain (float normalisedValue) const noexcept;

@@ -4,6 +4,7 @@
 #include "core/processor/OrvaneAudioProcessor.h"
 
 #include "core/midi/MidiMappings.h"
+#include "core/parameters/OrvaneParameterFloat.h"
 #include "core/processor/OrvaneIdentifiers.h"
 #include "presets/VarHelpers.h"
 
@@ -101,8 +102,15 @@ juce::var OrvaneAudioProcessor::parameterGroupToVar (const juce::AudioProcessorP
 
         key = key.trimStart();
 
+        // A float parameter's own plain value is stored, not the one its normalised value
+        // leads to: a restore then gives back the same bits (a -0.1 dB default is not
+        // -0.100000381 dB after a round trip through a host that restores the state).
         if (! shouldSkipParameterInState (ranged->getParameterID()))
-            object->setProperty (key, static_cast<double> (ranged->convertFrom0to1 (ranged->getValue())));
+        {
+            const auto* continuous = dynamic_cast<const OrvaneParameterFloat*> (ranged);
+            const auto plain = continuous != nullptr ? continuous->getPlainValue() : ranged->convertFrom0to1 (ranged->getValue());
+            object->setProperty (key, static_cast<double> (plain));
+        }
     }
 
     for (auto* subgroup : group.getSubgroups (false))
@@ -206,13 +214,13 @@ bool OrvaneAudioProcessor::shouldSkipParameterInState (const juce::String&)
 void OrvaneAudioProcessor::setParameterValue (juce::RangedAudioParameter& parameter, float plainValue, const juce::var&,
                                               const juce::var&)
 {
-    const auto normalised = parameter.convertTo0to1 (plainValue);
-
     if (auto* orvane = dynamic_cast<OrvaneParameter*> (&parameter))
     {
-        orvane->setValueWithGesture (normalised);
+        orvane->setPlainValueWithGesture (plainValue);
         return;
     }
+
+    const auto normalised = parameter.convertTo0to1 (plainValue);
 
     parameter.beginChangeGesture();
     parameter.setValue (normalised);
@@ -236,7 +244,12 @@ void OrvaneAudioProcessor::resetParameterToDefault (juce::RangedAudioParameter& 
     if (isHostOnlyParameter (identifier) && ! restoringFromHost)
         return;
 
-    orvane->setValueWithGesture (orvane->getDefaultValue());
+    // A float parameter's default is kept in plain units: set as it is, it comes back
+    // exactly, where its normalised value would lead to the nearest float.
+    if (auto* continuous = dynamic_cast<OrvaneParameterFloat*> (orvane))
+        continuous->setPlainValueWithGesture (continuous->defaultValue);
+    else
+        orvane->setValueWithGesture (orvane->getDefaultValue());
 }
 
 void OrvaneAudioProcessor::applyLegacyParameter (const juce::String& identifier, float value)

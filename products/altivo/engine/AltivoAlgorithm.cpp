@@ -114,6 +114,12 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
         detailBank.updateFilters();
     }
 
+    // A preparation starts a run of audio: the dither sequence starts anew, so the same
+    // settings give the same noise whatever the instance played before. A host that keeps
+    // its instance across preparations (VST3) and one that builds a new one for each
+    // (JUCE's LV2 host) then render the same bits.
+    dither.restart();
+
     mainBankLatency = filterBank.getLatencySamples();
     detailBankLatency = detailBank.getLatencySamples();
     lookAheadSamples = (int) std::ceil (0.01f * newSampleRate);

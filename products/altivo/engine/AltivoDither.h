@@ -5,8 +5,10 @@
 /** Triangular output dither from two minimal-standard generators (multiplier 48271,
     modulus 2^31 - 1), scaled to about one step of the chosen word length.
 
-    The generators are seeded once and never reseeded; they advance only while
-    dither is drawn. setWordLength and next run on the audio thread. */
+    The generators start from their seeds when made and when restarted (the engine does
+    that on every preparation), and otherwise advance only while dither is drawn: a
+    reset or a pause of the dither continues the sequence. setWordLength and next run
+    on the audio thread. */
 struct AltivoDither
 {
     /** Scales the noise for a word length of bits (each uniform value then lies
@@ -18,6 +20,14 @@ struct AltivoDither
         const double d = 1.0 / (double) ((uint64_t) 2 << bits);
         multiplier = d * 4.0 / 2147483645.0;
         offset = d * 2.0;
+    }
+
+    /** Back to the first value of the sequence. Allocates nothing. */
+    void restart() noexcept
+    {
+        state1 = firstSeed;
+        state2 = secondSeed;
+        previous = 0.0f;
     }
 
     /** One noise value, the same for every channel of a sample. */
@@ -42,8 +52,10 @@ struct AltivoDither
         return s;
     }
 
-    uint32_t state1 = 1234;
-    uint32_t state2 = 2345;
+    static constexpr uint32_t firstSeed = 1234, secondSeed = 2345;
+
+    uint32_t state1 = firstSeed;
+    uint32_t state2 = secondSeed;
     double multiplier = 0.0;
     double offset = 0.0;
     float previous = 0.0f;

@@ -63,6 +63,17 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
 
     takeBandLayout (true);
 
+    // A preparation starts a new run of audio: the match analysis starts again with the
+    // first block when the switch is on, never carrying on with levels measured before
+    // the stop. A host that keeps the instance across preparations then measures what one
+    // that builds a new instance measures.
+    mainLevel.clear();
+    sidechainLevel.clear();
+    mainBandLevels.clear();
+    sidechainBandLevels.clear();
+    mainLevel.running = sidechainLevel.running = mainBandLevels.running = sidechainBandLevels.running = false;
+    analysisIdle = true;
+
     if (channelsHeld)
     {
         numChannels = channels;

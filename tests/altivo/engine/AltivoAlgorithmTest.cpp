@@ -299,6 +299,33 @@ TEST (AltivoAlgorithm, DitherOnSilenceIsTriangularAndSharedByBothChannels)
     EXPECT_NEAR (squares / n, step * step / 6.0, step * step / 6.0 * 0.05);
 }
 
+TEST (AltivoAlgorithm, APreparationStartsTheDitherSequenceAgain)
+{
+    // A host that keeps its instance across preparations and one that builds a new one
+    // for each must render the same dither. A reset or a pause of the dither (below:
+    // dither off for a while) continues the sequence instead.
+    const float rate = 48000.0f;
+    AltivoSharedState state;
+    AltivoAlgorithm<2, 4> engine (state);
+    LimiterSettings settings;
+    settings.ditherChoice = 3; // 16 bits
+    const std::vector<std::vector<float>> silence { std::vector<float> (4000), std::vector<float> (4000) };
+
+    prepareLimiter (state, engine, rate, settings);
+    const auto first = runLimiter (state, engine, rate, settings, silence);
+    const auto next = runLimiter (state, engine, rate, settings, silence);
+    EXPECT_NE (first, next) << "the sequence stood still";
+
+    settings.ditherChoice = 0;
+    runLimiter (state, engine, rate, settings, silence);
+    settings.ditherChoice = 3;
+    const auto afterAPause = runLimiter (state, engine, rate, settings, silence);
+    EXPECT_NE (afterAPause, first);
+
+    prepareLimiter (state, engine, rate, settings);
+    EXPECT_EQ (runLimiter (state, engine, rate, settings, silence), first);
+}
+
 TEST (AltivoAlgorithm, OnlySoloedBandsAreHeard)
 {
     const float rate = 48000.0f;

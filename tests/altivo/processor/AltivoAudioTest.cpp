@@ -352,6 +352,45 @@ TEST (AltivoAudio, PreparingAgainRendersLikeAFreshInstance)
     EXPECT_LT (largestRestored, 1.0e-6f);
 }
 
+TEST (AltivoAudio, WithDitherAnInstancePreparedAgainOrRestoredRendersTheBitsOfANewOne)
+{
+    // VST3 hosts keep the instance across preparations, JUCE's LV2 host builds a new one
+    // for each from the saved state: with the same settings both must give the same bits,
+    // dither included, whatever the kept instance played before.
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    std::vector<float> input (24000);
+    for (auto& x : input)
+        x = noise (random);
+
+    const auto prepare = [] (AltivoProcessor& p) {
+        p.setPlayConfigDetails (2, 2, 48000.0, 512);
+        p.setNonRealtime (true);
+        p.prepareToPlay (48000.0, 512);
+    };
+    AltivoProcessor fresh;
+    set (fresh, "dither", 3.0f); // 16 bit
+    prepare (fresh);
+    const auto expected = render (fresh, input, 512);
+
+    AltivoProcessor kept;
+    set (kept, "dither", 3.0f);
+    prepare (kept);
+    render (kept, input, 512);
+    prepare (kept);
+    EXPECT_EQ (render (kept, input, 512), expected);
+
+    // The new instance JUCE's LV2 host builds takes the settings from the saved state:
+    // defaults such as the -0.1 dB ceiling, which no normalised float names exactly,
+    // must come back as they were saved.
+    juce::MemoryBlock chunk;
+    kept.getStateInformation (chunk);
+    AltivoProcessor restored;
+    restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    prepare (restored);
+    EXPECT_EQ (render (restored, input, 512), expected);
+}
+
 // After a band-count change while running, the engine fades over and the banks
 // redesign; after a settling time the result must not depend on the way there. The
 // engine that comes in must also take the band look-ahead lengths of the moment, not

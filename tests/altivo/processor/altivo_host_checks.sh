@@ -126,15 +126,15 @@ XML
     ;;
 
 render-formats)
-    # The same file through the VST3 and the LV2 gives the same audio. JUCE's LV2
-    # host starts the plug-in from the defaults its bundle declares, printed with six
-    # digits, so the band centres may differ in the last float bit: the renders
-    # agree to far below -120 dBFS rather than bit for bit.
+    # The same file through the VST3 and the LV2 gives the same bits, 16-bit dither
+    # included: the VST3 keeps its instance across the tool's preparations, JUCE's LV2
+    # host builds a new one from the saved state, and both start the dither anew and
+    # take every setting back exactly.
     "$render" --plugin "$artefacts/VST3/Altivo.vst3" --demo "$work/demo.wav" --out "$work/vst3.wav" \
-              --set ceiling2=-1 --set truepeak=On >"$work/vst3.txt"
+              --set ceiling2=-1 --set truepeak=On --set "dither=16 bit" >"$work/vst3.txt"
     "$render" --plugin "$artefacts/LV2/Altivo.lv2" "$work/demo.wav" --out "$work/lv2.wav" \
-              --set ceiling2=-1 --set truepeak=On >"$work/lv2.txt"
-    "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -120 || fail "VST3 and LV2 renders differ"
+              --set ceiling2=-1 --set truepeak=On --set "dither=16 bit" >"$work/lv2.txt"
+    "$render" --compare "$work/vst3.wav" "$work/lv2.wav" | grep -q "none (identical)" || fail "VST3 and LV2 renders differ"
     grep -q "Reported latency: [1-9]" "$work/vst3.txt" || fail "no latency reported"
     grep -E "true peak" "$work/vst3.txt" | awk '{ if ($(NF-1) > -0.99) exit 1 }' || fail "true peak above the ceiling"
     ;;

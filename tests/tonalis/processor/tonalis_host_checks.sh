@@ -61,21 +61,28 @@ standalone)
     ;;
 
 render-formats)
-    # Noise with the match analysing a tilted sidechain reference, a negative range and
-    # one band at half of it: the VST3 and the LV2 give the same audio. The match's
-    # write-back runs on the plug-in's message thread, which only the VST3 wrapper
-    # brings along here, so its amount is 0: the analysis runs, the gains stay. The
-    # render tool takes band gains in percent of the range through either format.
+    # Noise with the match correcting it towards a tilted sidechain reference, under a
+    # negative range: a render writes the match into the band gains at points of the
+    # audio, so the output is the same bits on every run, at every block size and
+    # through both formats, and it moved the noise. The render tool takes band gains in
+    # percent of the range through either format.
     write_wav "$work/noise.wav" 48000 noise
     write_wav "$work/reference.wav" 48000 tilted
-    common=(--sidechain "$work/reference.wav" --set matcheqactive=On --set matcheqamount=0
-            --set gainRangeControl=-18 --set inputlevel=-3)
+    common=(--sidechain "$work/reference.wav" --set matcheqactive=On --set gainRangeControl=-18 --set inputlevel=-3)
+    identical()
+    {
+        "$render" --compare "$1" "$2" | grep -q "none (identical)" || fail "$3"
+    }
     "$render" --plugin "$artefacts/VST3/Tonalis.vst3" "$work/noise.wav" --out "$work/vst3.wav" "${common[@]}" \
               >"$work/vst3.txt"
-    "$render" --plugin "$artefacts/LV2/Tonalis.lv2" "$work/noise.wav" --out "$work/lv2.wav" "${common[@]}" \
-              >"$work/lv2.txt"
-    "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -120 || fail "VST3 and LV2 renders differ"
-    "$render" --compare "$work/noise.wav" "$work/vst3.wav" --tolerance-db -40 && fail "the render left the noise untouched"
+    for block in 1 64 512 4096; do
+        for format in VST3/Tonalis.vst3 LV2/Tonalis.lv2; do
+            "$render" --plugin "$artefacts/$format" "$work/noise.wav" --out "$work/other.wav" --block "$block" \
+                      "${common[@]}" >"$work/other.txt"
+            identical "$work/vst3.wav" "$work/other.wav" "the match renders differently through $format at block $block"
+        done
+    done
+    "$render" --compare "$work/noise.wav" "$work/vst3.wav" --tolerance-db -40 && fail "the match left the noise untouched"
 
     # Band gains without the match: one value, the same audio through both formats.
     "$render" --plugin "$artefacts/VST3/Tonalis.vst3" "$work/noise.wav" --out "$work/vst3.wav" \

@@ -616,7 +616,9 @@ TEST_F (RenderTool, ListsAndSetsParametersTheSameThroughVst3AndLv2)
           vst3,
           lv2,
           { "--set", "speed=3", "--set", "ceiling2=-3", "--set", "outcontrolselector=manual", "--set", "outputlevel2=-2" },
-          { "ceiling2                      Ceiling", "speed", "0.00 to 10.00 ms", "Off | 24 bit | 20 bit | 16 bit" },
+          { "ceiling2                      Ceiling", "speed", "0.00 to 10.00 ms", "Off | 24 bit | 20 bit | 16 bit",
+            // Altivo's band gains are its own, not views of another parameter.
+            "bandgain0                     Band Gain 1                       0.00 dB              -6.00 to 6.00 dB\n" },
           { "Set speed (Speed) to 3.00 ms", "Set ceiling2 (Ceiling) to -3.00 dB",
             "Set outcontrolselector (Output Level Control Select) to Manual", "Set outputlevel2 (Output Level) to -2.00 dB" } },
         { "Tonalis",
@@ -624,7 +626,8 @@ TEST_F (RenderTool, ListsAndSetsParametersTheSameThroughVst3AndLv2)
           tonalisLv2,
           { "--set", "scaledbandgain3=50", "--set", "outcontrolselector=Manual", "--set", "outputlevel=-3" },
           { "scaledbandgain3     Band Gain 4                  0.00 %       -100.00 to 100.00 %",
-            "bandgain0           Legacy Gain 1                0.00 dB      -12.00 to 12.00 dB",
+            "bandgain0           Legacy Gain 1                0.00 dB      -12.00 to 12.00 dB (no effect: shows "
+            "scaledbandgain0 in dB)\n",
             "outputlevel         Output Level                 0.00 dB      -12.00 to 12.00 dB (only with "
             "outcontrolselector=Manual)" },
           { "Set scaledbandgain3 (Band Gain 4) to 50.00 %", "Set outputlevel (Output Level) to -3.00 dB" } },
@@ -690,6 +693,23 @@ TEST_F (RenderTool, ListsAndSetsParametersTheSameThroughVst3AndLv2)
                                  "Automatic (add --set outcontrolselector=Manual)"),
                std::string::npos)
         << ignored.out;
+
+    // An older band gain only shows the band's gain: setting it is pointed out, through
+    // either format, and changes nothing.
+    for (const auto& bundle : { tonalisVst3, tonalisLv2 })
+    {
+        SCOPED_TRACE (bundle);
+        const auto view = run (tool, { "--plugin", bundle, "in.wav", "--out", "view.wav", "--set", "bandgain3=6" }, settings);
+        EXPECT_EQ (view.exitCode, 0) << view.err;
+        EXPECT_NE (view.out.find ("Note: bandgain3 (Legacy Gain 4) was set, but it has no effect: it only shows "
+                                  "scaledbandgain3 in dB (set scaledbandgain3 instead)"),
+                   std::string::npos)
+            << view.out;
+        const auto plain = run (tool, { "--plugin", bundle, "in.wav", "--out", "plain.wav" }, settings);
+        ASSERT_EQ (plain.exitCode, 0) << plain.err;
+        const auto same = run (tool, { "--compare", "plain.wav", "view.wav" }, settings);
+        EXPECT_NE (same.out.find ("none (identical)"), std::string::npos) << same.out;
+    }
 }
 
 // A render killed outright cannot clean up: the temporary file it leaves is the next
