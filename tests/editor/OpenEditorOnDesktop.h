@@ -22,18 +22,27 @@ template <typename Editor, typename Processor> std::unique_ptr<Editor> openEdito
     return editor;
 }
 
-/** The editor has exactly the design size times the UI scale, in whole pixels with the
-    fractions cut, or times the largest scale the display holds when that is smaller: 85 %
-    of the user area's height (whole pixels) and all of its width. A window opened a step
-    too small or too large fails. */
-inline void expectSizedForScale (const juce::Component& editor, float designWidth, float designHeight, float scale)
+/** The UI scale the editor shows for the one asked: that scale, or the largest the
+    editor's display holds when that is smaller (85 % of the user area's height in whole
+    pixels, and all of its width). */
+inline float shownScale (const juce::Component& editor, float designWidth, float designHeight, float scale)
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor.getScreenBounds());
-    ASSERT_NE (display, nullptr);
+    if (display == nullptr)
+        return scale;
     const auto area = display->userArea;
     const auto fitting = std::min (std::floor (0.85f * static_cast<float> (area.getHeight())) / designHeight,
                                    static_cast<float> (area.getWidth()) / designWidth);
-    const auto shown = std::min (scale, fitting);
+    return std::min (scale, fitting);
+}
+
+/** The editor has exactly the design size times the UI scale it shows (shownScale), in
+    whole pixels with the fractions cut. A window opened a step too small or too large
+    fails. */
+inline void expectSizedForScale (const juce::Component& editor, float designWidth, float designHeight, float scale)
+{
+    ASSERT_NE (juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor.getScreenBounds()), nullptr);
+    const auto shown = shownScale (editor, designWidth, designHeight, scale);
     EXPECT_EQ (editor.getWidth(), static_cast<int> (std::floor (designWidth * shown + 0.001f)));
     const auto height = static_cast<int> (std::floor (designHeight * shown + 0.001f));
     if (shown < scale)

@@ -517,16 +517,18 @@ TEST_F (TonalisEditorStage, CaptionsFollowTheScaleWhenTheHostChangesItWithTheEdi
     {
         SCOPED_TRACE ("scale " + juce::String (scale));
         set (*processor, "uiscale", scale);
-        pumpMessagesUntil ([&] { return std::abs (editor->getWidth() - juce::roundToInt (940.0f * scale)) <= 1; }, 2000);
+        // A scale larger than the display holds shows the largest it does.
+        const auto shown = shownScale (*editor, 940.0f, 649.0f, scale);
+        pumpMessagesUntil ([&] { return std::abs (editor->getWidth() - juce::roundToInt (940.0f * shown)) <= 1; });
         pumpMessages (60);
-        // Each caption as drawn: at its base height times the scale (as far as its box
-        // is high), not squeezed into a box laid out for the scale before.
+        // Each caption as drawn: at its base height times the scale shown (as far as its
+        // box is high), not squeezed into a box laid out for the scale before.
         for (auto* caption : { &gainPage.inputMetersLabel.getFaceLabel(), &gainPage.outputMetersLabel.getFaceLabel(),
                                static_cast<OrvaneLabel*> (&gainPage.rangeLabel) })
         {
             SCOPED_TRACE (caption->getText());
             const auto inner = caption->getBorderSize().subtractedFrom (caption->getLocalBounds());
-            const auto asked = juce::jmin (caption->getBaseFontHeight() * scale, static_cast<float> (inner.getHeight()));
+            const auto asked = juce::jmin (caption->getBaseFontHeight() * shown, static_cast<float> (inner.getHeight()));
             EXPECT_GE (caption->getDrawnFont().getHeight(), 0.9f * asked);
         }
     }
