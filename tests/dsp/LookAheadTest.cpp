@@ -203,6 +203,35 @@ TEST (LookAheadEnvelope, AnIsolatedPeakIsReachedOneLookAheadLater)
     EXPECT_LT (maximum, 1.03f);
 }
 
+// A peak that arrives while the envelope is still falling from a larger one must be
+// reached by the time it leaves the look-ahead, whatever the earlier peak left in the
+// smoothing and the average: a true-peak limiter that delays its audio by the
+// look-ahead lets through whatever the envelope falls short by.
+TEST (LookAheadEnvelope, APeakDuringTheReleaseOfALargerOneIsReachedOneLookAheadLater)
+{
+    struct Case
+    {
+        int gap;      // samples from the larger peak to the smaller one
+        float second; // the smaller peak's height, the first being 1
+    };
+    for (const Case c : { Case { 4000, 0.9f }, Case { 5000, 0.8f }, Case { 6000, 0.9f }, Case { 8000, 0.6f } })
+    {
+        SCOPED_TRACE (testing::Message() << "gap " << c.gap << ", second peak " << c.second);
+        LookAheadEnvelope envelope;
+        envelope.setSampleRate (384000.0f);
+        envelope.setReleaseTime (0.01f);
+        envelope.setLookAheadSamples (3840);
+        float reached = 0.0f;
+        for (int i = 0; i <= c.gap + 3841; ++i)
+        {
+            const float out = envelope.processSample (i == 0 ? 1.0f : (i == c.gap ? c.second : 0.0f));
+            if (i == c.gap + 3841)
+                reached = out;
+        }
+        EXPECT_GE (reached, c.second * (1.0f - 2e-5f));
+    }
+}
+
 TEST (LookAheadEnvelope, AConstantIsAFixedPointAndShortLookAheadsAverageOneValue)
 {
     LookAheadEnvelope envelope;

@@ -108,7 +108,14 @@ template <typename Output> inline void LookAheadEnvelope::run (const float* valu
     for (int i = 0; i < count; ++i)
     {
         const float m = std::fabs (values[i]);
-        const float p = (m - c * last) / (1.0f - c);
+        // While the window holds what is pushed here, the smoothing runs from its present
+        // value towards it, and the output one look-ahead on is that value less
+        // (value - smoothed) x c. So the pushed value is the one for which that output
+        // is m. It is worked out from the smoothed value itself, not from the output:
+        // while the envelope falls from a larger peak the output (an average) lags above
+        // the smoothing, and a value worked out from it falls short of m when m leaves
+        // the look-ahead, which a true-peak stage lets through as an overshoot.
+        const float p = (m - c * smoothed) / (1.0f - c);
         const float pushed = (std::fabs (m - p) + m + p) * 0.5f;
         const float maximum = window.push (pushed);
         smoothed = (maximum - smoothed) * release + smoothed;

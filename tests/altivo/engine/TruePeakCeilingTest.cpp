@@ -256,12 +256,12 @@ INSTANTIATE_TEST_SUITE_P (Rates, TruePeakUnderDrive, testing::Values (44100.0f, 
 // A steady tone driven into the ceiling: the true-peak stage takes off only what the
 // tone's peaks between samples need, at any frequency up to 0.45 of the rate. By design
 // a signal that reaches the ceiling leaves 0.136 dB under it: the 0.05 dB taken off the
-// ceiling while true peak is on, and the detector's own law, 1 / 1.01 (0.086 dB).
+// ceiling while true peak is on, and the detector's own law, 1 / 1.01 (0.086 dB); with
+// what the detector adds for a tone close to Nyquist it stays within 0.2 dB.
 TEST (TruePeakTones, SteadyTonesLeaveAtTheCeilingAcrossTheBand)
 {
     const float ceilingDb = -1.0f;
     const double ceiling = std::pow (10.0, ceilingDb / 20.0);
-    const double designedHeadroomDb = 0.05 + 20.0 * std::log10 (1.01);
     for (float rate : { 44100.0f, 48000.0f, 96000.0f, 192000.0f })
     {
         for (double hz : { 1000.0, 5000.0, 10000.0, 15000.0, 18000.0, 20000.0, 0.4 * rate, 0.45 * rate })
@@ -284,7 +284,7 @@ TEST (TruePeakTones, SteadyTonesLeaveAtTheCeilingAcrossTheBand)
             const double peak = fftTruePeak (std::vector<float> (out[0].begin() + skip, out[0].end()));
             const double belowDb = 20.0 * std::log10 (ceiling / peak);
             EXPECT_GE (belowDb, -0.005) << "over the ceiling";
-            EXPECT_LE (belowDb, designedHeadroomDb + 0.1) << "more reduction than the tone needs";
+            EXPECT_LE (belowDb, 0.2) << "more reduction than the tone needs";
         }
     }
 }
