@@ -39,7 +39,7 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
     if (levels.inputDb != lastInputLevel)
     {
         lastInputLevel = levels.inputDb;
-        s.inputGain.target = TonalisGainLaw::decibelsToGain (levels.inputDb);
+        s.inputGain.target = OrvaneDecibels::toGain (levels.inputDb);
     }
 
     updateOutputGain (forced, levels);
@@ -81,9 +81,9 @@ void TonalisProcessor::updateBandGainTargets (bool) noexcept
             target = getSoloGains()[band];
             if (enableBandParameters[band]->isOn())
             {
-                const double decibels = range * (bandGainParameters[band]->getPlainValue() * 0.01);
+                const double decibels = TonalisGainLaw::bandDecibels (bandGainParameters[band]->getPlainValue(), range);
                 sum += s.bandWeights[band].load (std::memory_order_relaxed) * decibels;
-                target *= std::exp2 ((float) (decibels * 0.05) * OrvaneDecibels::log2OfTen);
+                target *= TonalisGainLaw::bandGain (decibels);
             }
         }
         s.bandGain[(size_t) b].target = target;
@@ -105,7 +105,7 @@ void TonalisProcessor::updateOutputGain (bool forced, const LevelSnapshot& level
     // "Automatic" takes back the mean band gain on the mel axis, so the equaliser
     // changes the tone, not the loudness.
     const float levelDb = levels.appliedOutputDb (-bandGainSum);
-    s.outputGain.target = TonalisGainLaw::decibelsToGain (levelDb);
+    s.outputGain.target = OrvaneDecibels::toGain (levelDb);
 
     if (forced)
         s.outputGain.current = s.outputGain.target;

@@ -35,23 +35,16 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     takeBandLayoutFromParameters();
     updateFilterBank (true);
 
-    const float range = gainRangeParameter->getPlainValue();
-    for (int b = 0; b < maxBands; ++b)
-    {
-        auto& gain = s.bandGain[(size_t) b];
-        gain.target = gain.current =
-            std::exp2 (range * bandGainParameters[(size_t) b]->getPlainValue() * 0.0005f * OrvaneDecibels::log2OfTen)
-            * getSoloGains()[(size_t) b];
-    }
-    for (int b = maxBands; b < TonalisSharedState::maxBands; ++b)
-        s.bandGain[(size_t) b].target = s.bandGain[(size_t) b].current = 0.0f;
-
     lastInputLevel = readLevels().inputDb;
-    s.inputGain.target = s.inputGain.current = TonalisGainLaw::decibelsToGain (lastInputLevel);
+    s.inputGain.target = s.inputGain.current = OrvaneDecibels::toGain (lastInputLevel);
 
     matchClock.prepare (sampleRate);
     matchTickDue = false;
     updateParameters (true, false);
+    // Audio is stopped: the band gains start on the targets the update gave them, by
+    // the one gain law of the per-block update, with nothing to ramp.
+    for (auto& gain : s.bandGain)
+        gain.current = gain.target;
     s.numChannels = preparedChannels;
     s.maxBlockSize = maximumBlockSize;
 
@@ -64,10 +57,12 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     }
 
     // Gains cross their whole range in 2 ms, the delta and wet mixes in 10 ms.
+    constexpr float gainRangesPerSecond = 1.0f / 0.002f;
+    constexpr float mixRangesPerSecond = 1.0f / 0.01f;
     const float perSample = 1.0f / (float) sampleRate;
-    s.inputGain.step = s.outputGain.step = perSample * 499.99997f;
-    s.setBandGainStep (perSample * 499.99997f);
-    s.deltaMix.step = s.directMix.step = perSample * 100.0f;
+    s.inputGain.step = s.outputGain.step = perSample * gainRangesPerSecond;
+    s.setBandGainStep (perSample * gainRangesPerSecond);
+    s.deltaMix.step = s.directMix.step = perSample * mixRangesPerSecond;
 
     // The manager's own fade step stays at its construction value: engine switches
     // fade over 480 samples at every rate.

@@ -6,8 +6,8 @@ set(ALTIVO_EDITOR_PAGE_SOURCES
     editor/AltivoLogo.cpp
     editor/MasterPageLayout.cpp
     editor/MasterParameterPage.cpp
-    editor/ClipperPageLayout.cpp
-    editor/ClipperParameterPage.cpp
+    editor/AltivoClipperLayout.cpp
+    editor/AltivoClipperPage.cpp
     editor/AltivoAudioSection.cpp
     editor/AltivoSettingsPage.cpp)
 

@@ -5,7 +5,7 @@
 #include "AltivoLogo.h"
 #include "AltivoProcessor.h"
 #include "AltivoWideLogo.h"
-#include "ClipperParameterPage.h"
+#include "AltivoClipperPage.h"
 #include "MasterParameterPage.h"
 
 #include <core/processor/OrvaneIdentifiers.h>
@@ -73,7 +73,7 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSet
       masterPage (std::make_unique<MasterParameterPage> (p, &pageSetup.timers)), filterBankPage (p, pageSetup.timers),
       gainPage (p, AltivoBandPages::gainPage(), &pageSetup.timers, &pageLock, pageSetup.displayRenderer()),
       transientPage (p, AltivoBandPages::transientPage(), &pageSetup.timers, &pageLock, pageSetup.displayRenderer()),
-      clipperPage (std::make_unique<ClipperParameterPage> (p, &pageSetup.timers, pageSetup.displayRenderer())),
+      clipperPage (std::make_unique<AltivoClipperPage> (p, &pageSetup.timers, pageSetup.displayRenderer())),
       inputLevel (TickMeter::scaleOnLeft, *p.inputLevelParameter, pageSetup.timers, uiScale,
                   { "Input", "INPUT", "Gain before the limiter" }),
       outputLevel (TickMeter::scaleOnRight, *p.outputLevelParameter, pageSetup.timers, uiScale,

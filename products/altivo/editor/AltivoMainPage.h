@@ -26,7 +26,7 @@
 #include <memory>
 
 class AltivoProcessor;
-class ClipperParameterPage;
+class AltivoClipperPage;
 class MasterParameterPage;
 class ManagedTimerSource;
 
@@ -125,7 +125,7 @@ public:
     std::unique_ptr<MasterParameterPage> masterPage;
     FilterbankParameterPage filterBankPage;
     MultibandParameterPage gainPage, transientPage;
-    std::unique_ptr<ClipperParameterPage> clipperPage;
+    std::unique_ptr<AltivoClipperPage> clipperPage;
     LevelColumn inputLevel, outputLevel;
     WaveformDisplayOGL historyDisplay;
     BarMeterDisplayOGL barDisplay;

@@ -3,8 +3,8 @@
 set(FERVIDA_EDITOR_SOURCES
     editor/FervidaLogo.cpp
     editor/FervidaWideLogo.cpp
-    editor/ClipperPageLayout.cpp
-    editor/ClipperParameterPage.cpp
+    editor/FervidaClipperLayout.cpp
+    editor/FervidaClipperPage.cpp
     editor/FervidaMainLayout.cpp
     editor/FervidaMainPage.cpp
     editor/FervidaTour.cpp)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClipperParameterPage.h"
+#include "FervidaClipperPage.h"
 
 #include <editor/mainpage/LevelColumn.h>
 #include <editor/mainpage/MainPageTour.h>
@@ -48,7 +48,7 @@ private:
 public:
     PageHeader header;
     FilledToggleButton antiAliasingButton, hardLimitButton;
-    ClipperParameterPage clipperPage;
+    FervidaClipperPage clipperPage;
     LevelColumn inputLevel, outputLevel;
 
 private:

@@ -12,9 +12,14 @@ namespace
 constexpr float smallestRange = 0.1f;
 }
 
-float decibelsToGain (float decibels) noexcept
+double bandDecibels (float percentage, double rangeDb) noexcept
 {
-    return OrvaneDecibels::toGain (decibels);
+    return rangeDb * (percentage * 0.01);
+}
+
+float bandGain (double decibels) noexcept
+{
+    return std::exp2 ((float) (decibels * 0.05) * OrvaneDecibels::log2OfTen);
 }
 
 float percentageForDecibels (float decibels, float rangeDb) noexcept

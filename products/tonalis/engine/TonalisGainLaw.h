@@ -4,8 +4,13 @@
     that are scaled by the gain-range control. Pure functions; any thread. */
 namespace TonalisGainLaw
 {
-/** Linear gain of a level in dB: the shared decibel law (OrvaneDecibels::toGain). */
-float decibelsToGain (float decibels) noexcept;
+/** A band's level in dB for its percentage (−100 … 100) of a gain range of rangeDb, in
+    double precision, as the automatic output level sums the bands' levels. */
+double bandDecibels (float percentage, double rangeDb) noexcept;
+
+/** The linear gain of a band at that level: 2^(dB / 20 × log2 (10)), the power taken in
+    single precision. */
+float bandGain (double decibels) noexcept;
 
 /** Percentage (−100 … 100) that puts a band at `decibels` under a gain range of rangeDb. A
     range closer to 0 than 0.1 dB gives 0 rather than dividing by (nearly) zero. */

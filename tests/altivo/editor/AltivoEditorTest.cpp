@@ -7,7 +7,7 @@
 #include "core/TestProcessors.h"
 #include "editor/AltivoEditor.h"
 #include "editor/AltivoMainPage.h"
-#include "editor/ClipperParameterPage.h"
+#include "editor/AltivoClipperPage.h"
 #include "editor/MasterParameterPage.h"
 #include "editor/OpenEditorOnDesktop.h"
 #include "editor/PageEvents.h"

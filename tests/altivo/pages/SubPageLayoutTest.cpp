@@ -1,4 +1,4 @@
-#include "editor/ClipperPageLayout.h"
+#include "editor/AltivoClipperLayout.h"
 #include "editor/MasterPageLayout.h"
 
 #include <editor/pages/BandCountFollower.h>
@@ -143,9 +143,9 @@ TEST (MasterPageLayout, SmallPagesGiveEmptyPiecesNeverNegativeOnesAndTheClipperC
         EXPECT_EQ (connector.getWidth(), 0);
 }
 
-TEST (ClipperPageLayout, HeadingCentredBetweenRulesGroupsAndCurveBelow)
+TEST (AltivoClipperLayout, HeadingCentredBetweenRulesGroupsAndCurveBelow)
 {
-    const auto r = ClipperPageLayout::compute (820, 375, 1.0f, 130);
+    const auto r = AltivoClipperLayout::compute (820, 375, 1.0f, 130);
     EXPECT_EQ (r.leftRule, R (205, 29, 135, 15));
     EXPECT_EQ (r.heading, R (345, 29, 130, 15));
     EXPECT_EQ (r.rightRule, R (480, 29, 135, 15));
@@ -158,17 +158,17 @@ TEST (ClipperPageLayout, HeadingCentredBetweenRulesGroupsAndCurveBelow)
     // Any heading width stays centred; the rules shrink to nothing on a narrow page.
     for (const int width : { 40, 130, 300 })
     {
-        const auto wide = ClipperPageLayout::compute (1640, 750, 2.0f, width);
+        const auto wide = AltivoClipperLayout::compute (1640, 750, 2.0f, width);
         EXPECT_EQ (wide.heading.getX() + width / 2, 820) << width;
         EXPECT_EQ (wide.leftRule.getRight() + 10, wide.heading.getX()) << width;
     }
-    const auto narrow = ClipperPageLayout::compute (200, 375, 1.0f, 130);
+    const auto narrow = AltivoClipperLayout::compute (200, 375, 1.0f, 130);
     EXPECT_EQ (narrow.leftRule.getWidth(), 0);
     EXPECT_EQ (narrow.rightRule.getWidth(), 0);
 
     for (const auto& piece :
-         { narrow.drive, narrow.clipperShape, narrow.detail, narrow.curve, ClipperPageLayout::compute (30, 20, 1.0f, 130).curve,
-           ClipperPageLayout::compute (0, 0, 1.0f, 0).drive })
+         { narrow.drive, narrow.clipperShape, narrow.detail, narrow.curve, AltivoClipperLayout::compute (30, 20, 1.0f, 130).curve,
+           AltivoClipperLayout::compute (0, 0, 1.0f, 0).drive })
     {
         EXPECT_GE (piece.getWidth(), 0);
         EXPECT_GE (piece.getHeight(), 0);

@@ -1,5 +1,5 @@
 // The saturator's page layouts as pure functions, pinned from tables of sizes and scales.
-#include "editor/ClipperPageLayout.h"
+#include "editor/FervidaClipperLayout.h"
 #include "editor/FervidaMainLayout.h"
 
 #include <gtest/gtest.h>
@@ -176,12 +176,12 @@ const ClipperCase clipperCases[] = {
 };
 } // namespace
 
-TEST (ClipperPageLayout, PlacesControlsDisplayAndAxesAtEveryScale)
+TEST (FervidaClipperLayout, PlacesControlsDisplayAndAxesAtEveryScale)
 {
     for (const auto& c : clipperCases)
     {
         SCOPED_TRACE (c.scale);
-        const auto l = ClipperPageLayout::compute (c.width, c.height, c.scale, c.captionWidth);
+        const auto l = FervidaClipperLayout::compute (c.width, c.height, c.scale, c.captionWidth);
         EXPECT_EQ (l.leftRule, c.leftRule);
         EXPECT_EQ (l.caption, c.caption);
         EXPECT_EQ (l.rightRule, c.rightRule);
@@ -205,9 +205,9 @@ TEST (ClipperPageLayout, PlacesControlsDisplayAndAxesAtEveryScale)
     }
 }
 
-TEST (ClipperPageLayout, AShortPageSqueezesTheLastRowsAndTheDisplayToNothing)
+TEST (FervidaClipperLayout, AShortPageSqueezesTheLastRowsAndTheDisplayToNothing)
 {
-    const auto l = ClipperPageLayout::compute (570, 120, 1.0f, 100);
+    const auto l = FervidaClipperLayout::compute (570, 120, 1.0f, 100);
     EXPECT_EQ (l.drive.getHeight(), 50);
     EXPECT_EQ (l.shape.getHeight(), 8) << "rows end 5 units above the bottom";
     EXPECT_EQ (l.ceiling.getHeight(), 0);

@@ -6,10 +6,21 @@
 
 using namespace TonalisGainLaw;
 
-TEST (TonalisGainLaw, DecibelsFollowTheTwentyLogLaw)
+TEST (TonalisGainLaw, BandGainsFollowTheTwentyLogLawOfTheirShareOfTheRange)
 {
-    for (float db : { -24.0f, -12.0f, -6.0f, 0.0f, 3.0f, 12.0f, 24.0f })
-        EXPECT_NEAR (decibelsToGain (db), std::pow (10.0f, db / 20.0f), 1e-5f * std::pow (10.0f, db / 20.0f)) << db;
+    struct Case
+    {
+        float percentage;
+        double rangeDb, decibels;
+    };
+    for (const auto& c : { Case { 0.0f, 12.0, 0.0 }, Case { 25.0f, 12.0, 3.0 }, Case { -50.0f, 12.0, -6.0 },
+                           Case { 100.0f, 24.0, 24.0 }, Case { -100.0f, 24.0, -24.0 }, Case { 50.0f, -12.0, -6.0 } })
+    {
+        SCOPED_TRACE (c.percentage);
+        EXPECT_NEAR (bandDecibels (c.percentage, c.rangeDb), c.decibels, 1e-6);
+        const double expected = std::pow (10.0, c.decibels / 20.0);
+        EXPECT_NEAR (bandGain (c.decibels), expected, 1e-5 * expected);
+    }
 }
 
 TEST (TonalisGainLaw, MatchWriteBack)

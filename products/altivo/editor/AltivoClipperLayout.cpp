@@ -1,6 +1,6 @@
-#include "ClipperPageLayout.h"
+#include "AltivoClipperLayout.h"
 
-namespace ClipperPageLayout
+namespace AltivoClipperLayout
 {
 Result compute (int width, int height, float scale, int headingWidth)
 {
@@ -54,4 +54,4 @@ Result compute (int width, int height, float scale, int headingWidth)
     r.curve = area;
     return r;
 }
-} // namespace ClipperPageLayout
+} // namespace AltivoClipperLayout

@@ -1,6 +1,6 @@
-#include "ClipperParameterPage.h"
+#include "AltivoClipperPage.h"
 
-#include "ClipperPageLayout.h"
+#include "AltivoClipperLayout.h"
 
 #include "AltivoProcessor.h"
 
@@ -20,7 +20,7 @@ SoftGainCurveOGL::Parameters curveParameters (AltivoProcessor& p)
 }
 } // namespace
 
-ClipperParameterPage::ClipperParameterPage (AltivoProcessor& p, ManagedTimerSource* timers, ManagedOpenGLRenderer* renderer)
+AltivoClipperPage::AltivoClipperPage (AltivoProcessor& p, ManagedTimerSource* timers, ManagedOpenGLRenderer* renderer)
     : processor (p), curveDisplay (curveParameters (p), timers),
       clipperShapeGroup (*p.clipperShapeParameter, timers, *p.clipperShapeActiveParameter, p.uiScaleParameter),
       driveGroup (*p.clipperDriveParameter, timers, *p.clipperDriveActiveParameter, p.uiScaleParameter),
@@ -52,24 +52,24 @@ ClipperParameterPage::ClipperParameterPage (AltivoProcessor& p, ManagedTimerSour
     curveDisplay.setRenderer (renderer);
 }
 
-ClipperParameterPage::~ClipperParameterPage()
+AltivoClipperPage::~AltivoClipperPage()
 {
     curveDisplay.leaveRenderer();
 }
 
-void ClipperParameterPage::lookAndFeelChanged()
+void AltivoClipperPage::lookAndFeelChanged()
 {
     const auto colour = findColour (OrvaneLookAndFeel::meterGradient2ColourId);
     curveDisplay.setDisplayColour (0, colour);
     curveDisplay.setDisplayColour (1, colour);
 }
 
-void ClipperParameterPage::resized()
+void AltivoClipperPage::resized()
 {
     const auto scale = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
     // The heading's font follows its height: measure it at the height it will have.
     clipperHeading.setSize (clipperHeading.getWidth(), static_cast<int> (15.0f * scale));
-    const auto layout = ClipperPageLayout::compute (getWidth(), getHeight(), scale, getLabelTextWidth (clipperHeading));
+    const auto layout = AltivoClipperLayout::compute (getWidth(), getHeight(), scale, getLabelTextWidth (clipperHeading));
     leftRule.setBounds (layout.leftRule);
     clipperHeading.setBounds (layout.heading);
     rightRule.setBounds (layout.rightRule);

@@ -9,7 +9,7 @@
     A pure function of the page size, the UI scale s and the measured heading width.
     Lengths are k s truncated toward zero; every piece is cut from what is left, so a
     page that is too small gives zero-sized pieces, never negative ones. */
-namespace ClipperPageLayout
+namespace AltivoClipperLayout
 {
 struct Result
 {
@@ -19,4 +19,4 @@ struct Result
 
 /** headingWidth: text width of the heading at a height of 15 s. */
 Result compute (int width, int height, float scale, int headingWidth);
-} // namespace ClipperPageLayout
+} // namespace AltivoClipperLayout

@@ -1,5 +1,5 @@
 #include "AltivoPageStage.h"
-#include "editor/ClipperParameterPage.h"
+#include "editor/AltivoClipperPage.h"
 
 #include "OpenGLStage.h"
 
@@ -7,11 +7,11 @@ namespace
 {
 struct ClipperPageStage : AltivoPageStage
 {
-    std::unique_ptr<ClipperParameterPage> page;
+    std::unique_ptr<AltivoClipperPage> page;
 
     void open (ManagedOpenGLRenderer* renderer = nullptr)
     {
-        page = std::make_unique<ClipperParameterPage> (*processor, &timers, renderer);
+        page = std::make_unique<AltivoClipperPage> (*processor, &timers, renderer);
         show (*page, 820, 375);
     }
     ~ClipperPageStage() override
@@ -90,8 +90,8 @@ TEST_F (ClipperPageStage, InOpenGLModeOnlyTheLivePageDrawsThroughTheRenderer)
     if (! gl->openGL)
         GTEST_SKIP() << "no OpenGL context on this display";
     {
-        ClipperParameterPage live (*processor, &timers, gl.get());
-        ClipperParameterPage preview (*processor, &timers, nullptr);
+        AltivoClipperPage live (*processor, &timers, gl.get());
+        AltivoClipperPage preview (*processor, &timers, nullptr);
         EXPECT_EQ (live.curveDisplay.getRenderer(), gl.get());
         EXPECT_EQ (preview.curveDisplay.getRenderer(), nullptr);
         EXPECT_EQ (gl->getNumRegisteredComponents(), 1);

@@ -1,6 +1,6 @@
-#include "ClipperParameterPage.h"
+#include "FervidaClipperPage.h"
 
-#include "ClipperPageLayout.h"
+#include "FervidaClipperLayout.h"
 
 #include "FervidaProcessor.h"
 
@@ -33,7 +33,7 @@ juce::String tickLabel (float db)
 }
 } // namespace
 
-ClipperParameterPage::ClipperParameterPage (FervidaProcessor& p, ManagedTimerSource& timers, ManagedOpenGLRenderer* renderer)
+FervidaClipperPage::FervidaClipperPage (FervidaProcessor& p, ManagedTimerSource& timers, ManagedOpenGLRenderer* renderer)
     : processor (p), curveDisplay (curveParameters (p), &timers),
       waveformDisplay (&timers, p.showMetersParameter, p.meterBrightnessParameter, p.uiScaleParameter),
       driveGroup (*p.clipperDriveParameter, &timers, *p.clipperDriveActiveParameter, p.uiScaleParameter),
@@ -101,7 +101,7 @@ ClipperParameterPage::ClipperParameterPage (FervidaProcessor& p, ManagedTimerSou
     updateMeterView (true);
 }
 
-ClipperParameterPage::~ClipperParameterPage()
+FervidaClipperPage::~FervidaClipperPage()
 {
     for (auto* parameter : listenedTo)
         parameter->removeListener (this);
@@ -110,17 +110,17 @@ ClipperParameterPage::~ClipperParameterPage()
     waveformDisplay.leaveRenderer();
 }
 
-float ClipperParameterPage::uiScale() const noexcept
+float FervidaClipperPage::uiScale() const noexcept
 {
     return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
 }
 
-void ClipperParameterPage::handleAsyncUpdate()
+void FervidaClipperPage::handleAsyncUpdate()
 {
     updateMeterView (false);
 }
 
-void ClipperParameterPage::lookAndFeelChanged()
+void FervidaClipperPage::lookAndFeelChanged()
 {
     const auto colour = findColour (OrvaneLookAndFeel::meterGradient2ColourId);
     curveDisplay.setDisplayColour (0, colour);
@@ -128,13 +128,13 @@ void ClipperParameterPage::lookAndFeelChanged()
     updateMeterView (true);
 }
 
-void ClipperParameterPage::resized()
+void FervidaClipperPage::resized()
 {
     const auto scale = uiScale();
     // The caption's font follows its height: measure it at the height it will have.
     clipperCaption.setSize (clipperCaption.getWidth(), static_cast<int> (15.0f * scale));
-    const auto layout = ClipperPageLayout::compute (getWidth(), getHeight(), scale, getLabelTextWidth (clipperCaption),
-                                                    hardLimitButton.getNaturalTextWidth());
+    const auto layout = FervidaClipperLayout::compute (getWidth(), getHeight(), scale, getLabelTextWidth (clipperCaption),
+                                                       hardLimitButton.getNaturalTextWidth());
     leftRule.setBounds (layout.leftRule);
     clipperCaption.setBounds (layout.caption);
     rightRule.setBounds (layout.rightRule);
@@ -156,7 +156,7 @@ void ClipperParameterPage::resized()
     updateMeterView (false);
 }
 
-void ClipperParameterPage::fillAxes()
+void FervidaClipperPage::fillAxes()
 {
     const auto scale = uiScale();
     const auto longTick = static_cast<int> (5.0f * scale), shortTick = static_cast<int> (3.0f * scale);
@@ -177,7 +177,7 @@ void ClipperParameterPage::fillAxes()
     }
 }
 
-void ClipperParameterPage::updateMeterView (bool rebuildSources)
+void FervidaClipperPage::updateMeterView (bool rebuildSources)
 {
     if (rebuildSources)
     {

@@ -16,14 +16,14 @@ class ManagedOpenGLRenderer;
     The curve is drawn through the editor's OpenGL context only on the live page of an
     editor that renders with OpenGL; otherwise it repaints in software on the editor's
     tick. Message thread. */
-class ClipperParameterPage : public juce::Component
+class AltivoClipperPage : public juce::Component
 {
 public:
     /** timerSource: the editor's shared tick. renderer: the editor's renderer the curve
         draws through, null to draw it in software (the preset pages' previews); it
         outlives the page. */
-    ClipperParameterPage (AltivoProcessor& processor, ManagedTimerSource* timerSource, ManagedOpenGLRenderer* renderer);
-    ~ClipperParameterPage() override;
+    AltivoClipperPage (AltivoProcessor& processor, ManagedTimerSource* timerSource, ManagedOpenGLRenderer* renderer);
+    ~AltivoClipperPage() override;
 
     /** The curve and its moving point take the scheme's curve colour. */
     void lookAndFeelChanged() override;
@@ -38,5 +38,5 @@ public:
     OrvaneLabel clipperHeading;
     HorizontalLine leftRule, rightRule;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClipperParameterPage)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AltivoClipperPage)
 };

@@ -11,7 +11,7 @@
     A pure function of the page size, the UI scale and the caption's and switch's text widths. Scaled
     lengths are truncated and cut to the space left; the 5-pixel gaps beside the
     caption and above the display do not scale. */
-namespace ClipperPageLayout
+namespace FervidaClipperLayout
 {
 using PageLayout::Rect;
 
@@ -28,4 +28,4 @@ struct Bounds
 /** hardLimitTextWidth: pixels the hard-limit switch needs for its text; it grows to
     that (28 % of a column otherwise) within what is left of its column. */
 Bounds compute (int width, int height, float scale, int captionTextWidth, int hardLimitTextWidth = 0);
-} // namespace ClipperPageLayout
+} // namespace FervidaClipperLayout

@@ -22,13 +22,13 @@ class ManagedTimerSource;
 
     Changes of the view, "showmeters" and the UI scale may arrive on any thread; they
     only post an update, which switches the views on the message thread. */
-class ClipperParameterPage : public juce::Component, private juce::AudioProcessorParameter::Listener, private juce::AsyncUpdater
+class FervidaClipperPage : public juce::Component, private juce::AudioProcessorParameter::Listener, private juce::AsyncUpdater
 {
 public:
     /** renderer: the editor's renderer the displays draw through, null to draw in
         software (the previews); it outlives the page. */
-    ClipperParameterPage (FervidaProcessor& processor, ManagedTimerSource& timers, ManagedOpenGLRenderer* renderer);
-    ~ClipperParameterPage() override;
+    FervidaClipperPage (FervidaProcessor& processor, ManagedTimerSource& timers, ManagedOpenGLRenderer* renderer);
+    ~FervidaClipperPage() override;
 
     /** The curve takes the scheme's curve colour; the waveform's sources and scale are rebuilt. */
     void lookAndFeelChanged() override;
@@ -66,5 +66,5 @@ public:
     TimeAxisLabelComponent timeAxis;
     YAxisLabelComponent leftAxis, rightAxis;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClipperParameterPage)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FervidaClipperPage)
 };

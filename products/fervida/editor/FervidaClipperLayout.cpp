@@ -1,11 +1,11 @@
-#include "ClipperPageLayout.h"
+#include "FervidaClipperLayout.h"
 
 #include <gui/WidgetDrawing.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace ClipperPageLayout
+namespace FervidaClipperLayout
 {
 using PageLayout::nonNegative;
 
@@ -75,4 +75,4 @@ Bounds compute (int width, int height, float scale, int captionTextWidth, int ha
         nonNegative (margin - displayGap, displayBottom, inner + 2 * displayGap, std::min (timeAxisHeight, H - displayBottom));
     return out;
 }
-} // namespace ClipperPageLayout
+} // namespace FervidaClipperLayout
