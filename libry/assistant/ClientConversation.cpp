@@ -2,6 +2,8 @@
 
 #include <RyApi.h>
 
+#include <algorithm>
+
 namespace ry
 {
 const juce::Time ClientConversation::DistantFuture = juce::Time::fromISO8601 ("3000-01-01T00:00:00.000Z");
@@ -93,6 +95,22 @@ juce::String ClientConversation::getLastRoundId() const
         return rounds.back()->id;
 
     return roundIds.empty() ? juce::String() : roundIds.back();
+}
+
+void ClientConversation::removeLocalRound (const juce::String& roundId)
+{
+    const auto it = std::find_if (rounds.begin(), rounds.end(), [&roundId] (auto& r) { return r->id == roundId; });
+
+    if (it == rounds.end())
+        return;
+
+    const auto wasSelected = selectedRoundId == roundId;
+    rounds.erase (it);
+
+    if (wasSelected)
+        selectLastRound();
+
+    sendRoundsChanged();
 }
 
 void ClientConversation::popLastRound()

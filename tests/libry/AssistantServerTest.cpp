@@ -73,7 +73,7 @@ struct Assistant : ApiFixture
     }
 
     ry::RyAssistantServer& engine() { return *dynamic_cast<ry::RyAssistantServer*> (server); }
-    ry::ClientConversation& selected() { return *engine().selectedConversation; }
+    ry::ClientConversation& selected() { return *engine().getSelectedConversation(); }
 
     /** The body of the last request whose target starts with `prefix`. */
     juce::var lastBodyTo (const juce::String& prefix)
@@ -103,7 +103,10 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
 
     // Signed in: the user, the models and the first page of history arrive.
     ASSERT_TRUE (eventually (
-        [this] { return engine().user != nullptr && engine().conversations.size() == 3 && ! engine().fetchingConversations; },
+        [this] {
+            return engine().getUser() != nullptr && engine().getConversations().size() == 3
+                   && ! engine().getConversationListing().fetching;
+        },
         20000));
     EXPECT_EQ (requestsTo ("/assistant/products/fvd8/conversations?")[0]["target"].toString(),
                juce::String ("/assistant/products/fvd8/conversations?digest=") + schemaHash + "&count=20");
@@ -172,13 +175,14 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
     // More history: conversations already listed are not listed twice.
     service.setConversations (parse (R"([{"id": "c1"}, {"id": "h2"}, {"id": "h3"}])"));
     onMessageThread ([this] { engine().fetchMoreConversations(); });
-    ASSERT_TRUE (eventually ([this] { return ! engine().fetchingConversations && engine().conversations.size() == 4; }, 20000));
+    ASSERT_TRUE (eventually (
+        [this] { return ! engine().getConversationListing().fetching && engine().getConversations().size() == 4; }, 20000));
     EXPECT_TRUE (
         requestsTo ("/assistant/products/fvd8/conversations?").getLast()["target"].toString().endsWith ("&link=next%20page%2F2"));
     onMessageThread ([this] {
         juce::StringArray ids;
 
-        for (auto& c : engine().conversations)
+        for (auto& c : engine().getConversations())
             ids.add (c->id);
 
         EXPECT_EQ (ids, juce::StringArray ({ "c1", "h1", "h2", "h3" }));
@@ -189,10 +193,10 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
 {
     host.addPresets (12);
     createServer();
-    ASSERT_TRUE (eventually ([this] { return engine().datasetBuilder.contentModel->presets.size() == 12; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return engine().getDatasetBuilder().contentModel->presets.size() == 12; }, 20000));
 
     onMessageThread ([this] {
-        auto& builder = engine().datasetBuilder;
+        auto& builder = engine().getDatasetBuilder();
         EXPECT_EQ (builder.contentModel->numSelected, 12);
         EXPECT_EQ (builder.contentModel->presets[2]->id, "2") << "natural order: 2 before 10";
         builder.contentModel->next();
@@ -200,26 +204,26 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
         builder.infoModel->description = "Twelve of them";
         builder.infoModel->next();
         EXPECT_EQ (builder.currentStep, 2);
-        EXPECT_TRUE (engine().generatingExamples);
+        EXPECT_TRUE (engine().isGeneratingExamples());
     });
 
-    ASSERT_TRUE (eventually ([this] { return ! engine().datasetBuilder.generateModel->running; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return ! engine().getDatasetBuilder().generateModel->running; }, 20000));
     onMessageThread ([this] {
-        auto& generate = *engine().datasetBuilder.generateModel;
-        EXPECT_FALSE (engine().generatingExamples);
+        auto& generate = *engine().getDatasetBuilder().generateModel;
+        EXPECT_FALSE (engine().isGeneratingExamples());
         ASSERT_EQ (generate.results.size(), 13u);
         EXPECT_EQ (generate.results.back().first, ry::DatasetGenerateModel::Result::finished);
         generate.next();
     });
 
-    ASSERT_TRUE (eventually ([this] { return ! engine().datasetBuilder.uploadModel->uploading; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return ! engine().getDatasetBuilder().uploadModel->uploading; }, 20000));
     onMessageThread ([this] {
-        auto& upload = *engine().datasetBuilder.uploadModel;
+        auto& upload = *engine().getDatasetBuilder().uploadModel;
         EXPECT_TRUE (upload.errorMessage.isEmpty()) << upload.errorMessage;
         EXPECT_TRUE (upload.datasetId.startsWith ("d-"));
         upload.next();
-        EXPECT_EQ (engine().datasetBuilder.currentStep, 0);
-        EXPECT_EQ (engine().datasetBuilder.infoModel->name, "");
+        EXPECT_EQ (engine().getDatasetBuilder().currentStep, 0);
+        EXPECT_EQ (engine().getDatasetBuilder().infoModel->name, "");
     });
 
     juce::StringArray expectedOrder;
@@ -337,9 +341,9 @@ TEST_F (Assistant, VisibilityAndBoundsAreKeptUntilTheWindowExists)
     ASSERT_TRUE (eventually ([this] { return server->isVisible(); }, 5000));
     EXPECT_EQ (host.getVisibilityCalls(), 2);
     onMessageThread ([this] {
-        ASSERT_TRUE (engine().pendingBounds.has_value());
-        EXPECT_EQ (engine().pendingBounds->x, 11);
-        EXPECT_EQ (engine().pendingBounds->height, 481);
+        ASSERT_TRUE (engine().getPendingBounds().has_value());
+        EXPECT_EQ (engine().getPendingBounds()->x, 11);
+        EXPECT_EQ (engine().getPendingBounds()->height, 481);
     });
 
     // Signed out: nothing was asked of the service.
@@ -373,8 +377,8 @@ TEST_F (Assistant, HostThreadsAndTheMessageThreadShareOnlyAtomicState)
     stop = true;
     hostThread.join();
 
-    ASSERT_TRUE (eventually ([this] { return engine().settingsRing.numUnread() == 0; }, 5000));
-    ASSERT_TRUE (eventually ([this] { return engine().selectedConversation->name == "from the host"; }, 5000));
+    ASSERT_TRUE (eventually ([this] { return engine().numUnreadSettingsChanges() == 0; }, 5000));
+    ASSERT_TRUE (eventually ([this] { return engine().getSelectedConversation()->name == "from the host"; }, 5000));
 }
 
 TEST_F (Assistant, PropertiesGiveTheDetailLevelModelsAndAnimation)
@@ -395,17 +399,17 @@ TEST_F (Assistant, PropertiesGiveTheDetailLevelModelsAndAnimation)
     createServer (false);
     EXPECT_EQ (modeOf (data.folder), 0700);
     onMessageThread ([this] {
-        EXPECT_EQ (engine().verbosity, ry::AssistantServer::Verbosity::low);
-        EXPECT_FALSE (engine().orchestratorModelId.has_value());
-        EXPECT_EQ (engine().workerModelId, 0);
-        EXPECT_EQ (engine().descriptionModelId, 0) << "a text that is no number reads as 0";
-        EXPECT_TRUE (engine().animationEnabled);
+        EXPECT_EQ (engine().getVerbosity(), ry::AssistantServer::Verbosity::low);
+        EXPECT_FALSE (engine().getModelChoices().orchestrator.has_value());
+        EXPECT_EQ (engine().getModelChoices().worker, 0);
+        EXPECT_EQ (engine().getModelChoices().description, 0) << "a text that is no number reads as 0";
+        EXPECT_TRUE (engine().isAnimationEnabled());
     });
 
     // The user's choices are only the user's to read, whoever wrote the file before.
     const auto file = data.folder.getChildFile (".properties");
     EXPECT_EQ (modeOf (file), 0600);
-    onMessageThread ([this] { engine().properties.setValue ("should_run_tutorial", "false"); });
+    onMessageThread ([this] { engine().markTutorialShown(); });
     release();
     ASSERT_TRUE (eventually ([&] { return file.loadFileAsString().contains ("should_run_tutorial"); }, 10000));
     EXPECT_EQ (modeOf (file), 0600);
@@ -434,7 +438,7 @@ TEST_F (Assistant, AProposalFullOfUnknownKeysLogsOneEscapedLine)
     service.setProposal (juce::var (proposal));
     juce::Logger::setCurrentLogger (&capture);
     createServer();
-    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return engine().getUser() != nullptr; }, 20000));
     onMessageThread ([this] { engine().post ("louder"); });
     ASSERT_TRUE (eventually ([this] { return selected().roundIds.size() == 2 && ! engine().isBusy(); }, 20000));
     onMessageThread ([] {});
@@ -489,11 +493,11 @@ TEST_F (Assistant, ChangesBeforeTheServiceHoldsTheConversationOnlySwitchTheWelco
     // first as a new conversation, then again as the reselection.
     const auto appliedBefore = host.getApplied().size();
     onMessageThread ([this] {
-        while (engine().conversations.size() > 1)
-            engine().deleteConversation (engine().conversations.back());
+        while (engine().getConversations().size() > 1)
+            engine().deleteConversation (engine().getConversations().back());
 
-        engine().deleteConversation (engine().conversations.front());
-        EXPECT_EQ (engine().conversations.size(), 1u);
+        engine().deleteConversation (engine().getConversations().front());
+        EXPECT_EQ (engine().getConversations().size(), 1u);
     });
     const auto applied = host.getApplied();
     ASSERT_EQ (applied.size(), appliedBefore + 2);
@@ -504,11 +508,11 @@ TEST_F (Assistant, ChangesBeforeTheServiceHoldsTheConversationOnlySwitchTheWelco
 TEST_F (Assistant, SigningOutClearsTheUserAndUnfetchedRoundsStayLocal)
 {
     createServer();
-    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return engine().getUser() != nullptr; }, 20000));
     const int userNotifications = listener.user.load();
 
     onMessageThread ([this] { api->getAuth()->signOut (false); });
-    ASSERT_TRUE (eventually ([this] { return engine().user == nullptr; }, 5000));
+    ASSERT_TRUE (eventually ([this] { return engine().getUser() == nullptr; }, 5000));
     EXPECT_GT (listener.user.load(), userNotifications);
 
     // A round asked for without fetching is a loading round and sends nothing.
@@ -526,6 +530,6 @@ TEST_F (Assistant, AnAccountRequestThatFailsAtStartIsAskedAgain)
     service.script ("/account/me", juce::var (juce::Array<juce::var> { parse (R"({"status": 503, "body": "{}"})"),
                                                                        parse (R"({"mode": "reset"})") }));
     createServer();
-    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return engine().getUser() != nullptr; }, 20000));
     EXPECT_EQ (requestsTo ("/account/me").size(), 3);
 }
