@@ -29,6 +29,19 @@ struct CountingListener : ry::RyAssistantServer::Listener
     void assistantVisibilityChanged() override { ++visibility; }
 };
 
+/** Counts one conversation's round-list notifications while it lives. */
+struct RoundsListener : ry::ClientConversation::Listener
+{
+    explicit RoundsListener (ry::ClientConversation& c) : conversation (c) { conversation.addListener (this); }
+    ~RoundsListener() override { conversation.removeListener (this); }
+    void conversationRoundsChanged (ry::ClientConversation&) override { ++rounds; }
+    void conversationSelectedRoundChanged (ry::ClientConversation&) override {}
+    void conversationErrorChanged (ry::ClientConversation&) override {}
+
+    ry::ClientConversation& conversation;
+    int rounds = 0;
+};
+
 juce::var parse (const juce::String& text)
 {
     return juce::JSON::parse (text);
@@ -186,6 +199,73 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
             ids.add (c->id);
 
         EXPECT_EQ (ids, juce::StringArray ({ "c1", "h1", "h2", "h3" }));
+    });
+}
+
+TEST_F (Assistant, RoundCommandsDeleteALocalRoundAndBranchUpToARound)
+{
+    service.setConversations (parse (R"([{"id": "h1", "name": "Earlier copy", "roundIds": ["h1a", "h1b", "h1c"]},
+                                         {"id": "h2", "name": "Brighter", "roundIds": ["h2a"]}])"));
+    createServer();
+    ASSERT_TRUE (eventually (
+        [this] {
+            return engine().getUser() != nullptr && engine().getConversations().size() == 3
+                   && ! engine().getConversationListing().fetching;
+        },
+        20000));
+
+    // After the first answer, an edit in the plug-in becomes a local round, selected.
+    onMessageThread ([this] { engine().post ("warmer please"); });
+    ASSERT_TRUE (eventually ([this] { return selected().roundIds.size() == 2 && ! engine().isBusy(); }, 20000));
+    host.setSettingsText (R"({"truepeak": -4.0, "active": true, "mode": "hard"})");
+    server->settingsChanged ("truepeak -1 -> -4");
+    ASSERT_TRUE (eventually ([this] { return selected().rounds.size() == 1; }, 20000));
+
+    onMessageThread ([this] {
+        auto conversation = engine().getSelectedConversation();
+        const auto localId = conversation->rounds[0]->id;
+        ASSERT_EQ (conversation->selectedRoundId, localId);
+        RoundsListener counted (*conversation);
+
+        engine().deleteLocalRound (conversation, "no such round");
+        EXPECT_EQ (counted.rounds, 0);
+        EXPECT_EQ (conversation->rounds.size(), 1u);
+
+        engine().deleteLocalRound (conversation, localId);
+        EXPECT_TRUE (conversation->rounds.empty());
+        EXPECT_EQ (conversation->selectedRoundId, conversation->roundIds.back()) << "the selection falls back to the last round";
+        EXPECT_EQ (counted.rounds, 1);
+    });
+
+    onMessageThread ([this] {
+        auto byId = [this] (const juce::String& id) {
+            for (auto& c : engine().getConversations())
+                if (c->id == id)
+                    return c;
+
+            return std::shared_ptr<ry::ClientConversation>();
+        };
+        const auto before = engine().getConversations().size();
+        const int selections = listener.selection.load();
+
+        engine().branchConversation (byId ("h1"), "h1b");
+        ASSERT_EQ (engine().getConversations().size(), before + 1);
+        auto branch = engine().getConversations().front();
+        EXPECT_EQ (engine().getSelectedConversation(), branch);
+        EXPECT_GT (listener.selection.load(), selections);
+        EXPECT_TRUE (branch->id.isEmpty()) << "the service makes it with its first prompt";
+        EXPECT_EQ (branch->name, "Earlier copy") << "a copy of a copy is not named twice";
+        EXPECT_EQ (branch->roundIds, (std::vector<juce::String> { "h1a", "h1b" }));
+
+        // The service does not know the branch yet: there is nothing to branch from.
+        engine().branchConversation (branch, "h1a");
+        EXPECT_EQ (engine().getConversations().size(), before + 1);
+
+        // A round the conversation does not hold takes all of its rounds.
+        engine().branchConversation (byId ("h2"), "elsewhere");
+        ASSERT_EQ (engine().getConversations().size(), before + 2);
+        EXPECT_EQ (engine().getConversations().front()->name, "Brighter copy");
+        EXPECT_EQ (engine().getConversations().front()->roundIds, (std::vector<juce::String> { "h2a" }));
     });
 }
 
