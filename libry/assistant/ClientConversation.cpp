@@ -164,7 +164,7 @@ void ClientConversation::post (const juce::String& prompt, Verbosity verbosity, 
     std::weak_ptr<ClientConversation> weak = weak_from_this();
     const auto parentRoundId = roundIds.empty() ? juce::String() : roundIds.back();
 
-    assistantServer.api.postRounds (
+    assistantServer.getApi().postRounds (
         id, parentRoundId, std::vector<std::shared_ptr<RoundContent>> (rounds.begin(), rounds.end()), orchestratorModelId,
         workerModelId,
         [weak, verbosity, descriptionModelId] (std::vector<std::shared_ptr<Round>> records, ClientRound::Plan plan) {

@@ -233,7 +233,7 @@ void RyAssistantServer::fetchRound (std::shared_ptr<ClientRound> round)
                 r->prompt = record->prompt;
                 r->settings = record->settings;
                 r->description = record->description;
-                r->modelInfo = modelInfoFromApiRound (r->assistantServer.api, *record);
+                r->modelInfo = modelInfoFromApiRound (r->assistantServer.getApi(), *record);
                 r->sendChanged();
             }
 
