@@ -167,7 +167,9 @@ public:
     void enterActivity (void* object) override;
     void leaveActivity (void* object) override;
 
-    // Commands of the window. Each changes the state and tells the listeners.
+    // Commands of the window: the only ways it changes the server's state. The listeners
+    // hear of every change the window shows as it stands; the menu's choices are read when
+    // the menu opens.
     /** Asks for the next page of the user's conversations. */
     void fetchMoreConversations();
     /** Opens a fresh conversation on the host's current settings and selects it. */
