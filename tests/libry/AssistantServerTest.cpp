@@ -70,6 +70,12 @@ struct Assistant : ApiFixture
     void createServer (bool signedIn = true, const char* schema = schemaText)
     {
         createApi (signedIn);
+        openServer (schema);
+    }
+
+    /** A server on the API object there is, as a host opens one more plug-in window. */
+    void openServer (const char* schema = schemaText)
+    {
         server = CreateAssistantServer (api.get(), "fvd8", "alice", schema, "You set up a limiter.", defaultsText,
                                         TestHost::freeText, &host);
         ASSERT_NE (server, nullptr);
@@ -493,6 +499,42 @@ TEST_F (Assistant, PropertiesGiveTheDetailLevelModelsAndAnimation)
     release();
     ASSERT_TRUE (eventually ([&] { return file.loadFileAsString().contains ("should_run_tutorial"); }, 10000));
     EXPECT_EQ (modeOf (file), 0600);
+}
+
+TEST_F (Assistant, TheWindowsChoicesAreKeptForTheNextServer)
+{
+    createServer (false);
+    const int activityBefore = listener.activity.load();
+    onMessageThread ([this] {
+        engine().setVerbosity (ry::Verbosity::low);
+        engine().setModelChoice (ry::RyAssistantServer::ModelStage::orchestrator, 3);
+        engine().setModelChoice (ry::RyAssistantServer::ModelStage::worker, 0);
+        engine().setModelChoice (ry::RyAssistantServer::ModelStage::worker, std::nullopt);
+        engine().setModelChoice (ry::RyAssistantServer::ModelStage::description, 0);
+        engine().setAnimationEnabled (false);
+    });
+    EXPECT_GT (listener.activity.load(), activityBefore) << "the animation's views redraw";
+    release();
+    // The file is written as the server goes, which may be just after the release returns.
+    const auto file = data.folder.getChildFile (".properties");
+    ASSERT_TRUE (eventually ([&] { return file.loadFileAsString().contains ("background_animation_disabled"); }, 10000));
+
+    openServer();
+    onMessageThread ([this] {
+        EXPECT_EQ (engine().getVerbosity(), ry::Verbosity::low);
+        const auto choices = engine().getModelChoices();
+        EXPECT_EQ (choices.orchestrator, 3);
+        EXPECT_FALSE (choices.worker.has_value()) << "the service's choice, not model 0";
+        EXPECT_EQ (choices.description, 0);
+        EXPECT_FALSE (engine().isAnimationEnabled());
+        EXPECT_TRUE (engine().shouldRunTutorial());
+        engine().markTutorialShown();
+    });
+    release();
+    ASSERT_TRUE (eventually ([&] { return file.loadFileAsString().contains ("should_run_tutorial"); }, 10000));
+
+    openServer();
+    onMessageThread ([this] { EXPECT_FALSE (engine().shouldRunTutorial()); });
 }
 
 TEST_F (Assistant, AProposalFullOfUnknownKeysLogsOneEscapedLine)
