@@ -2,6 +2,8 @@
 
 #include <RyApi.h>
 
+#include <algorithm>
+
 namespace ry
 {
 const juce::Time ClientConversation::DistantFuture = juce::Time::fromISO8601 ("3000-01-01T00:00:00.000Z");
@@ -95,6 +97,22 @@ juce::String ClientConversation::getLastRoundId() const
     return roundIds.empty() ? juce::String() : roundIds.back();
 }
 
+void ClientConversation::removeLocalRound (const juce::String& roundId)
+{
+    const auto it = std::find_if (rounds.begin(), rounds.end(), [&roundId] (auto& r) { return r->id == roundId; });
+
+    if (it == rounds.end())
+        return;
+
+    const auto wasSelected = selectedRoundId == roundId;
+    rounds.erase (it);
+
+    if (wasSelected)
+        selectLastRound();
+
+    sendRoundsChanged();
+}
+
 void ClientConversation::popLastRound()
 {
     error = {};
@@ -146,7 +164,7 @@ void ClientConversation::post (const juce::String& prompt, Verbosity verbosity, 
     std::weak_ptr<ClientConversation> weak = weak_from_this();
     const auto parentRoundId = roundIds.empty() ? juce::String() : roundIds.back();
 
-    assistantServer.api.postRounds (
+    assistantServer.getApi().postRounds (
         id, parentRoundId, std::vector<std::shared_ptr<RoundContent>> (rounds.begin(), rounds.end()), orchestratorModelId,
         workerModelId,
         [weak, verbosity, descriptionModelId] (std::vector<std::shared_ptr<Round>> records, ClientRound::Plan plan) {

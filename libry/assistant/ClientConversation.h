@@ -67,6 +67,10 @@ public:
     /** Removes the last round from this view (nothing is sent to the service). */
     void popLastRound();
 
+    /** Removes the local round of that id, selecting the last round if it was the
+        selected one, and tells the listeners. */
+    void removeLocalRound (const juce::String& roundId);
+
     /** Appends the placeholder round shown while the service works. */
     void pushLocalAssistantRound (const juce::String& prompt);
 

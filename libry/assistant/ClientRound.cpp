@@ -25,7 +25,8 @@ std::shared_ptr<ClientRound> ClientRound::server (ConversationServices& owner, c
                                                   const Plan& pl)
 {
     return std::make_shared<ClientRound> (owner, record->id, record->parentRoundId, roleFromText (record->role), record->prompt,
-                                          record->settings, record->description, modelInfoFromApiRound (owner.api, *record), pl);
+                                          record->settings, record->description, modelInfoFromApiRound (owner.getApi(), *record),
+                                          pl);
 }
 
 ClientRound::Role ClientRound::roleFromText (const juce::String& text)
@@ -79,12 +80,12 @@ void ClientRound::generateDescription (Verbosity verbosity, std::optional<int> d
         round.assistantServer.leaveActivity (&round);
     };
 
-    assistantServer.api.requestDescription (
+    assistantServer.getApi().requestDescription (
         id, verbosity, descriptionModelId,
         [weak, finish] (std::shared_ptr<Round> record) {
             if (auto round = weak.lock())
             {
-                round->modelInfo = modelInfoFromApiRound (round->assistantServer.api, *record);
+                round->modelInfo = modelInfoFromApiRound (round->assistantServer.getApi(), *record);
                 round->description = record->description;
                 finish (*round);
             }

@@ -33,6 +33,10 @@ public:
     virtual std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch) = 0;
     virtual void storeRound (std::shared_ptr<ClientRound> round) = 0;
 
+    /** The account client that conversations and rounds send their requests through. */
+    RyApi& getApi() const noexcept { return api; }
+
+protected:
     RyApi& api;
 };
 } // namespace ry

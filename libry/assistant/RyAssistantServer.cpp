@@ -6,6 +6,8 @@
 
 #include <RAIIJuceGUI.h>
 
+#include <iterator>
+
 namespace ry
 {
 const juce::String RyAssistantServer::WelcomeText = "Hi. I'm R.Y. Please describe the sound you'd like to hear...";
@@ -148,6 +150,62 @@ void RyAssistantServer::readProperties()
     readChoice ("worker_model_id", workerModelId);
     readChoice ("description_model_id", descriptionModelId);
     animationEnabled = properties.getValue ("background_animation_disabled") != "true";
+}
+
+namespace
+{
+const char* const verbosityPropertyNames[] = { "Verbosity_Low", "Verbosity_Medium", "Verbosity_High" };
+} // namespace
+
+bool RyAssistantServer::shouldRunTutorial() const
+{
+    return properties.getValue ("should_run_tutorial") != "false";
+}
+
+void RyAssistantServer::markTutorialShown()
+{
+    properties.setValue ("should_run_tutorial", "false");
+}
+
+void RyAssistantServer::setVerbosity (Verbosity newVerbosity)
+{
+    const auto index = (int) newVerbosity;
+
+    if (index < 0 || index >= (int) std::size (verbosityPropertyNames))
+        return;
+
+    verbosity = newVerbosity;
+    properties.setValue ("last_saved_verbosity_level", verbosityPropertyNames[index]);
+}
+
+void RyAssistantServer::setModelChoice (ModelStage stage, std::optional<int> modelId)
+{
+    // -1 stands for "the service's choice" in the stored file.
+    const auto stored = modelId.value_or (-1);
+
+    switch (stage)
+    {
+    case ModelStage::orchestrator:
+        orchestratorModelId = modelId;
+        properties.setValue ("orchestrator_model_id", stored);
+        break;
+    case ModelStage::worker:
+        workerModelId = modelId;
+        properties.setValue ("worker_model_id", stored);
+        break;
+    case ModelStage::description:
+        descriptionModelId = modelId;
+        properties.setValue ("description_model_id", stored);
+        break;
+    }
+}
+
+void RyAssistantServer::setAnimationEnabled (bool enabled)
+{
+    animationEnabled = enabled;
+    properties.setValue ("background_animation_disabled", enabled ? "" : "true");
+    // The animation runs while the server is busy: its views redraw on activity.
+    sendActivityChanged();
 }
 
 void RyAssistantServer::releaseFromHost()

@@ -109,25 +109,113 @@ public:
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 
-    void sendUserChanged();
-    void sendErrorChanged();
-    void sendConversationsChanged();
-    void sendActivityChanged();
+    /** Which model the user chose for each stage of a round; none is the service's own choice. */
+    struct ModelChoices
+    {
+        std::optional<int> orchestrator, worker, description;
+    };
+
+    enum class ModelStage
+    {
+        orchestrator,
+        worker,
+        description
+    };
+
+    /** Where paging through the user's conversations stands. */
+    struct ConversationListing
+    {
+        bool hasMore = true;
+        bool fetching = false;
+        juce::String nextLink;
+    };
+
+    // What the window shows: read-only views of the server's state.
+    bool isBusy() const { return ! activity.empty(); }
+    const std::vector<std::shared_ptr<ClientConversation>>& getConversations() const { return conversations; }
+    const std::shared_ptr<ClientConversation>& getSelectedConversation() const { return selectedConversation; }
+    /** The signed-in user's account once it has arrived, else null. */
+    const User* getUser() const { return user.get(); }
+    /** True when the signed-in user owns the product's datasets. Only a convenience of the
+        window's menu: the service decides who may upload one. */
+    bool userOwnsDatasets() const { return user != nullptr && user->id == datasetOwnerUserId; }
+    Page getPage() const { return page; }
+    const juce::String& getErrorText() const { return errorText; }
+    Verbosity getVerbosity() const { return verbosity; }
+    ModelChoices getModelChoices() const { return { orchestratorModelId, workerModelId, descriptionModelId }; }
+    bool isAnimationEnabled() const { return animationEnabled; }
+    ConversationListing getConversationListing() const
+    {
+        return { hasMoreConversations, fetchingConversations, nextConversationsLink };
+    }
+    /** False once the tour has been shown to this user on this machine. */
+    bool shouldRunTutorial() const;
+    /** The sign-in the window shows and drives. */
+    Auth& getAuth() const { return *api.getAuth(); }
+    /** The dataset wizard's models, which its pages drive themselves. */
+    DatasetBuilder& getDatasetBuilder() { return datasetBuilder; }
+
+    // What a test observes of the server's inner state.
+    const juce::PropertiesFile& getProperties() const { return properties; }
+    std::optional<WindowBounds> getPendingBounds() const { return pendingBounds; }
+    bool isGeneratingExamples() const { return generatingExamples; }
+    AssistantView* getView() const { return view.get(); }
+    std::uint64_t numUnreadSettingsChanges() const noexcept { return settingsRing.numUnread(); }
 
     /** Adds or removes a model object with a request in flight; tells the listeners
         when the set changes. */
     void enterActivity (void* object) override;
     void leaveActivity (void* object) override;
-    bool isBusy() const { return ! activity.empty(); }
 
-    // Account data and the conversation list
-    /** Asks for the signed-in user's account; a failed request is asked again, a second
-        later and then twice as long each time up to a minute, until it arrives or the
-        session ends, so that one failure at start does not leave the window without it. */
-    void fetchUser();
-    void fetchModels();
+    // Commands of the window: the only ways it changes the server's state. The listeners
+    // hear of every change the window shows as it stands; the menu's choices are read when
+    // the menu opens.
+    /** Asks for the next page of the user's conversations. */
     void fetchMoreConversations();
+    /** Opens a fresh conversation on the host's current settings and selects it. */
+    void openNewConversation() { startNewConversation (false, {}, {}, true); }
+    void selectConversation (std::shared_ptr<ClientConversation> conversation);
+    void deleteConversation (std::shared_ptr<ClientConversation> conversation);
+    void setPage (Page newPage);
+    void clearError();
+    void setVerbosity (Verbosity newVerbosity);
+    /** A choice of none leaves the stage's model to the service. */
+    void setModelChoice (ModelStage stage, std::optional<int> modelId);
+    void setAnimationEnabled (bool enabled);
+    /** Remembers that the tour has been shown, so that it is not shown again. */
+    void markTutorialShown();
 
+    /** Posts the prompt to the selected conversation: straight to it once the service
+        knows it, else after the service has made it. */
+    void post (const juce::String& prompt);
+    /** Posts the last prompt of the conversation again in place of its last round. */
+    void redoLastPrompt (std::shared_ptr<ClientConversation> conversation);
+    /** Asks again for what failed in the round: its description when it has a parent
+        round, else the whole answer to the last prompt. */
+    void retryRound (std::shared_ptr<ClientConversation> conversation, std::shared_ptr<ClientRound> round);
+    /** Drops the round the service is still working on (nothing is sent to it). */
+    void cancelLastRound (std::shared_ptr<ClientConversation> conversation);
+    void selectRound (std::shared_ptr<ClientConversation> conversation, const juce::String& roundId);
+    /** Removes a round that exists on this side only. The conversation's notification
+        rebuilds its views, so the caller's view may be gone when this returns. */
+    void deleteLocalRound (std::shared_ptr<ClientConversation> conversation, const juce::String& roundId);
+    /** Starts a new conversation with the rounds of `from` up to and including `roundId`,
+        and selects it; the service makes it when the first prompt is posted to it. */
+    void branchConversation (std::shared_ptr<ClientConversation> from, const juce::String& roundId);
+
+    // ConversationServices
+    std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch) override;
+    void storeRound (std::shared_ptr<ClientRound> round) override;
+    /** The host bridge's reader, for conversations and the dataset builder. */
+    juce::var getHostSettings() override { return host.getSettings(); }
+
+    // DatasetServices: the dataset wizard's upload, generation mark and way out
+    void uploadDataset (const juce::String& name, const juce::String& description, const juce::var& examples,
+                        std::function<void (std::shared_ptr<Dataset>)> onSuccess, ErrorCallback onError) override;
+    void setGeneratingExamples (bool generating) override { generatingExamples = generating; }
+    void showChatPage() override { setPage (Page::chat); }
+
+private:
     struct RetryTimer : juce::Timer
     {
         std::function<void()> onTime;
@@ -137,43 +225,39 @@ public:
             onTime();
         }
     };
-    RetryTimer userRetry;
-    int userFetchFailures = 0;
+
+    void sendUserChanged();
+    void sendErrorChanged();
+    void sendConversationsChanged();
+    void sendActivityChanged();
+
+    // Account data and the conversation list
+    /** Asks for the signed-in user's account; a failed request is asked again, a second
+        later and then twice as long each time up to a minute, until it arrives or the
+        session ends, so that one failure at start does not leave the window without it. */
+    void fetchUser();
+    void fetchModels();
+
     void startNewConversation (bool modified, const juce::String& name, const juce::var& settings, bool loadSettings);
     void appendConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation, bool loadSettings);
     void setSelectedConversation (std::shared_ptr<ClientConversation> conversation, bool isNewConversation, bool loadSettings);
-    void deleteConversation (std::shared_ptr<ClientConversation> conversation);
-    void setPage (Page newPage);
-    void clearError();
 
     // Settings between the host and the conversations
     void settingsChangedExternally();
     void markSettingsModified (bool modified);
     void loadSelectedRoundSettings (ClientConversation& conversation, bool isNewConversation);
 
-    // Prompts and rounds
-    void post (const juce::String& prompt);
-    void postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
-                           std::function<void()> onPosted);
-    void redoLastPrompt (std::shared_ptr<ClientConversation> conversation);
-    std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch) override;
-    void fetchRound (std::shared_ptr<ClientRound> round);
-    void storeRound (std::shared_ptr<ClientRound> round) override;
-
-    /** The host bridge's reader, for conversations and the dataset builder. */
-    juce::var getHostSettings() override { return host.getSettings(); }
-
-    // The dataset wizard's upload, generation mark and way out
-    void uploadDataset (const juce::String& name, const juce::String& description, const juce::var& examples,
-                        std::function<void (std::shared_ptr<Dataset>)> onSuccess, ErrorCallback onError) override;
-    void setGeneratingExamples (bool generating) override { generatingExamples = generating; }
-    void showChatPage() override { setPage (Page::chat); }
-
     /** Applies settings to the host. Settings that did not come from the host itself
         are first reduced to what the schema admits (see filterSettingsBySchema); what
         is dropped is logged by key, never by value. */
     void setHostSettings (const juce::var& settings, bool isNewConversation, bool fromHost);
 
+    void postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
+                           std::function<void()> onPosted);
+    void fetchRound (std::shared_ptr<ClientRound> round);
+
+    RetryTimer userRetry;
+    int userFetchFailures = 0;
     std::shared_ptr<RyApi> apiOwner;
     juce::String productId;
     juce::String datasetOwnerUserId;
@@ -213,7 +297,6 @@ public:
     std::unique_ptr<AssistantView> view;
     OwnerOnlyPropertiesFile properties;
 
-private:
     void handleAsyncUpdate() override;
     void authSessionChanged() override;
     void conversationRoundsChanged (ClientConversation&) override {}

@@ -166,6 +166,36 @@ void RyAssistantServer::setSelectedConversation (std::shared_ptr<ClientConversat
     listeners.call ([] (Listener& l) { l.assistantConversationSelectionChanged(); });
 }
 
+void RyAssistantServer::selectConversation (std::shared_ptr<ClientConversation> conversation)
+{
+    setSelectedConversation (std::move (conversation), false, true);
+}
+
+void RyAssistantServer::branchConversation (std::shared_ptr<ClientConversation> from, const juce::String& roundId)
+{
+    // Only a conversation the service knows has rounds to branch from.
+    if (from == nullptr || from->id.isEmpty())
+        return;
+
+    auto name = from->name.endsWith ("copy") ? from->name : from->name + " copy";
+    name = name.substring (0, 256);
+    std::vector<juce::String> ids;
+
+    for (auto& id : from->roundIds)
+    {
+        ids.push_back (id);
+
+        if (id == roundId)
+            break;
+    }
+
+    auto branch =
+        std::make_shared<ClientConversation> (*this, juce::String(), name, from->intent, ids,
+                                              std::vector<std::shared_ptr<ClientRound>>(), ClientConversation::DistantFuture);
+    appendConversation (branch, false, true);
+    setSelectedConversation (branch, false, true);
+}
+
 void RyAssistantServer::deleteConversation (std::shared_ptr<ClientConversation> conversation)
 {
     const bool wasSelected = conversation == selectedConversation;

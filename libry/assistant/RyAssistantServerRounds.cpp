@@ -68,6 +68,38 @@ void RyAssistantServer::redoLastPrompt (std::shared_ptr<ClientConversation> conv
         postConversation (conversation, prompt, postWhenCreated (conversation, prompt));
 }
 
+void RyAssistantServer::retryRound (std::shared_ptr<ClientConversation> conversation, std::shared_ptr<ClientRound> round)
+{
+    if (round == nullptr)
+        return;
+
+    // A round with a parent failed only in its description; anything else failed as a
+    // whole answer.
+    if (round->parentRoundId.isNotEmpty())
+        round->generateDescription (verbosity, descriptionModelId);
+    else
+        redoLastPrompt (std::move (conversation));
+}
+
+void RyAssistantServer::cancelLastRound (std::shared_ptr<ClientConversation> conversation)
+{
+    if (conversation != nullptr)
+        conversation->popLastRound();
+}
+
+void RyAssistantServer::selectRound (std::shared_ptr<ClientConversation> conversation, const juce::String& roundId)
+{
+    if (conversation != nullptr && roundId != conversation->selectedRoundId)
+        conversation->selectRound (roundId);
+}
+
+void RyAssistantServer::deleteLocalRound (std::shared_ptr<ClientConversation> conversation, const juce::String& roundId)
+{
+    // `conversation` holds it alive while its notification rebuilds the views that asked.
+    if (conversation != nullptr)
+        conversation->removeLocalRound (juce::String (roundId));
+}
+
 void RyAssistantServer::postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
                                           std::function<void()> onPosted)
 {
@@ -201,7 +233,7 @@ void RyAssistantServer::fetchRound (std::shared_ptr<ClientRound> round)
                 r->prompt = record->prompt;
                 r->settings = record->settings;
                 r->description = record->description;
-                r->modelInfo = modelInfoFromApiRound (r->assistantServer.api, *record);
+                r->modelInfo = modelInfoFromApiRound (r->assistantServer.getApi(), *record);
                 r->sendChanged();
             }
 

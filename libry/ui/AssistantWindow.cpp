@@ -61,10 +61,10 @@ void ForegroundAlwaysOnTop::apply()
 //==============================================================================
 AssistantWindow::AssistantWindow (RyAssistantServer& s, RyLookAndFeel& sharedLookAndFeel, std::function<void()> close)
     : juce::DocumentWindow ({}, sharedLookAndFeel.findColour (juce::ResizableWindow::backgroundColourId), closeButton, true),
-      server (s), onClose (std::move (close)), tutorial (*this), loginComponent (*s.api.getAuth()), chatComponent (s),
+      server (s), onClose (std::move (close)), tutorial (*this), loginComponent (s.getAuth()), chatComponent (s),
       historyComponent (s), alwaysOnTop (*this)
 {
-    datasetComponent = std::make_unique<DatasetComponent> (server.datasetBuilder);
+    datasetComponent = std::make_unique<DatasetComponent> (server.getDatasetBuilder());
     alwaysOnTop.apply();
     setSize (500, 500);
     setResizable (true, true);
@@ -86,7 +86,7 @@ AssistantWindow::AssistantWindow (RyAssistantServer& s, RyLookAndFeel& sharedLoo
     juce::Component::addAndMakeVisible (settingsButton);
     settingsButton.addListener (this);
 
-    server.api.getAuth()->addListener (this);
+    server.getAuth().addListener (this);
     server.addListener (this);
 
     tutorial.addStep ("Describe your desired sound.", [this] {
@@ -110,7 +110,7 @@ AssistantWindow::AssistantWindow (RyAssistantServer& s, RyLookAndFeel& sharedLoo
 AssistantWindow::~AssistantWindow()
 {
     tutorial.cancel();
-    server.api.getAuth()->removeListener (this);
+    server.getAuth().removeListener (this);
     server.removeListener (this);
 
     for (auto& c : listenedConversations)
@@ -193,8 +193,8 @@ void AssistantWindow::assistantConversationsChanged()
 
 void AssistantWindow::update()
 {
-    const auto userKnown = server.user != nullptr;
-    const auto page = server.page;
+    const auto userKnown = server.getUser() != nullptr;
+    const auto page = server.getPage();
     const auto chatOrHistory = page == RyAssistantServer::Page::chat || page == RyAssistantServer::Page::history;
 
     if (userKnown && chatOrHistory)
@@ -215,11 +215,11 @@ void AssistantWindow::updateContent()
 {
     juce::Component* page = nullptr;
 
-    if (server.api.getAuth()->getSessionState() != Auth::SessionState::signedIn)
+    if (server.getAuth().getSessionState() != Auth::SessionState::signedIn)
         page = &loginComponent;
-    else if (server.page == RyAssistantServer::Page::history)
+    else if (server.getPage() == RyAssistantServer::Page::history)
         page = &historyComponent;
-    else if (server.page == RyAssistantServer::Page::datasets && datasetComponent != nullptr)
+    else if (server.getPage() == RyAssistantServer::Page::datasets && datasetComponent != nullptr)
         page = datasetComponent.get();
     else
         page = &chatComponent;
@@ -237,7 +237,7 @@ void AssistantWindow::updateListeners()
 
     listenedConversations.clear();
 
-    for (auto& c : server.conversations)
+    for (auto& c : server.getConversations())
         if (listenedConversations.insert (c).second)
             c->addListener (this);
 }
@@ -261,12 +261,12 @@ void AssistantWindow::updateActivityIndicator()
 
 void AssistantWindow::startTutorialIfNeeded()
 {
-    if (! isShowing() || tutorialChecked || server.user == nullptr)
+    if (! isShowing() || tutorialChecked || server.getUser() == nullptr)
         return;
 
     tutorialChecked = true;
 
-    if (server.properties.getValue ("should_run_tutorial") == "false")
+    if (! server.shouldRunTutorial())
         return;
 
     juce::Component::SafePointer<AssistantWindow> safe (this);
@@ -275,7 +275,7 @@ void AssistantWindow::startTutorialIfNeeded()
             return;
 
         safe->tutorial.start();
-        safe->server.properties.setValue ("should_run_tutorial", "false");
+        safe->server.markTutorialShown();
     });
 }
 
@@ -283,13 +283,13 @@ void AssistantWindow::buttonClicked (juce::Button* button)
 {
     if (button == &newConversationButton)
     {
-        server.startNewConversation (false, {}, {}, true);
+        server.openNewConversation();
         update();
     }
     else if (button == &historyButton)
     {
-        server.setPage (server.page == RyAssistantServer::Page::history ? RyAssistantServer::Page::chat
-                                                                        : RyAssistantServer::Page::history);
+        server.setPage (server.getPage() == RyAssistantServer::Page::history ? RyAssistantServer::Page::chat
+                                                                             : RyAssistantServer::Page::history);
     }
     else if (button == &settingsButton)
     {
@@ -304,10 +304,10 @@ juce::PopupMenu AssistantWindow::buildSettingsMenu (bool hasSession) const
     const char* const levels[] = { "Concise", "Moderate", "Descriptive" };
 
     for (int i = 0; i < 3; ++i)
-        detail.addItem (detailGroup * groupSize + i, levels[i], true, (int) server.verbosity == i);
+        detail.addItem (detailGroup * groupSize + i, levels[i], true, (int) server.getVerbosity() == i);
 
     menu.addSubMenu ("Detail", detail);
-    menu.addItem (animationGroup * groupSize, "Animation", true, server.animationEnabled);
+    menu.addItem (animationGroup * groupSize, "Animation", true, server.isAnimationEnabled());
     menu.addSeparator();
 
     if (hasSession)
@@ -316,7 +316,7 @@ juce::PopupMenu AssistantWindow::buildSettingsMenu (bool hasSession) const
 
         // Offering the item to the dataset owner alone is a convenience of this menu,
         // not an access check: the service decides who may upload a dataset.
-        if (datasetComponent != nullptr && server.user != nullptr && server.user->id == server.datasetOwnerUserId)
+        if (datasetComponent != nullptr && server.userOwnsDatasets())
             menu.addItem (datasetsGroup * groupSize, "Datasets");
 
         menu.addItem (guideGroup * groupSize, "User Guide");
@@ -335,7 +335,7 @@ juce::PopupMenu AssistantWindow::buildSettingsMenu (bool hasSession) const
 
 void AssistantWindow::showSettingsMenu()
 {
-    const auto hasSession = server.api.getAuth()->getSession() != nullptr;
+    const auto hasSession = server.getAuth().getSession() != nullptr;
     settingsMenuShowing = true;
     update();
     juce::Component::SafePointer<AssistantWindow> safe (this);
@@ -358,32 +358,22 @@ void AssistantWindow::handleMenuResult (int result, bool hadSession)
     {
     case detailGroup:
     {
-        const char* const names[] = { "Verbosity_Low", "Verbosity_Medium", "Verbosity_High" };
-
         if (index >= 0 && index < 3)
-        {
-            server.verbosity = (Verbosity) index;
-            server.properties.setValue ("last_saved_verbosity_level", names[index]);
-        }
+            server.setVerbosity ((Verbosity) index);
 
         break;
     }
     case orchestratorGroup:
-        server.orchestratorModelId = modelChoice();
-        server.properties.setValue ("orchestrator_model_id", index == 0xffff ? -1 : index);
+        server.setModelChoice (RyAssistantServer::ModelStage::orchestrator, modelChoice());
         break;
     case workerGroup:
-        server.workerModelId = modelChoice();
-        server.properties.setValue ("worker_model_id", index == 0xffff ? -1 : index);
+        server.setModelChoice (RyAssistantServer::ModelStage::worker, modelChoice());
         break;
     case descriptionGroup:
-        server.descriptionModelId = modelChoice();
-        server.properties.setValue ("description_model_id", index == 0xffff ? -1 : index);
+        server.setModelChoice (RyAssistantServer::ModelStage::description, modelChoice());
         break;
     case animationGroup:
-        server.animationEnabled = ! server.animationEnabled;
-        server.properties.setValue ("background_animation_disabled", server.animationEnabled ? "" : "true");
-        server.sendActivityChanged();
+        server.setAnimationEnabled (! server.isAnimationEnabled());
         break;
     case accountGroup:
         AddressLauncher::openWebPage (RY_ACCOUNT_PAGE_URL);
@@ -406,9 +396,9 @@ void AssistantWindow::handleMenuResult (int result, bool hadSession)
         break;
     case signInGroup:
         if (hadSession)
-            server.api.getAuth()->signOut (true);
+            server.getAuth().signOut (true);
         else
-            server.api.getAuth()->signIn();
+            server.getAuth().signIn();
         break;
     default:
         break;

@@ -78,13 +78,13 @@ void ChatComponent::assistantConversationSelectionChanged()
 
 void ChatComponent::conversationRoundsChanged (ClientConversation& c)
 {
-    if (&c == server.selectedConversation.get())
+    if (&c == server.getSelectedConversation().get())
         update();
 }
 
 void ChatComponent::conversationErrorChanged (ClientConversation& c)
 {
-    if (&c == server.selectedConversation.get())
+    if (&c == server.getSelectedConversation().get())
         update();
 }
 
@@ -98,15 +98,15 @@ void ChatComponent::buttonClicked (juce::Button* button)
 
 bool ChatComponent::answerPending() const
 {
-    const auto& c = server.selectedConversation;
+    const auto& c = server.getSelectedConversation();
     return c != nullptr && ! c->rounds.empty() && c->rounds.back()->role == ClientRound::Role::assistant;
 }
 
 bool ChatComponent::canPost() const
 {
-    const auto& c = server.selectedConversation;
+    const auto& c = server.getSelectedConversation();
     const auto conversationError = c != nullptr && c->error.isNotEmpty();
-    return server.user != nullptr && ! conversationError && ! answerPending() && ! textEditor.isEmpty();
+    return server.getUser() != nullptr && ! conversationError && ! answerPending() && ! textEditor.isEmpty();
 }
 
 void ChatComponent::postMessage()
@@ -116,13 +116,7 @@ void ChatComponent::postMessage()
     if (! canPost())
         return;
 
-    const auto text = textEditor.getText();
-    auto conversation = server.selectedConversation;
-
-    if (conversation != nullptr && conversation->id.isNotEmpty())
-        conversation->post (text, server.verbosity, server.orchestratorModelId, server.workerModelId, server.descriptionModelId);
-    else
-        server.post (text);
+    server.post (textEditor.getText());
 
     textEditor.clear();
     textEditor.repaint();
@@ -132,9 +126,9 @@ void ChatComponent::postMessage()
 
 void ChatComponent::update()
 {
-    const auto hasError = server.errorText.isNotEmpty();
+    const auto hasError = server.getErrorText().isNotEmpty();
     errorComponent.setVisible (hasError);
-    errorComponent.messageLabel.setText ("ERROR: " + server.errorText, juce::dontSendNotification);
+    errorComponent.messageLabel.setText ("ERROR: " + server.getErrorText(), juce::dontSendNotification);
     errorComponent.resized();
 
     if (conversationComponent != nullptr)
@@ -198,11 +192,11 @@ void ChatComponent::rebuildConversationComponent()
         conversationComponent.reset();
     }
 
-    if (server.selectedConversation != nullptr)
+    if (server.getSelectedConversation() != nullptr)
     {
-        conversationComponent = std::make_unique<ConversationComponent> (server, server.selectedConversation);
+        conversationComponent = std::make_unique<ConversationComponent> (server, server.getSelectedConversation());
         addChildComponent (*conversationComponent);
-        conversationComponent->setVisible (server.errorText.isEmpty());
+        conversationComponent->setVisible (server.getErrorText().isEmpty());
         conversationComponent->sendLookAndFeelChange();
     }
 
@@ -214,7 +208,7 @@ void ChatComponent::updateConversationListener()
     if (listenedConversation != nullptr)
         listenedConversation->removeListener (this);
 
-    listenedConversation = server.selectedConversation;
+    listenedConversation = server.getSelectedConversation();
 
     if (listenedConversation != nullptr)
         listenedConversation->addListener (this);

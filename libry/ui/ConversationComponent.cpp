@@ -13,7 +13,7 @@ ConversationComponent::ConversationComponent (RyAssistantServer& s, std::shared_
     rebuildRoundComponents();
     conversation->addListener (this);
     server.addListener (this);
-    viewport.tree.setActive (server.isBusy() && server.animationEnabled);
+    viewport.tree.setActive (server.isBusy() && server.isAnimationEnabled());
 }
 
 ConversationComponent::~ConversationComponent()
@@ -38,7 +38,7 @@ void ConversationComponent::resized()
 
 void ConversationComponent::assistantActivityChanged()
 {
-    viewport.tree.setActive (server.isBusy() && server.animationEnabled);
+    viewport.tree.setActive (server.isBusy() && server.isAnimationEnabled());
 }
 
 void ConversationComponent::rebuildRoundComponents()

@@ -67,10 +67,12 @@ void HistoryComponent::fetchMoreWhenEndInView()
 {
     // Each link is followed once while the page is in view: a service that hands out the
     // same link again gets no further request until the page is opened again.
-    if (isShowing() && content.getBottom() <= viewport.getHeight() && server.hasMoreConversations
-        && ! server.fetchingConversations && ! followedLinks.contains (server.nextConversationsLink))
+    const auto listing = server.getConversationListing();
+
+    if (isShowing() && content.getBottom() <= viewport.getHeight() && listing.hasMore && ! listing.fetching
+        && ! followedLinks.contains (listing.nextLink))
     {
-        followedLinks.add (server.nextConversationsLink);
+        followedLinks.add (listing.nextLink);
         server.fetchMoreConversations();
     }
 }
@@ -80,7 +82,7 @@ void HistoryComponent::rebuildEntries()
     while (! entries.empty())
         entries.pop_back();
 
-    for (auto& conversation : server.conversations)
+    for (auto& conversation : server.getConversations())
     {
         auto entry = std::make_unique<Entry> (server, conversation);
         content.addAndMakeVisible (*entry);
@@ -88,7 +90,7 @@ void HistoryComponent::rebuildEntries()
         entries.push_back (std::move (entry));
     }
 
-    if (server.hasMoreConversations)
+    if (server.getConversationListing().hasMore)
     {
         auto loading = std::make_unique<LoadingMoreEntry>();
         loading->setAlpha (0.5f);
@@ -159,7 +161,7 @@ void HistoryComponent::Entry::update()
                : name.length() <= shownNameLength ? name
                                                   : name.substring (0, shownNameLength) + juce::String::fromUTF8 ("\xe2\x80\xa6");
     setMarkdownString (markdown);
-    selectionButton.setToggleState (conversation == server.selectedConversation, juce::dontSendNotification);
+    selectionButton.setToggleState (conversation == server.getSelectedConversation(), juce::dontSendNotification);
 }
 
 void HistoryComponent::Entry::mouseDown (const juce::MouseEvent&)
@@ -167,7 +169,7 @@ void HistoryComponent::Entry::mouseDown (const juce::MouseEvent&)
     // Selecting may rebuild the list and delete this entry: nothing of it is touched after.
     auto& s = server;
     auto c = conversation;
-    s.setSelectedConversation (c, false, true);
+    s.selectConversation (c);
     s.setPage (RyAssistantServer::Page::chat);
 }
 

@@ -334,12 +334,11 @@ void RoundComponent::DescriptionComponent::buttonClicked (juce::Button* button)
 {
     if (button == &selectButton)
     {
-        if (round->id != conversation->selectedRoundId)
-            conversation->selectRound (round->id);
+        assistantServer.selectRound (conversation, round->id);
     }
     else if (button == &branchButton)
     {
-        branch();
+        assistantServer.branchConversation (conversation, round->id);
     }
     else if (button == &redoButton)
     {
@@ -347,64 +346,18 @@ void RoundComponent::DescriptionComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &retryButton)
     {
-        if (hasParent())
-            round->generateDescription (assistantServer.verbosity, assistantServer.descriptionModelId);
-        else
-            assistantServer.redoLastPrompt (conversation);
+        assistantServer.retryRound (conversation, round);
     }
     else if (button == &cancelButton)
     {
-        conversation->popLastRound();
+        assistantServer.cancelLastRound (conversation);
     }
     else if (button == &deleteButton)
     {
-        deleteLocalRound();
+        // The conversation's notification rebuilds every round view, this one included:
+        // nothing of this view may be touched after the command.
+        assistantServer.deleteLocalRound (conversation, juce::String (round->id));
     }
-}
-
-void RoundComponent::DescriptionComponent::branch()
-{
-    if (conversation->id.isEmpty())
-        return;
-
-    auto name = conversation->name.endsWith ("copy") ? conversation->name : conversation->name + " copy";
-    name = name.substring (0, 256);
-    std::vector<juce::String> ids;
-
-    for (auto& id : conversation->roundIds)
-    {
-        ids.push_back (id);
-
-        if (id == round->id)
-            break;
-    }
-
-    auto branchConversation =
-        std::make_shared<ClientConversation> (assistantServer, juce::String(), name, conversation->intent, ids,
-                                              std::vector<std::shared_ptr<ClientRound>>(), ClientConversation::DistantFuture);
-    auto& server = assistantServer;
-    server.appendConversation (branchConversation, false, true);
-    server.setSelectedConversation (branchConversation, false, true);
-}
-
-void RoundComponent::DescriptionComponent::deleteLocalRound()
-{
-    // The conversation's notification rebuilds every round view, this one included.
-    auto c = conversation;
-    const auto id = round->id;
-    auto& rounds = c->rounds;
-    const auto it = std::find_if (rounds.begin(), rounds.end(), [&id] (auto& r) { return r->id == id; });
-
-    if (it == rounds.end())
-        return;
-
-    const auto wasSelected = c->selectedRoundId == id;
-    rounds.erase (it);
-
-    if (wasSelected)
-        c->selectLastRound();
-
-    c->sendRoundsChanged();
 }
 } // namespace ry
 

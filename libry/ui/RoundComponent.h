@@ -103,8 +103,6 @@ public:
         bool hasParent() const { return round->parentRoundId.isNotEmpty(); }
         bool hasConversationError() const { return conversation->error.isNotEmpty(); }
         bool hasDescriptionError() const { return round->descriptionError.isNotEmpty(); }
-        void branch();
-        void deleteLocalRound();
     };
 
     std::function<void()> contentChanged;

@@ -29,6 +29,19 @@ struct CountingListener : ry::RyAssistantServer::Listener
     void assistantVisibilityChanged() override { ++visibility; }
 };
 
+/** Counts one conversation's round-list notifications while it lives. */
+struct RoundsListener : ry::ClientConversation::Listener
+{
+    explicit RoundsListener (ry::ClientConversation& c) : conversation (c) { conversation.addListener (this); }
+    ~RoundsListener() override { conversation.removeListener (this); }
+    void conversationRoundsChanged (ry::ClientConversation&) override { ++rounds; }
+    void conversationSelectedRoundChanged (ry::ClientConversation&) override {}
+    void conversationErrorChanged (ry::ClientConversation&) override {}
+
+    ry::ClientConversation& conversation;
+    int rounds = 0;
+};
+
 juce::var parse (const juce::String& text)
 {
     return juce::JSON::parse (text);
@@ -57,6 +70,12 @@ struct Assistant : ApiFixture
     void createServer (bool signedIn = true, const char* schema = schemaText)
     {
         createApi (signedIn);
+        openServer (schema);
+    }
+
+    /** A server on the API object there is, as a host opens one more plug-in window. */
+    void openServer (const char* schema = schemaText)
+    {
         server = CreateAssistantServer (api.get(), "fvd8", "alice", schema, "You set up a limiter.", defaultsText,
                                         TestHost::freeText, &host);
         ASSERT_NE (server, nullptr);
@@ -73,7 +92,7 @@ struct Assistant : ApiFixture
     }
 
     ry::RyAssistantServer& engine() { return *dynamic_cast<ry::RyAssistantServer*> (server); }
-    ry::ClientConversation& selected() { return *engine().selectedConversation; }
+    ry::ClientConversation& selected() { return *engine().getSelectedConversation(); }
 
     /** The body of the last request whose target starts with `prefix`. */
     juce::var lastBodyTo (const juce::String& prefix)
@@ -103,7 +122,10 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
 
     // Signed in: the user, the models and the first page of history arrive.
     ASSERT_TRUE (eventually (
-        [this] { return engine().user != nullptr && engine().conversations.size() == 3 && ! engine().fetchingConversations; },
+        [this] {
+            return engine().getUser() != nullptr && engine().getConversations().size() == 3
+                   && ! engine().getConversationListing().fetching;
+        },
         20000));
     EXPECT_EQ (requestsTo ("/assistant/products/fvd8/conversations?")[0]["target"].toString(),
                juce::String ("/assistant/products/fvd8/conversations?digest=") + schemaHash + "&count=20");
@@ -172,16 +194,84 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
     // More history: conversations already listed are not listed twice.
     service.setConversations (parse (R"([{"id": "c1"}, {"id": "h2"}, {"id": "h3"}])"));
     onMessageThread ([this] { engine().fetchMoreConversations(); });
-    ASSERT_TRUE (eventually ([this] { return ! engine().fetchingConversations && engine().conversations.size() == 4; }, 20000));
+    ASSERT_TRUE (eventually (
+        [this] { return ! engine().getConversationListing().fetching && engine().getConversations().size() == 4; }, 20000));
     EXPECT_TRUE (
         requestsTo ("/assistant/products/fvd8/conversations?").getLast()["target"].toString().endsWith ("&link=next%20page%2F2"));
     onMessageThread ([this] {
         juce::StringArray ids;
 
-        for (auto& c : engine().conversations)
+        for (auto& c : engine().getConversations())
             ids.add (c->id);
 
         EXPECT_EQ (ids, juce::StringArray ({ "c1", "h1", "h2", "h3" }));
+    });
+}
+
+TEST_F (Assistant, RoundCommandsDeleteALocalRoundAndBranchUpToARound)
+{
+    service.setConversations (parse (R"([{"id": "h1", "name": "Earlier copy", "roundIds": ["h1a", "h1b", "h1c"]},
+                                         {"id": "h2", "name": "Brighter", "roundIds": ["h2a"]}])"));
+    createServer();
+    ASSERT_TRUE (eventually (
+        [this] {
+            return engine().getUser() != nullptr && engine().getConversations().size() == 3
+                   && ! engine().getConversationListing().fetching;
+        },
+        20000));
+
+    // After the first answer, an edit in the plug-in becomes a local round, selected.
+    onMessageThread ([this] { engine().post ("warmer please"); });
+    ASSERT_TRUE (eventually ([this] { return selected().roundIds.size() == 2 && ! engine().isBusy(); }, 20000));
+    host.setSettingsText (R"({"truepeak": -4.0, "active": true, "mode": "hard"})");
+    server->settingsChanged ("truepeak -1 -> -4");
+    ASSERT_TRUE (eventually ([this] { return selected().rounds.size() == 1; }, 20000));
+
+    onMessageThread ([this] {
+        auto conversation = engine().getSelectedConversation();
+        const auto localId = conversation->rounds[0]->id;
+        ASSERT_EQ (conversation->selectedRoundId, localId);
+        RoundsListener counted (*conversation);
+
+        engine().deleteLocalRound (conversation, "no such round");
+        EXPECT_EQ (counted.rounds, 0);
+        EXPECT_EQ (conversation->rounds.size(), 1u);
+
+        engine().deleteLocalRound (conversation, localId);
+        EXPECT_TRUE (conversation->rounds.empty());
+        EXPECT_EQ (conversation->selectedRoundId, conversation->roundIds.back()) << "the selection falls back to the last round";
+        EXPECT_EQ (counted.rounds, 1);
+    });
+
+    onMessageThread ([this] {
+        auto byId = [this] (const juce::String& id) {
+            for (auto& c : engine().getConversations())
+                if (c->id == id)
+                    return c;
+
+            return std::shared_ptr<ry::ClientConversation>();
+        };
+        const auto before = engine().getConversations().size();
+        const int selections = listener.selection.load();
+
+        engine().branchConversation (byId ("h1"), "h1b");
+        ASSERT_EQ (engine().getConversations().size(), before + 1);
+        auto branch = engine().getConversations().front();
+        EXPECT_EQ (engine().getSelectedConversation(), branch);
+        EXPECT_GT (listener.selection.load(), selections);
+        EXPECT_TRUE (branch->id.isEmpty()) << "the service makes it with its first prompt";
+        EXPECT_EQ (branch->name, "Earlier copy") << "a copy of a copy is not named twice";
+        EXPECT_EQ (branch->roundIds, (std::vector<juce::String> { "h1a", "h1b" }));
+
+        // The service does not know the branch yet: there is nothing to branch from.
+        engine().branchConversation (branch, "h1a");
+        EXPECT_EQ (engine().getConversations().size(), before + 1);
+
+        // A round the conversation does not hold takes all of its rounds.
+        engine().branchConversation (byId ("h2"), "elsewhere");
+        ASSERT_EQ (engine().getConversations().size(), before + 2);
+        EXPECT_EQ (engine().getConversations().front()->name, "Brighter copy");
+        EXPECT_EQ (engine().getConversations().front()->roundIds, (std::vector<juce::String> { "h2a" }));
     });
 }
 
@@ -189,10 +279,10 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
 {
     host.addPresets (12);
     createServer();
-    ASSERT_TRUE (eventually ([this] { return engine().datasetBuilder.contentModel->presets.size() == 12; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return engine().getDatasetBuilder().contentModel->presets.size() == 12; }, 20000));
 
     onMessageThread ([this] {
-        auto& builder = engine().datasetBuilder;
+        auto& builder = engine().getDatasetBuilder();
         EXPECT_EQ (builder.contentModel->numSelected, 12);
         EXPECT_EQ (builder.contentModel->presets[2]->id, "2") << "natural order: 2 before 10";
         builder.contentModel->next();
@@ -200,26 +290,26 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
         builder.infoModel->description = "Twelve of them";
         builder.infoModel->next();
         EXPECT_EQ (builder.currentStep, 2);
-        EXPECT_TRUE (engine().generatingExamples);
+        EXPECT_TRUE (engine().isGeneratingExamples());
     });
 
-    ASSERT_TRUE (eventually ([this] { return ! engine().datasetBuilder.generateModel->running; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return ! engine().getDatasetBuilder().generateModel->running; }, 20000));
     onMessageThread ([this] {
-        auto& generate = *engine().datasetBuilder.generateModel;
-        EXPECT_FALSE (engine().generatingExamples);
+        auto& generate = *engine().getDatasetBuilder().generateModel;
+        EXPECT_FALSE (engine().isGeneratingExamples());
         ASSERT_EQ (generate.results.size(), 13u);
         EXPECT_EQ (generate.results.back().first, ry::DatasetGenerateModel::Result::finished);
         generate.next();
     });
 
-    ASSERT_TRUE (eventually ([this] { return ! engine().datasetBuilder.uploadModel->uploading; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return ! engine().getDatasetBuilder().uploadModel->uploading; }, 20000));
     onMessageThread ([this] {
-        auto& upload = *engine().datasetBuilder.uploadModel;
+        auto& upload = *engine().getDatasetBuilder().uploadModel;
         EXPECT_TRUE (upload.errorMessage.isEmpty()) << upload.errorMessage;
         EXPECT_TRUE (upload.datasetId.startsWith ("d-"));
         upload.next();
-        EXPECT_EQ (engine().datasetBuilder.currentStep, 0);
-        EXPECT_EQ (engine().datasetBuilder.infoModel->name, "");
+        EXPECT_EQ (engine().getDatasetBuilder().currentStep, 0);
+        EXPECT_EQ (engine().getDatasetBuilder().infoModel->name, "");
     });
 
     juce::StringArray expectedOrder;
@@ -337,9 +427,9 @@ TEST_F (Assistant, VisibilityAndBoundsAreKeptUntilTheWindowExists)
     ASSERT_TRUE (eventually ([this] { return server->isVisible(); }, 5000));
     EXPECT_EQ (host.getVisibilityCalls(), 2);
     onMessageThread ([this] {
-        ASSERT_TRUE (engine().pendingBounds.has_value());
-        EXPECT_EQ (engine().pendingBounds->x, 11);
-        EXPECT_EQ (engine().pendingBounds->height, 481);
+        ASSERT_TRUE (engine().getPendingBounds().has_value());
+        EXPECT_EQ (engine().getPendingBounds()->x, 11);
+        EXPECT_EQ (engine().getPendingBounds()->height, 481);
     });
 
     // Signed out: nothing was asked of the service.
@@ -373,8 +463,8 @@ TEST_F (Assistant, HostThreadsAndTheMessageThreadShareOnlyAtomicState)
     stop = true;
     hostThread.join();
 
-    ASSERT_TRUE (eventually ([this] { return engine().settingsRing.numUnread() == 0; }, 5000));
-    ASSERT_TRUE (eventually ([this] { return engine().selectedConversation->name == "from the host"; }, 5000));
+    ASSERT_TRUE (eventually ([this] { return engine().numUnreadSettingsChanges() == 0; }, 5000));
+    ASSERT_TRUE (eventually ([this] { return engine().getSelectedConversation()->name == "from the host"; }, 5000));
 }
 
 TEST_F (Assistant, PropertiesGiveTheDetailLevelModelsAndAnimation)
@@ -395,20 +485,56 @@ TEST_F (Assistant, PropertiesGiveTheDetailLevelModelsAndAnimation)
     createServer (false);
     EXPECT_EQ (modeOf (data.folder), 0700);
     onMessageThread ([this] {
-        EXPECT_EQ (engine().verbosity, ry::AssistantServer::Verbosity::low);
-        EXPECT_FALSE (engine().orchestratorModelId.has_value());
-        EXPECT_EQ (engine().workerModelId, 0);
-        EXPECT_EQ (engine().descriptionModelId, 0) << "a text that is no number reads as 0";
-        EXPECT_TRUE (engine().animationEnabled);
+        EXPECT_EQ (engine().getVerbosity(), ry::AssistantServer::Verbosity::low);
+        EXPECT_FALSE (engine().getModelChoices().orchestrator.has_value());
+        EXPECT_EQ (engine().getModelChoices().worker, 0);
+        EXPECT_EQ (engine().getModelChoices().description, 0) << "a text that is no number reads as 0";
+        EXPECT_TRUE (engine().isAnimationEnabled());
     });
 
     // The user's choices are only the user's to read, whoever wrote the file before.
     const auto file = data.folder.getChildFile (".properties");
     EXPECT_EQ (modeOf (file), 0600);
-    onMessageThread ([this] { engine().properties.setValue ("should_run_tutorial", "false"); });
+    onMessageThread ([this] { engine().markTutorialShown(); });
     release();
     ASSERT_TRUE (eventually ([&] { return file.loadFileAsString().contains ("should_run_tutorial"); }, 10000));
     EXPECT_EQ (modeOf (file), 0600);
+}
+
+TEST_F (Assistant, TheWindowsChoicesAreKeptForTheNextServer)
+{
+    createServer (false);
+    const int activityBefore = listener.activity.load();
+    onMessageThread ([this] {
+        engine().setVerbosity (ry::Verbosity::low);
+        engine().setModelChoice (ry::RyAssistantServer::ModelStage::orchestrator, 3);
+        engine().setModelChoice (ry::RyAssistantServer::ModelStage::worker, 0);
+        engine().setModelChoice (ry::RyAssistantServer::ModelStage::worker, std::nullopt);
+        engine().setModelChoice (ry::RyAssistantServer::ModelStage::description, 0);
+        engine().setAnimationEnabled (false);
+    });
+    EXPECT_GT (listener.activity.load(), activityBefore) << "the animation's views redraw";
+    release();
+    // The file is written as the server goes, which may be just after the release returns.
+    const auto file = data.folder.getChildFile (".properties");
+    ASSERT_TRUE (eventually ([&] { return file.loadFileAsString().contains ("background_animation_disabled"); }, 10000));
+
+    openServer();
+    onMessageThread ([this] {
+        EXPECT_EQ (engine().getVerbosity(), ry::Verbosity::low);
+        const auto choices = engine().getModelChoices();
+        EXPECT_EQ (choices.orchestrator, 3);
+        EXPECT_FALSE (choices.worker.has_value()) << "the service's choice, not model 0";
+        EXPECT_EQ (choices.description, 0);
+        EXPECT_FALSE (engine().isAnimationEnabled());
+        EXPECT_TRUE (engine().shouldRunTutorial());
+        engine().markTutorialShown();
+    });
+    release();
+    ASSERT_TRUE (eventually ([&] { return file.loadFileAsString().contains ("should_run_tutorial"); }, 10000));
+
+    openServer();
+    onMessageThread ([this] { EXPECT_FALSE (engine().shouldRunTutorial()); });
 }
 
 TEST_F (Assistant, AProposalFullOfUnknownKeysLogsOneEscapedLine)
@@ -434,7 +560,7 @@ TEST_F (Assistant, AProposalFullOfUnknownKeysLogsOneEscapedLine)
     service.setProposal (juce::var (proposal));
     juce::Logger::setCurrentLogger (&capture);
     createServer();
-    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return engine().getUser() != nullptr; }, 20000));
     onMessageThread ([this] { engine().post ("louder"); });
     ASSERT_TRUE (eventually ([this] { return selected().roundIds.size() == 2 && ! engine().isBusy(); }, 20000));
     onMessageThread ([] {});
@@ -489,11 +615,11 @@ TEST_F (Assistant, ChangesBeforeTheServiceHoldsTheConversationOnlySwitchTheWelco
     // first as a new conversation, then again as the reselection.
     const auto appliedBefore = host.getApplied().size();
     onMessageThread ([this] {
-        while (engine().conversations.size() > 1)
-            engine().deleteConversation (engine().conversations.back());
+        while (engine().getConversations().size() > 1)
+            engine().deleteConversation (engine().getConversations().back());
 
-        engine().deleteConversation (engine().conversations.front());
-        EXPECT_EQ (engine().conversations.size(), 1u);
+        engine().deleteConversation (engine().getConversations().front());
+        EXPECT_EQ (engine().getConversations().size(), 1u);
     });
     const auto applied = host.getApplied();
     ASSERT_EQ (applied.size(), appliedBefore + 2);
@@ -504,11 +630,11 @@ TEST_F (Assistant, ChangesBeforeTheServiceHoldsTheConversationOnlySwitchTheWelco
 TEST_F (Assistant, SigningOutClearsTheUserAndUnfetchedRoundsStayLocal)
 {
     createServer();
-    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return engine().getUser() != nullptr; }, 20000));
     const int userNotifications = listener.user.load();
 
     onMessageThread ([this] { api->getAuth()->signOut (false); });
-    ASSERT_TRUE (eventually ([this] { return engine().user == nullptr; }, 5000));
+    ASSERT_TRUE (eventually ([this] { return engine().getUser() == nullptr; }, 5000));
     EXPECT_GT (listener.user.load(), userNotifications);
 
     // A round asked for without fetching is a loading round and sends nothing.
@@ -526,6 +652,6 @@ TEST_F (Assistant, AnAccountRequestThatFailsAtStartIsAskedAgain)
     service.script ("/account/me", juce::var (juce::Array<juce::var> { parse (R"({"status": 503, "body": "{}"})"),
                                                                        parse (R"({"mode": "reset"})") }));
     createServer();
-    ASSERT_TRUE (eventually ([this] { return engine().user != nullptr; }, 20000));
+    ASSERT_TRUE (eventually ([this] { return engine().getUser() != nullptr; }, 20000));
     EXPECT_EQ (requestsTo ("/account/me").size(), 3);
 }

@@ -285,7 +285,7 @@ TEST_F (HostileService, HostThreadsReportingWithoutPauseNeverStarveTheMessageThr
             {
                 server->settingsChanged (("thread " + juce::String (t) + " moved knob " + juce::String (n % 64)).toRawUTF8());
 
-                if (engine.settingsRing.numUnread() >= static_cast<std::uint64_t> (ry::SettingsRing::numSlots))
+                if (engine.numUnreadSettingsChanges() >= static_cast<std::uint64_t> (ry::SettingsRing::numSlots))
                     std::this_thread::sleep_for (std::chrono::microseconds (50));
             }
         });
@@ -298,7 +298,7 @@ TEST_F (HostileService, HostThreadsReportingWithoutPauseNeverStarveTheMessageThr
         reporter.join();
 
     // Whatever was queued is still taken: the ring empties once the reporters stop.
-    EXPECT_TRUE (eventually ([&] { return engine.settingsRing.numUnread() == 0; }, 5000));
+    EXPECT_TRUE (eventually ([&] { return engine.numUnreadSettingsChanges() == 0; }, 5000));
     std::printf ("[ figures  ] eight reporting threads: message thread gap %.0f ms\n", longestWhileFlooded);
     EXPECT_LT (longestWhileFlooded, messageThreadGapBoundMs);
 

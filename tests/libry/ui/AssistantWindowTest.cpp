@@ -63,7 +63,7 @@ struct AssistantWindowTest : ApiFixture
 
     static ry::AssistantWindow* windowOf (ry::AssistantServer* s)
     {
-        auto* view = dynamic_cast<ry::AssistantWindowView*> (engine (s).view.get());
+        auto* view = dynamic_cast<ry::AssistantWindowView*> (engine (s).getView());
         return view != nullptr ? &view->getWindow() : nullptr;
     }
 
@@ -87,7 +87,8 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
     service.setDescription (answer);
     createApi();
     auto* server = createServer();
-    ASSERT_TRUE (eventually ([&] { return engine (server).user != nullptr && ! engine (server).fetchingConversations; }, 20000));
+    ASSERT_TRUE (eventually (
+        [&] { return engine (server).getUser() != nullptr && ! engine (server).getConversationListing().fetching; }, 20000));
 
     // Bounds asked for before the window exists are applied when it is built.
     server->setBounds (40, 30, 520, 600);
@@ -106,7 +107,7 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
     // The tour starts once, and "Got it" walks its five steps to the end.
     ASSERT_TRUE (eventually ([&] { return window.tutorial.isRunning(); }, 10000));
     onMessageThread ([&] {
-        EXPECT_EQ (engine (server).properties.getValue ("should_run_tutorial"), "false");
+        EXPECT_EQ (engine (server).getProperties().getValue ("should_run_tutorial"), "false");
 
         for (int step = 0; step < 5 && window.tutorial.isRunning(); ++step)
         {
@@ -138,7 +139,7 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
     });
     ASSERT_TRUE (eventually (
         [&] {
-            auto& c = *engine (server).selectedConversation;
+            auto& c = *engine (server).getSelectedConversation();
             return c.roundIds.size() >= 2 && ! engine (server).isBusy() && c.getLastRound() != nullptr
                    && ! c.getLastRound()->descriptionPending && c.getLastRound()->description.isNotEmpty();
         },
@@ -172,8 +173,9 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
     ASSERT_TRUE (eventually ([&] { return window.getContentComponent() == &window.historyComponent; }, 10000));
     // The stand-in hands out the same link with every page: it is followed once, and
     // its page, bringing nothing new, ends the list.
-    ASSERT_TRUE (
-        eventually ([&] { return ! engine (server).hasMoreConversations && ! engine (server).fetchingConversations; }, 10000));
+    ASSERT_TRUE (eventually (
+        [&] { return ! engine (server).getConversationListing().hasMore && ! engine (server).getConversationListing().fetching; },
+        10000));
     const auto listRequests = requestsTo ("/assistant/products/fvd8/conversations?").size();
     EXPECT_EQ (listRequests, 2);
     juce::Thread::sleep (300);
@@ -189,27 +191,27 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
         ASSERT_NE (earlier, nullptr);
         EXPECT_EQ (earlier->conversation->id, "h1");
         click (*earlier, { 100, 10 });
-        EXPECT_EQ (engine (server).selectedConversation->id, "h1");
+        EXPECT_EQ (engine (server).getSelectedConversation()->id, "h1");
         EXPECT_EQ (window.getContentComponent(), &window.chatComponent);
     });
 
     // A new conversation from the header.
     onMessageThread ([&] {
-        const auto before = engine (server).conversations.size();
+        const auto before = engine (server).getConversations().size();
         window.newConversationButton.triggerClick();
         juce::ignoreUnused (before);
     });
-    ASSERT_TRUE (eventually ([&] { return engine (server).selectedConversation->id.isEmpty(); }, 10000));
+    ASSERT_TRUE (eventually ([&] { return engine (server).getSelectedConversation()->id.isEmpty(); }, 10000));
 
     // The settings menu: the detail level and the animation switch land in the properties.
     onMessageThread ([&] {
         window.handleMenuResult (0x10000, true);
-        EXPECT_EQ (engine (server).verbosity, ry::AssistantServer::Verbosity::low);
-        EXPECT_EQ (engine (server).properties.getValue ("last_saved_verbosity_level"), "Verbosity_Low");
+        EXPECT_EQ (engine (server).getVerbosity(), ry::AssistantServer::Verbosity::low);
+        EXPECT_EQ (engine (server).getProperties().getValue ("last_saved_verbosity_level"), "Verbosity_Low");
         window.handleMenuResult (0x50000, true);
         window.handleMenuResult (0x50000, true);
-        EXPECT_TRUE (engine (server).animationEnabled);
-        EXPECT_EQ (engine (server).properties.getValue ("background_animation_disabled"), "");
+        EXPECT_TRUE (engine (server).isAnimationEnabled());
+        EXPECT_EQ (engine (server).getProperties().getValue ("background_animation_disabled"), "");
         EXPECT_FALSE (window.settingsButton.getToggleState());
 
         // "User Guide" without the guide installed says so.
@@ -335,7 +337,8 @@ TEST_F (AssistantWindowTest, AMegabyteAnswerIsShownWholeAndTheServerGoesWhileItI
     service.setDescription (answer);
     createApi();
     auto* server = createServer();
-    ASSERT_TRUE (eventually ([&] { return engine (server).user != nullptr && ! engine (server).fetchingConversations; }, 20000));
+    ASSERT_TRUE (eventually (
+        [&] { return engine (server).getUser() != nullptr && ! engine (server).getConversationListing().fetching; }, 20000));
     server->setBounds (40, 30, 520, 600);
     server->setVisible (true);
     ASSERT_TRUE (eventually ([&] { return windowOf (server) != nullptr && windowOf (server)->isShowing(); }, 10000));

@@ -102,7 +102,7 @@ TEST_F (DatasetContentPageTest, FiveHundredPresetsFromTheHostAreSelectedByClickS
         page->nextButton.triggerClick();
     });
     juce::Thread::sleep (50);
-    onMessageThread ([&] { EXPECT_EQ (engine().datasetBuilder.currentStep, 0); });
+    onMessageThread ([&] { EXPECT_EQ (engine().getDatasetBuilder().currentStep, 0); });
 }
 
 TEST_F (DatasetContentPageTest, EachColumnTitleSortsUpThenDownWithItsArrow)

@@ -53,11 +53,11 @@ struct DatasetWizardFixture : ApiFixture
     }
 
     ry::RyAssistantServer& engine() { return *dynamic_cast<ry::RyAssistantServer*> (server); }
-    ry::DatasetBuilder& builder() { return engine().datasetBuilder; }
+    ry::DatasetBuilder& builder() { return engine().getDatasetBuilder(); }
 
     ry::AssistantWindow* window()
     {
-        auto* view = dynamic_cast<ry::AssistantWindowView*> (engine().view.get());
+        auto* view = dynamic_cast<ry::AssistantWindowView*> (engine().getView());
         return view != nullptr ? &view->getWindow() : nullptr;
     }
 };

@@ -114,7 +114,7 @@ TEST_F (DatasetWizardTest, ChosenPresetsGoFromTheHostThroughEveryPageToTheServic
         expectLooksLike ("dataset-upload");
         press (upload.doneButton);
         EXPECT_EQ (builder().currentStep, 0);
-        EXPECT_EQ (engine().page, ry::RyAssistantServer::Page::chat);
+        EXPECT_EQ (engine().getPage(), ry::RyAssistantServer::Page::chat);
     });
 
     // The service got exactly the ten chosen presets.
