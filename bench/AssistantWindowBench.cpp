@@ -120,19 +120,27 @@ void ConversationOf200RoundsBuildsLaysOutAndPaints (benchmark::State& state)
         });
 }
 
+/** A conversation as the service lists it, modified now. */
+std::shared_ptr<ry::Conversation> listedConversation (const juce::String& id, const juce::String& name)
+{
+    auto record = std::make_shared<ry::Conversation>();
+    record->id = id;
+    record->name = name;
+    record->intent = "modify";
+    record->modifiedAt = juce::Time::getCurrentTime();
+    return record;
+}
+
 void HistoryOf1000ConversationsScrollsTopToBottom (benchmark::State& state)
 {
     Fixture f;
     juce::SharedResourcePointer<ry::SharedLookAndFeel> lookAndFeel;
 
     onMessageThread ([&] {
-        f.server->hasMoreConversations = false;
-
+        std::vector<std::shared_ptr<ry::Conversation>> page;
         for (int i = 0; i < 1000; ++i)
-            f.server->conversations.push_back (std::make_shared<ry::ClientConversation> (
-                *f.server, "c" + juce::String (i), "conversation **" + juce::String (i) + "**",
-                ry::ClientConversation::UserIntent::modify, std::vector<juce::String>(),
-                std::vector<std::shared_ptr<ry::ClientRound>>(), juce::Time::getCurrentTime()));
+            page.push_back (listedConversation ("c" + juce::String (i), "conversation **" + juce::String (i) + "**"));
+        f.server->takeConversationPage (page, {}, {});
     });
 
     std::unique_ptr<ry::HistoryComponent> page;
@@ -173,7 +181,7 @@ void IdleWindowMessageThreadCpu (benchmark::State& state)
     std::unique_ptr<ry::AssistantWindowView> view;
 
     onMessageThread ([&] {
-        f.server->animationEnabled = animated;
+        f.server->setAnimationEnabled (animated);
         view = std::make_unique<ry::AssistantWindowView> (*f.server, [] {});
         view->showView (true);
         auto& window = view->getWindow();
@@ -302,12 +310,10 @@ void HistoryOfThreeLongNamesOpensAndPaints (benchmark::State& state)
     Fixture f;
     juce::SharedResourcePointer<ry::SharedLookAndFeel> lookAndFeel;
     onMessageThread ([&] {
-        f.server->hasMoreConversations = false;
-
+        std::vector<std::shared_ptr<ry::Conversation>> page;
         for (int i = 0; i < 3; ++i)
-            f.server->conversations.push_back (std::make_shared<ry::ClientConversation> (
-                *f.server, "c" + juce::String (i), bombs::longName (150 * 1024), ry::ClientConversation::UserIntent::modify,
-                std::vector<juce::String>(), std::vector<std::shared_ptr<ry::ClientRound>>(), juce::Time::getCurrentTime()));
+            page.push_back (listedConversation ("c" + juce::String (i), bombs::longName (150 * 1024)));
+        f.server->takeConversationPage (page, {}, {});
     });
     double longest = 0;
 
@@ -339,7 +345,7 @@ void DatasetPresetPage (benchmark::State& state)
     juce::SharedResourcePointer<ry::SharedLookAndFeel> lookAndFeel;
     const auto count = (int) state.range (0);
     const auto action = state.range (1);
-    auto& model = *f.server->datasetBuilder.contentModel;
+    auto& model = *f.server->getDatasetBuilder().contentModel;
 
     onMessageThread ([&] {
         model.presets.clear();

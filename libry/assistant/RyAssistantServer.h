@@ -172,6 +172,11 @@ public:
     // the menu opens.
     /** Asks for the next page of the user's conversations. */
     void fetchMoreConversations();
+    /** Takes a page of the service's conversation list as a list request brings it
+        (`followed`: the link that asked for it): new entries are appended, and the list
+        ends at an empty link, a link back at `followed` or a page with nothing new. */
+    void takeConversationPage (const std::vector<std::shared_ptr<Conversation>>& records, const juce::String& link,
+                               const juce::String& followed);
     /** Opens a fresh conversation on the host's current settings and selects it. */
     void openNewConversation() { startNewConversation (false, {}, {}, true); }
     void selectConversation (std::shared_ptr<ClientConversation> conversation);

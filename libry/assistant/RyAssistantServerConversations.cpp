@@ -74,46 +74,47 @@ void RyAssistantServer::fetchMoreConversations()
     api.listConversations (
         productId, schemaHash, nextConversationsLink, 20,
         [weak, followed = nextConversationsLink] (std::vector<std::shared_ptr<Conversation>> records, juce::String link) {
-            auto server = weak.lock();
-
-            if (server == nullptr)
-                return;
-
-            // A conversation made here and created on the service meanwhile, or one a
-            // shifted page repeats, is already listed: one entry per service id. The ids
-            // are looked up in a set, so a page costs its own length, not the list's
-            // times the page's.
-            std::unordered_set<juce::String, StringHash> listed;
-
-            for (auto& c : server->conversations)
-                if (c->id.isNotEmpty())
-                    listed.insert (c->id);
-
-            bool broughtSomethingNew = false;
-
-            for (auto& record : records)
-            {
-                if (record->id.isNotEmpty() && ! listed.insert (record->id).second)
-                    continue;
-
-                broughtSomethingNew = true;
-
-                server->conversations.push_back (std::make_shared<ClientConversation> (
-                    *server, record->id, record->name, ClientConversation::intentFromText (record->intent), record->roundIds,
-                    std::vector<std::shared_ptr<ClientRound>>(), record->modifiedAt));
-            }
-
-            // A service that points back at the page it just gave, or whose page holds
-            // nothing new, has no more to give: following it again would ask without end.
-            server->nextConversationsLink = link;
-            server->hasMoreConversations = link.isNotEmpty() && link != followed && broughtSomethingNew;
-            server->fetchingConversations = false;
-            server->sendConversationsChanged();
+            if (auto server = weak.lock())
+                server->takeConversationPage (records, link, followed);
         },
         [weak] (std::optional<int>, std::optional<int>, const juce::String&) {
             if (auto server = weak.lock())
                 server->fetchingConversations = false;
         });
+}
+
+void RyAssistantServer::takeConversationPage (const std::vector<std::shared_ptr<Conversation>>& records, const juce::String& link,
+                                              const juce::String& followed)
+{
+    // A conversation made here and created on the service meanwhile, or one a shifted
+    // page repeats, is already listed: one entry per service id. The ids are looked up in
+    // a set, so a page costs its own length, not the list's times the page's.
+    std::unordered_set<juce::String, StringHash> listed;
+
+    for (auto& c : conversations)
+        if (c->id.isNotEmpty())
+            listed.insert (c->id);
+
+    bool broughtSomethingNew = false;
+
+    for (auto& record : records)
+    {
+        if (record->id.isNotEmpty() && ! listed.insert (record->id).second)
+            continue;
+
+        broughtSomethingNew = true;
+
+        conversations.push_back (std::make_shared<ClientConversation> (
+            *this, record->id, record->name, ClientConversation::intentFromText (record->intent), record->roundIds,
+            std::vector<std::shared_ptr<ClientRound>>(), record->modifiedAt));
+    }
+
+    // A service that points back at the page it just gave, or whose page holds nothing
+    // new, has no more to give: following it again would ask without end.
+    nextConversationsLink = link;
+    hasMoreConversations = link.isNotEmpty() && link != followed && broughtSomethingNew;
+    fetchingConversations = false;
+    sendConversationsChanged();
 }
 
 void RyAssistantServer::startNewConversation (bool modified, const juce::String& name, const juce::var& settings,
