@@ -61,7 +61,7 @@ PageHeader::Texts headerTexts()
              "Plays only the difference between the input and the output: what these settings change." };
 }
 
-namespace Messages = MainPageMessages;
+using Messages = MainPageMessage;
 } // namespace
 
 AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSetup)
@@ -242,17 +242,6 @@ void AltivoMainPage::actionListenerCallback (const juce::String& message)
         historyDisplay.repaint();
         updateShowMeters();
     }
-    else if (message == Messages::numFiltersChanged)
-    {
-        updateBandCount();
-        updateMeterView();
-    }
-    else if (message == Messages::filterBankChange)
-        updateBandCount();
-    else if (message == Messages::parameterPageChange)
-        updateParameterPage();
-    else if (message == Messages::meterSelectionChange)
-        updateMeterView();
     else if (message == OrvaneIds::resetMetersMessage)
     {
         inputLevel.meter.resetPeaks();
@@ -263,8 +252,31 @@ void AltivoMainPage::actionListenerCallback (const juce::String& message)
         barDisplay.setActive (active);
         historyDisplay.setActive (active);
     }
-    else if (message == Messages::showMetersChange)
+}
+
+void AltivoMainPage::parameterMessage (MainPageMessage message)
+{
+    switch (message)
+    {
+    case Messages::numFiltersChanged:
+        updateBandCount();
+        updateMeterView();
+        break;
+    case Messages::filterBankChange:
+        updateBandCount();
+        break;
+    case Messages::parameterPageChange:
+        updateParameterPage();
+        break;
+    case Messages::meterSelectionChange:
+        updateMeterView();
+        break;
+    case Messages::showMetersChange:
         updateShowMeters();
+        break;
+    default:
+        break;
+    }
 }
 
 void AltivoMainPage::updateShowMeters()

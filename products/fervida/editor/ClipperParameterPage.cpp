@@ -105,7 +105,6 @@ ClipperParameterPage::~ClipperParameterPage()
 {
     for (auto* parameter : listenedTo)
         parameter->removeListener (this);
-    cancelPendingUpdate();
     curveDisplay.leaveRenderer();
     waveformDisplay.leaveRenderer();
 }
@@ -113,11 +112,6 @@ ClipperParameterPage::~ClipperParameterPage()
 float ClipperParameterPage::uiScale() const noexcept
 {
     return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
-}
-
-void ClipperParameterPage::handleAsyncUpdate()
-{
-    updateMeterView (false);
 }
 
 void ClipperParameterPage::lookAndFeelChanged()
