@@ -413,6 +413,7 @@ TEST (ConformanceEditor, OpensResizesAndClosesWhileAudioRunsAndTheHostChangesPar
     std::atomic<int> allocations { 0 }, blocks { 0 };
     std::atomic<bool> finite { true };
     auto* const openGL = parameterWithId (*p, "useOGL");
+    auto* const uiScale = parameterWithId (*p, "uiscale");
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (numChannels, 256);
         juce::MidiBuffer midi;
@@ -425,11 +426,17 @@ TEST (ConformanceEditor, OpensResizesAndClosesWhileAudioRunsAndTheHostChangesPar
             for (int c = 0; c < numChannels; ++c)
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
                     buffer.setSample (c, i, noise (random));
-            // Host automation inside the callback, every parameter in turn, "UI Scale"
-            // included, which the open editor follows on its tick; "useOGL" keeps its
-            // software value (drawing is chosen once per editor) but is still sent.
+            // Host automation inside the callback, every parameter in turn. "UI Scale"
+            // is sent at the value it has (the size the loop below gives the editor,
+            // which the editor follows on its tick; a host moving it for real is the
+            // host stress run's case) and "useOGL" at its software value (drawing is
+            // chosen once per editor): both still reach every listener.
             auto& parameter = *automated[block % automated.size()];
-            const auto value = &parameter == openGL ? 0.0f : (float) (random() % 1000) / 999.0f;
+            auto value = (float) (random() % 1000) / 999.0f;
+            if (&parameter == openGL)
+                value = 0.0f;
+            else if (&parameter == uiScale)
+                value = uiScale->getValue();
             allocations += watch.run ([&] {
                 setAsAutomation (parameter, value);
                 p->processBlock (buffer, midi);
