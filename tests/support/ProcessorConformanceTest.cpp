@@ -430,15 +430,19 @@ TEST (ConformanceEditor, OpensResizesAndClosesWhileAudioRunsAndTheHostChangesPar
             // is sent at the value it has (the size the loop below gives the editor,
             // which the editor follows on its tick; a host moving it for real is the
             // host stress run's case) and "useOGL" at its software value (drawing is
-            // chosen once per editor): both still reach every listener.
-            auto& parameter = *automated[block % automated.size()];
+            // chosen once per editor): both still reach every listener. One parameter
+            // every 16 blocks: this loop runs far faster than real time, where a host
+            // sends a value at most once a block.
+            constexpr int blocksPerChange = 16;
+            auto* parameter = block % blocksPerChange == 0 ? automated[(block / blocksPerChange) % automated.size()] : nullptr;
             auto value = (float) (random() % 1000) / 999.0f;
-            if (&parameter == openGL)
+            if (parameter == openGL)
                 value = 0.0f;
-            else if (&parameter == uiScale)
+            else if (parameter == uiScale && uiScale != nullptr)
                 value = uiScale->getValue();
             allocations += watch.run ([&] {
-                setAsAutomation (parameter, value);
+                if (parameter != nullptr)
+                    setAsAutomation (*parameter, value);
                 p->processBlock (buffer, midi);
             });
             for (int c = 0; c < numChannels; ++c)
