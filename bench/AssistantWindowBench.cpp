@@ -15,6 +15,8 @@
 #include <RyApi.h>
 #include <RyAssistantServer.h>
 
+#include "support/PrivateTemporary.h"
+
 #include <RyHostSupport.h>
 #include <ui/MarkdownBombs.h>
 
@@ -41,13 +43,12 @@ void onMessageThread (std::function<void()> fn)
 struct Fixture
 {
     juce::SharedResourcePointer<RAIIJuceGUI> gui;
-    juce::TemporaryFile folder;
+    const PrivateTemporaryFolder folder { "ry-window-bench" };
     std::shared_ptr<ry::RyApi> api;
     std::shared_ptr<ry::RyAssistantServer> server;
 
     Fixture()
     {
-        folder.getFile().createDirectory();
         onMessageThread ([this] {
             api = ry::RyApi::create (4, { "http://127.0.0.1:9/assistant", "http://127.0.0.1:9/account", "http://127.0.0.1:9",
                                           "bench", "bench", folder.getFile() });

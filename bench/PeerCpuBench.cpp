@@ -8,6 +8,7 @@
 // lsp-plugins-lv2) are skipped.
 #include "hosting/PluginHost.h"
 #include "render/DemoMix.h"
+#include "support/PrivateTemporary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,8 +110,8 @@ int main (int argc, char** argv)
     // JUCE's LV2 host always searches ~/.lv2 first, and a copy installed there by the
     // render command would be measured in place of this build's: the bench runs with
     // an empty home of its own.
-    const auto home = juce::File::createTempFile ("peer-bench-home");
-    home.createDirectory();
+    const PrivateTemporaryFolder homeFolder ("peer-bench-home");
+    const auto& home = homeFolder.getFile();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     juce::ScopedJuceInitialiser_GUI juce;
     // Our bundle from the build tree first, then the system's.

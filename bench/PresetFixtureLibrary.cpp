@@ -1,4 +1,5 @@
 #include "PresetFixtureLibrary.h"
+#include "support/PrivateTemporary.h"
 
 #include "presets/VarHelpers.h"
 
@@ -51,9 +52,7 @@ juce::String presetText (int i)
 }
 }
 
-PresetFixtureLibrary::PresetFixtureLibrary()
-    : root (
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-preset-fixture", {}, false))
+PresetFixtureLibrary::PresetFixtureLibrary() : root (PrivateTemporary::makeFolder ("orvane-preset-fixture"))
 {
     for (int i = 0; i < numPresets; ++i)
     {

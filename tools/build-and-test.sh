@@ -72,15 +72,11 @@ host_stress()
         home=$(mktemp -d)
         # Xvfb's OpenGL is a software rasteriser, which editors refuse unless allowed:
         # allowed here so that both drawing modes run.
-        local run=(env HOME="$home" ORVANE_ALLOW_SOFTWARE_OPENGL=1 ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
-            ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php
-            "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed "${SEED:-7}"
-            --plugin-id "$code" ${STRESS_ARGS:-})
-        if [ -n "${STRESS_RETRY_ON_CRASH:-}" ]; then
-            bash tools/hosting/retry-once-on-crash.sh "${run[@]}"
-        else
-            "${run[@]}"
-        fi
+        # Run once: a crash fails the stage (the host prints the crashed thread's stack).
+        env HOME="$home" ORVANE_ALLOW_SOFTWARE_OPENGL=1 ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
+            ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
+            "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed "${SEED:-7}" \
+            --plugin-id "$code" ${STRESS_ARGS:-}
         rm -rf "$home"
     done
 }
@@ -96,7 +92,7 @@ for entry in "${editor_products[@]}"; do
     PRODUCT=${entry%%:*} CODE=${entry##*:} STRESS_ARGS=--editor host_stress build-asan-altivo Debug 20 "VST3 LV2" \
         DISPLAY="$ORVANE_TEST_DISPLAY" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     for seed in 1 2 3; do
-        PRODUCT=${entry%%:*} CODE=${entry##*:} SEED=$seed STRESS_ARGS="--editor --automate-ui-scale 10" STRESS_RETRY_ON_CRASH=1 \
+        PRODUCT=${entry%%:*} CODE=${entry##*:} SEED=$seed STRESS_ARGS="--editor --automate-ui-scale 10" \
             host_stress build-asan-altivo Debug 10 VST3 DISPLAY="$ORVANE_TEST_DISPLAY" \
             ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     done

@@ -59,6 +59,8 @@ ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcess
     tooltipWindow = acquireSharedTooltipWindow();
     resizeCorner = std::make_unique<OrvaneResizableCornerComponent> (this, &constrainer);
     orvaneProcessor.addActionListener (this);
+    // Changes flagged before the editor existed are in what it reads now.
+    (void) orvaneProcessor.editorEchoes.takeAll();
     applyColourScheme();
     setLookAndFeel (lookAndFeel.get());
 
@@ -322,14 +324,7 @@ void ScalableMultiPageOpenGLEditor::applyRequestedSize()
 
 void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& message)
 {
-    if (message == OrvaneIds::colourSchemeChanged)
-    {
-        applyColourScheme();
-        sendLookAndFeelChange();
-    }
-    else if (message == OrvaneIds::uiScaleChanged)
-        applyScale();
-    else if (message == OrvaneIds::processorStateRestored)
+    if (message == OrvaneIds::processorStateRestored)
     {
         applyColourScheme();
         sendLookAndFeelChange();
@@ -337,8 +332,21 @@ void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& 
     }
 }
 
+void ScalableMultiPageOpenGLEditor::applyEditorEchoes()
+{
+    const auto echoes = orvaneProcessor.editorEchoes.takeAll();
+    if (echoes.contains (EditorEcho::colourScheme))
+    {
+        applyColourScheme();
+        sendLookAndFeelChange();
+    }
+    if (echoes.contains (EditorEcho::uiScale))
+        applyScale();
+}
+
 void ScalableMultiPageOpenGLEditor::timerCallback()
 {
+    applyEditorEchoes();
     updateShownState();
     ManagedTimerSource::timerCallback();
     // The displays that found something new during this tick share one frame, the

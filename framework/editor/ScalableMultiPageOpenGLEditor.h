@@ -74,6 +74,9 @@ public:
         whole editor is repainted at once. Last, the frame the displays asked for during
         the tick is drawn (one at most). */
     void timerCallback() override;
+    /** Applies the colour scheme and scale changes the processor's parameters flagged
+        since the last tick. */
+    void applyEditorEchoes();
     /** The sync check keeps the editor's state current: it ticks while hidden. */
     bool ticksWhileHidden() const override { return true; }
     /** False while the editor's window is minimised or unmapped. */

@@ -18,7 +18,6 @@ OrvaneTextEditor::~OrvaneTextEditor()
 {
     if (uiScale != nullptr)
         uiScale->removeListener (this);
-    cancelPendingUpdate();
 }
 
 void OrvaneTextEditor::lookAndFeelChanged()
@@ -32,12 +31,12 @@ void OrvaneTextEditor::lookAndFeelChanged()
 
 void OrvaneTextEditor::parameterValueChanged (int, float)
 {
-    triggerAsyncUpdate();
+    scaleChanged.raise();
 }
 
 void OrvaneTextEditor::parameterGestureChanged (int, bool) {}
 
-void OrvaneTextEditor::handleAsyncUpdate()
+void OrvaneTextEditor::updateFont()
 {
     const auto font = getFont().withHeight (baseFontHeight * WidgetDrawing::scaleOf (uiScale));
     setFont (font);

@@ -27,11 +27,13 @@ OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root, st
         presetRoot.createDirectory();
 
     addActionListener (this);
+    startTimer (editDeliveryIntervalMs);
 }
 
 OrvanePresetManager::~OrvanePresetManager()
 {
     alive->store (false);
+    stopTimer();
     removeAllActionListeners();
     host.getPresetAudioProcessor().removeListener (this);
     scanner.cancelAndJoin();
@@ -189,7 +191,19 @@ void OrvanePresetManager::audioProcessorParameterChanged (juce::AudioProcessor*,
     if (withId == nullptr || host.isParameterExcluded (withId->paramID))
         return;
 
-    if (navigator.noteParameterEdited())
+    if (! navigator.noteParameterEdited())
+        return;
+    // Host automation arrives on the audio thread, which must not lock, allocate or
+    // post: there the edit only raises a flag for the timer.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        sendActionMessage ("parameter_changed");
+    else
+        parameterEditPending.store (true, std::memory_order_release);
+}
+
+void OrvanePresetManager::timerCallback()
+{
+    if (parameterEditPending.exchange (false, std::memory_order_acquire))
         sendActionMessage ("parameter_changed");
 }
 

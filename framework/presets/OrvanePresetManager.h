@@ -32,7 +32,9 @@ class PresetHost;
 
     The scan's results reach the message thread as action messages the manager
     sends to itself ("scan_progress", "scan_completed", "scan_skipped"). It also
-    receives "parameter_changed" (from its parameter listener) and
+    receives "parameter_changed" (from its parameter listener: sent at once on the
+    message thread, else flagged and sent by a timer there, since the audio thread
+    must not post) and
     "refresh_preset" / "reset_slots" (from the processor after a host restore).
 
     Unless stated otherwise, operations are called on the message thread. The
@@ -40,7 +42,10 @@ class PresetHost;
     which the operations that change them take themselves. Listener calls always
     arrive on the message thread: a change made on another thread (a host
     restoring its state) is announced asynchronously. */
-class OrvanePresetManager : public juce::AudioProcessorListener, public juce::ActionBroadcaster, private juce::ActionListener
+class OrvanePresetManager : public juce::AudioProcessorListener,
+                            public juce::ActionBroadcaster,
+                            private juce::ActionListener,
+                            private juce::Timer
 {
 public:
     using Bank = PresetLibrary::Bank;
@@ -224,12 +229,17 @@ public:
     const Preset::Validator& getPresetValidator() const noexcept { return *presetValidator; }
     const Preset::Validator* getLegacyValidator() const noexcept { return legacyValidator.get(); }
 
+    /** How often the message thread looks for edits flagged on other threads. */
+    static constexpr int editDeliveryIntervalMs = 10;
+
     //==============================================================================
     void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;
     void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
 
 private:
     void actionListenerCallback (const juce::String& message) override;
+    /** Sends the "parameter_changed" an edit off the message thread flagged. */
+    void timerCallback() override;
     void handleScanCompleted();
     bool mayHandOverScan();
     void notify (PresetChange change);
@@ -254,6 +264,8 @@ private:
     PresetFavorites favorites;
     PresetLibraryView library;
     PresetNavigator navigator;
+    /** Set by an edit on another thread (host automation on the audio thread). */
+    std::atomic<bool> parameterEditPending { false };
     PresetScanner scanner; // last: its thread, which posts to this manager, is joined first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanePresetManager)

@@ -261,8 +261,6 @@ TEST (OrvaneIdentifiers, EveryConstantIsDistinct)
         OrvaneIds::uiScale,
         OrvaneIds::legacyMeters,
         OrvaneIds::processorStateRestored,
-        OrvaneIds::colourSchemeChanged,
-        OrvaneIds::uiScaleChanged,
         OrvaneIds::assistantVisibilityChanged,
         OrvaneIds::filterBankChangeMessage,
         OrvaneIds::numFiltersChangedMessage,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/processor/FilterbankAudioProcessor.h"
+#include "support/PrivateTemporary.h"
 #include "support/WithoutAudio.h"
 
 #include <cstdlib>
@@ -12,26 +13,21 @@ class ScopedTestHome
 {
 public:
     ScopedTestHome()
-        : home (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane-home", {}, false))
     {
-        home.createDirectory();
         if (const auto* old = std::getenv ("HOME"))
             previousHome = old;
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
         unsetenv ("XDG_CONFIG_HOME");
     }
 
-    ~ScopedTestHome()
-    {
-        setenv ("HOME", previousHome.toRawUTF8(), 1);
-        home.deleteRecursively();
-    }
+    ~ScopedTestHome() { setenv ("HOME", previousHome.toRawUTF8(), 1); }
 
-    juce::File getHome() const { return home; }
-    juce::File getMusicFolder() const { return home.getChildFile ("Music"); }
+    juce::File getHome() const { return home.getFile(); }
+    juce::File getMusicFolder() const { return getHome().getChildFile ("Music"); }
 
 private:
-    juce::File home;
+    // Made for this process alone: test processes run side by side never share a home.
+    PrivateTemporaryFolder home { "orvane-home" };
     juce::String previousHome;
 };
 

@@ -3,6 +3,7 @@
 // messages delivered on the message thread.
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "support/AllocationWatch.h"
 #include "support/WithoutAudio.h"
 
 #include <editor/mainpage/LevelColumn.h>
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
+#include <vector>
 
 using Rect = juce::Rectangle<int>;
 
@@ -167,14 +170,14 @@ TEST (MainPageLevelColumns, TinyPagesGiveEmptyPiecesNeverNegativeOnes)
 namespace
 {
 /** Records each message with whether it arrived on the message thread. */
-struct ThreadRecorder : juce::ActionListener
+struct ThreadRecorder : ParameterMessageTable::Receiver
 {
-    void actionListenerCallback (const juce::String& message) override
+    void parameterMessage (MainPageMessage message) override
     {
-        messages.add (message);
+        messages.push_back (message);
         allOnMessageThread = allOnMessageThread && juce::MessageManager::existsAndIsCurrentThread();
     }
-    juce::StringArray messages;
+    std::vector<MainPageMessage> messages;
     bool allOnMessageThread = true;
 };
 
@@ -182,75 +185,78 @@ struct MessageTableStage : ::testing::Test
 {
     ScopedTestHome home;
     TestFilterbankProcessor processor;
-    juce::ActionBroadcaster page;
     ThreadRecorder recorder;
-
-    MessageTableStage() { page.addActionListener (&recorder); }
-    ~MessageTableStage() override { page.removeActionListener (&recorder); }
 
     std::vector<ParameterMessageTable::Row> rows()
     {
-        std::vector<ParameterMessageTable::Row> r { { nullptr, "never" },
-                                                    { processor.showMetersParameter, MainPageMessages::showMetersChange },
-                                                    { processor.colourSchemeParameter, MainPageMessages::colorSchemeChanged },
-                                                    { processor.showMetersParameter, "shadowed by the first row" } };
-        addFilterbankMessageRows (r, processor, MainPageMessages::numFiltersChanged, MainPageMessages::filterBankChange);
+        std::vector<ParameterMessageTable::Row> r { { nullptr, MainPageMessage::gainRangeChange },
+                                                    { processor.showMetersParameter, MainPageMessage::showMetersChange },
+                                                    { processor.colourSchemeParameter, MainPageMessage::colorSchemeChanged },
+                                                    { processor.showMetersParameter, MainPageMessage::parameterPageChange } };
+        addFilterbankMessageRows (r, processor, MainPageMessage::numFiltersChanged, MainPageMessage::filterBankChange);
         return r;
     }
 
-    /** Changes the parameter from another thread, as host automation does. */
-    static void changeOffTheMessageThread (juce::RangedAudioParameter& parameter)
+    /** Changes the parameter from another thread, as host automation does, counting what
+        the change allocates there. */
+    static int changeOffTheMessageThread (juce::RangedAudioParameter& parameter)
     {
         const auto to = parameter.getValue() < 0.5f ? 1.0f : 0.0f;
-        std::thread ([&parameter, to] { parameter.setValueNotifyingHost (to); }).join();
+        int allocations = 0;
+        std::thread ([&parameter, to, &allocations] {
+            AllocationWatch watch;
+            allocations = watch.run ([&] { parameter.setValueNotifyingHost (to); });
+        }).join();
+        return allocations;
     }
 };
 } // namespace
 
-TEST_F (MessageTableStage, EachParameterChangePostsItsNamedMessageOnTheMessageThread)
+TEST_F (MessageTableStage, EachParameterChangeDeliversItsMessageOnceOnTheMessageThread)
 {
-    ParameterMessageTable table (processor, page, rows());
+    ParameterMessageTable table (processor, recorder, rows());
     struct Case
     {
         juce::RangedAudioParameter* parameter;
-        const char* message; // null: the change posts nothing
+        std::optional<MainPageMessage> message; // none: the change sets off nothing
     };
     const Case cases[] = {
-        { processor.showMetersParameter, "showMetersChange" },  { processor.colourSchemeParameter, "colorSchemeChanged" },
-        { processor.numFiltersParameter, "numFiltersChanged" }, { processor.centreParameters[3], "filterBankChange" },
-        { processor.soloParameters[25], "filterBankChange" },   { processor.uiScaleParameter, nullptr },
+        { processor.showMetersParameter, MainPageMessage::showMetersChange },
+        { processor.colourSchemeParameter, MainPageMessage::colorSchemeChanged },
+        { processor.numFiltersParameter, MainPageMessage::numFiltersChanged },
+        { processor.centreParameters[3], MainPageMessage::filterBankChange },
+        { processor.soloParameters[25], MainPageMessage::filterBankChange },
+        { processor.uiScaleParameter, std::nullopt },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.parameter->getParameterID());
         recorder.messages.clear();
-        changeOffTheMessageThread (*c.parameter);
-        pumpMessagesUntil ([&] { return ! recorder.messages.isEmpty(); }, c.message != nullptr ? 2000 : 100);
-        if (c.message == nullptr)
-            EXPECT_TRUE (recorder.messages.isEmpty());
+        // The listener runs on the changing thread: it must not allocate there.
+        EXPECT_EQ (changeOffTheMessageThread (*c.parameter), 0);
+        pumpMessagesUntil ([&] { return ! recorder.messages.empty(); }, c.message.has_value() ? 2000 : 100);
+        // A band centre keeps its neighbours in order, so moving one may move others:
+        // however many changes, the page hears the message once per delivery.
+        pumpMessages (5 * ParameterMessageTable::deliveryIntervalMs);
+        if (! c.message.has_value())
+            EXPECT_TRUE (recorder.messages.empty());
         else
-        {
-            // A band centre keeps its neighbours in order, so moving one may move others:
-            // each change posts, all with the same message.
-            pumpMessages (50);
-            ASSERT_FALSE (recorder.messages.isEmpty());
-            for (const auto& message : recorder.messages)
-                EXPECT_EQ (message, c.message);
-        }
-        EXPECT_STREQ (table.messageFor (c.parameter->getParameterIndex()), c.message);
+            EXPECT_EQ (recorder.messages, std::vector<MainPageMessage> { *c.message });
+        EXPECT_EQ (table.messageFor (c.parameter->getParameterIndex()), c.message);
     }
     EXPECT_TRUE (recorder.allOnMessageThread);
-    EXPECT_EQ (table.messageFor (-1), nullptr);
+    EXPECT_EQ (table.messageFor (-1), std::nullopt);
 }
 
-TEST_F (MessageTableStage, AGoneTablePostsNothing)
+TEST_F (MessageTableStage, AGoneTableDeliversNothing)
 {
     {
-        ParameterMessageTable table (processor, page, rows());
+        ParameterMessageTable table (processor, recorder, rows());
+        changeOffTheMessageThread (*processor.showMetersParameter);
     }
     changeOffTheMessageThread (*processor.showMetersParameter);
     pumpMessages (100);
-    EXPECT_TRUE (recorder.messages.isEmpty());
+    EXPECT_TRUE (recorder.messages.empty());
 }
 
 namespace
@@ -290,7 +296,7 @@ public:
 };
 
 /** A main page made of the parts alone. */
-class PartsPage : public OrvaneMainPage, public juce::ActionListener, public juce::ActionBroadcaster
+class PartsPage : public OrvaneMainPage, private ParameterMessageTable::Receiver
 {
 public:
     PartsPage (PlainProcessor& p, const MainPageSetup& setup)
@@ -298,17 +304,14 @@ public:
                                           setup.timers, p.uiScaleParameter),
           output (TickMeter::scaleOnRight, *p.level, setup.timers, p.uiScaleParameter, { "Output", "OUTPUT", "Output level" },
                   { *p.compensation, *p.mode, "Takes back the gain added" }),
-          messages (p, *this, { { p.colourSchemeParameter, MainPageMessages::colorSchemeChanged } }),
+          messages (p, *this, { { p.colourSchemeParameter, MainPageMessage::colorSchemeChanged } }),
           tour (*this, p, "hasSeenPlainTutorial", setup.role)
     {
-        addActionListener (this);
         header.addTo (*this);
         output.addTo (*this);
         tour.manager.addStep ("The only step.");
         tour.start();
     }
-    ~PartsPage() override { removeActionListener (this); }
-
     bool showsPresetBar() override { return true; }
     NavigationComponent* getNavigationComponent() override { return nullptr; }
     void setNavigator (PageNavigator* editor) override
@@ -316,7 +319,7 @@ public:
         OrvaneMainPage::setNavigator (editor);
         tour.shown();
     }
-    void actionListenerCallback (const juce::String& message) override { received.add (message); }
+    void parameterMessage (MainPageMessage message) override { received.push_back (message); }
     void resized() override
     {
         const auto h = PageHeaderLayout::compute (getWidth(), getHeight(), 1.0f, {});
@@ -328,7 +331,7 @@ public:
 
     PageHeader header;
     LevelColumn output;
-    juce::StringArray received;
+    std::vector<MainPageMessage> received;
 
 private:
     ParameterMessageTable messages;
@@ -371,8 +374,8 @@ TEST (MainPageParts, BuildAPageOfAProcessorWithoutAFilterBank)
 
     // Its table posts to the page itself; its background is the scheme's in software.
     processor.colourSchemeParameter->setValueNotifyingHost (1.0f);
-    pumpMessagesUntil ([&] { return ! live.received.isEmpty() && ! preview.received.isEmpty(); }, 2000);
-    EXPECT_EQ (live.received, juce::StringArray (MainPageMessages::colorSchemeChanged));
+    pumpMessagesUntil ([&] { return ! live.received.empty() && ! preview.received.empty(); }, 2000);
+    EXPECT_EQ (live.received, std::vector<MainPageMessage> { MainPageMessage::colorSchemeChanged });
     const auto image = live.createComponentSnapshot ({ 400, 600, 10, 10 }, false);
     EXPECT_EQ (image.getPixelAt (5, 5), lookAndFeel.findColour (OrvaneLookAndFeel::backgroundColourId));
 

@@ -6,6 +6,7 @@
 #include <core/parameters/OrvaneParameterChoice.h>
 #include <core/parameters/OrvaneParameterFloat.h>
 #include <presets/OrvanePresetManager.h>
+#include "support/PrivateTemporary.h"
 #include "support/WithoutAudio.h"
 
 #include <cstdint>
@@ -40,13 +41,14 @@ public:
 };
 
 FuzzProcessor* processor = nullptr;
+juce::File home;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // A private home folder, and no real update service.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("orvane-chunk-fuzz-home");
-    home.createDirectory();
+    // A home folder of this run's own (fuzz runs may overlap), and no real update service.
+    home = PrivateTemporary::makeFolder ("orvane-chunk-fuzz-home");
+    std::atexit ([] { home.deleteRecursively(); });
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv ("ORVANE_UPDATE_URL", "http://127.0.0.1:9/pluginVersion.php", 1);
     setenv ("ORVANE_UPDATE_FALLBACK_URL", "http://127.0.0.1:9/pluginVersion.php", 1);

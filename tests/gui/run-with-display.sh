@@ -12,4 +12,4 @@ fi
 if [ -n "${DISPLAY:-}" ]; then
     exec "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+exec sh "$(dirname "$0")/run-on-own-display.sh" 1280x1024x24 "$@"

@@ -55,17 +55,14 @@ void CallResult::markSuccess()
 
 StandIn::StandIn()
 {
-    portFile.getFile().deleteFile();
-
-    if (! process.start (
-            juce::StringArray { RY_PYTHON3, RY_STAND_IN_SCRIPT, "--port-file", portFile.getFile().getFullPathName() }, 0))
+    if (! process.start (juce::StringArray { RY_PYTHON3, RY_STAND_IN_SCRIPT, "--port-file", portFile.getFullPathName() }, 0))
         return;
 
-    for (int i = 0; i < 500 && ! portFile.getFile().existsAsFile(); ++i)
+    for (int i = 0; i < 500 && ! portFile.existsAsFile(); ++i)
         juce::Thread::sleep (20);
 
     juce::StringArray ports;
-    ports.addTokens (portFile.getFile().loadFileAsString(), " \n", {});
+    ports.addTokens (portFile.loadFileAsString(), " \n", {});
     ports.removeEmptyStrings();
 
     if (ports.size() == 2)

@@ -34,6 +34,14 @@ struct CallResult
     bool wait (int timeoutMs = 20000) { return done.wait (timeoutMs); }
 };
 
+/** A fresh data folder for one test, owner-only like the library's own. */
+struct TempFolder
+{
+    TempFolder();
+    ~TempFolder();
+    juce::File folder;
+};
+
 /** The stand-in services (tests/libry/stand_in_service.py) on 127.0.0.1, started for
     one test and stopped after it. */
 class StandIn
@@ -68,18 +76,12 @@ public:
 
 private:
     juce::ChildProcess process;
-    juce::TemporaryFile portFile;
+    // The service writes its ports here (by rename) in a folder of this test's own.
+    TempFolder portFolder;
+    juce::File portFile = portFolder.folder.getChildFile ("ports");
     int port = 0, otherPort = 0;
 
     juce::var control (const juce::String& path, const juce::var& body);
-};
-
-/** A fresh data folder for one test, owner-only like the library's own. */
-struct TempFolder
-{
-    TempFolder();
-    ~TempFolder();
-    juce::File folder;
 };
 
 /** Writes a session file holding `tokens` as the library would. */

@@ -3,6 +3,7 @@
 #include "core/processor/OrvaneAudioProcessor.h"
 #include "presets/OrvanePresetManager.h"
 #include "presets/VarHelpers.h"
+#include "support/PrivateTemporary.h"
 #include "support/WithoutAudio.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +46,8 @@ inline void pump (int ms = 30)
 /** A fresh temporary folder, removed afterwards. */
 struct TempFolder
 {
-    // ctest runs many test processes at once: the name carries the process id
-    // so that no two of them ever share a folder.
-    TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("orvane-presets-" + juce::String ((int) ::getpid()) + "-", {}, false))
-    {
-        folder.createDirectory();
-    }
+    // Made for this process alone: ctest runs many test processes at once.
+    TempFolder() : folder (PrivateTemporary::makeFolder ("orvane-presets")) {}
 
     ~TempFolder() { folder.deleteRecursively(); }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ManualClock.h"
+#include "support/PrivateTemporary.h"
 
 namespace
 {
@@ -161,7 +162,8 @@ TEST (PresetNames, NamesThatWouldLeaveTheUserFolderAreRefused)
 
 TEST (PresetNames, ImportTakesTheFirstFreeNameAndRetiresNoFileOverAnother)
 {
-    const auto root = juce::File::createTempFile ("import-root");
+    const PrivateTemporaryFolder folder ("import-root");
+    const auto root = folder.getFile();
     const auto user = root.getChildFile ("User");
     user.createDirectory();
     const auto chosen = root.getChildFile ("Bright.orv");
@@ -183,7 +185,6 @@ TEST (PresetNames, ImportTakesTheFirstFreeNameAndRetiresNoFileOverAnother)
     EXPECT_EQ (root.getChildFile ("Unused Presets/Bright.halv").loadFileAsString(), "old");
     EXPECT_EQ (root.getChildFile ("Unused Presets/Bright-1.halv").loadFileAsString(), "new");
     EXPECT_FALSE (user.getChildFile ("Bright.halv").exists());
-    root.deleteRecursively();
 }
 
 TEST (ScaledPreviewFit, SkipsTheLayoutWhenTheScaleIsZeroOrUnknown)

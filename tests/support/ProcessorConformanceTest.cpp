@@ -2,7 +2,8 @@
 // every sample rate with any block size (none, one, odd, changing between calls),
 // put out finite values and no subnormals, take a NaN or infinite input sample as
 // silence at every band count, report its latency truly, allocate
-// nothing on the audio thread, come back identical from its host state, name every
+// nothing on the audio thread (host automation of any parameter there included),
+// come back identical from its host state, name every
 // parameter by an identifier of its own and run as many independent instances at
 // once, and open, resize and close its editor while its audio runs and the host
 // changes parameters and state. Built once per product by
@@ -338,7 +339,55 @@ void deliverMessages (int ms)
 {
     pumpMessages (ms);
 }
+
+/** Sets a parameter the way a host's wrapper delivers automation inside its process
+    call: the value, then the processor's listeners, on the calling thread. */
+void setAsAutomation (juce::AudioProcessorParameter& parameter, float value)
+{
+    parameter.setValue (value);
+    parameter.sendValueChangedMessageToListeners (value);
+}
+
+/** A host index's identifier, for messages. */
+juce::String identifierOf (juce::AudioProcessorParameter& parameter)
+{
+    if (const auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (&parameter))
+        return withId->getParameterID();
+    return "#" + juce::String (parameter.getParameterIndex());
+}
 } // namespace
+
+TEST (ConformanceAutomation, EveryParameterChangedInsideProcessBlockOnTheAudioThreadAllocatesNothing)
+{
+    // Every parameter, the editor's own look ("uiscale", "useOGL") included, set to its
+    // ends and back to its default inside the audio callback, as a wrapper delivering
+    // host automation does: whatever listens (the processor, its preset manager) must
+    // neither allocate nor post there.
+    auto p = makePrepared (48000.0);
+    const auto& parameters = p->getParameters();
+    std::vector<std::string> allocatedBy;
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (numChannels, 256);
+        juce::MidiBuffer midi;
+        AllocationWatch watch;
+        for (auto* parameter : parameters)
+            for (const auto value : { 1.0f, 0.0f, 0.5f, parameter->getDefaultValue() })
+            {
+                buffer.clear();
+                if (watch.run ([&] {
+                        setAsAutomation (*parameter, value);
+                        p->processBlock (buffer, midi);
+                    })
+                    > 0)
+                {
+                    allocatedBy.push_back (identifierOf (*parameter).toStdString() + " = " + std::to_string (value));
+                }
+            }
+    });
+    audio.join();
+    EXPECT_TRUE (allocatedBy.empty()) << ::testing::PrintToString (allocatedBy);
+    deliverMessages (50);
+}
 
 TEST (ConformanceEditor, OpensResizesAndClosesWhileAudioRunsAndTheHostChangesParametersAndState)
 {
@@ -357,24 +406,45 @@ TEST (ConformanceEditor, OpensResizesAndClosesWhileAudioRunsAndTheHostChangesPar
     auto p = makePrepared (48000.0);
     // Software drawing: the OpenGL path is covered by the host stress run, where Mesa's
     // per-context allocations do not count as leaks.
-    if (auto* openGL = parameterWithId (*p, "useOGL"))
-        openGL->setValueNotifyingHost (0.0f);
+    if (auto* software = parameterWithId (*p, "useOGL"))
+        software->setValueNotifyingHost (0.0f);
 
     std::atomic<bool> running { true };
     std::atomic<int> allocations { 0 }, blocks { 0 };
     std::atomic<bool> finite { true };
+    auto* const openGL = parameterWithId (*p, "useOGL");
+    auto* const uiScale = parameterWithId (*p, "uiscale");
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (numChannels, 256);
         juce::MidiBuffer midi;
         std::mt19937 random (5);
         std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+        const auto& automated = p->getParameters();
         AllocationWatch watch;
-        while (running.load())
+        for (int block = 0; running.load(); ++block)
         {
             for (int c = 0; c < numChannels; ++c)
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
                     buffer.setSample (c, i, noise (random));
-            allocations += watch.run ([&] { p->processBlock (buffer, midi); });
+            // Host automation inside the callback, every parameter in turn. "UI Scale"
+            // is sent at the value it has (the size the loop below gives the editor,
+            // which the editor follows on its tick; a host moving it for real is the
+            // host stress run's case) and "useOGL" at its software value (drawing is
+            // chosen once per editor): both still reach every listener. One parameter
+            // every 16 blocks: this loop runs far faster than real time, where a host
+            // sends a value at most once a block.
+            constexpr int blocksPerChange = 16;
+            auto* parameter = block % blocksPerChange == 0 ? automated[(block / blocksPerChange) % automated.size()] : nullptr;
+            auto value = (float) (random() % 1000) / 999.0f;
+            if (parameter == openGL)
+                value = 0.0f;
+            else if (parameter == uiScale && uiScale != nullptr)
+                value = uiScale->getValue();
+            allocations += watch.run ([&] {
+                if (parameter != nullptr)
+                    setAsAutomation (*parameter, value);
+                p->processBlock (buffer, midi);
+            });
             for (int c = 0; c < numChannels; ++c)
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
                     if (! std::isfinite (buffer.getSample (c, i)))

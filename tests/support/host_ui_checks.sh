@@ -13,7 +13,7 @@ jalv_shows_ui()
     local jackd_pid=$!
     timeout 10 jack_wait -w >/dev/null || { cat "$work/jackd.log" >&2; kill "$jackd_pid"; fail "the dummy JACK server did not start"; }
     local status=0
-    timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    timeout 60 sh "$(dirname "${BASH_SOURCE[0]}")/../gui/run-on-own-display.sh" 1280x1024x24 bash -c '
         jalv.gtk3 "$1" >"$3/jalv.log" 2>&1 &
         app=$!
         for _ in $(seq 100); do
@@ -44,7 +44,7 @@ jalv_shows_ui()
 # muted-input notice), shows its window with the editor and stops cleanly on SIGTERM.
 standalone_starts_and_stops()
 {
-    timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    timeout 60 sh "$(dirname "${BASH_SOURCE[0]}")/../gui/run-on-own-display.sh" 1280x1024x24 bash -c '
         "$1" >"$2/standalone.log" 2>&1 &
         app=$!
         sleep 6

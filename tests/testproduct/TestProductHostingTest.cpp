@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hosting/PluginHost.h"
+#include "support/PrivateTemporary.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -85,7 +86,8 @@ TEST (TestProduct, Lv2InfoListsEveryParameterWithItsIdentifierAndDefault)
 {
     ASSERT_TRUE (lv2Bundle().isDirectory()) << lv2Bundle().getFullPathName();
 
-    const auto description = juce::File::createTempFile ("ttl");
+    const PrivateTemporaryFile descriptionFile ("lv2info", ".ttl");
+    const auto& description = descriptionFile.getFile();
     setenv ("LV2_PATH", lv2Bundle().getParentDirectory().getFullPathName().toRawUTF8(), 1);
 
     juce::ChildProcess lv2info;
@@ -96,7 +98,6 @@ TEST (TestProduct, Lv2InfoListsEveryParameterWithItsIdentifierAndDefault)
 
     // lv2info names the parameters the plug-in lets a host write.
     const auto text = description.loadFileAsString();
-    description.deleteFile();
     const auto writable = text.fromFirstOccurrenceOf ("patch#writable>", false, false).upToFirstOccurrenceOf (";", false, false);
 
     juce::StringArray identifiers;

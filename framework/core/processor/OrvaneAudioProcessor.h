@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/processor/AudioThreadMessages.h"
+#include "core/processor/EditorEchoes.h"
 #include "core/processor/ManagedOpenGLProcessor.h"
 #include "core/processor/MessageThreadLockout.h"
 #include "core/processor/OrvaneAssistantHandle.h"
@@ -226,6 +227,10 @@ public:
         The text must be a string constant. Audio thread (or the host's thread while
         audio is stopped). */
     void postMessageFromAudioThread (const char* message) noexcept { audioThreadMessages.post (message); }
+
+    /** The colour scheme and "UI Scale" changes an open editor has yet to apply: set by
+        the parameters' listener on any thread, taken by the editor's tick. */
+    EditorEchoes editorEchoes;
 
     /** Tells the message thread that processing was switched on or off, so meters and
         the activity display start again: "resetMeters", then "resetActive". Audio thread. */

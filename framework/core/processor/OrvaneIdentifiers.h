@@ -48,8 +48,6 @@ inline constexpr const char* bandSoloPrefix = "bandsolo";
 
 // Action messages the processor sends on its own broadcaster.
 inline constexpr const char* processorStateRestored = "processor_state_restored";
-inline constexpr const char* colourSchemeChanged = "color_scheme_changed";
-inline constexpr const char* uiScaleChanged = "ui_scale_changed";
 inline constexpr const char* assistantVisibilityChanged = "assistant_visibility_changed";
 
 // Band changes the filter-bank layer posts from the audio thread to itself.

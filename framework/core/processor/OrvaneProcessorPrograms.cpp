@@ -89,12 +89,12 @@ void OrvaneAudioProcessor::audioProcessorParameterChangeGestureBegin (juce::Audi
 
 void OrvaneAudioProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
 {
-    // Runs on whichever thread changed the parameter, the audio thread included:
-    // the editor applies the change when the message arrives on the message thread.
+    // Runs on whichever thread changed the parameter, the audio thread included: it
+    // only sets a flag, which the editor's tick takes on the message thread.
     if (colourSchemeParameter != nullptr && parameterIndex == colourSchemeParameter->getParameterIndex())
-        sendActionMessage (OrvaneIds::colourSchemeChanged);
+        editorEchoes.post (EditorEcho::colourScheme);
     else if (uiScaleParameter != nullptr && parameterIndex == uiScaleParameter->getParameterIndex())
-        sendActionMessage (OrvaneIds::uiScaleChanged);
+        editorEchoes.post (EditorEcho::uiScale);
 
     if (auto* assistant = getAssistantServer())
     {

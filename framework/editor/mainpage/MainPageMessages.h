@@ -1,15 +1,16 @@
 #pragma once
 
-/** The messages main pages post to themselves through their ParameterMessageTable, so
-    that what a parameter change sets off runs on the message thread. */
-namespace MainPageMessages
+/** What a main page's ParameterMessageTable tells the page about parameter changes, so
+    that what a change sets off runs on the message thread. One bit each in the table's
+    pending set: keep `count` last. */
+enum class MainPageMessage : unsigned
 {
-inline constexpr const char* numFiltersChanged = "numFiltersChanged";
-inline constexpr const char* filterBankChange = "filterBankChange";
-inline constexpr const char* parameterPageChange = "parameterPageChange";
-inline constexpr const char* meterSelectionChange = "meterSelectionChange";
-inline constexpr const char* showMetersChange = "showMetersChange";
-inline constexpr const char* showMetersChanged = "showMetersChanged";
-inline constexpr const char* colorSchemeChanged = "colorSchemeChanged";
-inline constexpr const char* gainRangeChange = "gainRangeChange";
-} // namespace MainPageMessages
+    numFiltersChanged,
+    filterBankChange,
+    parameterPageChange,
+    meterSelectionChange,
+    showMetersChange,
+    colorSchemeChanged,
+    gainRangeChange,
+    count
+};

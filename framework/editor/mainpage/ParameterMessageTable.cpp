@@ -1,32 +1,43 @@
 #include "ParameterMessageTable.h"
 
-ParameterMessageTable::ParameterMessageTable (juce::AudioProcessor& p, juce::ActionBroadcaster& broadcaster,
-                                              std::vector<Row> rows)
-    : processor (p), target (broadcaster)
+static_assert (std::atomic<std::uint32_t>::is_always_lock_free);
+
+ParameterMessageTable::ParameterMessageTable (juce::AudioProcessor& p, Receiver& r, std::vector<Row> rows)
+    : processor (p), receiver (r)
 {
     indexedRows.reserve (rows.size());
     for (const auto& row : rows)
         indexedRows.emplace_back (row.parameter != nullptr ? row.parameter->getParameterIndex() : -1, row.message);
     processor.addListener (this);
+    startTimer (deliveryIntervalMs);
 }
 
 ParameterMessageTable::~ParameterMessageTable()
 {
     processor.removeListener (this);
+    stopTimer();
 }
 
-const char* ParameterMessageTable::messageFor (int parameterIndex) const noexcept
+std::optional<MainPageMessage> ParameterMessageTable::messageFor (int parameterIndex) const noexcept
 {
     if (parameterIndex < 0)
-        return nullptr;
+        return std::nullopt;
     for (const auto& [index, message] : indexedRows)
         if (index == parameterIndex)
             return message;
-    return nullptr;
+    return std::nullopt;
 }
 
 void ParameterMessageTable::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
 {
-    if (const auto* message = messageFor (parameterIndex))
-        target.sendActionMessage (message);
+    if (const auto message = messageFor (parameterIndex); message.has_value() && *message != MainPageMessage::count)
+        pending.fetch_or (1u << (unsigned) *message, std::memory_order_release);
+}
+
+void ParameterMessageTable::deliverPending()
+{
+    const auto taken = pending.exchange (0, std::memory_order_acquire);
+    for (unsigned m = 0; m < (unsigned) MainPageMessage::count; ++m)
+        if ((taken & (1u << m)) != 0)
+            receiver.parameterMessage (static_cast<MainPageMessage> (m));
 }

@@ -1,38 +1,59 @@
 #pragma once
 
+#include <editor/mainpage/MainPageMessages.h>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
-/** Turns parameter changes into action messages: a row names a parameter and the
-    message its change posts through the page's own broadcaster. Parameter listeners
-    run on whichever thread sets the parameter, the audio thread included, so the
-    table only looks the parameter up and posts; the page does the work when the
-    message arrives on the message thread.
+/** Turns parameter changes into messages for a page: a row names a parameter and the
+    message its change sets off. Parameter listeners run on whichever thread sets the
+    parameter, the audio thread included (hosts deliver automation inside their process
+    call), so the listener only looks the parameter up and sets the message's bit in an
+    atomic set: it never locks, allocates or posts. A timer on the message thread takes
+    the set every deliveryIntervalMs and hands each message to the page once, however
+    many changes set it since.
 
     The rows are fixed at construction, before the table starts listening, and never
     change, so the lookup needs no lock. The first row that names a parameter wins. */
-class ParameterMessageTable : private juce::AudioProcessorListener
+class ParameterMessageTable : private juce::AudioProcessorListener, private juce::Timer
 {
 public:
+    static constexpr int deliveryIntervalMs = 10;
+
     struct Row
     {
         const juce::AudioProcessorParameter* parameter = nullptr; // rows without one never match
-        const char* message = nullptr;
+        MainPageMessage message = MainPageMessage::count;
     };
 
-    /** Starts listening to processor; posts through target. Both outlive the table.
+    /** Where the messages go, on the message thread. */
+    struct Receiver
+    {
+        virtual ~Receiver() = default;
+        virtual void parameterMessage (MainPageMessage message) = 0;
+    };
+
+    /** Starts listening to processor; delivers to receiver. Both outlive the table.
         Message thread. */
-    ParameterMessageTable (juce::AudioProcessor& processor, juce::ActionBroadcaster& target, std::vector<Row> rows);
-    /** Stops listening; no message is posted after it returns. Message thread. */
+    ParameterMessageTable (juce::AudioProcessor& processor, Receiver& receiver, std::vector<Row> rows);
+    /** Stops listening; nothing is delivered after it returns. Message thread. */
     ~ParameterMessageTable() override;
 
-    /** The message of the first row naming the parameter with this host index, or null.
+    /** The message of the first row naming the parameter with this host index, if any.
         Any thread. */
-    const char* messageFor (int parameterIndex) const noexcept;
+    std::optional<MainPageMessage> messageFor (int parameterIndex) const noexcept;
 
-    /** One row per parameter, all posting message; null parameters are left out. */
-    template <typename Parameters> static void addRows (std::vector<Row>& rows, const Parameters& parameters, const char* message)
+    /** Hands every message set since the last delivery to the receiver, in the order of
+        MainPageMessage. Message thread; the timer calls it. */
+    void deliverPending();
+
+    /** One row per parameter, all with message; null parameters are left out. */
+    template <typename Parameters>
+    static void addRows (std::vector<Row>& rows, const Parameters& parameters, MainPageMessage message)
     {
         for (const auto* parameter : parameters)
             if (parameter != nullptr)
@@ -42,11 +63,15 @@ public:
 private:
     void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float) override;
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void timerCallback() override { deliverPending(); }
+
+    static_assert ((unsigned) MainPageMessage::count <= 32, "one bit per message");
 
     juce::AudioProcessor& processor;
-    juce::ActionBroadcaster& target;
+    Receiver& receiver;
     /** Host index of each row's parameter (-1 without one), taken once at construction. */
-    std::vector<std::pair<int, const char*>> indexedRows;
+    std::vector<std::pair<int, MainPageMessage>> indexedRows;
+    std::atomic<std::uint32_t> pending { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (ParameterMessageTable)
 };

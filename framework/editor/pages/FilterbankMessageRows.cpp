@@ -3,7 +3,7 @@
 #include <core/processor/FilterbankAudioProcessor.h>
 
 void addFilterbankMessageRows (std::vector<ParameterMessageTable::Row>& rows, const FilterbankAudioProcessor& processor,
-                               const char* countMessage, const char* layoutMessage)
+                               MainPageMessage countMessage, MainPageMessage layoutMessage)
 {
     rows.push_back ({ processor.numFiltersParameter, countMessage });
     ParameterMessageTable::addRows (rows, processor.centreParameters, layoutMessage);

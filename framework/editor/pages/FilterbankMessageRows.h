@@ -9,4 +9,4 @@ class FilterbankAudioProcessor;
 /** The rows of a filter-bank product's ParameterMessageTable for its band layout:
     "numfilters" posts countMessage, every band centre and solo switch layoutMessage. */
 void addFilterbankMessageRows (std::vector<ParameterMessageTable::Row>& rows, const FilterbankAudioProcessor& processor,
-                               const char* countMessage, const char* layoutMessage);
+                               MainPageMessage countMessage, MainPageMessage layoutMessage);

@@ -55,7 +55,7 @@ const BandMeterText bandMeterTexts[] = {
     { "Band Gain Reduction Meters", "GRMeters", "Gain Reduction Meters", "Shows the gain reduction of each band" },
 };
 
-namespace Messages = MainPageMessages;
+using Messages = MainPageMessage;
 } // namespace
 
 AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSetup)
@@ -237,17 +237,6 @@ void AltivoMainPage::actionListenerCallback (const juce::String& message)
         historyDisplay.repaint();
         updateShowMeters();
     }
-    else if (message == Messages::numFiltersChanged)
-    {
-        updateBandCount();
-        updateMeterView();
-    }
-    else if (message == Messages::filterBankChange)
-        updateBandCount();
-    else if (message == Messages::parameterPageChange)
-        updateParameterPage();
-    else if (message == Messages::meterSelectionChange)
-        updateMeterView();
     else if (message == OrvaneIds::resetMetersMessage)
     {
         inputLevel.meter.resetPeaks();
@@ -258,8 +247,31 @@ void AltivoMainPage::actionListenerCallback (const juce::String& message)
         barDisplay.setActive (active);
         historyDisplay.setActive (active);
     }
-    else if (message == Messages::showMetersChange)
+}
+
+void AltivoMainPage::parameterMessage (MainPageMessage message)
+{
+    switch (message)
+    {
+    case Messages::numFiltersChanged:
+        updateBandCount();
+        updateMeterView();
+        break;
+    case Messages::filterBankChange:
+        updateBandCount();
+        break;
+    case Messages::parameterPageChange:
+        updateParameterPage();
+        break;
+    case Messages::meterSelectionChange:
+        updateMeterView();
+        break;
+    case Messages::showMetersChange:
         updateShowMeters();
+        break;
+    default:
+        break;
+    }
 }
 
 void AltivoMainPage::updateShowMeters()

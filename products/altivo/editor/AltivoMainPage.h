@@ -40,7 +40,10 @@ class ManagedTimerSource;
 
     Parameter changes may arrive on any thread; they only post a message to the page,
     which does its work on the message thread. */
-class AltivoMainPage : public OrvaneMainPage, public juce::ActionListener, public juce::ActionBroadcaster
+class AltivoMainPage : public OrvaneMainPage,
+                       public juce::ActionListener,
+                       public juce::ActionBroadcaster,
+                       private ParameterMessageTable::Receiver
 {
 public:
     /** The GAIN LOCK switch the page hands the editor's navigation bar. */
@@ -69,6 +72,8 @@ public:
     void setNavigator (PageNavigator* editor) override;
 
     void actionListenerCallback (const juce::String& message) override;
+    /** What its parameter table reports, on the message thread. */
+    void parameterMessage (MainPageMessage message) override;
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

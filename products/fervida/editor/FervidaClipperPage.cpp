@@ -105,7 +105,6 @@ FervidaClipperPage::~FervidaClipperPage()
 {
     for (auto* parameter : listenedTo)
         parameter->removeListener (this);
-    cancelPendingUpdate();
     curveDisplay.leaveRenderer();
     waveformDisplay.leaveRenderer();
 }
@@ -113,11 +112,6 @@ FervidaClipperPage::~FervidaClipperPage()
 float FervidaClipperPage::uiScale() const noexcept
 {
     return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
-}
-
-void FervidaClipperPage::handleAsyncUpdate()
-{
-    updateMeterView (false);
 }
 
 void FervidaClipperPage::lookAndFeelChanged()

@@ -8,6 +8,7 @@
 #include <gui/FilledRadioButton.h>
 #include <gui/FilledToggleButton.h>
 #include <gui/HorizontalSliderMacroComponent.h>
+#include <gui/MessageThreadFlag.h>
 #include <gui/OrvaneLabel.h>
 
 class FervidaProcessor;
@@ -21,8 +22,8 @@ class ManagedTimerSource;
     (WAVEFORM), as "metertypeselect" chooses.
 
     Changes of the view, "showmeters" and the UI scale may arrive on any thread; they
-    only post an update, which switches the views on the message thread. */
-class FervidaClipperPage : public juce::Component, private juce::AudioProcessorParameter::Listener, private juce::AsyncUpdater
+    only raise a flag, and the views switch on the message thread. */
+class FervidaClipperPage : public juce::Component, private juce::AudioProcessorParameter::Listener
 {
 public:
     /** renderer: the editor's renderer the displays draw through, null to draw in
@@ -45,9 +46,8 @@ public:
     static constexpr float waveformSkew = 0.96f;
 
 private:
-    void parameterValueChanged (int, float) override { triggerAsyncUpdate(); }
+    void parameterValueChanged (int, float) override { viewChanged.raise(); }
     void parameterGestureChanged (int, bool) override {}
-    void handleAsyncUpdate() override;
     float uiScale() const noexcept;
     void fillAxes();
 
@@ -65,6 +65,10 @@ public:
     HorizontalLine leftRule, rightRule;
     TimeAxisLabelComponent timeAxis;
     YAxisLabelComponent leftAxis, rightAxis;
+
+private:
+    // Last: it goes first, so no view update runs on a page being taken down.
+    MessageThreadFlag viewChanged { [this] { updateMeterView (false); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FervidaClipperPage)
 };

@@ -15,7 +15,7 @@
 
 namespace
 {
-namespace Messages = MainPageMessages;
+using Messages = MainPageMessage;
 using Channel = PercivoDisplayChannel;
 
 constexpr int pageButtonGroup = 1;
@@ -172,7 +172,7 @@ std::vector<ParameterMessageTable::Row> PercivoMainPage::messageRows() const
 {
     std::vector<ParameterMessageTable::Row> rows { { processor.spreadMetersParameter, Messages::meterSelectionChange },
                                                    { processor.pageParameter, Messages::parameterPageChange },
-                                                   { processor.showMetersParameter, Messages::showMetersChanged } };
+                                                   { processor.showMetersParameter, Messages::showMetersChange } };
     addFilterbankMessageRows (rows, processor, Messages::numFiltersChanged, Messages::filterBankChange);
     return rows;
 }
@@ -281,20 +281,7 @@ void PercivoMainPage::resetMeterPeaks()
 
 void PercivoMainPage::actionListenerCallback (const juce::String& message)
 {
-    if (message == Messages::numFiltersChanged)
-    {
-        updateBandLayout();
-        updateWaveformDisplay();
-    }
-    else if (message == Messages::filterBankChange)
-        transientPage.setNumBands (bandCountFollower.getShownBandCount());
-    else if (message == Messages::parameterPageChange)
-        showParameterPage();
-    else if (message == Messages::meterSelectionChange)
-        updateWaveformDisplay();
-    else if (message == Messages::showMetersChanged)
-        showMeters();
-    else if (message == OrvaneIds::resetMetersMessage)
+    if (message == OrvaneIds::resetMetersMessage)
         resetMeterPeaks();
     else if (message == OrvaneIds::resetActiveMessage)
         showBypass();
@@ -306,6 +293,31 @@ void PercivoMainPage::actionListenerCallback (const juce::String& message)
         resetMeterPeaks();
         showBypass();
         showMeters();
+    }
+}
+
+void PercivoMainPage::parameterMessage (MainPageMessage message)
+{
+    switch (message)
+    {
+    case Messages::numFiltersChanged:
+        updateBandLayout();
+        updateWaveformDisplay();
+        break;
+    case Messages::filterBankChange:
+        transientPage.setNumBands (bandCountFollower.getShownBandCount());
+        break;
+    case Messages::parameterPageChange:
+        showParameterPage();
+        break;
+    case Messages::meterSelectionChange:
+        updateWaveformDisplay();
+        break;
+    case Messages::showMetersChange:
+        showMeters();
+        break;
+    default:
+        break;
     }
 }
 

@@ -32,7 +32,10 @@ class PercivoProcessor;
 
     Parameter changes may arrive on any thread; they only post a message to the page,
     which does its work on the message thread. */
-class PercivoMainPage : public OrvaneMainPage, public juce::ActionListener, public juce::ActionBroadcaster
+class PercivoMainPage : public OrvaneMainPage,
+                        public juce::ActionListener,
+                        public juce::ActionBroadcaster,
+                        private ParameterMessageTable::Receiver
 {
 public:
     /** An empty strip: the transient shaper puts nothing in the navigation bar. */
@@ -53,6 +56,8 @@ public:
     /** Also starts a tour asked for on the settings page. */
     void setNavigator (PageNavigator* editor) override;
     void actionListenerCallback (const juce::String& message) override;
+    /** What its parameter table reports, on the message thread. */
+    void parameterMessage (MainPageMessage message) override;
 
     /** The band count and centres reach the per-band page, its labels and bars. */
     void updateBandLayout();

@@ -20,8 +20,8 @@ TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& page
                    { *p.outputCompensationParameter, *p.outputControlParameter,
                      "Takes back at the output the level the band gains add, so louder never passes for better" }),
       messages (p, *this,
-                { { p.showMetersParameter, MainPageMessages::showMetersChange },
-                  { p.gainRangeParameter, MainPageMessages::gainRangeChange } }),
+                { { p.showMetersParameter, MainPageMessage::showMetersChange },
+                  { p.gainRangeParameter, MainPageMessage::gainRangeChange } }),
       tour (*this, p, seenTutorialKey, pageSetup.role)
 {
     p.addActionListener (this);
@@ -92,10 +92,6 @@ void TonalisMainPage::actionListenerCallback (const juce::String& message)
         showBypass();
     else if (message == OrvaneIds::resetMetersMessage)
         resetMeterPeaks();
-    else if (message == MainPageMessages::showMetersChange)
-        showMeters();
-    else if (message == MainPageMessages::gainRangeChange)
-        showGainRange();
     else if (message == OrvaneIds::processorStateRestored)
     {
         showBypass();
@@ -103,6 +99,14 @@ void TonalisMainPage::actionListenerCallback (const juce::String& message)
         resetMeterPeaks();
         showGainRange();
     }
+}
+
+void TonalisMainPage::parameterMessage (MainPageMessage message)
+{
+    if (message == MainPageMessage::showMetersChange)
+        showMeters();
+    else if (message == MainPageMessage::gainRangeChange)
+        showGainRange();
 }
 
 void TonalisMainPage::resized()

@@ -20,7 +20,10 @@ class TonalisProcessor;
 
     Parameter changes may arrive on any thread; they only post a message to the page,
     which does its work on the message thread. */
-class TonalisMainPage : public OrvaneMainPage, public juce::ActionListener, public juce::ActionBroadcaster
+class TonalisMainPage : public OrvaneMainPage,
+                        public juce::ActionListener,
+                        public juce::ActionBroadcaster,
+                        private ParameterMessageTable::Receiver
 {
 public:
     /** An empty strip: the equaliser puts nothing in the navigation bar. */
@@ -40,6 +43,8 @@ public:
     /** Also starts a tour asked for on the settings page. */
     void setNavigator (PageNavigator* editor) override;
     void actionListenerCallback (const juce::String& message) override;
+    /** What its parameter table reports, on the message thread. */
+    void parameterMessage (MainPageMessage message) override;
 
     TutorialManager& getTutorial() noexcept { return tour.manager; }
 

@@ -3,6 +3,7 @@
 #include "AltivoTestHelpers.h"
 
 #include "support/AllocationWatch.h"
+#include "support/PrivateTemporary.h"
 #include "presets/OrvanePresetManager.h"
 
 #include <random>
@@ -277,8 +278,7 @@ TEST (AltivoAudio, SixteenInstancesRunInParallel)
 TEST (AltivoAudio, NewInstanceStartsFromTheUsersDefaultPreset)
 {
     // A private home for this test: the default preset must not reach other tests.
-    const juce::TemporaryFile home;
-    ASSERT_TRUE (home.getFile().createDirectory());
+    const PrivateTemporaryFolder home ("altivo-home");
     const juce::String previousHome (std::getenv ("HOME"));
     setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
 

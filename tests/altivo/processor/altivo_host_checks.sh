@@ -110,7 +110,7 @@ standalone-jack)
   </VALUE>
 </PROPERTIES>
 XML
-    timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    timeout 60 sh "$(dirname "$0")/../../gui/run-on-own-display.sh" 1280x800x24 bash -c '
         "$1" >"$2/standalone.log" 2>&1 &
         app=$!
         for _ in $(seq 100); do

@@ -2,7 +2,12 @@
 
 #include "presets/OrvanePresetManager.h"
 
+#include "support/AllocationWatch.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
 
 namespace
 {
@@ -76,9 +81,10 @@ TEST_F (ProcessorPrograms, RandomisingLeavesTheInterfaceSettingsAndClearsTheUndo
     EXPECT_FALSE (processor.presetManager->getNavigator().isRandomised()); // no preset was current
 }
 
-TEST_F (ProcessorPrograms, SchemeAndScaleChangesPostTheirMessages)
+TEST_F (ProcessorPrograms, SchemeAndScaleChangesFlagTheirEditorEchoesWithoutAllocatingOrPosting)
 {
     pumpMessages (20);
+    (void) processor.editorEchoes.takeAll();
     MessageRecorder messages;
     processor.addActionListener (&messages);
 
@@ -86,26 +92,33 @@ TEST_F (ProcessorPrograms, SchemeAndScaleChangesPostTheirMessages)
     {
         OrvaneParameter* parameter;
         float value;
-        const char* message;
+        std::optional<EditorEcho> echo; // none: the editor is not told
     };
 
-    const Case cases[] = { { processor.colourSchemeParameter, 0.0f, "color_scheme_changed" },
-                           { processor.uiScaleParameter, 0.5f, "ui_scale_changed" },
-                           { processor.gain, 0.5f, nullptr },
-                           { processor.activeParameter, 0.0f, nullptr } };
+    const Case cases[] = { { processor.colourSchemeParameter, 0.0f, EditorEcho::colourScheme },
+                           { processor.uiScaleParameter, 0.5f, EditorEcho::uiScale },
+                           { processor.gain, 0.5f, std::nullopt },
+                           { processor.activeParameter, 0.0f, std::nullopt } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.parameter->getParameterID());
-        messages.messages.clear();
-        c.parameter->setValueNotifyingHost (c.value);
-        pumpMessages (30);
+        // Off the message thread, as host automation arrives: nothing is allocated there.
+        int allocations = -1;
+        std::thread ([&] {
+            AllocationWatch watch;
+            allocations = watch.run ([&] { c.parameter->setValueNotifyingHost (c.value); });
+        }).join();
+        EXPECT_EQ (allocations, 0);
 
-        if (c.message != nullptr)
-            EXPECT_EQ (messages.messages, juce::StringArray { c.message });
-        else
-            EXPECT_TRUE (messages.messages.isEmpty());
+        const auto echoes = processor.editorEchoes.takeAll();
+        for (const auto echo : { EditorEcho::colourScheme, EditorEcho::uiScale })
+            EXPECT_EQ (echoes.contains (echo), c.echo == echo);
+        EXPECT_TRUE (processor.editorEchoes.takeAll().isEmpty()); // taken once
     }
 
+    // The echoes travel by flag, never as messages.
+    pumpMessages (30);
+    EXPECT_TRUE (messages.messages.isEmpty());
     processor.removeActionListener (&messages);
 }

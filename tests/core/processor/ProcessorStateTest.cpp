@@ -56,6 +56,7 @@ TEST_F (ProcessorState, TheStateHoldsTheProductThenEveryParameterAsAPlainValue)
 TEST_F (ProcessorState, ApplyingSetsEachParameterInOneGestureAndResetsTheMissingOnes)
 {
     processor.mode->setValueWithGesture (0.0f);
+    (void) processor.editorEchoes.takeAll();
     processor.undoManager.beginNewTransaction();
     processor.undoManager.perform (new NothingAction());
     processor.addActionListener (&messages);
@@ -77,9 +78,12 @@ TEST_F (ProcessorState, ApplyingSetsEachParameterInOneGestureAndResetsTheMissing
     pumpMessagesUntil ([&] { return messages.messages.contains ("processor_state_restored"); }, 500);
     pumpMessages (20);
 
-    // The resets of the scheme and scale announce themselves; the restore ends
-    // with exactly one "processor_state_restored".
-    EXPECT_EQ (messages.messages, (juce::StringArray { "color_scheme_changed", "ui_scale_changed", "processor_state_restored" }));
+    // The resets of the scheme and scale flag themselves for an editor; the restore
+    // ends with exactly one "processor_state_restored".
+    const auto echoes = processor.editorEchoes.takeAll();
+    EXPECT_TRUE (echoes.contains (EditorEcho::colourScheme));
+    EXPECT_TRUE (echoes.contains (EditorEcho::uiScale));
+    EXPECT_EQ (messages.messages, juce::StringArray { "processor_state_restored" });
     processor.removeActionListener (&messages);
 }
 

@@ -3,6 +3,8 @@
 // port, the session file, or service replies with their record decoders.
 #include "RyFuzzInput.h"
 
+#include "support/PrivateTemporary.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -13,9 +15,7 @@ juce::File scratch;
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getChildFile ("ry-reader-fuzz-" + juce::String ((int) ::getpid()));
-    scratch.createDirectory();
+    scratch = PrivateTemporary::makeFolder ("ry-reader-fuzz");
     std::atexit ([] { scratch.deleteRecursively(); });
     return 0;
 }

@@ -3,6 +3,8 @@
 // reads from a folder the user (or anything else) can write to.
 #include "PresetFuzzInput.h"
 
+#include "support/PrivateTemporary.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -13,9 +15,7 @@ juce::File scratch;
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getChildFile ("orvane-preset-fuzz-" + juce::String ((int) ::getpid()));
-    scratch.createDirectory();
+    scratch = PrivateTemporary::makeFolder ("orvane-preset-fuzz");
     std::atexit ([] { scratch.deleteRecursively(); });
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <CanonicalJsonWriter.h>
 #include <CanonicalSchema.h>
+#include "support/PrivateTemporary.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ juce::String canonicalText (const char* schema)
     digest is the 128-bit value in full; ours drops each half's leading zeros. */
 juce::String xxhsumOf (const juce::String& text)
 {
-    juce::TemporaryFile file;
+    const PrivateTemporaryFile file ("xxhsum-input");
     file.getFile().replaceWithText (text, false, false, nullptr);
     juce::ChildProcess process;
 

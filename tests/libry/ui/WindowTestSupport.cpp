@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "RyHostSupport.h"
+#include "support/PrivateTemporary.h"
 
 #include <cstdlib>
 
@@ -46,8 +47,8 @@ juce::String compareWithReference (const juce::Image& snapshot, const juce::Stri
 
     if (off > allowed)
     {
-        const auto failed = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name + "-actual.png");
-        failed.deleteFile();
+        // A file of its own, created with its name: test processes run side by side.
+        const auto failed = PrivateTemporary::makeFile (name + "-actual", ".png");
         juce::FileOutputStream out (failed);
         juce::PNGImageFormat().writeImageToStream (snapshot, out);
         return juce::String (off) + " pixels differ (" + juce::String (allowed) + " allowed); see " + failed.getFullPathName();

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,9 +115,33 @@ inline int runModel (const std::string& arguments)
     return std::system (command.c_str());
 }
 
+/** A folder of this process's own for the files shared with the model, made when
+    first asked for (mkdtemp, so test processes run side by side never share it) and
+    removed with its contents when the process ends. */
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        const char* tmp = std::getenv ("TMPDIR");
+        path = std::string (tmp != nullptr ? tmp : "/tmp") + "/tonalis-test-XXXXXX";
+        if (::mkdtemp (path.data()) == nullptr)
+            throw std::runtime_error ("cannot create a scratch folder like " + path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all (path, ignored);
+    }
+    ScratchFolder (const ScratchFolder&) = delete;
+    ScratchFolder& operator= (const ScratchFolder&) = delete;
+
+    std::string path;
+};
+
 inline std::string scratchPath (const std::string& name)
 {
-    const char* tmp = std::getenv ("TMPDIR");
-    return std::string (tmp != nullptr ? tmp : "/tmp") + "/tonalis-test-" + std::to_string (::getpid()) + "-" + name;
+    static const ScratchFolder folder;
+    return folder.path + "/" + name;
 }
 } // namespace tonalistest

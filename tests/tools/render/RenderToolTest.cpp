@@ -2,6 +2,7 @@
 // exit status, the message, and that nothing but the intended output changed.
 #include "ToolRun.h"
 #include "WavFixture.h"
+#include "support/PrivateTemporary.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -78,7 +79,7 @@ class RenderTool : public ::testing::Test
 protected:
     void SetUp() override
     {
-        base = juce::File::createTempFile ("render-tool");
+        base = PrivateTemporary::makeFolder ("render-tool");
         scratch = base.getChildFile ("scratch");
         home = base.getChildFile ("home");
         ASSERT_TRUE (scratch.createDirectory());

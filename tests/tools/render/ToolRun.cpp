@@ -1,4 +1,5 @@
 #include "ToolRun.h"
+#include "support/PrivateTemporary.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -72,9 +73,10 @@ int start (const std::string& program, const std::vector<std::string>& args, con
 
 RunResult run (const std::string& program, const std::vector<std::string>& args, const RunSettings& settings)
 {
-    const auto capture = juce::File::createTempFile ("tool-run");
-    const auto outPath = capture.getFullPathName().toStdString() + ".out";
-    const auto errPath = capture.getFullPathName().toStdString() + ".err";
+    // The child's output goes to files in a folder of this run's own.
+    const PrivateTemporaryFolder capture ("tool-run");
+    const auto outPath = capture.getFile().getChildFile ("out").getFullPathName().toStdString();
+    const auto errPath = capture.getFile().getChildFile ("err").getFullPathName().toStdString();
 
     int master = -1, slave = -1;
     if (settings.stderrOnTerminal && ::openpty (&master, &slave, nullptr, nullptr, nullptr) != 0)
@@ -137,9 +139,6 @@ RunResult run (const std::string& program, const std::vector<std::string>& args,
     result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -WTERMSIG (status);
     result.out = readAll (outPath);
     result.err = settings.stderrOnTerminal ? terminal : readAll (errPath);
-    ::unlink (outPath.c_str());
-    ::unlink (errPath.c_str());
-    capture.deleteFile();
     return result;
 }
 

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A render through a product's bundle needs no X server and outlives the one it has:
+#   display-loss.sh <no-display|display-goes-away> <render tool> <bundle>
+# no-display: DISPLAY unset (JUCE then tries ":0.0", which may or may not be there:
+#   either way the render must work).
+# display-goes-away: DISPLAY names a virtual server of the test's own, stopped while
+#   the plug-in renders (it is loaded by then, its message thread connected); the
+#   render must still finish, whole, with exit status 0.
+set -u
+mode=$1 tool=$2 bundle=$3
+work=$(mktemp -d) || exit 1
+xvfb_pid=
+cleanup()
+{
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/render.log" ] && cat "$work/render.log" >&2; exit 1; }
+
+export HOME="$work/home"
+mkdir -p "$HOME"
+# One sample per block: a demo mix then takes long enough to stop its server mid-render.
+render=("$tool" --plugin "$bundle" --block 1 --demo "$work/demo.wav" --out "$work/rendered.wav")
+
+case "$mode" in
+no-display)
+    env -u DISPLAY "${render[@]:0:4}" 512 "${render[@]:5}" >"$work/render.log" 2>&1 \
+        || fail "the render without a display failed"
+    ;;
+display-goes-away)
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "the X server did not start"
+    DISPLAY=":$(cat "$work/display")" "${render[@]}" >"$work/render.log" 2>&1 &
+    render_pid=$!
+    # The plug-in is loaded and rendering once the demo mix is on disk.
+    for _ in $(seq 300); do
+        [ -s "$work/demo.wav" ] && break
+        kill -0 "$render_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    sleep 1
+    kill -0 "$render_pid" 2>/dev/null || fail "the render ended before its display went away: nothing was shown"
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    kill -0 "$render_pid" 2>/dev/null || { wait "$render_pid"; fail "the render ended with its display (status $?)"; }
+    wait "$render_pid" || fail "the render failed after its display went away (status $?)"
+    ;;
+*)
+    echo "unknown mode: $mode" >&2
+    exit 2
+    ;;
+esac
+
+[ -s "$work/rendered.wav" ] || fail "no rendered file"
+ls "$work" | grep -q 'orvane-render-' && fail "a temporary file was left behind"
+exit 0
