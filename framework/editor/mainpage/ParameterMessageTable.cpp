@@ -1,20 +1,30 @@
 #include "ParameterMessageTable.h"
 
+#include <algorithm>
+
 static_assert (std::atomic<std::uint32_t>::is_always_lock_free);
 
-ParameterMessageTable::ParameterMessageTable (juce::AudioProcessor& p, Receiver& r, std::vector<Row> rows)
-    : processor (p), receiver (r)
+ParameterMessageTable::ParameterMessageTable (juce::AudioProcessor& processor, Receiver& r, std::vector<Row> rows) : receiver (r)
 {
     indexedRows.reserve (rows.size());
     for (const auto& row : rows)
         indexedRows.emplace_back (row.parameter != nullptr ? row.parameter->getParameterIndex() : -1, row.message);
-    processor.addListener (this);
+    // The processor's own parameter objects, looked up by index, so the table needs
+    // nothing but read access to the rows.
+    const auto& parameters = processor.getParameters();
+    for (const auto& [index, message] : indexedRows)
+        if (index >= 0 && index < parameters.size()
+            && std::find (listenedTo.begin(), listenedTo.end(), parameters[index]) == listenedTo.end())
+            listenedTo.push_back (parameters[index]);
+    for (auto* parameter : listenedTo)
+        parameter->addListener (this);
     startTimer (deliveryIntervalMs);
 }
 
 ParameterMessageTable::~ParameterMessageTable()
 {
-    processor.removeListener (this);
+    for (auto* parameter : listenedTo)
+        parameter->removeListener (this);
     stopTimer();
 }
 
@@ -28,7 +38,7 @@ std::optional<MainPageMessage> ParameterMessageTable::messageFor (int parameterI
     return std::nullopt;
 }
 
-void ParameterMessageTable::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
+void ParameterMessageTable::parameterValueChanged (int parameterIndex, float)
 {
     if (const auto message = messageFor (parameterIndex); message.has_value() && *message != MainPageMessage::count)
         pending.fetch_or (1u << (unsigned) *message, std::memory_order_release);

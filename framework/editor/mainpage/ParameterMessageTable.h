@@ -18,8 +18,13 @@
     many changes set it since.
 
     The rows are fixed at construction, before the table starts listening, and never
-    change, so the lookup needs no lock. The first row that names a parameter wins. */
-class ParameterMessageTable : private juce::AudioProcessorListener, private juce::Timer
+    change, so the lookup needs no lock. The first row that names a parameter wins.
+
+    The table listens to each parameter of its rows, not to the processor: JUCE walks a
+    processor's own listeners without a lock when a value arrives, so adding one while
+    the audio thread delivers automation (an editor opening during playback) would race
+    it; a parameter's listeners are guarded by the parameter's lock. */
+class ParameterMessageTable : private juce::AudioProcessorParameter::Listener, private juce::Timer
 {
 public:
     static constexpr int deliveryIntervalMs = 10;
@@ -37,8 +42,8 @@ public:
         virtual void parameterMessage (MainPageMessage message) = 0;
     };
 
-    /** Starts listening to processor; delivers to receiver. Both outlive the table.
-        Message thread. */
+    /** Starts listening to the rows' parameters (of processor); delivers to receiver.
+        Both outlive the table. Message thread. */
     ParameterMessageTable (juce::AudioProcessor& processor, Receiver& receiver, std::vector<Row> rows);
     /** Stops listening; nothing is delivered after it returns. Message thread. */
     ~ParameterMessageTable() override;
@@ -61,14 +66,15 @@ public:
     }
 
 private:
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float) override;
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void parameterValueChanged (int parameterIndex, float) override;
+    void parameterGestureChanged (int, bool) override {}
     void timerCallback() override { deliverPending(); }
 
     static_assert ((unsigned) MainPageMessage::count <= 32, "one bit per message");
 
-    juce::AudioProcessor& processor;
     Receiver& receiver;
+    /** The distinct parameters listened to. */
+    std::vector<juce::AudioProcessorParameter*> listenedTo;
     /** Host index of each row's parameter (-1 without one), taken once at construction. */
     std::vector<std::pair<int, MainPageMessage>> indexedRows;
     std::atomic<std::uint32_t> pending { 0 };

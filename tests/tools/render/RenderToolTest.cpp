@@ -935,6 +935,9 @@ TEST_F (RenderTool, ReplacesNoFileTheUserMayNotWriteToEvenWhereTheFolderAllowsIt
     // As root, the render runs as another user, for whom the file is someone else's.
     auto asUser = settings;
     asUser.userId = ::getuid() == 0 ? 65534 : -1;
+    // The fixture's own folder is private to this process (0700): the other user may pass
+    // through it to the shared folders, and read nothing else in it.
+    ASSERT_EQ (::chmod (base.getFullPathName().toRawUTF8(), 0711), 0);
     ASSERT_EQ (::chmod (scratch.getFullPathName().toRawUTF8(), 0777), 0);
     ASSERT_EQ (::chmod (home.getFullPathName().toRawUTF8(), 0777), 0);
     if (asUser.userId >= 0 && run (tool, { "--list", "--plugin", vst3 }, asUser).exitCode != 0)
