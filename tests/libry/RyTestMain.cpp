@@ -2,6 +2,7 @@
 
 #include <Auth.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 
@@ -65,6 +66,11 @@ int main (int argc, char** argv)
         return startAndStopTheMessageThread (juce::String (argv[2]).getIntValue());
 
     ::testing::InitGoogleTest (&argc, argv);
+    // The library's message thread opens DISPLAY (JUCE's ":0.0" without one): the
+    // display the test run provides, never whatever server happens to hold :0.
+    if (std::getenv ("DISPLAY") == nullptr)
+        if (const auto* display = std::getenv ("ORVANE_TEST_DISPLAY"))
+            setenv ("DISPLAY", display, 1);
     juce::SharedResourcePointer<RAIIJuceGUI> messageThread;
     return RUN_ALL_TESTS();
 }

@@ -95,6 +95,9 @@ struct LongMessageView : ::testing::Test
 
     void SetUp() override
     {
+        // The views measure and paint text: on the display the test run provides.
+        if (! rytest::haveDisplay())
+            GTEST_SKIP() << "no X display";
         onMessageThread ([&] { lookAndFeel = std::make_unique<juce::SharedResourcePointer<ry::SharedLookAndFeel>>(); });
     }
 
