@@ -27,7 +27,6 @@ OrvanePresetManager::OrvanePresetManager (PresetHost& owner, juce::File root, st
         presetRoot.createDirectory();
 
     addActionListener (this);
-    startTimer (editDeliveryIntervalMs);
 }
 
 OrvanePresetManager::~OrvanePresetManager()
@@ -252,6 +251,11 @@ void OrvanePresetManager::hostConstructed()
 
     if (completionWaiting)
         sendActionMessage ("scan_completed");
+
+    // Edits the audio thread flags are delivered from now on, like the scan's results:
+    // an edit made while the host was being built (its default preset) reaches it once
+    // it is whole, never a message-thread callback into an object still under way.
+    startTimer (editDeliveryIntervalMs);
 }
 
 bool OrvanePresetManager::isScanWaitingForHost() const

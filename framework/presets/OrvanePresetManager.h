@@ -93,8 +93,8 @@ public:
     /** Lets completed scans reach the library. Until the host calls it at the end
         of its construction, a scan that completes on the message thread keeps its
         results back (and isScanning() stays true), so that no message-thread
-        callback reaches a host still being built; they are handed over now. Any
-        thread. */
+        callback reaches a host still being built; they are handed over now, and the
+        parameter edits flagged since are delivered from now on. Any thread. */
     void hostConstructed();
 
     /** True while a completed scan keeps its results back for hostConstructed().
