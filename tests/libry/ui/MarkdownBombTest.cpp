@@ -9,26 +9,43 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
+#include <tuple>
+#include <utility>
 
 using namespace rytest;
 namespace bombs = rytest::markdownBombs;
 
 namespace
 {
-/** The shortest of five runs of `fn`, in seconds: the least disturbed by the machine. */
-double shortestRun (const std::function<void()>& fn)
+/** Seconds of this thread's own processor time that `fn` takes. Time the thread spends
+    waiting for a processor on a busy machine is left out, as wall-clock time cannot. */
+double threadTimeOf (const std::function<void()>& fn)
 {
-    double best = 1.0e9;
+    const auto now = [] {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+    };
+    const auto start = now();
+    fn();
+    return now() - start;
+}
 
-    for (int i = 0; i < 5; ++i)
+/** The shortest of seven runs of each, taken in turns so that both see the machine as
+    it is at that moment: the least disturbed cost of each. */
+std::pair<double, double> shortestRuns (const std::function<void()>& first, const std::function<void()>& second)
+{
+    double bestFirst = 1.0e9, bestSecond = 1.0e9;
+
+    for (int i = 0; i < 7; ++i)
     {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+        bestFirst = std::min (bestFirst, threadTimeOf (first));
+        bestSecond = std::min (bestSecond, threadTimeOf (second));
     }
 
-    return best;
+    return { bestFirst, bestSecond };
 }
 
 juce::String shownText (const juce::String& markdown)
@@ -67,8 +84,8 @@ TEST (MarkdownBombs, EachCostsInProportionToItsSize)
         SCOPED_TRACE (bomb.name);
         const auto small = bomb.make (16 * 1024), large = bomb.make (256 * 1024);
         int length = 0;
-        const auto smallTime = shortestRun ([&] { length += shownText (small).length(); });
-        const auto largeTime = shortestRun ([&] { length += shownText (large).length(); });
+        const auto [smallTime, largeTime] =
+            shortestRuns ([&] { length += shownText (small).length(); }, [&] { length += shownText (large).length(); });
         EXPECT_GT (length, 0);
         EXPECT_LT (largeTime, mostCostForSixteenTimesTheSize * smallTime) << smallTime << " s, then " << largeTime << " s";
     }
@@ -177,8 +194,8 @@ TEST_F (LongMessageView, WhatOneCallHoldsTheThreadForGrowsWithTheTextNotWithItsL
     int run = 0;
     // Each run shows a text of its own: views showing one text share its conversion.
     onMessageThread ([&] {
-        smallTime = shortestRun ([&] { show (small + juce::String (++run)); });
-        largeTime = shortestRun ([&] { show (large + juce::String (++run)); });
+        std::tie (smallTime, largeTime) =
+            shortestRuns ([&] { show (small + juce::String (++run)); }, [&] { show (large + juce::String (++run)); });
     });
     EXPECT_LT (largeTime, mostCostForSixteenTimesTheSize * smallTime) << smallTime << " s, then " << largeTime << " s";
 }
