@@ -19,7 +19,15 @@ public:
     {
         using namespace juce::gl;
         auto* context = juce::OpenGLContext::getCurrentContext();
+        // JUCE starts the render thread inside attachTo, before the context has stored
+        // its attachment: a first frame can come while the context names no target yet.
+        // That frame is passed over and another asked for.
         auto* target = context->getTargetComponent();
+        if (target == nullptr)
+        {
+            context->triggerRepaint();
+            return;
+        }
         const auto scale = context->getRenderingScale();
         width = juce::roundToInt (target->getWidth() * scale);
         height = juce::roundToInt (target->getHeight() * scale);
