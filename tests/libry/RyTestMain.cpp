@@ -2,9 +2,13 @@
 
 #include <Auth.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 
 namespace
 {
@@ -55,6 +59,26 @@ int startAndStopTheMessageThread (int rounds)
 
     return 0;
 }
+
+/** Xlib's default answer to a protocol error (a window already gone, as when an event
+    about a closed window arrives after it) prints it and ends the process. Hosts set a
+    handler of their own, and JUCE sets one only for an application of its own, so the
+    library, loaded into a test as into a host, would end the test run with it. The
+    error is printed here, as a host would log it, and the run goes on. */
+int reportXError (::Display*, XErrorEvent* error)
+{
+    std::fprintf (stderr, "X error %d for request %d.%d on resource 0x%lx, passed over as hosts do\n", (int) error->error_code,
+                  (int) error->request_code, (int) error->minor_code, error->resourceid);
+    return 0;
+}
+
+void answerXErrorsAsAHostDoes()
+{
+    // JUCE loads libX11 when it first needs it; loaded here first, it stays loaded.
+    if (auto* library = ::dlopen ("libX11.so.6", RTLD_LAZY))
+        if (auto* setErrorHandler = reinterpret_cast<XErrorHandler (*) (XErrorHandler)> (::dlsym (library, "XSetErrorHandler")))
+            setErrorHandler (reportXError);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -66,6 +90,7 @@ int main (int argc, char** argv)
         return startAndStopTheMessageThread (juce::String (argv[2]).getIntValue());
 
     ::testing::InitGoogleTest (&argc, argv);
+    answerXErrorsAsAHostDoes();
     // The library's message thread opens DISPLAY (JUCE's ":0.0" without one): the
     // display the test run provides, never whatever server happens to hold :0.
     if (std::getenv ("DISPLAY") == nullptr)
