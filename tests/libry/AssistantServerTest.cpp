@@ -212,6 +212,7 @@ TEST_F (Assistant, RoundCommandsDeleteALocalRoundAndBranchUpToARound)
 {
     service.setConversations (parse (R"([{"id": "h1", "name": "Earlier copy", "roundIds": ["h1a", "h1b", "h1c"]},
                                          {"id": "h2", "name": "Brighter", "roundIds": ["h2a"]}])"));
+    service.setProposal (parse (R"({"truepeak": -2.5, "active": true})"));
     createServer();
     ASSERT_TRUE (eventually (
         [this] {
@@ -241,6 +242,25 @@ TEST_F (Assistant, RoundCommandsDeleteALocalRoundAndBranchUpToARound)
         EXPECT_TRUE (conversation->rounds.empty());
         EXPECT_EQ (conversation->selectedRoundId, conversation->roundIds.back()) << "the selection falls back to the last round";
         EXPECT_EQ (counted.rounds, 1);
+    });
+
+    // A branch at a round whose settings are known hands them to the plug-in once, and the
+    // window hears of one new selection.
+    onMessageThread ([this] {
+        auto conversation = engine().getSelectedConversation();
+        const auto answer = engine().getRound (conversation->roundIds.back(), false);
+        ASSERT_FALSE (answer->settings.isVoid());
+        const auto appliedBefore = host.getApplied().size();
+        const int selections = listener.selection.load();
+
+        engine().branchConversation (conversation, answer->id);
+
+        const auto applied = host.getApplied();
+        ASSERT_EQ (applied.size(), appliedBefore + 1);
+        EXPECT_FALSE (applied.back().isNewConversation);
+        EXPECT_EQ (parse (applied.back().json)["truepeak"], juce::var (-2.5));
+        EXPECT_EQ (listener.selection.load(), selections + 1);
+        EXPECT_EQ (engine().getSelectedConversation()->selectedRoundId, answer->id);
     });
 
     onMessageThread ([this] {
