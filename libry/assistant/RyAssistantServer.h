@@ -191,7 +191,9 @@ public:
     void markTutorialShown();
 
     /** Posts the prompt to the selected conversation: straight to it once the service
-        knows it, else after the service has made it. */
+        knows it, else after the service has made it. Ignored while an answer is pending.
+        The conversation tells its views of the placeholder, then of the answer in its
+        place (or of the failure); the host gets the answer's settings. */
     void post (const juce::String& prompt);
     /** Posts the last prompt of the conversation again in place of its last round. */
     void redoLastPrompt (std::shared_ptr<ClientConversation> conversation);
@@ -257,8 +259,23 @@ private:
         is dropped is logged by key, never by value. */
     void setHostSettings (const juce::var& settings, bool isNewConversation, bool fromHost);
 
-    void postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
-                           std::function<void()> onPosted);
+    /** The choices a post goes by, taken when it starts. */
+    struct PostChoices
+    {
+        Verbosity verbosity;
+        std::optional<int> orchestratorModelId, workerModelId, descriptionModelId;
+    };
+
+    // The steps of a post and of a description request (RyAssistantServerRounds.cpp).
+    void postPrompt (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt);
+    void createConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
+                             const PostChoices& choices);
+    void createBranch (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices);
+    void sendRounds (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices);
+    void takeAnswer (ClientConversation& conversation, const std::vector<std::shared_ptr<Round>>& records,
+                     const ClientRound::Plan& plan, const PostChoices& choices);
+    void failPost (ClientConversation& conversation, const juce::String& message);
+    void requestDescription (std::shared_ptr<ClientRound> round, Verbosity level, std::optional<int> descriptionModel);
     void fetchRound (std::shared_ptr<ClientRound> round);
 
     RetryTimer userRetry;
@@ -309,11 +326,6 @@ private:
     void conversationErrorChanged (ClientConversation&) override {}
 
     void readProperties();
-    void postEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
-                                std::function<void()> onPosted);
-    void postNonEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
-                                   std::function<void()> onPosted);
-    std::function<void()> postWhenCreated (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt);
 
     JUCE_DECLARE_NON_COPYABLE (RyAssistantServer)
 };

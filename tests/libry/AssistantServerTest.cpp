@@ -5,6 +5,8 @@
 
 #include <libry/RyAssistant.h>
 
+#include <algorithm>
+
 using namespace rytest;
 
 namespace
@@ -40,6 +42,44 @@ struct RoundsListener : ry::ClientConversation::Listener
 
     ry::ClientConversation& conversation;
     int rounds = 0;
+};
+
+/** What the views of one conversation see of a post, notice by notice: for each change of
+    the rounds whether the placeholder was shown, the selection notices, and the server's
+    busy state at each of its activity notices. Made and dropped on the message thread. */
+struct PostTrace : ry::ClientConversation::Listener, ry::RyAssistantServer::Listener
+{
+    PostTrace (ry::RyAssistantServer& s, ry::ClientConversation& c) : server (s), conversation (c)
+    {
+        conversation.addListener (this);
+        server.addListener (this);
+    }
+
+    ~PostTrace() override
+    {
+        server.removeListener (this);
+        conversation.removeListener (this);
+    }
+
+    void conversationRoundsChanged (ry::ClientConversation& c) override { placeholderShown.push_back (c.isAnswerPending()); }
+    void conversationSelectedRoundChanged (ry::ClientConversation&) override { ++selections; }
+    void conversationErrorChanged (ry::ClientConversation&) override {}
+
+    void assistantActivityChanged() override { busy.push_back (server.isBusy()); }
+    void assistantUserChanged() override {}
+    void assistantPageChanged() override {}
+    void assistantErrorChanged() override {}
+    void assistantConversationsChanged() override {}
+    void assistantConversationSelectionChanged() override {}
+    void assistantVisibilityChanged() override {}
+
+    /** How often the busy state fell back to idle. */
+    int idleSpells() const { return (int) std::count (busy.begin(), busy.end(), false); }
+
+    ry::RyAssistantServer& server;
+    ry::ClientConversation& conversation;
+    std::vector<bool> placeholderShown, busy;
+    int selections = 0;
 };
 
 juce::var parse (const juce::String& text)
@@ -206,6 +246,54 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
 
         EXPECT_EQ (ids, juce::StringArray ({ "c1", "h1", "h2", "h3" }));
     });
+}
+
+TEST_F (Assistant, APostReachesTheViewsAsOneChangePerStep)
+{
+    service.setProposal (parse (R"({"truepeak": -6.0, "active": true})"));
+    createServer();
+    ASSERT_TRUE (eventually ([this] { return engine().getUser() != nullptr && ! engine().isBusy(); }, 20000));
+
+    // A new conversation: the placeholder stays on screen while the service makes the
+    // conversation and until the answer takes its place, and the server stays busy
+    // throughout; the answer's selection comes with the answer.
+    struct Step
+    {
+        const char* name;
+        const char* prompt;
+        std::vector<bool> placeholderShown;
+    };
+
+    const Step steps[] = {
+        { "a conversation the service makes first", "warmer please", { true, true, false } },
+        { "a conversation the service holds", "brighter", { true, false } },
+    };
+
+    for (auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        std::unique_ptr<PostTrace> trace;
+        const auto appliedBefore = host.getApplied().size();
+        const auto idsBefore = selected().roundIds.size();
+
+        onMessageThread ([&] {
+            trace = std::make_unique<PostTrace> (engine(), selected());
+            engine().post (step.prompt);
+        });
+        ASSERT_TRUE (eventually ([&] { return selected().roundIds.size() > idsBefore && ! engine().isBusy(); }, 20000));
+
+        onMessageThread ([&] {
+            EXPECT_EQ (trace->placeholderShown, step.placeholderShown);
+            EXPECT_EQ (trace->selections, 0) << "the rounds' notice carries the selection";
+            EXPECT_EQ (trace->idleSpells(), 1);
+            EXPECT_EQ (selected().selectedRoundId, selected().roundIds.back());
+            trace.reset();
+        });
+
+        const auto applied = host.getApplied();
+        ASSERT_EQ (applied.size(), appliedBefore + 1) << "the answer's settings reach the plug-in once";
+        EXPECT_EQ (parse (applied.back().json)["truepeak"], juce::var (-6.0));
+    }
 }
 
 TEST_F (Assistant, RoundCommandsDeleteALocalRoundAndBranchUpToARound)
