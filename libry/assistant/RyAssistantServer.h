@@ -162,11 +162,6 @@ public:
     AssistantView* getView() const { return view.get(); }
     std::uint64_t numUnreadSettingsChanges() const noexcept { return settingsRing.numUnread(); }
 
-    /** Adds or removes a model object with a request in flight; tells the listeners
-        when the set changes. */
-    void enterActivity (void* object) override;
-    void leaveActivity (void* object) override;
-
     // Commands of the window: the only ways it changes the server's state. The listeners
     // hear of every change the window shows as it stands; the menu's choices are read when
     // the menu opens.
@@ -210,19 +205,25 @@ public:
         and selects it; the service makes it when the first prompt is posted to it. */
     void branchConversation (std::shared_ptr<ClientConversation> from, const juce::String& roundId);
 
-    // ConversationServices
+    /** The cached round of that id, else a loading round in its place (ConversationServices). */
     std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch) override;
+
+private:
+    // ConversationServices and DatasetServices: what the conversations, their rounds and
+    // the dataset wizard reach through those interfaces, and nobody else.
+    /** Adds or removes a model object with a request in flight; tells the listeners
+        when the set changes. */
+    void enterActivity (void* object) override;
+    void leaveActivity (void* object) override;
     void storeRound (std::shared_ptr<ClientRound> round) override;
     /** The host bridge's reader, for conversations and the dataset builder. */
     juce::var getHostSettings() override { return host.getSettings(); }
-
-    // DatasetServices: the dataset wizard's upload, generation mark and way out
+    /** The dataset wizard's upload, generation mark and way out. */
     void uploadDataset (const juce::String& name, const juce::String& description, const juce::var& examples,
                         std::function<void (std::shared_ptr<Dataset>)> onSuccess, ErrorCallback onError) override;
     void setGeneratingExamples (bool generating) override { generatingExamples = generating; }
     void showChatPage() override { setPage (Page::chat); }
 
-private:
     struct RetryTimer : juce::Timer
     {
         std::function<void()> onTime;
