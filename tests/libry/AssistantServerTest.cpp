@@ -296,6 +296,41 @@ TEST_F (Assistant, APostReachesTheViewsAsOneChangePerStep)
     }
 }
 
+TEST_F (Assistant, RetryingAFailedDescriptionAsksForItAgain)
+{
+    createServer();
+    onMessageThread ([this] { engine().post ("warmer please"); });
+    ASSERT_TRUE (idle());
+
+    std::shared_ptr<ry::ClientRound> answer;
+    juce::String answerId;
+    onMessageThread ([&] {
+        answer = engine().getRound (selected().roundIds.back(), false);
+        answerId = answer->id;
+        EXPECT_EQ (answer->role, ry::ClientRound::Role::assistant);
+    });
+    service.script ("/assistant/rounds/" + answerId, parse (R"([{"status": 500, "body": "{\"message\": \"busy\"}"}])"));
+    service.setDescription ("*warmer*");
+
+    // The first request fails: the round says why and waits; the second brings the text.
+    for (const auto* expectedError : { "busy", "" })
+    {
+        SCOPED_TRACE (expectedError);
+        onMessageThread ([&] {
+            engine().retryRound (engine().getSelectedConversation(), answer);
+            EXPECT_TRUE (answer->descriptionPending);
+            EXPECT_TRUE (answer->descriptionError.isEmpty()) << "an earlier failure is forgotten";
+        });
+        ASSERT_TRUE (idle());
+        onMessageThread ([&] {
+            EXPECT_FALSE (answer->descriptionPending);
+            EXPECT_EQ (answer->descriptionError, expectedError);
+        });
+    }
+
+    onMessageThread ([&] { EXPECT_EQ (answer->description, "*warmer*"); });
+}
+
 TEST_F (Assistant, RoundCommandsDeleteALocalRoundAndBranchUpToARound)
 {
     service.setConversations (parse (R"([{"id": "h1", "name": "Earlier copy", "roundIds": ["h1a", "h1b", "h1c"]},
