@@ -209,13 +209,15 @@ public:
     std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch) override;
 
 private:
+    /** Adds or removes a model object with a request in flight; tells the listeners
+        when the set changes. A conversation or round that goes with a request in flight
+        leaves through ConversationServices. */
+    void enterActivity (void* object);
+    void leaveActivity (void* object) override;
+    void storeRound (std::shared_ptr<ClientRound> round);
+
     // ConversationServices and DatasetServices: what the conversations, their rounds and
     // the dataset wizard reach through those interfaces, and nobody else.
-    /** Adds or removes a model object with a request in flight; tells the listeners
-        when the set changes. */
-    void enterActivity (void* object) override;
-    void leaveActivity (void* object) override;
-    void storeRound (std::shared_ptr<ClientRound> round) override;
     /** The host bridge's reader, for conversations and the dataset builder. */
     juce::var getHostSettings() override { return host.getSettings(); }
     /** The dataset wizard's upload, generation mark and way out. */
