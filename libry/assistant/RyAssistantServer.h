@@ -274,6 +274,7 @@ private:
     void createConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
                              const PostChoices& choices);
     void createBranch (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices);
+    void sendRoundsIfStillPending (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices);
     void sendRounds (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices);
     void takeAnswer (ClientConversation& conversation, const std::vector<std::shared_ptr<Round>>& records,
                      const ClientRound::Plan& plan, const PostChoices& choices);

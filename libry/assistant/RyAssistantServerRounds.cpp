@@ -120,7 +120,7 @@ void RyAssistantServer::createConversation (std::shared_ptr<ClientConversation> 
                 if (c == server->selectedConversation)
                     server->loadSelectedRoundSettings (*c, false);
 
-                server->sendRounds (c, choices);
+                server->sendRoundsIfStillPending (c, choices);
             }
         },
         [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message) {
@@ -144,12 +144,21 @@ void RyAssistantServer::createBranch (std::shared_ptr<ClientConversation> conver
                 return;
 
             c->becomeServiceBranch (record->id, record->name);
-            server->sendRounds (c, choices);
+            server->sendRoundsIfStillPending (c, choices);
         },
         [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message) {
             withBoth (weakServer, weakConversation,
                       [&message] (RyAssistantServer& server, ClientConversation& c) { server.failPost (c, message); });
         });
+}
+
+void RyAssistantServer::sendRoundsIfStillPending (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices)
+{
+    // A placeholder dropped while the service made the conversation leaves nothing to post.
+    if (conversation->isAnswerPending())
+        sendRounds (conversation, choices);
+    else
+        leaveActivity (conversation.get());
 }
 
 void RyAssistantServer::sendRounds (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices)

@@ -539,6 +539,30 @@ TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
     EXPECT_EQ (api->getAuth()->getSessionState(), ry::Auth::SessionState::signedIn);
 }
 
+TEST_F (Assistant, APromptCancelledWhileTheServiceMakesTheConversationIsNotPosted)
+{
+    createServer();
+    service.script (
+        "/assistant/products/fvd8/conversations",
+        parse (
+            R"([{"delay": 1.0, "status": 201, "body": "{\"conversation\": {\"id\": \"c1\", \"roundIds\": [\"r0\"]}, \"systemRound\": {\"id\": \"r0\", \"role\": \"system\"}}"}])"));
+    onMessageThread ([this] { engine().post ("never mind"); });
+    onMessageThread ([this] {
+        ASSERT_TRUE (selected().isAnswerPending());
+        engine().cancelLastRound (engine().getSelectedConversation());
+    });
+
+    ASSERT_TRUE (eventually ([this] { return selected().id == "c1"; }, 20000));
+    // A post would have been sent before the server left the activity set.
+    ASSERT_TRUE (idle());
+    EXPECT_TRUE (requestsTo ("/assistant/conversations/c1/rounds").isEmpty());
+    onMessageThread ([this] {
+        EXPECT_TRUE (selected().error.isEmpty()) << selected().error;
+        EXPECT_TRUE (selected().rounds.empty());
+        EXPECT_EQ (selected().roundIds, (std::vector<juce::String> { "r0" }));
+    });
+}
+
 TEST_F (Assistant, ReleasingWhileRequestsAreInFlightEndsCallsIntoTheHost)
 {
     createServer();
