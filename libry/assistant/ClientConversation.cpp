@@ -1,7 +1,5 @@
 #include "ClientConversation.h"
 
-#include <RyApi.h>
-
 #include <algorithm>
 
 namespace ry
@@ -68,11 +66,16 @@ void ClientConversation::selectLastRound()
 
 void ClientConversation::updateLocalRoundIfSelected()
 {
+    storeInLocalRoundIfSelected (assistantServer.getHostSettings());
+}
+
+void ClientConversation::storeInLocalRoundIfSelected (const juce::var& hostSettings)
+{
     for (auto& round : rounds)
     {
         if (round->id == selectedRoundId)
         {
-            round->settings = assistantServer.getHostSettings();
+            round->settings = hostSettings;
             return;
         }
     }
@@ -145,72 +148,59 @@ void ClientConversation::popLastRound()
     sendRoundsChanged();
 }
 
-void ClientConversation::pushLocalAssistantRound (const juce::String& prompt)
+bool ClientConversation::isAnswerPending() const
 {
+    return ! rounds.empty() && rounds.back()->role == ClientRound::Role::assistant;
+}
+
+void ClientConversation::beginPost (const juce::String& prompt, const juce::var& hostSettings)
+{
+    storeInLocalRoundIfSelected (hostSettings);
     rounds.push_back (ClientRound::local (assistantServer, ClientRound::Role::assistant, prompt, {}, "*generating settings"));
     sendRoundsChanged();
 }
 
-void ClientConversation::post (const juce::String& prompt, Verbosity verbosity, std::optional<int> orchestratorModelId,
-                               std::optional<int> workerModelId, std::optional<int> descriptionModelId)
+void ClientConversation::becomeServiceConversation (const juce::String& serviceId, const juce::String& serviceName,
+                                                    UserIntent serviceIntent, const juce::String& systemRoundId)
 {
-    if (! rounds.empty() && rounds.back()->role == ClientRound::Role::assistant)
-        return;
+    id = serviceId;
+    name = serviceName;
+    intent = serviceIntent;
+    roundIds = { systemRoundId };
 
-    updateLocalRoundIfSelected();
-    pushLocalAssistantRound (prompt);
-    assistantServer.enterActivity (this);
+    // The opening round was the local stand-in for the system round; only the
+    // placeholder of the post under way is left to post.
+    const auto pending = isAnswerPending() ? rounds.back() : nullptr;
+    rounds.clear();
 
-    std::weak_ptr<ClientConversation> weak = weak_from_this();
-    const auto parentRoundId = roundIds.empty() ? juce::String() : roundIds.back();
+    if (pending != nullptr)
+        rounds.push_back (pending);
 
-    assistantServer.getApi().postRounds (
-        id, parentRoundId, std::vector<std::shared_ptr<RoundContent>> (rounds.begin(), rounds.end()), orchestratorModelId,
-        workerModelId,
-        [weak, verbosity, descriptionModelId] (std::vector<std::shared_ptr<Round>> records, ClientRound::Plan plan) {
-            auto conversation = weak.lock();
+    selectedRoundId = systemRoundId;
+    sendRoundsChanged();
+}
 
-            if (conversation == nullptr)
-                return;
+void ClientConversation::becomeServiceBranch (const juce::String& serviceId, const juce::String& serviceName)
+{
+    id = serviceId;
+    name = serviceName;
+    sendRoundsChanged();
+}
 
-            auto& server = conversation->assistantServer;
+void ClientConversation::takeAnsweredRounds (const std::vector<juce::String>& answeredIds, const juce::String& selectedId)
+{
+    roundIds.insert (roundIds.end(), answeredIds.begin(), answeredIds.end());
+    rounds.clear();
 
-            // An answer without rounds would leave nothing in place of the prompt: it is a
-            // failed post, and the prompt stays with the placeholder for a retry.
-            if (records.empty())
-            {
-                conversation->error = "The service answered the prompt with no rounds";
-                conversation->sendErrorChanged();
-                server.leaveActivity (conversation.get());
-                return;
-            }
+    if (selectedId.isNotEmpty())
+        selectedRoundId = selectedId;
 
-            for (auto& record : records)
-            {
-                auto round = ClientRound::server (server, record, plan);
-                server.storeRound (round);
-                conversation->roundIds.push_back (record->id);
+    sendRoundsChanged();
+}
 
-                if (round->role == ClientRound::Role::assistant)
-                {
-                    if (round->description.isEmpty())
-                        round->generateDescription (verbosity, descriptionModelId);
-
-                    conversation->selectRound (round->id);
-                }
-            }
-
-            conversation->rounds.clear();
-            conversation->sendRoundsChanged();
-            server.leaveActivity (conversation.get());
-        },
-        [weak] (std::optional<int>, std::optional<int>, const juce::String& message) {
-            if (auto conversation = weak.lock())
-            {
-                conversation->error = message;
-                conversation->sendErrorChanged();
-                conversation->assistantServer.leaveActivity (conversation.get());
-            }
-        });
+void ClientConversation::failPost (const juce::String& message)
+{
+    error = message;
+    sendErrorChanged();
 }
 } // namespace ry

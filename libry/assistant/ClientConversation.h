@@ -13,8 +13,8 @@ namespace ry
 
 /** One conversation on this side: the ids of the rounds the service stores, the local
     rounds that follow them, the selected round and the error of the last failed post.
-    Posts the user's prompt with its local rounds and takes the service's rounds in
-    their place. Always held by std::shared_ptr. Message thread only. */
+    The server posts the user's prompt with its local rounds and hands it the service's
+    rounds in their place. Always held by std::shared_ptr. Message thread only. */
 class ClientConversation : public std::enable_shared_from_this<ClientConversation>
 {
 public:
@@ -59,6 +59,8 @@ public:
 
     /** A selected local round takes the host's current settings; nobody is told. */
     void updateLocalRoundIfSelected();
+    /** The same with settings the caller has already read from the host. */
+    void storeInLocalRoundIfSelected (const juce::var& hostSettings);
 
     /** The last local round, else the round of the last service id; null when none. */
     std::shared_ptr<ClientRound> getLastRound() const;
@@ -71,13 +73,31 @@ public:
         selected one, and tells the listeners. */
     void removeLocalRound (const juce::String& roundId);
 
-    /** Appends the placeholder round shown while the service works. */
-    void pushLocalAssistantRound (const juce::String& prompt);
+    /** True while the placeholder of a post waits for the service's answer. */
+    bool isAnswerPending() const;
 
-    /** Posts the prompt with the local rounds; ignored while a post runs or a failed one
-        waits to be dismissed. */
-    void post (const juce::String& prompt, Verbosity verbosity, std::optional<int> orchestratorModelId,
-               std::optional<int> workerModelId, std::optional<int> descriptionModelId);
+    // The steps of a post, which the server takes: each changes what the views show at
+    // once and tells them once; none of them calls back into the server.
+    /** A selected local round takes `hostSettings`, then the placeholder of `prompt` is
+        appended. */
+    void beginPost (const juce::String& prompt, const juce::var& hostSettings);
+    /** The service made this new conversation with its system round: the conversation
+        takes the service's id, name and intent, the system round takes the place of the
+        opening round and becomes the selected round; the placeholder stays for the post
+        that follows. */
+    void becomeServiceConversation (const juce::String& serviceId, const juce::String& serviceName, UserIntent serviceIntent,
+                                    const juce::String& systemRoundId);
+    /** The service made this branch: it takes the service's id and name and keeps its
+        rounds, the placeholder among them, for the post that follows. */
+    void becomeServiceBranch (const juce::String& serviceId, const juce::String& serviceName);
+    /** The service stored the posted rounds: their ids follow the conversation's, the
+        local rounds are dropped, and `selectedId` (when not empty) is selected. The views
+        hear of it once, as a change of the rounds; the server, which takes this step,
+        applies the selection's settings itself. */
+    void takeAnsweredRounds (const std::vector<juce::String>& answeredIds, const juce::String& selectedId);
+    /** The post failed: the placeholder stays for a retry and the error waits to be
+        dismissed. */
+    void failPost (const juce::String& message);
 
     ConversationServices& assistantServer;
     juce::String id;

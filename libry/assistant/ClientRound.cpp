@@ -53,50 +53,26 @@ void ClientRound::sendChanged()
     listeners.call ([this] (Listener& l) { l.roundChanged (*this); });
 }
 
-void ClientRound::generateDescription (Verbosity verbosity, std::optional<int> descriptionModelId)
+void ClientRound::beginDescription()
 {
     descriptionError = {};
+    descriptionPending = true;
     sendChanged();
+}
 
-    if (! descriptionPending)
-    {
-        descriptionPending = true;
-        sendChanged();
-    }
+void ClientRound::takeDescription (const juce::String& text, const ModelInfo& madeBy)
+{
+    modelInfo = madeBy;
+    description = text;
+    descriptionPending = false;
+    sendChanged();
+}
 
-    assistantServer.enterActivity (this);
-
-    std::weak_ptr<ClientRound> weak = weak_from_this();
-
-    auto finish = [] (ClientRound& round) {
-        round.sendChanged();
-
-        if (round.descriptionPending)
-        {
-            round.descriptionPending = false;
-            round.sendChanged();
-        }
-
-        round.assistantServer.leaveActivity (&round);
-    };
-
-    assistantServer.getApi().requestDescription (
-        id, verbosity, descriptionModelId,
-        [weak, finish] (std::shared_ptr<Round> record) {
-            if (auto round = weak.lock())
-            {
-                round->modelInfo = modelInfoFromApiRound (round->assistantServer.getApi(), *record);
-                round->description = record->description;
-                finish (*round);
-            }
-        },
-        [weak, finish] (std::optional<int>, std::optional<int>, const juce::String& message) {
-            if (auto round = weak.lock())
-            {
-                round->descriptionError = message;
-                finish (*round);
-            }
-        });
+void ClientRound::failDescription (const juce::String& message)
+{
+    descriptionError = message;
+    descriptionPending = false;
+    sendChanged();
 }
 
 ClientRound::ModelInfo modelInfoFromApiRound (RyApi& api, const Round& record)

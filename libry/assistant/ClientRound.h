@@ -62,8 +62,13 @@ public:
     static Role roleFromText (const juce::String& text);
     static juce::String roleText (Role role);
 
-    /** Asks the service to write this round's description at that detail level. */
-    void generateDescription (Verbosity verbosity, std::optional<int> descriptionModelId);
+    // The steps of a description request, which the server takes; each tells the
+    // listeners once.
+    /** The description is on its way: an earlier failure is forgotten. */
+    void beginDescription();
+    /** The service wrote the description; `madeBy` names the models that made the round. */
+    void takeDescription (const juce::String& text, const ModelInfo& madeBy);
+    void failDescription (const juce::String& message);
 
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }

@@ -9,11 +9,13 @@ namespace ry
 class ClientRound;
 class RyApi;
 
-/** What a conversation and its rounds need of the assistant server that owns them: the
-    account client their requests go through, the activity set behind the window's busy
-    state, the host's current settings and the round cache. The server implements it;
-    conversations and rounds see nothing else of it, so they need none of its headers.
-    Message thread. */
+/** What a conversation and its rounds need of the assistant server that owns them: to
+    leave the activity set behind the window's busy state when they go with a request in
+    flight, the host's current settings for a selected local round, the round cache, and
+    the account client whose model cache names a round's models. The server takes every
+    step of a post and of a description request itself, so nothing here starts one. The
+    server implements it; conversations and rounds see nothing else of it, so they need
+    none of its headers. Message thread. */
 class ConversationServices
 {
 public:
@@ -21,8 +23,7 @@ public:
 
     explicit ConversationServices (RyApi& apiToUse) : api (apiToUse) {}
 
-    /** Adds or removes a model object with a request in flight. */
-    virtual void enterActivity (void* object) = 0;
+    /** Removes a model object from the activity set, when it is in it. */
     virtual void leaveActivity (void* object) = 0;
 
     /** The host's settings as they are now. */
@@ -31,9 +32,8 @@ public:
     /** The cached round of that id; with fetch, a loading round is made and fetched when
         none is cached. */
     virtual std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch) = 0;
-    virtual void storeRound (std::shared_ptr<ClientRound> round) = 0;
 
-    /** The account client that conversations and rounds send their requests through. */
+    /** The account client, whose model cache names the models of a round. */
     RyApi& getApi() const noexcept { return api; }
 
 protected:

@@ -162,11 +162,6 @@ public:
     AssistantView* getView() const { return view.get(); }
     std::uint64_t numUnreadSettingsChanges() const noexcept { return settingsRing.numUnread(); }
 
-    /** Adds or removes a model object with a request in flight; tells the listeners
-        when the set changes. */
-    void enterActivity (void* object) override;
-    void leaveActivity (void* object) override;
-
     // Commands of the window: the only ways it changes the server's state. The listeners
     // hear of every change the window shows as it stands; the menu's choices are read when
     // the menu opens.
@@ -191,7 +186,9 @@ public:
     void markTutorialShown();
 
     /** Posts the prompt to the selected conversation: straight to it once the service
-        knows it, else after the service has made it. */
+        knows it, else after the service has made it. Ignored while an answer is pending.
+        The conversation tells its views of the placeholder, then of the answer in its
+        place (or of the failure); the host gets the answer's settings. */
     void post (const juce::String& prompt);
     /** Posts the last prompt of the conversation again in place of its last round. */
     void redoLastPrompt (std::shared_ptr<ClientConversation> conversation);
@@ -208,19 +205,27 @@ public:
         and selects it; the service makes it when the first prompt is posted to it. */
     void branchConversation (std::shared_ptr<ClientConversation> from, const juce::String& roundId);
 
-    // ConversationServices
+    /** The cached round of that id, else a loading round in its place (ConversationServices). */
     std::shared_ptr<ClientRound> getRound (const juce::String& roundId, bool fetch) override;
-    void storeRound (std::shared_ptr<ClientRound> round) override;
+
+private:
+    /** Adds or removes a model object with a request in flight; tells the listeners
+        when the set changes. A conversation or round that goes with a request in flight
+        leaves through ConversationServices. */
+    void enterActivity (void* object);
+    void leaveActivity (void* object) override;
+    void storeRound (std::shared_ptr<ClientRound> round);
+
+    // ConversationServices and DatasetServices: what the conversations, their rounds and
+    // the dataset wizard reach through those interfaces, and nobody else.
     /** The host bridge's reader, for conversations and the dataset builder. */
     juce::var getHostSettings() override { return host.getSettings(); }
-
-    // DatasetServices: the dataset wizard's upload, generation mark and way out
+    /** The dataset wizard's upload, generation mark and way out. */
     void uploadDataset (const juce::String& name, const juce::String& description, const juce::var& examples,
                         std::function<void (std::shared_ptr<Dataset>)> onSuccess, ErrorCallback onError) override;
     void setGeneratingExamples (bool generating) override { generatingExamples = generating; }
     void showChatPage() override { setPage (Page::chat); }
 
-private:
     struct RetryTimer : juce::Timer
     {
         std::function<void()> onTime;
@@ -257,8 +262,24 @@ private:
         is dropped is logged by key, never by value. */
     void setHostSettings (const juce::var& settings, bool isNewConversation, bool fromHost);
 
-    void postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
-                           std::function<void()> onPosted);
+    /** The choices a post goes by, taken when it starts. */
+    struct PostChoices
+    {
+        Verbosity verbosity;
+        std::optional<int> orchestratorModelId, workerModelId, descriptionModelId;
+    };
+
+    // The steps of a post and of a description request (RyAssistantServerRounds.cpp).
+    void postPrompt (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt);
+    void createConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
+                             const PostChoices& choices);
+    void createBranch (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices);
+    void sendRoundsIfStillPending (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices);
+    void sendRounds (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices);
+    void takeAnswer (ClientConversation& conversation, const std::vector<std::shared_ptr<Round>>& records,
+                     const ClientRound::Plan& plan, const PostChoices& choices);
+    void failPost (ClientConversation& conversation, const juce::String& message);
+    void requestDescription (std::shared_ptr<ClientRound> round, Verbosity level, std::optional<int> descriptionModel);
     void fetchRound (std::shared_ptr<ClientRound> round);
 
     RetryTimer userRetry;
@@ -309,11 +330,6 @@ private:
     void conversationErrorChanged (ClientConversation&) override {}
 
     void readProperties();
-    void postEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
-                                std::function<void()> onPosted);
-    void postNonEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
-                                   std::function<void()> onPosted);
-    std::function<void()> postWhenCreated (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt);
 
     JUCE_DECLARE_NON_COPYABLE (RyAssistantServer)
 };

@@ -193,8 +193,8 @@ void RyAssistantServer::branchConversation (std::shared_ptr<ClientConversation> 
     auto branch =
         std::make_shared<ClientConversation> (*this, juce::String(), name, from->intent, ids,
                                               std::vector<std::shared_ptr<ClientRound>>(), ClientConversation::DistantFuture);
+    // Appending selects it: the settings of its last round reach the host once.
     appendConversation (branch, false, true);
-    setSelectedConversation (branch, false, true);
 }
 
 void RyAssistantServer::deleteConversation (std::shared_ptr<ClientConversation> conversation)

@@ -6,47 +6,45 @@ namespace ry
 {
 namespace
 {
-/** Runs `fn` with the server and the conversation when both still exist. */
-template <typename Fn>
-void withBoth (const std::weak_ptr<RyAssistantServer>& weakServer, const std::weak_ptr<ClientConversation>& weakConversation,
-               Fn&& fn)
+/** Runs `fn` with the server and the other object when both still exist. */
+template <typename Other, typename Fn>
+void withBoth (const std::weak_ptr<RyAssistantServer>& weakServer, const std::weak_ptr<Other>& weakOther, Fn&& fn)
 {
     auto server = weakServer.lock();
-    auto conversation = weakConversation.lock();
+    auto other = weakOther.lock();
 
-    if (server != nullptr && conversation != nullptr)
-        fn (*server, *conversation);
+    if (server != nullptr && other != nullptr)
+        fn (*server, *other);
 }
-
-struct PostChoices
-{
-    Verbosity verbosity;
-    std::optional<int> orchestratorModelId, workerModelId, descriptionModelId;
-};
 } // namespace
 
-std::function<void()> RyAssistantServer::postWhenCreated (std::shared_ptr<ClientConversation> conversation,
-                                                          const juce::String& prompt)
-{
-    // The choices of the moment of posting, not of the moment the service answers.
-    const PostChoices choices { verbosity, orchestratorModelId, workerModelId, descriptionModelId };
-    std::weak_ptr<ClientConversation> weak = conversation;
-
-    return [weak, prompt, choices] {
-        if (auto c = weak.lock())
-            c->post (prompt, choices.verbosity, choices.orchestratorModelId, choices.workerModelId, choices.descriptionModelId);
-    };
-}
-
+// A prompt takes one path whatever the conversation: the placeholder is shown, the
+// service makes the conversation when it does not hold it yet, then takes the rounds;
+// the answer replaces the local rounds and its settings reach the host. The server takes
+// every step itself, so the conversation and its rounds only change and tell their views.
 void RyAssistantServer::post (const juce::String& prompt)
 {
-    if (selectedConversation == nullptr)
+    postPrompt (selectedConversation, prompt);
+}
+
+void RyAssistantServer::postPrompt (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt)
+{
+    // One post at a time: the placeholder stays until the answer replaces it or a
+    // failure is cancelled or retried.
+    if (conversation == nullptr || conversation->isAnswerPending())
         return;
 
-    if (selectedConversation->id.isNotEmpty())
-        selectedConversation->post (prompt, verbosity, orchestratorModelId, workerModelId, descriptionModelId);
+    // The choices of the moment of posting, not of the moment the service answers.
+    const PostChoices choices { verbosity, orchestratorModelId, workerModelId, descriptionModelId };
+    conversation->beginPost (prompt, getHostSettings());
+    enterActivity (conversation.get());
+
+    if (conversation->id.isNotEmpty())
+        sendRounds (conversation, choices);
+    else if (conversation->roundIds.empty())
+        createConversation (conversation, prompt, choices);
     else
-        postConversation (selectedConversation, prompt, postWhenCreated (selectedConversation, prompt));
+        createBranch (conversation, choices);
 }
 
 void RyAssistantServer::redoLastPrompt (std::shared_ptr<ClientConversation> conversation)
@@ -61,11 +59,7 @@ void RyAssistantServer::redoLastPrompt (std::shared_ptr<ClientConversation> conv
 
     const auto prompt = last->prompt;
     conversation->popLastRound();
-
-    if (conversation->id.isNotEmpty())
-        conversation->post (prompt, verbosity, orchestratorModelId, workerModelId, descriptionModelId);
-    else
-        postConversation (conversation, prompt, postWhenCreated (conversation, prompt));
+    postPrompt (conversation, prompt);
 }
 
 void RyAssistantServer::retryRound (std::shared_ptr<ClientConversation> conversation, std::shared_ptr<ClientRound> round)
@@ -76,7 +70,7 @@ void RyAssistantServer::retryRound (std::shared_ptr<ClientConversation> conversa
     // A round with a parent failed only in its description; anything else failed as a
     // whole answer.
     if (round->parentRoundId.isNotEmpty())
-        round->generateDescription (verbosity, descriptionModelId);
+        requestDescription (round, verbosity, descriptionModelId);
     else
         redoLastPrompt (std::move (conversation));
 }
@@ -100,21 +94,8 @@ void RyAssistantServer::deleteLocalRound (std::shared_ptr<ClientConversation> co
         conversation->removeLocalRound (juce::String (roundId));
 }
 
-void RyAssistantServer::postConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
-                                          std::function<void()> onPosted)
-{
-    conversation->updateLocalRoundIfSelected();
-    conversation->pushLocalAssistantRound (prompt);
-    enterActivity (conversation.get());
-
-    if (conversation->roundIds.empty())
-        postEmptyConversation (conversation, prompt, std::move (onPosted));
-    else
-        postNonEmptyConversation (conversation, prompt, std::move (onPosted));
-}
-
-void RyAssistantServer::postEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
-                                               std::function<void()> onPosted)
+void RyAssistantServer::createConversation (std::shared_ptr<ClientConversation> conversation, const juce::String& prompt,
+                                            const PostChoices& choices)
 {
     std::weak_ptr<RyAssistantServer> weakServer = weak_from_this();
     std::weak_ptr<ClientConversation> weakConversation = conversation;
@@ -122,7 +103,7 @@ void RyAssistantServer::postEmptyConversation (std::shared_ptr<ClientConversatio
 
     api.createEmptyConversation (
         productId, conversation->name, schema, schemaHash, systemMessage, prompt, openingSettings, WelcomeText,
-        [weakServer, weakConversation, onPosted] (std::shared_ptr<Conversation> record, std::shared_ptr<Round> systemRecord) {
+        [weakServer, weakConversation, choices] (std::shared_ptr<Conversation> record, std::shared_ptr<Round> systemRecord) {
             auto server = weakServer.lock();
 
             if (server == nullptr)
@@ -131,57 +112,139 @@ void RyAssistantServer::postEmptyConversation (std::shared_ptr<ClientConversatio
             auto systemRound = ClientRound::server (*server, systemRecord, std::nullopt);
             server->storeRound (systemRound);
 
-            auto c = weakConversation.lock();
+            if (auto c = weakConversation.lock())
+            {
+                c->becomeServiceConversation (record->id, record->name, ClientConversation::intentFromText (record->intent),
+                                              systemRound->id);
 
-            if (c == nullptr)
-                return;
+                if (c == server->selectedConversation)
+                    server->loadSelectedRoundSettings (*c, false);
 
-            server->leaveActivity (c.get());
-            c->id = record->id;
-            c->name = record->name;
-            c->intent = ClientConversation::intentFromText (record->intent);
-            c->roundIds = { systemRound->id };
-            c->rounds.clear();
-            c->sendRoundsChanged();
-            c->selectRound (systemRound->id);
-            onPosted();
+                server->sendRoundsIfStillPending (c, choices);
+            }
         },
         [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message) {
-            withBoth (weakServer, weakConversation, [&message] (RyAssistantServer& server, ClientConversation& c) {
-                c.error = message;
-                c.sendErrorChanged();
-                server.leaveActivity (&c);
-            });
+            withBoth (weakServer, weakConversation,
+                      [&message] (RyAssistantServer& server, ClientConversation& c) { server.failPost (c, message); });
         });
 }
 
-void RyAssistantServer::postNonEmptyConversation (std::shared_ptr<ClientConversation> conversation, const juce::String&,
-                                                  std::function<void()> onPosted)
+void RyAssistantServer::createBranch (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices)
 {
     std::weak_ptr<RyAssistantServer> weakServer = weak_from_this();
     std::weak_ptr<ClientConversation> weakConversation = conversation;
 
     api.createConversationWithHead (
         conversation->roundIds.back(), conversation->name,
-        [weakServer, weakConversation, onPosted] (std::shared_ptr<Conversation> record) {
-            withBoth (weakServer, weakConversation, [&] (RyAssistantServer& server, ClientConversation& c) {
-                server.leaveActivity (&c);
-                c.id = record->id;
-                c.name = record->name;
+        [weakServer, weakConversation, choices] (std::shared_ptr<Conversation> record) {
+            auto server = weakServer.lock();
+            auto c = weakConversation.lock();
 
-                if (! c.rounds.empty())
-                    c.rounds.pop_back();
+            if (server == nullptr || c == nullptr)
+                return;
 
-                c.sendRoundsChanged();
-                onPosted();
-            });
+            c->becomeServiceBranch (record->id, record->name);
+            server->sendRoundsIfStillPending (c, choices);
         },
         [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message) {
-            // The branch path leaves the activity set before it shows the error.
-            withBoth (weakServer, weakConversation, [&message] (RyAssistantServer& server, ClientConversation& c) {
-                server.leaveActivity (&c);
-                c.error = message;
-                c.sendErrorChanged();
+            withBoth (weakServer, weakConversation,
+                      [&message] (RyAssistantServer& server, ClientConversation& c) { server.failPost (c, message); });
+        });
+}
+
+void RyAssistantServer::sendRoundsIfStillPending (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices)
+{
+    // A placeholder dropped while the service made the conversation leaves nothing to post.
+    if (conversation->isAnswerPending())
+        sendRounds (conversation, choices);
+    else
+        leaveActivity (conversation.get());
+}
+
+void RyAssistantServer::sendRounds (std::shared_ptr<ClientConversation> conversation, const PostChoices& choices)
+{
+    std::weak_ptr<RyAssistantServer> weakServer = weak_from_this();
+    std::weak_ptr<ClientConversation> weakConversation = conversation;
+    const auto parentRoundId = conversation->roundIds.empty() ? juce::String() : conversation->roundIds.back();
+
+    api.postRounds (
+        conversation->id, parentRoundId,
+        std::vector<std::shared_ptr<RoundContent>> (conversation->rounds.begin(), conversation->rounds.end()),
+        choices.orchestratorModelId, choices.workerModelId,
+        [weakServer, weakConversation, choices] (std::vector<std::shared_ptr<Round>> records, ClientRound::Plan plan) {
+            withBoth (weakServer, weakConversation,
+                      [&] (RyAssistantServer& server, ClientConversation& c) { server.takeAnswer (c, records, plan, choices); });
+        },
+        [weakServer, weakConversation] (std::optional<int>, std::optional<int>, const juce::String& message) {
+            withBoth (weakServer, weakConversation,
+                      [&message] (RyAssistantServer& server, ClientConversation& c) { server.failPost (c, message); });
+        });
+}
+
+void RyAssistantServer::takeAnswer (ClientConversation& conversation, const std::vector<std::shared_ptr<Round>>& records,
+                                    const ClientRound::Plan& plan, const PostChoices& choices)
+{
+    // An answer without rounds would leave nothing in place of the prompt: it is a
+    // failed post, and the prompt stays with the placeholder for a retry.
+    if (records.empty())
+    {
+        failPost (conversation, "The service answered the prompt with no rounds");
+        return;
+    }
+
+    std::vector<juce::String> ids;
+    juce::String answerId;
+
+    for (auto& record : records)
+    {
+        auto round = ClientRound::server (*this, record, plan);
+        storeRound (round);
+        ids.push_back (record->id);
+
+        if (round->role == ClientRound::Role::assistant)
+        {
+            if (round->description.isEmpty())
+                requestDescription (round, choices.verbosity, choices.descriptionModelId);
+
+            answerId = round->id;
+        }
+    }
+
+    conversation.takeAnsweredRounds (ids, answerId);
+
+    if (answerId.isNotEmpty() && &conversation == selectedConversation.get())
+        loadSelectedRoundSettings (conversation, false);
+
+    leaveActivity (&conversation);
+}
+
+void RyAssistantServer::failPost (ClientConversation& conversation, const juce::String& message)
+{
+    conversation.failPost (message);
+    leaveActivity (&conversation);
+}
+
+void RyAssistantServer::requestDescription (std::shared_ptr<ClientRound> round, Verbosity level,
+                                            std::optional<int> descriptionModel)
+{
+    round->beginDescription();
+    enterActivity (round.get());
+
+    std::weak_ptr<RyAssistantServer> weakServer = weak_from_this();
+    std::weak_ptr<ClientRound> weakRound = round;
+
+    api.requestDescription (
+        round->id, level, descriptionModel,
+        [weakServer, weakRound] (std::shared_ptr<Round> record) {
+            withBoth (weakServer, weakRound, [&record] (RyAssistantServer& server, ClientRound& r) {
+                r.takeDescription (record->description, modelInfoFromApiRound (server.api, *record));
+                server.leaveActivity (&r);
+            });
+        },
+        [weakServer, weakRound] (std::optional<int>, std::optional<int>, const juce::String& message) {
+            withBoth (weakServer, weakRound, [&message] (RyAssistantServer& server, ClientRound& r) {
+                r.failDescription (message);
+                server.leaveActivity (&r);
             });
         });
 }

@@ -99,7 +99,7 @@ void ChatComponent::buttonClicked (juce::Button* button)
 bool ChatComponent::answerPending() const
 {
     const auto& c = server.getSelectedConversation();
-    return c != nullptr && ! c->rounds.empty() && c->rounds.back()->role == ClientRound::Role::assistant;
+    return c != nullptr && c->isAnswerPending();
 }
 
 bool ChatComponent::canPost() const

@@ -127,7 +127,7 @@ void RoundComponent::DescriptionComponent::update()
 {
     const auto lastRoundId = conversation->getLastRoundId();
     const auto isLast = round->id == lastRoundId;
-    const auto postPending = ! conversation->rounds.empty() && conversation->rounds.back()->role == ClientRound::Role::assistant;
+    const auto postPending = conversation->isAnswerPending();
     const auto isUser = round->role == ClientRound::Role::user;
     const auto isAssistant = round->role == ClientRound::Role::assistant;
     const auto parent = hasParent();

@@ -5,6 +5,8 @@
 
 #include <libry/RyAssistant.h>
 
+#include <algorithm>
+
 using namespace rytest;
 
 namespace
@@ -40,6 +42,44 @@ struct RoundsListener : ry::ClientConversation::Listener
 
     ry::ClientConversation& conversation;
     int rounds = 0;
+};
+
+/** What the views of one conversation see of a post, notice by notice: for each change of
+    the rounds whether the placeholder was shown, the selection notices, and the server's
+    busy state at each of its activity notices. Made and dropped on the message thread. */
+struct PostTrace : ry::ClientConversation::Listener, ry::RyAssistantServer::Listener
+{
+    PostTrace (ry::RyAssistantServer& s, ry::ClientConversation& c) : server (s), conversation (c)
+    {
+        conversation.addListener (this);
+        server.addListener (this);
+    }
+
+    ~PostTrace() override
+    {
+        server.removeListener (this);
+        conversation.removeListener (this);
+    }
+
+    void conversationRoundsChanged (ry::ClientConversation& c) override { placeholderShown.push_back (c.isAnswerPending()); }
+    void conversationSelectedRoundChanged (ry::ClientConversation&) override { ++selections; }
+    void conversationErrorChanged (ry::ClientConversation&) override {}
+
+    void assistantActivityChanged() override { busy.push_back (server.isBusy()); }
+    void assistantUserChanged() override {}
+    void assistantPageChanged() override {}
+    void assistantErrorChanged() override {}
+    void assistantConversationsChanged() override {}
+    void assistantConversationSelectionChanged() override {}
+    void assistantVisibilityChanged() override {}
+
+    /** How often the busy state fell back to idle. */
+    int idleSpells() const { return (int) std::count (busy.begin(), busy.end(), false); }
+
+    ry::RyAssistantServer& server;
+    ry::ClientConversation& conversation;
+    std::vector<bool> placeholderShown, busy;
+    int selections = 0;
 };
 
 juce::var parse (const juce::String& text)
@@ -208,10 +248,94 @@ TEST_F (Assistant, AHostDrivesAConversationFromPromptToSettingsAndBack)
     });
 }
 
+TEST_F (Assistant, APostReachesTheViewsAsOneChangePerStep)
+{
+    service.setProposal (parse (R"({"truepeak": -6.0, "active": true})"));
+    createServer();
+    ASSERT_TRUE (eventually ([this] { return engine().getUser() != nullptr && ! engine().isBusy(); }, 20000));
+
+    // A new conversation: the placeholder stays on screen while the service makes the
+    // conversation and until the answer takes its place, and the server stays busy
+    // throughout; the answer's selection comes with the answer.
+    struct Step
+    {
+        const char* name;
+        const char* prompt;
+        std::vector<bool> placeholderShown;
+    };
+
+    const Step steps[] = {
+        { "a conversation the service makes first", "warmer please", { true, true, false } },
+        { "a conversation the service holds", "brighter", { true, false } },
+    };
+
+    for (auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        std::unique_ptr<PostTrace> trace;
+        const auto appliedBefore = host.getApplied().size();
+        const auto idsBefore = selected().roundIds.size();
+
+        onMessageThread ([&] {
+            trace = std::make_unique<PostTrace> (engine(), selected());
+            engine().post (step.prompt);
+        });
+        ASSERT_TRUE (eventually ([&] { return selected().roundIds.size() > idsBefore && ! engine().isBusy(); }, 20000));
+
+        onMessageThread ([&] {
+            EXPECT_EQ (trace->placeholderShown, step.placeholderShown);
+            EXPECT_EQ (trace->selections, 0) << "the rounds' notice carries the selection";
+            EXPECT_EQ (trace->idleSpells(), 1);
+            EXPECT_EQ (selected().selectedRoundId, selected().roundIds.back());
+            trace.reset();
+        });
+
+        const auto applied = host.getApplied();
+        ASSERT_EQ (applied.size(), appliedBefore + 1) << "the answer's settings reach the plug-in once";
+        EXPECT_EQ (parse (applied.back().json)["truepeak"], juce::var (-6.0));
+    }
+}
+
+TEST_F (Assistant, RetryingAFailedDescriptionAsksForItAgain)
+{
+    createServer();
+    onMessageThread ([this] { engine().post ("warmer please"); });
+    ASSERT_TRUE (idle());
+
+    std::shared_ptr<ry::ClientRound> answer;
+    juce::String answerId;
+    onMessageThread ([&] {
+        answer = engine().getRound (selected().roundIds.back(), false);
+        answerId = answer->id;
+        EXPECT_EQ (answer->role, ry::ClientRound::Role::assistant);
+    });
+    service.script ("/assistant/rounds/" + answerId, parse (R"([{"status": 500, "body": "{\"message\": \"busy\"}"}])"));
+    service.setDescription ("*warmer*");
+
+    // The first request fails: the round says why and waits; the second brings the text.
+    for (const auto* expectedError : { "busy", "" })
+    {
+        SCOPED_TRACE (expectedError);
+        onMessageThread ([&] {
+            engine().retryRound (engine().getSelectedConversation(), answer);
+            EXPECT_TRUE (answer->descriptionPending);
+            EXPECT_TRUE (answer->descriptionError.isEmpty()) << "an earlier failure is forgotten";
+        });
+        ASSERT_TRUE (idle());
+        onMessageThread ([&] {
+            EXPECT_FALSE (answer->descriptionPending);
+            EXPECT_EQ (answer->descriptionError, expectedError);
+        });
+    }
+
+    onMessageThread ([&] { EXPECT_EQ (answer->description, "*warmer*"); });
+}
+
 TEST_F (Assistant, RoundCommandsDeleteALocalRoundAndBranchUpToARound)
 {
     service.setConversations (parse (R"([{"id": "h1", "name": "Earlier copy", "roundIds": ["h1a", "h1b", "h1c"]},
                                          {"id": "h2", "name": "Brighter", "roundIds": ["h2a"]}])"));
+    service.setProposal (parse (R"({"truepeak": -2.5, "active": true})"));
     createServer();
     ASSERT_TRUE (eventually (
         [this] {
@@ -241,6 +365,25 @@ TEST_F (Assistant, RoundCommandsDeleteALocalRoundAndBranchUpToARound)
         EXPECT_TRUE (conversation->rounds.empty());
         EXPECT_EQ (conversation->selectedRoundId, conversation->roundIds.back()) << "the selection falls back to the last round";
         EXPECT_EQ (counted.rounds, 1);
+    });
+
+    // A branch at a round whose settings are known hands them to the plug-in once, and the
+    // window hears of one new selection.
+    onMessageThread ([this] {
+        auto conversation = engine().getSelectedConversation();
+        const auto answer = engine().getRound (conversation->roundIds.back(), false);
+        ASSERT_FALSE (answer->settings.isVoid());
+        const auto appliedBefore = host.getApplied().size();
+        const int selections = listener.selection.load();
+
+        engine().branchConversation (conversation, answer->id);
+
+        const auto applied = host.getApplied();
+        ASSERT_EQ (applied.size(), appliedBefore + 1);
+        EXPECT_FALSE (applied.back().isNewConversation);
+        EXPECT_EQ (parse (applied.back().json)["truepeak"], juce::var (-2.5));
+        EXPECT_EQ (listener.selection.load(), selections + 1);
+        EXPECT_EQ (engine().getSelectedConversation()->selectedRoundId, answer->id);
     });
 
     onMessageThread ([this] {
@@ -394,6 +537,30 @@ TEST_F (Assistant, ServiceFaultsReachTheConversationAndTheSessionStaysUsable)
     ASSERT_TRUE (idle());
     EXPECT_EQ (selected().roundIds.size(), before + 1);
     EXPECT_EQ (api->getAuth()->getSessionState(), ry::Auth::SessionState::signedIn);
+}
+
+TEST_F (Assistant, APromptCancelledWhileTheServiceMakesTheConversationIsNotPosted)
+{
+    createServer();
+    service.script (
+        "/assistant/products/fvd8/conversations",
+        parse (
+            R"([{"delay": 1.0, "status": 201, "body": "{\"conversation\": {\"id\": \"c1\", \"roundIds\": [\"r0\"]}, \"systemRound\": {\"id\": \"r0\", \"role\": \"system\"}}"}])"));
+    onMessageThread ([this] { engine().post ("never mind"); });
+    onMessageThread ([this] {
+        ASSERT_TRUE (selected().isAnswerPending());
+        engine().cancelLastRound (engine().getSelectedConversation());
+    });
+
+    ASSERT_TRUE (eventually ([this] { return selected().id == "c1"; }, 20000));
+    // A post would have been sent before the server left the activity set.
+    ASSERT_TRUE (idle());
+    EXPECT_TRUE (requestsTo ("/assistant/conversations/c1/rounds").isEmpty());
+    onMessageThread ([this] {
+        EXPECT_TRUE (selected().error.isEmpty()) << selected().error;
+        EXPECT_TRUE (selected().rounds.empty());
+        EXPECT_EQ (selected().roundIds, (std::vector<juce::String> { "r0" }));
+    });
 }
 
 TEST_F (Assistant, ReleasingWhileRequestsAreInFlightEndsCallsIntoTheHost)
