@@ -154,9 +154,15 @@ TEST (RequestScheduler, WorkPostedDuringShutdownIsRefusedOrWaitedFor)
 
         for (int t = 0; t < 3; ++t)
             posters.emplace_back ([&] {
+                // A refused post means the shutdown has begun: a caller stops there. Posters
+                // that went on spinning for the lock starved the shutdown's own clean-up
+                // of it, which on a busy machine took minutes.
                 while (! stop.load())
-                    if (scheduler.post ([&ended] (RequestScheduler::RequestContext&) { ++ended; }))
-                        ++accepted;
+                {
+                    if (! scheduler.post ([&ended] (RequestScheduler::RequestContext&) { ++ended; }))
+                        break;
+                    ++accepted;
+                }
             });
 
         juce::Thread::sleep (2);
