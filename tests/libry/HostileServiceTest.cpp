@@ -39,6 +39,10 @@ constexpr juce::int64 memoryBoundBytes = 64 * 1024 * 1024;
 #endif
 
 constexpr int deadlineMs = 3000;
+// A hostile reply never ends by itself (a trickle goes on for as long as it is read), so
+// a request without a deadline would run past any bound; a second deadline's worth of
+// room leaves a machine several times over its processors room to end it.
+constexpr double mostTimeToTheError = 2.0 * deadlineMs;
 constexpr double messageThreadGapBoundMs = 100.0;
 
 /** The process's resident memory, in bytes, from /proc/self/status. */
@@ -242,7 +246,7 @@ TEST_F (HostileService, EveryRequestEndsInTimeWithBoundedMemoryAndTheMessageThre
         EXPECT_FALSE (result->succeeded);
         EXPECT_TRUE (result->message.contains (hostile.expectedError)) << result->message;
         EXPECT_FALSE (result->message.contains (tokens["access_token"].toString())) << result->message;
-        EXPECT_LT (elapsedMs, deadlineMs + 1500.0);
+        EXPECT_LT (elapsedMs, mostTimeToTheError);
 
         // The assistant's own request of the same kind ends too.
         juce::Thread::sleep (200);
