@@ -1,9 +1,12 @@
 // CPU cost of the limiter engines: seconds of CPU per second of stereo audio for
 // every engine size, rate, feature set and block size, and the worst block right
-// after an engine swap (reset, then the first block redesigns both banks).
+// after an engine swap (reset, then the first block redesigns both banks); sixteen
+// instances in one thread against one, and the memory one block touches.
 
 #include <benchmark/benchmark.h>
 
+#include "AltivoWholeEngineSettings.h"
+#include "BlockWorkingSet.h"
 #include "LimiterTestRig.h"
 
 #include <chrono>
@@ -126,7 +129,65 @@ void worstBlockAfterSwap (benchmark::State& state)
     state.counters["worst_block_ms"] = worst * 1000.0;
     state.counters["block_budget_ms"] = 1000.0 * blockSize / rate;
 }
+/** One running limiter as a processor holds it: its shared state, the 28-band engine
+    for 26 bands, its own audio. */
+struct LimiterInstance
+{
+    LimiterInstance (float rate, const LimiterSettings& s) : settings (s), sampleRate (rate)
+    {
+        prepareLimiter (shared, *engine, rate, settings);
+        runLimiter (shared, *engine, rate, settings, programme (engine->getLatencySamples() + 16384));
+        audio = programme ((int) rate / 4);
+    }
+
+    void processBlock (int start, int numSamples) noexcept
+    {
+        writeSnapshot (shared, sampleRate, settings, false);
+        float* channels[] = { audio[0].data() + start, audio[1].data() + start };
+        engine->process (channels, 0, numSamples, 2, nullptr, 0);
+    }
+
+    AltivoSharedState shared;
+    std::unique_ptr<OrvaneAlgorithm> engine = makeEngine<28> (shared);
+    LimiterSettings settings;
+    float sampleRate;
+    std::vector<std::vector<float>> audio;
+};
+
+/** Many instances in one thread, block by block in turn as a host's mix runs them: the
+    counter is CPU seconds per second of audio of one instance, so 16 against one shows
+    what a working set that leaves the caches costs. "block_touched_KB" is what one
+    instance's block of 512 reads and writes (whole pages, mean of 32 blocks). 26 bands, 48 kHz. */
+void manyInstances (benchmark::State& state)
+{
+    const int instances = (int) state.range (0);
+    const bool truePeak = state.range (1) != 0;
+    const float rate = 48000.0f;
+    const int blockSize = 512;
+    const int length = (int) rate / 4;
+
+    std::vector<std::unique_ptr<LimiterInstance>> mix;
+    for (int i = 0; i < instances; ++i)
+        mix.push_back (std::make_unique<LimiterInstance> (rate, wholeEngineSettings (truePeak)));
+    int measured = 0;
+    countBlockWorkingSet (state, [&] { mix[0]->processBlock ((measured++ * blockSize) % (length - blockSize), blockSize); });
+
+    for (auto _ : state)
+    {
+        for (int start = 0; start < length; start += blockSize)
+            for (auto& instance : mix)
+                instance->processBlock (start, std::min (blockSize, length - start));
+        benchmark::DoNotOptimize (mix[0]->audio[0].data());
+    }
+    state.counters["cpu_s_per_instance_audio_s"] = benchmark::Counter ((double) state.iterations() * 0.25 * instances,
+                                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 } // namespace
+
+BENCHMARK (manyInstances)
+    ->ArgNames ({ "instances", "truepeak" })
+    ->ArgsProduct ({ { 1, 16 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (engineCost)
     ->ArgNames ({ "bands", "rate", "features", "block" })

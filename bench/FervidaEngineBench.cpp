@@ -1,13 +1,17 @@
 // CPU cost of the saturator engine: seconds of CPU per second of stereo audio for each
 // oversampling set (1, 2, 4, 8) with anti-aliasing off and on, at 48 and 96 kHz, in
 // blocks of 64 and 512, with the detail split on and heavy drive (the default sound);
-// and the cost of a block that switches the set, both directions alternating.
+// the cost of a block that switches the set, both directions alternating; and sixteen
+// instances in one thread against one, with the memory one block touches.
 
 #include <benchmark/benchmark.h>
 
+#include "BlockWorkingSet.h"
 #include "FervidaProgramme.h"
 #include "FervidaTestRig.h"
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <xmmintrin.h>
 
@@ -96,7 +100,68 @@ void switchingBlock (benchmark::State& state)
         benchmark::DoNotOptimize (left.data());
     }
 }
+/** One running saturator with its own programme; each block is copied in fresh, as a
+    host hands it over. */
+struct SaturatorInstance
+{
+    SaturatorInstance (float rate, const FervidaSettings& settings, unsigned seed)
+        : rig (rate, settings), left (fervidaProgramme ((int) rate / 4, seed)),
+          right (fervidaProgramme ((int) rate / 4, seed + 1))
+    {
+        auto settleLeft = fervidaProgramme (settleSamples (rig), 3), settleRight = settleLeft;
+        runBlocks (rig, settleLeft, settleRight, 512);
+    }
+
+    void processBlock (int start, int numSamples) noexcept
+    {
+        std::copy_n (left.data() + start, numSamples, block[0].data());
+        std::copy_n (right.data() + start, numSamples, block[1].data());
+        float* channels[] = { block[0].data(), block[1].data() };
+        rig.engine->process (channels, 0, numSamples, 2, nullptr, 0);
+    }
+
+    FervidaRig rig;
+    std::vector<float> left, right;
+    std::array<std::array<float, 512>, 2> block {};
+};
+
+/** Many instances in one thread, block by block in turn as a host's mix runs them: the
+    counter is CPU seconds per second of audio of one instance, so 16 against one shows
+    what a working set that leaves the caches costs. "block_touched_KB" is what one
+    instance's block of 512 reads and writes (whole pages, mean of 32 blocks). Heavy drive with the detail
+    split, anti-aliasing off and on (its default, twice oversampled), 48 kHz. */
+void manyInstances (benchmark::State& state)
+{
+    const int instances = (int) state.range (0);
+    const bool antiAliasing = state.range (1) != 0;
+    const float rate = 48000.0f;
+    const int blockSize = 512;
+    const int length = (int) rate / 4;
+    const FlushToZero ftz;
+
+    std::vector<std::unique_ptr<SaturatorInstance>> mix;
+    for (int i = 0; i < instances; ++i)
+        mix.push_back (std::make_unique<SaturatorInstance> (rate, heavySettings (antiAliasing ? 2 : 1, antiAliasing),
+                                                            10u + 2u * (unsigned) i));
+    int measured = 0;
+    countBlockWorkingSet (state, [&] { mix[0]->processBlock ((measured++ * blockSize) % (length - blockSize), blockSize); });
+
+    for (auto _ : state)
+    {
+        for (int start = 0; start < length; start += blockSize)
+            for (auto& instance : mix)
+                instance->processBlock (start, std::min (blockSize, length - start));
+        benchmark::DoNotOptimize (mix[0]->block[0].data());
+    }
+    state.counters["cpu_s_per_instance_audio_s"] = benchmark::Counter ((double) state.iterations() * 0.25 * instances,
+                                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 } // namespace
+
+BENCHMARK (manyInstances)
+    ->ArgNames ({ "instances", "aa" })
+    ->ArgsProduct ({ { 1, 16 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (engineCost)
     ->ArgNames ({ "factor", "aa", "rate", "block" })

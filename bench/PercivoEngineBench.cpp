@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BlockWorkingSet.h"
 #include "TransientTestRig.h"
 
 #include <chrono>
@@ -144,7 +145,8 @@ void worstBlockAfterSwap (benchmark::State& state)
 /** Many instances in one thread, each with its own engines and audio, block by block in
     turn as a host's mix runs them: the counter is CPU seconds per second of audio of one
     instance, so 16 instances against one shows what a working set that leaves the caches
-    costs. 26 bands stereo, 48 kHz, blocks of 512. */
+    costs; "block_touched_KB" is what one instance's block reads and writes (whole
+    pages, mean of 32 blocks). 26 bands stereo, 48 kHz, blocks of 512. */
 void manyInstances (benchmark::State& state)
 {
     const int instances = (int) state.range (0);
@@ -167,6 +169,14 @@ void manyInstances (benchmark::State& state)
     }
 
     const int length = (int) rate / 4;
+    int measured = 0;
+    countBlockWorkingSet (state, [&] {
+        const int start = (measured++ * blockSize) % (length - blockSize);
+        auto& set = *sets[0];
+        writeSnapshot (set.state, p, rate, false);
+        float* channels[] = { audio[0][0].data() + start, audio[0][1].data() + start };
+        set.forBands (p.bands)->process (channels, 0, blockSize, 2, nullptr, 0);
+    });
     for (auto _ : state)
     {
         for (int start = 0; start < length; start += blockSize)

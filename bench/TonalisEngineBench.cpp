@@ -4,6 +4,7 @@
 // band gain, a little in every block, beside the same engine with steady gains.
 #include <benchmark/benchmark.h>
 
+#include "BlockWorkingSet.h"
 #include "TonalisEngineRig.h"
 
 #include <cmath>
@@ -147,7 +148,8 @@ void automatedBands26 (benchmark::State& state)
 /** Many instances in one thread, each with its own engine and audio, block by block in turn
     as a host's mix runs them: the counter is CPU seconds per second of audio of one
     instance, so 16 instances against one shows what a working set that leaves the caches
-    costs. 26 bands stereo with steady gains, no Match EQ, band meters unseen. */
+    costs; "block_touched_KB" is what one instance's block reads and writes (whole
+    pages, mean of 32 blocks). 26 bands stereo with steady gains, no Match EQ, band meters unseen. */
 void manyInstances (benchmark::State& state)
 {
     const int instances = (int) state.range (0);
@@ -172,6 +174,13 @@ void manyInstances (benchmark::State& state)
         for (int pass = 0; pass < 4; ++pass)
             rigs.back()->run (warmUp, blockSize);
     }
+
+    int measured = 0;
+    countBlockWorkingSet (state, [&] {
+        const int start = (measured++ * blockSize) % (length - blockSize);
+        std::array<float*, 2> pointers { audio[0][0].data() + start, audio[0][1].data() + start };
+        rigs[0]->engine->process (pointers.data(), 0, blockSize, 2, nullptr, 0);
+    });
 
     for (auto _ : state)
     {

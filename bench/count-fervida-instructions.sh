@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Instructions per sample of the saturator engine with anti-aliasing on (block 512), at the
-# plug-in's defaults and at heavy drive, under callgrind; optional arguments: build
-# folder, sample rate.
+# Instructions per sample of the saturator engine with anti-aliasing on (block 512), and the
+# memory traffic of one block, at the plug-in's defaults and at heavy drive, under
+# callgrind; optional arguments: build folder, sample rate.
 #   bash bench/count-fervida-instructions.sh [build] [48000]
 set -euo pipefail
+# The cache simulation stands for one instance among many in a host: every line a block
+# needs that a 256 KB last-level cache (a core's share when many instances run) no longer
+# holds is counted as memory traffic, read or written.
+cache="--cache-sim=yes --D1=49152,12,64 --LL=262144,8,64"
 build="${1:-build}"
 rate="${2:-48000}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 for settings in defaults heavy; do
-    samples="$(valgrind --tool=callgrind --toggle-collect='*measuredRun*' --callgrind-out-file="$out/cg.$settings" \
+    samples="$(valgrind --tool=callgrind $cache --toggle-collect='*measuredRun*' --callgrind-out-file="$out/cg.$settings" \
         "$build/bench/fervida_instruction_count" "$settings" "$rate" 2>/dev/null | sed -n 's/^samples //p')"
-    total="$(callgrind_annotate "$out/cg.$settings" 2>/dev/null | sed -n 's/^\([0-9,]*\) .*PROGRAM TOTALS.*/\1/p' | tr -d ,)"
+    read -r total misses <<<"$(callgrind_annotate --show=Ir,DLmr,DLmw "$out/cg.$settings" 2>/dev/null \
+        | sed -n 's/^\([0-9,]*\) ([^)]*) *\([0-9,]*\) ([^)]*) *\([0-9,]*\) .*PROGRAM TOTALS.*/\1 \2 \3/p' | tr -d , \
+        | awk '{ print $1, $2 + $3 }')"
     echo "rate $rate anti-aliasing on, $settings: $((total / samples)) instructions per sample"
+    echo "rate $rate anti-aliasing on, $settings: $((misses * 64 * 512 / samples / 1024)) KB per 512-sample block from beyond a 256 KB cache"
 done

@@ -39,7 +39,7 @@ public:
         for (int k = 0; k < maxLevels; ++k)
         {
             levelStart[(std::size_t) k] = levelOffset (k);
-            levelMask[(std::size_t) k] = (2u << k) - 1;
+            levelMask[(std::size_t) k] = (1u << k) - 1;
         }
         requested.fill (capacity);
         for (auto& spans : lengthSpans)
@@ -112,31 +112,34 @@ public:
     {
         const std::uint64_t t = pushes;
         float* table = rows.get();
-
         const auto row = (std::uint32_t) t;
-        float* recent = table + rowOffset (0, row);
+
+        // This push's row of the level being formed, kept here until it is stored: level k
+        // - 1's ring holds 2^(k - 1) rows, so the row 2^(k - 1) pushes older that level k's
+        // newest row needs sits where level k - 1's newest row goes, and is read first.
+        alignas (32) std::array<float, lanes> newest {};
         for (std::size_t lane = 0; lane < (std::size_t) N; ++lane)
-            recent[lane] = in[lane];
+            newest[lane] = in[lane];
 
         // Level k's newest row: the larger of level k - 1's newest row and its row
         // 2^(k - 1) pushes older.
         for (int k = 1; k <= topLevel; ++k)
         {
             const auto below = (std::size_t) k - 1;
-            const float* older = table + levelStart[below] + ((row - (1u << below)) & levelMask[below]) * lanes;
-            float* out = table + levelStart[(std::size_t) k] + (row & levelMask[(std::size_t) k]) * lanes;
-            // Written out as vectors of eight lanes (rows are whole vectors): the three
-            // rows lie apart, which the compiler would otherwise check for every push.
+            float* slot = table + levelStart[below] + (row & levelMask[below]) * lanes;
+            // Written out as vectors of eight lanes (rows are whole vectors).
             for (std::size_t lane = 0; lane < lanes; lane += 8)
             {
-                RowVector newer, older8;
-                std::memcpy (&newer, recent + lane, sizeof (RowVector));
-                std::memcpy (&older8, older + lane, sizeof (RowVector));
-                const RowVector larger = newer < older8 ? older8 : newer; // std::max, lane by lane
-                std::memcpy (out + lane, &larger, sizeof (RowVector));
+                RowVector newer, older;
+                std::memcpy (&newer, newest.data() + lane, sizeof (RowVector));
+                std::memcpy (&older, slot + lane, sizeof (RowVector));
+                std::memcpy (slot + lane, &newer, sizeof (RowVector));
+                const RowVector larger = newer < older ? older : newer; // std::max, lane by lane
+                std::memcpy (newest.data() + lane, &larger, sizeof (RowVector));
             }
-            recent = out;
         }
+        std::copy (newest.begin(), newest.end(),
+                   table + levelStart[(std::size_t) topLevel] + (row & levelMask[(std::size_t) topLevel]) * lanes);
 
         if (bandsChangingLength > 0)
             stepLengths (t);
@@ -168,12 +171,11 @@ private:
         return k;
     }
 
-    // Level k's ring has 2^(k + 1) rows: its reads reach back at most 2^k pushes.
-    static std::size_t levelOffset (int k) noexcept { return lanes * (((std::size_t) 2 << k) - 2); }
-    static std::size_t rowOffset (int k, std::uint32_t t) noexcept
-    {
-        return levelOffset (k) + (std::size_t) (t & ((2u << k) - 1)) * lanes;
-    }
+    // Level k's ring has 2^k rows: a query reads back fewer than 2^k pushes, and the row
+    // 2^k pushes older that level k + 1 reads is taken before this push's row replaces
+    // it. The rings of every level a block of pushes passes through are touched whole,
+    // so they are kept no longer than that.
+    static std::size_t levelOffset (int k) noexcept { return lanes * (((std::size_t) 1 << k) - 1); }
 
     static constexpr int maxSpans = 16;
 
@@ -242,7 +244,7 @@ private:
         const std::uint32_t e = std::max (windowLength, 1u);
         const int k = floorLog2 (e);
         queryBase[b] = (std::uint32_t) (levelOffset (k) + b);
-        queryMask[b] = (2u << k) - 1;
+        queryMask[b] = (1u << k) - 1;
         queryLag[b] = e - (1u << k);
     }
 

@@ -94,6 +94,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     // rings held before the stop.
     const int detectorLength = activeDetector->getLatencySamples();
     truePeakDelay.resizeAndClear (delayRingSize (2 * detectorLength));
+    truePeakNotch.reset();
     converterLatency = activeDetector->getConverterLatency();
     channelPeakDelay.resizeAndClear (delayRingSize (2 * (detectorLength - converterLatency)));
 
@@ -691,8 +692,12 @@ void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** ch
 {
     auto& s = sharedState;
 
-    truePeakDelay.push (y[0]);
-    truePeakDelay.push (y[1]);
+    // The notch runs whether or not true peak is on, so that turning it on starts from
+    // a settled filter; only the true-peak path hears it.
+    const Frame notched = truePeakNotch.process (y);
+    const Frame& limited = s.truePeakActive ? notched : y;
+    truePeakDelay.push (limited[0]);
+    truePeakDelay.push (limited[1]);
 
     float truePeakGain = 1.0f;
     if (s.truePeakActive)

@@ -6,6 +6,7 @@
 #include "BandGainDelay.h"
 #include "KneeGain.h"
 #include "LaneSums.h"
+#include "NyquistNotch.h"
 #include "dsp/filterbank/CpuTargetClones.h"
 #include "SampleRing.h"
 #include "TruePeakDetector.h"
@@ -187,6 +188,7 @@ private:
     DetectorChoice activeDetectorChoice = DetectorChoice::stereo8;
     int converterLatency = 0;
 
+    NyquistNotch truePeakNotch;
     SampleRing truePeakDelay;
     SampleRing channelPeakDelay;
     // The delay lines run only while the engine runs, and reset() shuts their gates (and

@@ -86,8 +86,16 @@ private:
     SlewedValue switchGate { 0.0f, 0.0f, 1.0f };
     SlewedValue activeGate { 0.0f, 0.0f, 1.0f };
 
-    std::array<FervidaDetailSplit, 4> splits { FervidaDetailSplit (512), FervidaDetailSplit (1024), FervidaDetailSplit (2048),
-                                               FervidaDetailSplit (4096) };
+    // Only the current set's split runs, and a switch clears the split it switches to, so
+    // the four splits stream through one block the size of the largest instead of four:
+    // each set's bands would otherwise be held for as long as the engine lives. Declared
+    // before the splits, which leave it when they are destroyed.
+    EngineSignalPool splitSignalPool;
+    static constexpr int splitSignalSlot = 0;
+    std::array<FervidaDetailSplit, 4> splits { FervidaDetailSplit (512, splitSignalPool, splitSignalSlot),
+                                               FervidaDetailSplit (1024, splitSignalPool, splitSignalSlot),
+                                               FervidaDetailSplit (2048, splitSignalPool, splitSignalSlot),
+                                               FervidaDetailSplit (4096, splitSignalPool, splitSignalSlot) };
 
     FadeInDelayLine<Frame> inputRing, dryRing, signalRing, gainRing;
 

@@ -24,6 +24,14 @@ public:
 
     explicit FervidaDetailSplit (int initialFftSize) : module (initialFftSize) {}
 
+    /** A split whose streaming signal lives in slot signalSlot of sharedPool, which must
+        outlive it; splits of one slot must never process at the same time, and clear()
+        before a split runs after another one did (see EngineSignalPool). */
+    FervidaDetailSplit (int initialFftSize, EngineSignalPool& sharedPool, int signalSlot)
+        : module (initialFftSize, sharedPool, signalSlot)
+    {
+    }
+
     /** Prepares the bank for fftSize points at sampleRate (Hz) and designs the five bands. */
     void prepare (int fftSize, float sampleRate);
 

@@ -53,19 +53,6 @@ constexpr float stepSeconds = 0.02f;
 // nothing more, since the reference is the ideal reconstruction itself.
 constexpr double ceilingRoundingDb = 0.01;
 
-// One gap is still open, and held here at what it measures so that it cannot grow: sines
-// up to 0.45 of the rate through the clipper at +12 dB put intermodulation close to
-// Nyquist (0.45 + 0.43 - 0.38 of the rate), whose peaks between samples the
-// interpolator reads up to 0.05 low, and at 88.2 kHz and above the detector's
-// near-Nyquist margin, held for only a hundred samples, has forgotten it between the
-// swings of its level: up to +0.09 dB at input +18 dB. Holding that margin longer
-// closes it but keeps noisy masters a decibel under the ceiling after every burst.
-double allowedOvershootDb (const char* material, float rate, bool drivenHard)
-{
-    const bool openGap = std::string (material) == "faded sines to 0.45 of the rate" && rate > 50000.0f && drivenHard;
-    return openGap ? 0.1 : ceilingRoundingDb;
-}
-
 struct SweepCase
 {
     float rate;
@@ -146,13 +133,12 @@ TEST_P (TruePeakDriveSweep, NoInputLevelTakesAnyMaterialOverTheCeilingBetweenSam
             }
         }
 
-        const double allowedDb = allowedOvershootDb (material.name, c.rate, c.drive.gainDb == hardDrive.gainDb);
         for (int step = 0; step < numLevels; ++step)
         {
             const double overDb = 20.0 * std::log10 (stepPeaks[(size_t) step] / ceiling);
             worstDb = std::max (worstDb, overDb);
-            EXPECT_LE (overDb, allowedDb) << "input +" << levelStepDb * (float) step << " dB: " << overDb
-                                          << " dB over the ceiling";
+            EXPECT_LE (overDb, ceilingRoundingDb)
+                << "input +" << levelStepDb * (float) step << " dB: " << overDb << " dB over the ceiling";
         }
         // The limiter is doing work: the loudest step reaches close to the ceiling.
         EXPECT_GT (stepPeaks.back(), ceiling * 0.7);

@@ -255,6 +255,63 @@ TEST (FervidaAlgorithm, SwitchingSetsFadesOutSwitchesAndKeepsTheLatency)
     EXPECT_EQ (rig.engine->getLatencySamples(), latency);
 }
 
+TEST (FervidaAlgorithm, ASetSwitchedToSoundsTheSameWhateverSetsRanBefore)
+{
+    // The sets' detail splits share their signal memory: a split must start from silence
+    // whichever split (of whatever size) wrote there last. One engine goes straight from
+    // factor 1 to 2; the other passes through 8 and 4 on the way; after the switch to 2
+    // both see the same input and must give the same output, sample for sample.
+    const float rate = 48000.0f;
+    FervidaSettings settings;
+    settings.detailOn = true;
+    settings.detail = 1.0f;
+    settings.driveDb = 18.0f;
+    const auto runUntilApplied = [] (FervidaRig& rig, int factor, std::vector<float>& signal) {
+        rig.state->antiAliasing = factor > 1;
+        rig.state->requestedOversampling = factor;
+        for (size_t start = 0; start + 256 <= signal.size(); start += 256)
+        {
+            float* channels[] = { signal.data() + start, signal.data() + start };
+            rig.engine->process (channels, 0, 256, 2, nullptr, 0);
+        }
+        return rig.state->appliedOversampling == factor;
+    };
+
+    FervidaRig direct (rate, settings), roundabout (rate, settings);
+    auto first = noiseSignal ((size_t) settleSamples (direct), 1.0f, 11);
+    auto copy = first;
+    ASSERT_TRUE (runUntilApplied (direct, 1, first));
+    ASSERT_TRUE (runUntilApplied (roundabout, 1, copy));
+    for (int factor : { 8, 4 })
+    {
+        auto detour = noiseSignal ((size_t) settleSamples (roundabout), 1.0f, 12 + (unsigned) factor);
+        ASSERT_TRUE (runUntilApplied (roundabout, factor, detour));
+    }
+
+    // Both fade out of what they ran, switch at the same block boundary, and from there on
+    // hear the same input: from the first block on the new set they must agree.
+    auto heard = noiseSignal ((size_t) settleSamples (direct), 1.0f, 21), heardCopy = heard;
+    const auto switchBlock = [] (FervidaRig& rig, std::vector<float>& signal) {
+        rig.state->antiAliasing = true;
+        rig.state->requestedOversampling = 2;
+        size_t switchedAt = signal.size();
+        for (size_t start = 0; start + 64 <= signal.size(); start += 64)
+        {
+            float* channels[] = { signal.data() + start, signal.data() + start };
+            const bool before = rig.state->appliedOversampling == 2;
+            rig.engine->process (channels, 0, 64, 2, nullptr, 0);
+            if (! before && rig.state->appliedOversampling == 2)
+                switchedAt = start;
+        }
+        return switchedAt;
+    };
+    const size_t switched = switchBlock (direct, heard);
+    ASSERT_LT (switched, heard.size());
+    ASSERT_EQ (switchBlock (roundabout, heardCopy), switched);
+    for (size_t i = switched; i < heard.size(); ++i)
+        ASSERT_EQ (heard[i], heardCopy[i]) << "sample " << i << ", switched at " << switched;
+}
+
 TEST (FervidaAlgorithm, ProcessingAndSwitchingAllocateNothing)
 {
     const float rate = 48000.0f;

@@ -123,6 +123,7 @@ template <int C, int N> void ScalarAltivoAlgorithm<C, N>::prepare (float newSamp
     // rings held before the stop.
     const int detectorLength = activeDetector->getLatencySamples();
     truePeakDelay.resizeAndClear (delayRingSize (2 * detectorLength));
+    truePeakNotch.reset();
     channelPeakDelay.resizeAndClear (delayRingSize (2 * (detectorLength - activeDetector->getConverterLatency())));
 
     filterBank.prepare (2048 * rateFactor, newSampleRate);
@@ -707,8 +708,10 @@ void ScalarAltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, floa
 {
     auto& s = sharedState;
 
-    truePeakDelay.push (y[0]);
-    truePeakDelay.push (y[1]);
+    const Frame notched = truePeakNotch.process (y);
+    const Frame& limited = s.truePeakActive ? notched : y;
+    truePeakDelay.push (limited[0]);
+    truePeakDelay.push (limited[1]);
 
     float truePeakGain = 1.0f;
     if (s.truePeakActive)

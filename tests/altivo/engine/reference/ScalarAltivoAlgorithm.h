@@ -3,6 +3,7 @@
 #include "AltivoDither.h"
 #include "AltivoSharedState.h"
 #include "dsp/filterbank/FadeInDelayLine.h"
+#include "NyquistNotch.h"
 #include "PeakFollower.h"
 #include "SampleRing.h"
 #include "TruePeakDetector.h"
@@ -161,6 +162,7 @@ private:
     osLookAheadEnvelopeDetectorMulti<2, 2> detectorStereo2;
     osLookAheadEnvelopeDetectorBase* activeDetector = &detectorStereo8;
 
+    NyquistNotch truePeakNotch;
     SampleRing truePeakDelay;
     SampleRing channelPeakDelay;
     FadeInDelayLine<Frame> inputDelay;
