@@ -35,13 +35,19 @@ display-goes-away)
     [ -s "$work/display" ] || fail "the X server did not start"
     DISPLAY=":$(cat "$work/display")" "${render[@]}" >"$work/render.log" 2>&1 &
     render_pid=$!
-    # The plug-in is loaded and rendering once the demo mix is on disk.
-    for _ in $(seq 300); do
-        [ -s "$work/demo.wav" ] && break
+    # The plug-in is built and rendering once rendered audio reaches the tool's
+    # temporary output (the demo mix is written before the plug-in is loaded, so on a
+    # busy machine the display could go before the plug-in had been built at all).
+    rendering=
+    for _ in $(seq 1200); do
+        for partial in "$work"/orvane-render-*; do
+            [ -f "$partial" ] && [ "$(stat -c %s "$partial")" -gt 65536 ] && rendering=yes
+        done
+        [ -n "$rendering" ] && break
         kill -0 "$render_pid" 2>/dev/null || break
         sleep 0.1
     done
-    sleep 1
+    [ -n "$rendering" ] || { kill "$render_pid" 2>/dev/null; fail "the render wrote no audio before its display went away"; }
     kill -0 "$render_pid" 2>/dev/null || fail "the render ended before its display went away: nothing was shown"
     kill "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null
