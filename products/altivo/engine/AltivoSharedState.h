@@ -2,6 +2,7 @@
 
 #include "AltivoDisplayChannel.h"
 #include "core/algorithm/BandLayoutExchange.h"
+#include "core/algorithm/LatchedValue.h"
 #include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/EngineSignalPool.h"
 #include "dsp/filterbank/SlewedValue.h"
@@ -13,28 +14,6 @@
 #include <vector>
 
 class ModuleDSPBaseClass;
-
-/** A value the message thread (or the processor's update) stages and the per-block
-    update latches into the half the engines read during a block. The staged half is
-    atomic because its writer and the latch may run on different threads. */
-template <typename T> struct LatchedValue
-{
-    static_assert (std::atomic<T>::is_always_lock_free, "staged values must be lock-free");
-
-    LatchedValue() noexcept : LatchedValue (T {}, T {}) {}
-    LatchedValue (T stagedValue, T liveValue) noexcept : staged (stagedValue), live (liveValue) {}
-
-    void latch() noexcept { live = staged.load (std::memory_order_relaxed); }
-
-    std::atomic<T> staged;
-    T live;
-};
-
-/** The half of a latched value that the engines read; its staged half travels elsewhere. */
-template <typename T> struct LiveValue
-{
-    T live;
-};
 
 /** Everything the limiter processor and its seven engines exchange at run time: the
     meter display channels, the per-block parameter snapshot, the slewed values and
@@ -187,8 +166,8 @@ public:
     //==============================================================================
     // Latched values. The band layout's live halves are what latchBandLayout took from
     // stagedBandLayout.
-    std::array<LiveValue<float>, maxBands> bandCentre {};
-    LiveValue<int32_t> bandCount { 28 };
+    std::array<LatchedValue<float, StagedFrom::elsewhere>, maxBands> bandCentre {};
+    LatchedValue<int32_t, StagedFrom::elsewhere> bandCount { 28 };
     LatchedValue<int32_t> channelCount { 2, 2 };
     LatchedValue<float> transientFactorLimit { 4.0f, 4.0f };
     LatchedValue<float> transientEmphasisGain { 1.0f, 1.0f };
