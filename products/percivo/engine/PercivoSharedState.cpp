@@ -51,8 +51,8 @@ void PercivoSharedState::setMeterSamplesPerEntry (int samplesPerEntry) noexcept
 
 void PercivoSharedState::takePublishedLayout() noexcept
 {
-    BandLayoutExchange<maxBands>::Layout layout;
-    if (! publishedLayout.tryRead (layout) || layout.count < 1)
+    decltype (publishedLayout)::Layout layout;
+    if (! publishedLayout.tryTake (layout) || layout.count < 1)
         return;
 
     numBandsApplied = layout.count;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/algorithm/BandLayoutExchange.h"
+#include "core/algorithm/BandLayoutHandOver.h"
 #include "core/algorithm/LatchedValue.h"
 #include "PercivoDisplayChannel.h"
 #include "core/meters/DisplayChannel.h"
@@ -118,8 +118,10 @@ public:
 
     //==============================================================================
     // Band layout: published by the processor's band hand-over, applied by the update,
-    // copied into the block values the engines read.
-    BandLayoutExchange<maxBands> publishedLayout;
+    // copied into the block values the engines read. The engine that will run a new
+    // layout designs its kernels before it is published, so that the engine switch that
+    // follows never has to design on the audio thread.
+    BandLayoutHandOver<maxBands, BandDesignAhead::always> publishedLayout;
     std::array<float, maxBands> bandCentreApplied {};
     std::array<float, maxBands> bandCentreBlock {};
     int numBandsApplied = 26;
