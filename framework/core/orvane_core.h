@@ -11,6 +11,8 @@
     orvane::core_engine, which needs no JUCE. */
 
 #include "core/algorithm/BandLayoutExchange.h"
+#include "core/algorithm/BandLayoutHandOver.h"
+#include "core/algorithm/LatchedValue.h"
 #include "core/algorithm/OrvaneAlgorithm.h"
 #include "core/algorithm/OrvaneAlgorithmManager.h"
 #include "core/io/SafeFileAccess.h"

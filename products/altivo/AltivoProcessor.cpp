@@ -19,24 +19,15 @@ AltivoProcessor::AltivoProcessor() : FilterbankAudioProcessor (thisProduct(), st
 void AltivoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     juce::ignoreUnused (maximumExpectedSamplesPerBlock);
-
-    // The message thread's band hand-overs stage layouts too.
-    const juce::ScopedLock lock (stateLock);
+    const BandPreparation preparing { *this };
 
     numChannels = std::max (getTotalNumInputChannels(), getTotalNumOutputChannels());
     rateFactor = rateFactorFor (sampleRate);
 
-    takeBandLayoutFromParameters();
-
-    // Audio is stopped: stage and take over the layout and channel count at once.
-    sharedState.channelCount.staged.store (numChannels);
-    filterBankChanged();
-    sharedState.latchBandLayout();
-
+    // Audio is stopped: the forced update stages and latches the layout at once, and
+    // the channel count is taken over with it.
     updateParameters (true, false);
-
-    sharedState.channelCount.staged.store (numChannels);
-    sharedState.channelCount.live = numChannels;
+    sharedState.channelCount.set (numChannels);
 
     const int samplesPerEntry = 256 * rateFactor;
     for (auto* channel : { &sharedState.inputOverCeilingHistory, &sharedState.inputPeakHistory, &sharedState.outputPeakHistory })
@@ -80,18 +71,5 @@ DisplayChannelMutableBase* AltivoProcessor::getDisplayChannel (int index)
 
 void AltivoProcessor::filterBankChanged()
 {
-    // Runs on the message thread, or on the audio thread while rendering offline or
-    // preparing; the shared state's staging never blocks the audio thread.
-    const auto layout = readBandSnapshot();
-
-    // A count that another engine serves: that engine designs its kernels first, and
-    // only then is the layout staged, so the audio thread finds the engine ready when
-    // it switches and never waits for a design (on a loaded machine the timer's
-    // design can come many blocks late). Within one engine the timer redesigns as
-    // before, with the bank's own cross-fade.
-    const int staged = sharedState.getStagedBandCount();
-    if (engines.engineForBandCount (layout.count) != engines.engineForBandCount (staged))
-        engines.designAhead (layout.count, layout.centres.data());
-
-    sharedState.stageBandLayout (layout.count, layout.centres.data(), maxBands);
+    handOverBandLayout (sharedState.bandLayout, engines);
 }

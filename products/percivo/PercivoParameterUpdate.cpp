@@ -48,7 +48,7 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
         s.emphasisOn = emphasisOn;
         s.emphasisStateReset = true;
     }
-    s.emphasisLimit.target = s.emphasisOn ? 4.0f : 1.0f;
+    s.emphasisLimit.staged = s.emphasisOn ? 4.0f : 1.0f;
 
     // e_b = 10^(D_b × E / 2000) − 1: the band's transient value D_b (dB) scaled by the
     // emphasis E (%), as a gain above unity at a detector ratio of 2.
@@ -56,12 +56,12 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
     const bool perBand = bandTransientActiveParameter->isOn();
     const float allBands = (float) (std::exp2 (emphasisPercent * 0.01993156886632769) - 1.0);
     for (size_t b = 0; b < (size_t) maxBands; ++b)
-        s.bandEmphasisGain.target[b] = perBand ? (float) (std::exp2 ((double) bandTransientParameters[b]->getPlainValue()
+        s.bandEmphasisGain.staged[b] = perBand ? (float) (std::exp2 ((double) bandTransientParameters[b]->getPlainValue()
                                                                      * emphasisPercent * 0.0016609640721939741)
                                                           - 1.0)
                                                : allBands;
-    s.bandEmphasisGain.target[26] = s.bandEmphasisGain.target[27] = 0.0f;
-    s.emphasisScale.target = 1.0f;
+    s.bandEmphasisGain.staged[26] = s.bandEmphasisGain.staged[27] = 0.0f;
+    s.emphasisScale.staged = 1.0f;
 
     updateNeighbourWindow();
 
@@ -87,7 +87,7 @@ void PercivoProcessor::updateParameters (bool forced, bool bypassed)
     updateMeterSwitch (forced);
 
     for (size_t b = 0; b < (size_t) maxBands; ++b)
-        s.bandSoloGain.target[b] = getSoloGains()[b];
+        s.bandSoloGain.staged[b] = getSoloGains()[b];
 
     s.deltaRamp.target = deltaParameter->isOn() ? 1.0f : 0.0f;
     s.normalRamp.target = 1.0f - s.deltaRamp.target;
@@ -108,15 +108,15 @@ void PercivoProcessor::updateNeighbourWindow() noexcept
         span = (float) n * (1.0f - adaptiveTransientParameter->getPlainValue() * 0.01f);
     const int h = (int) (span * 0.5f);
 
-    s.neighbourFirstOffset.target = -h;
-    s.neighbourLastOffset.target = h;
-    s.neighbourWindowSize.target = (float) std::min (2 * h + 1, n);
-    s.neighbourFullBegin.target = h;
-    s.neighbourFullEnd.target = n - h;
+    s.neighbourFirstOffset.staged = -h;
+    s.neighbourLastOffset.staged = h;
+    s.neighbourWindowSize.staged = (float) std::min (2 * h + 1, n);
+    s.neighbourFullBegin.staged = h;
+    s.neighbourFullEnd.staged = n - h;
     if (n - h == h)
     {
-        s.neighbourFullEnd.target = h + 1;
-        s.neighbourLastOffset.target = h - 1;
+        s.neighbourFullEnd.staged = h + 1;
+        s.neighbourLastOffset.staged = h - 1;
     }
 }
 
@@ -137,13 +137,13 @@ void PercivoProcessor::updateBandTimes() noexcept
         const float c = std::max (getCentreSnapshot()[b], 1.25f);
         const float factor = a > 0.0f ? 2000.0f / (2000.0f + a * (c - 2000.0f)) : 1.0f + a * (2000.0f - c) * 0.0005f;
         const float t = juce::jlimit (0.005f, 0.8f, seconds * factor);
-        s.bandAttackTime.target[b] = 1.0e-4f;
-        s.bandReleaseTime.target[b] = std::max (t, 0.2f);
-        s.bandLengthTime.target[b] = t + 1.0e-4f;
-        s.bandHoldTime.target[b] = std::max (t, 0.2f);
+        s.bandAttackTime.staged[b] = 1.0e-4f;
+        s.bandReleaseTime.staged[b] = std::max (t, 0.2f);
+        s.bandLengthTime.staged[b] = t + 1.0e-4f;
+        s.bandHoldTime.staged[b] = std::max (t, 0.2f);
     }
     for (auto* times : { &s.bandAttackTime, &s.bandReleaseTime, &s.bandLengthTime, &s.bandHoldTime })
-        times->target[26] = times->target[27] = 0.0f;
+        times->staged[26] = times->staged[27] = 0.0f;
 }
 
 void PercivoProcessor::updateMeterSwitch (bool forced) noexcept

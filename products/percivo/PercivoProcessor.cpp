@@ -14,18 +14,13 @@ PercivoProcessor::PercivoProcessor() : FilterbankAudioProcessor (thisProduct(), 
 
 void PercivoProcessor::prepareToPlay (double sampleRate, int)
 {
+    const BandPreparation preparing { *this };
+
     numChannels = std::max (getTotalNumInputChannels(), getTotalNumOutputChannels());
     rateFactor = rateFactorFor (sampleRate);
 
-    // Audio is stopped: the layout of the parameters is taken over at once.
-    takeBandLayoutFromParameters();
-
-    const int bands = getCheckedBandCount();
-    sharedState.numBandsApplied = sharedState.numBands = bands;
-    for (int b = 0; b < bands; ++b)
-        sharedState.bandCentreApplied[(size_t) b] = getCentreSnapshot()[(size_t) b];
-    sharedState.bandCentreBlock = sharedState.bandCentreApplied;
-
+    // Audio is stopped: the forced update publishes the layout of the parameters and
+    // takes it into the block values at once.
     updateParameters (true, false);
 
     sharedState.numChannels = numChannels;
@@ -49,14 +44,5 @@ DisplayChannelMutableBase* PercivoProcessor::getDisplayChannel (int index)
 
 void PercivoProcessor::filterBankChanged()
 {
-    // The band check's snapshot is taken whole, never while the audio thread writes it.
-    const auto layout = readBandSnapshot();
-    if (layout.count < 1)
-        return;
-
-    // The engine that will run the new layout designs its kernels now, so that the
-    // engine switch that follows never has to design on the audio thread.
-    engines.designAhead (layout.count, layout.centres.data());
-
-    sharedState.publishedLayout.publish (layout.count, layout.centres.data(), maxBands);
+    handOverBandLayout (sharedState.publishedLayout, engines);
 }

@@ -56,8 +56,8 @@ void TonalisProcessor::takeBandLayout() noexcept
 {
     // The layout accepted on the message thread reaches the engines here, whole; a
     // hand-over caught mid-write is taken at the next block.
-    BandLayoutExchange<maxBands>::Layout layout;
-    if (! pendingLayout.tryRead (layout) || layout.count < 1 || layout.count > maxBands)
+    decltype (pendingLayout)::Layout layout;
+    if (! pendingLayout.tryTake (layout) || layout.count < 1 || layout.count > maxBands)
         return;
 
     sharedState.numBands = layout.count;

@@ -22,6 +22,7 @@ TonalisProcessor::TonalisProcessor()
 
 void TonalisProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    const BandPreparation preparing { *this };
     auto& s = sharedState;
     s.active = activeParameter->isOn();
 
@@ -31,15 +32,13 @@ void TonalisProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     };
     preparedChannels = std::max (channelsOf (true), channelsOf (false));
 
-    // Audio is stopped: the layout of the parameters is taken over at once.
-    takeBandLayoutFromParameters();
-    updateFilterBank (true);
-
     lastInputLevel = readLevels().inputDb;
     s.inputGain.target = s.inputGain.current = OrvaneDecibels::toGain (lastInputLevel);
 
     matchClock.prepare (sampleRate);
     matchTickDue = false;
+    // Audio is stopped: the forced update publishes the layout of the parameters and
+    // takes it into the engines' block values at once.
     updateParameters (true, false);
     // Audio is stopped: the band gains start on the targets the update gave them, by
     // the one gain law of the per-block update, with nothing to ramp.
@@ -92,11 +91,7 @@ DisplayChannelMutableBase* TonalisProcessor::getDisplayChannel (int index)
 
 void TonalisProcessor::filterBankChanged()
 {
-    // The band check's snapshot is taken whole, never while the audio thread writes it.
-    const auto layout = readBandSnapshot();
-    if (layout.count < 1)
-        return;
-    pendingLayout.publish (layout.count, layout.centres.data(), maxBands);
+    handOverBandLayout (pendingLayout, engines);
 }
 
 void TonalisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

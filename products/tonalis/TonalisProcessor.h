@@ -6,7 +6,7 @@
 #include "engine/TonalisSharedState.h"
 
 #include "core/algorithm/BandEngineSet.h"
-#include "core/algorithm/BandLayoutExchange.h"
+#include "core/algorithm/BandLayoutHandOver.h"
 #include "core/processor/FilterbankAudioProcessor.h"
 
 #include <array>
@@ -155,8 +155,10 @@ private:
     static_assert (std::atomic<bool>::is_always_lock_free);
     bool legacyForwarding = false;
 
-    /** The band layout accepted on the message thread, waiting for the next block. */
-    BandLayoutExchange<maxBands> pendingLayout;
+    /** The band layout accepted on the message thread, waiting for the next block. The
+        engines design nothing ahead: the running engine's banks take the layout in its
+        block and the timer (offline, the next block) redesigns them. */
+    BandLayoutHandOver<maxBands, BandDesignAhead::never> pendingLayout;
 
     TonalisSharedState sharedState;
     Engines engines { sharedState, 28 };

@@ -98,6 +98,18 @@ void FilterbankAudioProcessor::timerCallback()
         bandEngines->applyPendingRedesigns();
 }
 
+FilterbankAudioProcessor::BandPreparation::BandPreparation (FilterbankAudioProcessor& processorToPrepare) noexcept
+    : processor (processorToPrepare), lock (processorToPrepare.stateLock)
+{
+    processor.bandsBeingPrepared.store (true, std::memory_order_relaxed);
+    processor.takeBandLayoutFromParameters();
+}
+
+FilterbankAudioProcessor::BandPreparation::~BandPreparation()
+{
+    processor.bandsBeingPrepared.store (false, std::memory_order_relaxed);
+}
+
 void FilterbankAudioProcessor::takeBandLayoutFromParameters() noexcept
 {
     numBands = pendingNumBands = numFiltersParameter->getIndex() + 1;

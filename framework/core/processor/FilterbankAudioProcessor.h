@@ -2,10 +2,12 @@
 
 #include "core/algorithm/BandEngines.h"
 #include "core/algorithm/BandLayoutExchange.h"
+#include "core/algorithm/BandLayoutHandOver.h"
 #include "core/processor/OrvaneAudioProcessor.h"
 #include "core/parameters/OrvaneParameterOrderedListFloat.h"
 
 #include <array>
+#include <atomic>
 #include <vector>
 
 class OrvaneAlgorithmManager;
@@ -70,9 +72,9 @@ public:
     /** The band engine at index (ascending sizes); null without runBandEngines. */
     OrvaneAlgorithm* getEngine (int index) noexcept { return bandEngines != nullptr ? bandEngines->getEngine (index) : nullptr; }
 
-    /** The product takes the pending band count and the centre snapshot into its
-        engines. Message thread, or the audio thread while rendering offline or when
-        updateFilterBank is forced. */
+    /** The product hands the band check's layout to its engines, through
+        handOverBandLayout. Message thread, or the audio thread while rendering offline
+        or when updateFilterBank is forced. */
     virtual void filterBankChanged() = 0;
     /** Message thread: opens a band at index (0 ... band count), moving the bands from
         there up by one: centres (whole hertz), solos and every band column. The new
@@ -154,10 +156,41 @@ protected:
         engines must outlive the processor's last block. Message thread. */
     void runBandEngines (BandEngines& bandEngineSet);
 
-    /** What a product's prepareToPlay does first, with audio stopped: takes the band
-        count and every centre from the parameters as they are and publishes them
-        (readBandSnapshot), so the engines are prepared for the layout the parameters
-        hold rather than for the one the last block saw. The host's thread. */
+    /** The band part of every product's prepareToPlay, held for its whole length, with
+        audio stopped (the host's thread). It holds stateLock, under which the message
+        thread hands layouts over and redesigns too; it takes the band layout from the
+        parameters (takeBandLayoutFromParameters); and until it ends, handOverBandLayout
+        publishes without design ahead: each engine's prepare designs the layout it
+        takes, at the new rate, so a design ahead here would be a second design, the
+        first one at the old rate. The product's forced update then hands the layout
+        over and takes it into the engines' block values, as in any block. */
+    class BandPreparation
+    {
+    public:
+        explicit BandPreparation (FilterbankAudioProcessor& processorToPrepare) noexcept;
+        ~BandPreparation();
+
+    private:
+        FilterbankAudioProcessor& processor;
+        const juce::ScopedLock lock;
+
+        JUCE_DECLARE_NON_COPYABLE (BandPreparation)
+    };
+
+    /** The one way a product's filterBankChanged hands the band check's layout to its
+        audio thread: the published snapshot (readBandSnapshot), taken whole, goes to
+        handOver (a BandLayoutHandOver), whose engines design ahead as its policy says,
+        except during a BandPreparation; the per-block update takes it from there.
+        The threads of filterBankChanged. */
+    template <typename HandOver, typename Engines> void handOverBandLayout (HandOver& handOver, Engines& engineSet) noexcept
+    {
+        handOver.handOver (readBandSnapshot(), engineSet, ! bandsBeingPrepared.load (std::memory_order_relaxed));
+    }
+
+    /** Takes the band count and every centre from the parameters as they are and
+        publishes them (readBandSnapshot), so the engines are prepared for the layout
+        the parameters hold rather than for the one the last block saw. With audio
+        stopped; BandPreparation does it for the products. */
     void takeBandLayoutFromParameters() noexcept;
 
     /** Sets the centre snapshot to the centre parameters as they are, without a
@@ -191,6 +224,9 @@ private:
     OrvaneAlgorithmManager* engines = nullptr;
     BandEngines* bandEngines = nullptr;
     bool bandParametersHandedOver = false;
+    /** Set by a BandPreparation under way; read by handOverBandLayout on whichever
+        thread hands over. */
+    std::atomic<bool> bandsBeingPrepared { false };
     BandLayoutExchange<maxBands> publishedSnapshot;
     std::vector<BandColumn> bandColumns;
 };

@@ -19,7 +19,7 @@ AltivoSharedState::AltivoSharedState()
     bandSoloGain.fill (1.0f);
     bandTime[0] = 1.0f;
     // Until the first stage a latch takes the full bank with every centre at 0 Hz.
-    stagedBandLayout.publish (bandCount.live, nullptr, 0);
+    bandLayout.publish (bandCount.live, nullptr, 0);
 }
 
 void AltivoSharedState::addFilterBankModule (ModuleDSPBaseClass* module)
@@ -71,12 +71,7 @@ DisplayChannelMutableBase* AltivoSharedState::getDisplayChannel (int meterIndex)
 
 bool AltivoSharedState::tryStageBandLayout (int count, const float* centres, int numCentres) noexcept
 {
-    const int n = std::clamp (std::min (count, numCentres), 0, maxBands);
-    std::array<float, maxBands> clamped {};
-    for (int b = 0; b < n; ++b)
-        clamped[(size_t) b] = stagedCentre (centres[b]);
-
-    return stagedBandLayout.tryPublish (count, clamped.data(), n);
+    return bandLayout.tryPublish (count, centres, numCentres);
 }
 
 void AltivoSharedState::stageBandLayout (int count, const float* centres, int numCentres) noexcept
@@ -89,12 +84,12 @@ bool AltivoSharedState::latchBandLayout() noexcept
 {
     channelCount.latch();
 
-    BandLayoutExchange<maxBands>::Layout layout;
-    if (! stagedBandLayout.tryRead (layout))
+    decltype (bandLayout)::Layout layout;
+    if (! bandLayout.tryTake (layout))
         return false;
 
     for (size_t b = 0; b < layout.centres.size(); ++b)
-        bandCentre[b].live = layout.centres[b];
+        bandCentre[b].live = stagedCentre (layout.centres[b]);
     bandCount.live = layout.count;
     return true;
 }

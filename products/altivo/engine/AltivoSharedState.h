@@ -1,7 +1,8 @@
 #pragma once
 
 #include "AltivoDisplayChannel.h"
-#include "core/algorithm/BandLayoutExchange.h"
+#include "core/algorithm/BandLayoutHandOver.h"
+#include "core/algorithm/LatchedValue.h"
 #include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/EngineSignalPool.h"
 #include "dsp/filterbank/SlewedValue.h"
@@ -14,37 +15,15 @@
 
 class ModuleDSPBaseClass;
 
-/** A value the message thread (or the processor's update) stages and the per-block
-    update latches into the half the engines read during a block. The staged half is
-    atomic because its writer and the latch may run on different threads. */
-template <typename T> struct LatchedValue
-{
-    static_assert (std::atomic<T>::is_always_lock_free, "staged values must be lock-free");
-
-    LatchedValue() noexcept : LatchedValue (T {}, T {}) {}
-    LatchedValue (T stagedValue, T liveValue) noexcept : staged (stagedValue), live (liveValue) {}
-
-    void latch() noexcept { live = staged.load (std::memory_order_relaxed); }
-
-    std::atomic<T> staged;
-    T live;
-};
-
-/** The half of a latched value that the engines read; its staged half travels elsewhere. */
-template <typename T> struct LiveValue
-{
-    T live;
-};
-
 /** Everything the limiter processor and its seven engines exchange at run time: the
     meter display channels, the per-block parameter snapshot, the slewed values and
     the list of filter-bank modules the processor polls.
 
     The processor writes the snapshot at the start of every block on the audio thread
     and the running engine reads it in the same block, so the snapshot needs no lock.
-    Only the band layout crosses threads: the message thread stages it with
-    stageBandLayout and the update latches it with latchBandLayout, through a
-    BandLayoutExchange, which never blocks the audio thread.
+    Only the band layout crosses threads: the processor's band hand-over (or
+    stageBandLayout) stages it in bandLayout and the update latches it with
+    latchBandLayout, which never blocks the audio thread.
 */
 class AltivoSharedState
 {
@@ -89,26 +68,27 @@ public:
         inputOverCeilingHistory, never null. Any thread. */
     DisplayChannelMutableBase* getDisplayChannel (int meterIndex) noexcept;
 
-    /** A band centre as the engines take it from a staged layout: clamped to
-        0 ... 20000 Hz, NaN landing on 0. */
+    /** A band centre as the engines take it from a staged layout (latchBandLayout,
+        and the engines' design ahead): clamped to 0 ... 20000 Hz, NaN landing on 0. */
     static float stagedCentre (float hz) noexcept { return hz > 0.0f ? std::min (hz, 20000.0f) : 0.0f; }
 
-    /** Stages a new band layout (count and the first count centres, clamped by
-        stagedCentre) for the next latch. Returns false without writing when
-        another stage is in progress; never blocks. */
+    /** Stages a new band layout (count and the first count centres) for the next
+        latch, with no design ahead. Returns false without writing when another stage
+        is in progress; never blocks. */
     bool tryStageBandLayout (int count, const float* centres, int numCentres) noexcept;
 
     /** As tryStageBandLayout, retrying until the layout is staged. Message thread. */
     void stageBandLayout (int count, const float* centres, int numCentres) noexcept;
 
-    /** Copies the staged band count, centres and channel count into their live
-        halves, unless a stage is in progress; then the live halves keep the last
-        complete layout and the next call picks the new one up. Returns whether it
-        latched. Audio thread (the processor's per-block update); never blocks. */
+    /** Copies the staged band count, centres (clamped by stagedCentre) and channel
+        count into their live halves, unless a stage is in progress; then the live
+        halves keep the last complete layout and the next call picks the new one up.
+        Returns whether it latched. Audio thread (the processor's per-block update);
+        never blocks. */
     bool latchBandLayout() noexcept;
 
     /** The band count of the last stage, latched or not. Any thread. */
-    int getStagedBandCount() const noexcept { return stagedBandLayout.peekCount(); }
+    int getStagedBandCount() const noexcept { return bandLayout.peekCount(); }
 
     //==============================================================================
     // Meter display channels.
@@ -186,9 +166,9 @@ public:
 
     //==============================================================================
     // Latched values. The band layout's live halves are what latchBandLayout took from
-    // stagedBandLayout.
-    std::array<LiveValue<float>, maxBands> bandCentre {};
-    LiveValue<int32_t> bandCount { 28 };
+    // bandLayout.
+    std::array<LatchedValue<float, StagedFrom::elsewhere>, maxBands> bandCentre {};
+    LatchedValue<int32_t, StagedFrom::elsewhere> bandCount { 28 };
     LatchedValue<int32_t> channelCount { 2, 2 };
     LatchedValue<float> transientFactorLimit { 4.0f, 4.0f };
     LatchedValue<float> transientEmphasisGain { 1.0f, 1.0f };
@@ -207,6 +187,9 @@ public:
         engines that use it, so it outlives them. */
     EngineSignalPool signalPool;
 
-private:
-    BandLayoutExchange<maxBands> stagedBandLayout;
+    /** The staged band layout. An engine whose bank serves another band count than
+        the last staged layout's designs its kernels before a layout is staged, so the
+        audio thread finds it ready when it switches and never waits for a design;
+        within one engine the timer redesigns, with the bank's own cross-fade. */
+    BandLayoutHandOver<maxBands, BandDesignAhead::whenEngineChanges> bandLayout;
 };

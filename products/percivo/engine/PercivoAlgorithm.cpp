@@ -203,10 +203,10 @@ template <int C, int N> void PercivoAlgorithm<C, N>::takeBandLayout() noexcept
 
 template <int C, int N> void PercivoAlgorithm<C, N>::refreshFollowerCoefficients() noexcept
 {
-    const auto& attack = sharedState.bandAttackTime.committed;
-    const auto& release = sharedState.bandReleaseTime.committed;
-    const auto& length = sharedState.bandLengthTime.committed;
-    const auto& hold = sharedState.bandHoldTime.committed;
+    const auto& attack = sharedState.bandAttackTime.live;
+    const auto& release = sharedState.bandReleaseTime.live;
+    const auto& length = sharedState.bandLengthTime.live;
+    const auto& hold = sharedState.bandHoldTime.live;
 
     for (int b = 0; b < numBands; ++b)
     {
@@ -257,7 +257,7 @@ template <int C, int N> void PercivoAlgorithm<C, N>::controlStage (bool coversSa
     if (coversSamples)
         for (size_t b = 0; b < (size_t) N; ++b)
         {
-            solo[b] = sharedState.bandSoloGain.committed[b];
+            solo[b] = sharedState.bandSoloGain.live[b];
             soloComplement[b] = 1.0f - solo[b];
         }
 }
@@ -321,7 +321,7 @@ void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int pos
             wet[(size_t) c] += bandSignals[(size_t) (c * N + k)] * g;
     }
 
-    const float m = s.mix.committed;
+    const float m = s.mix.live;
     const float o = s.outputGainRamp.current;
     const float dryWeight = m * o * inputGain + 1.0f - m;
     const float deltaWeight = s.deltaRamp.current;
@@ -343,9 +343,9 @@ void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int pos
 
 template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::transientGains() noexcept
 {
-    const float limit = sharedState.emphasisLimit.committed;
-    const float scale = sharedState.emphasisScale.committed;
-    const auto& emphasis = sharedState.bandEmphasisGain.committed;
+    const float limit = sharedState.emphasisLimit.live;
+    const float scale = sharedState.emphasisScale.live;
+    const auto& emphasis = sharedState.bandEmphasisGain.live;
 
     for (int k = 0; k < N; ++k)
     {
@@ -379,11 +379,11 @@ template <int C, int N> void PercivoAlgorithm<C, N>::windowRatios() noexcept
 {
     const auto& s = sharedState;
     const int n = numBands;
-    const int first = s.neighbourFirstOffset.committed;
-    const int last = s.neighbourLastOffset.committed;
-    const float size = s.neighbourWindowSize.committed;
-    const int fullBegin = std::clamp (s.neighbourFullBegin.committed, 0, n - 1);
-    const int fullEnd = std::clamp (s.neighbourFullEnd.committed, fullBegin + 1, n);
+    const int first = s.neighbourFirstOffset.live;
+    const int last = s.neighbourLastOffset.live;
+    const float size = s.neighbourWindowSize.live;
+    const int fullBegin = std::clamp (s.neighbourFullBegin.live, 0, n - 1);
+    const int fullEnd = std::clamp (s.neighbourFullEnd.live, fullBegin + 1, n);
 
     ratioPrefix[0] = 0.0f;
     for (int k = 0; k < N; ++k)

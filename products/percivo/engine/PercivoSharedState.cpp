@@ -51,8 +51,8 @@ void PercivoSharedState::setMeterSamplesPerEntry (int samplesPerEntry) noexcept
 
 void PercivoSharedState::takePublishedLayout() noexcept
 {
-    BandLayoutExchange<maxBands>::Layout layout;
-    if (! publishedLayout.tryRead (layout) || layout.count < 1)
+    decltype (publishedLayout)::Layout layout;
+    if (! publishedLayout.tryTake (layout) || layout.count < 1)
         return;
 
     numBandsApplied = layout.count;
@@ -63,18 +63,18 @@ void PercivoSharedState::takePublishedLayout() noexcept
 
 void PercivoSharedState::commitTargets() noexcept
 {
-    emphasisLimit.commit();
-    emphasisScale.commit();
-    neighbourWindowSize.commit();
-    mix.commit();
-    neighbourFirstOffset.commit();
-    neighbourLastOffset.commit();
-    neighbourFullBegin.commit();
-    neighbourFullEnd.commit();
-    bandEmphasisGain.commit();
-    bandSoloGain.commit();
-    bandAttackTime.commit();
-    bandReleaseTime.commit();
-    bandLengthTime.commit();
-    bandHoldTime.commit();
+    emphasisLimit.latch();
+    emphasisScale.latch();
+    neighbourWindowSize.latch();
+    mix.latch();
+    neighbourFirstOffset.latch();
+    neighbourLastOffset.latch();
+    neighbourFullBegin.latch();
+    neighbourFullEnd.latch();
+    bandEmphasisGain.latch();
+    bandSoloGain.latch();
+    bandAttackTime.latch();
+    bandReleaseTime.latch();
+    bandLengthTime.latch();
+    bandHoldTime.latch();
 }

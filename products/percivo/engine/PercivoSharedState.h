@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/algorithm/BandLayoutExchange.h"
+#include "core/algorithm/BandLayoutHandOver.h"
+#include "core/algorithm/LatchedValue.h"
 #include "PercivoDisplayChannel.h"
 #include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/EngineSignalPool.h"
@@ -10,18 +11,6 @@
 #include <vector>
 
 class ModuleDSPBaseClass;
-
-/** A value the per-block update writes as its target every block and copies into the
-    committed half only while no engine swap is fading out, so that an engine being
-    faded out finishes on the snapshot it started the fade with. Audio thread. */
-template <typename T> struct CommittedValue
-{
-    T target {};
-    T committed {};
-
-    void set (const T& value) noexcept { target = committed = value; }
-    void commit() noexcept { committed = target; }
-};
 
 /** Everything the transient shaper's processor and its seven engines exchange: the
     meter display channels, the per-block parameter snapshot, the ramps, the band layout
@@ -74,7 +63,7 @@ public:
         never blocks. */
     void takePublishedLayout() noexcept;
 
-    /** Commits every target/committed pair. Audio thread. */
+    /** Latches every held-back value. Audio thread. */
     void commitTargets() noexcept;
 
     //==============================================================================
@@ -107,26 +96,32 @@ public:
     bool emphasisStateReset = false;
 
     //==============================================================================
-    // Values held back while an engine swap fades out.
-    CommittedValue<float> emphasisLimit { 4.0f, 4.0f };
-    CommittedValue<float> emphasisScale { 1.0f, 1.0f };
-    CommittedValue<float> neighbourWindowSize { 1.0f, 1.0f };
-    CommittedValue<float> mix { 1.0f, 1.0f };
-    CommittedValue<int> neighbourFirstOffset { 0, 0 };
-    CommittedValue<int> neighbourLastOffset { 25, 25 };
-    CommittedValue<int> neighbourFullBegin { 0, 0 };
-    CommittedValue<int> neighbourFullEnd { 25, 25 };
-    CommittedValue<BandValues> bandEmphasisGain;
-    CommittedValue<BandValues> bandSoloGain;
-    CommittedValue<BandValues> bandAttackTime;
-    CommittedValue<BandValues> bandReleaseTime;
-    CommittedValue<BandValues> bandLengthTime;
-    CommittedValue<BandValues> bandHoldTime;
+    // Values held back while an engine swap fades out: the update stages them every
+    // block and latches them only while no swap is fading out, so that an engine being
+    // faded out finishes on the snapshot it started the fade with. Audio thread.
+    template <typename T> using HeldBack = LatchedValue<T, StagedFrom::latchingThread>;
+
+    HeldBack<float> emphasisLimit { 4.0f, 4.0f };
+    HeldBack<float> emphasisScale { 1.0f, 1.0f };
+    HeldBack<float> neighbourWindowSize { 1.0f, 1.0f };
+    HeldBack<float> mix { 1.0f, 1.0f };
+    HeldBack<int> neighbourFirstOffset { 0, 0 };
+    HeldBack<int> neighbourLastOffset { 25, 25 };
+    HeldBack<int> neighbourFullBegin { 0, 0 };
+    HeldBack<int> neighbourFullEnd { 25, 25 };
+    HeldBack<BandValues> bandEmphasisGain;
+    HeldBack<BandValues> bandSoloGain;
+    HeldBack<BandValues> bandAttackTime;
+    HeldBack<BandValues> bandReleaseTime;
+    HeldBack<BandValues> bandLengthTime;
+    HeldBack<BandValues> bandHoldTime;
 
     //==============================================================================
     // Band layout: published by the processor's band hand-over, applied by the update,
-    // copied into the block values the engines read.
-    BandLayoutExchange<maxBands> publishedLayout;
+    // copied into the block values the engines read. The engine that will run a new
+    // layout designs its kernels before it is published, so that the engine switch that
+    // follows never has to design on the audio thread.
+    BandLayoutHandOver<maxBands, BandDesignAhead::always> publishedLayout;
     std::array<float, maxBands> bandCentreApplied {};
     std::array<float, maxBands> bandCentreBlock {};
     int numBandsApplied = 26;

@@ -65,9 +65,9 @@ inline void writeSnapshot (PercivoSharedState& s, const ShaperSettings& p, float
         s.emphasisStateReset = true;
     s.emphasisOn = p.emphasisOn;
     s.processingActive = p.active;
-    s.emphasisLimit.target = p.emphasisOn ? 4.0f : 1.0f;
-    s.emphasisScale.target = 1.0f;
-    s.mix.target = s.mix.committed = p.mixPercent * 0.01f;
+    s.emphasisLimit.staged = p.emphasisOn ? 4.0f : 1.0f;
+    s.emphasisScale.staged = 1.0f;
+    s.mix.staged = s.mix.live = p.mixPercent * 0.01f;
 
     PercivoSharedState::BandValues e {}, attack {}, release {}, length {}, hold {}, solo {};
     const double t = std::clamp (p.lengthMs * 0.001, 0.005, 0.8);
@@ -81,23 +81,23 @@ inline void writeSnapshot (PercivoSharedState& s, const ShaperSettings& p, float
         length[i] = (float) (t + 1.0e-4);
         solo[i] = 1.0f;
     }
-    s.bandEmphasisGain.target = e;
-    s.bandAttackTime.target = attack;
-    s.bandReleaseTime.target = release;
-    s.bandLengthTime.target = length;
-    s.bandHoldTime.target = hold;
-    s.bandSoloGain.target = solo;
+    s.bandEmphasisGain.staged = e;
+    s.bandAttackTime.staged = attack;
+    s.bandReleaseTime.staged = release;
+    s.bandLengthTime.staged = length;
+    s.bandHoldTime.staged = hold;
+    s.bandSoloGain.staged = solo;
 
     const int h = p.halfWidth < 0 ? n / 2 : std::min (p.halfWidth, n / 2);
-    s.neighbourFirstOffset.target = -h;
-    s.neighbourLastOffset.target = h;
-    s.neighbourWindowSize.target = (float) std::min (2 * h + 1, n);
-    s.neighbourFullBegin.target = h;
-    s.neighbourFullEnd.target = n - h;
+    s.neighbourFirstOffset.staged = -h;
+    s.neighbourLastOffset.staged = h;
+    s.neighbourWindowSize.staged = (float) std::min (2 * h + 1, n);
+    s.neighbourFullBegin.staged = h;
+    s.neighbourFullEnd.staged = n - h;
     if (n - h == h)
     {
-        s.neighbourFullEnd.target = h + 1;
-        s.neighbourLastOffset.target = h - 1;
+        s.neighbourFullEnd.staged = h + 1;
+        s.neighbourLastOffset.staged = h - 1;
     }
     s.commitTargets();
 

@@ -53,7 +53,7 @@ TEST (PercivoUpdate, EmphasisGainsFollowTheDecibelLaw)
         set (*p, "bandtransactive", c.perBand ? 1.0f : 0.0f);
         set (*p, "bandtransemph2-5", c.bandDb);
         processBlocks (*p, 1);
-        const auto& e = p->getSharedState().bandEmphasisGain.committed;
+        const auto& e = p->getSharedState().bandEmphasisGain.live;
         EXPECT_NEAR (e[4], c.expected, 2e-6f);
         EXPECT_EQ (e[26], 0.0f);
         // The gain law of the engine at windowed ratios 2 and 1.5.
@@ -87,11 +87,11 @@ TEST (PercivoUpdate, NeighbourWindowNarrowsWithTheAdaptiveAmount)
         p.prepareToPlay (48000.0, 256);
         const auto& s = p.getSharedState();
         EXPECT_EQ (s.numBands, c.bands);
-        EXPECT_EQ (s.neighbourFirstOffset.committed, c.first);
-        EXPECT_EQ (s.neighbourLastOffset.committed, c.last);
-        EXPECT_EQ (s.neighbourFullBegin.committed, c.begin);
-        EXPECT_EQ (s.neighbourFullEnd.committed, c.end);
-        EXPECT_EQ (s.neighbourWindowSize.committed, c.size);
+        EXPECT_EQ (s.neighbourFirstOffset.live, c.first);
+        EXPECT_EQ (s.neighbourLastOffset.live, c.last);
+        EXPECT_EQ (s.neighbourFullBegin.live, c.begin);
+        EXPECT_EQ (s.neighbourFullEnd.live, c.end);
+        EXPECT_EQ (s.neighbourWindowSize.live, c.size);
     }
 }
 
@@ -105,23 +105,23 @@ TEST (PercivoUpdate, BandTimesFollowLengthAndCentre)
     processBlocks (*p, 1);
     for (size_t b : { 0u, 12u, 25u })
     {
-        EXPECT_NEAR (s.bandLengthTime.committed[b], 0.030f + 1e-4f, 1e-6f);
-        EXPECT_EQ (s.bandReleaseTime.committed[b], 0.2f);
-        EXPECT_EQ (s.bandAttackTime.committed[b], 1e-4f);
+        EXPECT_NEAR (s.bandLengthTime.live[b], 0.030f + 1e-4f, 1e-6f);
+        EXPECT_EQ (s.bandReleaseTime.live[b], 0.2f);
+        EXPECT_EQ (s.bandAttackTime.live[b], 1e-4f);
     }
-    EXPECT_EQ (s.bandLengthTime.committed[26], 0.0f);
+    EXPECT_EQ (s.bandLengthTime.live[26], 0.0f);
 
     set (*p, "transientlength", 800.0f);
     set (*p, "adaptivelength2", -100.0f);
     processBlocks (*p, 1);
-    EXPECT_NEAR (s.bandLengthTime.committed[25], 0.8f + 1e-4f, 1e-6f) << "20 kHz band clamped at 0.8 s";
-    EXPECT_NEAR (s.bandHoldTime.committed[25], 0.8f, 1e-6f);
+    EXPECT_NEAR (s.bandLengthTime.live[25], 0.8f + 1e-4f, 1e-6f) << "20 kHz band clamped at 0.8 s";
+    EXPECT_NEAR (s.bandHoldTime.live[25], 0.8f, 1e-6f);
 
     set (*p, "transientlength", 5.0f);
     set (*p, "adaptivelength2", 100.0f);
     processBlocks (*p, 1);
     for (size_t b = 0; b < 26; ++b)
-        EXPECT_GE (s.bandLengthTime.committed[b], 0.005f + 1e-4f - 1e-7f) << b;
+        EXPECT_GE (s.bandLengthTime.live[b], 0.005f + 1e-4f - 1e-7f) << b;
 
     // With one band the adaptive length is off whatever its switch says.
     set (*p, "numfilters", 0.0f);
@@ -129,7 +129,7 @@ TEST (PercivoUpdate, BandTimesFollowLengthAndCentre)
     processBlocks (*p, 1);
     p->filterBankChanged();
     processBlocks (*p, 4); // past the engine swap, which holds the new times back
-    EXPECT_NEAR (s.bandLengthTime.committed[0], 0.1f + 1e-4f, 1e-6f);
+    EXPECT_NEAR (s.bandLengthTime.live[0], 0.1f + 1e-4f, 1e-6f);
 }
 
 TEST (PercivoUpdate, BandChangesPostOneMessageAndOfflineChangesPostNone)
@@ -173,14 +173,14 @@ TEST (PercivoUpdate, CommitsWaitForAnEngineSwapButTheMixDoesNot)
     set (*p, "mix", 40.0f);
     processBlocks (*p, 1, 64);
     ASSERT_TRUE (p->getAlgorithmManager().isSwitching());
-    EXPECT_FLOAT_EQ (s.mix.committed, 0.4f);
-    EXPECT_NEAR (s.bandEmphasisGain.committed[0], 0.9952623f, 1e-5f) << "held while fading out";
-    EXPECT_EQ (s.neighbourFullEnd.committed, 20);
+    EXPECT_FLOAT_EQ (s.mix.live, 0.4f);
+    EXPECT_NEAR (s.bandEmphasisGain.live[0], 0.9952623f, 1e-5f) << "held while fading out";
+    EXPECT_EQ (s.neighbourFullEnd.live, 20);
 
     processBlocks (*p, 10, 64); // the fade-out lasts 480 samples
     EXPECT_FALSE (p->getAlgorithmManager().isSwitching());
     processBlocks (*p, 1, 64);
-    EXPECT_NEAR (s.bandEmphasisGain.committed[0], -0.7488114f, 1e-6f);
+    EXPECT_NEAR (s.bandEmphasisGain.live[0], -0.7488114f, 1e-6f);
     EXPECT_EQ (p->getAlgorithmManager().getCurrentAlgorithm(), p->getEngine (0));
 }
 
