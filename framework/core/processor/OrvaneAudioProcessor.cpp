@@ -244,6 +244,9 @@ OrvaneAudioProcessor::WrappedConstruction::~WrappedConstruction()
 
 void OrvaneAudioProcessor::constructionFinished()
 {
+    wrapperFinished = true;
+    startMessageThreadCallbacks();
+
     if (presetManager != nullptr)
         presetManager->hostConstructed();
 }
