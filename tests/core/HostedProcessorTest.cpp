@@ -146,7 +146,7 @@ TEST (HostedProcessor, BuiltOnAHostThreadTakesNoMessageThreadCallbackUntilItIsWh
         probe.reset (HostedProcessor<ConstructionProbe>::create());
         created = true;
     });
-    pumpMessagesUntil ([&] { return created.load(); }, 120000);
+    pumpMessagesUntil ([&] { return created.load(); });
     host.join();
     ASSERT_NE (probe, nullptr);
     probe->whole = true;
@@ -158,7 +158,7 @@ TEST (HostedProcessor, BuiltOnAHostThreadTakesNoMessageThreadCallbackUntilItIsWh
     // Whole, it hears its own messages again: a band change the audio thread posts
     // reaches the product on this thread.
     probe->postMessageFromAudioThread (OrvaneIds::numFiltersChangedMessage);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return probe->bandChanges.load() == 1; }, 120000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return probe->bandChanges.load() == 1; }));
 
     std::unique_ptr<juce::AudioProcessor> processor (probe.release());
     destroyOnHostThread (processor);
