@@ -102,7 +102,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
       fervida_processor_tests orvane_display_logic_tests Altivo_VST3 Altivo_LV2 orvane-host-stress Tonalis_conformance_tests \
-      orvane_editor_tests
+      orvane_editor_tests orvane_core_tests
 tsan_tests=(
   AltivoAudio.SixteenInstancesRunInParallel
   Percivo.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
@@ -111,6 +111,7 @@ tsan_tests=(
   DisplayConcurrency.DisplaysReadAndRefillWhileTheAudioThreadWritesAndNeverHoldItUp
   Tonalis.ConformanceInstances.ManyInstancesRunInParallelWithoutDisturbingEachOther
   GuiEditor.OpensAndClosesTwoHundredTimesWhileAudioRuns
+  HostedProcessor.BuiltOnAHostThreadTakesNoMessageThreadCallbackUntilItIsWholeAndItsOwnMessagesAfter
 )
 # Mesa's software OpenGL driver is not instrumented; its own threads' races are left out.
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-opengl.supp" \

@@ -198,6 +198,5 @@ TEST (BandEngineSet, TheProcessorsTimerRedesignsOnTheMessageThread)
     ScopedTestHome home;
     SetProduct product;
 
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return product.redesigns() >= 7; }, 2000))
-        << "the 50 ms timer runs once engines are set";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return product.redesigns() >= 7; })) << "the 50 ms timer runs once engines are set";
 }

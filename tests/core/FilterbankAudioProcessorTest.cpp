@@ -290,7 +290,7 @@ TEST_F (FilterbankLayer, BandCountChangesReachTheLayerThroughTheMessageThread)
 
     // The message thread drains the audio thread's posts on its timer: wait for it,
     // however loaded the machine, then make sure nothing else follows.
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->bandChanges > 0; }, 20000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->bandChanges > 0; }));
     deliverMessages();
     EXPECT_EQ (processor->bandChanges, 1);
     EXPECT_EQ (processor->handedOverCount, 20);

@@ -3,8 +3,10 @@
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
 #include "core/processor/HostedProcessor.h"
+#include "presets/OrvanePresetManager.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace
@@ -20,6 +22,66 @@ public:
 private:
     bool& held;
 };
+
+/** A filter-bank product built the way every product is: its constructor ends by
+    applying the user's default preset (createParameterTree), which announces the
+    restore with an action message. It then waits until the message thread has
+    delivered everything posted so far, so that a message able to reach the instance
+    during its construction certainly does so while the construction is still under way. */
+class ConstructionProbe : public WithoutAudio<FilterbankAudioProcessor>
+{
+public:
+    ConstructionProbe() : WithoutAudio<FilterbankAudioProcessor> (TestFilterbankProcessor::testProduct(), stereoEffectBuses())
+    {
+        createBandParameters (8, "Number of Bands", "Band Center ", "Band Solo ");
+        createParameterTree();
+        messageThreadCaughtUp = waitForMessageThread();
+    }
+
+    void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override
+    {
+        OrvaneAudioProcessor::addParameters (layout);
+        FilterbankAudioProcessor::addParameters (layout);
+    }
+
+    void filterBankChanged() override { ++bandChanges; }
+
+    void actionListenerCallback (const juce::String& message) override
+    {
+        if (! whole.load())
+            ++callbacksBeforeWhole;
+        FilterbankAudioProcessor::actionListenerCallback (message);
+    }
+
+    /** Set by the test once create() has returned the finished instance. */
+    std::atomic<bool> whole { false };
+    std::atomic<int> callbacksBeforeWhole { 0 };
+    std::atomic<int> bandChanges { 0 };
+    bool messageThreadCaughtUp = false;
+
+private:
+    static bool waitForMessageThread()
+    {
+        // The message queue is delivered in order: once this call has run, so has
+        // every message posted before it.
+        auto delivered = std::make_shared<juce::WaitableEvent>();
+        juce::MessageManager::callAsync ([delivered] { delivered->signal(); });
+        return delivered->wait (60000); // only a guard against a message thread that stopped
+    }
+};
+
+/** The user's default preset for the test product: a state of its code alone. */
+void writeDefaultPreset (const ScopedTestHome& home)
+{
+    const auto file = home.getMusicFolder().getChildFile ("Orvane Audio/Testprod/Presets/.default/default.orv");
+    auto* state = new juce::DynamicObject();
+    state->setProperty ("plugin_id", TestFilterbankProcessor::testProduct().code);
+    auto* preset = new juce::DynamicObject();
+    preset->setProperty ("preset_version", "1.0.0");
+    preset->setProperty ("processor_state", juce::var (state));
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (file.replaceWithText (juce::JSON::toString (juce::var (preset))));
+}
 
 /** Destroys the processor on a thread of its own, as hosts do, while this (the
     message) thread keeps delivering messages. */
@@ -69,4 +131,35 @@ TEST (HostedProcessor, DestroyedOnTheMessageThreadItselfNeedsNoLock)
     }
     // The message thread counts as holding itself; nothing waits for anything.
     EXPECT_TRUE (held);
+}
+
+TEST (HostedProcessor, BuiltOnAHostThreadTakesNoMessageThreadCallbackUntilItIsWholeAndItsOwnMessagesAfter)
+{
+    ScopedTestHome home;
+    writeDefaultPreset (home);
+
+    // Built on a thread of its own, as hosts do, while this (the message) thread
+    // delivers whatever the construction posts.
+    std::unique_ptr<HostedProcessor<ConstructionProbe>> probe;
+    std::atomic<bool> created { false };
+    std::thread host ([&] {
+        probe.reset (HostedProcessor<ConstructionProbe>::create());
+        created = true;
+    });
+    pumpMessagesUntil ([&] { return created.load(); });
+    host.join();
+    ASSERT_NE (probe, nullptr);
+    probe->whole = true;
+
+    ASSERT_TRUE (probe->messageThreadCaughtUp);
+    ASSERT_NE (probe->presetManager->getCurrentPreset(), nullptr) << "the default preset's restore was announced";
+    EXPECT_EQ (probe->callbacksBeforeWhole.load(), 0) << "a message was delivered into an instance still being built";
+
+    // Whole, it hears its own messages again: a band change the audio thread posts
+    // reaches the product on this thread.
+    probe->postMessageFromAudioThread (OrvaneIds::numFiltersChangedMessage);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return probe->bandChanges.load() == 1; }));
+
+    std::unique_ptr<juce::AudioProcessor> processor (probe.release());
+    destroyOnHostThread (processor);
 }

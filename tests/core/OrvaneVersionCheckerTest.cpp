@@ -219,7 +219,7 @@ TEST (OrvaneVersionChecker, DestructionDuringACheckCancelsItWithoutAResult)
         checker->startThread();
 
         if (round > 0)
-            pumpMessagesUntil ([&] { return silent.getRequestCount() >= round; }, 3000);
+            pumpMessagesUntil ([&] { return silent.getRequestCount() >= round; });
 
         const auto started = juce::Time::getMillisecondCounterHiRes();
         checker.reset();

@@ -31,7 +31,7 @@ struct EditorFixture : ::testing::Test
             editor->setVisible (true);
             editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         }
-        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 3000);
+        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; });
         pumpMessages (20);
         return editor;
     }
@@ -243,7 +243,7 @@ TEST_F (EditorFixture, OpensAtDesignSizeShowsAndHidesPagesAndFollowsScale)
 
     // The host sets "UI Scale": the size follows on the next tick; the bar grows.
     setPlain (*processor->uiScaleParameter, 1.1f);
-    pumpMessagesUntil ([&] { return editor->getWidth() == 1100; }, 2000);
+    pumpMessagesUntil ([&] { return editor->getWidth() == 1100; });
     EXPECT_EQ (editor->getWidth(), 1100);
     EXPECT_EQ (editor->getHeight(), 827);
     EXPECT_EQ (editor->getNavBar()->getHeight(), 35);
@@ -257,7 +257,7 @@ TEST_F (EditorFixture, OpensAtDesignSizeShowsAndHidesPagesAndFollowsScale)
     ASSERT_LT (largest, 4.0f);
     setPlain (*processor->uiScaleParameter, 4.0f);
     const auto fitting = ScalableMultiPageOpenGLEditor::sizeForScale (4.0f, 0.5f, largest, 1000.0f, 752.0f);
-    pumpMessagesUntil ([&] { return editor->getWidth() == fitting.x; }, 2000);
+    pumpMessagesUntil ([&] { return editor->getWidth() == fitting.x; });
     EXPECT_EQ (editor->getWidth(), fitting.x);
     EXPECT_EQ (editor->getHeight(), fitting.y);
     EXPECT_LE (editor->getWidth(), display->userArea.getWidth());
@@ -303,7 +303,7 @@ TEST_F (EditorFixture, AutomatedScaleResizesOnlyOnceItRestsAndNotAtAllWhenTheSiz
 
     // Once it rests: one resize, to the last value.
     const auto wanted = ScalableMultiPageOpenGLEditor::sizeForScale (last, 0.5f, 4.0f, 1000.0f, 752.0f);
-    pumpMessagesUntil ([&] { return editor->getWidth() == wanted.x; }, 2000);
+    pumpMessagesUntil ([&] { return editor->getWidth() == wanted.x; });
     pumpMessages (200);
     EXPECT_EQ (editor->getWidth(), wanted.x);
     EXPECT_EQ (editor->getHeight(), wanted.y);
@@ -332,12 +332,12 @@ TEST_F (EditorFixture, AHiddenEditorDrawsAndPollsNothingAndResumesAtOnceWhenShow
         auto editor = open (true);
         auto& main = editor->main();
         ASSERT_EQ (editor->getOpenGLContext() != nullptr, openGL);
-        pumpMessagesUntil ([&] { return main.paints.load() > 0 && (! openGL || main.display.frames.load() > 0); }, 3000);
+        pumpMessagesUntil ([&] { return main.paints.load() > 0 && (! openGL || main.display.frames.load() > 0); });
         ASSERT_TRUE (editor->isShownOnScreen());
 
         // The host unmaps its window (minimised, another tab): JUCE is not told.
         WindowVisibility::setWindowMapped (*editor, false);
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! editor->isShownOnScreen(); }, 1000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! editor->isShownOnScreen(); }));
         EXPECT_TRUE (editor->isShowing());
         EXPECT_EQ (editor->isDrawingPaused(), true);
         // Whatever was on its way when the window went is drawn first: on a loaded
@@ -369,12 +369,10 @@ TEST_F (EditorFixture, AHiddenEditorDrawsAndPollsNothingAndResumesAtOnceWhenShow
 
         // Shown again: it draws and ticks at once.
         WindowVisibility::setWindowMapped (*editor, true);
-        EXPECT_TRUE (pumpMessagesUntil (
-            [&] {
-                return editor->isShownOnScreen() && main.paints.load() > paints && main.drawingTicks.ticks.load() > ticks
-                       && (! openGL || main.display.frames.load() > frames) && editor->getWidth() == 800;
-            },
-            1000));
+        EXPECT_TRUE (pumpMessagesUntil ([&] {
+            return editor->isShownOnScreen() && main.paints.load() > paints && main.drawingTicks.ticks.load() > ticks
+                   && (! openGL || main.display.frames.load() > frames) && editor->getWidth() == 800;
+        }));
         EXPECT_FALSE (editor->isDrawingPaused());
         setPlain (*processor->uiScaleParameter, 1.0f);
     }
@@ -389,7 +387,7 @@ TEST_F (EditorFixture, SchemeChangeRecoloursEveryPageAndStateRestoreAppliesSchem
     const auto before = schemeBackground (main.meters);
 
     setPlain (*processor->colourSchemeParameter, 2.0f);
-    pumpMessagesUntil ([&] { return schemeBackground (main.meters) != before; }, 2000);
+    pumpMessagesUntil ([&] { return schemeBackground (main.meters) != before; });
     const auto afterChange = schemeBackground (main.meters);
     EXPECT_NE (afterChange, before);
     EXPECT_EQ (afterChange, editor->getOrvaneLookAndFeel().getStoredScheme (2).colours[0]);
@@ -399,7 +397,7 @@ TEST_F (EditorFixture, SchemeChangeRecoloursEveryPageAndStateRestoreAppliesSchem
     processor->uiScaleParameter->setValue (processor->uiScaleParameter->convertTo0to1 (0.75f));
     editor->actionListenerCallback ("processor_state_restored");
     EXPECT_EQ (schemeBackground (main.meters), before);
-    pumpMessagesUntil ([&] { return editor->getWidth() == 750; }, 2000);
+    pumpMessagesUntil ([&] { return editor->getWidth() == 750; });
     EXPECT_EQ (editor->getWidth(), 750);
     EXPECT_EQ (editor->getHeight(), 564);
 }
@@ -451,7 +449,7 @@ TEST_F (EditorFixture, OpenGLIsUsedOnScreenAndNeverWhenOffOrWithoutAContextInTim
         EXPECT_EQ (editor->main().display.getRenderer(), static_cast<ManagedOpenGLRenderer*> (editor.get()));
         EXPECT_EQ (editor->getNumRegisteredComponents(), 1); // the live page only; previews draw in software
         editor->main().repaint();
-        pumpMessagesUntil ([&] { return editor->main().display.frames.load() > 0; }, 3000);
+        pumpMessagesUntil ([&] { return editor->main().display.frames.load() > 0; });
         EXPECT_GT (editor->main().display.frames.load(), 0);
     }
 
@@ -498,7 +496,7 @@ TEST_F (EditorFixture, OnASoftwareRasteriserOpenGLFallsBackToSoftwareAndTheSetti
     auto allowed = std::make_unique<TestEditor> (*processor);
     allowed->setVisible (true);
     allowed->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    pumpMessagesUntil ([&] { return allowed->getMainPage() != nullptr; }, 3000);
+    pumpMessagesUntil ([&] { return allowed->getMainPage() != nullptr; });
     EXPECT_FALSE (allowed->fellBackFromSoftwareOpenGL());
     SettingsGraphicsSection other (*processor, *allowed);
     allowed->addChildComponent (other);

@@ -124,8 +124,7 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
     {
         parameter_access::set (processor, "uiscale", scale);
         auto editor = openEditorOnDesktop<Editor> (processor, false);
-        pumpMessagesUntil ([&] { return std::abs (static_cast<float> (editor->getWidth()) - designWidth * scale) <= 1.0f; },
-                           2000);
+        pumpMessagesUntil ([&] { return std::abs (static_cast<float> (editor->getWidth()) - designWidth * scale) <= 1.0f; });
         if (std::abs (static_cast<float> (editor->getWidth()) - designWidth * scale) > 1.0f)
         {
             ADD_FAILURE() << "the display cannot hold the editor at scale " << scale;

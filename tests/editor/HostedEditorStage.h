@@ -105,7 +105,7 @@ inline void openAtEveryScale (const juce::File& bundle, float designWidth, float
             {
                 editor->setSize (juce::roundToInt (expectedWidth), juce::roundToInt (expectedWidth * designHeight / designWidth));
                 window.setSize (editor->getWidth(), editor->getHeight());
-                pumpMessagesUntil (atScale, 3000);
+                pumpMessagesUntil (atScale);
             }
             pumpMessages (100);
             EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()),

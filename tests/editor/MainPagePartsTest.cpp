@@ -374,7 +374,7 @@ TEST (MainPageParts, BuildAPageOfAProcessorWithoutAFilterBank)
 
     // Its table posts to the page itself; its background is the scheme's in software.
     processor.colourSchemeParameter->setValueNotifyingHost (1.0f);
-    pumpMessagesUntil ([&] { return ! live.received.empty() && ! preview.received.empty(); }, 2000);
+    pumpMessagesUntil ([&] { return ! live.received.empty() && ! preview.received.empty(); });
     EXPECT_EQ (live.received, std::vector<MainPageMessage> { MainPageMessage::colorSchemeChanged });
     const auto image = live.createComponentSnapshot ({ 400, 600, 10, 10 }, false);
     EXPECT_EQ (image.getPixelAt (5, 5), lookAndFeel.findColour (OrvaneLookAndFeel::backgroundColourId));

@@ -17,7 +17,7 @@ template <typename Editor, typename Processor> std::unique_ptr<Editor> openEdito
     auto editor = std::make_unique<Editor> (processor);
     editor->setVisible (true);
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 5000);
+    pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; });
     pumpMessages (60);
     return editor;
 }

@@ -24,7 +24,7 @@ template <typename Processor, typename Editor, typename MainPage> struct Product
         auto editor = std::make_unique<Editor> (*processor);
         editor->setVisible (true);
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 5000);
+        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; });
         pumpMessages (60);
         return editor;
     }

@@ -32,7 +32,7 @@ public:
 std::unique_ptr<SettingsEditor> openSettings (EditorTestProcessor& processor)
 {
     auto editor = std::make_unique<SettingsEditor> (processor);
-    pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 3000);
+    pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; });
     editor->showPage (&editor->settings());
     return editor;
 }
@@ -145,7 +145,7 @@ TEST (SettingsPage, FailedCheckOffersRetryAndTheButtonsActThroughTheLauncher)
 
         // Nothing listens on the update port: the check fails and RETRY carries the reason.
         auto& info = page.infoSection;
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return info.statusButton.isVisible(); }, 8000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return info.statusButton.isVisible(); }));
         EXPECT_EQ (info.statusLabel.getText(), "Could not obtain latest version info!");
         EXPECT_EQ (info.statusButton.getButtonText(), "RETRY");
         EXPECT_EQ (info.statusButton.getTooltip(), "Both primary and fallback URL failed");
@@ -154,12 +154,10 @@ TEST (SettingsPage, FailedCheckOffersRetryAndTheButtonsActThroughTheLauncher)
 
         // RETRY checks again on the checker's thread, never opening anything.
         clickOn (info.statusButton);
-        EXPECT_TRUE (pumpMessagesUntil (
-            [&] {
-                return processor->versionChecker.getStatus() == OrvaneVersionChecker::failed
-                       && ! processor->versionChecker.isThreadRunning();
-            },
-            8000));
+        EXPECT_TRUE (pumpMessagesUntil ([&] {
+            return processor->versionChecker.getStatus() == OrvaneVersionChecker::failed
+                   && ! processor->versionChecker.isThreadRunning();
+        }));
 
         // SHOW and REVEAL open existing files with an argument vector; a missing guide opens nothing.
         clickOn (info.showButton);
@@ -202,7 +200,7 @@ TEST (SettingsPage, NewerVersionOffersUpdateWhichOpensTheFollowUpAddress)
     {
         auto editor = openSettings (*processor);
         auto& info = editor->settings().infoSection;
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return info.statusButton.isVisible(); }, 8000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return info.statusButton.isVisible(); }));
         EXPECT_EQ (info.statusLabel.getText(), "Newer version (v1.16.0) is available for download:");
         EXPECT_EQ (info.statusLabel.getJustificationType(), juce::Justification::centredLeft);
         EXPECT_EQ (info.statusButton.getButtonText(), "UPDATE");
@@ -230,8 +228,7 @@ TEST (SettingsPage, LogoFollowsEachSchemeChangeFromTheColourItLastHad)
             SCOPED_TRACE (scheme);
             setPlain (*processor->colourSchemeParameter, static_cast<float> (scheme));
             pumpMessagesUntil (
-                [&] { return logo.findColour (OrvaneLookAndFeel::textColourId) != logo.getCurrentLogoColour() || scheme == 1; },
-                2000);
+                [&] { return logo.findColour (OrvaneLookAndFeel::textColourId) != logo.getCurrentLogoColour() || scheme == 1; });
             const auto text = logo.findColour (OrvaneLookAndFeel::textColourId);
             const auto image = logo.createComponentSnapshot (logo.getLocalBounds());
             EXPECT_EQ (logo.getCurrentLogoColour(), text);

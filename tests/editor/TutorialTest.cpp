@@ -230,7 +230,7 @@ TEST (Tutorial, ExitReportsDoneAndStartsWaitForAReadyPageOrAreRefused)
         pumpMessages (120);
         EXPECT_EQ (t.tour.getOverlay(), nullptr);
         t.page.setSize (400, 300);
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return t.tour.getOverlay() != nullptr; }, 2000));
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return t.tour.getOverlay() != nullptr; }));
         EXPECT_FALSE (t.tour.isStartPending());
     }
     {

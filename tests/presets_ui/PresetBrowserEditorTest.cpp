@@ -54,7 +54,7 @@ TEST (PresetBrowserInAnEditor, FindLoadCompareSaveAndImport)
         BrowserEditor editor (*processor);
         editor.setVisible (true);
         editor.addToDesktop (0);
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.getMainPage() != nullptr; }, 3000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.getMainPage() != nullptr; }));
         auto& bar = editor.bar();
         auto& library = bar.getLibraryPageObject();
 
@@ -74,13 +74,14 @@ TEST (PresetBrowserInAnEditor, FindLoadCompareSaveAndImport)
         auto& centre = *processor->centreParameters[0];
         const auto original = centre.value.load();
         bar.copyButton.triggerClick();
-        pumpMessages (20);
+        ASSERT_TRUE (deliverMessagesPostedSoFar());
         bar.slotButton.triggerClick();
-        pumpMessages (20);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return bar.slotButton.getShownSlot() == 1; }));
         setPlain (centre, original + 100.0f);
-        pumpMessages (50);
+        ASSERT_TRUE (deliverMessagesPostedSoFar());
         bar.slotButton.triggerClick();
-        pumpMessages (50);
+        pumpMessagesUntil ([&] { return bar.slotButton.getShownSlot() == 0; });
+        ASSERT_TRUE (deliverMessagesPostedSoFar());
         EXPECT_FLOAT_EQ (centre.value.load(), original);
         EXPECT_EQ (bar.slotButton.getShownSlot(), 0);
 

@@ -253,7 +253,7 @@ TEST_F (PresetBrowserPages, DraggedColumnWidthsSurviveAHostStateRoundTrip)
 
     auto restored = std::make_unique<TestFilterbankProcessor>();
     restored->setStateInformation (state.getData(), (int) state.getSize());
-    pumpMessages (50);
+    ASSERT_TRUE (deliverMessagesPostedSoFar());
     EXPECT_EQ (PresetLibraryPage::parseColumnWidths (restored->instanceProperties.getValue ("library_column_widths")),
                (OrvanePresetComponent::ColumnWidths { before[0], before[1], before[2], before[3], before[4] }));
 }
@@ -347,7 +347,7 @@ TEST_F (PresetBrowserPages, ScanTextReplacesTheListWhileScanning)
     EXPECT_TRUE (bar->scanLabel.getText().startsWith ("Scanning: "));
     EXPECT_TRUE (bar->scanLabel.getText().endsWith (" presets found"));
     ASSERT_TRUE (pumpMessagesUntil ([this] { return ! manager().isScanning(); }));
-    pumpMessages (20);
+    pumpMessagesUntil ([this] { return ! bar->scanLabel.isVisible(); });
     EXPECT_FALSE (bar->scanLabel.isVisible());
     EXPECT_TRUE (bar->presetList.isVisible() && bar->nextButton.isVisible());
 }
@@ -413,7 +413,7 @@ TEST_F (PresetBrowserPages, UndoFollowsTheUndoManager)
     EXPECT_FALSE (bar->undoButton.isEnabled());
     processor->undoManager.beginNewTransaction();
     setPlain (*processor->centreParameters[0], processor->centreParameters[0]->value.load() + 100.0f);
-    pumpMessagesUntil ([this] { return bar->undoButton.isEnabled(); }, 2000);
+    pumpMessagesUntil ([this] { return bar->undoButton.isEnabled(); });
     EXPECT_TRUE (bar->undoButton.isEnabled());
     click (bar->undoButton);
     EXPECT_TRUE (bar->redoButton.isEnabled());

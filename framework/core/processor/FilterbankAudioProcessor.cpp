@@ -30,7 +30,11 @@ FilterbankAudioProcessor::~FilterbankAudioProcessor()
 
 void FilterbankAudioProcessor::initialiseBandState()
 {
-    addActionListener (this);
+    // This layer hears its own broadcasts, and the product's constructor sends one
+    // (the default preset's restore): heard from now on, it would be delivered on
+    // the message thread into an object the host's thread is still building.
+    if (mayCallFromMessageThread())
+        addActionListener (this);
 
     // The user's own centres start on a geometric spread from 0 Hz to 20 kHz.
     const auto denominator = std::pow (1.2f, static_cast<float> (maxBands - 1)) - 1.0f;
@@ -87,7 +91,17 @@ void FilterbankAudioProcessor::runBandEngines (BandEngines& bandEngineSet)
 {
     bandEngines = &bandEngineSet;
     engines = &bandEngineSet.getManager();
-    startTimer (50);
+
+    if (mayCallFromMessageThread())
+        startTimer (redesignIntervalMs);
+}
+
+void FilterbankAudioProcessor::startMessageThreadCallbacks()
+{
+    addActionListener (this);
+
+    if (bandEngines != nullptr)
+        startTimer (redesignIntervalMs);
 }
 
 void FilterbankAudioProcessor::timerCallback()

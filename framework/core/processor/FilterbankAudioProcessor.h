@@ -152,9 +152,14 @@ protected:
     void runEngines (OrvaneAlgorithmManager& manager) noexcept { engines = &manager; }
 
     /** Names the product's band engines for the block path and the redesigns, and
-        starts the redesign timer. Once, at the end of the product's constructor; the
-        engines must outlive the processor's last block. Message thread. */
+        starts the redesign timer (in a processor a wrapper builds, once the wrapper has
+        finished). Once, at the end of the product's constructor; the engines must
+        outlive the processor's last block. Message thread. */
     void runBandEngines (BandEngines& bandEngineSet);
+
+    /** Starts listening to this processor's own messages, and the redesign timer when
+        runBandEngines has named the engines, once a wrapper has built the whole object. */
+    void startMessageThreadCallbacks() override;
 
     /** The band part of every product's prepareToPlay, held for its whole length, with
         audio stopped (the host's thread). It holds stateLock, under which the message
@@ -199,6 +204,8 @@ protected:
     void snapshotCentreParameters() noexcept;
 
 private:
+    static constexpr int redesignIntervalMs = 50;
+
     struct BandColumn
     {
         const std::array<OrvaneParameterFloat*, maxBands>* parameters;

@@ -17,9 +17,11 @@ template <typename Product> class HostedProcessor final : public Product
 public:
     static_assert (std::is_base_of_v<OrvaneAudioProcessor, Product>, "a product derives from OrvaneAudioProcessor");
 
-    /** Builds the product, then lets the preset manager's results reach it: only now is
-        the whole object, this class's part included, built, so nothing delivered on the
-        message thread meets an instance whose construction is still under way. */
+    /** Builds the product, then starts what calls it on the message thread (its own
+        action messages, its layers' timers) and lets the preset manager's results reach
+        it: only now is the whole object, this class's part included, built, so nothing
+        delivered on the message thread meets an instance whose construction is still
+        under way. */
     template <typename... Arguments> static HostedProcessor* create (Arguments&&... arguments)
     {
         std::unique_ptr<HostedProcessor> processor;

@@ -215,7 +215,16 @@ void OrvaneAudioProcessor::createParameterTree()
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     addParameters (layout);
-    parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
+
+    {
+        // JUCE's tree starts its flush timer before it takes its parameters in: built on
+        // a host's thread, its first tick on the message thread could walk the parameter
+        // table while that is still being filled. The message thread stands still until
+        // the tree is whole.
+        const MessageThreadLockout treeUnderConstruction;
+        parameterTree =
+            std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
+    }
 
     if (presetManager == nullptr)
         return;
@@ -244,6 +253,9 @@ OrvaneAudioProcessor::WrappedConstruction::~WrappedConstruction()
 
 void OrvaneAudioProcessor::constructionFinished()
 {
+    wrapperFinished = true;
+    startMessageThreadCallbacks();
+
     if (presetManager != nullptr)
         presetManager->hostConstructed();
 }

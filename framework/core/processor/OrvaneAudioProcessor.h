@@ -59,9 +59,10 @@ public:
     OrvaneAudioProcessor (const ProductInfo& product, const BusesProperties& buses);
 
     /** Alive on a thread while it builds a processor that a wrapper finishes (see
-        HostedProcessor): a processor built meanwhile lets preset scan results reach it
-        only when the wrapper calls constructionFinished(), after its own constructor,
-        not already at the end of createParameterTree. */
+        HostedProcessor): a processor built meanwhile takes no message-thread callback
+        (its own action messages, its layers' timers, preset scan results) until the
+        wrapper calls constructionFinished(), after its own constructor, not already at
+        the end of createParameterTree. */
     class WrappedConstruction
     {
     public:
@@ -71,9 +72,10 @@ public:
         WrappedConstruction& operator= (const WrappedConstruction&) = delete;
     };
 
-    /** The whole object is built, its most derived class included: the preset manager's
-        results, delivered on the message thread, may reach it from now on. Called by the
-        wrapper that WrappedConstruction announced; on the constructing thread. */
+    /** The whole object is built, its most derived class included: the layers start
+        what calls them on the message thread (startMessageThreadCallbacks) and the
+        preset manager's results may reach it from now on. Called by the wrapper that
+        WrappedConstruction announced; on the constructing thread. */
     void constructionFinished();
 
     /** The buses every product starts from: "Input" and "Output", stereo, enabled. */
@@ -282,6 +284,21 @@ public:
         the audio thread. */
     juce::CriticalSection stateLock;
 
+protected:
+    /** True once the message thread may call into this instance: at once in a processor
+        built directly, and in one a wrapper builds only from constructionFinished() on.
+        Until then the host's thread is still building the object (the wrapper's part
+        writes its final virtual tables last), so a layer that would start a timer or
+        listen to this instance's own action messages in its constructor waits for
+        startMessageThreadCallbacks() instead. The constructing thread. */
+    bool mayCallFromMessageThread() const noexcept { return ! constructionFinishedByWrapper || wrapperFinished; }
+
+    /** Where a layer starts what calls it on the message thread, in a processor a
+        wrapper builds: called once by constructionFinished(), on the constructing
+        thread. A layer built directly starts them in its constructor
+        (mayCallFromMessageThread()). */
+    virtual void startMessageThreadCallbacks() {}
+
 private:
     /** Writes every parameter's value into the parameter tree at once, through the
         given undo manager (or none), instead of waiting for the tree's own timer. */
@@ -292,6 +309,8 @@ private:
 
     /** Set when a wrapper finishes the construction (WrappedConstruction was alive). */
     bool constructionFinishedByWrapper = false;
+    /** Set by constructionFinished(). */
+    bool wrapperFinished = false;
     bool baseParametersHandedOver = false;
     /** Cleared when destruction begins; posted calls check it first. */
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);

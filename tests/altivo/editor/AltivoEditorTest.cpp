@@ -75,8 +75,7 @@ TEST_F (AltivoEditorStage, OpensWithTheSavedColourSchemeAndFollowsSchemeChanges)
     auto& page = mainOf (*editor);
     EXPECT_EQ (page.findColour (OrvaneLookAndFeel::backgroundColourId), juce::Colour (0xff1a1a1a));
     set (*processor, "colorscheme", 2.0f);
-    pumpMessagesUntil ([&] { return page.findColour (OrvaneLookAndFeel::backgroundColourId) == juce::Colour (0xff000000); },
-                       2000);
+    pumpMessagesUntil ([&] { return page.findColour (OrvaneLookAndFeel::backgroundColourId) == juce::Colour (0xff000000); });
     EXPECT_EQ (page.findColour (OrvaneLookAndFeel::backgroundColourId), juce::Colour (0xff000000));
 }
 
@@ -92,7 +91,7 @@ TEST_F (AltivoEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackground)
     EXPECT_FLOAT_EQ (clear[2], 247.0f / 255.0f);
     EXPECT_FLOAT_EQ (clear[3], 255.0f / 255.0f);
     set (*processor, "colorscheme", 1.0f); // MODERN: 0xff1a1a1a
-    pumpMessagesUntil ([&] { return editor->getClearColour()[0] == 26.0f / 255.0f; }, 2000);
+    pumpMessagesUntil ([&] { return editor->getClearColour()[0] == 26.0f / 255.0f; });
     EXPECT_FLOAT_EQ (editor->getClearColour()[1], 26.0f / 255.0f);
 }
 
@@ -117,7 +116,7 @@ TEST_F (AltivoEditorStage, SubModuleAndMeterViewButtonsSwitchPagesAndViews)
     auto& page = mainOf (*editor);
 
     clickOn (*page.subModuleButtons[2]);
-    pumpMessagesUntil ([&] { return page.gainPage.isVisible(); }, 1000);
+    pumpMessagesUntil ([&] { return page.gainPage.isVisible(); });
     EXPECT_EQ (processor->pageParameter->getIndex(), 2);
     EXPECT_TRUE (page.gainPage.isVisible());
     EXPECT_FALSE (page.filterBankPage.isVisible());
@@ -133,7 +132,7 @@ TEST_F (AltivoEditorStage, SubModuleAndMeterViewButtonsSwitchPagesAndViews)
 
     // Gain reduction by mouse: one trace per band, stacked; then spread.
     clickOn (*page.meterButtons[1]);
-    pumpMessagesUntil ([&] { return page.historyDisplay.getNumSources() == 26; }, 1000);
+    pumpMessagesUntil ([&] { return page.historyDisplay.getNumSources() == 26; });
     EXPECT_EQ (processor->meterSelectParameter->getIndex(), 1);
     EXPECT_EQ (page.historyDisplay.getNumSources(), 26);
     EXPECT_TRUE (page.stackChoice.isVisible());
@@ -141,13 +140,13 @@ TEST_F (AltivoEditorStage, SubModuleAndMeterViewButtonsSwitchPagesAndViews)
     EXPECT_EQ (page.historyDisplay.getSource (0), processor->getDisplayChannel (12));
     EXPECT_EQ (page.historyDisplay.getSource (25), processor->getDisplayChannel (37));
     set (*processor, "gainreductionspreadmeters", 1.0f);
-    pumpMessagesUntil ([&] { return page.historyAxisLeft.getTicks().size() == 19u; }, 1000);
+    pumpMessagesUntil ([&] { return page.historyAxisLeft.getTicks().size() == 19u; });
     EXPECT_EQ (page.historyAxisLeft.getTicks().size(), 19u);
     EXPECT_EQ (page.historyAxisRight.getTicks().size(), 13u); // every second of 26 bands
 
     // Filter bank: three bars per band, the switch row and the frequency row.
     clickOn (*page.meterButtons[2]);
-    pumpMessagesUntil ([&] { return page.barDisplay.isVisible(); }, 1000);
+    pumpMessagesUntil ([&] { return page.barDisplay.isVisible(); });
     EXPECT_FALSE (page.historyDisplay.isVisible());
     EXPECT_EQ (page.barDisplay.getRecords().size(), 78u);
     EXPECT_TRUE (page.bandMeterSwitches[0]->isVisible());
@@ -157,17 +156,17 @@ TEST_F (AltivoEditorStage, SubModuleAndMeterViewButtonsSwitchPagesAndViews)
 
     // "Show Meters" off blanks the bar views at once and brings them back.
     set (*processor, "showmeters", 0.0f);
-    pumpMessagesUntil ([&] { return ! page.barDisplay.areBarsDrawn(); }, 1000);
+    pumpMessagesUntil ([&] { return ! page.barDisplay.areBarsDrawn(); });
     EXPECT_FALSE (page.barDisplay.areBarsDrawn());
     EXPECT_FALSE (page.gainPage.meterField->areBarsDrawn());
     EXPECT_FALSE (page.transientPage.meterField->areBarsDrawn());
     set (*processor, "showmeters", 1.0f);
-    pumpMessagesUntil ([&] { return page.barDisplay.areBarsDrawn(); }, 1000);
+    pumpMessagesUntil ([&] { return page.barDisplay.areBarsDrawn(); });
     EXPECT_TRUE (page.gainPage.meterField->areBarsDrawn());
 
     // Fewer bands rebuild the view.
     set (*processor, "numfilters", 0.0f);
-    pumpMessagesUntil ([&] { return page.barDisplay.getRecords().size() == 3u; }, 1000);
+    pumpMessagesUntil ([&] { return page.barDisplay.getRecords().size() == 3u; });
     EXPECT_EQ (page.barDisplay.getRecords().size(), 3u);
     EXPECT_EQ (page.gainPage.getNumBands(), 1);
 }
@@ -189,7 +188,7 @@ TEST_F (AltivoEditorStage, OutputModeSwapsKnobAndAutoWithinATickAndBypassShowsOn
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    pumpMessagesUntil ([&] { return page.historyDisplay.isShowingCaption(); }, 2000);
+    pumpMessagesUntil ([&] { return page.historyDisplay.isShowingCaption(); });
     EXPECT_TRUE (page.historyDisplay.isShowingCaption());
     EXPECT_TRUE (page.barDisplay.isShowingCaption());
 }
@@ -282,16 +281,16 @@ TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParameter
     // Fewer bands by mouse on the FILTER BANK page: remove the first band.
     set (*processor, "numfilters", 7.0f);
     clickOn (*page.subModuleButtons[1]);
-    pumpMessagesUntil ([&] { return page.filterBankPage.isVisible(); }, 1000);
-    pumpMessagesUntil ([&] { return page.filterBankPage.getNumBands() == 8; }, 1000);
+    pumpMessagesUntil ([&] { return page.filterBankPage.isVisible(); });
+    pumpMessagesUntil ([&] { return page.filterBankPage.getNumBands() == 8; });
     page.filterBankPage.setHighlightedBand (0); // the pointer over band 1 shows its buttons
     clickOn (*page.filterBankPage.removeButtons[0]);
-    pumpMessagesUntil ([&] { return processor->numFiltersParameter->getIndex() == 6; }, 1000);
+    pumpMessagesUntil ([&] { return processor->numFiltersParameter->getIndex() == 6; });
     EXPECT_EQ (processor->numFiltersParameter->getIndex(), 6);
-    pumpMessagesUntil ([&] { return page.gainPage.getNumBands() == 7; }, 1000);
+    pumpMessagesUntil ([&] { return page.gainPage.getNumBands() == 7; });
     EXPECT_EQ (page.gainPage.getNumBands(), 7);
     EXPECT_EQ (page.frequencyRow.getNumShown(), 7);
-    pumpMessagesUntil ([&] { return page.masterPage->getShownBandCount() == 7; }, 1000);
+    pumpMessagesUntil ([&] { return page.masterPage->getShownBandCount() == 7; });
     EXPECT_EQ (page.masterPage->getShownBandCount(), 7);
     // The engines take the new layout over and the audio stays finite and limited.
     renderedSineLevelDb (*processor, 0.9f);
@@ -307,7 +306,7 @@ TEST_F (AltivoEditorStage, TourStartsOnAFreshInstallOnlyOnTheLivePageAndIsRememb
     {
         auto editor = open();
         auto& page = mainOf (*editor);
-        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
         EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
         EXPECT_EQ (page.getTutorial().getNumSteps(), 12);
 
@@ -335,7 +334,7 @@ TEST_F (AltivoEditorStage, TourStartsOnAFreshInstallOnlyOnTheLivePageAndIsRememb
     processor->runtimeProperties.setValue (OrvaneSettingsPage::runTutorialKey, true);
     editor->showPage (editor->getNavBar()->getPresetBar().getSettingsPage());
     editor->showMainPage();
-    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
     EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
     EXPECT_FALSE (processor->runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, true));
 }
@@ -400,13 +399,13 @@ TEST_F (AltivoEditorStage, ThroughOpenGLFramesAreDrawnOnlyForNewDataOrChangesAnd
 
         // New meter data: a frame by the next tick.
         feed();
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getNumFramesDrawn() > still; }, 1000));
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getNumFramesDrawn() > still; }));
 
         // A parameter shown on the page changes: a frame.
         pumpMessages (200);
         const auto beforeChange = editor->getNumFramesDrawn();
         set (*processor, "showmeters", get (*processor, "showmeters") >= 0.5f ? 0.0f : 1.0f);
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getNumFramesDrawn() > beforeChange; }, 1000));
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getNumFramesDrawn() > beforeChange; }));
         set (*processor, "showmeters", 1.0f);
 
         // Audio running faster than the tick (a block every 5 ms): one frame a tick, give or

@@ -35,7 +35,7 @@ struct SettingsStage : ::testing::Test
         if (processor == nullptr)
             processor = std::make_unique<AltivoProcessor>();
         editor = std::make_unique<SettingsEditor> (*processor);
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 3000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }));
         editor->showPage (&editor->settings());
     }
     ~SettingsStage() override
@@ -143,7 +143,7 @@ TEST_F (SettingsStage, RetryReturnsAtOnceAndTheResultShowsWhenItArrives)
     }
     open();
     auto& info = page().infoSection;
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return info.statusButton.isVisible(); }, 8000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return info.statusButton.isVisible(); }));
     ASSERT_EQ (info.statusButton.getButtonText(), "RETRY");
 
     // The server still says nothing: the new check waits for its time-outs on its own thread.
@@ -151,11 +151,11 @@ TEST_F (SettingsStage, RetryReturnsAtOnceAndTheResultShowsWhenItArrives)
     clickOn (info.statusButton);
     const auto clickMs = juce::Time::getMillisecondCounterHiRes() - before;
     EXPECT_LT (clickMs, 250.0);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return info.statusLabel.getText() == "Checking for updates..."; }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return info.statusLabel.getText() == "Checking for updates..."; }));
     EXPECT_FALSE (info.statusButton.isVisible());
     EXPECT_TRUE (recorded.launches.isEmpty());
 
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return info.statusButton.isVisible(); }, 8000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return info.statusButton.isVisible(); }));
     EXPECT_EQ (info.statusLabel.getText(), "Could not obtain latest version info!");
 }
 
@@ -185,7 +185,7 @@ TEST_F (SettingsStage, UpdateOpensOnlyAWebFollowUpAddress)
         }
         open();
         auto& info = page().infoSection;
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return info.statusButton.isVisible(); }, 8000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return info.statusButton.isVisible(); }));
         EXPECT_EQ (info.statusButton.getButtonText(), "UPDATE");
         recorded.launches.clear();
         clickOn (info.statusButton);

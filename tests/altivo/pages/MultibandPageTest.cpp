@@ -390,12 +390,10 @@ TEST_F (BandPageStage, InOpenGLModeTheBandBarsDrawWhereSoftwareDrawsThemOnceTheP
         gl->takeFrame();
         timers.timerCallback();
         gl->drawRequestedFrame();
-        ASSERT_TRUE (pumpMessagesUntil (
-            [&] {
-                frame = gl->takeFrame();
-                return frame.isValid();
-            },
-            5000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] {
+            frame = gl->takeFrame();
+            return frame.isValid();
+        }));
     }
     ASSERT_EQ (frame.getWidth(), gl->getWidth()) << "a rendering scale of 1 under Xvfb";
     const auto rowArea = gl->getLocalArea (live.meterField.get(), live.meterField->getLocalBounds());

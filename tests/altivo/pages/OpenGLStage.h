@@ -30,6 +30,6 @@ std::unique_ptr<Stage> openOpenGLStage (AltivoProcessor& processor, juce::LookAn
     stage->setBounds (0, 0, width, height);
     stage->setVisible (true);
     stage->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    pumpMessagesUntil ([&] { return stage->decided; }, 3000);
+    pumpMessagesUntil ([&] { return stage->decided; });
     return stage;
 }

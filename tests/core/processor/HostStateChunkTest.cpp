@@ -154,7 +154,7 @@ TEST_F (HostStateChunk, ARestoreIntoAFreshInstanceReproducesParametersProperties
     fresh.getStateInformation (again);
     EXPECT_EQ (chunkText (again), chunkText (block));
 
-    pumpMessagesUntil ([&] { return freshManagerMessages.messages.contains ("reset_slots"); }, 1000);
+    pumpMessagesUntil ([&] { return freshManagerMessages.messages.contains ("reset_slots"); });
     EXPECT_TRUE (freshMessages.messages.contains ("processor_state_restored"));
     EXPECT_GE (freshManagerMessages.messages.indexOf ("refresh_preset"), 0);
     EXPECT_LT (freshManagerMessages.messages.indexOf ("refresh_preset"), freshManagerMessages.messages.indexOf ("reset_slots"));
@@ -359,7 +359,7 @@ TEST_F (HostStateChunk, TheModifiedMarkOfTheNamedPresetSurvivesARestore)
         pumpMessages (20);
 
         fresh.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-        pumpMessagesUntil ([&] { return freshManagerMessages.messages.contains ("reset_slots"); }, 1000);
+        pumpMessagesUntil ([&] { return freshManagerMessages.messages.contains ("reset_slots"); });
         pumpMessages (20);
 
         EXPECT_EQ (fresh.presetManager->getNavigator().getCurrentPresetName(), "Night Drive");

@@ -75,7 +75,7 @@ TEST_F (ProcessorState, ApplyingSetsEachParameterInOneGestureAndResetsTheMissing
     EXPECT_EQ (counter.ends, 8);
     EXPECT_FALSE (processor.undoManager.canUndo());
 
-    pumpMessagesUntil ([&] { return messages.messages.contains ("processor_state_restored"); }, 500);
+    pumpMessagesUntil ([&] { return messages.messages.contains ("processor_state_restored"); });
     pumpMessages (20);
 
     // The resets of the scheme and scale flag themselves for an editor; the restore

@@ -52,7 +52,7 @@ juce::Path curveAfter (SoftGainCurveOGL& curve, const std::function<void()>& cha
 {
     const auto before = curve.getCurvePath().toString();
     change();
-    pumpMessagesUntil ([&] { return curve.getCurvePath().toString() != before; }, 1000);
+    pumpMessagesUntil ([&] { return curve.getCurvePath().toString() != before; });
     pumpMessages (60);
     return curve.getCurvePath();
 }
@@ -88,7 +88,7 @@ TEST_F (FervidaEditorStage, AHostSettingTheSmallestScaleGetsTheSmallestWindow)
     auto editor = open (false);
     ASSERT_EQ (editor->getWidth(), 767);
     processor->uiScaleParameter->setValueNotifyingHost (processor->uiScaleParameter->plainToNormalised (0.5f));
-    pumpMessagesUntil ([&] { return editor->getWidth() < 767; }, 3000);
+    pumpMessagesUntil ([&] { return editor->getWidth() < 767; });
     pumpMessages (60);
     EXPECT_EQ (editor->getWidth(), 383);
     EXPECT_EQ (editor->getHeight(), 336);
@@ -153,7 +153,7 @@ TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithIt
     {
         SCOPED_TRACE (round);
         set (*processor, "metertypeselect", 1.0f);
-        pumpMessagesUntil ([&] { return clipper.waveformDisplay.isVisible(); }, 1000);
+        pumpMessagesUntil ([&] { return clipper.waveformDisplay.isVisible(); });
         EXPECT_TRUE (clipper.waveformDisplay.isVisible());
         EXPECT_TRUE (clipper.timeAxis.isVisible());
         EXPECT_FALSE (clipper.curveDisplay.isVisible());
@@ -163,7 +163,7 @@ TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithIt
         // Each level as a wash and as a line along its top.
         EXPECT_EQ (clipper.waveformDisplay.getNumSources(), 4);
         set (*processor, "metertypeselect", 0.0f);
-        pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); }, 1000);
+        pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); });
         EXPECT_FALSE (clipper.waveformDisplay.isVisible());
         EXPECT_FALSE (clipper.leftAxis.isVisible());
     }
@@ -189,7 +189,7 @@ TEST_F (FervidaEditorStage, TheWaveformDrawsBothLevelsInTheirLegendColoursInEver
         auto editor = open (false);
         auto& clipper = mainOf (*editor).clipperPage;
         auto& display = clipper.waveformDisplay;
-        pumpMessagesUntil ([&] { return display.isVisible(); }, 1000);
+        pumpMessagesUntil ([&] { return display.isVisible(); });
         renderedSineLevelDb (*processor, 0.025f);
         pumpMessages (100);
 
@@ -227,10 +227,10 @@ TEST_F (FervidaEditorStage, WithMetersOffTheCurveDrawsNothingAndComesBackWithIts
     auto& clipper = mainOf (*editor).clipperPage;
     EXPECT_TRUE (clipper.curveDisplay.isVisible());
     set (*processor, "showmeters", 0.0f);
-    pumpMessagesUntil ([&] { return ! clipper.curveDisplay.isVisible(); }, 1000);
+    pumpMessagesUntil ([&] { return ! clipper.curveDisplay.isVisible(); });
     EXPECT_FALSE (clipper.curveDisplay.isVisible());
     set (*processor, "showmeters", 1.0f);
-    pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); }, 1000);
+    pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); });
     EXPECT_TRUE (clipper.curveDisplay.isVisible());
     EXPECT_EQ (clipper.curveDisplay.getNumSources(), 2);
 }
@@ -269,7 +269,7 @@ TEST_F (FervidaEditorStage, TourStartsOnAFreshSettingsFileIsRememberedAndRunRest
     {
         auto editor = open();
         auto& page = mainOf (*editor);
-        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
         EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
         EXPECT_EQ (page.getTutorial().getNumSteps(), 8);
 
@@ -298,7 +298,7 @@ TEST_F (FervidaEditorStage, TourStartsOnAFreshSettingsFileIsRememberedAndRunRest
     ASSERT_NE (settings, nullptr);
     editor->showPage (settings);
     settings->infoSection.runButton.triggerClick();
-    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
     EXPECT_EQ (editor->getCurrentPage(), editor->getMainPage());
     EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
     EXPECT_FALSE (processor->runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, true));
@@ -360,7 +360,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     // ANTI-ALIASING by mouse: the clipper runs oversampled and the audio stays finite and bounded.
     auto& antiAliasing = mainOf (*editor).antiAliasingButton;
     clickOn (antiAliasing);
-    pumpMessagesUntil ([&] { return get (*processor, "antialiasing") > 0.5f; }, 1000);
+    pumpMessagesUntil ([&] { return get (*processor, "antialiasing") > 0.5f; });
     EXPECT_GT (get (*processor, "antialiasing"), 0.5f);
     renderedSineLevelDb (*processor, 0.7f);
     float oversampledPeak = 0.0f;

@@ -57,7 +57,7 @@ juce::MouseEvent eventOnFader (juce::Component& pressed, juce::Component& field,
 void showTransientPage (PercivoProcessor& processor, PercivoMainPage& page)
 {
     set (processor, "page", 1.0f);
-    pumpMessagesUntil ([&] { return page.transientPage.isVisible(); }, 2000);
+    pumpMessagesUntil ([&] { return page.transientPage.isVisible(); });
 }
 } // namespace
 
@@ -228,7 +228,7 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
     showTransientPage (*processor, page);
     auto& bandPage = page.transientPage;
     ASSERT_NE (bandPage.bandCountBox, nullptr);
-    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 8; }, 2000);
+    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 8; });
 
     const auto centre = [&] (int band) { return get (*processor, "bandcenterfreq" + juce::String (band)); };
     const auto firstHz = centre (0), lastHz = centre (7);
@@ -237,15 +237,15 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
 
     // A count set from outside (host, preset) is followed without moving any centre.
     set (*processor, "numfilters", 9.0f);
-    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 10; }, 2000);
+    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 10; });
     EXPECT_EQ (centre (0), firstHz);
     const auto untouchedTenth = centre (9);
     set (*processor, "numfilters", 7.0f);
-    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 8; }, 2000);
+    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 8; });
 
     // Picked in the box: the 16 new centres span the old first to the old last centre.
     bandPage.bandCountBox->setSelectedId (16, juce::sendNotificationSync);
-    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 16; }, 2000);
+    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 16; });
     ASSERT_EQ (processor->numFiltersParameter->getIndex(), 15);
     EXPECT_NEAR (centre (0), firstHz, 1.0f);
     EXPECT_NEAR (centre (15), lastHz, lastHz * 0.01f);
@@ -259,7 +259,7 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
     // Down to one band in the box: one column, the adaptive controls inactive, and the
     // saved custom centre a plain 0 Hz (the geometric series has no last term to divide by).
     bandPage.bandCountBox->setSelectedId (1, juce::sendNotificationSync);
-    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 1; }, 2000);
+    pumpMessagesUntil ([&] { return bandPage.getNumBands() == 1; });
     ASSERT_EQ (bandPage.getNumBands(), 1);
     EXPECT_EQ (processor->customCentres[0], 0.0f);
     ASSERT_NE (bandPage.fourthMacro, nullptr);
@@ -276,7 +276,7 @@ TEST_F (PercivoEditorStage, OnlyTheLivePageRespacesTheBandsForACountPickedInItsB
     const auto pickSixteen = [&] (PercivoMainPage& page) {
         page.setBounds (0, 0, 1000, 720);
         page.transientPage.bandCountBox->setSelectedId (16, juce::sendNotificationSync);
-        pumpMessagesUntil ([&] { return page.transientPage.getNumBands() == 16; }, 2000);
+        pumpMessagesUntil ([&] { return page.transientPage.getNumBands() == 16; });
         EXPECT_EQ (page.transientPage.getNumBands(), 16);
     };
 
@@ -304,14 +304,14 @@ TEST_F (PercivoEditorStage, TourStartsOnAFreshSettingsFilePointsAtThePerBandCont
         auto editor = open();
         auto& page = mainOf (*editor);
         auto& tour = page.getTutorial();
-        pumpMessagesUntil ([&] { return tour.getCurrentStep() == 0; }, 2000);
+        pumpMessagesUntil ([&] { return tour.getCurrentStep() == 0; });
         ASSERT_EQ (tour.getCurrentStep(), 0);
         EXPECT_EQ (tour.getNumSteps(), 10);
         tour.showStep (3); // the two length controls of the per-band page
         ASSERT_NE (tour.getOverlay(), nullptr);
         ASSERT_NE (tour.getOverlay()->getBubble(), nullptr);
         tour.getOverlay()->getBubble()->exitButton.triggerClick();
-        pumpMessagesUntil ([&] { return tour.getCurrentStep() == -1; }, 1000);
+        pumpMessagesUntil ([&] { return tour.getCurrentStep() == -1; });
     }
     EXPECT_TRUE (processor->settingsFile.getBoolValue (PercivoMainPage::seenTutorialKey, false));
 
@@ -323,7 +323,7 @@ TEST_F (PercivoEditorStage, TourStartsOnAFreshSettingsFilePointsAtThePerBandCont
     ASSERT_NE (settings, nullptr);
     editor->showPage (settings);
     clickOn (settings->infoSection.runButton);
-    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
     EXPECT_EQ (editor->getCurrentPage(), &page);
     EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
 }
@@ -387,7 +387,7 @@ TEST_F (PercivoEditorStage, ADrivenSessionByMouseShapesTheRenderedDrumHits)
     auto& page = mainOf (*editor);
     // The page selector by mouse, then RESET and MAX.
     clickOn (page.transientPageButton);
-    pumpMessagesUntil ([&] { return page.transientPage.isVisible(); }, 2000);
+    pumpMessagesUntil ([&] { return page.transientPage.isVisible(); });
     ASSERT_TRUE (page.transientPage.isVisible());
 
     clickOn (page.transientPage.resetButton);

@@ -141,7 +141,7 @@ TEST (PercivoUpdate, BandChangesPostOneMessageAndOfflineChangesPostNone)
 
     set (*p, "numfilters", 11.0f);
     processBlocks (*p, 1);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return messages.count ("numFiltersChangedAudioProcessor") > 0; }, 20000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return messages.count ("numFiltersChangedAudioProcessor") > 0; }));
     pumpMessages (20);
     EXPECT_EQ (messages.count ("numFiltersChangedAudioProcessor"), 1);
     EXPECT_EQ (messages.count ("filterBankChangeAudioProcessor"), 0) << "not in the same block";
@@ -190,7 +190,7 @@ TEST (PercivoUpdate, ActiveSwitchAndMetersSwitch)
     MessageCounter messages (*p);
     // Preparing posts one switch of its own: let it arrive (on a slow machine the
     // processor's timer may take a while) before counting.
-    pumpMessagesUntil ([&] { return messages.count ("resetActive") >= 1; }, 3000);
+    pumpMessagesUntil ([&] { return messages.count ("resetActive") >= 1; });
     pumpMessages (20);
     messages.received.clear();
 

@@ -42,7 +42,7 @@ struct TonalisEditorStage : ::testing::Test
         auto editor = std::make_unique<TonalisEditor> (*processor);
         editor->setVisible (true);
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; }, 5000);
+        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; });
         pumpMessages (60);
         return editor;
     }
@@ -107,7 +107,7 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
     auto& gainPage = mainOf (*editor).gainPage;
-    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 26; }, 2000);
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 26; });
     auto& field = gainPage.gainStrip.field;
     const auto h = field.faders[0]->getHeight();
     ASSERT_GT (h, 100);
@@ -154,7 +154,7 @@ TEST_F (TonalisEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsPara
     set (*processor, "numfilters", 7.0f); // 8 bands
     auto editor = open();
     auto& gainPage = mainOf (*editor).gainPage;
-    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; });
     std::vector<VerticalOrvaneSlider*> shown;
     for (size_t band = 0; band < 8; ++band)
         shown.push_back (gainPage.gainStrip.field.faders[band].get());
@@ -170,7 +170,7 @@ TEST_F (TonalisEditorStage, APointerOnARangeMarkInDrawModeWritesThatMarksValue)
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
     auto& gainPage = mainOf (*editor).gainPage;
-    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; });
     auto& strip = gainPage.gainStrip;
     auto& field = strip.field;
     auto& fader = *field.faders[3];
@@ -205,7 +205,7 @@ TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
                gainPage.findColour (OrvaneLookAndFeel::accentColourId));
 
     set (*processor, "matcheqactive", 1.0f);
-    pumpMessagesUntil ([&] { return gainPage.isLocked(); }, 1000);
+    pumpMessagesUntil ([&] { return gainPage.isLocked(); });
     ASSERT_TRUE (gainPage.isLocked());
     const auto matchColour = gainPage.findColour (OrvaneLookAndFeel::secondaryAccentColourId);
     EXPECT_EQ (field.faders[3]->findColour (juce::Slider::thumbColourId), matchColour);
@@ -224,7 +224,7 @@ TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
     EXPECT_EQ (get (*processor, gainId (3)), 0.0f);
 
     set (*processor, "matcheqactive", 0.0f);
-    pumpMessagesUntil ([&] { return ! gainPage.isLocked(); }, 1000);
+    pumpMessagesUntil ([&] { return ! gainPage.isLocked(); });
     EXPECT_EQ (field.faders[3]->findColour (juce::Slider::thumbColourId),
                gainPage.findColour (OrvaneLookAndFeel::accentColourId));
     gainPage.mouseMove (mouseEventFor (*field.faders[3], centre));
@@ -240,7 +240,7 @@ TEST_F (TonalisEditorStage, ResetPutsEveryBandAtZeroAndOnEachAsOneHostGesture)
     set (*processor, "enableBand4", 0.0f);
     auto editor = open();
     auto& gainPage = mainOf (*editor).gainPage;
-    pumpMessagesUntil ([&] { return ! gainPage.bandEnableButtons[4]->getToggleState(); }, 2000);
+    pumpMessagesUntil ([&] { return ! gainPage.bandEnableButtons[4]->getToggleState(); });
     EXPECT_FALSE (gainPage.bandEnableButtons[4]->getToggleState());
 
     HostGestureLog log (*processor);
@@ -269,14 +269,14 @@ TEST_F (TonalisEditorStage, RangeLabelsFollowTheGainRangeAndItsSign)
     EXPECT_EQ (text (TonalisGainStrip::bottomMark), "-12");
 
     set (*processor, "gainRangeControl", -12.5f);
-    pumpMessagesUntil ([&] { return text (TonalisGainStrip::topMark) == "-12.5"; }, 1000);
+    pumpMessagesUntil ([&] { return text (TonalisGainStrip::topMark) == "-12.5"; });
     EXPECT_EQ (text (TonalisGainStrip::topMark), "-12.5");
     EXPECT_EQ (text (TonalisGainStrip::bottomMark), "+12.5");
     EXPECT_EQ (text (TonalisGainStrip::zeroMark), "0dB");
     // A fader's text is in dB of the new range: +50 % of -12.5 dB.
     set (*processor, gainId (0), 50.0f);
     const auto& faderText = strip.field.faders[0]->getValueLabel();
-    pumpMessagesUntil ([&] { return faderText.getText().startsWith ("-6"); }, 2000);
+    pumpMessagesUntil ([&] { return faderText.getText().startsWith ("-6"); });
     EXPECT_TRUE (strip.field.faders[0]->getValueLabel().getText().startsWith ("-6"))
         << strip.field.faders[0]->getValueLabel().getText();
 }
@@ -287,14 +287,14 @@ TEST_F (TonalisEditorStage, TourStartsOnAFreshSettingsFileRunRestartsItAndTheSee
     {
         auto editor = open();
         auto& page = mainOf (*editor);
-        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
         ASSERT_EQ (page.getTutorial().getCurrentStep(), 0);
         EXPECT_EQ (page.getTutorial().getNumSteps(), 11);
         page.getTutorial().showStep (2);
         ASSERT_NE (page.getTutorial().getOverlay(), nullptr);
         ASSERT_NE (page.getTutorial().getOverlay()->getBubble(), nullptr);
         page.getTutorial().getOverlay()->getBubble()->exitButton.triggerClick();
-        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == -1; }, 1000);
+        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == -1; });
         EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
     }
     EXPECT_TRUE (processor->settingsFile.getBoolValue (TonalisMainPage::seenTutorialKey, false));
@@ -314,7 +314,7 @@ TEST_F (TonalisEditorStage, TourStartsOnAFreshSettingsFileRunRestartsItAndTheSee
     ASSERT_NE (settings, nullptr);
     editor->showPage (settings);
     clickOn (settings->infoSection.runButton);
-    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; }, 2000);
+    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
     EXPECT_EQ (editor->getCurrentPage(), &page);
     EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
     EXPECT_FALSE (processor->runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, true));
@@ -343,7 +343,7 @@ TEST_F (TonalisEditorStage, OutputModeSwapsKnobAndAutoWithinATick)
     EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
     EXPECT_FALSE (page.outputLevel.knob.isVisible());
     set (*processor, "outcontrolselector", 0.0f);
-    pumpMessagesUntil ([&] { return page.outputLevel.knob.isVisible(); }, 2000);
+    pumpMessagesUntil ([&] { return page.outputLevel.knob.isVisible(); });
     EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
     EXPECT_TRUE (page.outputLevel.knob.isVisible());
 }
@@ -382,7 +382,7 @@ TEST_F (TonalisEditorStage, ADrivenSessionByMouseReachesTheParametersAndTheAudio
 
     // Eight bands picked in the band-count box: the bank is spaced anew and the page follows.
     gainPage.numFiltersBox.setSelectedId (8, juce::sendNotificationSync);
-    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; });
     ASSERT_EQ (processor->numFiltersParameter->getIndex(), 7);
     EXPECT_TRUE (field.faders[7]->isVisible());
     EXPECT_FALSE (field.faders[8]->isVisible());
@@ -422,7 +422,7 @@ TEST_F (TonalisEditorStage, ADrivenSessionByMouseReachesTheParametersAndTheAudio
     std::vector<std::vector<float>> io { main, main };
     const std::vector<std::vector<float>> side { reference, reference };
     tonalis_test::render (*processor, io, &side);
-    pumpMessagesUntil ([&] { return gainPage.isLocked() && get (*processor, gainId (0)) > 5.0f; }, 3000);
+    pumpMessagesUntil ([&] { return gainPage.isLocked() && get (*processor, gainId (0)) > 5.0f; });
     EXPECT_TRUE (gainPage.isLocked());
     EXPECT_GT (get (*processor, gainId (0)), 5.0f);
     EXPECT_LT (get (*processor, gainId (7)), get (*processor, gainId (0)));
@@ -444,7 +444,7 @@ TEST_F (TonalisEditorStage, ARestoredStateRefreshesBypassMeterVisibilityAndRange
     set (*processor, "gainRangeControl", 12.0f);
     pumpMessages (100);
     processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    pumpMessagesUntil ([&] { return strip.rangeLabels.getTicks()[TonalisGainStrip::topMark].text == "-6"; }, 2000);
+    pumpMessagesUntil ([&] { return strip.rangeLabels.getTicks()[TonalisGainStrip::topMark].text == "-6"; });
     EXPECT_EQ (strip.rangeLabels.getTicks()[TonalisGainStrip::topMark].text, "-6");
     EXPECT_TRUE (strip.field.isShowingCaption());
     EXPECT_FALSE (strip.field.areBarsDrawn());

@@ -121,6 +121,6 @@ TEST (TonalisHostedState, TheOlderBandGainsAreReadOnlyViewsOfTheBands)
     // Range 12 dB (of -24 ... 24), band at 25 % of it: the view reads 3 dB of -12 ... 12.
     range->setValue (0.75f);
     band->setValue (0.625f);
-    pumpMessagesUntil ([&] { return std::abs (legacy->getValue() - 0.625f) < 1e-4f; }, 2000);
+    pumpMessagesUntil ([&] { return std::abs (legacy->getValue() - 0.625f) < 1e-4f; });
     EXPECT_NEAR (legacy->getValue(), 0.625f, 1e-4f);
 }
