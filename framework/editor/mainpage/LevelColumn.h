@@ -21,7 +21,9 @@ class OrvaneParameterChoice;
     knob's place while the mode is not manual (index 0), the knob otherwise.
 
     The parts are children of the page itself; the page adds them with addTo and
-    places them with setBounds from LevelColumnLayout. Message thread. */
+    places them with setBounds from LevelColumnLayout. They are known by the component
+    IDs of the caption's text in lower case, spaces left out, followed by "Caption",
+    "Knob", "Meter", "Auto" and "Mode" ("outputKnob"). Message thread. */
 class LevelColumn : public ManagedTimer
 {
 public:

@@ -12,6 +12,7 @@
 #include <editor/mainpage/ControlText.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/pages/FilterbankMessageRows.h>
+#include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -194,6 +195,29 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSet
     for (auto* axis : { &historyAxisLeft, &historyAxisRight, &barAxisLeft, &barAxisRight })
         axis->toFront (false);
     frequencyRow.toFront (false);
+
+    setComponentIds ({ { matchLevelButton, "matchLevel" },
+                       { stackChoice, "stack" },
+                       { spreadChoice, "spread" },
+                       { timeAxis, "timeAxis" },
+                       { historyAxisLeft, "historyAxisLeft" },
+                       { historyAxisRight, "historyAxisRight" },
+                       { barAxisLeft, "barAxisLeft" },
+                       { barAxisRight, "barAxisRight" },
+                       { frequencyRow, "frequencyRow" },
+                       { *masterPage, "masterPage" },
+                       { filterBankPage, "filterBankPage" },
+                       { gainPage, "gainPage" },
+                       { transientPage, "transientPage" },
+                       { *clipperPage, "clipperPage" },
+                       { historyDisplay, "historyDisplay" },
+                       { barDisplay, "barDisplay" } });
+    for (size_t i = 0; i < subModuleButtons.size(); ++i)
+        subModuleButtons[i]->setComponentID ("subModule" + juce::String (i));
+    for (size_t i = 0; i < meterButtons.size(); ++i)
+        meterButtons[i]->setComponentID ("meterView" + juce::String (i));
+    for (size_t i = 0; i < bandMeterSwitches.size(); ++i)
+        bandMeterSwitches[i]->setComponentID ("bandMeterSwitch" + juce::String (i));
 
     updateBandCount();
     updateParameterPage();
@@ -457,6 +481,7 @@ AltivoMainPage::NavComponent::NavComponent (AltivoProcessor& p, ManagedTimerSour
     : gainLockButton (*p.gainLockParameter, &timers, p.uiScaleParameter), uiScale (p.uiScaleParameter)
 {
     gainLockText.applyTo (gainLockButton);
+    gainLockButton.setComponentID ("gainLock");
     addAndMakeVisible (gainLockButton);
 }
 
