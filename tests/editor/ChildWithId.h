@@ -10,11 +10,9 @@
     first one a depth-first walk meets. A page keeps its children private and names them;
     a test finds the one it drives this way. Throws (which fails the running test, the ID
     named) when there is none or it is not a `T`. */
-template <typename T = juce::Component>
-T& childWithId (juce::Component& root, const juce::String& id)
+template <typename T = juce::Component> T& childWithId (juce::Component& root, const juce::String& id)
 {
-    const std::function<juce::Component*(juce::Component&)> find = [&] (juce::Component& parent) -> juce::Component*
-    {
+    const std::function<juce::Component*(juce::Component&)> find = [&] (juce::Component& parent) -> juce::Component* {
         for (auto* child : parent.getChildren())
         {
             if (child->getComponentID() == id)

@@ -6,6 +6,8 @@
 
 #include "FervidaProcessor.h"
 
+#include <gui/ComponentIds.h>
+
 FervidaMainPage::FervidaMainPage (FervidaProcessor& p, const MainPageSetup& setup)
     : OrvaneMainPage (setup), processor (p),
       header ({ FervidaWideLogo::svg, FervidaWideLogo::svgSize }, { FervidaLogo::svg, FervidaLogo::svgSize },
@@ -33,6 +35,8 @@ FervidaMainPage::FervidaMainPage (FervidaProcessor& p, const MainPageSetup& setu
     addAndMakeVisible (antiAliasingButton);
     addAndMakeVisible (hardLimitButton);
     addAndMakeVisible (clipperPage);
+    setComponentIds (
+        { { antiAliasingButton, "antiAliasing" }, { hardLimitButton, "hardLimit" }, { clipperPage, "clipperPage" } });
 
     using C = FervidaDisplayChannel;
     const auto inputs = std::clamp (p.getTotalNumInputChannels(), 1, 2);

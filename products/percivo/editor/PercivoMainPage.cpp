@@ -10,6 +10,7 @@
 #include <editor/mainpage/MakerMark.h>
 #include <editor/pages/FilterbankMessageRows.h>
 #include <editor/pages/MultibandPageMaths.h>
+#include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -142,6 +143,11 @@ PercivoMainPage::PercivoMainPage (PercivoProcessor& p, const MainPageSetup& page
 
     addChildComponent (filterBankPage);
     addChildComponent (transientPage);
+    setComponentIds ({ { filterBankPageButton, "filterBankPageButton" },
+                       { transientPageButton, "transientPageButton" },
+                       { filterBankPage, "filterBankPage" },
+                       { transientPage, "transientPage" },
+                       { transientWaveform, "transientWaveform" } });
     // Only the live page respaces the bands for a count picked in its box: the previews
     // follow the count like any other change and never write parameters for it.
     if (livePage)

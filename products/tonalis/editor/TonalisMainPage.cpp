@@ -39,6 +39,7 @@ TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& page
     inputLevel.addTo (*this);
     outputLevel.addTo (*this);
     addAndMakeVisible (gainPage);
+    gainPage.setComponentID ("gainPage");
     // An editor opened on a bypassed or meterless instance shows so at once.
     showBypass();
     showMeters();

@@ -4,6 +4,7 @@
 #include "FervidaProcessor.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "editor/ChildWithId.h"
 #include "editor/FervidaEditor.h"
 #include "editor/FervidaMainPage.h"
 #include "editor/FervidaSettingsPage.h"
@@ -38,6 +39,10 @@ struct FervidaEditorStage : ::testing::Test
     std::unique_ptr<FervidaEditor> open (bool openGL = false) { return openEditorOnDesktop<FervidaEditor> (*processor, openGL); }
 
     static FervidaMainPage& mainOf (FervidaEditor& editor) { return *dynamic_cast<FervidaMainPage*> (editor.getMainPage()); }
+    static FervidaClipperPage& clipperOf (FervidaEditor& editor)
+    {
+        return childWithId<FervidaClipperPage> (mainOf (editor), "clipperPage");
+    }
 
     ~FervidaEditorStage() override
     {
@@ -76,7 +81,7 @@ TEST_F (FervidaEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
             EXPECT_TRUE (page.isShowing());
-            EXPECT_TRUE (page.clipperPage.isShowing());
+            EXPECT_TRUE (childWithId (page, "clipperPage").isShowing());
             editor.reset();
             pumpMessages (20);
         }
@@ -117,7 +122,7 @@ TEST_F (FervidaEditorStage, TheClipCurveFollowsDriveShapeAndSymmetry)
     set (*processor, "clipperdrive2", 0.0f);
     set (*processor, "softclip", 0.0f);
     auto editor = open();
-    auto& curve = mainOf (*editor).clipperPage.curveDisplay;
+    auto& curve = clipperOf (*editor).curveDisplay;
     ASSERT_TRUE (curve.isShowing());
     pumpMessages (120);
 
@@ -146,7 +151,7 @@ TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithIt
 {
     set (*processor, "metertypeselect", 0.0f);
     auto editor = open();
-    auto& clipper = mainOf (*editor).clipperPage;
+    auto& clipper = clipperOf (*editor);
     EXPECT_TRUE (clipper.curveDisplay.isVisible());
     EXPECT_FALSE (clipper.waveformDisplay.isVisible());
     for (int round = 0; round < 2; ++round)
@@ -187,7 +192,7 @@ TEST_F (FervidaEditorStage, TheWaveformDrawsBothLevelsInTheirLegendColoursInEver
         SCOPED_TRACE (scheme);
         set (*processor, "colorscheme", scheme);
         auto editor = open (false);
-        auto& clipper = mainOf (*editor).clipperPage;
+        auto& clipper = clipperOf (*editor);
         auto& display = clipper.waveformDisplay;
         pumpMessagesUntil ([&] { return display.isVisible(); }, 1000);
         renderedSineLevelDb (*processor, 0.025f);
@@ -224,7 +229,7 @@ TEST_F (FervidaEditorStage, WithMetersOffTheCurveDrawsNothingAndComesBackWithIts
     set (*processor, "metertypeselect", 0.0f);
     set (*processor, "showmeters", 1.0f);
     auto editor = open();
-    auto& clipper = mainOf (*editor).clipperPage;
+    auto& clipper = clipperOf (*editor);
     EXPECT_TRUE (clipper.curveDisplay.isVisible());
     set (*processor, "showmeters", 0.0f);
     pumpMessagesUntil ([&] { return ! clipper.curveDisplay.isVisible(); }, 1000);
@@ -240,14 +245,15 @@ TEST_F (FervidaEditorStage, OutputModeSwapsTheKnobAndAutoWithinATick)
     set (*processor, "outcontrolselector", 0.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
-    EXPECT_TRUE (page.outputLevel.knob.isVisible());
-    EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
+    auto& knob = childWithId<MiniLabelKnob> (page, "outputKnob");
+    auto& autoButton = childWithId (page, "outputAuto");
+    EXPECT_TRUE (knob.isVisible());
+    EXPECT_FALSE (autoButton.isVisible());
     set (*processor, "outcontrolselector", 1.0f);
     pumpMessages (120);
-    EXPECT_FALSE (page.outputLevel.knob.isVisible());
-    EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
-    EXPECT_EQ (page.outputLevel.autoButton->getBounds(),
-               page.outputLevel.knob.getBounds().reduced (page.outputLevel.knob.margin));
+    EXPECT_FALSE (knob.isVisible());
+    EXPECT_TRUE (autoButton.isVisible());
+    EXPECT_EQ (autoButton.getBounds(), knob.getBounds().reduced (knob.margin));
 }
 
 TEST_F (FervidaEditorStage, SettingsPageStacksItsSectionsFromTwentyEightToSixHundredThirty)
@@ -325,7 +331,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     set (*processor, "ceiling", 0.0f);
     set (*processor, "antialiasing", 0.0f);
     auto editor = open();
-    auto& clipper = mainOf (*editor).clipperPage;
+    auto& clipper = clipperOf (*editor);
     const auto quiet = renderedSineLevelDb (*processor, 0.05f);
 
     // The groups' sliders run left to right.
@@ -358,7 +364,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     EXPECT_LT (hardPeak, 0.1f);
 
     // ANTI-ALIASING by mouse: the clipper runs oversampled and the audio stays finite and bounded.
-    auto& antiAliasing = mainOf (*editor).antiAliasingButton;
+    auto& antiAliasing = childWithId<FilledToggleButton> (mainOf (*editor), "antiAliasing");
     clickOn (antiAliasing);
     pumpMessagesUntil ([&] { return get (*processor, "antialiasing") > 0.5f; }, 1000);
     EXPECT_GT (get (*processor, "antialiasing"), 0.5f);
@@ -372,7 +378,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
 TEST_F (FervidaEditorStage, SelectedTextOfATypedValueIsDrawnHighlightedInEveryScheme)
 {
     auto editor = open();
-    auto& slider = mainOf (*editor).clipperPage.driveGroup.slider;
+    auto& slider = clipperOf (*editor).driveGroup.slider;
     for (int scheme = 0; scheme < 3; ++scheme)
     {
         SCOPED_TRACE ("scheme " + juce::String (scheme));

@@ -6,6 +6,7 @@
 #include "editor/OpenEditorOnDesktop.h"
 #include "core/TestProcessors.h"
 #include "editor/BandFaderWays.h"
+#include "editor/ChildWithId.h"
 #include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/PercivoEditor.h"
@@ -54,10 +55,15 @@ juce::MouseEvent eventOnFader (juce::Component& pressed, juce::Component& field,
     return mouseEventFor (pressed, local, mods, local);
 }
 
+MultibandParameterPage& transientPageOf (PercivoMainPage& page)
+{
+    return childWithId<MultibandParameterPage> (page, "transientPage");
+}
+
 void showTransientPage (PercivoProcessor& processor, PercivoMainPage& page)
 {
     set (processor, "page", 1.0f);
-    pumpMessagesUntil ([&] { return page.transientPage.isVisible(); }, 2000);
+    pumpMessagesUntil ([&] { return transientPageOf (page).isVisible(); }, 2000);
 }
 } // namespace
 
@@ -73,7 +79,7 @@ TEST_F (PercivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             expectSizedForScale (*editor, 1000.0f, 752.0f, scale);
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (page.transientWaveform.isShowing());
+            EXPECT_TRUE (childWithId (page, "transientWaveform").isShowing());
             editor.reset();
             pumpMessages (20);
         }
@@ -99,7 +105,7 @@ TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
     auto editor = open();
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
-    auto& bandPage = page.transientPage;
+    auto& bandPage = transientPageOf (page);
     ASSERT_EQ (bandPage.getNumBands(), 26);
     auto& field = *bandPage.meterField;
     const auto h = field.faders[0]->getHeight();
@@ -138,7 +144,7 @@ TEST_F (PercivoEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsPara
     auto editor = open();
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
-    auto& bandPage = page.transientPage;
+    auto& bandPage = transientPageOf (page);
     ASSERT_EQ (bandPage.getNumBands(), 8);
     std::vector<VerticalOrvaneSlider*> shown;
     for (size_t band = 0; band < 8; ++band)
@@ -158,7 +164,7 @@ TEST_F (PercivoEditorStage, ResetAndMaxSetAllTwentySixBandsEachAsOneHostGesture)
     auto editor = open();
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
-    auto& bandPage = page.transientPage;
+    auto& bandPage = transientPageOf (page);
     ASSERT_NE (bandPage.maxButton, nullptr);
 
     {
@@ -195,7 +201,7 @@ TEST_F (PercivoEditorStage, APlainSoloClickIsExclusiveAndTheHostSeesEverySoloCha
     auto editor = open();
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
-    auto& bandPage = page.transientPage;
+    auto& bandPage = transientPageOf (page);
     pumpMessages (120);
 
     HostLog log (*processor);
@@ -226,7 +232,7 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
     auto editor = open();
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
-    auto& bandPage = page.transientPage;
+    auto& bandPage = transientPageOf (page);
     ASSERT_NE (bandPage.bandCountBox, nullptr);
     pumpMessagesUntil ([&] { return bandPage.getNumBands() == 8; }, 2000);
 
@@ -275,9 +281,10 @@ TEST_F (PercivoEditorStage, OnlyTheLivePageRespacesTheBandsForACountPickedInItsB
     const auto centre = [&] (int band) { return get (*processor, "bandcenterfreq" + juce::String (band)); };
     const auto pickSixteen = [&] (PercivoMainPage& page) {
         page.setBounds (0, 0, 1000, 720);
-        page.transientPage.bandCountBox->setSelectedId (16, juce::sendNotificationSync);
-        pumpMessagesUntil ([&] { return page.transientPage.getNumBands() == 16; }, 2000);
-        EXPECT_EQ (page.transientPage.getNumBands(), 16);
+        auto& bandPage = transientPageOf (page);
+        bandPage.bandCountBox->setSelectedId (16, juce::sendNotificationSync);
+        pumpMessagesUntil ([&] { return bandPage.getNumBands() == 16; }, 2000);
+        EXPECT_EQ (bandPage.getNumBands(), 16);
     };
 
     const auto beforeHz = centre (15);
@@ -386,14 +393,15 @@ TEST_F (PercivoEditorStage, ADrivenSessionByMouseShapesTheRenderedDrumHits)
     auto editor = open();
     auto& page = mainOf (*editor);
     // The page selector by mouse, then RESET and MAX.
-    clickOn (page.transientPageButton);
-    pumpMessagesUntil ([&] { return page.transientPage.isVisible(); }, 2000);
-    ASSERT_TRUE (page.transientPage.isVisible());
+    auto& bandPage = transientPageOf (page);
+    clickOn (childWithId (page, "transientPageButton"));
+    pumpMessagesUntil ([&] { return bandPage.isVisible(); }, 2000);
+    ASSERT_TRUE (bandPage.isVisible());
 
-    clickOn (page.transientPage.resetButton);
+    clickOn (bandPage.resetButton);
     processor->reset();
     const auto flatDb = attackOverBodyDb (*processor);
-    clickOn (*page.transientPage.maxButton);
+    clickOn (*bandPage.maxButton);
     processor->reset();
     const auto emphasisedDb = attackOverBodyDb (*processor);
     // Every band at +12 dB with the emphasis at 100 % lifts the attacks against the bodies.

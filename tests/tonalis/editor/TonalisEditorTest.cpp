@@ -6,6 +6,7 @@
 #include "editor/OpenEditorOnDesktop.h"
 #include "core/TestProcessors.h"
 #include "editor/BandFaderWays.h"
+#include "editor/ChildWithId.h"
 #include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/TonalisEditor.h"
@@ -48,6 +49,10 @@ struct TonalisEditorStage : ::testing::Test
     }
 
     static TonalisMainPage& mainOf (TonalisEditor& editor) { return *dynamic_cast<TonalisMainPage*> (editor.getMainPage()); }
+    static IntegratedFilterbankGainPage& gainPageOf (TonalisEditor& editor)
+    {
+        return childWithId<IntegratedFilterbankGainPage> (mainOf (editor), "gainPage");
+    }
 
     ~TonalisEditorStage() override
     {
@@ -82,7 +87,7 @@ TEST_F (TonalisEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             expectSizedForScale (*editor, 940.0f, 649.0f, scale);
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (page.gainPage.gainStrip.field.isShowing());
+            EXPECT_TRUE (childWithId<IntegratedFilterbankGainPage> (page, "gainPage").gainStrip.field.isShowing());
             editor.reset();
             pumpMessages (20);
         }
@@ -106,7 +111,7 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     set (*processor, "numfilters", 25.0f); // 26 bands
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     pumpMessagesUntil ([&] { return gainPage.getNumBands() == 26; }, 2000);
     auto& field = gainPage.gainStrip.field;
     const auto h = field.faders[0]->getHeight();
@@ -153,7 +158,7 @@ TEST_F (TonalisEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsPara
 {
     set (*processor, "numfilters", 7.0f); // 8 bands
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
     std::vector<VerticalOrvaneSlider*> shown;
     for (size_t band = 0; band < 8; ++band)
@@ -169,7 +174,7 @@ TEST_F (TonalisEditorStage, APointerOnARangeMarkInDrawModeWritesThatMarksValue)
     set (*processor, "numfilters", 7.0f); // 8 bands
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; }, 2000);
     auto& strip = gainPage.gainStrip;
     auto& field = strip.field;
@@ -198,7 +203,7 @@ TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
 {
     set (*processor, "numfilters", 7.0f);
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     auto& field = gainPage.gainStrip.field;
     EXPECT_FALSE (gainPage.isLocked());
     EXPECT_EQ (field.faders[0]->findColour (juce::Slider::thumbColourId),
@@ -239,7 +244,7 @@ TEST_F (TonalisEditorStage, ResetPutsEveryBandAtZeroAndOnEachAsOneHostGesture)
         set (*processor, gainId (band), band == 5 ? -40.0f : 70.0f);
     set (*processor, "enableBand4", 0.0f);
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     pumpMessagesUntil ([&] { return ! gainPage.bandEnableButtons[4]->getToggleState(); }, 2000);
     EXPECT_FALSE (gainPage.bandEnableButtons[4]->getToggleState());
 
@@ -263,7 +268,7 @@ TEST_F (TonalisEditorStage, ResetPutsEveryBandAtZeroAndOnEachAsOneHostGesture)
 TEST_F (TonalisEditorStage, RangeLabelsFollowTheGainRangeAndItsSign)
 {
     auto editor = open();
-    auto& strip = mainOf (*editor).gainPage.gainStrip;
+    auto& strip = gainPageOf (*editor).gainStrip;
     const auto text = [&] (int mark) { return strip.rangeLabels.getTicks()[(size_t) mark].text; };
     EXPECT_EQ (text (TonalisGainStrip::topMark), "+12");
     EXPECT_EQ (text (TonalisGainStrip::bottomMark), "-12");
@@ -340,12 +345,12 @@ TEST_F (TonalisEditorStage, OutputModeSwapsKnobAndAutoWithinATick)
     set (*processor, "outcontrolselector", 1.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
-    EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
-    EXPECT_FALSE (page.outputLevel.knob.isVisible());
+    EXPECT_TRUE (childWithId (page, "outputAuto").isVisible());
+    EXPECT_FALSE (childWithId (page, "outputKnob").isVisible());
     set (*processor, "outcontrolselector", 0.0f);
-    pumpMessagesUntil ([&] { return page.outputLevel.knob.isVisible(); }, 2000);
-    EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
-    EXPECT_TRUE (page.outputLevel.knob.isVisible());
+    pumpMessagesUntil ([&] { return childWithId (page, "outputKnob").isVisible(); }, 2000);
+    EXPECT_FALSE (childWithId (page, "outputAuto").isVisible());
+    EXPECT_TRUE (childWithId (page, "outputKnob").isVisible());
 }
 
 namespace
@@ -377,7 +382,7 @@ TEST_F (TonalisEditorStage, ADrivenSessionByMouseReachesTheParametersAndTheAudio
     processor->prepareToPlay (48000.0, 512);
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     auto& field = gainPage.gainStrip.field;
 
     // Eight bands picked in the band-count box: the bank is spaced anew and the page follows.
@@ -432,7 +437,7 @@ TEST_F (TonalisEditorStage, ARestoredStateRefreshesBypassMeterVisibilityAndRange
 {
     set (*processor, "active", 0.0f);
     auto editor = open();
-    auto& strip = mainOf (*editor).gainPage.gainStrip;
+    auto& strip = gainPageOf (*editor).gainStrip;
     EXPECT_TRUE (strip.field.isShowingCaption()) << "an editor opened on a bypassed instance says so at once";
 
     set (*processor, "showmeters", 0.0f);
@@ -453,7 +458,7 @@ TEST_F (TonalisEditorStage, ARestoredStateRefreshesBypassMeterVisibilityAndRange
 TEST_F (TonalisEditorStage, BandNumbersReadAgainstTheirBackgroundInEveryScheme)
 {
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     for (int scheme = 0; scheme < 3; ++scheme)
     {
         SCOPED_TRACE ("scheme " + juce::String (scheme));
@@ -486,7 +491,7 @@ TEST_F (TonalisEditorStage, BandCentreBoxesShowOnlyTextsNearTheirValueAndNeighbo
         SCOPED_TRACE ("scale " + juce::String (scale));
         set (*processor, "uiscale", scale);
         auto editor = open();
-        auto& display = mainOf (*editor).gainPage.display;
+        auto& display = gainPageOf (*editor).display;
         juce::String previous;
         auto shownCount = 0;
         for (int band = 0; band < display.getNumVisible(); ++band)
@@ -512,7 +517,7 @@ TEST_F (TonalisEditorStage, BandCentreBoxesShowOnlyTextsNearTheirValueAndNeighbo
 TEST_F (TonalisEditorStage, CaptionsFollowTheScaleWhenTheHostChangesItWithTheEditorOpen)
 {
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     for (const auto scale : { 1.57f, 1.0f, 0.5f, 1.57f })
     {
         SCOPED_TRACE ("scale " + juce::String (scale));
