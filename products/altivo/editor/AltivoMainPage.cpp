@@ -364,15 +364,9 @@ void AltivoMainPage::compensateOutputLevel (const juce::ModifierKeys& modifiers,
 {
     if (! modifiers.isShiftDown() || eventComponent == nullptr)
         return;
-    const juce::Component* controls[] = { &masterPage->limiterGainGroup.getSlider(),
-                                          masterPage->limiterGainGroup.getOnOffButton(),
-                                          &masterPage->driveGroup.getSlider(),
-                                          masterPage->driveGroup.getOnOffButton(),
-                                          &gainPage.firstMacro.slider,
-                                          &gainPage.firstMacro.onOffButton,
-                                          &clipperPage->driveGroup.slider,
-                                          &clipperPage->driveGroup.onOffButton };
-    if (std::find (std::begin (controls), std::end (controls), eventComponent) == std::end (controls))
+    const auto isGainOnGainPage =
+        eventComponent == &gainPage.firstMacro.slider || eventComponent == &gainPage.firstMacro.onOffButton;
+    if (! (masterPage->isGainOrDriveControl (eventComponent) || isGainOnGainPage || clipperPage->isDriveControl (eventComponent)))
         return;
     const auto gain = processor.gainActiveParameter->isOn() ? processor.gainParameter->getPlainValue() : 0.0f;
     const auto drive = processor.clipperDriveActiveParameter->isOn() ? processor.clipperDriveParameter->getPlainValue() : 0.0f;
@@ -460,7 +454,7 @@ void AltivoMainPage::resized()
         arrows[i].setBounds (l.arrows[i]);
 
     // The master page marks the spans of three selector buttons above it.
-    masterPage->selectorEdges = l.selectorEdges;
+    masterPage->setSelectorEdges (l.selectorEdges);
     masterPage->setBounds (l.subPage);
     gainPage.setBounds (l.subPage);
     transientPage.setBounds (l.subPage);

@@ -221,7 +221,7 @@ TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOu
     auto& gainPage = childWithId<MultibandParameterPage> (page, "gainPage");
     auto& masterPage = childWithId<MasterParameterPage> (page, "masterPage");
     auto& clipperPage = childWithId<AltivoClipperPage> (page, "clipperPage");
-    auto& slider = masterPage.limiterGainGroup.getSlider();
+    auto& slider = childWithId<VerticalSliderMacroComponent> (masterPage, "limiterGainGroup").getSlider();
     ASSERT_TRUE (slider.isShowing());
     const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
 
@@ -241,12 +241,13 @@ TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOu
     page.mouseDown (mouseEventFor (gainPage.firstMacro.slider, {}, shift));
     EXPECT_NEAR (get (*processor, "outputlevel2"), -8.0f, 0.05f);
     set (*processor, "clipperdrive", 1.0f);
-    page.mouseDown (mouseEventFor (clipperPage.driveGroup.onOffButton, {}, shift));
+    page.mouseDown (
+        mouseEventFor (childWithId<HorizontalSliderMacroComponent> (clipperPage, "driveGroup").onOffButton, {}, shift));
     EXPECT_NEAR (get (*processor, "outputlevel2"), -6.0f, 0.05f);
 
     // Shift on a control that adds no gain (the ceiling) changes nothing.
     set (*processor, "outputlevel2", 0.0f);
-    page.mouseUp (mouseEventFor (masterPage.ceilingGroup.getSlider(), {}, shift));
+    page.mouseUp (mouseEventFor (childWithId<VerticalSliderMacroComponent> (masterPage, "ceilingGroup").getSlider(), {}, shift));
     EXPECT_EQ (get (*processor, "outputlevel2"), 0.0f);
 }
 
@@ -279,7 +280,7 @@ TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParameter
         slider.mouseDrag (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
         slider.mouseUp (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
     };
-    dragVertically (masterPage.driveGroup.getSlider(), true);
+    dragVertically (childWithId<VerticalSliderMacroComponent> (masterPage, "driveGroup").getSlider(), true);
     pumpMessages (30);
     const auto drive = get (*processor, "clipperdrive");
     EXPECT_GT (drive, 2.0f);
@@ -289,7 +290,7 @@ TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParameter
 
     // Drag the ceiling to its bottom: a loud sine comes out no higher than it.
     set (*processor, "clipperdrive", 0.0f);
-    dragVertically (masterPage.ceilingGroup.getSlider(), false);
+    dragVertically (childWithId<VerticalSliderMacroComponent> (masterPage, "ceilingGroup").getSlider(), false);
     pumpMessages (30);
     const auto ceiling = get (*processor, "ceiling2");
     EXPECT_LT (ceiling, -1.0f);
