@@ -8,7 +8,7 @@
 #include "AltivoClipperPage.h"
 #include "MasterParameterPage.h"
 
-#include <core/processor/OrvaneIdentifiers.h>
+#include <core/processor/ProcessorBroadcast.h>
 #include <editor/mainpage/ControlText.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/pages/FilterbankMessageRows.h>
@@ -250,8 +250,9 @@ std::vector<ParameterMessageTable::Row> AltivoMainPage::messageRows() const
 void AltivoMainPage::actionListenerCallback (const juce::String& message)
 {
     const auto active = processor.activeParameter->isOn();
-    if (message == OrvaneIds::processorStateRestored)
+    switch (processorBroadcastFrom (message))
     {
+    case ProcessorBroadcast::stateRestored:
         updateBandCount();
         updateMeterView();
         updateParameterPage();
@@ -260,16 +261,17 @@ void AltivoMainPage::actionListenerCallback (const juce::String& message)
         barDisplay.repaint();
         historyDisplay.repaint();
         updateShowMeters();
-    }
-    else if (message == OrvaneIds::resetMetersMessage)
-    {
+        break;
+    case ProcessorBroadcast::resetMeters:
         inputLevel.meter.resetPeaks();
         outputLevel.meter.resetPeaks();
-    }
-    else if (message == OrvaneIds::resetActiveMessage)
-    {
+        break;
+    case ProcessorBroadcast::resetActive:
         barDisplay.setActive (active);
         historyDisplay.setActive (active);
+        break;
+    case ProcessorBroadcast::other:
+        break;
     }
 }
 

@@ -5,7 +5,7 @@
 #include "PercivoMainLayout.h"
 #include "PercivoProcessor.h"
 
-#include <core/processor/OrvaneIdentifiers.h>
+#include <core/processor/ProcessorBroadcast.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/mainpage/MakerMark.h>
 #include <editor/pages/FilterbankMessageRows.h>
@@ -287,18 +287,24 @@ void PercivoMainPage::resetMeterPeaks()
 
 void PercivoMainPage::actionListenerCallback (const juce::String& message)
 {
-    if (message == OrvaneIds::resetMetersMessage)
-        resetMeterPeaks();
-    else if (message == OrvaneIds::resetActiveMessage)
-        showBypass();
-    else if (message == OrvaneIds::processorStateRestored)
+    switch (processorBroadcastFrom (message))
     {
+    case ProcessorBroadcast::resetMeters:
+        resetMeterPeaks();
+        break;
+    case ProcessorBroadcast::resetActive:
+        showBypass();
+        break;
+    case ProcessorBroadcast::stateRestored:
         updateBandLayout();
         updateWaveformDisplay();
         showParameterPage();
         resetMeterPeaks();
         showBypass();
         showMeters();
+        break;
+    case ProcessorBroadcast::other:
+        break;
     }
 }
 

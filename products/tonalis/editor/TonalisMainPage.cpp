@@ -4,7 +4,7 @@
 #include "TonalisMainLayout.h"
 #include "TonalisProcessor.h"
 
-#include <core/processor/OrvaneIdentifiers.h>
+#include <core/processor/ProcessorBroadcast.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/mainpage/MakerMark.h>
 
@@ -89,16 +89,22 @@ void TonalisMainPage::showGainRange()
 
 void TonalisMainPage::actionListenerCallback (const juce::String& message)
 {
-    if (message == OrvaneIds::resetActiveMessage)
-        showBypass();
-    else if (message == OrvaneIds::resetMetersMessage)
-        resetMeterPeaks();
-    else if (message == OrvaneIds::processorStateRestored)
+    switch (processorBroadcastFrom (message))
     {
+    case ProcessorBroadcast::resetActive:
+        showBypass();
+        break;
+    case ProcessorBroadcast::resetMeters:
+        resetMeterPeaks();
+        break;
+    case ProcessorBroadcast::stateRestored:
         showBypass();
         showMeters();
         resetMeterPeaks();
         showGainRange();
+        break;
+    case ProcessorBroadcast::other:
+        break;
     }
 }
 
