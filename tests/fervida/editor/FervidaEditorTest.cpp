@@ -43,6 +43,14 @@ struct FervidaEditorStage : ::testing::Test
     {
         return childWithId<FervidaClipperPage> (mainOf (editor), "clipperPage");
     }
+    static SoftGainCurveOGL& curveOf (FervidaClipperPage& clipper)
+    {
+        return childWithId<SoftGainCurveOGL> (clipper, "curveDisplay");
+    }
+    static WaveformDisplayOGL& waveformOf (FervidaClipperPage& clipper)
+    {
+        return childWithId<WaveformDisplayOGL> (clipper, "waveformDisplay");
+    }
 
     ~FervidaEditorStage() override
     {
@@ -122,7 +130,7 @@ TEST_F (FervidaEditorStage, TheClipCurveFollowsDriveShapeAndSymmetry)
     set (*processor, "clipperdrive2", 0.0f);
     set (*processor, "softclip", 0.0f);
     auto editor = open();
-    auto& curve = clipperOf (*editor).curveDisplay;
+    auto& curve = curveOf (clipperOf (*editor));
     ASSERT_TRUE (curve.isShowing());
     pumpMessages (120);
 
@@ -152,29 +160,29 @@ TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithIt
     set (*processor, "metertypeselect", 0.0f);
     auto editor = open();
     auto& clipper = clipperOf (*editor);
-    EXPECT_TRUE (clipper.curveDisplay.isVisible());
-    EXPECT_FALSE (clipper.waveformDisplay.isVisible());
+    EXPECT_TRUE (curveOf (clipper).isVisible());
+    EXPECT_FALSE (waveformOf (clipper).isVisible());
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE (round);
         set (*processor, "metertypeselect", 1.0f);
-        pumpMessagesUntil ([&] { return clipper.waveformDisplay.isVisible(); }, 1000);
-        EXPECT_TRUE (clipper.waveformDisplay.isVisible());
-        EXPECT_TRUE (clipper.timeAxis.isVisible());
-        EXPECT_FALSE (clipper.curveDisplay.isVisible());
+        pumpMessagesUntil ([&] { return waveformOf (clipper).isVisible(); }, 1000);
+        EXPECT_TRUE (waveformOf (clipper).isVisible());
+        EXPECT_TRUE (childWithId<TimeAxisLabelComponent> (clipper, "timeAxis").isVisible());
+        EXPECT_FALSE (curveOf (clipper).isVisible());
         // Rebuilt on every update, never duplicated.
-        EXPECT_EQ (clipper.leftAxis.getTicks().size(), 12u);
-        EXPECT_EQ (clipper.rightAxis.getTicks().size(), 12u);
+        EXPECT_EQ (childWithId<YAxisLabelComponent> (clipper, "leftAxis").getTicks().size(), 12u);
+        EXPECT_EQ (childWithId<YAxisLabelComponent> (clipper, "rightAxis").getTicks().size(), 12u);
         // Each level as a wash and as a line along its top.
-        EXPECT_EQ (clipper.waveformDisplay.getNumSources(), 4);
+        EXPECT_EQ (waveformOf (clipper).getNumSources(), 4);
         set (*processor, "metertypeselect", 0.0f);
-        pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); }, 1000);
-        EXPECT_FALSE (clipper.waveformDisplay.isVisible());
-        EXPECT_FALSE (clipper.leftAxis.isVisible());
+        pumpMessagesUntil ([&] { return curveOf (clipper).isVisible(); }, 1000);
+        EXPECT_FALSE (waveformOf (clipper).isVisible());
+        EXPECT_FALSE (childWithId<YAxisLabelComponent> (clipper, "leftAxis").isVisible());
     }
     // The top tick is +3 dB at the top of the scale, the bottom one -40 dB at its bottom.
-    EXPECT_EQ (clipper.leftAxis.getLabel (0).getText(), "+3");
-    EXPECT_EQ (clipper.leftAxis.getLabel (11).getText(), "-40");
+    EXPECT_EQ (childWithId<YAxisLabelComponent> (clipper, "leftAxis").getLabel (0).getText(), "+3");
+    EXPECT_EQ (childWithId<YAxisLabelComponent> (clipper, "leftAxis").getLabel (11).getText(), "-40");
 }
 
 TEST_F (FervidaEditorStage, TheWaveformDrawsBothLevelsInTheirLegendColoursInEveryScheme)
@@ -193,7 +201,7 @@ TEST_F (FervidaEditorStage, TheWaveformDrawsBothLevelsInTheirLegendColoursInEver
         set (*processor, "colorscheme", scheme);
         auto editor = open (false);
         auto& clipper = clipperOf (*editor);
-        auto& display = clipper.waveformDisplay;
+        auto& display = waveformOf (clipper);
         pumpMessagesUntil ([&] { return display.isVisible(); }, 1000);
         renderedSineLevelDb (*processor, 0.025f);
         pumpMessages (100);
@@ -230,14 +238,14 @@ TEST_F (FervidaEditorStage, WithMetersOffTheCurveDrawsNothingAndComesBackWithIts
     set (*processor, "showmeters", 1.0f);
     auto editor = open();
     auto& clipper = clipperOf (*editor);
-    EXPECT_TRUE (clipper.curveDisplay.isVisible());
+    EXPECT_TRUE (curveOf (clipper).isVisible());
     set (*processor, "showmeters", 0.0f);
-    pumpMessagesUntil ([&] { return ! clipper.curveDisplay.isVisible(); }, 1000);
-    EXPECT_FALSE (clipper.curveDisplay.isVisible());
+    pumpMessagesUntil ([&] { return ! curveOf (clipper).isVisible(); }, 1000);
+    EXPECT_FALSE (curveOf (clipper).isVisible());
     set (*processor, "showmeters", 1.0f);
-    pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); }, 1000);
-    EXPECT_TRUE (clipper.curveDisplay.isVisible());
-    EXPECT_EQ (clipper.curveDisplay.getNumSources(), 2);
+    pumpMessagesUntil ([&] { return curveOf (clipper).isVisible(); }, 1000);
+    EXPECT_TRUE (curveOf (clipper).isVisible());
+    EXPECT_EQ (curveOf (clipper).getNumSources(), 2);
 }
 
 TEST_F (FervidaEditorStage, OutputModeSwapsTheKnobAndAutoWithinATick)
@@ -345,7 +353,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     };
 
     // Drive by mouse: a quiet sine comes out louder.
-    drag (clipper.driveGroup.slider, true);
+    drag (childWithId<HorizontalSliderMacroComponent> (clipper, "driveGroup").slider, true);
     pumpMessages (30);
     const auto drive = get (*processor, "clipperdrive2");
     EXPECT_GT (drive, 2.0f);
@@ -354,7 +362,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     // Shape by mouse: a hot sine is clipped differently, and never above the ceiling.
     float softPeak = 0.0f, hardPeak = 0.0f;
     const auto soft = renderedSineLevelDb (*processor, 0.7f, &softPeak);
-    drag (clipper.shapeGroup.slider, true);
+    drag (childWithId<HorizontalSliderMacroComponent> (clipper, "shapeGroup").slider, true);
     pumpMessages (30);
     EXPECT_GT (get (*processor, "softclip"), 10.0f);
     renderedSineLevelDb (*processor, 0.7f);
@@ -378,7 +386,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
 TEST_F (FervidaEditorStage, SelectedTextOfATypedValueIsDrawnHighlightedInEveryScheme)
 {
     auto editor = open();
-    auto& slider = clipperOf (*editor).driveGroup.slider;
+    auto& slider = childWithId<HorizontalSliderMacroComponent> (clipperOf (*editor), "driveGroup").slider;
     for (int scheme = 0; scheme < 3; ++scheme)
     {
         SCOPED_TRACE ("scheme " + juce::String (scheme));
