@@ -62,13 +62,12 @@ void TonalisMainPage::setNavigator (PageNavigator* editor)
 
 void TonalisMainPage::showBypass()
 {
-    gainPage.gainStrip.field.setActive (processor.activeParameter->getValue() >= 0.5f);
-    gainPage.gainStrip.field.repaint();
+    gainPage.showActive (processor.activeParameter->getValue() >= 0.5f);
 }
 
 void TonalisMainPage::showMeters()
 {
-    gainPage.gainStrip.field.setBarsDrawn (processor.showMetersParameter->getValue() >= 0.5f);
+    gainPage.setBarsDrawn (processor.showMetersParameter->getValue() >= 0.5f);
 }
 
 void TonalisMainPage::resetMeterPeaks()
@@ -79,12 +78,7 @@ void TonalisMainPage::resetMeterPeaks()
 
 void TonalisMainPage::showGainRange()
 {
-    gainPage.updateRangeLabels();
-    for (auto& fader : gainPage.gainStrip.field.faders)
-    {
-        fader->updateValueLabel();
-        fader->repaint();
-    }
+    gainPage.showGainRange();
 }
 
 void TonalisMainPage::actionListenerCallback (const juce::String& message)

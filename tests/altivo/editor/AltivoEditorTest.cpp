@@ -307,7 +307,7 @@ TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParameter
     pumpMessagesUntil ([&] { return filterBankPage.isVisible(); }, 1000);
     pumpMessagesUntil ([&] { return filterBankPage.getNumBands() == 8; }, 1000);
     filterBankPage.setHighlightedBand (0); // the pointer over band 1 shows its buttons
-    clickOn (*filterBankPage.removeButtons[0]);
+    clickOn (childWithId (filterBankPage, "removeButton0"));
     pumpMessagesUntil ([&] { return processor->numFiltersParameter->getIndex() == 6; }, 1000);
     EXPECT_EQ (processor->numFiltersParameter->getIndex(), 6);
     pumpMessagesUntil ([&] { return gainPage.getNumBands() == 7; }, 1000);
