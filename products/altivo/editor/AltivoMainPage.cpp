@@ -306,8 +306,7 @@ void AltivoMainPage::updateShowMeters()
     const auto shown = processor.showMetersParameter->isOn();
     barDisplay.setBarsDrawn (shown);
     for (auto* page : { &gainPage, &transientPage })
-        if (page->meterField != nullptr)
-            page->meterField->setBarsDrawn (shown);
+        page->setBarsDrawn (shown);
     historyDisplay.repaint();
 }
 
@@ -366,9 +365,9 @@ void AltivoMainPage::compensateOutputLevel (const juce::ModifierKeys& modifiers,
 {
     if (! modifiers.isShiftDown() || eventComponent == nullptr)
         return;
-    const auto isGainOnGainPage =
-        eventComponent == &gainPage.firstMacro.slider || eventComponent == &gainPage.firstMacro.onOffButton;
-    if (! (masterPage->isGainOrDriveControl (eventComponent) || isGainOnGainPage || clipperPage->isDriveControl (eventComponent)))
+    // The gain page's first macro is the limiter gain again.
+    if (! (masterPage->isGainOrDriveControl (eventComponent) || gainPage.isFirstMacroControl (eventComponent)
+           || clipperPage->isDriveControl (eventComponent)))
         return;
     const auto gain = processor.gainActiveParameter->isOn() ? processor.gainParameter->getPlainValue() : 0.0f;
     const auto drive = processor.clipperDriveActiveParameter->isOn() ? processor.clipperDriveParameter->getPlainValue() : 0.0f;

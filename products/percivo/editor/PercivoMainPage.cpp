@@ -275,8 +275,7 @@ void PercivoMainPage::showBypass()
 void PercivoMainPage::showMeters()
 {
     // The waveform reads "showmeters" itself; the per-band bars are told.
-    if (transientPage.meterField != nullptr)
-        transientPage.meterField->setBarsDrawn (processor.showMetersParameter->getValue() >= 0.5f);
+    transientPage.setBarsDrawn (processor.showMetersParameter->getValue() >= 0.5f);
 }
 
 void PercivoMainPage::resetMeterPeaks()

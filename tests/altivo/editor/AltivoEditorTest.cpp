@@ -171,11 +171,11 @@ TEST_F (AltivoEditorStage, SubModuleAndMeterViewButtonsSwitchPagesAndViews)
     set (*processor, "showmeters", 0.0f);
     pumpMessagesUntil ([&] { return ! barDisplay.areBarsDrawn(); }, 1000);
     EXPECT_FALSE (barDisplay.areBarsDrawn());
-    EXPECT_FALSE (gainPage.meterField->areBarsDrawn());
-    EXPECT_FALSE (transientPage.meterField->areBarsDrawn());
+    EXPECT_FALSE (childWithId<MultibandMeterSliderField> (gainPage, "meterField").areBarsDrawn());
+    EXPECT_FALSE (childWithId<MultibandMeterSliderField> (transientPage, "meterField").areBarsDrawn());
     set (*processor, "showmeters", 1.0f);
     pumpMessagesUntil ([&] { return barDisplay.areBarsDrawn(); }, 1000);
-    EXPECT_TRUE (gainPage.meterField->areBarsDrawn());
+    EXPECT_TRUE (childWithId<MultibandMeterSliderField> (gainPage, "meterField").areBarsDrawn());
 
     // Fewer bands rebuild the view.
     set (*processor, "numfilters", 0.0f);
@@ -238,7 +238,7 @@ TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOu
 
     // The same on the LIMITER/EQ page's gain and the CLIPPER page's drive switch.
     set (*processor, "clipperdriveactive", 1.0f);
-    page.mouseDown (mouseEventFor (gainPage.firstMacro.slider, {}, shift));
+    page.mouseDown (mouseEventFor (childWithId<HorizontalSliderMacroComponent> (gainPage, "firstMacro").slider, {}, shift));
     EXPECT_NEAR (get (*processor, "outputlevel2"), -8.0f, 0.05f);
     set (*processor, "clipperdrive", 1.0f);
     page.mouseDown (

@@ -42,7 +42,7 @@ juce::String soloId (int band)
     listens to its children), then the button handles its own click. */
 void clickSolo (MultibandParameterPage& page, int band, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
 {
-    auto& solo = *page.soloButtons[(size_t) band];
+    auto& solo = childWithId<juce::Button> (page, "soloButton" + juce::String (band));
     const auto centre = solo.getLocalBounds().getCentre().toFloat();
     page.mouseDown (mouseEventFor (solo, centre, mods, centre));
     clickOn (solo, mods);
@@ -107,7 +107,7 @@ TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
     showTransientPage (*processor, page);
     auto& bandPage = transientPageOf (page);
     ASSERT_EQ (bandPage.getNumBands(), 26);
-    auto& field = *bandPage.meterField;
+    auto& field = childWithId<MultibandMeterSliderField> (bandPage, "meterField");
     const auto h = field.faders[0]->getHeight();
     ASSERT_GT (h, 50);
 
@@ -148,11 +148,14 @@ TEST_F (PercivoEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsPara
     ASSERT_EQ (bandPage.getNumBands(), 8);
     std::vector<VerticalOrvaneSlider*> shown;
     for (size_t band = 0; band < 8; ++band)
-        shown.push_back (bandPage.meterField->faders[band].get());
-    band_fader_ways::BandPage ways {
-        "transient page",         *editor, *processor, shown, bandPage.resetButton, *percivo_test::find (*processor, "drawcurve"),
-        [] { pumpMessages (40); }
-    };
+        shown.push_back (childWithId<MultibandMeterSliderField> (bandPage, "meterField").faders[band].get());
+    band_fader_ways::BandPage ways { "transient page",
+                                     *editor,
+                                     *processor,
+                                     shown,
+                                     childWithId<juce::Button> (bandPage, "resetButton"),
+                                     *percivo_test::find (*processor, "drawcurve"),
+                                     [] { pumpMessages (40); } };
     band_fader_ways::runEveryWay (ways);
 }
 
@@ -165,11 +168,11 @@ TEST_F (PercivoEditorStage, ResetAndMaxSetAllTwentySixBandsEachAsOneHostGesture)
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
     auto& bandPage = transientPageOf (page);
-    ASSERT_NE (bandPage.maxButton, nullptr);
+    ASSERT_NO_THROW (childWithId (bandPage, "maxButton"));
 
     {
         HostLog log (*processor);
-        clickOn (bandPage.resetButton);
+        clickOn (childWithId<juce::Button> (bandPage, "resetButton"));
         for (int band = 0; band < 26; ++band)
         {
             SCOPED_TRACE (band);
@@ -180,7 +183,7 @@ TEST_F (PercivoEditorStage, ResetAndMaxSetAllTwentySixBandsEachAsOneHostGesture)
     }
     {
         HostLog log (*processor);
-        clickOn (*bandPage.maxButton);
+        clickOn (childWithId<juce::Button> (bandPage, "maxButton"));
         for (int band = 0; band < 26; ++band)
         {
             SCOPED_TRACE (band);
@@ -189,8 +192,8 @@ TEST_F (PercivoEditorStage, ResetAndMaxSetAllTwentySixBandsEachAsOneHostGesture)
             EXPECT_EQ (log.of (bandId (band)).changesOutsideGesture, 0);
         }
     }
-    EXPECT_FALSE (bandPage.resetButton.getToggleState());
-    EXPECT_FALSE (bandPage.maxButton->getToggleState());
+    EXPECT_FALSE (childWithId<juce::Button> (bandPage, "resetButton").getToggleState());
+    EXPECT_FALSE (childWithId<juce::Button> (bandPage, "maxButton").getToggleState());
 }
 
 TEST_F (PercivoEditorStage, APlainSoloClickIsExclusiveAndTheHostSeesEverySoloChange)
@@ -223,7 +226,7 @@ TEST_F (PercivoEditorStage, APlainSoloClickIsExclusiveAndTheHostSeesEverySoloCha
     pumpMessages (30);
     EXPECT_EQ (get (*processor, soloId (5)), 1.0f);
     EXPECT_EQ (get (*processor, soloId (8)), 1.0f);
-    EXPECT_TRUE (bandPage.soloButtons[0]->getTooltip().endsWith ("(ctrl+click for multiple)"));
+    EXPECT_TRUE (childWithId<juce::Button> (bandPage, "soloButton0").getTooltip().endsWith ("(ctrl+click for multiple)"));
 }
 
 TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCarriesTheBandValues)
@@ -233,7 +236,7 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
     auto& bandPage = transientPageOf (page);
-    ASSERT_NE (bandPage.bandCountBox, nullptr);
+    ASSERT_NO_THROW (childWithId (bandPage, "bandCountBox"));
     pumpMessagesUntil ([&] { return bandPage.getNumBands() == 8; }, 2000);
 
     const auto centre = [&] (int band) { return get (*processor, "bandcenterfreq" + juce::String (band)); };
@@ -250,7 +253,7 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
     pumpMessagesUntil ([&] { return bandPage.getNumBands() == 8; }, 2000);
 
     // Picked in the box: the 16 new centres span the old first to the old last centre.
-    bandPage.bandCountBox->setSelectedId (16, juce::sendNotificationSync);
+    childWithId<juce::ComboBox> (bandPage, "bandCountBox").setSelectedId (16, juce::sendNotificationSync);
     pumpMessagesUntil ([&] { return bandPage.getNumBands() == 16; }, 2000);
     ASSERT_EQ (processor->numFiltersParameter->getIndex(), 15);
     EXPECT_NEAR (centre (0), firstHz, 1.0f);
@@ -264,14 +267,14 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
 
     // Down to one band in the box: one column, the adaptive controls inactive, and the
     // saved custom centre a plain 0 Hz (the geometric series has no last term to divide by).
-    bandPage.bandCountBox->setSelectedId (1, juce::sendNotificationSync);
+    childWithId<juce::ComboBox> (bandPage, "bandCountBox").setSelectedId (1, juce::sendNotificationSync);
     pumpMessagesUntil ([&] { return bandPage.getNumBands() == 1; }, 2000);
     ASSERT_EQ (bandPage.getNumBands(), 1);
     EXPECT_EQ (processor->customCentres[0], 0.0f);
-    ASSERT_NE (bandPage.fourthMacro, nullptr);
-    EXPECT_FALSE (bandPage.fourthMacro->slider.isActive());
-    EXPECT_FALSE (bandPage.secondMacro.slider.isActive());
-    EXPECT_FALSE (bandPage.meterField->faders[1]->isVisible());
+    ASSERT_NO_THROW (childWithId (bandPage, "fourthMacro"));
+    EXPECT_FALSE (childWithId<HorizontalSliderMacroComponent> (bandPage, "fourthMacro").slider.isActive());
+    EXPECT_FALSE (childWithId<HorizontalSliderMacroComponent> (bandPage, "secondMacro").slider.isActive());
+    EXPECT_FALSE (childWithId<MultibandMeterSliderField> (bandPage, "meterField").faders[1]->isVisible());
 }
 
 TEST_F (PercivoEditorStage, OnlyTheLivePageRespacesTheBandsForACountPickedInItsBox)
@@ -282,7 +285,7 @@ TEST_F (PercivoEditorStage, OnlyTheLivePageRespacesTheBandsForACountPickedInItsB
     const auto pickSixteen = [&] (PercivoMainPage& page) {
         page.setBounds (0, 0, 1000, 720);
         auto& bandPage = transientPageOf (page);
-        bandPage.bandCountBox->setSelectedId (16, juce::sendNotificationSync);
+        childWithId<juce::ComboBox> (bandPage, "bandCountBox").setSelectedId (16, juce::sendNotificationSync);
         pumpMessagesUntil ([&] { return bandPage.getNumBands() == 16; }, 2000);
         EXPECT_EQ (bandPage.getNumBands(), 16);
     };
@@ -398,10 +401,10 @@ TEST_F (PercivoEditorStage, ADrivenSessionByMouseShapesTheRenderedDrumHits)
     pumpMessagesUntil ([&] { return bandPage.isVisible(); }, 2000);
     ASSERT_TRUE (bandPage.isVisible());
 
-    clickOn (bandPage.resetButton);
+    clickOn (childWithId<juce::Button> (bandPage, "resetButton"));
     processor->reset();
     const auto flatDb = attackOverBodyDb (*processor);
-    clickOn (*bandPage.maxButton);
+    clickOn (childWithId<juce::Button> (bandPage, "maxButton"));
     processor->reset();
     const auto emphasisedDb = attackOverBodyDb (*processor);
     // Every band at +12 dB with the emphasis at 100 % lifts the attacks against the bodies.
