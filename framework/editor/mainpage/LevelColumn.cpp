@@ -82,6 +82,16 @@ void LevelColumn::addLevels (int meterColumn, DisplayChannelMutableBase* peak, D
     meter.addChannel (mean, meterColumn, true, false, 0);
 }
 
+void LevelColumn::addReduction (DisplayChannelMutableBase* reduction)
+{
+    meter.addChannel (reduction, 0, false, true, 3);
+}
+
+void LevelColumn::resetPeaks()
+{
+    meter.resetPeaks();
+}
+
 bool LevelColumn::modeIsAutomatic() const noexcept
 {
     return mode != nullptr && mode->getIndex() != 0;

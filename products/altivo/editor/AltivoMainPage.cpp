@@ -175,7 +175,7 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSet
     inputLevel.addLevels (0, p.getDisplayChannel (Channel::inputPeak, 0), p.getDisplayChannel (Channel::inputRms, 0));
     if (p.getTotalNumInputChannels() >= 2)
         inputLevel.addLevels (1, p.getDisplayChannel (Channel::inputPeak, 1), p.getDisplayChannel (Channel::inputRms, 1));
-    outputLevel.meter.addChannel (p.getDisplayChannel (Channel::gainReduction), 0, false, true, 3);
+    outputLevel.addReduction (p.getDisplayChannel (Channel::gainReduction));
     outputLevel.addLevels (1, p.getDisplayChannel (Channel::outputPeak, 0), p.getDisplayChannel (Channel::outputRms, 0));
     if (p.getTotalNumOutputChannels() >= 2)
         outputLevel.addLevels (2, p.getDisplayChannel (Channel::outputPeak, 1), p.getDisplayChannel (Channel::outputRms, 1));
@@ -263,8 +263,8 @@ void AltivoMainPage::actionListenerCallback (const juce::String& message)
         updateShowMeters();
         break;
     case ProcessorBroadcast::resetMeters:
-        inputLevel.meter.resetPeaks();
-        outputLevel.meter.resetPeaks();
+        inputLevel.resetPeaks();
+        outputLevel.resetPeaks();
         break;
     case ProcessorBroadcast::resetActive:
         barDisplay.setActive (active);
@@ -400,7 +400,7 @@ AltivoMainLayout::Inputs AltivoMainPage::measure()
     in.width = getWidth();
     in.height = getHeight();
     in.scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
-    in.knobMargin = inputLevel.knob.margin;
+    in.knobMargin = inputLevel.getKnobMargin();
     const auto k = [&in] (float length) { return static_cast<int> (length * in.scale); };
     const auto measured = [] (juce::Label& label, int height) {
         label.setBounds (0, 0, 0, height);

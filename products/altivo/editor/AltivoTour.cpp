@@ -55,12 +55,12 @@ void AltivoMainPage::addTutorialSteps()
                               + ", to hear subtle effects. MATCH LEVEL raises the dry sound to the processed level for a "
                                 "fair comparison.",
                           [this] {
-                              return areaOf ({ &header.activeButton, &header.deltaButton, &matchLevelButton });
+                              return areaOf ({ &header.getActiveButton(), &header.getDeltaButton(), &matchLevelButton });
                           });
     tour.manager.addStep ("INPUT sets the gain before the limiter; aim for peaks around 0 dBFS. OUTPUT is either automatic "
                           "(AUTO takes back the gain added) or set by hand: the arrow beside it switches between the two.",
                           [this] {
-                              return areaOf ({ &inputLevel.knob, &outputLevel.knob });
+                              return areaOf ({ &inputLevel.getKnob(), &outputLevel.getKnob() });
                           });
     tour.manager.addStep ("Browse the presets for a starting point. GAIN LOCK in the top bar keeps your gain settings when "
                           "a preset loads, so presets compare at equal loudness. Start with the main parameters and open the "

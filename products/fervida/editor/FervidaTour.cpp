@@ -36,7 +36,7 @@ void FervidaMainPage::addTutorialSteps()
                    + ". The Input knob sets gain before the clipper. Output can be Auto, which compensates for added gain, "
                      "or Manual. The Gain Reduction meter shows how hard the clipper is working.",
                [this] {
-                   return tutorialAreaOf (*this, { &header.activeButton, &header.deltaButton });
+                   return tutorialAreaOf (*this, { &header.getActiveButton(), &header.getDeltaButton() });
                });
     t.addStep ("Use the preset browser at the top to explore sounds. Try starting with Drive at 0 dB and slowly increasing it "
                "while watching the Gain Curve display. Toggle between the Gain Curve and Waveform views to see how Fervida "

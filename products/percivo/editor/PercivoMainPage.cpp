@@ -280,8 +280,8 @@ void PercivoMainPage::showMeters()
 
 void PercivoMainPage::resetMeterPeaks()
 {
-    inputLevel.meter.resetPeaks();
-    outputLevel.meter.resetPeaks();
+    inputLevel.resetPeaks();
+    outputLevel.resetPeaks();
 }
 
 void PercivoMainPage::actionListenerCallback (const juce::String& message)
@@ -362,8 +362,10 @@ void PercivoMainPage::resized()
     in.timeAxisMargin = timeAxis.margin;
     const auto l = PercivoMainLayout::compute (in);
 
-    header.setBounds (l.header);
-    header.makerLogo.setBounds (l.productLogo);
+    // The product's logo takes the header's small-logo slot, where this layout puts it.
+    auto headerBounds = l.header;
+    headerBounds.makerLogo = l.productLogo;
+    header.setBounds (headerBounds);
     mixKnob.setBounds (l.mixKnob);
     inputLevel.setBounds (l.input, l.leftRule);
     outputLevel.setBounds (l.output, l.rightRule);

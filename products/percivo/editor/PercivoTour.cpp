@@ -47,12 +47,12 @@ void PercivoMainPage::addTutorialSteps()
                    + "; a powerful way to understand the effect. Mix blends between the wet and dry signal for "
                      "parallel processing.",
                [this] {
-                   return areaOf ({ &header.activeButton, &header.deltaButton, &mixKnob });
+                   return areaOf ({ &header.getActiveButton(), &header.getDeltaButton(), &mixKnob });
                });
     t.addStep ("The Input and Output level knobs set gain before and after processing. The bar meters show Peak, RMS, and "
                "Peak Hold levels. Click the Peak Hold display to reset it.",
                [this] {
-                   return areaOf ({ &inputLevel.caption, &outputLevel.caption });
+                   return areaOf ({ &inputLevel.getCaption(), &outputLevel.getCaption() });
                });
     t.addStep ("Use the preset browser at the top to explore sounds. Presets are organized by category and can be marked as "
                "favorites. Try starting with Transient Emphasis at 50% and Adaptive Transient at 50% to hear how Percivo "

@@ -72,8 +72,8 @@ void TonalisMainPage::showMeters()
 
 void TonalisMainPage::resetMeterPeaks()
 {
-    inputLevel.meter.resetPeaks();
-    outputLevel.meter.resetPeaks();
+    inputLevel.resetPeaks();
+    outputLevel.resetPeaks();
 }
 
 void TonalisMainPage::showGainRange()
@@ -113,7 +113,7 @@ void TonalisMainPage::parameterMessage (MainPageMessage message)
 void TonalisMainPage::resized()
 {
     const auto s = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
-    const auto l = TonalisMainLayout::compute (getWidth(), getHeight(), s, inputLevel.knob.margin);
+    const auto l = TonalisMainLayout::compute (getWidth(), getHeight(), s, inputLevel.getKnobMargin());
     header.setBounds (l.header);
     inputLevel.setBounds (l.input, l.leftRule);
     outputLevel.setBounds (l.output, l.rightRule);

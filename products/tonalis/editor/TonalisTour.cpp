@@ -32,10 +32,10 @@ void TonalisMainPage::addTutorialSteps()
                       [this] { return areaOf (gainPage.getPart (Part::inputMeters), gainPage.getPart (Part::outputMeters)); });
     tutorial.addStep ("RESET GAINS puts every band back to 0 dB and switches every band on again.", &g.getPart (Part::reset));
     tutorial.addStep (SharedControlTexts::tourSentences ("Tonalis") + ", which makes small corrections easy to hear.",
-                      [this] { return areaOf (header.activeButton, header.deltaButton); });
+                      [this] { return areaOf (header.getActiveButton(), header.getDeltaButton()); });
     tutorial.addStep ("INPUT sets the level before the filter bank. OUTPUT is either a level you set or AUTO, which "
                       "takes back the level the band gains add; switch between them with the small menu beside it.",
-                      [this] { return areaOf (inputLevel.knob, outputLevel.knob); });
+                      [this] { return areaOf (inputLevel.getKnob(), outputLevel.getKnob()); });
     tutorial.addStep ("Try the presets in the bar at the top for a start. Begin with a few bands and add more where you "
                       "need precision. The S button under a band plays that band alone; Shift-click to hear several.");
 }
