@@ -5,7 +5,7 @@
 #include "WindowVisibility.h"
 
 #include <core/processor/OrvaneAudioProcessor.h>
-#include <core/processor/OrvaneIdentifiers.h>
+#include <core/processor/ProcessorBroadcast.h>
 #include <gui/OrvaneComboBox.h>
 #include <gui/OrvaneLookAndFeel.h>
 #include <gui/ParameterRadioButton.h>
@@ -324,7 +324,7 @@ void ScalableMultiPageOpenGLEditor::applyRequestedSize()
 
 void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& message)
 {
-    if (message == OrvaneIds::processorStateRestored)
+    if (processorBroadcastFrom (message) == ProcessorBroadcast::stateRestored)
     {
         applyColourScheme();
         sendLookAndFeelChange();

@@ -1,3 +1,4 @@
+#include "ChildWithId.h"
 #include "EditorTestSupport.h"
 #include "PageEvents.h"
 
@@ -42,7 +43,17 @@ struct FilterbankStage : ::testing::Test
     int bandCount() const { return processor->numFiltersParameter->getIndex() + 1; }
 
     /** The user picks a band count in the combo box. */
-    void pickCount (int n) { page->numFiltersBox.setSelectedId (n, juce::sendNotificationSync); }
+    void pickCount (int n) { childWithId<juce::ComboBox> (*page, "numFiltersBox").setSelectedId (n, juce::sendNotificationSync); }
+
+    FilledToggleButton& soloButton (int band)
+    {
+        return childWithId<FilledToggleButton> (*page, "soloButton" + juce::String (band));
+    }
+    juce::Button& insertButton (int band) { return childWithId<juce::Button> (*page, "insertButton" + juce::String (band)); }
+    juce::Button& removeButton (int band) { return childWithId<juce::Button> (*page, "removeButton" + juce::String (band)); }
+    FilledButton& melButton() { return childWithId<FilledButton> (*page, "melButton"); }
+    FilledButton& customButton() { return childWithId<FilledButton> (*page, "customButton"); }
+    FilterbankDisplay& display() { return childWithId<FilterbankDisplay> (*page, "display"); }
 
     /** A pointer event over the page at page position p. */
     juce::MouseEvent pointerAt (juce::Point<float> p, juce::ModifierKeys mods = {}) { return mouseEventFor (*page, p, mods, p); }
@@ -58,27 +69,27 @@ TEST_F (FilterbankStage, StartsWithOneBandAndFollowsTheProcessorsCountAndSpacing
 {
     EXPECT_EQ (page->getNumBands(), 1);
     for (int i = 0; i < 26; ++i)
-        EXPECT_FALSE (page->removeButtons[(size_t) i]->isEnabled()) << i;
+        EXPECT_FALSE (removeButton (i).isEnabled()) << i;
 
     poll();
     EXPECT_EQ (page->getNumBands(), 8);
-    EXPECT_TRUE (page->removeButtons[0]->isEnabled());
-    EXPECT_FALSE (page->soloButtons[7]->getBounds().isEmpty());
-    EXPECT_TRUE (page->soloButtons[8]->getBounds().isEmpty());
+    EXPECT_TRUE (removeButton (0).isEnabled());
+    EXPECT_FALSE (soloButton (7).getBounds().isEmpty());
+    EXPECT_TRUE (soloButton (8).getBounds().isEmpty());
 
     // MEL spaces the bands; the page lights MEL. An inner band moved more than 5 Hz lights CUSTOM; back, MEL again.
-    clickOn (page->melButton);
+    clickOn (melButton());
     poll();
-    EXPECT_TRUE (page->melButton.isSelected());
-    EXPECT_FALSE (page->customButton.isSelected());
+    EXPECT_TRUE (melButton().isSelected());
+    EXPECT_FALSE (customButton().isSelected());
     const auto melCentre = centre (3);
     processor->centreParameters[3]->setPlainValueNotifyingHost (melCentre + 40.0f);
     poll();
     EXPECT_FALSE (page->isMelSpacing());
-    EXPECT_TRUE (page->customButton.isSelected());
+    EXPECT_TRUE (customButton().isSelected());
     processor->centreParameters[3]->setPlainValueNotifyingHost (melCentre + 3.0f);
     poll();
-    EXPECT_TRUE (page->melButton.isSelected());
+    EXPECT_TRUE (melButton().isSelected());
 
     // A count from automation only changes the layout: no re-spacing, custom set untouched.
     const auto customBefore = processor->customCentres;
@@ -116,10 +127,10 @@ TEST_F (FilterbankStage, PickingACountRespacesRemapsAndSetsTheGeometricCustomSet
         now[(size_t) i] = centre (i);
     EXPECT_TRUE (FilterbankPageMaths::isMelSpaced (FilterbankPageMaths::melReference (8, 100.0f, 12000.0f, {}), now, 8));
     poll();
-    EXPECT_TRUE (page->melButton.isSelected());
+    EXPECT_TRUE (melButton().isSelected());
 
     // CUSTOM applies the geometric set.
-    clickOn (page->customButton);
+    clickOn (customButton());
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR (centre (i), geometric8()[(size_t) i], 0.5f) << i;
 
@@ -132,8 +143,8 @@ TEST_F (FilterbankStage, PickingACountRespacesRemapsAndSetsTheGeometricCustomSet
         EXPECT_FALSE (std::isnan (f));
     for (int i = 0; i < 26; ++i)
     {
-        EXPECT_FALSE (page->removeButtons[(size_t) i]->isEnabled());
-        EXPECT_TRUE (page->insertButtons[(size_t) i]->isEnabled());
+        EXPECT_FALSE (removeButton (i).isEnabled());
+        EXPECT_TRUE (insertButton (i).isEnabled());
     }
 }
 
@@ -144,7 +155,7 @@ TEST_F (FilterbankStage, PlainSoloClickIsExclusiveAndModifiedClicksAreNot)
     processor->soloParameters[4]->setValueNotifyingHost (1.0f);
 
     // The page sees the press on the solo button before the button's own click.
-    auto& solo3 = *page->soloButtons[2];
+    auto& solo3 = soloButton (2);
     page->mouseDown (mouseEventFor (solo3, { 5.0f, 5.0f }));
     clickOn (solo3);
     EXPECT_FALSE (soloed (0));
@@ -155,7 +166,7 @@ TEST_F (FilterbankStage, PlainSoloClickIsExclusiveAndModifiedClicksAreNot)
     {
         SCOPED_TRACE (mods);
         processor->soloParameters[0]->setValueNotifyingHost (1.0f);
-        auto& solo5 = *page->soloButtons[4];
+        auto& solo5 = soloButton (4);
         const juce::ModifierKeys held (mods | juce::ModifierKeys::leftButtonModifier);
         page->mouseDown (mouseEventFor (solo5, { 5.0f, 5.0f }, held));
         clickOn (solo5, held);
@@ -170,42 +181,42 @@ TEST_F (FilterbankStage, HoverShowsOneBandsEditButtonsAndTheyInsertAndRemoveBand
 {
     poll();
     // Over the third column, between the solo row and the sliders.
-    const auto column = page->soloButtons[2]->getBounds().getCentre().toFloat().translated (0.0f, 10.0f);
+    const auto column = soloButton (2).getBounds().getCentre().toFloat().translated (0.0f, 10.0f);
     page->mouseMove (pointerAt (column));
-    EXPECT_EQ (page->display.getHoveredBand(), 2);
+    EXPECT_EQ (display().getHoveredBand(), 2);
     for (int i = 0; i < 26; ++i)
     {
-        EXPECT_EQ (page->insertButtons[(size_t) i]->isVisible(), i == 2) << i;
-        EXPECT_EQ (page->removeButtons[(size_t) i]->isVisible(), i == 2) << i;
-        EXPECT_EQ (page->soloButtons[(size_t) i]->isActive(), i == 2) << i;
+        EXPECT_EQ (insertButton (i).isVisible(), i == 2) << i;
+        EXPECT_EQ (removeButton (i).isVisible(), i == 2) << i;
+        EXPECT_EQ (soloButton (i).isActive(), i == 2) << i;
     }
 
     // Shift held: nothing is highlighted.
     page->mouseMove (pointerAt (column, juce::ModifierKeys::shiftModifier));
-    EXPECT_EQ (page->display.getHoveredBand(), -1);
-    EXPECT_FALSE (page->insertButtons[2]->isVisible());
-    EXPECT_TRUE (page->soloButtons[5]->isActive());
+    EXPECT_EQ (display().getHoveredBand(), -1);
+    EXPECT_FALSE (insertButton (2).isVisible());
+    EXPECT_TRUE (soloButton (5).isActive());
 
     // Insert after band 3 (index 2): a ninth band at index 3, which becomes the hovered band.
     const auto before2 = centre (2), before3 = centre (3);
     page->mouseMove (pointerAt (column));
-    ASSERT_TRUE (page->insertButtons[2]->isEnabled());
-    clickOn (*page->insertButtons[2]);
+    ASSERT_TRUE (insertButton (2).isEnabled());
+    clickOn (insertButton (2));
     EXPECT_EQ (bandCount(), 9);
     EXPECT_NEAR (centre (3), (before2 + before3) / 2.0f, 1.0f);
-    EXPECT_EQ (page->display.getHoveredBand(), 3);
+    EXPECT_EQ (display().getHoveredBand(), 3);
     poll();
     EXPECT_EQ (page->getNumBands(), 9);
 
     // Remove band 3 again: the old band moves back into its place and is hovered.
-    page->mouseMove (pointerAt (page->soloButtons[3]->getBounds().getCentre().toFloat().translated (0.0f, 10.0f)));
-    ASSERT_TRUE (page->removeButtons[3]->isVisible());
-    clickOn (*page->removeButtons[3]);
+    page->mouseMove (pointerAt (soloButton (3).getBounds().getCentre().toFloat().translated (0.0f, 10.0f)));
+    ASSERT_TRUE (removeButton (3).isVisible());
+    clickOn (removeButton (3));
     EXPECT_EQ (bandCount(), 8);
     EXPECT_NEAR (centre (3), before3, 1.0f);
-    EXPECT_EQ (page->display.getHoveredBand(), 3);
+    EXPECT_EQ (display().getHoveredBand(), 3);
 
     page->mouseExit (pointerAt ({ -5.0f, -5.0f }));
-    EXPECT_EQ (page->display.getHoveredBand(), -1);
-    EXPECT_FALSE (page->insertButtons[2]->isVisible());
+    EXPECT_EQ (display().getHoveredBand(), -1);
+    EXPECT_FALSE (insertButton (2).isVisible());
 }

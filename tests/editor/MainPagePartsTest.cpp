@@ -1,6 +1,7 @@
 // The parts every product's main page is built from: their layouts as pure functions of
 // the page size and the UI scale, and the table that turns parameter changes into
 // messages delivered on the message thread.
+#include "ChildWithId.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
 #include "support/AllocationWatch.h"
@@ -325,7 +326,7 @@ public:
         const auto h = PageHeaderLayout::compute (getWidth(), getHeight(), 1.0f, {});
         header.setBounds (h);
         const auto column = PageLayout::nonNegative (h.contentRight - 60, h.bodyTop, 60, getHeight() - h.bodyTop);
-        output.setBounds (LevelColumnLayout::compute ({ column, 1.0f, output.knob.margin, 0.0f, true }),
+        output.setBounds (LevelColumnLayout::compute ({ column, 1.0f, output.getKnobMargin(), 0.0f, true }),
                           LevelColumnLayout::rule (column.getX() - 20, 10, h.bodyTop, getHeight(), 1.0f));
     }
 
@@ -356,20 +357,20 @@ TEST (MainPageParts, BuildAPageOfAProcessorWithoutAFilterBank)
         page->setLookAndFeel (&lookAndFeel);
         page->setBounds (0, 0, 1000, 720);
     }
-    EXPECT_EQ (live.header.activeButton.getBounds(), Rect (238, 13, 50, 19));
+    EXPECT_EQ (childWithId<juce::Button> (live, "active").getBounds(), Rect (238, 13, 50, 19));
     // The switches every product shares say the same in every product.
-    EXPECT_EQ (live.header.activeButton.getTooltip(), "Bypasses All Plug-in Processing");
-    EXPECT_EQ (live.header.deltaButton.getTooltip(),
+    EXPECT_EQ (childWithId<juce::Button> (live, "active").getTooltip(), "Bypasses All Plug-in Processing");
+    EXPECT_EQ (childWithId<juce::Button> (live, "delta").getTooltip(),
                "Subtracts the output from the input to play only the changes introduced by these settings.");
-    EXPECT_EQ (live.output.autoButton->getBounds(), Rect (935, 64, 45, 19));
+    EXPECT_EQ (childWithId (live, "outputAuto").getBounds(), Rect (935, 64, 45, 19));
 
     // The output mode swaps the knob and the AUTO switch on the next tick.
-    EXPECT_TRUE (live.output.knob.isVisible());
-    EXPECT_FALSE (live.output.autoButton->isVisible());
+    EXPECT_TRUE (childWithId (live, "outputKnob").isVisible());
+    EXPECT_FALSE (childWithId (live, "outputAuto").isVisible());
     processor.mode->setValueNotifyingHost (1.0f);
     timers.timerCallback();
-    EXPECT_FALSE (live.output.knob.isVisible());
-    EXPECT_TRUE (live.output.autoButton->isVisible());
+    EXPECT_FALSE (childWithId (live, "outputKnob").isVisible());
+    EXPECT_TRUE (childWithId (live, "outputAuto").isVisible());
     EXPECT_TRUE (live.output.showsAuto());
 
     // Its table posts to the page itself; its background is the scheme's in software.

@@ -3,6 +3,14 @@
 #include <core/parameters/OrvaneParameterBool.h>
 #include <core/parameters/OrvaneParameterChoice.h>
 
+namespace
+{
+juce::String idPrefixOf (const LevelColumn::Texts& texts)
+{
+    return texts.captionText.toLowerCase().removeCharacters (" ");
+}
+} // namespace
+
 LevelColumn::LevelColumn (TickMeter::ScaleSide scaleSide, OrvaneParameter& level, ManagedTimerSource& timers,
                           OrvaneParameterFloat* uiScale, const Texts& texts)
     : ManagedTimer (&timers), caption (texts.captionName, texts.captionText, uiScale), knob (level, &timers, uiScale),
@@ -16,6 +24,11 @@ LevelColumn::LevelColumn (TickMeter::ScaleSide scaleSide, OrvaneParameter& level
     caption.setEditable (false);
     caption.setFont (caption.getFont().withTypefaceStyle ("Bold"));
     rule.colourMix = 0.5f;
+
+    const auto idPrefix = idPrefixOf (texts);
+    caption.setComponentID (idPrefix + "Caption");
+    knob.setComponentID (idPrefix + "Knob");
+    meter.setComponentID (idPrefix + "Meter");
 }
 
 LevelColumn::LevelColumn (TickMeter::ScaleSide scaleSide, OrvaneParameter& level, ManagedTimerSource& timers,
@@ -28,6 +41,8 @@ LevelColumn::LevelColumn (TickMeter::ScaleSide scaleSide, OrvaneParameter& level
     modeSelector = std::make_unique<MiniComboBox> (autoOutput.mode, &timers);
     modeSelector->setWantsKeyboardFocus (false);
     mode = &autoOutput.mode;
+    autoButton->setComponentID (idPrefixOf (texts) + "Auto");
+    modeSelector->setComponentID (idPrefixOf (texts) + "Mode");
 }
 
 LevelColumn::~LevelColumn() = default;
@@ -65,6 +80,16 @@ void LevelColumn::addLevels (int meterColumn, DisplayChannelMutableBase* peak, D
 {
     meter.addChannel (peak, meterColumn, false, false, 0);
     meter.addChannel (mean, meterColumn, true, false, 0);
+}
+
+void LevelColumn::addReduction (DisplayChannelMutableBase* reduction)
+{
+    meter.addChannel (reduction, 0, false, true, 3);
+}
+
+void LevelColumn::resetPeaks()
+{
+    meter.resetPeaks();
 }
 
 bool LevelColumn::modeIsAutomatic() const noexcept

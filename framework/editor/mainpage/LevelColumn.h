@@ -21,7 +21,9 @@ class OrvaneParameterChoice;
     knob's place while the mode is not manual (index 0), the knob otherwise.
 
     The parts are children of the page itself; the page adds them with addTo and
-    places them with setBounds from LevelColumnLayout. Message thread. */
+    places them with setBounds from LevelColumnLayout. They are known by the component
+    IDs of the caption's text in lower case, spaces left out, followed by "Caption",
+    "Knob", "Meter", "Auto" and "Mode" ("outputKnob"). Message thread. */
 class LevelColumn : public ManagedTimer
 {
 public:
@@ -60,6 +62,17 @@ public:
     /** Swaps the knob and the AUTO switch when the output mode has changed. */
     void managedTimerCallback() override;
 
+    /** The meter's gain-reduction column (an output column's first), fed by reduction. */
+    void addReduction (DisplayChannelMutableBase* reduction);
+    /** Clears the meter's held peaks. */
+    void resetPeaks();
+    /** The knob's margin, which the page's layout keeps around it. */
+    int getKnobMargin() const noexcept { return knob.margin; }
+    /** The caption and the knob, which the tours point at. */
+    const juce::Component& getCaption() const noexcept { return caption; }
+    const juce::Component& getKnob() const noexcept { return knob; }
+
+private:
     OrvaneLabel caption;
     MiniLabelKnob knob;
     TickMeter meter;
@@ -68,7 +81,6 @@ public:
     std::unique_ptr<FilledToggleButton> autoButton;
     std::unique_ptr<MiniComboBox> modeSelector;
 
-private:
     bool modeIsAutomatic() const noexcept;
     void showMode (bool automatic);
 

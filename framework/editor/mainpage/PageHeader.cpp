@@ -16,6 +16,8 @@ PageHeader::PageHeader (Logo wordmarkLogo, Logo maker, const juce::String& logoT
     deltaButton.setButtonText (juce::String::charToString (static_cast<juce::juce_wchar> (0x2206)));
     deltaButton.setTooltip (SharedControlTexts::deltaTooltip);
     rule.colourMix = 0.5f;
+    activeButton.setComponentID ("active");
+    deltaButton.setComponentID ("delta");
 }
 
 void PageHeader::addTo (juce::Component& page)

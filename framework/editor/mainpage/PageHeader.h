@@ -34,10 +34,17 @@ public:
     void addTo (juce::Component& page);
     void setBounds (const PageHeaderLayout::Bounds& bounds);
 
+    /** The ACTIVE and delta switches, which the tours point at. Known to tests by the
+        component IDs "active" and "delta". */
+    const juce::Component& getActiveButton() const noexcept { return activeButton; }
+    const juce::Component& getDeltaButton() const noexcept { return deltaButton; }
+    /** The maker's logo's width at a height, for a layout that sizes its slot by it. */
+    int getMakerLogoPreferredWidth (int height) { return makerLogo.getPreferredWidth (height); }
+
+private:
     FilledToggleButton activeButton, deltaButton;
     PluginInfoComponent wordmark, makerLogo;
     HorizontalLine rule;
 
-private:
     JUCE_DECLARE_NON_COPYABLE (PageHeader)
 };

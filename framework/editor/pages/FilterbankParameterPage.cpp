@@ -3,6 +3,7 @@
 #include "ExclusiveSolo.h"
 
 #include <core/processor/FilterbankAudioProcessor.h>
+#include <gui/ComponentIds.h>
 #include <gui/BandColumns.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
@@ -47,6 +48,7 @@ FilterbankParameterPage::FilterbankParameterPage (FilterbankAudioProcessor& p, M
         solo = std::make_unique<FilledToggleButton> (*p.soloParameters[static_cast<size_t> (i)], &timers, p.uiScaleParameter);
         addAndMakeVisible (*solo);
         solo->setName ("Solo " + n);
+        solo->setComponentID ("soloButton" + juce::String (i));
         solo->setButtonText ("S");
         solo->font = juce::Font (12.0f);
         solo->setTooltip ("Solo for Band " + n + " (shift+click for multiple)");
@@ -56,6 +58,7 @@ FilterbankParameterPage::FilterbankParameterPage (FilterbankAudioProcessor& p, M
         insert = std::make_unique<FilledButton> ("+", p.uiScaleParameter);
         addAndMakeVisible (*insert);
         insert->setName ("Insert Filter After Filter " + n);
+        insert->setComponentID ("insertButton" + juce::String (i));
         insert->setTooltip ("Insert Filter After Filter " + n);
         insert->addListener (this);
 
@@ -63,6 +66,7 @@ FilterbankParameterPage::FilterbankParameterPage (FilterbankAudioProcessor& p, M
         remove = std::make_unique<FilledButton> ("-", p.uiScaleParameter);
         addChildComponent (*remove);
         remove->setName ("Remove Filter " + n);
+        remove->setComponentID ("removeButton" + juce::String (i));
         remove->setTooltip ("Remove Filter " + n);
         remove->addListener (this);
     }
@@ -77,6 +81,11 @@ FilterbankParameterPage::FilterbankParameterPage (FilterbankAudioProcessor& p, M
 
     addAndMakeVisible (display);
     addAndMakeVisible (unitLabel);
+    setComponentIds ({ { numFiltersBox, "numFiltersBox" },
+                       { melButton, "melButton" },
+                       { customButton, "customButton" },
+                       { titleLabel, "titleLabel" },
+                       { display, "display" } });
 
     // One band until the first poll: nothing to remove, room to insert.
     for (int i = 0; i < maxBands; ++i)

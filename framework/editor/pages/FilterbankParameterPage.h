@@ -62,6 +62,7 @@ public:
     int getNumBands() const noexcept { return numBands; }
     bool isMelSpacing() const noexcept { return isMelSpaced; }
 
+protected:
     OrvaneLabel titleLabel;
     OrvaneComboBox numFiltersBox;
     FilledButton melButton, customButton;
@@ -70,7 +71,6 @@ public:
     FilterbankDisplay display;
     OrvaneLabel unitLabel;
 
-protected:
     /** The display's highlighted band and its frequency sliders: the band's at full
         strength, the others dimmed (all full for -1 or a band the display lacks). */
     void showDisplayBand (int band);

@@ -9,6 +9,7 @@
 #include <core/processor/FilterbankAudioProcessor.h>
 #include <editor/ManagedOpenGLRenderer.h>
 #include <gui/BandColumns.h>
+#include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -96,6 +97,7 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
         solo = std::make_unique<FilledToggleButton> (*p.soloParameters[static_cast<size_t> (i)], timerSource, p.uiScaleParameter);
         addAndMakeVisible (*solo);
         solo->setName ("Solo " + juce::String (i));
+        solo->setComponentID ("soloButton" + juce::String (i));
         solo->setButtonText ("S");
         solo->font = juce::Font (12.0f);
         solo->setTooltip ("Solo for Band " + juce::String (i + 1) + d.soloTooltipSuffix);
@@ -143,11 +145,60 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
         addAndMakeVisible (*bandCountBox);
     }
 
+    setComponentIds ({ { *meterField, "meterField" },
+                       { yAxis, "yAxis" },
+                       { unitLabel, "unitLabel" },
+                       { hzLabel, "hzLabel" },
+                       { bandControlsButton, "bandControlsButton" },
+                       { firstMacro, "firstMacro" },
+                       { secondMacro, "secondMacro" },
+                       { freqLabels, "freqLabels" },
+                       { titleLabel, "titleLabel" },
+                       { drawCurveButton, "drawCurveButton" },
+                       { resetButton, "resetButton" } });
+    for (auto [macro, id] : { std::pair { thirdMacro.get(), "thirdMacro" }, std::pair { fourthMacro.get(), "fourthMacro" } })
+        if (macro != nullptr)
+            macro->setComponentID (id);
+    if (maxButton != nullptr)
+        maxButton->setComponentID ("maxButton");
+    if (bandCountBox != nullptr)
+        bandCountBox->setComponentID ("bandCountBox");
+
     // A stroke is drawn by the page: the pressed fader keeps still under it.
     for (auto& fader : meterField->faders)
         fader->ownerTakesDrag = [this] (const juce::MouseEvent& event) { return drawing && isDrawingMode (event); };
 
     addMouseListener (this, true);
+}
+
+void MultibandParameterPage::setBarsDrawn (bool drawn)
+{
+    meterField->setBarsDrawn (drawn);
+}
+
+bool MultibandParameterPage::isFirstMacroControl (const juce::Component* c) const noexcept
+{
+    return c != nullptr && (c == &firstMacro.slider || c == &firstMacro.onOffButton);
+}
+
+juce::Component* MultibandParameterPage::getPart (Part part) noexcept
+{
+    switch (part)
+    {
+    case Part::firstMacro:
+        return &firstMacro;
+    case Part::secondMacro:
+        return &secondMacro;
+    case Part::thirdMacro:
+        return thirdMacro.get();
+    case Part::fourthMacro:
+        return fourthMacro.get();
+    case Part::faders:
+        return meterField.get();
+    case Part::drawCurve:
+        return &drawCurveButton;
+    }
+    return nullptr;
 }
 
 MultibandParameterPage::~MultibandParameterPage()

@@ -70,15 +70,31 @@ public:
     std::function<void()> onBandCountChosen;
     bool isDrawing() const noexcept { return drawing; }
 
+    /** Whether the band meter bars behind the faders are drawn. */
+    void setBarsDrawn (bool drawn);
+    /** Whether c is the first macro's slider or switch. */
+    bool isFirstMacroControl (const juce::Component* c) const noexcept;
+
+    /** The parts of the page an owning page's tour points at. */
+    enum class Part
+    {
+        firstMacro,
+        secondMacro,
+        thirdMacro,
+        fourthMacro,
+        faders,
+        drawCurve
+    };
+    /** The part, or null for an optional macro the description leaves out. */
+    juce::Component* getPart (Part part) noexcept;
+
+private:
     HorizontalSliderMacroComponent firstMacro, secondMacro;
     /** The description's optional parts; null when it has none. */
     std::unique_ptr<HorizontalSliderMacroComponent> thirdMacro, fourthMacro;
 
-private:
     FilterbankAudioProcessor& processor;
     const MultibandPageDescription& description;
-
-public:
     ParameterToggleButton bandControlsButton;
     std::array<std::unique_ptr<FilledToggleButton>, maxBands> soloButtons;
     FreqLabelComponent freqLabels { nullptr };
@@ -92,7 +108,6 @@ public:
     YAxisLabelComponent yAxis;
     OrvaneLabel unitLabel, hzLabel;
 
-private:
     void setEveryBand (float plainValue);
     MultibandPageMaths::Extras extras();
     bool isDrawingMode (const juce::MouseEvent&) const;

@@ -4,6 +4,7 @@
 
 #include "AltivoProcessor.h"
 
+#include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -44,6 +45,11 @@ AltivoClipperPage::AltivoClipperPage (AltivoProcessor& p, ManagedTimerSource* ti
     addAndMakeVisible (leftRule);
     addAndMakeVisible (rightRule);
     addAndMakeVisible (curveDisplay);
+    setComponentIds ({ { curveDisplay, "curveDisplay" },
+                       { clipperShapeGroup, "clipperShapeGroup" },
+                       { driveGroup, "driveGroup" },
+                       { detailGroup, "detailGroup" },
+                       { clipperHeading, "clipperHeading" } });
 
     const auto colour = findColour (OrvaneLookAndFeel::meterGradient2ColourId);
     curveDisplay.addSource (p.getDisplayChannel (AltivoDisplayChannel::curveInput), colour);

@@ -29,10 +29,16 @@ public:
     void lookAndFeelChanged() override;
     void resized() override;
 
+    /** Whether c is the drive's slider or switch: the control whose gain a shift-edit
+        takes back at the output. */
+    bool isDriveControl (const juce::Component* c) const noexcept
+    {
+        return c != nullptr && (c == &driveGroup.slider || c == &driveGroup.onOffButton);
+    }
+
 private:
     AltivoProcessor& processor;
 
-public:
     SoftGainCurveOGL curveDisplay;
     HorizontalSliderMacroComponent clipperShapeGroup, driveGroup, detailGroup;
     OrvaneLabel clipperHeading;

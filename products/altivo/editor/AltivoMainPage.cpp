@@ -8,10 +8,11 @@
 #include "AltivoClipperPage.h"
 #include "MasterParameterPage.h"
 
-#include <core/processor/OrvaneIdentifiers.h>
+#include <core/processor/ProcessorBroadcast.h>
 #include <editor/mainpage/ControlText.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/pages/FilterbankMessageRows.h>
+#include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -174,7 +175,7 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSet
     inputLevel.addLevels (0, p.getDisplayChannel (Channel::inputPeak, 0), p.getDisplayChannel (Channel::inputRms, 0));
     if (p.getTotalNumInputChannels() >= 2)
         inputLevel.addLevels (1, p.getDisplayChannel (Channel::inputPeak, 1), p.getDisplayChannel (Channel::inputRms, 1));
-    outputLevel.meter.addChannel (p.getDisplayChannel (Channel::gainReduction), 0, false, true, 3);
+    outputLevel.addReduction (p.getDisplayChannel (Channel::gainReduction));
     outputLevel.addLevels (1, p.getDisplayChannel (Channel::outputPeak, 0), p.getDisplayChannel (Channel::outputRms, 0));
     if (p.getTotalNumOutputChannels() >= 2)
         outputLevel.addLevels (2, p.getDisplayChannel (Channel::outputPeak, 1), p.getDisplayChannel (Channel::outputRms, 1));
@@ -194,6 +195,29 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSet
     for (auto* axis : { &historyAxisLeft, &historyAxisRight, &barAxisLeft, &barAxisRight })
         axis->toFront (false);
     frequencyRow.toFront (false);
+
+    setComponentIds ({ { matchLevelButton, "matchLevel" },
+                       { stackChoice, "stack" },
+                       { spreadChoice, "spread" },
+                       { timeAxis, "timeAxis" },
+                       { historyAxisLeft, "historyAxisLeft" },
+                       { historyAxisRight, "historyAxisRight" },
+                       { barAxisLeft, "barAxisLeft" },
+                       { barAxisRight, "barAxisRight" },
+                       { frequencyRow, "frequencyRow" },
+                       { *masterPage, "masterPage" },
+                       { filterBankPage, "filterBankPage" },
+                       { gainPage, "gainPage" },
+                       { transientPage, "transientPage" },
+                       { *clipperPage, "clipperPage" },
+                       { historyDisplay, "historyDisplay" },
+                       { barDisplay, "barDisplay" } });
+    for (size_t i = 0; i < subModuleButtons.size(); ++i)
+        subModuleButtons[i]->setComponentID ("subModule" + juce::String (i));
+    for (size_t i = 0; i < meterButtons.size(); ++i)
+        meterButtons[i]->setComponentID ("meterView" + juce::String (i));
+    for (size_t i = 0; i < bandMeterSwitches.size(); ++i)
+        bandMeterSwitches[i]->setComponentID ("bandMeterSwitch" + juce::String (i));
 
     updateBandCount();
     updateParameterPage();
@@ -226,8 +250,9 @@ std::vector<ParameterMessageTable::Row> AltivoMainPage::messageRows() const
 void AltivoMainPage::actionListenerCallback (const juce::String& message)
 {
     const auto active = processor.activeParameter->isOn();
-    if (message == OrvaneIds::processorStateRestored)
+    switch (processorBroadcastFrom (message))
     {
+    case ProcessorBroadcast::stateRestored:
         updateBandCount();
         updateMeterView();
         updateParameterPage();
@@ -236,16 +261,17 @@ void AltivoMainPage::actionListenerCallback (const juce::String& message)
         barDisplay.repaint();
         historyDisplay.repaint();
         updateShowMeters();
-    }
-    else if (message == OrvaneIds::resetMetersMessage)
-    {
-        inputLevel.meter.resetPeaks();
-        outputLevel.meter.resetPeaks();
-    }
-    else if (message == OrvaneIds::resetActiveMessage)
-    {
+        break;
+    case ProcessorBroadcast::resetMeters:
+        inputLevel.resetPeaks();
+        outputLevel.resetPeaks();
+        break;
+    case ProcessorBroadcast::resetActive:
         barDisplay.setActive (active);
         historyDisplay.setActive (active);
+        break;
+    case ProcessorBroadcast::other:
+        break;
     }
 }
 
@@ -280,8 +306,7 @@ void AltivoMainPage::updateShowMeters()
     const auto shown = processor.showMetersParameter->isOn();
     barDisplay.setBarsDrawn (shown);
     for (auto* page : { &gainPage, &transientPage })
-        if (page->meterField != nullptr)
-            page->meterField->setBarsDrawn (shown);
+        page->setBarsDrawn (shown);
     historyDisplay.repaint();
 }
 
@@ -340,15 +365,9 @@ void AltivoMainPage::compensateOutputLevel (const juce::ModifierKeys& modifiers,
 {
     if (! modifiers.isShiftDown() || eventComponent == nullptr)
         return;
-    const juce::Component* controls[] = { &masterPage->limiterGainGroup.getSlider(),
-                                          masterPage->limiterGainGroup.getOnOffButton(),
-                                          &masterPage->driveGroup.getSlider(),
-                                          masterPage->driveGroup.getOnOffButton(),
-                                          &gainPage.firstMacro.slider,
-                                          &gainPage.firstMacro.onOffButton,
-                                          &clipperPage->driveGroup.slider,
-                                          &clipperPage->driveGroup.onOffButton };
-    if (std::find (std::begin (controls), std::end (controls), eventComponent) == std::end (controls))
+    // The gain page's first macro is the limiter gain again.
+    if (! (masterPage->isGainOrDriveControl (eventComponent) || gainPage.isFirstMacroControl (eventComponent)
+           || clipperPage->isDriveControl (eventComponent)))
         return;
     const auto gain = processor.gainActiveParameter->isOn() ? processor.gainParameter->getPlainValue() : 0.0f;
     const auto drive = processor.clipperDriveActiveParameter->isOn() ? processor.clipperDriveParameter->getPlainValue() : 0.0f;
@@ -381,7 +400,7 @@ AltivoMainLayout::Inputs AltivoMainPage::measure()
     in.width = getWidth();
     in.height = getHeight();
     in.scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
-    in.knobMargin = inputLevel.knob.margin;
+    in.knobMargin = inputLevel.getKnobMargin();
     const auto k = [&in] (float length) { return static_cast<int> (length * in.scale); };
     const auto measured = [] (juce::Label& label, int height) {
         label.setBounds (0, 0, 0, height);
@@ -436,7 +455,7 @@ void AltivoMainPage::resized()
         arrows[i].setBounds (l.arrows[i]);
 
     // The master page marks the spans of three selector buttons above it.
-    masterPage->selectorEdges = l.selectorEdges;
+    masterPage->setSelectorEdges (l.selectorEdges);
     masterPage->setBounds (l.subPage);
     gainPage.setBounds (l.subPage);
     transientPage.setBounds (l.subPage);
@@ -457,6 +476,7 @@ AltivoMainPage::NavComponent::NavComponent (AltivoProcessor& p, ManagedTimerSour
     : gainLockButton (*p.gainLockParameter, &timers, p.uiScaleParameter), uiScale (p.uiScaleParameter)
 {
     gainLockText.applyTo (gainLockButton);
+    gainLockButton.setComponentID ("gainLock");
     addAndMakeVisible (gainLockButton);
 }
 

@@ -55,10 +55,10 @@ public:
         /** 60 units, or what the switch's text needs. */
         int getPreferredWidth() override;
 
-        FilledToggleButton gainLockButton;
-
     private:
         int textWidth();
+
+        FilledToggleButton gainLockButton;
 
         OrvaneParameterFloat* const uiScale;
     };
@@ -109,7 +109,6 @@ private:
     OrvaneParameterFloat* const uiScale;
     juce::CriticalSection pageLock;
 
-public:
     NavComponent navComponent;
     PageHeader header;
     ParameterToggleButton matchLevelButton;
@@ -135,7 +134,6 @@ public:
     WaveformDisplayOGL historyDisplay;
     BarMeterDisplayOGL barDisplay;
 
-private:
     ParameterMessageTable messages;
     MainPageTour tour;
 

@@ -4,6 +4,7 @@
 
 #include "AltivoProcessor.h"
 
+#include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -126,12 +127,58 @@ MasterParameterPage::MasterParameterPage (AltivoProcessor& p, ManagedTimerSource
                  &column.selectorBracket, &column.connector, &column.headingLine, &column.frameTop, &column.frameBottom })
             addAndMakeVisible (part);
     }
+
+    setComponentIds ({ { bandCountBox, "bandCountBox" },
+                       { truePeakButton, "truePeakButton" },
+                       { limiterGainGroup, "limiterGainGroup" },
+                       { speedGroup, "speedGroup" },
+                       { transientEmphasisGroup, "transientEmphasisGroup" },
+                       { ceilingGroup, "ceilingGroup" },
+                       { adaptiveGainGroup, "adaptiveGainGroup" },
+                       { adaptiveSpeedGroup, "adaptiveSpeedGroup" },
+                       { adaptiveTransientGroup, "adaptiveTransientGroup" },
+                       { driveGroup, "driveGroup" },
+                       { clipperShapeGroup, "clipperShapeGroup" } });
 }
 
 MasterParameterPage::~MasterParameterPage()
 {
     bandCountBox.removeListener (this);
     bandCountBox.setLookAndFeel (nullptr);
+}
+
+const juce::Component& MasterParameterPage::getGroup (Group group) const noexcept
+{
+    switch (group)
+    {
+    case Group::limiterGain:
+        return limiterGainGroup;
+    case Group::speed:
+        return speedGroup;
+    case Group::transientEmphasis:
+        return transientEmphasisGroup;
+    case Group::ceiling:
+        return ceilingGroup;
+    case Group::adaptiveGain:
+        return adaptiveGainGroup;
+    case Group::adaptiveSpeed:
+        return adaptiveSpeedGroup;
+    case Group::adaptiveTransient:
+        return adaptiveTransientGroup;
+    case Group::drive:
+        return driveGroup;
+    case Group::clipperShape:
+        return clipperShapeGroup;
+    }
+    jassertfalse;
+    return limiterGainGroup;
+}
+
+bool MasterParameterPage::isGainOrDriveControl (const juce::Component* c) noexcept
+{
+    return c != nullptr
+           && (c == &limiterGainGroup.getSlider() || c == limiterGainGroup.getOnOffButton() || c == &driveGroup.getSlider()
+               || c == driveGroup.getOnOffButton());
 }
 
 float MasterParameterPage::uiScale() const noexcept

@@ -36,9 +36,28 @@ public:
     ~MasterParameterPage() override;
 
     /** Left and right x, in the main page's coordinates, of its LIMITER/EQ, TRANSIENT
-        and CLIPPER selector buttons; written by the main page just before it lays this
-        page out. */
-    std::array<int, 6> selectorEdges {};
+        and CLIPPER selector buttons; set by the main page just before it lays this page
+        out. */
+    void setSelectorEdges (const std::array<int, 6>& edges) noexcept { selectorEdges = edges; }
+
+    /** The control groups the main page's tour points at. */
+    enum class Group
+    {
+        limiterGain,
+        speed,
+        transientEmphasis,
+        ceiling,
+        adaptiveGain,
+        adaptiveSpeed,
+        adaptiveTransient,
+        drive,
+        clipperShape
+    };
+    const juce::Component& getGroup (Group group) const noexcept;
+
+    /** Whether c is the slider or the switch of the limiter gain or of the drive: the
+        controls whose gain a shift-edit takes back at the output. */
+    bool isGainOrDriveControl (const juce::Component* c) noexcept;
 
     /** Takes over a band count of n (1 ... 26; others are ignored): re-spaces the bands
         when the user picked it here, and the three adaptive groups work only with two
@@ -57,8 +76,8 @@ private:
     AltivoProcessor& processor;
     BandCountFollower bandCount;
     ValueLookAndFeel ownValueLookAndFeel;
+    std::array<int, 6> selectorEdges {};
 
-public:
     OrvaneComboBox bandCountBox;
     FilledToggleButton truePeakButton;
     VerticalSliderMacroComponent limiterGainGroup, speedGroup, transientEmphasisGroup, ceilingGroup;
@@ -77,7 +96,6 @@ public:
     /** LIMITER, TRANSIENT EMPHASIS, SPECTRAL CLIPPER. */
     std::array<ColumnDecorations, 3> decorations;
 
-private:
     float uiScale() const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterParameterPage)

@@ -4,6 +4,7 @@
 
 #include "FervidaProcessor.h"
 
+#include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -91,6 +92,20 @@ FervidaClipperPage::FervidaClipperPage (FervidaProcessor& p, ManagedTimerSource&
     leftAxis.toFront (false);
     rightAxis.toFront (false);
 
+    setComponentIds ({ { curveDisplay, "curveDisplay" },
+                       { waveformDisplay, "waveformDisplay" },
+                       { driveGroup, "driveGroup" },
+                       { shapeGroup, "shapeGroup" },
+                       { detailGroup, "detailGroup" },
+                       { symmetryGroup, "symmetryGroup" },
+                       { ceilingGroup, "ceilingGroup" },
+                       { hardLimitButton, "hardLimitButton" },
+                       { gainCurveChoice, "gainCurveChoice" },
+                       { waveformChoice, "waveformChoice" },
+                       { timeAxis, "timeAxis" },
+                       { leftAxis, "leftAxis" },
+                       { rightAxis, "rightAxis" } });
+
     for (auto* parameter : std::initializer_list<juce::AudioProcessorParameter*> { p.uiScaleParameter, p.meterTypeParameter,
                                                                                    p.showMetersParameter })
         if (parameter != nullptr)
@@ -107,6 +122,23 @@ FervidaClipperPage::~FervidaClipperPage()
         parameter->removeListener (this);
     curveDisplay.leaveRenderer();
     waveformDisplay.leaveRenderer();
+}
+
+const juce::Component& FervidaClipperPage::getGroup (Group group) const noexcept
+{
+    switch (group)
+    {
+    case Group::drive:
+        return driveGroup;
+    case Group::detail:
+        return detailGroup;
+    case Group::shape:
+        return shapeGroup;
+    case Group::symmetry:
+        return symmetryGroup;
+    }
+    jassertfalse;
+    return driveGroup;
 }
 
 float FervidaClipperPage::uiScale() const noexcept

@@ -39,6 +39,16 @@ public:
         waveform's sources and level range again. Message thread. */
     void updateMeterView (bool rebuildSources);
 
+    /** The control groups the main page's tour points at. */
+    enum class Group
+    {
+        drive,
+        detail,
+        shape,
+        symmetry
+    };
+    const juce::Component& getGroup (Group group) const noexcept;
+
     /** Decibel levels of the waveform's axis ticks, top down. */
     static constexpr float waveformTicksDb[] = { 3, 2, 1, 0, -2, -4, -6, -9, -12, -18, -24, -40 };
     static constexpr float waveformMinimumDb = -40.0f, waveformMaximumDb = 3.0f;
@@ -54,7 +64,6 @@ private:
     FervidaProcessor& processor;
     std::vector<juce::AudioProcessorParameter*> listenedTo;
 
-public:
     SoftGainCurveOGL curveDisplay;
     WaveformDisplayOGL waveformDisplay;
     HorizontalSliderMacroComponent driveGroup, shapeGroup, detailGroup, symmetryGroup, ceilingGroup;
@@ -66,7 +75,6 @@ public:
     TimeAxisLabelComponent timeAxis;
     YAxisLabelComponent leftAxis, rightAxis;
 
-private:
     // Last: it goes first, so no view update runs on a page being taken down.
     MessageThreadFlag viewChanged { [this] { updateMeterView (false); } };
 

@@ -6,6 +6,8 @@
 
 #include "FervidaProcessor.h"
 
+#include <gui/ComponentIds.h>
+
 FervidaMainPage::FervidaMainPage (FervidaProcessor& p, const MainPageSetup& setup)
     : OrvaneMainPage (setup), processor (p),
       header ({ FervidaWideLogo::svg, FervidaWideLogo::svgSize }, { FervidaLogo::svg, FervidaLogo::svgSize },
@@ -33,6 +35,8 @@ FervidaMainPage::FervidaMainPage (FervidaProcessor& p, const MainPageSetup& setu
     addAndMakeVisible (antiAliasingButton);
     addAndMakeVisible (hardLimitButton);
     addAndMakeVisible (clipperPage);
+    setComponentIds (
+        { { antiAliasingButton, "antiAliasing" }, { hardLimitButton, "hardLimit" }, { clipperPage, "clipperPage" } });
 
     using C = FervidaDisplayChannel;
     const auto inputs = std::clamp (p.getTotalNumInputChannels(), 1, 2);
@@ -42,7 +46,7 @@ FervidaMainPage::FervidaMainPage (FervidaProcessor& p, const MainPageSetup& setu
     // The output meter's first column is the clipper's gain reduction, hanging from the top.
     for (int i = 0; i < outputs; ++i)
         outputLevel.addLevels (i + 1, p.getDisplayChannel (C::outputPeak, i), p.getDisplayChannel (C::outputRms, i));
-    outputLevel.meter.addChannel (p.getDisplayChannel (C::gainReduction), 0, false, true, 3);
+    outputLevel.addReduction (p.getDisplayChannel (C::gainReduction));
     inputLevel.addTo (*this);
     outputLevel.addTo (*this);
 
@@ -62,8 +66,8 @@ void FervidaMainPage::resized()
 {
     const auto scale = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
     constexpr int probeHeight = 1000;
-    const auto aspect = static_cast<float> (header.makerLogo.getPreferredWidth (probeHeight)) / static_cast<float> (probeHeight);
-    const auto layout = FervidaMainLayout::compute ({ getWidth(), getHeight(), scale, inputLevel.knob.margin, aspect });
+    const auto aspect = static_cast<float> (header.getMakerLogoPreferredWidth (probeHeight)) / static_cast<float> (probeHeight);
+    const auto layout = FervidaMainLayout::compute ({ getWidth(), getHeight(), scale, inputLevel.getKnobMargin(), aspect });
     header.setBounds (layout.header);
     antiAliasingButton.setBounds (layout.antiAliasing);
     hardLimitButton.setBounds (layout.hardLimit);

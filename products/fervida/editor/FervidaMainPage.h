@@ -45,13 +45,11 @@ private:
     FervidaProcessor& processor;
     NavComponent navComponent;
 
-public:
     PageHeader header;
     FilledToggleButton antiAliasingButton, hardLimitButton;
     FervidaClipperPage clipperPage;
     LevelColumn inputLevel, outputLevel;
 
-private:
     MainPageTour tour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FervidaMainPage)

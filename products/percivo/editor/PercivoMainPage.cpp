@@ -5,11 +5,12 @@
 #include "PercivoMainLayout.h"
 #include "PercivoProcessor.h"
 
-#include <core/processor/OrvaneIdentifiers.h>
+#include <core/processor/ProcessorBroadcast.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/mainpage/MakerMark.h>
 #include <editor/pages/FilterbankMessageRows.h>
 #include <editor/pages/MultibandPageMaths.h>
+#include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
 
@@ -142,6 +143,11 @@ PercivoMainPage::PercivoMainPage (PercivoProcessor& p, const MainPageSetup& page
 
     addChildComponent (filterBankPage);
     addChildComponent (transientPage);
+    setComponentIds ({ { filterBankPageButton, "filterBankPageButton" },
+                       { transientPageButton, "transientPageButton" },
+                       { filterBankPage, "filterBankPage" },
+                       { transientPage, "transientPage" },
+                       { transientWaveform, "transientWaveform" } });
     // Only the live page respaces the bands for a count picked in its box: the previews
     // follow the count like any other change and never write parameters for it.
     if (livePage)
@@ -269,30 +275,35 @@ void PercivoMainPage::showBypass()
 void PercivoMainPage::showMeters()
 {
     // The waveform reads "showmeters" itself; the per-band bars are told.
-    if (transientPage.meterField != nullptr)
-        transientPage.meterField->setBarsDrawn (processor.showMetersParameter->getValue() >= 0.5f);
+    transientPage.setBarsDrawn (processor.showMetersParameter->getValue() >= 0.5f);
 }
 
 void PercivoMainPage::resetMeterPeaks()
 {
-    inputLevel.meter.resetPeaks();
-    outputLevel.meter.resetPeaks();
+    inputLevel.resetPeaks();
+    outputLevel.resetPeaks();
 }
 
 void PercivoMainPage::actionListenerCallback (const juce::String& message)
 {
-    if (message == OrvaneIds::resetMetersMessage)
-        resetMeterPeaks();
-    else if (message == OrvaneIds::resetActiveMessage)
-        showBypass();
-    else if (message == OrvaneIds::processorStateRestored)
+    switch (processorBroadcastFrom (message))
     {
+    case ProcessorBroadcast::resetMeters:
+        resetMeterPeaks();
+        break;
+    case ProcessorBroadcast::resetActive:
+        showBypass();
+        break;
+    case ProcessorBroadcast::stateRestored:
         updateBandLayout();
         updateWaveformDisplay();
         showParameterPage();
         resetMeterPeaks();
         showBypass();
         showMeters();
+        break;
+    case ProcessorBroadcast::other:
+        break;
     }
 }
 
@@ -351,8 +362,10 @@ void PercivoMainPage::resized()
     in.timeAxisMargin = timeAxis.margin;
     const auto l = PercivoMainLayout::compute (in);
 
-    header.setBounds (l.header);
-    header.makerLogo.setBounds (l.productLogo);
+    // The product's logo takes the header's small-logo slot, where this layout puts it.
+    auto headerBounds = l.header;
+    headerBounds.makerLogo = l.productLogo;
+    header.setBounds (headerBounds);
     mixKnob.setBounds (l.mixKnob);
     inputLevel.setBounds (l.input, l.leftRule);
     outputLevel.setBounds (l.output, l.rightRule);

@@ -83,7 +83,6 @@ private:
     const bool livePage;
     juce::CriticalSection displayLock;
 
-public:
     NavComponent navComponent;
     PageHeader header;
     MiniLabelKnob mixKnob;
@@ -100,7 +99,6 @@ public:
     LevelColumn inputLevel, outputLevel;
     WaveformDisplayOGL transientWaveform;
 
-private:
     BandCountFollower bandCountFollower;
     ParameterMessageTable messages;
     MainPageTour tour;

@@ -4,6 +4,7 @@
 
 #include <editor/pages/BandFaderWrite.h>
 #include <gui/BandColumns.h>
+#include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
 #include <gui/WidgetDrawing.h>
@@ -81,6 +82,7 @@ IntegratedFilterbankGainPage::IntegratedFilterbankGainPage (TonalisProcessor& p,
         auto& enable = bandEnableButtons[index];
         enable = std::make_unique<ParameterToggleButton> (*p.enableBandParameters[index], &timers);
         enable->setName ("Enable " + juce::String (i));
+        enable->setComponentID ("bandEnableButton" + juce::String (i));
         enable->setTooltip ("Enable/Disable Band " + juce::String (i + 1));
         enable->addListener (this);
         // Until its next tick the switch shows on; it then follows its parameter.
@@ -94,12 +96,25 @@ IntegratedFilterbankGainPage::IntegratedFilterbankGainPage (TonalisProcessor& p,
         number->setInterceptsMouseClicks (false, false);
         addAndMakeVisible (*number);
         number->setText (juce::String (i + 1), juce::dontSendNotification);
+        number->setComponentID ("bandNumberLabel" + juce::String (i));
     }
 
     addVisible (*this, { &rangeLabel, &rangeKnob, &separator3 });
     rangeLabel.setJustificationType (juce::Justification::centred);
     rangeKnob.numDecimals = 1;
     rangeKnob.updateValueLabel();
+
+    setComponentIds ({ { gainStrip, "gainStrip" },
+                       { matchEqButton, "matchEqButton" },
+                       { matchEqAmountKnob, "matchEqAmountKnob" },
+                       { drawCurveButton, "drawCurveButton" },
+                       { rangeKnob, "rangeKnob" },
+                       { resetButton, "resetButton" },
+                       { inputMetersToggle, "inputMetersToggle" },
+                       { outputMetersToggle, "outputMetersToggle" },
+                       { inputMetersLabel, "inputMetersLabel" },
+                       { outputMetersLabel, "outputMetersLabel" },
+                       { rangeLabel, "rangeLabel" } });
 
     addMouseListener (this, true);
     setNumFilters (p.numFiltersParameter->getIndex() + 1);
@@ -119,9 +134,52 @@ float IntegratedFilterbankGainPage::uiScale() const noexcept
     return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
 }
 
-void IntegratedFilterbankGainPage::updateRangeLabels()
+void IntegratedFilterbankGainPage::showGainRange()
 {
     gainStrip.updateRangeLabels();
+    for (auto& fader : gainStrip.field.faders)
+    {
+        fader->updateValueLabel();
+        fader->repaint();
+    }
+}
+
+void IntegratedFilterbankGainPage::showActive (bool active)
+{
+    gainStrip.field.setActive (active);
+    gainStrip.field.repaint();
+}
+
+void IntegratedFilterbankGainPage::setBarsDrawn (bool drawn)
+{
+    gainStrip.field.setBarsDrawn (drawn);
+}
+
+juce::Component& IntegratedFilterbankGainPage::getPart (Part part) noexcept
+{
+    switch (part)
+    {
+    case Part::faders:
+        return gainStrip.field;
+    case Part::bandCount:
+        return numFiltersBox;
+    case Part::drawCurve:
+        return drawCurveButton;
+    case Part::range:
+        return rangeKnob;
+    case Part::matchEq:
+        return matchEqButton;
+    case Part::matchEqAmount:
+        return matchEqAmountKnob;
+    case Part::inputMeters:
+        return inputMetersToggle;
+    case Part::outputMeters:
+        return outputMetersToggle;
+    case Part::reset:
+        return resetButton;
+    }
+    jassertfalse;
+    return gainStrip.field;
 }
 
 void IntegratedFilterbankGainPage::resized()

@@ -40,8 +40,27 @@ public:
     IntegratedFilterbankGainPage (TonalisProcessor& processor, ManagedTimerSource& timers, ManagedOpenGLRenderer* renderer);
     ~IntegratedFilterbankGainPage() override;
 
-    /** Rewrites the gain strip's range labels from the current gain range. */
-    void updateRangeLabels();
+    /** Redraws the gain range: the strip's range labels and every fader's value label. */
+    void showGainRange();
+    /** The faders drawn as processing on (true) or bypassed. */
+    void showActive (bool active);
+    /** Whether the band meters behind the faders are drawn. */
+    void setBarsDrawn (bool drawn);
+
+    /** The parts of the page the main page's tour points at. */
+    enum class Part
+    {
+        faders,
+        bandCount,
+        drawCurve,
+        range,
+        matchEq,
+        matchEqAmount,
+        inputMeters,
+        outputMeters,
+        reset
+    };
+    juce::Component& getPart (Part part) noexcept;
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
@@ -63,6 +82,7 @@ public:
         centre-frequency row). */
     int bandUnderPointer (const juce::MouseEvent&);
 
+private:
     TonalisGainStrip gainStrip;
     FilledToggleButton matchEqButton;
     MiniLabelKnob matchEqAmountKnob;
@@ -78,7 +98,6 @@ public:
     OrvaneLabel rangeLabel;
     VerticalLine separator3;
 
-private:
     /** Places every child from the layout of the current size and scale. */
     void layOut();
     bool isDrawingAllowed (const juce::MouseEvent&) const;

@@ -4,7 +4,7 @@
 #include "TonalisMainLayout.h"
 #include "TonalisProcessor.h"
 
-#include <core/processor/OrvaneIdentifiers.h>
+#include <core/processor/ProcessorBroadcast.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/mainpage/MakerMark.h>
 
@@ -39,6 +39,7 @@ TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& page
     inputLevel.addTo (*this);
     outputLevel.addTo (*this);
     addAndMakeVisible (gainPage);
+    gainPage.setComponentID ("gainPage");
     // An editor opened on a bypassed or meterless instance shows so at once.
     showBypass();
     showMeters();
@@ -61,43 +62,43 @@ void TonalisMainPage::setNavigator (PageNavigator* editor)
 
 void TonalisMainPage::showBypass()
 {
-    gainPage.gainStrip.field.setActive (processor.activeParameter->getValue() >= 0.5f);
-    gainPage.gainStrip.field.repaint();
+    gainPage.showActive (processor.activeParameter->getValue() >= 0.5f);
 }
 
 void TonalisMainPage::showMeters()
 {
-    gainPage.gainStrip.field.setBarsDrawn (processor.showMetersParameter->getValue() >= 0.5f);
+    gainPage.setBarsDrawn (processor.showMetersParameter->getValue() >= 0.5f);
 }
 
 void TonalisMainPage::resetMeterPeaks()
 {
-    inputLevel.meter.resetPeaks();
-    outputLevel.meter.resetPeaks();
+    inputLevel.resetPeaks();
+    outputLevel.resetPeaks();
 }
 
 void TonalisMainPage::showGainRange()
 {
-    gainPage.updateRangeLabels();
-    for (auto& fader : gainPage.gainStrip.field.faders)
-    {
-        fader->updateValueLabel();
-        fader->repaint();
-    }
+    gainPage.showGainRange();
 }
 
 void TonalisMainPage::actionListenerCallback (const juce::String& message)
 {
-    if (message == OrvaneIds::resetActiveMessage)
-        showBypass();
-    else if (message == OrvaneIds::resetMetersMessage)
-        resetMeterPeaks();
-    else if (message == OrvaneIds::processorStateRestored)
+    switch (processorBroadcastFrom (message))
     {
+    case ProcessorBroadcast::resetActive:
+        showBypass();
+        break;
+    case ProcessorBroadcast::resetMeters:
+        resetMeterPeaks();
+        break;
+    case ProcessorBroadcast::stateRestored:
         showBypass();
         showMeters();
         resetMeterPeaks();
         showGainRange();
+        break;
+    case ProcessorBroadcast::other:
+        break;
     }
 }
 
@@ -112,7 +113,7 @@ void TonalisMainPage::parameterMessage (MainPageMessage message)
 void TonalisMainPage::resized()
 {
     const auto s = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
-    const auto l = TonalisMainLayout::compute (getWidth(), getHeight(), s, inputLevel.knob.margin);
+    const auto l = TonalisMainLayout::compute (getWidth(), getHeight(), s, inputLevel.getKnobMargin());
     header.setBounds (l.header);
     inputLevel.setBounds (l.input, l.leftRule);
     outputLevel.setBounds (l.output, l.rightRule);

@@ -61,13 +61,11 @@ private:
 
     TonalisProcessor& processor;
 
-public:
     IntegratedFilterbankGainPage gainPage;
     NavComponent navComponent;
     PageHeader header;
     LevelColumn inputLevel, outputLevel;
 
-private:
     ParameterMessageTable messages;
     MainPageTour tour;
 

@@ -8,6 +8,7 @@
 #include "editor/AltivoEditor.h"
 #include "editor/AltivoMainPage.h"
 #include "editor/AltivoClipperPage.h"
+#include "editor/ChildWithId.h"
 #include "editor/MasterParameterPage.h"
 #include "editor/OpenEditorOnDesktop.h"
 #include "editor/PageEvents.h"
@@ -98,12 +99,13 @@ TEST_F (AltivoEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackground)
 TEST_F (AltivoEditorStage, GainLockSwitchSitsInTheNavigationStripAndDrivesItsParameter)
 {
     auto editor = open();
-    auto& strip = mainOf (*editor).navComponent;
+    auto& strip = *mainOf (*editor).getNavigationComponent();
+    auto& gainLock = childWithId<juce::Button> (strip, "gainLock");
     EXPECT_TRUE (strip.isShowing());
-    EXPECT_EQ (strip.gainLockButton.getRight(), strip.getWidth());
-    EXPECT_EQ (strip.gainLockButton.getButtonText(), "GAIN LOCK");
+    EXPECT_EQ (gainLock.getRight(), strip.getWidth());
+    EXPECT_EQ (gainLock.getButtonText(), "GAIN LOCK");
     const auto before = get (*processor, "gainlock");
-    clickOn (strip.gainLockButton);
+    clickOn (gainLock);
     pumpMessages (30);
     EXPECT_NE (get (*processor, "gainlock"), before);
 }
@@ -114,61 +116,71 @@ TEST_F (AltivoEditorStage, SubModuleAndMeterViewButtonsSwitchPagesAndViews)
     set (*processor, "gainreductionspreadmeters", 0.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
+    auto& historyDisplay = childWithId<WaveformDisplayOGL> (page, "historyDisplay");
+    auto& barDisplay = childWithId<BarMeterDisplayOGL> (page, "barDisplay");
+    auto& timeAxis = childWithId<TimeAxisLabelComponent> (page, "timeAxis");
+    auto& frequencyRow = childWithId<FreqLabelComponent> (page, "frequencyRow");
+    auto& historyAxisLeft = childWithId<YAxisLabelComponent> (page, "historyAxisLeft");
+    auto& historyAxisRight = childWithId<YAxisLabelComponent> (page, "historyAxisRight");
+    auto& stackChoice = childWithId<ParameterRadioButton> (page, "stack");
+    auto& gainPage = childWithId<MultibandParameterPage> (page, "gainPage");
+    auto& transientPage = childWithId<MultibandParameterPage> (page, "transientPage");
+    auto& filterBankPage = childWithId<FilterbankParameterPage> (page, "filterBankPage");
 
-    clickOn (*page.subModuleButtons[2]);
-    pumpMessagesUntil ([&] { return page.gainPage.isVisible(); });
+    clickOn (childWithId (page, "subModule2"));
+    pumpMessagesUntil ([&] { return gainPage.isVisible(); });
     EXPECT_EQ (processor->pageParameter->getIndex(), 2);
-    EXPECT_TRUE (page.gainPage.isVisible());
-    EXPECT_FALSE (page.filterBankPage.isVisible());
+    EXPECT_TRUE (gainPage.isVisible());
+    EXPECT_FALSE (filterBankPage.isVisible());
 
     // Input/output: four traces on the history display, its axes and the time axis.
     set (*processor, "meterselect", 0.0f);
     pumpMessages (50);
-    EXPECT_TRUE (page.historyDisplay.isVisible());
-    EXPECT_EQ (page.historyDisplay.getNumSources(), 4);
-    EXPECT_TRUE (page.timeAxis.isVisible());
-    EXPECT_FALSE (page.frequencyRow.isVisible());
-    EXPECT_EQ (page.historyAxisLeft.getTicks().size(), 12u);
+    EXPECT_TRUE (historyDisplay.isVisible());
+    EXPECT_EQ (historyDisplay.getNumSources(), 4);
+    EXPECT_TRUE (timeAxis.isVisible());
+    EXPECT_FALSE (frequencyRow.isVisible());
+    EXPECT_EQ (historyAxisLeft.getTicks().size(), 12u);
 
     // Gain reduction by mouse: one trace per band, stacked; then spread.
-    clickOn (*page.meterButtons[1]);
-    pumpMessagesUntil ([&] { return page.historyDisplay.getNumSources() == 26; });
+    clickOn (childWithId (page, "meterView1"));
+    pumpMessagesUntil ([&] { return historyDisplay.getNumSources() == 26; });
     EXPECT_EQ (processor->meterSelectParameter->getIndex(), 1);
-    EXPECT_EQ (page.historyDisplay.getNumSources(), 26);
-    EXPECT_TRUE (page.stackChoice.isVisible());
-    EXPECT_EQ (page.historyAxisLeft.getTicks().size(), 10u);
-    EXPECT_EQ (page.historyDisplay.getSource (0), processor->getDisplayChannel (12));
-    EXPECT_EQ (page.historyDisplay.getSource (25), processor->getDisplayChannel (37));
+    EXPECT_EQ (historyDisplay.getNumSources(), 26);
+    EXPECT_TRUE (stackChoice.isVisible());
+    EXPECT_EQ (historyAxisLeft.getTicks().size(), 10u);
+    EXPECT_EQ (historyDisplay.getSource (0), processor->getDisplayChannel (12));
+    EXPECT_EQ (historyDisplay.getSource (25), processor->getDisplayChannel (37));
     set (*processor, "gainreductionspreadmeters", 1.0f);
-    pumpMessagesUntil ([&] { return page.historyAxisLeft.getTicks().size() == 19u; });
-    EXPECT_EQ (page.historyAxisLeft.getTicks().size(), 19u);
-    EXPECT_EQ (page.historyAxisRight.getTicks().size(), 13u); // every second of 26 bands
+    pumpMessagesUntil ([&] { return historyAxisLeft.getTicks().size() == 19u; });
+    EXPECT_EQ (historyAxisLeft.getTicks().size(), 19u);
+    EXPECT_EQ (historyAxisRight.getTicks().size(), 13u); // every second of 26 bands
 
     // Filter bank: three bars per band, the switch row and the frequency row.
-    clickOn (*page.meterButtons[2]);
-    pumpMessagesUntil ([&] { return page.barDisplay.isVisible(); });
-    EXPECT_FALSE (page.historyDisplay.isVisible());
-    EXPECT_EQ (page.barDisplay.getRecords().size(), 78u);
-    EXPECT_TRUE (page.bandMeterSwitches[0]->isVisible());
-    EXPECT_TRUE (page.frequencyRow.isVisible());
-    EXPECT_EQ (page.frequencyRow.getNumShown(), 26);
-    EXPECT_FALSE (page.timeAxis.isVisible());
+    clickOn (childWithId (page, "meterView2"));
+    pumpMessagesUntil ([&] { return barDisplay.isVisible(); });
+    EXPECT_FALSE (historyDisplay.isVisible());
+    EXPECT_EQ (barDisplay.getRecords().size(), 78u);
+    EXPECT_TRUE (childWithId (page, "bandMeterSwitch0").isVisible());
+    EXPECT_TRUE (frequencyRow.isVisible());
+    EXPECT_EQ (frequencyRow.getNumShown(), 26);
+    EXPECT_FALSE (timeAxis.isVisible());
 
     // "Show Meters" off blanks the bar views at once and brings them back.
     set (*processor, "showmeters", 0.0f);
-    pumpMessagesUntil ([&] { return ! page.barDisplay.areBarsDrawn(); });
-    EXPECT_FALSE (page.barDisplay.areBarsDrawn());
-    EXPECT_FALSE (page.gainPage.meterField->areBarsDrawn());
-    EXPECT_FALSE (page.transientPage.meterField->areBarsDrawn());
+    pumpMessagesUntil ([&] { return ! barDisplay.areBarsDrawn(); });
+    EXPECT_FALSE (barDisplay.areBarsDrawn());
+    EXPECT_FALSE (childWithId<MultibandMeterSliderField> (gainPage, "meterField").areBarsDrawn());
+    EXPECT_FALSE (childWithId<MultibandMeterSliderField> (transientPage, "meterField").areBarsDrawn());
     set (*processor, "showmeters", 1.0f);
-    pumpMessagesUntil ([&] { return page.barDisplay.areBarsDrawn(); });
-    EXPECT_TRUE (page.gainPage.meterField->areBarsDrawn());
+    pumpMessagesUntil ([&] { return barDisplay.areBarsDrawn(); });
+    EXPECT_TRUE (childWithId<MultibandMeterSliderField> (gainPage, "meterField").areBarsDrawn());
 
     // Fewer bands rebuild the view.
     set (*processor, "numfilters", 0.0f);
-    pumpMessagesUntil ([&] { return page.barDisplay.getRecords().size() == 3u; });
-    EXPECT_EQ (page.barDisplay.getRecords().size(), 3u);
-    EXPECT_EQ (page.gainPage.getNumBands(), 1);
+    pumpMessagesUntil ([&] { return barDisplay.getRecords().size() == 3u; });
+    EXPECT_EQ (barDisplay.getRecords().size(), 3u);
+    EXPECT_EQ (gainPage.getNumBands(), 1);
 }
 
 TEST_F (AltivoEditorStage, OutputModeSwapsKnobAndAutoWithinATickAndBypassShowsOnBothDisplays)
@@ -176,21 +188,23 @@ TEST_F (AltivoEditorStage, OutputModeSwapsKnobAndAutoWithinATickAndBypassShowsOn
     set (*processor, "outcontrolselector", 0.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
-    EXPECT_TRUE (page.outputLevel.knob.isVisible());
-    EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
+    auto& historyDisplay = childWithId<WaveformDisplayOGL> (page, "historyDisplay");
+    auto& barDisplay = childWithId<BarMeterDisplayOGL> (page, "barDisplay");
+    EXPECT_TRUE (childWithId (page, "outputKnob").isVisible());
+    EXPECT_FALSE (childWithId (page, "outputAuto").isVisible());
     set (*processor, "outcontrolselector", 1.0f);
     pumpMessages (120);
-    EXPECT_FALSE (page.outputLevel.knob.isVisible());
-    EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
+    EXPECT_FALSE (childWithId (page, "outputKnob").isVisible());
+    EXPECT_TRUE (childWithId (page, "outputAuto").isVisible());
 
     // A restored state with processing off covers both displays with "BYPASSED".
     set (*processor, "active", 0.0f);
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    pumpMessagesUntil ([&] { return page.historyDisplay.isShowingCaption(); });
-    EXPECT_TRUE (page.historyDisplay.isShowingCaption());
-    EXPECT_TRUE (page.barDisplay.isShowingCaption());
+    pumpMessagesUntil ([&] { return historyDisplay.isShowingCaption(); });
+    EXPECT_TRUE (historyDisplay.isShowingCaption());
+    EXPECT_TRUE (barDisplay.isShowingCaption());
 }
 
 TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOutput)
@@ -203,7 +217,10 @@ TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOu
     set (*processor, "page", 0.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
-    auto& slider = page.masterPage->limiterGainGroup.getSlider();
+    auto& gainPage = childWithId<MultibandParameterPage> (page, "gainPage");
+    auto& masterPage = childWithId<MasterParameterPage> (page, "masterPage");
+    auto& clipperPage = childWithId<AltivoClipperPage> (page, "clipperPage");
+    auto& slider = childWithId<VerticalSliderMacroComponent> (masterPage, "limiterGainGroup").getSlider();
     ASSERT_TRUE (slider.isShowing());
     const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
 
@@ -220,15 +237,16 @@ TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOu
 
     // The same on the LIMITER/EQ page's gain and the CLIPPER page's drive switch.
     set (*processor, "clipperdriveactive", 1.0f);
-    page.mouseDown (mouseEventFor (page.gainPage.firstMacro.slider, {}, shift));
+    page.mouseDown (mouseEventFor (childWithId<HorizontalSliderMacroComponent> (gainPage, "firstMacro").slider, {}, shift));
     EXPECT_NEAR (get (*processor, "outputlevel2"), -8.0f, 0.05f);
     set (*processor, "clipperdrive", 1.0f);
-    page.mouseDown (mouseEventFor (page.clipperPage->driveGroup.onOffButton, {}, shift));
+    page.mouseDown (
+        mouseEventFor (childWithId<HorizontalSliderMacroComponent> (clipperPage, "driveGroup").onOffButton, {}, shift));
     EXPECT_NEAR (get (*processor, "outputlevel2"), -6.0f, 0.05f);
 
     // Shift on a control that adds no gain (the ceiling) changes nothing.
     set (*processor, "outputlevel2", 0.0f);
-    page.mouseUp (mouseEventFor (page.masterPage->ceilingGroup.getSlider(), {}, shift));
+    page.mouseUp (mouseEventFor (childWithId<VerticalSliderMacroComponent> (masterPage, "ceilingGroup").getSlider(), {}, shift));
     EXPECT_EQ (get (*processor, "outputlevel2"), 0.0f);
 }
 
@@ -246,6 +264,10 @@ TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParameter
     set (*processor, "page", 0.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
+    auto& frequencyRow = childWithId<FreqLabelComponent> (page, "frequencyRow");
+    auto& gainPage = childWithId<MultibandParameterPage> (page, "gainPage");
+    auto& filterBankPage = childWithId<FilterbankParameterPage> (page, "filterBankPage");
+    auto& masterPage = childWithId<MasterParameterPage> (page, "masterPage");
     const auto quiet = renderedSineLevelDb (*processor, 0.05f);
 
     // Drag the drive slider from its bottom to its top.
@@ -257,7 +279,7 @@ TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParameter
         slider.mouseDrag (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
         slider.mouseUp (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
     };
-    dragVertically (page.masterPage->driveGroup.getSlider(), true);
+    dragVertically (childWithId<VerticalSliderMacroComponent> (masterPage, "driveGroup").getSlider(), true);
     pumpMessages (30);
     const auto drive = get (*processor, "clipperdrive");
     EXPECT_GT (drive, 2.0f);
@@ -267,7 +289,7 @@ TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParameter
 
     // Drag the ceiling to its bottom: a loud sine comes out no higher than it.
     set (*processor, "clipperdrive", 0.0f);
-    dragVertically (page.masterPage->ceilingGroup.getSlider(), false);
+    dragVertically (childWithId<VerticalSliderMacroComponent> (masterPage, "ceilingGroup").getSlider(), false);
     pumpMessages (30);
     const auto ceiling = get (*processor, "ceiling2");
     EXPECT_LT (ceiling, -1.0f);
@@ -280,18 +302,18 @@ TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParameter
 
     // Fewer bands by mouse on the FILTER BANK page: remove the first band.
     set (*processor, "numfilters", 7.0f);
-    clickOn (*page.subModuleButtons[1]);
-    pumpMessagesUntil ([&] { return page.filterBankPage.isVisible(); });
-    pumpMessagesUntil ([&] { return page.filterBankPage.getNumBands() == 8; });
-    page.filterBankPage.setHighlightedBand (0); // the pointer over band 1 shows its buttons
-    clickOn (*page.filterBankPage.removeButtons[0]);
+    clickOn (childWithId (page, "subModule1"));
+    pumpMessagesUntil ([&] { return filterBankPage.isVisible(); });
+    pumpMessagesUntil ([&] { return filterBankPage.getNumBands() == 8; });
+    filterBankPage.setHighlightedBand (0); // the pointer over band 1 shows its buttons
+    clickOn (childWithId (filterBankPage, "removeButton0"));
     pumpMessagesUntil ([&] { return processor->numFiltersParameter->getIndex() == 6; });
     EXPECT_EQ (processor->numFiltersParameter->getIndex(), 6);
-    pumpMessagesUntil ([&] { return page.gainPage.getNumBands() == 7; });
-    EXPECT_EQ (page.gainPage.getNumBands(), 7);
-    EXPECT_EQ (page.frequencyRow.getNumShown(), 7);
-    pumpMessagesUntil ([&] { return page.masterPage->getShownBandCount() == 7; });
-    EXPECT_EQ (page.masterPage->getShownBandCount(), 7);
+    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 7; });
+    EXPECT_EQ (gainPage.getNumBands(), 7);
+    EXPECT_EQ (frequencyRow.getNumShown(), 7);
+    pumpMessagesUntil ([&] { return masterPage.getShownBandCount() == 7; });
+    EXPECT_EQ (masterPage.getShownBandCount(), 7);
     // The engines take the new layout over and the audio stays finite and limited.
     renderedSineLevelDb (*processor, 0.9f);
     const auto afterRemoval = renderedSineLevelDb (*processor, 0.9f, &peak);

@@ -1,5 +1,6 @@
 #include "AltivoPageStage.h"
 #include "editor/AltivoClipperPage.h"
+#include "editor/ChildWithId.h"
 
 #include "OpenGLStage.h"
 
@@ -21,44 +22,54 @@ struct ClipperPageStage : AltivoPageStage
     }
 };
 
+SoftGainCurveOGL& curveOf (AltivoClipperPage& page)
+{
+    return childWithId<SoftGainCurveOGL> (page, "curveDisplay");
+}
+
+HorizontalSliderMacroComponent& groupOf (AltivoClipperPage& page, const char* id)
+{
+    return childWithId<HorizontalSliderMacroComponent> (page, id);
+}
+
 } // namespace
 
 TEST_F (ClipperPageStage, GroupsWriteTheClipperParametersByMouseAndTheCurveFollows)
 {
     open();
-    EXPECT_EQ (page->clipperHeading.getText(), "SPECTRAL CLIPPER");
-    EXPECT_EQ (page->driveGroup.titleButton.getFaceLabel().getText(), "DRIVE");
-    EXPECT_EQ (page->clipperShapeGroup.minLabel.getText(), "Soft");
-    EXPECT_EQ (page->clipperShapeGroup.maxLabel.getText(), "Hard");
+    EXPECT_EQ (childWithId<OrvaneLabel> (*page, "clipperHeading").getText(), "SPECTRAL CLIPPER");
+    EXPECT_EQ (groupOf (*page, "driveGroup").titleButton.getFaceLabel().getText(), "DRIVE");
+    EXPECT_EQ (groupOf (*page, "clipperShapeGroup").minLabel.getText(), "Soft");
+    EXPECT_EQ (groupOf (*page, "clipperShapeGroup").maxLabel.getText(), "Hard");
 
     set ("clipperdrive", 2.0f);
     timers.timerCallback();
-    const auto curveBefore = page->curveDisplay.getCurvePath().toString();
-    drag (page->driveGroup.slider, 120.0f, 0.0f);
+    const auto curveBefore = curveOf (*page).getCurvePath().toString();
+    drag (groupOf (*page, "driveGroup").slider, 120.0f, 0.0f);
     EXPECT_GT (plain ("clipperdrive"), 3.0f);
     timers.timerCallback();
-    EXPECT_NE (page->curveDisplay.getCurvePath().toString(), curveBefore);
+    EXPECT_NE (curveOf (*page).getCurvePath().toString(), curveBefore);
 
     set ("softclip", 50.0f);
     timers.timerCallback();
     const auto shape = plain ("softclip");
-    drag (page->clipperShapeGroup.slider, -120.0f, 0.0f);
+    drag (groupOf (*page, "clipperShapeGroup").slider, -120.0f, 0.0f);
     EXPECT_LT (plain ("softclip"), shape);
 
     // Detail preservation has its own group, bound to its own pair.
-    EXPECT_TRUE (page->detailGroup.isVisible());
-    EXPECT_FALSE (page->detailGroup.getBounds().isEmpty());
+    EXPECT_TRUE (groupOf (*page, "detailGroup").isVisible());
+    EXPECT_FALSE (groupOf (*page, "detailGroup").getBounds().isEmpty());
     const auto detail = plain ("detail");
-    drag (page->detailGroup.slider, 120.0f, 0.0f);
+    drag (groupOf (*page, "detailGroup").slider, 120.0f, 0.0f);
     EXPECT_GT (plain ("detail"), detail);
     const auto detailActive = plain ("clipperdetailactive");
-    clickOn (page->detailGroup.onOffButton);
+    clickOn (groupOf (*page, "detailGroup").onOffButton);
     EXPECT_NE (plain ("clipperdetailactive"), detailActive);
 
     // The curve reads the input/output pair of channels 168 and 169.
-    ASSERT_EQ (page->curveDisplay.getNumSources(), 2);
-    EXPECT_EQ (page->curveDisplay.getSource (0), processor->getDisplayChannel (168));
-    EXPECT_EQ (page->curveDisplay.getSource (1), processor->getDisplayChannel (169));
+    ASSERT_EQ (curveOf (*page).getNumSources(), 2);
+    EXPECT_EQ (curveOf (*page).getSource (0), processor->getDisplayChannel (168));
+    EXPECT_EQ (curveOf (*page).getSource (1), processor->getDisplayChannel (169));
 }
 
 TEST_F (ClipperPageStage, WithoutOpenGLTheCurveRepaintsInSoftwareAndShowsAsTheReference)
@@ -66,13 +77,13 @@ TEST_F (ClipperPageStage, WithoutOpenGLTheCurveRepaintsInSoftwareAndShowsAsTheRe
     open (nullptr); // the live page, but no editor renderer here
     lookAndFeel.setColourScheme (1);
     stage.sendLookAndFeelChange();
-    EXPECT_EQ (page->curveDisplay.getRenderer(), nullptr);
+    EXPECT_EQ (curveOf (*page).getRenderer(), nullptr);
     set ("clipperdrive", 6.0f);
     set ("softclip", 40.0f);
     timers.timerCallback();
     const auto image = page->createComponentSnapshot (page->getLocalBounds());
     // The curve is drawn: some pixels of the display differ from the page background.
-    const auto curveArea = page->curveDisplay.getBounds();
+    const auto curveArea = curveOf (*page).getBounds();
     const auto background = image.getPixelAt (2, 2);
     int drawn = 0;
     for (int y = curveArea.getY(); y < curveArea.getBottom(); y += 2)
@@ -92,8 +103,8 @@ TEST_F (ClipperPageStage, InOpenGLModeOnlyTheLivePageDrawsThroughTheRenderer)
     {
         AltivoClipperPage live (*processor, &timers, gl.get());
         AltivoClipperPage preview (*processor, &timers, nullptr);
-        EXPECT_EQ (live.curveDisplay.getRenderer(), gl.get());
-        EXPECT_EQ (preview.curveDisplay.getRenderer(), nullptr);
+        EXPECT_EQ (curveOf (live).getRenderer(), gl.get());
+        EXPECT_EQ (curveOf (preview).getRenderer(), nullptr);
         EXPECT_EQ (gl->getNumRegisteredComponents(), 1);
         gl->addAndMakeVisible (live);
         live.setBounds (gl->getLocalBounds());
@@ -118,7 +129,7 @@ TEST_F (ClipperPageStage, ASchemeChangeRecoloursTheMovingPointWithTheSchemesCurv
         lookAndFeel.setColourScheme (scheme);
         stage.sendLookAndFeelChange();
         const auto expected = lookAndFeel.findColour (OrvaneLookAndFeel::meterGradient2ColourId);
-        EXPECT_EQ (page->curveDisplay.getSourceColour (0), expected);
+        EXPECT_EQ (curveOf (*page).getSourceColour (0), expected);
     }
     // The schemes differ in that colour, so each change was taken over.
     lookAndFeel.setColourScheme (0);

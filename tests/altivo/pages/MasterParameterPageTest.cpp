@@ -1,4 +1,5 @@
 #include "AltivoPageStage.h"
+#include "editor/ChildWithId.h"
 #include "editor/MasterParameterPage.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ struct MasterPageStage : AltivoPageStage
     {
         // Where the main page puts its LIMITER/EQ, TRANSIENT and CLIPPER buttons at scale 1.
         // The page sits at x 75 of the main page, as there.
-        page->selectorEdges = { 455, 579, 601, 725, 747, 871 };
+        page->setSelectorEdges ({ 455, 579, 601, 725, 747, 871 });
         show (*page, 895, 375);
         page->setBounds (75, 0, 820, 375);
     }
@@ -22,6 +23,10 @@ struct MasterPageStage : AltivoPageStage
         tearDownStage();
         page.reset();
     }
+
+    VerticalSliderMacroComponent& slider (const char* id) { return childWithId<VerticalSliderMacroComponent> (*page, id); }
+    MiniLabelKnobMacroComponent& knob (const char* id) { return childWithId<MiniLabelKnobMacroComponent> (*page, id); }
+    OrvaneComboBox& bandCountBox() { return childWithId<OrvaneComboBox> (*page, "bandCountBox"); }
 
     /** Band gains rising with the band (-6 ... +4 dB). */
     static float gainOf (int band) { return -6.0f + 0.4f * (float) band; }
@@ -32,7 +37,7 @@ struct MasterPageStage : AltivoPageStage
     void stepBandCount (int steps)
     {
         for (int i = 0; i < std::abs (steps); ++i)
-            page->bandCountBox.keyPressed (juce::KeyPress (steps < 0 ? juce::KeyPress::upKey : juce::KeyPress::downKey));
+            bandCountBox().keyPressed (juce::KeyPress (steps < 0 ? juce::KeyPress::upKey : juce::KeyPress::downKey));
         pumpMessages (30);
         timers.timerCallback();
     }
@@ -43,29 +48,29 @@ TEST_F (MasterPageStage, ControlsWriteTheirParametersByMouse)
 {
     // The switch, and each kind of group: plain, reversed, knob, switch by its title.
     const auto truePeak = plain ("truepeak");
-    clickOn (page->truePeakButton);
+    clickOn (childWithId<FilledToggleButton> (*page, "truePeakButton"));
     EXPECT_NE (plain ("truepeak"), truePeak);
 
     set ("gain", 2.0f);
     timers.timerCallback();
-    drag (page->limiterGainGroup.getSlider(), 0.0f, -60.0f);
+    drag (slider ("limiterGainGroup").getSlider(), 0.0f, -60.0f);
     EXPECT_GT (plain ("gain"), 2.5f);
 
     set ("speed", 5.0f);
     timers.timerCallback();
     const auto speed = plain ("speed");
-    drag (page->speedGroup.getSlider(), 0.0f, 60.0f); // the fastest setting is at the bottom
+    drag (slider ("speedGroup").getSlider(), 0.0f, 60.0f); // the fastest setting is at the bottom
     EXPECT_GT (plain ("speed"), speed);
 
     const auto ceiling = plain ("ceiling2");
-    drag (page->ceilingGroup.getSlider(), 0.0f, 60.0f);
+    drag (slider ("ceilingGroup").getSlider(), 0.0f, 60.0f);
     EXPECT_LT (plain ("ceiling2"), ceiling);
 
     const auto adaptive = plain ("adaptivespectrum");
-    drag (page->adaptiveGainGroup.knob, 0.0f, -40.0f);
+    drag (knob ("adaptiveGainGroup").knob, 0.0f, -40.0f);
     EXPECT_GT (plain ("adaptivespectrum"), adaptive);
 
-    for (auto* group : { &page->limiterGainGroup, &page->transientEmphasisGroup, &page->driveGroup })
+    for (auto* group : { &slider ("limiterGainGroup"), &slider ("transientEmphasisGroup"), &slider ("driveGroup") })
     {
         ASSERT_NE (group->getOnOffButton(), nullptr);
         const auto id = group->getOnOffButton()->getParameter().getParameterID();
@@ -73,14 +78,14 @@ TEST_F (MasterPageStage, ControlsWriteTheirParametersByMouse)
         clickOn (*group->getOnOffButton());
         EXPECT_NE (plain (id), before) << id;
     }
-    EXPECT_EQ (page->speedGroup.getOnOffButton(), nullptr);
-    EXPECT_EQ (page->ceilingGroup.getOnOffButton(), nullptr);
+    EXPECT_EQ (slider ("speedGroup").getOnOffButton(), nullptr);
+    EXPECT_EQ (slider ("ceilingGroup").getOnOffButton(), nullptr);
 
     // Tooltips in the product's words.
-    EXPECT_EQ (page->bandCountBox.getTooltip(), "Number of Filters (using fewer filters reduces processing)");
-    EXPECT_EQ (page->limiterGainGroup.getOnOffButton()->getTooltip(),
+    EXPECT_EQ (bandCountBox().getTooltip(), "Number of Filters (using fewer filters reduces processing)");
+    EXPECT_EQ (slider ("limiterGainGroup").getOnOffButton()->getTooltip(),
                "Activates the Limiter Gain (shift-click to compensate output level)");
-    EXPECT_EQ (page->adaptiveSpeedGroup.knob.getTooltip(),
+    EXPECT_EQ (knob ("adaptiveSpeedGroup").knob.getTooltip(),
                "Allows Each Band to Adapt its Attack and Release Time for a Less Compressed Sound");
 }
 
@@ -140,42 +145,42 @@ TEST_F (MasterPageStage, HostCountsAreFollowedWithoutRespacingAndOneBandStopsThe
     timers.timerCallback();
     EXPECT_EQ (page->getShownBandCount(), 4);
     EXPECT_EQ (centre (3), centre3);
-    EXPECT_TRUE (page->adaptiveGainGroup.knob.isActive());
+    EXPECT_TRUE (knob ("adaptiveGainGroup").knob.isActive());
 
     set ("numfilters", 0.0f);
     timers.timerCallback();
-    for (auto* group : { &page->adaptiveGainGroup, &page->adaptiveSpeedGroup, &page->adaptiveTransientGroup })
+    for (auto* group : { &knob ("adaptiveGainGroup"), &knob ("adaptiveSpeedGroup"), &knob ("adaptiveTransientGroup") })
         EXPECT_FALSE (group->knob.isActive());
 
     // Counts outside 1 ... 26 change nothing.
     page->updateBandCount (0);
     page->updateBandCount (27);
     EXPECT_EQ (page->getShownBandCount(), 1);
-    EXPECT_FALSE (page->adaptiveGainGroup.knob.isActive());
+    EXPECT_FALSE (knob ("adaptiveGainGroup").knob.isActive());
 
     // From one band, a pick spreads the bands over the whole range again.
     stepBandCount (1);
     EXPECT_EQ (page->getShownBandCount(), 2);
     EXPECT_NEAR (centre (0), 0.0f, 1.0f);
     EXPECT_NEAR (centre (1), 20000.0f, 20.0f);
-    EXPECT_TRUE (page->adaptiveTransientGroup.knob.isActive());
+    EXPECT_TRUE (knob ("adaptiveTransientGroup").knob.isActive());
 }
 
 TEST_F (MasterPageStage, TheBoxTakesTheValueLookAndFeelOrThePagesColours)
 {
-    EXPECT_EQ (&page->bandCountBox.getLookAndFeel(), &lookAndFeel.getValueLookAndFeel());
+    EXPECT_EQ (&bandCountBox().getLookAndFeel(), &lookAndFeel.getValueLookAndFeel());
 
     // Under a foreign look-and-feel the box keeps the page's colours.
     juce::LookAndFeel_V4 foreign;
     foreign.setColour (juce::ComboBox::backgroundColourId, juce::Colours::orange);
     foreign.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colours::purple);
     page->setLookAndFeel (&foreign);
-    auto& own = page->bandCountBox.getLookAndFeel();
+    auto& own = bandCountBox().getLookAndFeel();
     EXPECT_NE (&own, &lookAndFeel.getValueLookAndFeel());
     EXPECT_EQ (own.findColour (juce::ComboBox::backgroundColourId), juce::Colours::orange);
     EXPECT_EQ (own.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colours::purple);
     page->setLookAndFeel (nullptr);
-    EXPECT_EQ (&page->bandCountBox.getLookAndFeel(), &lookAndFeel.getValueLookAndFeel());
+    EXPECT_EQ (&bandCountBox().getLookAndFeel(), &lookAndFeel.getValueLookAndFeel());
 }
 
 TEST_F (MasterPageStage, DrawsItsFramesAndConnectorsAsTheReference)

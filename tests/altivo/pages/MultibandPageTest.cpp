@@ -4,6 +4,7 @@
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
 #include "editor/BandFaderWays.h"
+#include "editor/ChildWithId.h"
 #include "editor/PageEvents.h"
 
 #include <editor/pages/MultibandParameterPage.h>
@@ -19,6 +20,11 @@
 
 namespace
 {
+MultibandMeterSliderField& rowOf (MultibandParameterPage& page)
+{
+    return childWithId<MultibandMeterSliderField> (page, "meterField");
+}
+
 /** A band page of the limiter on a stage with the maker's look-and-feel, drawing in software. */
 struct BandPageStage : ::testing::Test
 {
@@ -50,14 +56,17 @@ struct BandPageStage : ::testing::Test
 
     float normalised (const juce::String& id) { return altivo_test::parameter (*processor, id)->getValue(); }
     float plain (const juce::String& id) { return altivo_test::get (*processor, id); }
-    VerticalOrvaneSlider& fader (int band) { return *page->meterField->faders[(size_t) band]; }
+    MultibandMeterSliderField& row() { return rowOf (*page); }
+    FilledToggleButton& solo (int band) { return childWithId<FilledToggleButton> (*page, "soloButton" + juce::String (band)); }
+    HorizontalSliderMacroComponent& macro (const char* id) { return childWithId<HorizontalSliderMacroComponent> (*page, id); }
+    VerticalOrvaneSlider& fader (int band) { return *row().faders[(size_t) band]; }
 
     /** Press on fader `band` at height y (fader coordinates), as JUCE hands it to the page. */
     juce::MouseEvent onFader (int band, float y, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
         return mouseEventFor (fader (band), { fader (band).getWidth() / 2.0f, y }, mods);
     }
-    int rowWidth() { return page->meterField->getWidth(); }
+    int rowWidth() { return row().getWidth(); }
     float height() { return (float) fader (0).getHeight(); }
     float centreX (int band) { return (float) (int) ((float) (rowWidth() / page->getNumBands()) * (band + 0.5f)); }
 };
@@ -66,21 +75,21 @@ struct BandPageStage : ::testing::Test
 TEST_F (BandPageStage, BandCountUpdatesShowFadersSoloButtonsAndThreeBarsPerBand)
 {
     open (AltivoBandPages::gainPage(), 8);
-    auto& row = *page->meterField;
-    EXPECT_EQ (row.getBarCount(), 8);
-    EXPECT_EQ (row.getRecords().size(), 24u);
+    auto& bars = row();
+    EXPECT_EQ (bars.getBarCount(), 8);
+    EXPECT_EQ (bars.getRecords().size(), 24u);
     EXPECT_TRUE (fader (7).isVisible());
     EXPECT_FALSE (fader (8).isVisible());
-    EXPECT_TRUE (page->soloButtons[8]->getBounds().isEmpty());
+    EXPECT_TRUE (solo (8).getBounds().isEmpty());
 
     // Out-of-range counts change nothing.
     page->setNumBands (0);
     page->setNumBands (27);
     EXPECT_EQ (page->getNumBands(), 8);
-    EXPECT_EQ (row.getNumBands(), 8);
+    EXPECT_EQ (bars.getNumBands(), 8);
 
     // The middle band's bars keep the scheme's trace colours; the lowest band's are darker.
-    const auto records = row.getRecords();
+    const auto records = bars.getRecords();
     const auto& middle = records[3 * 4];
     EXPECT_EQ (middle.colour, lookAndFeel.findColour (OrvaneLookAndFeel::trace1ColourId));
     EXPECT_LE (records[0].colour.getBrightness(), middle.colour.getBrightness());
@@ -90,13 +99,13 @@ TEST_F (BandPageStage, BandCountUpdatesShowFadersSoloButtonsAndThreeBarsPerBand)
     for (int i = 0; i < 26; ++i)
     {
         EXPECT_TRUE (fader (i).isVisible()) << i;
-        EXPECT_FALSE (page->soloButtons[(size_t) i]->getBounds().isEmpty()) << i;
+        EXPECT_FALSE (solo (i).getBounds().isEmpty()) << i;
     }
 
     // One band: the single fader fills the row.
     page->setNumBands (1);
     EXPECT_EQ (fader (0).getWidth(), (int) (rowWidth() - 1.5f));
-    EXPECT_EQ (row.getBarCount(), 1);
+    EXPECT_EQ (bars.getBarCount(), 1);
 }
 
 TEST_F (BandPageStage, DrawnStrokeSetsTheBandsBetweenItsPointsOnAStraightLine)
@@ -140,8 +149,8 @@ TEST_F (BandPageStage, DrawnStrokeSetsTheBandsBetweenItsPointsOnAStraightLine)
     EXPECT_EQ (normalised ("bandgain10"), before);
 
     // A press outside the row (on a solo button) starts no stroke; the drag that follows draws nothing.
-    auto& solo = *page->soloButtons[12];
-    page->mouseDown (mouseEventFor (solo, { 3.0f, 3.0f }));
+    auto& soloed = solo (12);
+    page->mouseDown (mouseEventFor (soloed, { 3.0f, 3.0f }));
     EXPECT_FALSE (page->isDrawing());
     page->mouseDrag (onFader (13, h * 0.1f));
     pumpMessages (30);
@@ -167,7 +176,7 @@ TEST_F (BandPageStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsParameter
                                              stage,
                                              *processor,
                                              shown,
-                                             page->resetButton,
+                                             childWithId<juce::Button> (*page, "resetButton"),
                                              *altivo_test::parameter (*processor, c.description.drawCurveId),
                                              [this] { timers.timerCallback(); } };
         band_fader_ways::runEveryWay (bandPage);
@@ -181,7 +190,7 @@ TEST_F (BandPageStage, SoloIsExclusiveResetCoversHiddenBandsAndHoverDims)
     open (AltivoBandPages::gainPage(), 8);
     altivo_test::set (*processor, "bandsolo0", 1.0f);
     altivo_test::set (*processor, "bandsolo4", 1.0f);
-    auto& solo3 = *page->soloButtons[2];
+    auto& solo3 = solo (2);
     page->mouseDown (mouseEventFor (solo3, { 3.0f, 3.0f }));
     clickOn (solo3);
     EXPECT_EQ (plain ("bandsolo0"), 0.0f);
@@ -189,58 +198,58 @@ TEST_F (BandPageStage, SoloIsExclusiveResetCoversHiddenBandsAndHoverDims)
     EXPECT_EQ (plain ("bandsolo2"), 1.0f);
 
     const juce::ModifierKeys command (juce::ModifierKeys::commandModifier | juce::ModifierKeys::leftButtonModifier);
-    page->mouseDown (mouseEventFor (*page->soloButtons[5], { 3.0f, 3.0f }, command));
-    clickOn (*page->soloButtons[5], command);
+    page->mouseDown (mouseEventFor (solo (5), { 3.0f, 3.0f }, command));
+    clickOn (solo (5), command);
     EXPECT_EQ (plain ("bandsolo2"), 1.0f);
     EXPECT_EQ (plain ("bandsolo5"), 1.0f);
 
     // RESET GAINS: all 26, the hidden ones too.
     altivo_test::set (*processor, "bandgain3", 4.0f);
     altivo_test::set (*processor, "bandgain20", -5.0f);
-    clickOn (page->resetButton);
+    clickOn (childWithId<juce::Button> (*page, "resetButton"));
     for (int i = 0; i < 26; ++i)
         EXPECT_EQ (plain ("bandgain" + juce::String (i)), 0.0f) << i;
 
     // Hovering band 4 with "EQ Active" off: only its solo button at full strength, every fader dimmed,
     // every bar at full opacity.
     altivo_test::set (*processor, "eqactive", 0.0f);
-    page->meterField->buttonStateChanged (&page->bandControlsButton);
+    row().buttonStateChanged (&childWithId<juce::Button> (*page, "bandControlsButton"));
     const auto over4 = fader (3).getBounds().getCentre().toFloat();
-    page->mouseMove (mouseEventFor (*page->meterField, over4));
+    page->mouseMove (mouseEventFor (row(), over4));
     for (int i = 0; i < 8; ++i)
     {
-        EXPECT_EQ (page->soloButtons[(size_t) i]->isActive(), i == 3) << i;
+        EXPECT_EQ (solo (i).isActive(), i == 3) << i;
         EXPECT_FALSE (fader (i).isActive()) << i;
     }
-    for (const auto& record : page->meterField->getRecords())
+    for (const auto& record : row().getRecords())
         EXPECT_EQ (record.colour.getAlpha(), 255);
 
     // With the controls on, the hovered band's bars stay full and the others dim; shift hides the highlight.
     altivo_test::set (*processor, "eqactive", 1.0f);
-    page->meterField->buttonStateChanged (&page->bandControlsButton);
-    page->mouseMove (mouseEventFor (*page->meterField, over4));
+    row().buttonStateChanged (&childWithId<juce::Button> (*page, "bandControlsButton"));
+    page->mouseMove (mouseEventFor (row(), over4));
     EXPECT_TRUE (fader (3).isActive());
     EXPECT_FALSE (fader (2).isActive());
-    for (const auto& record : page->meterField->getRecords())
+    for (const auto& record : row().getRecords())
         EXPECT_EQ (record.colour.getAlpha(), record.bandIndex == 3 ? 255 : 128);
-    page->mouseMove (mouseEventFor (*page->meterField, over4, juce::ModifierKeys::shiftModifier));
-    EXPECT_TRUE (page->soloButtons[0]->isActive());
+    page->mouseMove (mouseEventFor (row(), over4, juce::ModifierKeys::shiftModifier));
+    EXPECT_TRUE (solo (0).isActive());
     EXPECT_TRUE (fader (0).isActive());
 }
 
 TEST_F (BandPageStage, TransientPageResetsTo100PercentAndReadsItsOwnChannels)
 {
     open (AltivoBandPages::transientPage(), 6);
-    EXPECT_EQ (page->titleLabel.getText(), "TRANSIENT EMPHASIS PER BAND");
-    EXPECT_EQ (page->unitLabel.getText(), "%");
-    const auto records = page->meterField->getRecords();
+    EXPECT_EQ (childWithId<juce::Label> (*page, "titleLabel").getText(), "TRANSIENT EMPHASIS PER BAND");
+    EXPECT_EQ (childWithId<juce::Label> (*page, "unitLabel").getText(), "%");
+    const auto records = row().getRecords();
     ASSERT_EQ (records.size(), 6u);
     EXPECT_FALSE (records[0].useMean);
     EXPECT_FLOAT_EQ (records[0].offset, 0.375f);
 
     altivo_test::set (*processor, "bandtransemph2", 150.0f);
     altivo_test::set (*processor, "bandtransemph25", 20.0f);
-    clickOn (page->resetButton);
+    clickOn (childWithId<juce::Button> (*page, "resetButton"));
     for (int i = 0; i < 26; ++i)
         EXPECT_EQ (plain ("bandtransemph" + juce::String (i)), 100.0f) << i;
 
@@ -255,7 +264,7 @@ TEST_F (BandPageStage, TransientPageResetsTo100PercentAndReadsItsOwnChannels)
     // Fixed 28-pixel side margins at any scale.
     altivo_test::set (*processor, "uiscale", 2.0f);
     page->resized();
-    EXPECT_EQ (page->meterField->getX(), 28);
+    EXPECT_EQ (row().getX(), 28);
 }
 
 TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes)
@@ -269,8 +278,8 @@ TEST_F (BandPageStage, InOpenGLModeTheRowDrawsThroughTheRendererUntilThePageGoes
     {
         MultibandParameterPage live (*processor, AltivoBandPages::gainPage(), &timers, nullptr, gl.get());
         MultibandParameterPage preview (*processor, AltivoBandPages::gainPage(), &timers, nullptr, nullptr);
-        EXPECT_TRUE (live.meterField->isOpenGLMode());
-        EXPECT_FALSE (preview.meterField->isOpenGLMode());
+        EXPECT_TRUE (rowOf (live).isOpenGLMode());
+        EXPECT_FALSE (rowOf (preview).isOpenGLMode());
         EXPECT_EQ (gl->getNumRegisteredComponents(), 1);
 
         gl->addAndMakeVisible (live);
@@ -396,7 +405,7 @@ TEST_F (BandPageStage, InOpenGLModeTheBandBarsDrawWhereSoftwareDrawsThemOnceTheP
         }));
     }
     ASSERT_EQ (frame.getWidth(), gl->getWidth()) << "a rendering scale of 1 under Xvfb";
-    const auto rowArea = gl->getLocalArea (live.meterField.get(), live.meterField->getLocalBounds());
+    const auto rowArea = gl->getLocalArea (&rowOf (live), rowOf (live).getLocalBounds());
     const auto drawn = barMask (frame.getClippedImage (rowArea), background);
 
     // The same bars in software: the row of a page that draws without OpenGL, bars only.
@@ -407,12 +416,12 @@ TEST_F (BandPageStage, InOpenGLModeTheBandBarsDrawWhereSoftwareDrawsThemOnceTheP
     software.setBounds (stage.getLocalBounds());
     software.setNumBands (8);
     software.sendLookAndFeelChange();
-    ASSERT_EQ (software.meterField->getBounds(), live.meterField->getBounds());
+    ASSERT_EQ (rowOf (software).getBounds(), rowOf (live).getBounds());
     juce::Image painted (juce::Image::RGB, rowArea.getWidth(), rowArea.getHeight(), true);
     {
         juce::Graphics g (painted);
         g.fillAll (background);
-        software.meterField->paint (g);
+        rowOf (software).paint (g);
     }
     const auto expected = barMask (painted, background);
 
@@ -454,13 +463,13 @@ TEST_F (BandPageStage, BothMacrosDrawTheirTitleAndEndLabelsInTheSchemeTextColour
             }
         return count;
     };
-    for (auto* macro : { &page->firstMacro, &page->secondMacro })
+    for (auto* group : { &macro ("firstMacro"), &macro ("secondMacro") })
     {
-        const auto name = macro->titleLabel.getText();
-        EXPECT_GT (inkOf (macro->titleButton), 20) << name;
-        EXPECT_GT (inkOf (macro->minLabel), 5) << name;
-        EXPECT_GT (inkOf (macro->maxLabel), 5) << name;
-        EXPECT_EQ (macro->titleButton.getFaceLabel().findColour (juce::Label::textColourId), text) << name;
+        const auto name = group->titleLabel.getText();
+        EXPECT_GT (inkOf (group->titleButton), 20) << name;
+        EXPECT_GT (inkOf (group->minLabel), 5) << name;
+        EXPECT_GT (inkOf (group->maxLabel), 5) << name;
+        EXPECT_EQ (group->titleButton.getFaceLabel().findColour (juce::Label::textColourId), text) << name;
     }
 
     if (auto* folder = std::getenv ("ORVANE_DUMP_DIR"))

@@ -4,6 +4,7 @@
 #include "FervidaProcessor.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "editor/ChildWithId.h"
 #include "editor/FervidaEditor.h"
 #include "editor/FervidaMainPage.h"
 #include "editor/FervidaSettingsPage.h"
@@ -38,6 +39,18 @@ struct FervidaEditorStage : ::testing::Test
     std::unique_ptr<FervidaEditor> open (bool openGL = false) { return openEditorOnDesktop<FervidaEditor> (*processor, openGL); }
 
     static FervidaMainPage& mainOf (FervidaEditor& editor) { return *dynamic_cast<FervidaMainPage*> (editor.getMainPage()); }
+    static FervidaClipperPage& clipperOf (FervidaEditor& editor)
+    {
+        return childWithId<FervidaClipperPage> (mainOf (editor), "clipperPage");
+    }
+    static SoftGainCurveOGL& curveOf (FervidaClipperPage& clipper)
+    {
+        return childWithId<SoftGainCurveOGL> (clipper, "curveDisplay");
+    }
+    static WaveformDisplayOGL& waveformOf (FervidaClipperPage& clipper)
+    {
+        return childWithId<WaveformDisplayOGL> (clipper, "waveformDisplay");
+    }
 
     ~FervidaEditorStage() override
     {
@@ -76,7 +89,7 @@ TEST_F (FervidaEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
             EXPECT_TRUE (page.isShowing());
-            EXPECT_TRUE (page.clipperPage.isShowing());
+            EXPECT_TRUE (childWithId (page, "clipperPage").isShowing());
             editor.reset();
             pumpMessages (20);
         }
@@ -117,7 +130,7 @@ TEST_F (FervidaEditorStage, TheClipCurveFollowsDriveShapeAndSymmetry)
     set (*processor, "clipperdrive2", 0.0f);
     set (*processor, "softclip", 0.0f);
     auto editor = open();
-    auto& curve = mainOf (*editor).clipperPage.curveDisplay;
+    auto& curve = curveOf (clipperOf (*editor));
     ASSERT_TRUE (curve.isShowing());
     pumpMessages (120);
 
@@ -146,30 +159,30 @@ TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithIt
 {
     set (*processor, "metertypeselect", 0.0f);
     auto editor = open();
-    auto& clipper = mainOf (*editor).clipperPage;
-    EXPECT_TRUE (clipper.curveDisplay.isVisible());
-    EXPECT_FALSE (clipper.waveformDisplay.isVisible());
+    auto& clipper = clipperOf (*editor);
+    EXPECT_TRUE (curveOf (clipper).isVisible());
+    EXPECT_FALSE (waveformOf (clipper).isVisible());
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE (round);
         set (*processor, "metertypeselect", 1.0f);
-        pumpMessagesUntil ([&] { return clipper.waveformDisplay.isVisible(); });
-        EXPECT_TRUE (clipper.waveformDisplay.isVisible());
-        EXPECT_TRUE (clipper.timeAxis.isVisible());
-        EXPECT_FALSE (clipper.curveDisplay.isVisible());
+        pumpMessagesUntil ([&] { return waveformOf (clipper).isVisible(); });
+        EXPECT_TRUE (waveformOf (clipper).isVisible());
+        EXPECT_TRUE (childWithId<TimeAxisLabelComponent> (clipper, "timeAxis").isVisible());
+        EXPECT_FALSE (curveOf (clipper).isVisible());
         // Rebuilt on every update, never duplicated.
-        EXPECT_EQ (clipper.leftAxis.getTicks().size(), 12u);
-        EXPECT_EQ (clipper.rightAxis.getTicks().size(), 12u);
+        EXPECT_EQ (childWithId<YAxisLabelComponent> (clipper, "leftAxis").getTicks().size(), 12u);
+        EXPECT_EQ (childWithId<YAxisLabelComponent> (clipper, "rightAxis").getTicks().size(), 12u);
         // Each level as a wash and as a line along its top.
-        EXPECT_EQ (clipper.waveformDisplay.getNumSources(), 4);
+        EXPECT_EQ (waveformOf (clipper).getNumSources(), 4);
         set (*processor, "metertypeselect", 0.0f);
-        pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); });
-        EXPECT_FALSE (clipper.waveformDisplay.isVisible());
-        EXPECT_FALSE (clipper.leftAxis.isVisible());
+        pumpMessagesUntil ([&] { return curveOf (clipper).isVisible(); });
+        EXPECT_FALSE (waveformOf (clipper).isVisible());
+        EXPECT_FALSE (childWithId<YAxisLabelComponent> (clipper, "leftAxis").isVisible());
     }
     // The top tick is +3 dB at the top of the scale, the bottom one -40 dB at its bottom.
-    EXPECT_EQ (clipper.leftAxis.getLabel (0).getText(), "+3");
-    EXPECT_EQ (clipper.leftAxis.getLabel (11).getText(), "-40");
+    EXPECT_EQ (childWithId<YAxisLabelComponent> (clipper, "leftAxis").getLabel (0).getText(), "+3");
+    EXPECT_EQ (childWithId<YAxisLabelComponent> (clipper, "leftAxis").getLabel (11).getText(), "-40");
 }
 
 TEST_F (FervidaEditorStage, TheWaveformDrawsBothLevelsInTheirLegendColoursInEveryScheme)
@@ -187,8 +200,8 @@ TEST_F (FervidaEditorStage, TheWaveformDrawsBothLevelsInTheirLegendColoursInEver
         SCOPED_TRACE (scheme);
         set (*processor, "colorscheme", scheme);
         auto editor = open (false);
-        auto& clipper = mainOf (*editor).clipperPage;
-        auto& display = clipper.waveformDisplay;
+        auto& clipper = clipperOf (*editor);
+        auto& display = waveformOf (clipper);
         pumpMessagesUntil ([&] { return display.isVisible(); });
         renderedSineLevelDb (*processor, 0.025f);
         pumpMessages (100);
@@ -224,15 +237,15 @@ TEST_F (FervidaEditorStage, WithMetersOffTheCurveDrawsNothingAndComesBackWithIts
     set (*processor, "metertypeselect", 0.0f);
     set (*processor, "showmeters", 1.0f);
     auto editor = open();
-    auto& clipper = mainOf (*editor).clipperPage;
-    EXPECT_TRUE (clipper.curveDisplay.isVisible());
+    auto& clipper = clipperOf (*editor);
+    EXPECT_TRUE (curveOf (clipper).isVisible());
     set (*processor, "showmeters", 0.0f);
-    pumpMessagesUntil ([&] { return ! clipper.curveDisplay.isVisible(); });
-    EXPECT_FALSE (clipper.curveDisplay.isVisible());
+    pumpMessagesUntil ([&] { return ! curveOf (clipper).isVisible(); });
+    EXPECT_FALSE (curveOf (clipper).isVisible());
     set (*processor, "showmeters", 1.0f);
-    pumpMessagesUntil ([&] { return clipper.curveDisplay.isVisible(); });
-    EXPECT_TRUE (clipper.curveDisplay.isVisible());
-    EXPECT_EQ (clipper.curveDisplay.getNumSources(), 2);
+    pumpMessagesUntil ([&] { return curveOf (clipper).isVisible(); });
+    EXPECT_TRUE (curveOf (clipper).isVisible());
+    EXPECT_EQ (curveOf (clipper).getNumSources(), 2);
 }
 
 TEST_F (FervidaEditorStage, OutputModeSwapsTheKnobAndAutoWithinATick)
@@ -240,14 +253,15 @@ TEST_F (FervidaEditorStage, OutputModeSwapsTheKnobAndAutoWithinATick)
     set (*processor, "outcontrolselector", 0.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
-    EXPECT_TRUE (page.outputLevel.knob.isVisible());
-    EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
+    auto& knob = childWithId<MiniLabelKnob> (page, "outputKnob");
+    auto& autoButton = childWithId (page, "outputAuto");
+    EXPECT_TRUE (knob.isVisible());
+    EXPECT_FALSE (autoButton.isVisible());
     set (*processor, "outcontrolselector", 1.0f);
     pumpMessages (120);
-    EXPECT_FALSE (page.outputLevel.knob.isVisible());
-    EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
-    EXPECT_EQ (page.outputLevel.autoButton->getBounds(),
-               page.outputLevel.knob.getBounds().reduced (page.outputLevel.knob.margin));
+    EXPECT_FALSE (knob.isVisible());
+    EXPECT_TRUE (autoButton.isVisible());
+    EXPECT_EQ (autoButton.getBounds(), knob.getBounds().reduced (knob.margin));
 }
 
 TEST_F (FervidaEditorStage, SettingsPageStacksItsSectionsFromTwentyEightToSixHundredThirty)
@@ -325,7 +339,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     set (*processor, "ceiling", 0.0f);
     set (*processor, "antialiasing", 0.0f);
     auto editor = open();
-    auto& clipper = mainOf (*editor).clipperPage;
+    auto& clipper = clipperOf (*editor);
     const auto quiet = renderedSineLevelDb (*processor, 0.05f);
 
     // The groups' sliders run left to right.
@@ -339,7 +353,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     };
 
     // Drive by mouse: a quiet sine comes out louder.
-    drag (clipper.driveGroup.slider, true);
+    drag (childWithId<HorizontalSliderMacroComponent> (clipper, "driveGroup").slider, true);
     pumpMessages (30);
     const auto drive = get (*processor, "clipperdrive2");
     EXPECT_GT (drive, 2.0f);
@@ -348,7 +362,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     // Shape by mouse: a hot sine is clipped differently, and never above the ceiling.
     float softPeak = 0.0f, hardPeak = 0.0f;
     const auto soft = renderedSineLevelDb (*processor, 0.7f, &softPeak);
-    drag (clipper.shapeGroup.slider, true);
+    drag (childWithId<HorizontalSliderMacroComponent> (clipper, "shapeGroup").slider, true);
     pumpMessages (30);
     EXPECT_GT (get (*processor, "softclip"), 10.0f);
     renderedSineLevelDb (*processor, 0.7f);
@@ -358,7 +372,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     EXPECT_LT (hardPeak, 0.1f);
 
     // ANTI-ALIASING by mouse: the clipper runs oversampled and the audio stays finite and bounded.
-    auto& antiAliasing = mainOf (*editor).antiAliasingButton;
+    auto& antiAliasing = childWithId<FilledToggleButton> (mainOf (*editor), "antiAliasing");
     clickOn (antiAliasing);
     pumpMessagesUntil ([&] { return get (*processor, "antialiasing") > 0.5f; });
     EXPECT_GT (get (*processor, "antialiasing"), 0.5f);
@@ -372,7 +386,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
 TEST_F (FervidaEditorStage, SelectedTextOfATypedValueIsDrawnHighlightedInEveryScheme)
 {
     auto editor = open();
-    auto& slider = mainOf (*editor).clipperPage.driveGroup.slider;
+    auto& slider = childWithId<HorizontalSliderMacroComponent> (clipperOf (*editor), "driveGroup").slider;
     for (int scheme = 0; scheme < 3; ++scheme)
     {
         SCOPED_TRACE ("scheme " + juce::String (scheme));

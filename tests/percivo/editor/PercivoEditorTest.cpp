@@ -6,6 +6,7 @@
 #include "editor/OpenEditorOnDesktop.h"
 #include "core/TestProcessors.h"
 #include "editor/BandFaderWays.h"
+#include "editor/ChildWithId.h"
 #include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/PercivoEditor.h"
@@ -41,7 +42,7 @@ juce::String soloId (int band)
     listens to its children), then the button handles its own click. */
 void clickSolo (MultibandParameterPage& page, int band, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
 {
-    auto& solo = *page.soloButtons[(size_t) band];
+    auto& solo = childWithId<juce::Button> (page, "soloButton" + juce::String (band));
     const auto centre = solo.getLocalBounds().getCentre().toFloat();
     page.mouseDown (mouseEventFor (solo, centre, mods, centre));
     clickOn (solo, mods);
@@ -54,10 +55,15 @@ juce::MouseEvent eventOnFader (juce::Component& pressed, juce::Component& field,
     return mouseEventFor (pressed, local, mods, local);
 }
 
+MultibandParameterPage& transientPageOf (PercivoMainPage& page)
+{
+    return childWithId<MultibandParameterPage> (page, "transientPage");
+}
+
 void showTransientPage (PercivoProcessor& processor, PercivoMainPage& page)
 {
     set (processor, "page", 1.0f);
-    pumpMessagesUntil ([&] { return page.transientPage.isVisible(); });
+    pumpMessagesUntil ([&] { return transientPageOf (page).isVisible(); });
 }
 } // namespace
 
@@ -73,7 +79,7 @@ TEST_F (PercivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             expectSizedForScale (*editor, 1000.0f, 752.0f, scale);
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (page.transientWaveform.isShowing());
+            EXPECT_TRUE (childWithId (page, "transientWaveform").isShowing());
             editor.reset();
             pumpMessages (20);
         }
@@ -99,9 +105,9 @@ TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
     auto editor = open();
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
-    auto& bandPage = page.transientPage;
+    auto& bandPage = transientPageOf (page);
     ASSERT_EQ (bandPage.getNumBands(), 26);
-    auto& field = *bandPage.meterField;
+    auto& field = childWithId<MultibandMeterSliderField> (bandPage, "meterField");
     const auto h = field.faders[0]->getHeight();
     ASSERT_GT (h, 50);
 
@@ -138,15 +144,18 @@ TEST_F (PercivoEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsPara
     auto editor = open();
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
-    auto& bandPage = page.transientPage;
+    auto& bandPage = transientPageOf (page);
     ASSERT_EQ (bandPage.getNumBands(), 8);
     std::vector<VerticalOrvaneSlider*> shown;
     for (size_t band = 0; band < 8; ++band)
-        shown.push_back (bandPage.meterField->faders[band].get());
-    band_fader_ways::BandPage ways {
-        "transient page",         *editor, *processor, shown, bandPage.resetButton, *percivo_test::find (*processor, "drawcurve"),
-        [] { pumpMessages (40); }
-    };
+        shown.push_back (childWithId<MultibandMeterSliderField> (bandPage, "meterField").faders[band].get());
+    band_fader_ways::BandPage ways { "transient page",
+                                     *editor,
+                                     *processor,
+                                     shown,
+                                     childWithId<juce::Button> (bandPage, "resetButton"),
+                                     *percivo_test::find (*processor, "drawcurve"),
+                                     [] { pumpMessages (40); } };
     band_fader_ways::runEveryWay (ways);
 }
 
@@ -158,12 +167,12 @@ TEST_F (PercivoEditorStage, ResetAndMaxSetAllTwentySixBandsEachAsOneHostGesture)
     auto editor = open();
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
-    auto& bandPage = page.transientPage;
-    ASSERT_NE (bandPage.maxButton, nullptr);
+    auto& bandPage = transientPageOf (page);
+    ASSERT_NO_THROW (childWithId (bandPage, "maxButton"));
 
     {
         HostLog log (*processor);
-        clickOn (bandPage.resetButton);
+        clickOn (childWithId<juce::Button> (bandPage, "resetButton"));
         for (int band = 0; band < 26; ++band)
         {
             SCOPED_TRACE (band);
@@ -174,7 +183,7 @@ TEST_F (PercivoEditorStage, ResetAndMaxSetAllTwentySixBandsEachAsOneHostGesture)
     }
     {
         HostLog log (*processor);
-        clickOn (*bandPage.maxButton);
+        clickOn (childWithId<juce::Button> (bandPage, "maxButton"));
         for (int band = 0; band < 26; ++band)
         {
             SCOPED_TRACE (band);
@@ -183,8 +192,8 @@ TEST_F (PercivoEditorStage, ResetAndMaxSetAllTwentySixBandsEachAsOneHostGesture)
             EXPECT_EQ (log.of (bandId (band)).changesOutsideGesture, 0);
         }
     }
-    EXPECT_FALSE (bandPage.resetButton.getToggleState());
-    EXPECT_FALSE (bandPage.maxButton->getToggleState());
+    EXPECT_FALSE (childWithId<juce::Button> (bandPage, "resetButton").getToggleState());
+    EXPECT_FALSE (childWithId<juce::Button> (bandPage, "maxButton").getToggleState());
 }
 
 TEST_F (PercivoEditorStage, APlainSoloClickIsExclusiveAndTheHostSeesEverySoloChange)
@@ -195,7 +204,7 @@ TEST_F (PercivoEditorStage, APlainSoloClickIsExclusiveAndTheHostSeesEverySoloCha
     auto editor = open();
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
-    auto& bandPage = page.transientPage;
+    auto& bandPage = transientPageOf (page);
     pumpMessages (120);
 
     HostLog log (*processor);
@@ -217,7 +226,7 @@ TEST_F (PercivoEditorStage, APlainSoloClickIsExclusiveAndTheHostSeesEverySoloCha
     pumpMessages (30);
     EXPECT_EQ (get (*processor, soloId (5)), 1.0f);
     EXPECT_EQ (get (*processor, soloId (8)), 1.0f);
-    EXPECT_TRUE (bandPage.soloButtons[0]->getTooltip().endsWith ("(ctrl+click for multiple)"));
+    EXPECT_TRUE (childWithId<juce::Button> (bandPage, "soloButton0").getTooltip().endsWith ("(ctrl+click for multiple)"));
 }
 
 TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCarriesTheBandValues)
@@ -226,8 +235,8 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
     auto editor = open();
     auto& page = mainOf (*editor);
     showTransientPage (*processor, page);
-    auto& bandPage = page.transientPage;
-    ASSERT_NE (bandPage.bandCountBox, nullptr);
+    auto& bandPage = transientPageOf (page);
+    ASSERT_NO_THROW (childWithId (bandPage, "bandCountBox"));
     pumpMessagesUntil ([&] { return bandPage.getNumBands() == 8; });
 
     const auto centre = [&] (int band) { return get (*processor, "bandcenterfreq" + juce::String (band)); };
@@ -244,7 +253,7 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
     pumpMessagesUntil ([&] { return bandPage.getNumBands() == 8; });
 
     // Picked in the box: the 16 new centres span the old first to the old last centre.
-    bandPage.bandCountBox->setSelectedId (16, juce::sendNotificationSync);
+    childWithId<juce::ComboBox> (bandPage, "bandCountBox").setSelectedId (16, juce::sendNotificationSync);
     pumpMessagesUntil ([&] { return bandPage.getNumBands() == 16; });
     ASSERT_EQ (processor->numFiltersParameter->getIndex(), 15);
     EXPECT_NEAR (centre (0), firstHz, 1.0f);
@@ -258,14 +267,14 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
 
     // Down to one band in the box: one column, the adaptive controls inactive, and the
     // saved custom centre a plain 0 Hz (the geometric series has no last term to divide by).
-    bandPage.bandCountBox->setSelectedId (1, juce::sendNotificationSync);
+    childWithId<juce::ComboBox> (bandPage, "bandCountBox").setSelectedId (1, juce::sendNotificationSync);
     pumpMessagesUntil ([&] { return bandPage.getNumBands() == 1; });
     ASSERT_EQ (bandPage.getNumBands(), 1);
     EXPECT_EQ (processor->customCentres[0], 0.0f);
-    ASSERT_NE (bandPage.fourthMacro, nullptr);
-    EXPECT_FALSE (bandPage.fourthMacro->slider.isActive());
-    EXPECT_FALSE (bandPage.secondMacro.slider.isActive());
-    EXPECT_FALSE (bandPage.meterField->faders[1]->isVisible());
+    ASSERT_NO_THROW (childWithId (bandPage, "fourthMacro"));
+    EXPECT_FALSE (childWithId<HorizontalSliderMacroComponent> (bandPage, "fourthMacro").slider.isActive());
+    EXPECT_FALSE (childWithId<HorizontalSliderMacroComponent> (bandPage, "secondMacro").slider.isActive());
+    EXPECT_FALSE (childWithId<MultibandMeterSliderField> (bandPage, "meterField").faders[1]->isVisible());
 }
 
 TEST_F (PercivoEditorStage, OnlyTheLivePageRespacesTheBandsForACountPickedInItsBox)
@@ -275,9 +284,10 @@ TEST_F (PercivoEditorStage, OnlyTheLivePageRespacesTheBandsForACountPickedInItsB
     const auto centre = [&] (int band) { return get (*processor, "bandcenterfreq" + juce::String (band)); };
     const auto pickSixteen = [&] (PercivoMainPage& page) {
         page.setBounds (0, 0, 1000, 720);
-        page.transientPage.bandCountBox->setSelectedId (16, juce::sendNotificationSync);
-        pumpMessagesUntil ([&] { return page.transientPage.getNumBands() == 16; });
-        EXPECT_EQ (page.transientPage.getNumBands(), 16);
+        auto& bandPage = transientPageOf (page);
+        childWithId<juce::ComboBox> (bandPage, "bandCountBox").setSelectedId (16, juce::sendNotificationSync);
+        pumpMessagesUntil ([&] { return bandPage.getNumBands() == 16; });
+        EXPECT_EQ (bandPage.getNumBands(), 16);
     };
 
     const auto beforeHz = centre (15);
@@ -386,14 +396,15 @@ TEST_F (PercivoEditorStage, ADrivenSessionByMouseShapesTheRenderedDrumHits)
     auto editor = open();
     auto& page = mainOf (*editor);
     // The page selector by mouse, then RESET and MAX.
-    clickOn (page.transientPageButton);
-    pumpMessagesUntil ([&] { return page.transientPage.isVisible(); });
-    ASSERT_TRUE (page.transientPage.isVisible());
+    auto& bandPage = transientPageOf (page);
+    clickOn (childWithId (page, "transientPageButton"));
+    pumpMessagesUntil ([&] { return bandPage.isVisible(); });
+    ASSERT_TRUE (bandPage.isVisible());
 
-    clickOn (page.transientPage.resetButton);
+    clickOn (childWithId<juce::Button> (bandPage, "resetButton"));
     processor->reset();
     const auto flatDb = attackOverBodyDb (*processor);
-    clickOn (*page.transientPage.maxButton);
+    clickOn (childWithId<juce::Button> (bandPage, "maxButton"));
     processor->reset();
     const auto emphasisedDb = attackOverBodyDb (*processor);
     // Every band at +12 dB with the emphasis at 100 % lifts the attacks against the bodies.

@@ -6,6 +6,7 @@
 #include "editor/OpenEditorOnDesktop.h"
 #include "core/TestProcessors.h"
 #include "editor/BandFaderWays.h"
+#include "editor/ChildWithId.h"
 #include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/TonalisEditor.h"
@@ -48,6 +49,14 @@ struct TonalisEditorStage : ::testing::Test
     }
 
     static TonalisMainPage& mainOf (TonalisEditor& editor) { return *dynamic_cast<TonalisMainPage*> (editor.getMainPage()); }
+    static IntegratedFilterbankGainPage& gainPageOf (TonalisEditor& editor)
+    {
+        return childWithId<IntegratedFilterbankGainPage> (mainOf (editor), "gainPage");
+    }
+    static TonalisGainStrip& stripOf (IntegratedFilterbankGainPage& gainPage)
+    {
+        return childWithId<TonalisGainStrip> (gainPage, "gainStrip");
+    }
 
     ~TonalisEditorStage() override
     {
@@ -82,7 +91,7 @@ TEST_F (TonalisEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
             expectSizedForScale (*editor, 940.0f, 649.0f, scale);
             auto& page = mainOf (*editor);
             EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (page.gainPage.gainStrip.field.isShowing());
+            EXPECT_TRUE (stripOf (childWithId<IntegratedFilterbankGainPage> (page, "gainPage")).field.isShowing());
             editor.reset();
             pumpMessages (20);
         }
@@ -106,9 +115,9 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     set (*processor, "numfilters", 25.0f); // 26 bands
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     pumpMessagesUntil ([&] { return gainPage.getNumBands() == 26; });
-    auto& field = gainPage.gainStrip.field;
+    auto& field = stripOf (gainPage).field;
     const auto h = field.faders[0]->getHeight();
     ASSERT_GT (h, 100);
 
@@ -153,14 +162,18 @@ TEST_F (TonalisEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsPara
 {
     set (*processor, "numfilters", 7.0f); // 8 bands
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; });
     std::vector<VerticalOrvaneSlider*> shown;
     for (size_t band = 0; band < 8; ++band)
-        shown.push_back (gainPage.gainStrip.field.faders[band].get());
-    band_fader_ways::BandPage page {
-        "gain page", *editor, *processor, shown, gainPage.resetButton, *processor->drawCurveParameter, [] { pumpMessages (40); }
-    };
+        shown.push_back (stripOf (gainPage).field.faders[band].get());
+    band_fader_ways::BandPage page { "gain page",
+                                     *editor,
+                                     *processor,
+                                     shown,
+                                     childWithId<juce::Button> (gainPage, "resetButton"),
+                                     *processor->drawCurveParameter,
+                                     [] { pumpMessages (40); } };
     band_fader_ways::runEveryWay (page);
 }
 
@@ -169,9 +182,9 @@ TEST_F (TonalisEditorStage, APointerOnARangeMarkInDrawModeWritesThatMarksValue)
     set (*processor, "numfilters", 7.0f); // 8 bands
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; });
-    auto& strip = gainPage.gainStrip;
+    auto& strip = stripOf (gainPage);
     auto& field = strip.field;
     auto& fader = *field.faders[3];
     struct Mark
@@ -198,8 +211,8 @@ TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
 {
     set (*processor, "numfilters", 7.0f);
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
-    auto& field = gainPage.gainStrip.field;
+    auto& gainPage = gainPageOf (*editor);
+    auto& field = stripOf (gainPage).field;
     EXPECT_FALSE (gainPage.isLocked());
     EXPECT_EQ (field.faders[0]->findColour (juce::Slider::thumbColourId),
                gainPage.findColour (OrvaneLookAndFeel::accentColourId));
@@ -211,15 +224,15 @@ TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
     EXPECT_EQ (field.faders[3]->findColour (juce::Slider::thumbColourId), matchColour);
     EXPECT_EQ (field.faders[3]->findColour (juce::Slider::trackColourId), matchColour);
     bool clicks = true, childClicks = true;
-    gainPage.gainStrip.getInterceptsMouseClicks (clicks, childClicks);
+    stripOf (gainPage).getInterceptsMouseClicks (clicks, childClicks);
     EXPECT_FALSE (clicks);
     EXPECT_FALSE (childClicks);
 
     // Hovering highlights nothing and shows no enable switch; pressing draws nothing.
     const auto centre = field.faders[3]->getLocalBounds().getCentre().toFloat();
     gainPage.mouseMove (mouseEventFor (*field.faders[3], centre));
-    for (auto& enable : gainPage.bandEnableButtons)
-        EXPECT_FALSE (enable->isVisible());
+    for (int band = 0; band < IntegratedFilterbankGainPage::maxBands; ++band)
+        EXPECT_FALSE (childWithId (gainPage, "bandEnableButton" + juce::String (band)).isVisible());
     gainPage.mouseDown (mouseEventFor (*field.faders[3], { centre.x, 1.0f }));
     EXPECT_EQ (get (*processor, gainId (3)), 0.0f);
 
@@ -228,8 +241,8 @@ TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
     EXPECT_EQ (field.faders[3]->findColour (juce::Slider::thumbColourId),
                gainPage.findColour (OrvaneLookAndFeel::accentColourId));
     gainPage.mouseMove (mouseEventFor (*field.faders[3], centre));
-    EXPECT_TRUE (gainPage.bandEnableButtons[3]->isVisible());
-    EXPECT_FALSE (gainPage.bandNumberLabels[3]->isVisible());
+    EXPECT_TRUE (childWithId<juce::Button> (gainPage, "bandEnableButton3").isVisible());
+    EXPECT_FALSE (childWithId (gainPage, "bandNumberLabel3").isVisible());
 }
 
 TEST_F (TonalisEditorStage, ResetPutsEveryBandAtZeroAndOnEachAsOneHostGesture)
@@ -239,12 +252,12 @@ TEST_F (TonalisEditorStage, ResetPutsEveryBandAtZeroAndOnEachAsOneHostGesture)
         set (*processor, gainId (band), band == 5 ? -40.0f : 70.0f);
     set (*processor, "enableBand4", 0.0f);
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
-    pumpMessagesUntil ([&] { return ! gainPage.bandEnableButtons[4]->getToggleState(); });
-    EXPECT_FALSE (gainPage.bandEnableButtons[4]->getToggleState());
+    auto& gainPage = gainPageOf (*editor);
+    pumpMessagesUntil ([&] { return ! childWithId<juce::Button> (gainPage, "bandEnableButton4").getToggleState(); });
+    EXPECT_FALSE (childWithId<juce::Button> (gainPage, "bandEnableButton4").getToggleState());
 
     HostGestureLog log (*processor);
-    clickOn (gainPage.resetButton);
+    clickOn (childWithId<juce::Button> (gainPage, "resetButton"));
     for (int band = 0; band < 26; ++band)
     {
         SCOPED_TRACE (band);
@@ -256,14 +269,14 @@ TEST_F (TonalisEditorStage, ResetPutsEveryBandAtZeroAndOnEachAsOneHostGesture)
         EXPECT_EQ (log.of (gainId (band)).gestures, 1);
     EXPECT_EQ (log.of ("enableBand4").gestures, 1);
     EXPECT_EQ (log.of ("enableBand4").changesOutsideGesture, 0);
-    EXPECT_EQ (gainPage.bandEnableButtons[4]->getTooltip(), "Disable band 5");
-    EXPECT_TRUE (gainPage.gainStrip.field.faders[4]->isActive());
+    EXPECT_EQ (childWithId<juce::Button> (gainPage, "bandEnableButton4").getTooltip(), "Disable band 5");
+    EXPECT_TRUE (stripOf (gainPage).field.faders[4]->isActive());
 }
 
 TEST_F (TonalisEditorStage, RangeLabelsFollowTheGainRangeAndItsSign)
 {
     auto editor = open();
-    auto& strip = mainOf (*editor).gainPage.gainStrip;
+    auto& strip = stripOf (gainPageOf (*editor));
     const auto text = [&] (int mark) { return strip.rangeLabels.getTicks()[(size_t) mark].text; };
     EXPECT_EQ (text (TonalisGainStrip::topMark), "+12");
     EXPECT_EQ (text (TonalisGainStrip::bottomMark), "-12");
@@ -340,12 +353,12 @@ TEST_F (TonalisEditorStage, OutputModeSwapsKnobAndAutoWithinATick)
     set (*processor, "outcontrolselector", 1.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
-    EXPECT_TRUE (page.outputLevel.autoButton->isVisible());
-    EXPECT_FALSE (page.outputLevel.knob.isVisible());
+    EXPECT_TRUE (childWithId (page, "outputAuto").isVisible());
+    EXPECT_FALSE (childWithId (page, "outputKnob").isVisible());
     set (*processor, "outcontrolselector", 0.0f);
-    pumpMessagesUntil ([&] { return page.outputLevel.knob.isVisible(); });
-    EXPECT_FALSE (page.outputLevel.autoButton->isVisible());
-    EXPECT_TRUE (page.outputLevel.knob.isVisible());
+    pumpMessagesUntil ([&] { return childWithId (page, "outputKnob").isVisible(); });
+    EXPECT_FALSE (childWithId (page, "outputAuto").isVisible());
+    EXPECT_TRUE (childWithId (page, "outputKnob").isVisible());
 }
 
 namespace
@@ -377,11 +390,11 @@ TEST_F (TonalisEditorStage, ADrivenSessionByMouseReachesTheParametersAndTheAudio
     processor->prepareToPlay (48000.0, 512);
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
-    auto& field = gainPage.gainStrip.field;
+    auto& gainPage = gainPageOf (*editor);
+    auto& field = stripOf (gainPage).field;
 
     // Eight bands picked in the band-count box: the bank is spaced anew and the page follows.
-    gainPage.numFiltersBox.setSelectedId (8, juce::sendNotificationSync);
+    childWithId<juce::ComboBox> (gainPage, "numFiltersBox").setSelectedId (8, juce::sendNotificationSync);
     pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; });
     ASSERT_EQ (processor->numFiltersParameter->getIndex(), 7);
     EXPECT_TRUE (field.faders[7]->isVisible());
@@ -400,7 +413,8 @@ TEST_F (TonalisEditorStage, ADrivenSessionByMouseReachesTheParametersAndTheAudio
     EXPECT_LT (boostedDb, 12.5);
 
     // The range knob turned to 6 dB halves the boost in dB, the band keeping its 100 %.
-    gainPage.rangeKnob.setValue (processor->gainRangeParameter->convertTo0to1 (6.0f), juce::sendNotificationSync);
+    childWithId<MiniLabelKnob> (gainPage, "rangeKnob")
+        .setValue (processor->gainRangeParameter->convertTo0to1 (6.0f), juce::sendNotificationSync);
     EXPECT_NEAR (get (*processor, "gainRangeControl"), 6.0f, 0.01f);
     EXPECT_NEAR (get (*processor, gainId (3)), 100.0f, 0.5f);
     const auto halvedDb = sineLevelDb (*processor, centreHz) - flatDb;
@@ -409,7 +423,7 @@ TEST_F (TonalisEditorStage, ADrivenSessionByMouseReachesTheParametersAndTheAudio
 
     // MATCH EQ against a reference with more low end: the low bands rise, the top band falls,
     // and the faders are locked while it runs.
-    clickOn (gainPage.matchEqButton);
+    clickOn (childWithId (gainPage, "matchEqButton"));
     EXPECT_EQ (get (*processor, "matcheqactive"), 1.0f);
     const auto main = tonalis_test::whiteNoise (48000 * 3, 3);
     auto reference = main;
@@ -432,7 +446,7 @@ TEST_F (TonalisEditorStage, ARestoredStateRefreshesBypassMeterVisibilityAndRange
 {
     set (*processor, "active", 0.0f);
     auto editor = open();
-    auto& strip = mainOf (*editor).gainPage.gainStrip;
+    auto& strip = stripOf (gainPageOf (*editor));
     EXPECT_TRUE (strip.field.isShowingCaption()) << "an editor opened on a bypassed instance says so at once";
 
     set (*processor, "showmeters", 0.0f);
@@ -453,17 +467,18 @@ TEST_F (TonalisEditorStage, ARestoredStateRefreshesBypassMeterVisibilityAndRange
 TEST_F (TonalisEditorStage, BandNumbersReadAgainstTheirBackgroundInEveryScheme)
 {
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     for (int scheme = 0; scheme < 3; ++scheme)
     {
         SCOPED_TRACE ("scheme " + juce::String (scheme));
         set (*processor, "colorscheme", static_cast<float> (scheme));
         pumpMessages (120);
-        for (const auto& number : gainPage.bandNumberLabels)
+        for (int band = 0; band < IntegratedFilterbankGainPage::maxBands; ++band)
         {
+            auto* number = &childWithId<OrvaneLabel> (gainPage, "bandNumberLabel" + juce::String (band));
             ASSERT_TRUE (number->isShowing());
             // The text over what is drawn behind it, as it reaches the screen.
-            const auto area = editor->getLocalArea (number.get(), number->getLocalBounds());
+            const auto area = editor->getLocalArea (number, number->getLocalBounds());
             const auto behind = editor->createComponentSnapshot (area, false).getPixelAt (0, 0);
             const auto text = behind.overlaidWith (number->findColour (juce::Label::textColourId));
             // WCAG's minimum for text below 18 pt (the numbers are 20 px at scale 1).
@@ -486,7 +501,7 @@ TEST_F (TonalisEditorStage, BandCentreBoxesShowOnlyTextsNearTheirValueAndNeighbo
         SCOPED_TRACE ("scale " + juce::String (scale));
         set (*processor, "uiscale", scale);
         auto editor = open();
-        auto& display = mainOf (*editor).gainPage.display;
+        auto& display = childWithId<FilterbankDisplay> (gainPageOf (*editor), "display");
         juce::String previous;
         auto shownCount = 0;
         for (int band = 0; band < display.getNumVisible(); ++band)
@@ -512,7 +527,7 @@ TEST_F (TonalisEditorStage, BandCentreBoxesShowOnlyTextsNearTheirValueAndNeighbo
 TEST_F (TonalisEditorStage, CaptionsFollowTheScaleWhenTheHostChangesItWithTheEditorOpen)
 {
     auto editor = open();
-    auto& gainPage = mainOf (*editor).gainPage;
+    auto& gainPage = gainPageOf (*editor);
     for (const auto scale : { 1.57f, 1.0f, 0.5f, 1.57f })
     {
         SCOPED_TRACE ("scale " + juce::String (scale));
@@ -523,8 +538,9 @@ TEST_F (TonalisEditorStage, CaptionsFollowTheScaleWhenTheHostChangesItWithTheEdi
         pumpMessages (60);
         // Each caption as drawn: at its base height times the scale shown (as far as its
         // box is high), not squeezed into a box laid out for the scale before.
-        for (auto* caption : { &gainPage.inputMetersLabel.getFaceLabel(), &gainPage.outputMetersLabel.getFaceLabel(),
-                               static_cast<OrvaneLabel*> (&gainPage.rangeLabel) })
+        for (auto* caption : { &childWithId<OrvaneLabelButton> (gainPage, "inputMetersLabel").getFaceLabel(),
+                               &childWithId<OrvaneLabelButton> (gainPage, "outputMetersLabel").getFaceLabel(),
+                               &childWithId<OrvaneLabel> (gainPage, "rangeLabel") })
         {
             SCOPED_TRACE (caption->getText());
             const auto inner = caption->getBorderSize().subtractedFrom (caption->getLocalBounds());
