@@ -46,6 +46,9 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
     // Signal buffers only for the lanes the bus layout can feed.
     mainFilterBank.prepare (fftSize, sampleRate, channelsHeld ? channels : lanes);
     mainFilterBank.setHostBlockSize (sharedState.maxBlockSize);
+    // Two frame lengths: longer than the steps of automation in host blocks of up to twice
+    // the frame length, so an automated band stays out of the sums between them.
+    movingHold.prepare (2 * fftSize);
     sidechainFilterBank.prepare (fftSize, sampleRate);
 
     // The dry ring must reach back latencySamples = L − 1 frames, L = 1.75 × fftSize.
@@ -154,6 +157,7 @@ template <int N> void TonalisAlgorithm<N>::reset() noexcept
     // through the delayed dry path that would be a burst of stale audio.
     dryRing.clear();
     sidechainRing.clear();
+    movingHold.forget();
 }
 
 template <int N> void TonalisAlgorithm<N>::startOrStopAnalysis() noexcept
@@ -274,8 +278,13 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             offerSummedGains (! bandsNeeded);
             rampsMoving = ! st.areRampsSettled();
         }
+        else if (movingHold.isReleaseDue (sampleClock))
+        {
+            offerSummedGains (! bandsNeeded);
+        }
         std::array<float, lanes> summed {};
         const bool bandValuesRead = mainFilterBank.processSampleSummed (g.data(), bandOutputs.data(), summed.data());
+        ++sampleClock;
         const bool bandsComplete = ! mainFilterBank.isReadingSummedFrames();
 
         std::array<float, lanes> d;
@@ -477,8 +486,8 @@ template <int N> void TonalisAlgorithm<N>::flushBandMeters() noexcept
 template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded) noexcept
 {
     // The gains as this sample applies them to the band values (lane 0's mask row: the bank
-    // itself silences the lanes out of use); a gain still moving is kept out of the sums of
-    // frames made while it moves.
+    // itself silences the lanes out of use); a gain still moving, or held as moving, is kept
+    // out of the sums of frames made meanwhile.
     std::uint32_t moving = 0;
     for (int k = 0; k < N; ++k)
     {
@@ -487,7 +496,7 @@ template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded)
         if (gain.current != gain.target)
             moving |= 1u << k;
     }
-    mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded, moving);
+    mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded, movingHold.update (moving, sampleClock));
 }
 
 template <int N> void TonalisAlgorithm<N>::pushHeldBandMeters() noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MatchAccumulator.h"
+#include "MovingBandHold.h"
 #include "TonalisSharedState.h"
 
 #include "core/algorithm/OrvaneAlgorithm.h"
@@ -102,7 +103,8 @@ private:
     PooledSignal summedStore { sharedState.signalPool, TonalisSharedState::summedStoreSlot };
     int dryWriteIndex = 0, sidechainWriteIndex = 0, ringMask = 0;
 
-    /** Hands the bank the band gains of this sample, and whether it may sum with them. */
+    /** Hands the bank the band gains of this sample, whether it may sum with them and the
+        bands it is to keep out of its sums (movingHold's). */
     void offerSummedGains (bool bandsUnneeded) noexcept;
     /** Hands the meter values collected since the last flush to the display channels, in
         one run per channel (the same entries as pushing them one by one). */
@@ -114,6 +116,9 @@ private:
 
     std::array<float, (std::size_t) (N* lanes)> bandOutputs {}; // lane-major
     std::array<float, (std::size_t) N> summedGains {};
+    MovingBandHold<N> movingHold;
+    // Samples processed since the engine was built: the hold's clock.
+    std::int64_t sampleClock = 0;
     int heldBandMeterSamples = 0;
 
     // Meter values of up to meterChunk samples, per channel in a row of their own: four
