@@ -8,7 +8,9 @@
 //   automatedGains: one second of audio in host blocks with a plateau of band gains,
 //     steady (moved:0), with one band gain (moved:1) or every band gain (moved:2) set
 //     through the parameter before every block as a host's automation lane does (a slow
-//     sine), so the parameter path and the engine's moving-band path are timed together.
+//     sine), so the parameter path and the engine's moving-band path are timed together;
+//     moved:3 is steady with the band meters seen, which keeps the engine on its
+//     band-by-band path: what moving every band must not exceed.
 #include "TonalisProcessor.h"
 
 #include "support/AllocationWatch.h"
@@ -110,6 +112,7 @@ void steadyAllocations (benchmark::State& state)
         }
     state.counters["allocations"] = watch.violations();
 }
+
 void automatedGains (benchmark::State& state)
 {
     const int hostBlock = (int) state.range (0);
@@ -121,6 +124,7 @@ void automatedGains (benchmark::State& state)
     for (int band = 4; band < 16; ++band)
         processor.bandGainParameters[(size_t) band]->setPlainValueNotifyingHost (50.0f);
     processor.prepareToPlay (rate, hostBlock);
+    processor.getSharedState().bandMeterViews.store (moved == 3 ? 1 : 0);
 
     const int length = (int) rate;
     const auto input = makeNoise (2, length);
@@ -161,7 +165,7 @@ void automatedGains (benchmark::State& state)
 } // namespace
 
 BENCHMARK (automatedGains)
-    ->ArgsProduct ({ { 512, 64 }, { 0, 1, 2 } })
+    ->ArgsProduct ({ { 512, 64 }, { 0, 1, 2, 3 } })
     ->ArgNames ({ "block", "moved" })
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (bandCountChange)->Unit (benchmark::kMillisecond)->Iterations (5);

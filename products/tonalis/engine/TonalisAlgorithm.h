@@ -104,8 +104,9 @@ private:
     int dryWriteIndex = 0, sidechainWriteIndex = 0, ringMask = 0;
 
     /** Hands the bank the band gains of this sample, whether it may sum with them and the
-        bands it is to keep out of its sums (movingHold's). */
-    void offerSummedGains (bool bandsUnneeded) noexcept;
+        bands it is to keep out of its sums (movingHold's); rampsStepped when the ramps
+        took a step for this sample. */
+    void offerSummedGains (bool bandsUnneeded, bool rampsStepped) noexcept;
     /** Hands the meter values collected since the last flush to the display channels, in
         one run per channel (the same entries as pushing them one by one). */
     void flushLaneMeters() noexcept;

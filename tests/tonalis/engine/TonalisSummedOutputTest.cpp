@@ -87,9 +87,11 @@ template <int N> std::vector<Event> schedule (int bands, int latency, bool withV
     if (withViews)
         events.push_back ({ 5 * latency, setMeterViews (0) });
     events.push_back ({ 6 * latency, setTarget (bands - 1, 2.0f) });
-    // Steps closer than the hold on a moving band, then a rest long enough for its release.
+    // Steps closer than the hold on a moving band, some so small that the ramp lands in one
+    // sample, then a rest long enough for its release.
     for (int step = 0; step < 16; ++step)
-        events.push_back ({ 5 * latency + 100 + 200 * step, setTarget (bands / 3, 1.0f + 0.05f * (float) step) });
+        events.push_back ({ 5 * latency + 100 + 200 * step,
+                            setTarget (bands / 3, 1.0f + 0.05f * (float) (step / 2) + 0.004f * (float) (step % 2)) });
     std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) { return a.at < b.at; });
     return events;
 }
