@@ -24,7 +24,9 @@
     match analysis. Without those, and while no band gain ramps, the main bank sums the
     gained bands in the spectrum (one inverse transform per lane rather than one per band);
     a band gain that starts to move has that band split off the summed frames still being
-    read at once, so the output is the band-by-band sum on every sample either way.
+    read at once, so the output is the band-by-band sum on every sample either way. A band
+    that moved stays out of the sums for a while after its ramp lands (MovingBandHold), so
+    automation in host blocks costs that band's own transforms, not a split at every step.
 
     Threads: construction, prepare() and destruction on the processor's thread while no audio
     runs (they allocate); process() and reset() on the audio thread (no allocation, no lock
