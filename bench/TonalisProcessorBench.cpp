@@ -1,4 +1,4 @@
-// The whole equaliser processor as a host runs it, in 512-sample blocks at 48 kHz.
+// The whole equaliser processor as a host runs it, at 48 kHz in 512-sample blocks unless named.
 //   bandCountChange: blocks run across a band-count change (26 -> 12 -> 26 bands, each
 //     taken over on the message thread's hand-over and redesigned there, as the timer
 //     does); "worst_block_ms" is the slowest single block of the run and
