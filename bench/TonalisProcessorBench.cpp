@@ -1,10 +1,16 @@
-// The whole equaliser processor as a host runs it, in 512-sample blocks at 48 kHz.
+// The whole equaliser processor as a host runs it, at 48 kHz in 512-sample blocks unless named.
 //   bandCountChange: blocks run across a band-count change (26 -> 12 -> 26 bands, each
 //     taken over on the message thread's hand-over and redesigned there, as the timer
 //     does); "worst_block_ms" is the slowest single block of the run and
 //     "steady_block_ms" the median, so the fade and engine swap show as their excess.
 //   steadyAllocations: the audio thread's allocations over one second of blocks with
 //     Match EQ running, counted by the allocation guard ("allocations", expected 0).
+//   automatedGains: one second of audio in host blocks with a plateau of band gains,
+//     steady (moved:0), with one band gain (moved:1) or every band gain (moved:2) set
+//     through the parameter before every block as a host's automation lane does (a slow
+//     sine), so the parameter path and the engine's moving-band path are timed together;
+//     moved:3 is steady with the band meters seen, which keeps the engine on its
+//     band-by-band path: what moving every band must not exceed.
 #include "TonalisProcessor.h"
 
 #include "support/AllocationWatch.h"
@@ -15,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <random>
 
 namespace
@@ -105,7 +112,61 @@ void steadyAllocations (benchmark::State& state)
         }
     state.counters["allocations"] = watch.violations();
 }
+
+void automatedGains (benchmark::State& state)
+{
+    const int hostBlock = (int) state.range (0);
+    const int moved = (int) state.range (1);
+
+    TonalisProcessor processor;
+    processor.setRateAndBufferSizeDetails (rate, hostBlock);
+    // A plateau over the middle bands, as a user's setting would be.
+    for (int band = 4; band < 16; ++band)
+        processor.bandGainParameters[(size_t) band]->setPlainValueNotifyingHost (50.0f);
+    processor.prepareToPlay (rate, hostBlock);
+    processor.getSharedState().bandMeterViews.store (moved == 3 ? 1 : 0);
+
+    const int length = (int) rate;
+    const auto input = makeNoise (2, length);
+    juce::AudioBuffer<float> audio (2, length);
+    juce::MidiBuffer midi;
+    const int bands = processor.getNumBands();
+    std::vector<float> from;
+    for (int b = 0; b < bands; ++b)
+        from.push_back (processor.bandGainParameters[(size_t) b]->getValue());
+    long block = 0;
+
+    const auto runSecond = [&] {
+        for (int start = 0; start + hostBlock <= length; start += hostBlock, ++block)
+        {
+            const double seconds = (double) (block * hostBlock) / rate;
+            const auto lift = 0.2f * (float) std::sin (3.14159265358979 * seconds);
+            for (int b = 0; b < bands; ++b)
+                if (moved == 2 || (moved == 1 && b == 9))
+                    processor.bandGainParameters[(size_t) b]->setValueNotifyingHost (
+                        std::clamp (from[(size_t) b] + lift, 0.0f, 1.0f));
+            juce::AudioBuffer<float> piece (audio.getArrayOfWritePointers(), 2, start, hostBlock);
+            processor.processBlock (piece, midi);
+        }
+    };
+    audio.makeCopyOf (input, true);
+    runSecond(); // past the latency, into the steady state
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        audio.makeCopyOf (input, true);
+        state.ResumeTiming();
+        runSecond();
+        benchmark::DoNotOptimize (audio.getReadPointer (0));
+    }
+    state.SetLabel ("per second of stereo audio");
+}
 } // namespace
 
+BENCHMARK (automatedGains)
+    ->ArgsProduct ({ { 512, 64 }, { 0, 1, 2, 3 } })
+    ->ArgNames ({ "block", "moved" })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (bandCountChange)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (steadyAllocations)->Unit (benchmark::kMillisecond)->Iterations (5);

@@ -46,6 +46,9 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
     // Signal buffers only for the lanes the bus layout can feed.
     mainFilterBank.prepare (fftSize, sampleRate, channelsHeld ? channels : lanes);
     mainFilterBank.setHostBlockSize (sharedState.maxBlockSize);
+    // Two frame lengths: longer than the steps of automation in host blocks of up to twice
+    // the frame length, so an automated band stays out of the sums between them.
+    movingHold.prepare (2 * fftSize);
     sidechainFilterBank.prepare (fftSize, sampleRate);
 
     // The dry ring must reach back latencySamples = L − 1 frames, L = 1.75 × fftSize.
@@ -154,6 +157,7 @@ template <int N> void TonalisAlgorithm<N>::reset() noexcept
     // through the delayed dry path that would be a burst of stale audio.
     dryRing.clear();
     sidechainRing.clear();
+    movingHold.forget();
 }
 
 template <int N> void TonalisAlgorithm<N>::startOrStopAnalysis() noexcept
@@ -271,11 +275,16 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
 
         if (rampsMoving)
         {
-            offerSummedGains (! bandsNeeded);
+            offerSummedGains (! bandsNeeded, true);
             rampsMoving = ! st.areRampsSettled();
+        }
+        else if (movingHold.isReleaseDue (sampleClock))
+        {
+            offerSummedGains (! bandsNeeded, false);
         }
         std::array<float, lanes> summed {};
         const bool bandValuesRead = mainFilterBank.processSampleSummed (g.data(), bandOutputs.data(), summed.data());
+        ++sampleClock;
         const bool bandsComplete = ! mainFilterBank.isReadingSummedFrames();
 
         std::array<float, lanes> d;
@@ -434,7 +443,7 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
     // and so do the gains the bank may sum with.
     const bool rampsSettled = st.areRampsSettled();
     if (rampsSettled)
-        offerSummedGains (! bandsNeeded);
+        offerSummedGains (! bandsNeeded, false);
 
     // Lanes past the prepared channels only ever carry silence: the sample loop leaves them
     // out, with a lane count the compiler knows.
@@ -474,20 +483,34 @@ template <int N> void TonalisAlgorithm<N>::flushBandMeters() noexcept
     bandMeterCount = 0;
 }
 
-template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded) noexcept
+template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded, bool rampsStepped) noexcept
 {
     // The gains as this sample applies them to the band values (lane 0's mask row: the bank
-    // itself silences the lanes out of use); a gain still moving is kept out of the sums of
-    // frames made while it moves.
-    std::uint32_t moving = 0;
+    // itself silences the lanes out of use); a gain still moving, or held as moving, is kept
+    // out of the sums of frames made meanwhile. After a step, a gain that changed since the
+    // last offer moved even when its ramp already landed: a small automation step lands in
+    // one. (Other offers compare with gains another engine or an earlier layout left.)
+    std::uint32_t moved = 0, ramping = 0;
     for (int k = 0; k < N; ++k)
     {
         const auto& gain = sharedState.bandGain[(std::size_t) k];
-        summedGains[(std::size_t) k] = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
-        if (gain.current != gain.target)
-            moving |= 1u << k;
+        auto& offered = summedGains[(std::size_t) k];
+        const float applied = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
+        const bool stillRamping = gain.current != gain.target;
+        if (stillRamping)
+            ramping |= 1u << k;
+        if (stillRamping || (rampsStepped && applied != offered))
+            moved |= 1u << k;
+        offered = applied;
     }
-    mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded, moving);
+    // Held bands cost their own transforms in every frame, which pays while the sum still
+    // spares most of the others. With most bands automated at once, frames summed between
+    // the steps and split at the next one (the bank's budget bounds that burst) cost less
+    // than giving every band its block all along, so only the bands whose ramps still run
+    // are kept out.
+    const std::uint32_t held = movingHold.update (moved, sampleClock);
+    const bool holdingPays = 1 + (__builtin_popcount (held) + 1) / 2 < (numBands + 1) / 2;
+    mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded, holdingPays ? held : ramping);
 }
 
 template <int N> void TonalisAlgorithm<N>::pushHeldBandMeters() noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MatchAccumulator.h"
+#include "MovingBandHold.h"
 #include "TonalisSharedState.h"
 
 #include "core/algorithm/OrvaneAlgorithm.h"
@@ -23,7 +24,9 @@
     match analysis. Without those, and while no band gain ramps, the main bank sums the
     gained bands in the spectrum (one inverse transform per lane rather than one per band);
     a band gain that starts to move has that band split off the summed frames still being
-    read at once, so the output is the band-by-band sum on every sample either way.
+    read at once, so the output is the band-by-band sum on every sample either way. A band
+    that moved stays out of the sums for a while after its ramp lands (MovingBandHold), so
+    automation in host blocks costs that band's own transforms, not a split at every step.
 
     Threads: construction, prepare() and destruction on the processor's thread while no audio
     runs (they allocate); process() and reset() on the audio thread (no allocation, no lock
@@ -102,8 +105,10 @@ private:
     PooledSignal summedStore { sharedState.signalPool, TonalisSharedState::summedStoreSlot };
     int dryWriteIndex = 0, sidechainWriteIndex = 0, ringMask = 0;
 
-    /** Hands the bank the band gains of this sample, and whether it may sum with them. */
-    void offerSummedGains (bool bandsUnneeded) noexcept;
+    /** Hands the bank the band gains of this sample, whether it may sum with them and the
+        bands it is to keep out of its sums (movingHold's); rampsStepped when the ramps
+        took a step for this sample. */
+    void offerSummedGains (bool bandsUnneeded, bool rampsStepped) noexcept;
     /** Hands the meter values collected since the last flush to the display channels, in
         one run per channel (the same entries as pushing them one by one). */
     void flushLaneMeters() noexcept;
@@ -114,6 +119,9 @@ private:
 
     std::array<float, (std::size_t) (N* lanes)> bandOutputs {}; // lane-major
     std::array<float, (std::size_t) N> summedGains {};
+    MovingBandHold<N> movingHold;
+    // Samples processed since the engine was built: the hold's clock.
+    std::int64_t sampleClock = 0;
     int heldBandMeterSamples = 0;
 
     // Meter values of up to meterChunk samples, per channel in a row of their own: four

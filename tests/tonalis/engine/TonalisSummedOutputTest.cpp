@@ -7,6 +7,7 @@
 
 #include "support/AllocationWatch.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace tonalistest;
@@ -69,8 +70,9 @@ float largestDifference (const std::vector<std::vector<float>>& a, const std::ve
 }
 
 /** Full-scale noise, gains from −12 to +12 dB, and a schedule of gain moves: one band
-    alone, then all bands together while the first ramp still runs, and band meters
-    shown and hidden in between (only where `withViews`). */
+    alone, then all bands together while the first ramp still runs, band meters shown and
+    hidden in between (only where `withViews`), and a band automated in steps of 200
+    samples, as a host's automation lane moves it, that then rests. */
 template <int N> std::vector<Event> schedule (int bands, int latency, bool withViews)
 {
     std::vector<Event> events;
@@ -85,6 +87,12 @@ template <int N> std::vector<Event> schedule (int bands, int latency, bool withV
     if (withViews)
         events.push_back ({ 5 * latency, setMeterViews (0) });
     events.push_back ({ 6 * latency, setTarget (bands - 1, 2.0f) });
+    // Steps closer than the hold on a moving band, some so small that the ramp lands in one
+    // sample, then a rest long enough for its release.
+    for (int step = 0; step < 16; ++step)
+        events.push_back ({ 5 * latency + 100 + 200 * step,
+                            setTarget (bands / 3, 1.0f + 0.05f * (float) (step / 2) + 0.004f * (float) (step % 2)) });
+    std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) { return a.at < b.at; });
     return events;
 }
 

@@ -1,0 +1,74 @@
+// The bands the equaliser keeps out of its summed frames: those whose ramps move and, for
+// a fixed number of samples after they land, those that moved.
+#include <gtest/gtest.h>
+
+#include "MovingBandHold.h"
+
+namespace
+{
+constexpr int hold = 100;
+
+/** A hold prepared for `hold` samples that saw band 2 ramp at samples 10 … 12 and band 5
+    at sample 40. */
+MovingBandHold<8> twoBandsMoved()
+{
+    MovingBandHold<8> h;
+    h.prepare (hold);
+    for (int t = 0; t < 60; ++t)
+        h.update ((t >= 10 && t <= 12 ? 1u << 2 : 0u) | (t == 40 ? 1u << 5 : 0u), t);
+    return h;
+}
+} // namespace
+
+TEST (MovingBandHold, HoldsEachBandForItsOwnSpanAfterItsLastMoveThenReleasesIt)
+{
+    struct Case
+    {
+        int at;
+        std::uint32_t held;
+        bool releaseDue;
+    };
+    const Case cases[] = {
+        { 60, (1u << 2) | (1u << 5), false },
+        { 111, (1u << 2) | (1u << 5), false }, // band 2's last move, at 12, is 99 samples back
+        { 112, 1u << 5, true },                // ... and 100 here: released
+        { 139, 1u << 5, false },
+        { 140, 0u, true },
+        { 1000, 0u, false },
+    };
+    auto h = twoBandsMoved();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.at);
+        EXPECT_EQ (h.isReleaseDue (c.at), c.releaseDue);
+        EXPECT_EQ (h.update (0u, c.at), c.held);
+    }
+}
+
+TEST (MovingBandHold, AMoveWithinTheHoldRestartsItAndARampingBandIsAlwaysHeld)
+{
+    MovingBandHold<4> h;
+    h.prepare (hold);
+    // Automation every 64 samples, each step landing within 3: the band is never let go.
+    for (int t = 0; t < 2000; ++t)
+    {
+        const bool ramping = t % 64 < 3;
+        SCOPED_TRACE (t);
+        ASSERT_EQ (h.update (ramping ? 1u << 1 : 0u, t), 1u << 1);
+    }
+    EXPECT_FALSE (h.isReleaseDue (2000));
+    EXPECT_TRUE (h.isReleaseDue (1986 + hold));
+}
+
+TEST (MovingBandHold, ForgettingSettlesEveryBandAndAFreshHoldHoldsNone)
+{
+    MovingBandHold<8> fresh;
+    fresh.prepare (hold);
+    EXPECT_EQ (fresh.update (0u, 0), 0u);
+    EXPECT_FALSE (fresh.isReleaseDue (1 << 30));
+
+    auto h = twoBandsMoved();
+    h.forget();
+    EXPECT_FALSE (h.isReleaseDue (112));
+    EXPECT_EQ (h.update (0u, 61), 0u);
+}
