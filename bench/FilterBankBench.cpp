@@ -92,6 +92,7 @@ template <int C, int N> void summedFilterBank (benchmark::State& state, int fftS
     gains.fill (1.5f);
     float bands[N * C], sums[C];
     float checksum = 0.0f;
+    bool summedFramesRead = false;
     runSecondInBlocks (state, sampleRate, [&] (int start, int length) {
         if (moves != GainMoves::none && start == 0)
         {
@@ -107,9 +108,12 @@ template <int C, int N> void summedFilterBank (benchmark::State& state, int fftS
             if (module.processSampleSummed (in, bands, sums))
                 checksum += bands[0];
             checksum += sums[0];
+            summedFramesRead = summedFramesRead || module.isReadingSummedFrames();
         }
     });
     state.counters["blockRealTimeUs"] = 1e6 * (double) state.range (0) / (double) sampleRate;
+    // 1 where the bank summed its frames at this block size and rate at all.
+    state.counters["sums"] = summedFramesRead ? 1.0 : 0.0;
     benchmark::DoNotOptimize (checksum);
 }
 
@@ -325,10 +329,10 @@ BENCHMARK (summedFilterBank28At2048)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At8192)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At2048GainMoves)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At8192GainMoves)->Apply (blockSizes);
-BENCHMARK (filterBank26)->ArgNames ({ "block", "rate" })->ArgsProduct ({ { 64 }, { 48000, 96000, 192000 } });
+BENCHMARK (filterBank26)->ArgNames ({ "block", "rate" })->ArgsProduct ({ { 32, 64, 128, 256 }, { 48000, 96000, 192000 } });
 BENCHMARK (summedFilterBank26AllGainsMove)
     ->ArgNames ({ "block", "rate" })
-    ->ArgsProduct ({ { 64, 256, 512, 1024 }, { 48000, 96000, 192000 } });
+    ->ArgsProduct ({ { 32, 64, 128, 256, 512, 1024 }, { 48000, 96000, 192000 } });
 BENCHMARK (summedSplitBurst26)->Arg (2048)->Arg (4096)->Arg (8192)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (upsampleBy8Stereo)->Apply (blockSizes);
 BENCHMARK (roundTripBy8Stereo)->Apply (blockSizes);

@@ -1248,7 +1248,10 @@ private:
 
     /** Splits every band of a summed slot whose current gain differs from the one the slot
         was summed with off its sum: the band gets its own block, and its share at the old
-        gain leaves the summed block, so sum + Σ gain × band stays the slot's output. */
+        gain leaves the summed block, so sum + Σ gain × band stays the slot's output. When no
+        band would be left in the sum (every gain moved: a preset, a range change), the slot
+        becomes a slot of band blocks instead and its sum is no longer read: the shares need
+        not be taken out, and the blocks are those a band job makes. */
     void splitChangedBands (int slot) noexcept
     {
         const auto s = (std::size_t) slot;
@@ -1257,6 +1260,9 @@ private:
         for (int k = 0; k < slotSummedBands[s]; ++k)
             if (((slotSplitBands[s] >> k) & 1u) == 0 && summedGains[(std::size_t) k] != slotGains[s][(std::size_t) k])
                 changed |= 1u << k;
+        const int summedBands = std::clamp (slotSummedBands[s], 0, N);
+        const std::uint32_t summedBandBits = summedBands >= 32 ? ~0u : (1u << summedBands) - 1u;
+        const bool sumEmptied = changed != 0 && (slotSplitBands[s] | changed) == summedBandBits;
 
         // Two bands per inverse transform, as the band jobs make them: when every gain moves
         // at once (a preset, a range change) this halves the burst one sample takes.
@@ -1289,12 +1295,20 @@ private:
                                                  bandBlocks[blockIndex (c, slot, b)].get());
                     ++inverseTransforms;
                 }
+                if (sumEmptied)
+                    continue;
                 takeOut (c, a);
                 if (b >= 0)
                     takeOut (c, b);
             }
         }
         slotSplitBands[s] |= changed;
+        if (sumEmptied)
+        {
+            slotSummed[s] = false;
+            slotSplitBands[s] = 0;
+            slotValidBands[s] = summedBands;
+        }
         if (changed != 0)
         {
             pointFrameColumns (0);
