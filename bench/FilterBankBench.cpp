@@ -1,7 +1,7 @@
 // Cost of the band splitter and the streaming resamplers on the audio thread, and of one
 // kernel redesign. Each iteration processes one second of audio in host blocks of the
 // given size; "cpuPerAudioSecond" is the share of real time that second took, and
-// "worstBlockUs" the slowest host block seen.
+// "worstBlockUs" the slowest host block seen ("worstBlockCpuUs" in this thread's CPU time).
 
 #include "dsp/filterbank/FilterBankModuleDSP.h"
 #include "dsp/filterbank/StreamingFFTSRC.h"
@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -27,23 +29,35 @@ std::vector<float> noise (int length)
     return x;
 }
 
+/** This thread's CPU time in µs: on a shared machine the wall time of one block also holds
+    whatever ran while the thread was preempted. */
+double threadCpuMicroseconds() noexcept
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1e6 * (double) now.tv_sec + 1e-3 * (double) now.tv_nsec;
+}
+
 template <typename Body> void runSecondInBlocks (benchmark::State& state, int sampleRate, Body&& processBlock)
 {
     const int blockSize = (int) state.range (0);
-    double worst = 0.0, total = 0.0;
+    double worst = 0.0, worstCpu = 0.0, total = 0.0;
     for (auto _ : state)
     {
         for (int start = 0; start < sampleRate; start += blockSize)
         {
             const int length = std::min (blockSize, sampleRate - start);
+            const double cpuBefore = threadCpuMicroseconds();
             const auto before = std::chrono::steady_clock::now();
             processBlock (start, length);
             const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - before;
             worst = std::max (worst, took.count());
+            worstCpu = std::max (worstCpu, threadCpuMicroseconds() - cpuBefore);
             total += took.count();
         }
     }
     state.counters["worstBlockUs"] = worst;
+    state.counters["worstBlockCpuUs"] = worstCpu;
     state.counters["cpuPerAudioSecond"] = total * 1e-6 / (double) state.iterations();
 }
 
@@ -92,6 +106,8 @@ template <int C, int N> void summedFilterBank (benchmark::State& state, int fftS
     gains.fill (1.5f);
     float bands[N * C], sums[C];
     float checksum = 0.0f;
+    bool summedFramesRead = false;
+    std::uint64_t transformsBefore = module.inverseTransformCount(), worstTransforms = 0;
     runSecondInBlocks (state, sampleRate, [&] (int start, int length) {
         if (moves != GainMoves::none && start == 0)
         {
@@ -107,9 +123,17 @@ template <int C, int N> void summedFilterBank (benchmark::State& state, int fftS
             if (module.processSampleSummed (in, bands, sums))
                 checksum += bands[0];
             checksum += sums[0];
+            summedFramesRead = summedFramesRead || module.isReadingSummedFrames();
         }
+        worstTransforms = std::max (worstTransforms, module.inverseTransformCount() - transformsBefore);
+        transformsBefore = module.inverseTransformCount();
     });
+    // The same worst block counted in inverse transforms, which the machine's load leaves
+    // alone: the split-burst benchmark gives their time.
+    state.counters["worstBlockTransforms"] = (double) worstTransforms;
     state.counters["blockRealTimeUs"] = 1e6 * (double) state.range (0) / (double) sampleRate;
+    // 1 where the bank summed its frames at this block size and rate at all.
+    state.counters["sums"] = summedFramesRead ? 1.0 : 0.0;
     benchmark::DoNotOptimize (checksum);
 }
 
@@ -325,10 +349,10 @@ BENCHMARK (summedFilterBank28At2048)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At8192)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At2048GainMoves)->Apply (blockSizes);
 BENCHMARK (summedFilterBank28At8192GainMoves)->Apply (blockSizes);
-BENCHMARK (filterBank26)->ArgNames ({ "block", "rate" })->ArgsProduct ({ { 64 }, { 48000, 96000, 192000 } });
+BENCHMARK (filterBank26)->ArgNames ({ "block", "rate" })->ArgsProduct ({ { 32, 64, 128, 256 }, { 48000, 96000, 192000 } });
 BENCHMARK (summedFilterBank26AllGainsMove)
     ->ArgNames ({ "block", "rate" })
-    ->ArgsProduct ({ { 64, 256, 512, 1024 }, { 48000, 96000, 192000 } });
+    ->ArgsProduct ({ { 32, 64, 128, 256, 512, 1024 }, { 48000, 96000, 192000 } });
 BENCHMARK (summedSplitBurst26)->Arg (2048)->Arg (4096)->Arg (8192)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (upsampleBy8Stereo)->Apply (blockSizes);
 BENCHMARK (roundTripBy8Stereo)->Apply (blockSizes);

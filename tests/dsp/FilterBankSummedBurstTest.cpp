@@ -1,17 +1,24 @@
 // When every band gain starts to move at once while the bank sums its frames, the moved
-// bands are split off the summed frames still being read in that one sample. That work must
-// stay within what the host's largest block can take at every transform length.
+// bands are split off the two summed frames being read in that one sample, while the frame
+// in flight has its split spread over the samples before and just after its first read,
+// bridged by a short direct convolution. That work must stay within what the host's
+// largest block can take at every transform length, and the gained sum must stay the
+// band-by-band sum wherever in the frames the move falls.
 #include "dsp/filterbank/FilterBankModuleDSP.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <deque>
 #include <random>
 
 namespace
 {
+constexpr int lanes = 2, bands = 26;
+
 struct BurstCase
 {
     int fftSize;
@@ -20,12 +27,12 @@ struct BurstCase
     bool sums;
 };
 
-TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEverySamplesTransformsWithinTheBudget)
+TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEveryHostBlocksTransformsWithinTheBudget)
 {
-    constexpr int lanes = 2, bands = 26;
     const BurstCase cases[] = {
-        { 2048, 48000.0f, 64, true },    { 2048, 48000.0f, 0, true },       { 4096, 96000.0f, 128, false },
-        { 4096, 96000.0f, 256, true },   { 4096, 96000.0f, 512, true },     { 8192, 192000.0f, 1024, false },
+        { 2048, 48000.0f, 32, true },    { 2048, 48000.0f, 64, true },      { 2048, 48000.0f, 0, true },
+        { 4096, 96000.0f, 32, false },   { 4096, 96000.0f, 64, true },      { 4096, 96000.0f, 128, true },
+        { 4096, 96000.0f, 256, true },   { 8192, 192000.0f, 256, false },   { 8192, 192000.0f, 512, true },
         { 8192, 192000.0f, 2048, true }, { 8192, 192000.0f, 100000, true },
     };
     for (const auto& c : cases)
@@ -43,9 +50,14 @@ TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEverySamplesTransformsWithi
         std::array<float, bands> gains;
         gains.fill (1.5f);
         float input[lanes], bandValues[lanes * bands], sums[lanes];
-        std::uint64_t worst = 0;
+        // Transforms of the last host block's samples, whichever sample the block starts at.
+        const int window = std::clamp (c.hostBlock > 0 ? c.hostBlock : 64, 16, 4096);
+        std::deque<std::uint64_t> recent;
+        std::uint64_t inWindow = 0, worst = 0;
         bool summedBeforeTheMove = false;
-        const int moveAt = 4 * c.fftSize;
+        // One sample before a frame starts: the frame in flight is read at once, so its
+        // deferred split is due soonest.
+        const int moveAt = 4 * c.fftSize + c.fftSize / 2 - 3;
         for (int i = 0; i < moveAt + 3 * c.fftSize; ++i)
         {
             if (i == moveAt)
@@ -57,11 +69,113 @@ TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEverySamplesTransformsWithi
             const auto before = bank.inverseTransformCount();
             bank.setSummedGains (gains.data(), i < moveAt);
             bank.processSampleSummed (input, bandValues, sums);
-            worst = std::max (worst, bank.inverseTransformCount() - before);
+            recent.push_back (bank.inverseTransformCount() - before);
+            inWindow += recent.back();
+            if ((int) recent.size() > window)
+            {
+                inWindow -= recent.front();
+                recent.pop_front();
+            }
+            worst = std::max (worst, inWindow);
         }
 
         EXPECT_EQ (summedBeforeTheMove, c.sums);
         EXPECT_LE (worst * (std::uint64_t) bank.splitTransformWeight(), (std::uint64_t) bank.splitTransformBudget());
+    }
+}
+
+/** A bank with its summed storage, and the gained sum an owner forms from its outputs. */
+struct SummingBank
+{
+    FilterBankModuleDSP<lanes, bands> bank;
+    AlignedBuffer storage;
+    float bandValues[lanes * bands] {};
+
+    explicit SummingBank (int fftSize) : bank (fftSize)
+    {
+        bank.prepare (fftSize, 48000.0f);
+        storage.allocate (bank.summedStorageFloats());
+        bank.setSummedStorage (storage.get());
+    }
+
+    /** One sample in; both lanes' gained sums out. */
+    std::array<float, lanes> process (float x, const std::array<float, bands>& gains, bool allowSumming, std::uint32_t moving)
+    {
+        const float input[lanes] = { x, 0.25f - 0.5f * x };
+        float sums[lanes] {};
+        bank.setSummedGains (gains.data(), allowSumming, moving);
+        const bool read = bank.processSampleSummed (input, bandValues, sums);
+        const std::uint32_t held = bank.isReadingSummedFrames() ? bank.bandsHeldByReadFrames() : ~0u;
+        std::array<float, lanes> out { sums[0], sums[1] };
+        if (read)
+            for (int c = 0; c < lanes; ++c)
+                for (int k = 0; k < bands; ++k)
+                    if (((held >> k) & 1u) != 0)
+                        out[(std::size_t) c] += gains[(std::size_t) k] * bandValues[c * bands + k];
+        return out;
+    }
+};
+
+TEST (FilterBankSummedBurst, EveryGainRampingFromAnyPointOfTheFramesKeepsTheBandByBandSum)
+{
+    constexpr int pairs = (bands + 1) / 2;
+    // At 512 points the bridge reaches the kernels' centres, where their taps are largest.
+    for (const int fftSize : { 512, 2048 })
+    {
+        // Where the move falls, in eighths of a frame plus a few samples: at and beside a
+        // frame start (the frame in flight then reads at once, or a whole hop later),
+        // within the bridge and past it.
+        const int hop = fftSize / 2;
+        const int offsets[] = { 0,       1,       2,       100, 127,     128,         129,         3 * fftSize / 8,
+                                hop - 3, hop - 2, hop - 1, hop, hop + 1, fftSize - 3, fftSize - 2, fftSize - 1 };
+        for (const int offset : offsets)
+        {
+            SCOPED_TRACE (testing::Message() << fftSize << " points, move " << offset << " samples into a frame");
+            SummingBank summing (fftSize), bandByBand (fftSize);
+            std::mt19937 generator (11);
+            std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+            std::array<float, bands> gains, targets;
+            for (int k = 0; k < bands; ++k)
+            {
+                gains[(std::size_t) k] = 0.5f + 0.1f * (float) (k % 7);
+                targets[(std::size_t) k] = 3.9f - 0.13f * (float) k;
+            }
+            // Slower than the equaliser's 2 ms for a full step, so the ramps outlast the bridge.
+            const float step = 50.0f / 48000.0f;
+
+            const int moveAt = 8 * fftSize + offset, length = moveAt + 8 * fftSize;
+            float worst = 0.0f, peak = 0.0f;
+            std::uint64_t worstSample = 0;
+            for (int i = 0; i < length; ++i)
+            {
+                std::uint32_t moving = 0;
+                if (i >= moveAt)
+                    for (int k = 0; k < bands; ++k)
+                    {
+                        auto& g = gains[(std::size_t) k];
+                        const float target = targets[(std::size_t) k];
+                        g = std::min (std::max (target, g - step), g + step);
+                        if (g != target)
+                            moving |= 1u << k;
+                    }
+                const float x = noise (generator);
+                const auto before = summing.bank.inverseTransformCount();
+                const auto expected = bandByBand.process (x, gains, false, 0);
+                const auto actual = summing.process (x, gains, true, moving);
+                worstSample = std::max (worstSample, summing.bank.inverseTransformCount() - before);
+                for (int c = 0; c < lanes; ++c)
+                {
+                    worst = std::max (worst, std::abs (actual[(std::size_t) c] - expected[(std::size_t) c]));
+                    peak = std::max (peak, std::abs (expected[(std::size_t) c]));
+                }
+            }
+
+            EXPECT_LT (worst, 1.0e-5f); // −100 dBFS
+            EXPECT_GT (peak, 1.0f);
+            // The two frames being read split at once, the frame in flight a pair at a time.
+            EXPECT_LE (worstSample, (std::uint64_t) (2 * lanes * pairs + lanes));
+            EXPECT_TRUE (summing.bank.isReadingSummedFrames());
+        }
     }
 }
 } // namespace

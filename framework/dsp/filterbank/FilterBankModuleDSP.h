@@ -109,6 +109,7 @@ public:
             fadingIn.store (false);
 
             releaseBuffers();
+            bridgeLength = std::min (maxBridgeLength, n / 4);
             allocateBuffers (n);
 
             fftSize = n;
@@ -163,6 +164,8 @@ public:
         bindSignalMemory (nullptr);
         for (auto& b : kernelSets)
             b.release();
+        kernelHeads.release();
+        bridgeKernel.release();
         blockWindow.release();
         zeroBlock.release();
         designTime.release();
@@ -243,6 +246,7 @@ public:
             if (k >= designed)
             {
                 kernel.clear();
+                std::fill (kernelHead (designSet, k), kernelHead (designSet, k) + bridgeLength, 0.0f);
                 continue;
             }
 
@@ -255,6 +259,7 @@ public:
                 designBlock[(std::size_t) i] = designTime[(std::size_t) (quarter + i)];
                 designBlock[(std::size_t) (quarter + i)] = designTime[(std::size_t) i];
             }
+            std::copy (designBlock.get(), designBlock.get() + bridgeLength, kernelHead (designSet, k));
             fftPlan->forward (designBlock.get(), kernel.get());
         }
 
@@ -433,39 +438,47 @@ public:
     std::uint64_t inverseTransformCount() const noexcept { return inverseTransforms; }
 
     /** The split work (see splitTransformWeight()) a 64-sample host block at 48 kHz may
-        take: the three frames a sample can hold summed, two lanes and 28 bands of 2048-point
-        transforms, about two thirds of such a block on the split-burst benchmark. */
+        take: 672 quarters of 5.3 µs, 0.89 ms, about two thirds of such a block, leaving
+        the rest for the block's other work. */
     static constexpr int splitBudgetPer64SamplesAt48k = 3 * 2 * 28 * 4;
 
-    /** The host's largest block, which sets how much split work one sample may take: the
-        budget is the same share of every block, which lasts samples / rate. The prepared
-        size, not the size of each block, decides, so the output never depends on how a
-        host cuts its blocks; a host's deadline is its device buffer, which its largest
-        block spans. Counted up to 64 × 64 samples. The owner's prepare, after the bank's;
-        64 until it is called. */
-    void setHostBlockSize (int samples) noexcept { splitBudgetBlocks = std::clamp (samples / 64, 1, 64); }
+    /** The host's largest block, which sets how much split work one host block may take:
+        the budget is the same share of every block, which lasts samples / rate. The
+        prepared size, not the size of each block, decides, so the output never depends on
+        how a host cuts its blocks; a host's deadline is its device buffer, which its
+        largest block spans. Counted from 16 up to 64 × 64 samples; 0 or less stands for
+        64, as does every call before this one. The owner's prepare, after the bank's. */
+    void setHostBlockSize (int samples) noexcept { splitBudgetSamples = samples <= 0 ? 64 : std::clamp (samples, 16, 4096); }
 
-    /** The split work one sample may take at the host block size and rate prepared. Beyond
-        it the bank does not sum: a host block would overrun. */
+    /** The split work one host block may take at the host block size and rate prepared.
+        Beyond it the bank does not sum: a host block would overrun. */
     int splitTransformBudget() const noexcept
     {
-        return (int) ((double) (splitBudgetPer64SamplesAt48k * splitBudgetBlocks) * 48000.0 / std::max (sampleRate, 1.0));
+        return (int) ((double) splitBudgetPer64SamplesAt48k * (double) splitBudgetSamples / 64.0 * 48000.0
+                      / std::max (sampleRate, 1.0));
     }
 
     /** What one split transform (two bands at a time, see splitChangedBands()) of this
-        bank's length weighs against the budget, in quarters of a single 2048-point inverse
-        transform (5.3 µs): the split-burst benchmark splits 26 bands stereo off three
-        frames (78 transforms) in 0.71 ms at 2048 points, 1.3 ms at 4096 and 4.0 ms at 8192
-        (the longer transforms leave the nearer caches), rounded up here. */
-    int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 7 : fftSize <= 4096 ? 13 : 39; }
+        bank's length weighs against the budget, in quarters of 5.3 µs: the split-burst
+        benchmark, with every band moved, turns three summed frames of 26 bands stereo into
+        band blocks (78 transforms) in 0.19 ms at 2048 points, 0.43 ms at 4096 and 1.25 ms
+        at 8192 (the fastest of nine runs on a loaded machine; the longer transforms leave
+        the nearer caches), rounded up here, at 2048 points by half as much again. */
+    int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 3 : fftSize <= 4096 ? 5 : 13; }
 
-    /** True while the bank sums frames at its current length, lanes, bands and host block.
-        Frames longer than 8192, which nothing measured, never sum. */
+    /** True while the bank sums frames at its current length, lanes, bands and host block:
+        while the split work of every band moving at once fits the worst host block. The
+        two frames being read split in one sample; the frame in flight's split comes at
+        least bridgeLength − pairs samples later (see splitDeferredBands()), so it shares a
+        host block with them only where the blocks are longer. Frames longer than 8192,
+        which nothing measured, never sum. */
     bool fullSplitFitsBudget() const noexcept
     {
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
-        const int bands = std::clamp (numActiveBands, 0, N);
-        return fftSize <= 8192 && 3 * lanes * ((bands + 1) / 2) * splitTransformWeight() <= splitTransformBudget();
+        const int pairs = (std::clamp (numActiveBands, 0, N) + 1) / 2;
+        const int frameSplit = lanes * pairs;
+        const int worstBlock = 2 * frameSplit + (splitBudgetSamples > bridgeLength - pairs ? frameSplit : 0);
+        return fftSize <= 8192 && worstBlock * splitTransformWeight() <= splitTransformBudget();
     }
 
     /** True while a frame read or waiting to be read holds only the summed output: the band
@@ -665,6 +678,8 @@ private:
         const auto spectrum = (std::size_t) n + 2;
         for (auto& b : kernelSets)
             b.allocate (spectrum);
+        kernelHeads.allocate ((std::size_t) (3 * N * bridgeLength));
+        bridgeKernel.allocate ((std::size_t) bridgeLength);
         blockWindow.allocate (time);
         zeroBlock.allocate (time);
         designTime.allocate (time / 2);
@@ -708,6 +723,7 @@ private:
         slotValidBands.fill (0);
         slotSummed.fill (false);
         slotSplitBands.fill (0);
+        slotDeferredBands.fill (0);
         jobSummed = false;
         readTileStale = false;
         for (auto& row : readTile)
@@ -799,16 +815,22 @@ private:
             slotValidBands[(std::size_t) nextBlockSlot] = 0;
             slotSummed[(std::size_t) nextBlockSlot] = false;
             slotSplitBands[(std::size_t) nextBlockSlot] = 0;
+            slotDeferredBands[(std::size_t) nextBlockSlot] = 0;
             jobSummed = false;
             pointFrameColumns (j);
             frameStage[j] = 0;
             jobClock = -1;
             std::swap (frameWriteSlot[j], frameFftSlot[j]);
+            // The job's input stays in that buffer until frame j starts again, a frame
+            // later: long after the slot's first bridgeLength samples have been read.
+            slotInput[(std::size_t) nextBlockSlot] = frameIndex (0, j, frameFftSlot[j]);
         }
 
         jobClock = (jobClock + 1) & (jobPeriod - 1);
         if (jobClock == 0 && jobFrame >= 0)
             runJob (jobFrame);
+
+        splitDeferredBands();
     }
 
     /** The band outputs of this sample, lane-major: the sum over both frames of the block
@@ -1248,15 +1270,40 @@ private:
 
     /** Splits every band of a summed slot whose current gain differs from the one the slot
         was summed with off its sum: the band gets its own block, and its share at the old
-        gain leaves the summed block, so sum + Σ gain × band stays the slot's output. */
+        gain leaves the summed block, so sum + Σ gain × band stays the slot's output. When no
+        band would be left in the sum (every gain moved: a preset, a range change), the slot
+        becomes a slot of band blocks instead and its sum is no longer read: the shares need
+        not be taken out, and the blocks are those a band job makes. */
     void splitChangedBands (int slot) noexcept
     {
         const auto s = (std::size_t) slot;
-        const int lanes = std::clamp (numLanes, 0, laneCapacity);
         std::uint32_t changed = 0;
         for (int k = 0; k < slotSummedBands[s]; ++k)
-            if (((slotSplitBands[s] >> k) & 1u) == 0 && summedGains[(std::size_t) k] != slotGains[s][(std::size_t) k])
+            if ((((slotSplitBands[s] | slotDeferredBands[s]) >> k) & 1u) == 0
+                && summedGains[(std::size_t) k] != slotGains[s][(std::size_t) k])
                 changed |= 1u << k;
+        if (changed == 0)
+            return;
+
+        // The frame in flight, and one whose deferred bands are still bridged, take the
+        // changed bands over later (see splitDeferredBands()).
+        if (bridgeLength > 0 && (slot == nextBlockSlot || slotDeferredBands[s] != 0))
+        {
+            slotDeferredBands[s] |= changed;
+            return;
+        }
+        splitBands (slot, changed);
+    }
+
+    /** Splits the bands of `changed` (none split yet) off summed slot's sum; see
+        splitChangedBands(). */
+    void splitBands (int slot, std::uint32_t changed) noexcept
+    {
+        const auto s = (std::size_t) slot;
+        const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        const int summedBands = std::clamp (slotSummedBands[s], 0, N);
+        const std::uint32_t summedBandBits = summedBands >= 32 ? ~0u : (1u << summedBands) - 1u;
+        const bool sumEmptied = changed != 0 && (slotSplitBands[s] | changed) == summedBandBits;
 
         // Two bands per inverse transform, as the band jobs make them: when every gain moves
         // at once (a preset, a range change) this halves the burst one sample takes.
@@ -1289,12 +1336,20 @@ private:
                                                  bandBlocks[blockIndex (c, slot, b)].get());
                     ++inverseTransforms;
                 }
+                if (sumEmptied)
+                    continue;
                 takeOut (c, a);
                 if (b >= 0)
                     takeOut (c, b);
             }
         }
         slotSplitBands[s] |= changed;
+        if (sumEmptied)
+        {
+            slotSummed[s] = false;
+            slotSplitBands[s] = 0;
+            slotValidBands[s] = summedBands;
+        }
         if (changed != 0)
         {
             pointFrameColumns (0);
@@ -1348,6 +1403,7 @@ private:
             }
             slotSummed[(std::size_t) slot] = false;
             slotSplitBands[(std::size_t) slot] = 0;
+            slotDeferredBands[(std::size_t) slot] = 0;
         }
 
         if (jobSummed && jobFrame >= 0)
@@ -1369,14 +1425,26 @@ private:
     }
 
     /** Each lane's summed output of this sample: the summed frames' block values at their
-        read positions, scaled by the fade gain. */
-    void readSums (float* sums) const noexcept
+        read positions, with the bridges of their deferred bands, scaled by the fade gain. */
+    void readSums (float* sums) noexcept
     {
         const int mask = fftSize - 1;
         const int readPosition = (ringIndex + 1) & mask;
         const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
         // Only the lanes the jobs transform have summed blocks.
         const int lanes = std::min (std::clamp (numLanesInUse, 0, laneCapacity), numLanes);
+        float bridged[(std::size_t) C] {};
+        bool isBridging = false;
+        if (summedMemory != nullptr)
+            for (int j = 0; j < 2; ++j)
+            {
+                const int slot = frameBlockSlot[j];
+                if (slotSummed[(std::size_t) slot] && slotDeferredBands[(std::size_t) slot] != 0)
+                {
+                    addBridge (slot, positions[j], lanes, bridged);
+                    isBridging = true;
+                }
+            }
         for (int c = 0; c < C; ++c)
         {
             float sum = 0.0f;
@@ -1387,9 +1455,94 @@ private:
                     if (slotSummed[(std::size_t) slot])
                         sum += summedBlock (c, slot)[positions[j]];
                 }
+            if (isBridging)
+                sum += bridged[c];
             sums[c] = outputGain != 1.0f ? sum * outputGain : sum;
         }
     }
+
+    //==============================================================================
+    // Deferred splits. When gains move, the two frames being read must have the moved bands
+    // split off their sums at once, but the frame in flight is not read before the next
+    // frame starts: its changed bands are deferred and split a few pairs per sample, paced
+    // to be done within bridgeLength samples of its first read. Until a deferred band is
+    // split, its change of gain reaches the output through a bridge: the first read
+    // positions p of a block are the convolution of the frame's first p + 1 input samples
+    // with the first p + 1 kernel taps, a short sum while p is small. So when every gain
+    // moves at once, only two frames' split falls on one sample rather than three.
+
+    /** Samples, from this one on, within which the deferred bands of slot must be split:
+        to the end of the bridge of its first read positions. Audio thread, after the frame
+        starts of this sample. */
+    int samplesBeforeBridgeEnds (int slot) const noexcept
+    {
+        const int mask = fftSize - 1;
+        const int readPosition = (ringIndex + 1) & mask;
+        const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
+        for (int j = 0; j < 2; ++j)
+            if (frameBlockSlot[j] == slot && slot != nextBlockSlot)
+                return bridgeLength - positions[j];
+        // The frame in flight is first read when the frame read furthest along starts again.
+        return fftSize - std::max (positions[0], positions[1]) + bridgeLength;
+    }
+
+    /** Splits this sample's share of every slot's deferred bands: as late as one pair per
+        sample allows (see samplesBeforeBridgeEnds()), all of them in the last sample, so
+        that the frame in flight's split falls at least bridgeLength − pairs samples after
+        the split of the frames being read. Audio thread. */
+    void splitDeferredBands() noexcept
+    {
+        for (int slot = 0; slot < 4; ++slot)
+        {
+            const auto s = (std::size_t) slot;
+            if (slotDeferredBands[s] == 0)
+                continue;
+            const int left = samplesBeforeBridgeEnds (slot);
+            const int pairs = (__builtin_popcount (slotDeferredBands[s]) + 1) / 2;
+            const int pairsNow = left <= 1 ? pairs : std::max (0, pairs - (left - 1));
+            if (pairsNow == 0)
+                continue;
+            std::uint32_t now = 0, rest = slotDeferredBands[s];
+            for (int i = 0; i < 2 * pairsNow && rest != 0; ++i)
+            {
+                now |= rest & (~rest + 1u);
+                rest &= rest - 1;
+            }
+            slotDeferredBands[s] = rest;
+            splitBands (slot, now);
+        }
+    }
+
+    /** Adds to out (one value per lane) what the deferred bands of slot would add at read
+        position p with their gains moved: Σ (gain − baked gain) × band value, each band
+        value the direct convolution of the frame's input with the band's kernel up to p. */
+    void addBridge (int slot, int p, int lanes, float* out) noexcept
+    {
+        const auto s = (std::size_t) slot;
+        if (p >= bridgeLength)
+            return;
+        float* kernel = bridgeKernel.get();
+        std::fill (kernel, kernel + p + 1, 0.0f);
+        for (std::uint32_t rest = slotDeferredBands[s]; rest != 0; rest &= rest - 1)
+        {
+            const int k = __builtin_ctz (rest);
+            const float moved = summedGains[(std::size_t) k] - slotGains[s][(std::size_t) k];
+            const float* head = kernelHead (activeSet, k);
+            for (int q = 0; q <= p; ++q)
+                kernel[q] += moved * head[q];
+        }
+        for (int c = 0; c < lanes; ++c)
+        {
+            const float* x = frameBuffers[slotInput[s] + (std::size_t) (4 * c)].get();
+            float value = 0.0f;
+            for (int m = 0; m <= p; ++m)
+                value += x[m] * kernel[p - m];
+            out[c] += value;
+        }
+    }
+
+    /** The first bridgeLength taps of band k's causal kernel in kernel set `set`. */
+    float* kernelHead (int set, int k) noexcept { return kernelHeads.get() + (std::size_t) ((set * N + k) * bridgeLength); }
 
     float* summedMemory = nullptr;
     std::uint64_t inverseTransforms = 0;
@@ -1407,7 +1560,17 @@ private:
     // Per slot, the gains it was summed with and the bands split off its sum since.
     std::array<std::array<float, (std::size_t) N>, 4> slotGains {};
     std::array<uint32_t, 4> slotSplitBands {};
+    // Per slot, the changed bands whose split waits (see splitDeferredBands()), and the
+    // frame buffer (lane 0's; lane c's is 4 c further) that holds the slot's input.
+    std::array<std::uint32_t, 4> slotDeferredBands {};
+    std::array<std::size_t, 4> slotInput {};
     std::array<float, (std::size_t) N> weightGains {};
+    // Read positions a deferred band is bridged over, and per kernel set and band the
+    // kernel taps the bridge needs; the bridge's combined kernel.
+    static constexpr int maxBridgeLength = 128;
+    int bridgeLength = 0;
+    AlignedBuffer kernelHeads;
+    AlignedBuffer bridgeKernel;
 
     std::unique_ptr<RealFft> fftPlan;
     std::unique_ptr<PairedInverseFft> pairedInversePlan;
@@ -1457,6 +1620,6 @@ private:
     EngineSignalPool* signalPool = nullptr;
     int signalPoolSlot = 0;
     int laneCapacity = C;
-    // Multiples of 64 samples in the host's largest block (see setHostBlockSize()).
-    int splitBudgetBlocks = 1;
+    // Samples in the host's largest block (see setHostBlockSize()).
+    int splitBudgetSamples = 64;
 };

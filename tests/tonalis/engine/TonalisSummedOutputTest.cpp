@@ -126,7 +126,9 @@ const Layout layouts[] = {
     { "26 bands, stereo, 48 kHz", [] (int v, int b, bool w) { return render<28> (26, 48000.0f, 2, v, b, w); } },
     { "5 bands, mono, 96 kHz", [] (int v, int b, bool w) { return render<8> (5, 96000.0f, 1, v, b, w); } },
     // At 96 kHz the full band count sums only where the host's largest block takes the burst
-    // of splitting every band at once: from 256 samples on.
+    // of splitting every band at once: from 64 samples on.
+    { "26 bands, stereo, 96 kHz, host blocks of 64",
+      [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 64); } },
     { "26 bands, stereo, 96 kHz, host blocks of 256",
       [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 256); } },
     { "26 bands, stereo, 96 kHz, host blocks of 512",
@@ -175,7 +177,13 @@ TEST (TonalisSummedOutput, RampsAndReturnsToBandsAllocateNothing)
     std::vector<std::vector<float>> io { whiteNoise (4 * latency, 30), whiteNoise (4 * latency, 31) };
     rig.run (io, 512);
 
+    // Every gain at once as well, so that the split of the frame in flight is deferred.
     const std::vector<Event> events { { latency, setTarget (3, 0.5f) },
+                                      { latency + latency / 2,
+                                        [] (TonalisSharedState& s) {
+                                            for (int k = 0; k < 26; ++k)
+                                                s.bandGain[(std::size_t) k].target = 0.75f;
+                                        } },
                                       { 2 * latency, setMeterViews (1) },
                                       { 3 * latency, setTarget (4, 2.0f) } };
     AllocationWatch watch;
