@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BlockWorkingSet.h"
+#include "InstanceMix.h"
 #include "FervidaProgramme.h"
 #include "FervidaTestRig.h"
 
@@ -146,15 +147,8 @@ void manyInstances (benchmark::State& state)
     int measured = 0;
     countBlockWorkingSet (state, [&] { mix[0]->processBlock ((measured++ * blockSize) % (length - blockSize), blockSize); });
 
-    for (auto _ : state)
-    {
-        for (int start = 0; start < length; start += blockSize)
-            for (auto& instance : mix)
-                instance->processBlock (start, std::min (blockSize, length - start));
-        benchmark::DoNotOptimize (mix[0]->block[0].data());
-    }
-    state.counters["cpu_s_per_instance_audio_s"] = benchmark::Counter ((double) state.iterations() * 0.25 * instances,
-                                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    runInstanceMix (state, instances, length, blockSize, rate,
+                    [&] (int instance, int start, int samples) { mix[(size_t) instance]->processBlock (start, samples); });
 }
 } // namespace
 

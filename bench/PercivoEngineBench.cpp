@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BlockWorkingSet.h"
+#include "InstanceMix.h"
 #include "TransientTestRig.h"
 
 #include <chrono>
@@ -177,20 +178,12 @@ void manyInstances (benchmark::State& state)
         float* channels[] = { audio[0][0].data() + start, audio[0][1].data() + start };
         set.forBands (p.bands)->process (channels, 0, blockSize, 2, nullptr, 0);
     });
-    for (auto _ : state)
-    {
-        for (int start = 0; start < length; start += blockSize)
-            for (int i = 0; i < instances; ++i)
-            {
-                auto& set = *sets[(size_t) i];
-                writeSnapshot (set.state, p, rate, false);
-                float* channels[] = { audio[(size_t) i][0].data() + start, audio[(size_t) i][1].data() + start };
-                set.forBands (p.bands)->process (channels, 0, std::min (blockSize, length - start), 2, nullptr, 0);
-            }
-        benchmark::DoNotOptimize (audio[0][0].data());
-    }
-    state.counters["cpu_s_per_instance_audio_s"] = benchmark::Counter ((double) state.iterations() * 0.25 * instances,
-                                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    runInstanceMix (state, instances, length, blockSize, rate, [&] (int i, int start, int samples) {
+        auto& set = *sets[(size_t) i];
+        writeSnapshot (set.state, p, rate, false);
+        float* channels[] = { audio[(size_t) i][0].data() + start, audio[(size_t) i][1].data() + start };
+        set.forBands (p.bands)->process (channels, 0, samples, 2, nullptr, 0);
+    });
 }
 } // namespace
 

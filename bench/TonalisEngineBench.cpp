@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BlockWorkingSet.h"
+#include "InstanceMix.h"
 #include "TonalisEngineRig.h"
 
 #include <cmath>
@@ -182,19 +183,10 @@ void manyInstances (benchmark::State& state)
         rigs[0]->engine->process (pointers.data(), 0, blockSize, 2, nullptr, 0);
     });
 
-    for (auto _ : state)
-    {
-        for (int start = 0; start < length; start += blockSize)
-            for (int i = 0; i < instances; ++i)
-            {
-                std::array<float*, 2> pointers { audio[(std::size_t) i][0].data() + start,
-                                                 audio[(std::size_t) i][1].data() + start };
-                rigs[(std::size_t) i]->engine->process (pointers.data(), 0, std::min (blockSize, length - start), 2, nullptr, 0);
-            }
-        benchmark::DoNotOptimize (audio[0][0].data());
-    }
-    state.counters["cpu_s_per_instance_audio_s"] = benchmark::Counter ((double) state.iterations() * 0.25 * instances,
-                                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    runInstanceMix (state, instances, length, blockSize, rate, [&] (int i, int start, int samples) {
+        std::array<float*, 2> pointers { audio[(std::size_t) i][0].data() + start, audio[(std::size_t) i][1].data() + start };
+        rigs[(std::size_t) i]->engine->process (pointers.data(), 0, samples, 2, nullptr, 0);
+    });
 }
 } // namespace
 

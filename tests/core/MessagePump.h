@@ -24,8 +24,9 @@ inline constexpr int messageWaitGuardMs = 60000;
     processor, before a timer that was due in it has run. So, if `done` has not come
     true by then, messages go on being delivered until a probe timer started at the end
     of the window has fired twice: JUCE calls due timers in order of their due time, so
-    every timer that was due within the window, and whatever its first call set off
-    through the next tick, has run by then. */
+    every timer that was due within the window has run by then. The probe's period is
+    the shortest JUCE has, so that short pumps between simulated events (a host's
+    automation every few milliseconds) stay short. */
 template <typename Predicate> inline bool pumpMessagesUntil (Predicate done, int ms = messageWaitGuardMs)
 {
     const auto deliverUntil = [] (auto finished, juce::uint32 end) {
@@ -50,7 +51,7 @@ template <typename Predicate> inline bool pumpMessagesUntil (Predicate done, int
         void timerCallback() override { ++calls; }
     } probe;
 
-    probe.startTimer (10);
+    probe.startTimer (1);
     // Bounded all the same, against a message thread that has stopped.
     deliverUntil ([&] { return done() || probe.calls >= 2; }, juce::Time::getMillisecondCounter() + messageWaitGuardMs);
     return done();

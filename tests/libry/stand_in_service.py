@@ -202,6 +202,11 @@ class Handler(BaseHTTPRequestHandler):
                 reset_state()
                 return self.reply(200, {})
             if path == "/_control/script":
+                # Generated bodies are made now, so that a request times the client
+                # rather than this script building a reply of a few megabytes.
+                for response in data["responses"]:
+                    if isinstance(response, dict) and response.get("mode") == "generate":
+                        generated_body(response)
                 STATE["scripts"].setdefault(data["path"], []).extend(data["responses"])
                 return self.reply(200, {})
             if path == "/_control/login":
@@ -318,11 +323,21 @@ class Handler(BaseHTTPRequestHandler):
         return self.reply(404, {"message": "no such endpoint", "errorCode": 4})
 
 
+GENERATED_BODIES = {}
+
+
 def generated_body(s):
-    """Replies too large to script through the control endpoint: a conversation page of
-    `count` conversations ("conversations"), a user record with `count` extra members
-    ("members"), or a page whose one conversation has a round id of `bytes` bytes
-    ("longRoundId")."""
+    """Replies too large to script through the control endpoint, encoded once for each
+    description: a conversation page of `count` conversations ("conversations"), a user
+    record with `count` extra members ("members"), or a page whose one conversation has
+    a round id of `bytes` bytes ("longRoundId")."""
+    key = json.dumps(s, sort_keys=True)
+    if key not in GENERATED_BODIES:
+        GENERATED_BODIES[key] = json.dumps(make_generated_body(s)).encode()
+    return GENERATED_BODIES[key]
+
+
+def make_generated_body(s):
     kind = s["kind"]
     if kind == "conversations":
         return {"conversations": [{"id": "c%d" % i} for i in range(s["count"])], "link": ""}

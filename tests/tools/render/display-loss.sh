@@ -40,7 +40,7 @@ display-goes-away)
     # busy machine the display could go before the plug-in had been built at all).
     rendering=
     for _ in $(seq 1200); do
-        for partial in "$work"/orvane-render-*; do
+        for partial in "$work"/.*.orvane-render-*; do
             [ -f "$partial" ] && [ "$(stat -c %s "$partial")" -gt 65536 ] && rendering=yes
         done
         [ -n "$rendering" ] && break
@@ -62,5 +62,6 @@ display-goes-away)
 esac
 
 [ -s "$work/rendered.wav" ] || fail "no rendered file"
-ls "$work" | grep -q 'orvane-render-' && fail "a temporary file was left behind"
+# The tool's temporary is a hidden file beside the output.
+ls -A "$work" | grep -q 'orvane-render-' && fail "a temporary file was left behind"
 exit 0
