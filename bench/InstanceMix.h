@@ -10,8 +10,7 @@
     CPU seconds per second of one instance's audio at `rate`, so 16 instances against one
     show what a working set that leaves the caches costs. */
 template <typename ProcessBlock>
-void runInstanceMix (benchmark::State& state, int instances, int length, int blockSize, double rate,
-                     ProcessBlock&& processBlock)
+void runInstanceMix (benchmark::State& state, int instances, int length, int blockSize, double rate, ProcessBlock&& processBlock)
 {
     for (auto _ : state)
     {
@@ -22,6 +21,6 @@ void runInstanceMix (benchmark::State& state, int instances, int length, int blo
     }
 
     const double audioSecondsPerPass = (double) length / rate * instances;
-    state.counters["cpu_s_per_instance_audio_s"] = benchmark::Counter (
-        (double) state.iterations() * audioSecondsPerPass, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_s_per_instance_audio_s"] = benchmark::Counter ((double) state.iterations() * audioSecondsPerPass,
+                                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
