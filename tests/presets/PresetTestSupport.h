@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessagePump.h"
 #include "core/processor/OrvaneAudioProcessor.h"
 #include "presets/OrvanePresetManager.h"
 #include "presets/VarHelpers.h"
@@ -13,34 +14,17 @@
 #include <functional>
 #include <unistd.h>
 
-namespace juce
-{
-// JUCE's own dispatch step on Linux; the tests run without a modal loop.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace PresetTests
 {
-/** Delivers posted messages on the calling (message) thread until done() or timeout. */
-template <typename Predicate> bool pumpUntil (Predicate done, int ms = 10000)
+/** The message pump of every test (core/MessagePump.h), under the names these tests use. */
+template <typename Predicate> bool pumpUntil (Predicate done, int ms = messageWaitGuardMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-        if (done())
-            return true;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return done();
+    return pumpMessagesUntil (done, ms);
 }
 
 inline void pump (int ms = 30)
 {
-    pumpUntil ([] { return false; }, ms);
+    pumpMessages (ms);
 }
 
 /** A fresh temporary folder, removed afterwards. */
