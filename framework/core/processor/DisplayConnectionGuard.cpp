@@ -34,15 +34,28 @@ int onConnectionLost (::Display* display)
     return previousIOErrorHandler != nullptr ? previousIOErrorHandler (display) : 0;
 }
 
+/** Xlib's XUnlockDisplay, found when the first connection is guarded. */
+std::atomic<void (*) (::Display*)> unlockDisplay { nullptr };
+
 /** Called by Xlib after the handler above, for the guarded connection only, on the
-    thread that found it lost (the message thread, polling it). Returning, where Xlib's
-    default exits, leaves the process running. The message thread stops polling the
-    dead connection, which would otherwise read as ready for ever, and then lets JUCE's
-    window system go: it holds the connection's lock from that call on, and closing the
-    connection from any other thread (at the plug-in's unload) would wait for it for
-    ever. A window system asked for later finds no server and runs without one. */
+    thread that found it lost. Returning, where Xlib's default exits, leaves the
+    process running.
+
+    Before calling it, Xlib takes the connection's user lock (XLockDisplay's) for the
+    finding thread, so that no other thread can use the connection while exit() runs,
+    and never gives it back. Since nothing exits here, it is given back, once for every
+    time Xlib took it: otherwise the first other thread to lock or close the connection
+    waits for ever, as JUCE's window system does when the plug-in's last instance goes
+    and its shutdown deletes the window system on the host's thread, after the message
+    thread that found the loss has already stopped.
+
+    The message thread then stops polling the dead connection, which would otherwise
+    read as ready for ever, and lets JUCE's window system go. A window system asked for
+    later finds no server and runs without one. */
 void survive (::Display* display, void*)
 {
+    if (auto* unlock = unlockDisplay.load())
+        unlock (display);
     if (unwatched.exchange (display) == display)
         return;
     juce::LinuxEventLoop::unregisterFdCallback (ConnectionNumber (display));
@@ -81,13 +94,20 @@ void DisplayConnectionGuard::guardOpenConnection()
     // The exit handler exists from libX11 1.8; without it nothing can be done here.
     using SetExitHandler = void (*) (::Display*, XIOErrorExitHandler, void*);
     using SetIOErrorHandler = XIOErrorHandler (*) (XIOErrorHandler);
+    using UnlockDisplay = void (*) (::Display*);
     const auto setExitHandler = reinterpret_cast<SetExitHandler> (findInLoadedX11 ("XSetIOErrorExitHandler"));
     const auto setIOErrorHandler = reinterpret_cast<SetIOErrorHandler> (findInLoadedX11 ("XSetIOErrorHandler"));
-    if (setExitHandler == nullptr || setIOErrorHandler == nullptr)
+    const auto unlock = reinterpret_cast<UnlockDisplay> (findInLoadedX11 ("XUnlockDisplay"));
+    if (setExitHandler == nullptr || setIOErrorHandler == nullptr || unlock == nullptr)
         return;
 
     static std::once_flag handlerInstalled;
     std::call_once (handlerInstalled, [&] { previousIOErrorHandler = setIOErrorHandler (onConnectionLost); });
+    unlockDisplay.store (unlock);
+    // A connection opened after a lost one (whose window system has gone) may be given
+    // the lost one's address: it is a new connection, to be answered in full when lost.
+    auto* sameAddress = display;
+    unwatched.compare_exchange_strong (sameAddress, nullptr);
     guarded.store (display);
     setExitHandler (display, survive, nullptr);
 }

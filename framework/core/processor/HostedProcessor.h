@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/processor/DisplayConnectionGuard.h"
 #include "core/processor/OrvaneAudioProcessor.h"
 
 #include <memory>
@@ -24,6 +25,10 @@ public:
         under way. */
     template <typename... Arguments> static HostedProcessor* create (Arguments&&... arguments)
     {
+        // The wrapper has just started its message thread, which opened the display: its
+        // loss must end neither the host nor this instance's audio, from the first moment
+        // our code runs, not only once the instance is built.
+        DisplayConnectionGuard::guardOpenConnection();
         std::unique_ptr<HostedProcessor> processor;
         {
             const OrvaneAudioProcessor::WrappedConstruction wrapped;

@@ -1,7 +1,5 @@
 #include "core/processor/OrvaneAudioProcessor.h"
 
-#include "core/processor/DisplayConnectionGuard.h"
-
 #include "core/processor/OrvaneIdentifiers.h"
 #include "presets/OrvanePresetManager.h"
 
@@ -54,11 +52,6 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (const ProductInfo& product, const Bu
     std::srand (static_cast<unsigned int> (std::time (nullptr)));
 
     versionChecker.startThread (juce::Thread::Priority::normal);
-
-    // The wrappers start their message thread, which opens the display, editor or
-    // not, before they create the processor: the loss of that display must end neither
-    // the host nor this instance's audio.
-    DisplayConnectionGuard::guardOpenConnection();
 }
 
 OrvaneAudioProcessor::~OrvaneAudioProcessor()
