@@ -1,7 +1,7 @@
 # What the products' host-check scripts share; sourced by them, after `set -euo pipefail`.
 # Gives a scratch folder $work (removed on exit unless the script installs a trap of
-# its own that removes it), fail, a private HOME, an update check that cannot reach
-# the network, and helpers for the LV2 bundle and the rendered WAVs.
+# its own that removes it), fail, a private HOME, the suite's display, an update check
+# that cannot reach the network, and helpers for the LV2 bundle and the rendered WAVs.
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,6 +13,14 @@ export ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
 export ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php
 export HOME="$work/home"
 mkdir -p "$HOME"
+
+# Hosts and the render tool connect to an X display as a user's do, whether they show a
+# window or not: to the suite's own virtual display, which stays up for the whole run,
+# never to whatever server another test has put at ":0" (where JUCE looks when DISPLAY
+# is unset) and stops mid-run.
+if [ -n "${ORVANE_TEST_DISPLAY:-}" ]; then
+    export DISPLAY="$ORVANE_TEST_DISPLAY"
+fi
 
 # How many parameters lv2info lists as writable patch properties of the plug-in <uri>
 # (LV2_PATH must name its bundle's folder).

@@ -8,7 +8,8 @@ check=$1
 artefacts=$2
 render=${3:-}
 uri="https://orvane.audio/plugins/Altivo"
-work=$(mktemp -d)
+source "$(dirname "$0")/../../support/host_checks.sh"
+source "$(dirname "$0")/../../support/host_ui_checks.sh"
 pids=()
 cleanup()
 {
@@ -17,15 +18,6 @@ cleanup()
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$(dirname "$0")/../../support/host_ui_checks.sh"
-
-# The update check must not reach the network from a test.
-export ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php
-export ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php
-export HOME="$work/home"
-mkdir -p "$HOME"
 
 case "$check" in
 lv2info)
