@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlignedBuffer.h"
+#include "BandKernelCache.h"
 #include "BandWeightDesign.h"
 #include "CrossoverDesign.h"
 #include "EngineSignalPool.h"
@@ -51,8 +52,12 @@ struct BandCentre
     Memory: the streaming signal (frames, their spectra and band blocks) is
     laid out over a slot of an EngineSignalPool, so that banks of engines that never run at
     the same time hold it once; a bank built without a pool keeps a pool of its own. Only
-    the lanes asked for in prepare() get signal buffers. The kernels and the design
-    scratch stay the bank's own, since a bank that is not running is still designed for. */
+    the lanes asked for in prepare() get signal buffers. The kernels come from
+    BandKernelCache: banks designed for one layout at one rate and frame length, in one
+    instance or many, read one read-only copy. Only a design the audio thread makes itself
+    (see updateFilters()) goes into storage of the bank's own, which stays untouched
+    otherwise. The design scratch stays the bank's own, since a bank that is not running is
+    still designed for. */
 template <int C, int N, bool unusedVariant = false>
 class FilterBankModuleDSP : public ModuleDSPBase<C, FilterBankModuleDSP<C, N, unusedVariant>>, private EngineSignalPool::User
 {
@@ -162,9 +167,11 @@ public:
         pairedInversePlan.reset();
         halfFftPlan.reset();
         bindSignalMemory (nullptr);
-        for (auto& b : kernelSets)
-            b.release();
-        kernelHeads.release();
+        for (auto& set : sharedKernelSets)
+            set.reset();
+        kernelSets.fill (&ownKernels);
+        setKeys.fill (BandKernelKey {});
+        ownKernels.release();
         bridgeKernel.release();
         blockWindow.release();
         zeroBlock.release();
@@ -198,76 +205,27 @@ public:
             updateFilters();
     }
 
-    /** Designs the kernels of the previous band layout and hands them to the streaming as
-        the pending set. Does nothing while the module is not prepared. Allocates nothing;
-        takes `mutex`. */
+    /** Takes the kernels of the previous band layout from BandKernelCache (designing them
+        there when no bank holds them yet) and hands them to the streaming as the pending
+        set; lets go of the set that was in the designer's hands. Does nothing while the
+        module is not prepared. Takes `mutex` and the cache's lock; allocates only a set
+        no bank holds yet. Message thread or the owner's prepare, never the audio thread
+        (the audio thread's own designs are made in the change-request step, see
+        designRequestedLayoutHere()). */
     void updateFilters()
     {
         const std::lock_guard<std::mutex> lock (mutex);
         if (! prepared.load())
             return;
 
-        const int designed = crossoverMode == 1 ? N : std::clamp (previousNumBands.load(), 1, N);
-        numDesignedBands = designed;
-
-        float running = 0.0f;
-        for (int k = 0; k < designed; ++k)
-        {
-            running = std::max (running, bandCentres[(std::size_t) k].previous.load());
-            workingCentres[(std::size_t) k] = running;
-        }
-
-        const int numBins = designHalfSize / 2;
-        const float scale = 1.0f / (float) (designFftSize / 2);
-
-        // Each band's zero-phase response is designed into the kernel buffer it ends up in
-        // (the design set is the designer's alone, and a response needs fewer floats than a
-        // kernel); each is read whole before its kernel overwrites it.
-        std::array<float*, (std::size_t) N> spectra {};
-        for (int k = 0; k < designed; ++k)
-        {
-            auto& kernel = kernelSets[kernelIndex (designSet, k)];
-            kernel.clear();
-            spectra[(std::size_t) k] = kernel.get();
-        }
-
-        if (crossoverMode == 1)
-            designCrossoverBands (crossoverType, sampleRate, workingCentres.data(), N, spectra.data(), numBins, scale);
-        else
-            BandWeightDesign::designBandWeights (spectra.data(), workingCentres.data(), designed, numBins, scale, sampleRate);
-
-        pendingNumBands = designed;
-        pendingJobPeriod = BandWeightDesign::jobPeriod (fftSize, C, designed, bandsPerJob);
-
-        const int quarter = fftSize / 4;
-        for (int k = 0; k < N; ++k)
-        {
-            auto& kernel = kernelSets[kernelIndex (designSet, k)];
-            if (k >= designed)
-            {
-                kernel.clear();
-                std::fill (kernelHead (designSet, k), kernelHead (designSet, k) + bridgeLength, 0.0f);
-                continue;
-            }
-
-            // Zero-phase response centred on sample 0 → causal kernel centred on n / 4,
-            // followed by n / 2 zeros so that block convolution does not wrap.
-            halfFftPlan->backwardOrdered (spectra[(std::size_t) k], designTime.get(), designWork.get());
-            designBlock.clear();
-            for (int i = 0; i < quarter; ++i)
-            {
-                designBlock[(std::size_t) i] = designTime[(std::size_t) (quarter + i)];
-                designBlock[(std::size_t) (quarter + i)] = designTime[(std::size_t) i];
-            }
-            std::copy (designBlock.get(), designBlock.get() + bridgeLength, kernelHead (designSet, k));
-            fftPlan->forward (designBlock.get(), kernel.get());
-        }
-
-        setNumBands[(std::size_t) designSet] = pendingNumBands;
-        setJobPeriod[(std::size_t) designSet] = pendingJobPeriod;
-
-        const int previous = handover.exchange (designSet | freshBit, std::memory_order_acq_rel);
-        designSet = previous & indexMask;
+        const int designed = takeRequestedLayout();
+        const auto key = requestedLayoutKey (designed);
+        // The previous holder of this index is let go here, on the designer's thread.
+        sharedKernelSets[(std::size_t) designSet] =
+            BandKernelCache::obtain (key, N, (std::size_t) fftSize + 2, (std::size_t) bridgeLength,
+                                     [this, designed] (BandKernelSet& set) { designKernels (set, designed); });
+        kernelSets[(std::size_t) designSet] = sharedKernelSets[(std::size_t) designSet].get();
+        handOverDesign (key, designed);
     }
 
     /** True while a designed kernel set waits for the streaming to switch to it. */
@@ -302,6 +260,8 @@ public:
             return false;
         numActiveBands = bands;
         jobPeriod = period;
+        // Summed frames from now on weight with the kernels just taken.
+        summedWeightsStale = true;
         return true;
     }
 
@@ -580,7 +540,7 @@ public:
     int jobClock = 0;
 
     /** Kernel spectra (internal FFT layout) of band k in the active set. Audio thread. */
-    const float* activeKernel (int band) const noexcept { return kernelSets[kernelIndex (activeSet, band)].get(); }
+    const float* activeKernel (int band) const noexcept { return kernelSets[(std::size_t) activeSet]->spectrum (band); }
 
 private:
     // The tests' reference read: the block values gathered one by one, as the read did
@@ -615,7 +575,6 @@ private:
     {
         return (std::size_t) ((lane * 4 + slot) * N + band);
     }
-    static constexpr std::size_t kernelIndex (int set, int band) noexcept { return (std::size_t) (set * N + band); }
 
     FilterBankModuleDSP (int initialFftSize, EngineSignalPool* sharedPool, int signalSlot)
         : signalPool (sharedPool != nullptr ? sharedPool : &ownSignalPool), signalPoolSlot (signalSlot)
@@ -623,6 +582,125 @@ private:
         parameterNames[0] = "FilterBankSize";
         parameterNames[1] = "FilterCenter";
         prepare (initialFftSize, 48000.0f);
+    }
+
+    /** Fixes the layout a design is made for (the previous centres as a running maximum,
+        the previous band count) into workingCentres and numDesignedBands; returns the
+        count. Under `mutex`. */
+    int takeRequestedLayout() noexcept
+    {
+        const int designed = crossoverMode == 1 ? N : std::clamp (previousNumBands.load(), 1, N);
+        numDesignedBands = designed;
+
+        float running = 0.0f;
+        for (int k = 0; k < designed; ++k)
+        {
+            running = std::max (running, bandCentres[(std::size_t) k].previous.load());
+            workingCentres[(std::size_t) k] = running;
+        }
+        return designed;
+    }
+
+    /** Everything the kernels of the layout in workingCentres depend on. */
+    BandKernelKey requestedLayoutKey (int designed) const noexcept
+    {
+        BandKernelKey key;
+        key.add ((std::uint32_t) N);
+        key.add ((std::uint32_t) designFftSize);
+        key.add ((std::uint32_t) bridgeLength);
+        key.add (sampleRate);
+        key.add ((std::uint32_t) crossoverMode);
+        key.add ((std::uint32_t) (crossoverMode == 1 ? crossoverType : 0));
+        key.add ((std::uint32_t) designed);
+        for (int k = 0; k < designed; ++k)
+            key.add (workingCentres[(std::size_t) k]);
+        return key;
+    }
+
+    /** Designs the kernels of the first `designed` bands of workingCentres into set (every
+        band's spectrum and head written, the bands above `designed` zero), with the bank's
+        plans and design scratch. Allocates nothing. Under `mutex`. */
+    void designKernels (BandKernelSet& set, int designed) noexcept
+    {
+        const int numBins = designHalfSize / 2;
+        const float scale = 1.0f / (float) (designFftSize / 2);
+
+        // Each band's zero-phase response is designed into the kernel storage it ends up in
+        // (a response needs fewer floats than a kernel); each is read whole before its
+        // kernel overwrites it.
+        std::array<float*, (std::size_t) N> spectra {};
+        for (int k = 0; k < N; ++k)
+        {
+            std::fill (set.spectrum (k), set.spectrum (k) + set.spectrumSize(), 0.0f);
+            std::fill (set.head (k), set.head (k) + set.headSize(), 0.0f);
+            spectra[(std::size_t) k] = set.spectrum (k);
+        }
+
+        if (crossoverMode == 1)
+            designCrossoverBands (crossoverType, sampleRate, workingCentres.data(), N, spectra.data(), numBins, scale);
+        else
+            BandWeightDesign::designBandWeights (spectra.data(), workingCentres.data(), designed, numBins, scale, sampleRate);
+
+        const int quarter = fftSize / 4;
+        for (int k = 0; k < designed; ++k)
+        {
+            // Zero-phase response centred on sample 0 → causal kernel centred on n / 4,
+            // followed by n / 2 zeros so that block convolution does not wrap.
+            halfFftPlan->backwardOrdered (spectra[(std::size_t) k], designTime.get(), designWork.get());
+            designBlock.clear();
+            for (int i = 0; i < quarter; ++i)
+            {
+                designBlock[(std::size_t) i] = designTime[(std::size_t) (quarter + i)];
+                designBlock[(std::size_t) (quarter + i)] = designTime[(std::size_t) i];
+            }
+            std::copy (designBlock.get(), designBlock.get() + std::min<std::size_t> (set.headSize(), (std::size_t) fftSize),
+                       set.head (k));
+            fftPlan->forward (designBlock.get(), set.spectrum (k));
+        }
+    }
+
+    /** Hands the set at designSet (designed for key, `designed` bands) to the streaming as
+        the pending set, and takes the index the hand-over slot held for the next design.
+        Under `mutex`. */
+    void handOverDesign (const BandKernelKey& key, int designed) noexcept
+    {
+        pendingNumBands = designed;
+        pendingJobPeriod = BandWeightDesign::jobPeriod (fftSize, C, designed, bandsPerJob);
+        setNumBands[(std::size_t) designSet] = pendingNumBands;
+        setJobPeriod[(std::size_t) designSet] = pendingJobPeriod;
+        setKeys[(std::size_t) designSet] = key;
+
+        const int previous = handover.exchange (designSet | freshBit, std::memory_order_acq_rel);
+        designSet = previous & indexMask;
+    }
+
+    /** The change-request step's design, on the audio thread: a set already made for the
+        requested layout (pending, or active with nothing pending) is kept as it is, which
+        is what an owner's reset with an unchanged layout asks for; otherwise the layout is
+        designed into the bank's own storage, since the audio thread neither locks the
+        cache nor allocates. Leaves the pending set for swapKernelBuffers(). Takes `mutex`
+        as updateFilters() does; lets go of no shared set. */
+    void designRequestedLayoutHere() noexcept
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (! prepared.load())
+            return;
+
+        const int designed = takeRequestedLayout();
+        const auto key = requestedLayoutKey (designed);
+        const int slot = handover.load (std::memory_order_acquire);
+        if ((slot & freshBit) != 0 ? setKeys[(std::size_t) (slot & indexMask)] == key : setKeys[(std::size_t) activeSet] == key)
+        {
+            pendingNumBands = designed;
+            pendingJobPeriod = BandWeightDesign::jobPeriod (fftSize, C, designed, bandsPerJob);
+            return;
+        }
+
+        // The bank's own storage may be what the active set reads: the audio thread is its
+        // only reader and switches to the new contents at once.
+        designKernels (ownKernels, designed);
+        kernelSets[(std::size_t) designSet] = &ownKernels;
+        handOverDesign (key, designed);
     }
 
     /** Floats of the streaming signal for frame length n and the lanes held. */
@@ -676,9 +754,8 @@ private:
     {
         const auto time = (std::size_t) n;
         const auto spectrum = (std::size_t) n + 2;
-        for (auto& b : kernelSets)
-            b.allocate (spectrum);
-        kernelHeads.allocate ((std::size_t) (3 * N * bridgeLength));
+        ownKernels.allocate (N, spectrum, (std::size_t) bridgeLength);
+        kernelSets.fill (&ownKernels);
         bridgeKernel.allocate ((std::size_t) bridgeLength);
         blockWindow.allocate (time);
         zeroBlock.allocate (time);
@@ -779,7 +856,7 @@ private:
             if (numBands.load() != previousNumBands.load())
                 previousNumBands.store (numBands.load());
             takeOverCentres();
-            updateFilters();
+            designRequestedLayoutHere();
             swapKernelBuffers();
         }
 
@@ -1542,7 +1619,7 @@ private:
     }
 
     /** The first bridgeLength taps of band k's causal kernel in kernel set `set`. */
-    float* kernelHead (int set, int k) noexcept { return kernelHeads.get() + (std::size_t) ((set * N + k) * bridgeLength); }
+    const float* kernelHead (int set, int k) const noexcept { return kernelSets[(std::size_t) set]->head (k); }
 
     float* summedMemory = nullptr;
     std::uint64_t inverseTransforms = 0;
@@ -1565,11 +1642,10 @@ private:
     std::array<std::uint32_t, 4> slotDeferredBands {};
     std::array<std::size_t, 4> slotInput {};
     std::array<float, (std::size_t) N> weightGains {};
-    // Read positions a deferred band is bridged over, and per kernel set and band the
-    // kernel taps the bridge needs; the bridge's combined kernel.
+    // Read positions a deferred band is bridged over (the kernel sets hold the taps it
+    // needs); the bridge's combined kernel.
     static constexpr int maxBridgeLength = 128;
     int bridgeLength = 0;
-    AlignedBuffer kernelHeads;
     AlignedBuffer bridgeKernel;
 
     std::unique_ptr<RealFft> fftPlan;
@@ -1583,10 +1659,17 @@ private:
     std::array<FloatView, (std::size_t) C * 4 * N> bandBlocks;
     AlignedBuffer blockWindow;
 
-    // Three kernel sets: the one the audio thread multiplies with (activeSet), the one in
-    // the hand-over slot, and the one the designer writes (designSet). The hand-over slot
-    // holds a set index plus freshBit when it carries a finished design.
-    std::array<AlignedBuffer, (std::size_t) 3 * N> kernelSets;
+    // Three kernel set indices: the one the audio thread multiplies with (activeSet), the
+    // one in the hand-over slot, and the one the designer fills (designSet). The hand-over
+    // slot holds an index plus freshBit when it carries a finished design. Per index, the
+    // set its kernels are read from, the shared set that index holds on to (let go only
+    // where designs run, never on the audio thread) and the layout it was designed for.
+    std::array<const BandKernelSet*, 3> kernelSets {};
+    std::array<std::shared_ptr<const BandKernelSet>, 3> sharedKernelSets;
+    std::array<BandKernelKey, 3> setKeys {};
+    // Kernels the audio thread designs itself; zeros until then, and what every index
+    // reads before the first design is taken.
+    BandKernelSet ownKernels;
     std::array<int, 3> setNumBands {};
     std::array<int, 3> setJobPeriod {};
     int activeSet = 0;

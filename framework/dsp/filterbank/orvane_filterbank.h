@@ -4,10 +4,12 @@
     over FFTW, the streaming resampler and its polyphase filters, per-band lane helpers, look-ahead windows and
     envelopes, slewed parameters and the soft-clip polynomial tables.
 
-    Depends on FFTW3 (single precision) and the C++ standard library only; no JUCE GUI. */
+    Depends on FFTW3 (single precision), xxHash and the C++ standard library only; no JUCE GUI. */
 
 #include "AlignedBuffer.h"
 #include "BandBallistics.h"
+#include "BandKernelCache.h"
+#include "BandKernelSet.h"
 #include "BandLookAheadEnvelope.h"
 #include "BandLookAheadWindows.h"
 #include "BandWeightDesign.h"
