@@ -103,64 +103,79 @@ double waitingForProcessorMs (pid_t thread)
 /** Asks the message thread every 10 ms, from a thread of its own, and keeps the longest
     time it took to answer, less the time the message thread only waited for a
     processor: what the thread was kept from answering by work or waits of its own. On
-    a machine shared with other builds the raw time mostly measures their load. */
+    a machine shared with other builds the raw time mostly measures their load.
+
+    A gap is measured by the answer itself, on the message thread: only then is the
+    thread's wait for a processor all counted (the kernel adds a wait to the thread's
+    figures when the wait ends, as the thread gets a processor). A question is never
+    judged while it is still open, since an open question's age includes the wait the
+    kernel has not added yet; one that is not answered within seconds counts with its
+    age, so a message thread that never answers again still shows. */
 class MessageThreadGap
 {
 public:
-    MessageThreadGap()
+    MessageThreadGap() : shared (std::make_shared<Shared>())
     {
-        onMessageThread ([this] { messageThread = static_cast<pid_t> (::syscall (SYS_gettid)); });
+        onMessageThread ([this] { shared->messageThread = static_cast<pid_t> (::syscall (SYS_gettid)); });
         prober = std::thread ([this] {
             while (! stop.load())
             {
                 auto answered = std::make_shared<juce::WaitableEvent>();
-                const auto waitingBefore = waitingForProcessorMs (messageThread);
+                const auto waitingBefore = waitingForProcessorMs (shared->messageThread);
                 const auto asked = juce::Time::getMillisecondCounterHiRes();
-                pendingWaitingBefore = waitingBefore;
-                pendingSince = asked;
 
-                juce::MessageManager::callAsync ([this, answered, asked, waitingBefore] {
+                // The answer holds what it uses: a question that is given up on may
+                // still be answered after this object has gone.
+                juce::MessageManager::callAsync ([state = shared, answered, asked, waitingBefore] {
                     const auto took = juce::Time::getMillisecondCounterHiRes() - asked;
-                    const auto waited = waitingForProcessorMs (messageThread) - waitingBefore;
-                    auto longest = longestGap.load();
-
-                    while (took - waited > longest && ! longestGap.compare_exchange_weak (longest, took - waited))
-                    {
-                    }
-
-                    pendingSince = 0.0;
+                    state->keepLongest (took - (waitingForProcessorMs (state->messageThread) - waitingBefore));
                     answered->signal();
                 });
 
-                answered->wait (60000);
+                if (! answered->wait (unansweredAfterMs))
+                {
+                    shared->keepLongest (juce::Time::getMillisecondCounterHiRes() - asked);
+                    return;
+                }
+
                 std::this_thread::sleep_for (std::chrono::milliseconds (10));
             }
         });
     }
 
-    ~MessageThreadGap()
+    ~MessageThreadGap() { finishMs(); }
+
+    /** Stops asking, waits for the question still open (if any) and returns the longest
+        time the message thread took to answer, in ms. */
+    double finishMs()
     {
         stop = true;
-        prober.join();
-    }
 
-    /** The longest time the message thread took to answer, up to now, in ms; a
-        question still unanswered counts with its age. */
-    double longestMs() const
-    {
-        const auto since = pendingSince.load();
-        auto longest = longestGap.load();
+        if (prober.joinable())
+            prober.join();
 
-        if (since > 0.0)
-            longest = juce::jmax (longest, (juce::Time::getMillisecondCounterHiRes() - since)
-                                               - (waitingForProcessorMs (messageThread) - pendingWaitingBefore.load()));
-
-        return longest;
+        return shared->longest.load();
     }
 
 private:
-    pid_t messageThread = 0;
-    std::atomic<double> longestGap { 0.0 }, pendingSince { 0.0 }, pendingWaitingBefore { 0.0 };
+    static constexpr int unansweredAfterMs = 10000;
+
+    struct Shared
+    {
+        pid_t messageThread = 0;
+        std::atomic<double> longest { 0.0 };
+
+        void keepLongest (double gapMs)
+        {
+            auto known = longest.load();
+
+            while (gapMs > known && ! longest.compare_exchange_weak (known, gapMs))
+            {
+            }
+        }
+    };
+
+    const std::shared_ptr<Shared> shared;
     std::atomic<bool> stop { false };
     std::thread prober;
 };
@@ -251,7 +266,8 @@ TEST_F (HostileService, EveryRequestEndsInTimeWithBoundedMemoryAndTheMessageThre
         // The assistant's own request of the same kind ends too.
         juce::Thread::sleep (200);
         EXPECT_LT (memory.growth(), memoryBoundBytes) << memory.growth() / 1024 << " KB";
-        EXPECT_LT (gap.longestMs(), messageThreadGapBoundMs);
+        const auto gapMs = gap.finishMs();
+        EXPECT_LT (gapMs, messageThreadGapBoundMs);
 
         const auto releaseStart = juce::Time::getMillisecondCounterHiRes();
         ReleaseAssistantServer (server);
@@ -262,7 +278,7 @@ TEST_F (HostileService, EveryRequestEndsInTimeWithBoundedMemoryAndTheMessageThre
         EXPECT_LT (releaseMs, 2000.0);
 
         std::printf ("[ figures  ] %s: %.0f ms to the error, memory +%lld KB, message thread gap %.0f ms, release %.0f ms\n",
-                     hostile.name, elapsedMs, static_cast<long long> (memory.growth() / 1024), gap.longestMs(), releaseMs);
+                     hostile.name, elapsedMs, static_cast<long long> (memory.growth() / 1024), gapMs, releaseMs);
         EXPECT_TRUE (juce::MessageManager::getInstanceWithoutCreating() != nullptr);
     }
 }
@@ -295,7 +311,9 @@ TEST_F (HostileService, HostThreadsReportingWithoutPauseNeverStarveTheMessageThr
         });
 
     juce::Thread::sleep (2000);
-    const auto longestWhileFlooded = gap.longestMs();
+    // Taken while the reporters still run: the last question is asked, and answered,
+    // during the flood.
+    const auto longestWhileFlooded = gap.finishMs();
     stop = true;
 
     for (auto& reporter : reporters)
