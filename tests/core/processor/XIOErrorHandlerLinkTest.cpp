@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -69,9 +70,17 @@ struct FakePlugin
     {
         if (closeConnection && display != nullptr)
             XCloseDisplay (display);
+        else
+            leftOpen().push_back (display); // still the host's to close, for the process's life
 
         display = nullptr;
         ::dlclose (handle);
+    }
+
+    static std::vector<Display*>& leftOpen()
+    {
+        static std::vector<Display*> connections;
+        return connections;
     }
 
     const char* path;
@@ -188,11 +197,10 @@ TEST_P (XIOErrorHandlerLinkTest, LeavesXlibsHandlerOnLiveCodeAndTheHostsLossesWi
         ::testing::ExitedWithCode (0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P (Orders, XIOErrorHandlerLinkTest, ::testing::ValuesIn (unloadCases),
-                          [] (const auto& unloadCase) {
-                              std::string name;
-                              for (const char* c = unloadCase.param.name; *c != 0; ++c)
-                                  if (std::isalnum (static_cast<unsigned char> (*c)))
-                                      name += *c;
-                              return name;
-                          });
+INSTANTIATE_TEST_SUITE_P (Orders, XIOErrorHandlerLinkTest, ::testing::ValuesIn (unloadCases), [] (const auto& unloadCase) {
+    std::string name;
+    for (const char* c = unloadCase.param.name; *c != 0; ++c)
+        if (std::isalnum (static_cast<unsigned char> (*c)))
+            name += *c;
+    return name;
+});
