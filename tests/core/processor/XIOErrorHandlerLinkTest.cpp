@@ -77,10 +77,11 @@ struct FakePlugin
         ::dlclose (handle);
     }
 
+    /** Never destroyed: the process ends holding them, as a host that leaves them open. */
     static std::vector<Display*>& leftOpen()
     {
-        static std::vector<Display*> connections;
-        return connections;
+        static auto* connections = new std::vector<Display*>();
+        return *connections;
     }
 
     const char* path;
