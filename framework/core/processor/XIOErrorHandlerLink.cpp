@@ -23,14 +23,9 @@ std::atomic<XIOErrorHandler> previousHandler { nullptr };
 std::mutex chainLock;
 bool inChain = false;
 
-void* findInLoadedX11 (const char* name)
-{
-    return XIOErrorHandlerLink::findInLoadedX11 (name);
-}
-
 SetIOErrorHandler findSetIOErrorHandler()
 {
-    return reinterpret_cast<SetIOErrorHandler> (findInLoadedX11 ("XSetIOErrorHandler"));
+    return reinterpret_cast<SetIOErrorHandler> (XIOErrorHandlerLink::findInLoadedX11 ("XSetIOErrorHandler"));
 }
 
 /** Xlib's first answer to a lost connection, process-wide. Debian's libX11 exits in
@@ -112,8 +107,8 @@ struct LeftAtUnload
 bool XIOErrorHandlerLink::guard (::Display* display)
 {
     const auto setIOErrorHandler = findSetIOErrorHandler();
-    const auto addExtension = reinterpret_cast<AddExtension> (findInLoadedX11 ("XAddExtension"));
-    const auto setCloseDisplay = reinterpret_cast<SetCloseDisplay> (findInLoadedX11 ("XESetCloseDisplay"));
+    const auto addExtension = reinterpret_cast<AddExtension> (XIOErrorHandlerLink::findInLoadedX11 ("XAddExtension"));
+    const auto setCloseDisplay = reinterpret_cast<SetCloseDisplay> (XIOErrorHandlerLink::findInLoadedX11 ("XESetCloseDisplay"));
 
     if (display == nullptr || setIOErrorHandler == nullptr || addExtension == nullptr || setCloseDisplay == nullptr)
         return false;
