@@ -3,42 +3,19 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/processor/DisplayConnectionGuard.h"
+#include "core/processor/XIOErrorHandlerLink.h"
 
 #include <atomic>
-#include <mutex>
-
-#include <dlfcn.h>
-#include <unistd.h>
 
 namespace
 {
-std::atomic<::Display*> guarded { nullptr }, unwatched { nullptr };
-XIOErrorHandler previousIOErrorHandler = nullptr;
-
-bool isGuarded (::Display* display) noexcept
-{
-    return display != nullptr && guarded.load() == display;
-}
-
-/** Xlib's first answer to a lost connection, process-wide. Debian's libX11 exits in
-    its default one, so a guarded connection's loss is answered here (one line, no
-    exit); any other connection, the host's own among them, gets what it had before. */
-int onConnectionLost (::Display* display)
-{
-    if (isGuarded (display))
-    {
-        static constexpr char line[] = "The X display went away: audio goes on, without windows.\n";
-        [[maybe_unused]] const auto written = ::write (2, line, sizeof (line) - 1);
-        return 0;
-    }
-    return previousIOErrorHandler != nullptr ? previousIOErrorHandler (display) : 0;
-}
+std::atomic<::Display*> unwatched { nullptr };
 
 /** Xlib's XUnlockDisplay, found when the first connection is guarded. */
 std::atomic<void (*) (::Display*)> unlockDisplay { nullptr };
 
-/** Called by Xlib after the handler above, for the guarded connection only, on the
-    thread that found it lost. Returning, where Xlib's default exits, leaves the
+/** Called by Xlib after the process-wide handler, for the guarded connection only, on
+    the thread that found it lost. Returning, where Xlib's default exits, leaves the
     process running.
 
     Before calling it, Xlib takes the connection's user lock (XLockDisplay's) for the
@@ -67,19 +44,6 @@ void survive (::Display* display, void*)
         }
     });
 }
-
-/** libX11 is loaded by JUCE at run time, not linked: its functions are looked up the
-    same way, in the copy already loaded. */
-void* findInLoadedX11 (const char* name)
-{
-    if (auto* library = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
-    {
-        auto* function = ::dlsym (library, name);
-        ::dlclose (library); // JUCE's own handle keeps it loaded
-        return function;
-    }
-    return nullptr;
-}
 } // namespace
 
 void DisplayConnectionGuard::guardOpenConnection()
@@ -88,31 +52,27 @@ void DisplayConnectionGuard::guardOpenConnection()
     if (windowSystem == nullptr)
         return;
     auto* display = windowSystem->getDisplay();
-    if (display == nullptr || isGuarded (display))
+    if (display == nullptr || XIOErrorHandlerLink::isGuarded (display))
         return;
 
     // The exit handler exists from libX11 1.8; without it nothing can be done here.
     using SetExitHandler = void (*) (::Display*, XIOErrorExitHandler, void*);
-    using SetIOErrorHandler = XIOErrorHandler (*) (XIOErrorHandler);
     using UnlockDisplay = void (*) (::Display*);
-    const auto setExitHandler = reinterpret_cast<SetExitHandler> (findInLoadedX11 ("XSetIOErrorExitHandler"));
-    const auto setIOErrorHandler = reinterpret_cast<SetIOErrorHandler> (findInLoadedX11 ("XSetIOErrorHandler"));
-    const auto unlock = reinterpret_cast<UnlockDisplay> (findInLoadedX11 ("XUnlockDisplay"));
-    if (setExitHandler == nullptr || setIOErrorHandler == nullptr || unlock == nullptr)
+    const auto setExitHandler =
+        reinterpret_cast<SetExitHandler> (XIOErrorHandlerLink::findInLoadedX11 ("XSetIOErrorExitHandler"));
+    const auto unlock = reinterpret_cast<UnlockDisplay> (XIOErrorHandlerLink::findInLoadedX11 ("XUnlockDisplay"));
+    if (setExitHandler == nullptr || unlock == nullptr || ! XIOErrorHandlerLink::guard (display))
         return;
 
-    static std::once_flag handlerInstalled;
-    std::call_once (handlerInstalled, [&] { previousIOErrorHandler = setIOErrorHandler (onConnectionLost); });
     unlockDisplay.store (unlock);
     // A connection opened after a lost one (whose window system has gone) may be given
     // the lost one's address: it is a new connection, to be answered in full when lost.
     auto* sameAddress = display;
     unwatched.compare_exchange_strong (sameAddress, nullptr);
-    guarded.store (display);
     setExitHandler (display, survive, nullptr);
 }
 
 bool DisplayConnectionGuard::isGuarding() noexcept
 {
-    return guarded.load() != nullptr;
+    return XIOErrorHandlerLink::isGuarding();
 }
