@@ -1,7 +1,7 @@
 // CPU cost of the built Altivo, Fervida and Tonalis LV2s next to limiters, a saturator
 // and a linear-phase graphic equaliser of other makers, hosted the same way through
-// JUCE's LV2 host, on the same mix, block 512 (the equalisers also 64, and at 96 kHz 32,
-// 128 and 256), 48 and 96 kHz,
+// JUCE's LV2 host, on the same mix, block 512 (the equalisers also 64, and at 96 and
+// 192 kHz 32, 128 and 256), 48 and 96 kHz (the equalisers also 192 kHz),
 // Tonalis also with one band gain automated (against the peer's steady cost: the peer
 // designs its filters again on every change). The counter "audio" is
 // seconds of audio processed per second of CPU: its inverse is the CPU seconds each
@@ -124,16 +124,19 @@ int main (int argc, char** argv)
     path << ":" << juce::SystemStats::getEnvironmentVariable ("LV2_PATH", "/usr/lib/lv2:/usr/local/lib/lv2");
     setenv ("LV2_PATH", path.toRawUTF8(), 1);
 
-    for (double rate : { 48000.0, 96000.0 })
+    for (double rate : { 48000.0, 96000.0, 192000.0 })
         for (const auto& subject : subjects)
         {
             const bool equaliser = subject.uri.contains ("Tonalis") || subject.uri.contains ("graph_equalizer");
-            // At 96 kHz the equalisers also at the other blocks people track with.
+            // Only the equalisers run at 192 kHz, where their frames are longest.
+            if (rate > 96000.0 && ! equaliser)
+                continue;
+            // At 96 and 192 kHz the equalisers also at the other blocks people track with.
             for (int blockSize : { 512, 256, 128, 64, 32 })
             {
                 if (blockSize != 512 && ! equaliser)
                     continue;
-                if (blockSize != 512 && blockSize != 64 && rate != 96000.0)
+                if (blockSize != 512 && blockSize != 64 && rate < 96000.0)
                     continue;
                 auto name = juce::String (subject.name) + "/" + juce::String ((int) rate);
                 if (blockSize != 512)

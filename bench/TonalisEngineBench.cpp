@@ -198,6 +198,19 @@ BENCHMARK (bands8)->Apply (argumentsFor);
 BENCHMARK (bands16)->Apply (argumentsFor);
 BENCHMARK (bands26)->Apply (argumentsFor);
 BENCHMARK (bands26MetersShown)->Apply (argumentsFor);
+// The short blocks people track with at high rates, where the longer frames leave a host
+// block room for the split of only part of the bands: summed against the band-by-band path
+// (band meters shown) in one run.
+BENCHMARK (bands26)
+    ->Name ("bands26ShortBlocks")
+    ->ArgNames ({ "rate", "match", "block" })
+    ->ArgsProduct ({ { 96000, 192000 }, { 0 }, { 32, 64, 128, 256 } })
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK (bands26MetersShown)
+    ->Name ("bands26MetersShownShortBlocks")
+    ->ArgNames ({ "rate", "match", "block" })
+    ->ArgsProduct ({ { 96000, 192000 }, { 0 }, { 32, 64, 128, 256 } })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (automatedBands26)
     ->ArgNames ({ "rate", "block", "moved" })
     ->ArgsProduct ({ { 48000, 96000 },

@@ -1,5 +1,6 @@
 // When every band gain starts to move at once while the bank sums its frames, the moved
-// bands are split off the two summed frames being read in that one sample, while the frame
+// bands are split off the two summed frames being read in that one sample (a frame sums
+// only as many bands as the host's largest block can take the split of), while the frame
 // in flight has its split spread over the samples before and just after its first read,
 // bridged by a short direct convolution. That work must stay within what the host's
 // largest block can take at every transform length, and the gained sum must stay the
@@ -19,21 +20,32 @@ namespace
 {
 constexpr int lanes = 2, bands = 26;
 
+/** How much of the bands the frames being read sum. */
+enum class Sums
+{
+    none,
+    part,
+    all
+};
+
 struct BurstCase
 {
     int fftSize;
     float sampleRate;
     int hostBlock;
-    bool sums;
+    Sums sums;
 };
 
 TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEveryHostBlocksTransformsWithinTheBudget)
 {
+    // Where the budget cannot take every band's split, frames sum as many bands as it can
+    // take; at 192 kHz in blocks of 32 that is too few to pay.
     const BurstCase cases[] = {
-        { 2048, 48000.0f, 32, true },    { 2048, 48000.0f, 64, true },      { 2048, 48000.0f, 0, true },
-        { 4096, 96000.0f, 32, false },   { 4096, 96000.0f, 64, true },      { 4096, 96000.0f, 128, true },
-        { 4096, 96000.0f, 256, true },   { 8192, 192000.0f, 256, false },   { 8192, 192000.0f, 512, true },
-        { 8192, 192000.0f, 2048, true }, { 8192, 192000.0f, 100000, true },
+        { 2048, 48000.0f, 32, Sums::all },    { 2048, 48000.0f, 64, Sums::all },      { 2048, 48000.0f, 0, Sums::all },
+        { 4096, 96000.0f, 32, Sums::part },   { 4096, 96000.0f, 64, Sums::all },      { 4096, 96000.0f, 128, Sums::all },
+        { 4096, 96000.0f, 256, Sums::all },   { 8192, 192000.0f, 32, Sums::none },    { 8192, 192000.0f, 64, Sums::part },
+        { 8192, 192000.0f, 128, Sums::part }, { 8192, 192000.0f, 256, Sums::part },   { 8192, 192000.0f, 512, Sums::all },
+        { 8192, 192000.0f, 2048, Sums::all }, { 8192, 192000.0f, 100000, Sums::all },
     };
     for (const auto& c : cases)
     {
@@ -54,7 +66,7 @@ TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEveryHostBlocksTransformsWi
         const int window = std::clamp (c.hostBlock > 0 ? c.hostBlock : 64, 16, 4096);
         std::deque<std::uint64_t> recent;
         std::uint64_t inWindow = 0, worst = 0;
-        bool summedBeforeTheMove = false;
+        auto summedBeforeTheMove = Sums::none;
         // One sample before a frame starts: the frame in flight is read at once, so its
         // deferred split is due soonest.
         const int moveAt = 4 * c.fftSize + c.fftSize / 2 - 3;
@@ -62,7 +74,9 @@ TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEveryHostBlocksTransformsWi
         {
             if (i == moveAt)
             {
-                summedBeforeTheMove = bank.isReadingSummedFrames();
+                // Bands held as blocks by summed frames were kept out of their sums.
+                if (bank.isReadingSummedFrames())
+                    summedBeforeTheMove = bank.bandsHeldByReadFrames() == 0 ? Sums::all : Sums::part;
                 gains.fill (0.5f);
             }
             input[0] = input[1] = noise (generator);
@@ -79,7 +93,7 @@ TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEveryHostBlocksTransformsWi
             worst = std::max (worst, inWindow);
         }
 
-        EXPECT_EQ (summedBeforeTheMove, c.sums);
+        EXPECT_EQ ((int) summedBeforeTheMove, (int) c.sums);
         EXPECT_LE (worst * (std::uint64_t) bank.splitTransformWeight(), (std::uint64_t) bank.splitTransformBudget());
     }
 }
@@ -91,9 +105,10 @@ struct SummingBank
     AlignedBuffer storage;
     float bandValues[lanes * bands] {};
 
-    explicit SummingBank (int fftSize) : bank (fftSize)
+    explicit SummingBank (int fftSize, float sampleRate = 48000.0f, int hostBlock = 64) : bank (fftSize)
     {
-        bank.prepare (fftSize, 48000.0f);
+        bank.prepare (fftSize, sampleRate);
+        bank.setHostBlockSize (hostBlock);
         storage.allocate (bank.summedStorageFloats());
         bank.setSummedStorage (storage.get());
     }
@@ -119,8 +134,12 @@ struct SummingBank
 TEST (FilterBankSummedBurst, EveryGainRampingFromAnyPointOfTheFramesKeepsTheBandByBandSum)
 {
     constexpr int pairs = (bands + 1) / 2;
-    // At 512 points the bridge reaches the kernels' centres, where their taps are largest.
-    for (const int fftSize : { 512, 2048 })
+    // At 512 points the bridge reaches the kernels' centres, where their taps are largest; at
+    // 4096 points in blocks of 32 at 96 kHz the frames sum only part of the bands.
+    const BurstCase banks[] = { { 512, 48000.0f, 64, Sums::all },
+                                { 2048, 48000.0f, 64, Sums::all },
+                                { 4096, 96000.0f, 32, Sums::part } };
+    for (const auto& [fftSize, sampleRate, hostBlock, sums] : banks)
     {
         // Where the move falls, in eighths of a frame plus a few samples: at and beside a
         // frame start (the frame in flight then reads at once, or a whole hop later),
@@ -131,7 +150,7 @@ TEST (FilterBankSummedBurst, EveryGainRampingFromAnyPointOfTheFramesKeepsTheBand
         for (const int offset : offsets)
         {
             SCOPED_TRACE (testing::Message() << fftSize << " points, move " << offset << " samples into a frame");
-            SummingBank summing (fftSize), bandByBand (fftSize);
+            SummingBank summing (fftSize, sampleRate, hostBlock), bandByBand (fftSize, sampleRate, hostBlock);
             std::mt19937 generator (11);
             std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
             std::array<float, bands> gains, targets;
@@ -148,6 +167,10 @@ TEST (FilterBankSummedBurst, EveryGainRampingFromAnyPointOfTheFramesKeepsTheBand
             std::uint64_t worstSample = 0;
             for (int i = 0; i < length; ++i)
             {
+                if (i == moveAt)
+                {
+                    EXPECT_EQ (summing.bank.bandsHeldByReadFrames() != 0, sums == Sums::part);
+                }
                 std::uint32_t moving = 0;
                 if (i >= moveAt)
                     for (int k = 0; k < bands; ++k)

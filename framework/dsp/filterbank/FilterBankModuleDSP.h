@@ -300,8 +300,9 @@ public:
     // being read, that band of those frames is turned back into band blocks at once (its
     // share taken out of the sum), so the owner's gained sum stays exact on every sample
     // and a move of one band costs one band's transforms per frame. Since every band may
-    // move in one sample, frames are summed only where that full split stays within
-    // splitTransformBudget() (see fullSplitFitsBudget()).
+    // move in one sample, a frame sums only as many bands as that split keeps within
+    // splitTransformBudget() (see summableBands()); its other bands get band blocks of their
+    // own, as the bands kept apart for a moving gain do.
 
     /** Floats of storage the summed output needs at the current frame length and lanes
         held (64-byte aligned memory). */
@@ -426,19 +427,27 @@ public:
         the nearer caches), rounded up here, at 2048 points by half as much again. */
     int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 3 : fftSize <= 4096 ? 5 : 13; }
 
-    /** True while the bank sums frames at its current length, lanes, bands and host block:
-        while the split work of every band moving at once fits the worst host block. The
-        two frames being read split in one sample; the frame in flight's split comes at
+    /** The most bands a frame may sum at the current length, lanes, bands and host block:
+        as many as keep the split of all of them moving at once within the worst host block.
+        The two frames being read split in one sample; the frame in flight's split comes at
         least bridgeLength − pairs samples later (see splitDeferredBands()), so it shares a
-        host block with them only where the blocks are longer. Frames longer than 8192,
-        which nothing measured, never sum. */
-    bool fullSplitFitsBudget() const noexcept
+        host block with them only where the blocks are longer. A frame's bands beyond these
+        are given band blocks of their own, which a move of their gains leaves as they are,
+        so short blocks at long frames still sum part of the bands rather than none. Frames
+        longer than 8192, which nothing measured, never sum. */
+    int summableBands() const noexcept
     {
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
-        const int pairs = (std::clamp (numActiveBands, 0, N) + 1) / 2;
-        const int frameSplit = lanes * pairs;
-        const int worstBlock = 2 * frameSplit + (splitBudgetSamples > bridgeLength - pairs ? frameSplit : 0);
-        return fftSize <= 8192 && worstBlock * splitTransformWeight() <= splitTransformBudget();
+        const int weight = splitTransformWeight(), budget = splitTransformBudget();
+        for (int bands = std::clamp (numActiveBands, 0, N); bands > 0 && fftSize <= 8192; --bands)
+        {
+            const int pairs = (bands + 1) / 2;
+            const int frameSplit = lanes * pairs;
+            const int worstBlock = 2 * frameSplit + (splitBudgetSamples > bridgeLength - pairs ? frameSplit : 0);
+            if (worstBlock * weight <= budget)
+                return bands;
+        }
+        return 0;
     }
 
     /** True while a frame read or waiting to be read holds only the summed output: the band
@@ -1125,9 +1134,9 @@ private:
             {
                 lane = 0;
                 frameStage[g] = 1;
-                const std::uint32_t apart = movingBands & activeBandBits();
-                jobSummed = summingAllowed && ! fadingOut.load() && ! fadingIn.load() && ! kernelsPending()
-                            && fullSplitFitsBudget() && summingWithBandsApartPays (apart);
+                const std::uint32_t apart = bandsKeptApart();
+                jobSummed = summingAllowed && ! fadingOut.load() && ! fadingIn.load() && ! kernelsPending() && summableBands() > 0
+                            && summingWithBandsApartPays (apart);
                 // The bands kept out of this frame's sum, fixed for all its lanes.
                 if (jobSummed)
                     slotSplitBands[(std::size_t) nextBlockSlot] = apart;
@@ -1213,6 +1222,19 @@ private:
     {
         const int bands = std::clamp (numActiveBands, 0, N);
         return bands >= 32 ? ~0u : (1u << bands) - 1u;
+    }
+
+    /** The bands a frame summed from now on gives blocks of their own: those whose gains
+        move, and, from the highest band down, as many others as the sum of one frame cannot
+        take (see summableBands()). Every active band when the frame cannot sum at all. */
+    std::uint32_t bandsKeptApart() const noexcept
+    {
+        const std::uint32_t active = activeBandBits();
+        std::uint32_t apart = movingBands & active;
+        const int summable = summableBands();
+        for (int k = std::clamp (numActiveBands, 0, N) - 1; k >= 0 && __builtin_popcount (active & ~apart) > summable; --k)
+            apart |= 1u << k;
+        return apart;
     }
 
     /** Inverse transforms per lane of a frame summed with the bands apart given their own

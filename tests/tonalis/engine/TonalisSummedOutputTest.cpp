@@ -133,6 +133,12 @@ const Layout layouts[] = {
       [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 256); } },
     { "26 bands, stereo, 96 kHz, host blocks of 512",
       [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 512); } },
+    // Shorter host blocks take the split of fewer bands: frames sum part of the bands and
+    // give the others blocks of their own.
+    { "26 bands, stereo, 96 kHz, host blocks of 32",
+      [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 32); } },
+    { "26 bands, stereo, 192 kHz, host blocks of 128",
+      [] (int v, int b, bool w) { return render<28> (26, 192000.0f, 2, v, b, w, 128); } },
 };
 } // namespace
 
