@@ -5,12 +5,15 @@
 // case: "steady" (gains still), "one" (one band gain automated, a new target every block,
 // as the engine benchmark moves it), "all" (every band gain automated) or "bands" (gains
 // still, band meters shown: every band's own transforms, no sums).
-// The engine is prepared and run for a second, past its latency, outside measuredRun.
+// The engine is prepared and run for a second, past its latency, outside measuredRun. The
+// hash printed of the output's bits shows whether a change to the engine kept its output
+// bit for bit.
 
 #include "TonalisEngineRig.h"
 #include "TonalisMeterEntries.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,5 +84,15 @@ int main (int argc, char** argv)
     std::vector<std::vector<float>> io { tonalistest::whiteNoise (length, 3), tonalistest::whiteNoise (length, 4) };
     measuredRun (run, io);
     std::printf ("samples %d\n", length);
+
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const auto& channel : io)
+        for (const float value : channel)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, &value, sizeof (bits));
+            hash = (hash ^ bits) * 1099511628211ull;
+        }
+    std::printf ("output hash %016llx\n", (unsigned long long) hash);
     return 0;
 }
