@@ -2,6 +2,7 @@
 
 #include "TonalisBandWeights.h"
 
+#include "dsp/filterbank/BitCount.h"
 #include "dsp/filterbank/LaneCount.h"
 
 #include <algorithm>
@@ -304,7 +305,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             // (the others read 0, and the band means wait for complete bands): a moving gain
             // then costs its own band here, not every band.
             constexpr std::uint32_t everyBand = N >= 32 ? ~0u : (1u << N) - 1u;
-            for (std::uint32_t held = bandsComplete ? everyBand : mainFilterBank.bandsHeldByReadFrames(); held != 0;
+            for (std::uint32_t held = bandsComplete ? everyBand : mainFilterBank.bandsHeldThisSample(); held != 0;
                  held &= held - 1)
             {
                 const int k = __builtin_ctz (held);
@@ -509,7 +510,7 @@ template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded,
     // than giving every band its block all along, so only the bands whose ramps still run
     // are kept out.
     const std::uint32_t held = movingHold.update (moved, sampleClock);
-    const bool holdingPays = 1 + (__builtin_popcount (held) + 1) / 2 < (numBands + 1) / 2;
+    const bool holdingPays = 1 + (countSetBits (held) + 1) / 2 < (numBands + 1) / 2;
     mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded, holdingPays ? held : ramping);
 }
 
