@@ -13,5 +13,5 @@ for which in steady one all bands; do
     samples="$(valgrind --tool=callgrind --toggle-collect='*measuredRun*' --callgrind-out-file="$out/cg.$which" \
         "$build/bench/tonalis_instruction_count" "$which" "$rate" "$block" 2>/dev/null | sed -n 's/^samples //p')"
     total="$(callgrind_annotate "$out/cg.$which" 2>/dev/null | sed -n 's/^\([0-9,]*\) .*PROGRAM TOTALS.*/\1/p' | tr -d ,)"
-    echo "rate $rate block $block $which: $((total * rate / samples / 1000000)) M instructions per second of audio"
+    echo "rate $rate block $block $which: $(awk -v t="$total" -v r="$rate" -v s="$samples" 'BEGIN { printf "%.1f", t * r / s / 1e6 }') M instructions per second of audio"
 done

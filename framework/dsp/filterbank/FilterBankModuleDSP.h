@@ -913,12 +913,18 @@ private:
         const int readPosition = (ringIndex + 1) & mask;
         const auto position0 = (std::size_t) ((readPosition + fftSize - hopSize) & mask);
         const auto position1 = (std::size_t) readPosition;
-        for (int i = 0; i < plan.heldValues; ++i)
-        {
-            const auto entry = (std::size_t) i;
-            const float value = (0.0f + plan.band0[entry][position0]) + plan.band1[entry][position1];
-            output[plan.column[entry]] = outputGain != 1.0f ? value * outputGain : value;
-        }
+        const auto read = [&] (auto scale) noexcept {
+            for (int i = 0; i < plan.heldValues; ++i)
+            {
+                const auto entry = (std::size_t) i;
+                output[plan.column[entry]] = scale ((0.0f + plan.band0[entry][position0]) + plan.band1[entry][position1]);
+            }
+        };
+        // Outside fades the gain is exactly 1, which would change nothing.
+        if (outputGain != 1.0f)
+            read ([gain = outputGain] (float value) noexcept { return value * gain; });
+        else
+            read ([] (float value) noexcept { return value; });
         readTileStale = true;
     }
 
@@ -1526,6 +1532,9 @@ private:
         const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
         const int lanes = plan.sumLanes;
         const auto position0 = (std::size_t) positions[0], position1 = (std::size_t) positions[1];
+        // Only the lanes the jobs transform have summed blocks; the others read 0. (All C
+        // cleared first: a fixed count clears in one store, a count from lanes in a call.)
+        std::fill (sums, sums + C, 0.0f);
         for (int c = 0; c < lanes; ++c)
             sums[c] = (0.0f + plan.sum0[(std::size_t) c][position0]) + plan.sum1[(std::size_t) c][position1];
 
@@ -1545,8 +1554,6 @@ private:
         if (outputGain != 1.0f)
             for (int c = 0; c < lanes; ++c)
                 sums[c] *= outputGain;
-        // Only the lanes the jobs transform have summed blocks.
-        std::fill (sums + lanes, sums + C, 0.0f);
     }
 
     //==============================================================================
