@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace
 {
@@ -301,14 +302,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             bandMean.fill (0.0f);
         if (bandValuesRead)
         {
-            // While summed frames are read only the bands split off their sums carry values
-            // (the others read 0, and the band means wait for complete bands): a moving gain
-            // then costs its own band here, not every band.
-            constexpr std::uint32_t everyBand = N >= 32 ? ~0u : (1u << N) - 1u;
-            for (std::uint32_t held = bandsComplete ? everyBand : mainFilterBank.bandsHeldThisSample(); held != 0;
-                 held &= held - 1)
-            {
-                const int k = __builtin_ctz (held);
+            const auto addBand = [&] (int k, auto withMean) noexcept {
                 const float gain = st.bandGain[(std::size_t) k].current;
                 float sum = 0.0f;
                 for (int l = 0; l < L; ++l)
@@ -317,8 +311,18 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
                     wet[(std::size_t) l] += gain * m;
                     sum += m;
                 }
-                bandMean[(std::size_t) k] = sum * laneScale;
-            }
+                if constexpr (decltype (withMean)::value)
+                    bandMean[(std::size_t) k] = sum * laneScale;
+            };
+            // While summed frames are read only the bands split off their sums carry values
+            // (the others read 0, and the band means wait for complete bands): a moving gain
+            // then costs its own band here, not every band.
+            if (bandsComplete)
+                for (int k = 0; k < N; ++k)
+                    addBand (k, std::true_type {});
+            else
+                for (std::uint32_t held = mainFilterBank.bandsHeldThisSample(); held != 0; held &= held - 1)
+                    addBand (__builtin_ctz (held), std::false_type {});
         }
         for (int l = 0; l < L; ++l)
             wet[(std::size_t) l] += summed[(std::size_t) l];
