@@ -509,13 +509,14 @@ template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded,
         offered = applied;
     }
     // Held bands cost their own transforms in every frame, which pays while the sum still
-    // spares most of the others. With most bands automated at once, frames summed between
-    // the steps and split at the next one (the bank's budget bounds that burst) cost less
-    // than giving every band its block all along, so only the bands whose ramps still run
-    // are kept out.
+    // spares most of the others. With most bands on the move (several automated, a preset,
+    // a range change), a frame summed meanwhile has nearly every band split off again at
+    // the next step, each split a transform on top of the band's own and a bridge while it
+    // waits: every band's own block costs less, so no frame is summed until the hold lets
+    // enough bands go.
     const std::uint32_t held = movingHold.update (moved, sampleClock);
     const bool holdingPays = 1 + (countSetBits (held) + 1) / 2 < (numBands + 1) / 2;
-    mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded, holdingPays ? held : ramping);
+    mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded && holdingPays, held);
 }
 
 template <int N> void TonalisAlgorithm<N>::pushHeldBandMeters() noexcept
