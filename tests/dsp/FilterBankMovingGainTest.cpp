@@ -33,19 +33,31 @@ struct SummingBank
     /** One sample in; lane 0's gained sum out. */
     float process (float x, const std::array<float, bands>& gains, bool allowSumming, std::uint32_t moving)
     {
+        return processLanes (x, gains, allowSumming, moving)[0];
+    }
+
+    /** One sample in; each lane's gained sum out, and the summed part alone in sums. */
+    std::array<float, lanes> processLanes (float x, const std::array<float, bands>& gains, bool allowSumming,
+                                           std::uint32_t moving)
+    {
         const float input[lanes] = { x, -0.5f * x };
-        float sums[lanes] {};
         bank.setSummedGains (gains.data(), allowSumming, moving);
         const bool read = bank.processSampleSummed (input, bandValues, sums);
         // Bands a summed frame does not hold read as zeros, whatever the array still holds.
         const std::uint32_t held = bank.isReadingSummedFrames() ? bank.bandsHeldByReadFrames() : ~0u;
-        float out = sums[0];
-        if (read)
-            for (int k = 0; k < bands; ++k)
-                if (((held >> k) & 1u) != 0)
-                    out += gains[(std::size_t) k] * bandValues[k];
+        std::array<float, lanes> out {};
+        for (int c = 0; c < lanes; ++c)
+        {
+            out[(std::size_t) c] = sums[c];
+            if (read)
+                for (int k = 0; k < bands; ++k)
+                    if (((held >> k) & 1u) != 0)
+                        out[(std::size_t) c] += gains[(std::size_t) k] * bandValues[c * bands + k];
+        }
         return out;
     }
+
+    float sums[lanes] {};
 };
 
 struct MoveCase
@@ -115,5 +127,59 @@ TEST (FilterBankMovingGain, SumsWithTheMovingBandsApartAndStaysTheBandByBandSum)
         // Settled again, the bank is back on the sum alone.
         EXPECT_TRUE (summing.bank.isReadingSummedFrames());
     }
+}
+TEST (FilterBankMovingGain, TheSummedReadFollowsMovedStorageAndTheLanesInUse)
+{
+    // One gain moving all along, so that summed frames with a band apart are read. Midway
+    // the owner hands the summed storage over to other memory (the same contents; the old
+    // memory then holds rubbish), and lane 1 goes out of use for stretches that start and
+    // end anywhere in the frames: the read must follow both at once.
+    SummingBank summing, bandByBand;
+    AlignedBuffer movedStorage;
+    movedStorage.allocate (summing.bank.summedStorageFloats());
+    std::mt19937 generator (9);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::array<float, bands> gains;
+    for (int k = 0; k < bands; ++k)
+        gains[(std::size_t) k] = 0.3f + 0.1f * (float) (k % 7);
+
+    constexpr int moved = 13, frame = 2048, length = 16 * frame, handOver = 7 * frame + 333;
+    float worst = 0.0f, worstOutOfUse = 0.0f, peak = 0.0f;
+    int summedSamples = 0, outOfUseSamples = 0;
+    for (int i = 0; i < length; ++i)
+    {
+        if (i == handOver)
+        {
+            const auto floats = summing.bank.summedStorageFloats();
+            std::copy (summing.storage.get(), summing.storage.get() + floats, movedStorage.get());
+            std::fill (summing.storage.get(), summing.storage.get() + floats, 1.0e3f);
+            summing.bank.setSummedStorage (movedStorage.get());
+        }
+        const int lanesInUse = i > 3 * frame && (i / 1500) % 3 == 1 ? 1 : 2;
+        summing.bank.numLanesInUse = lanesInUse;
+        bandByBand.bank.numLanesInUse = lanesInUse;
+
+        gains[moved] += 1.0e-4f;
+        const float x = noise (generator);
+        const auto expected = bandByBand.processLanes (x, gains, false, 0);
+        const auto actual = summing.processLanes (x, gains, true, 1u << moved);
+        summedSamples += summing.bank.isReadingSummedFrames() ? 1 : 0;
+        for (int c = 0; c < lanesInUse; ++c)
+        {
+            worst = std::max (worst, std::abs (actual[(std::size_t) c] - expected[(std::size_t) c]));
+            peak = std::max (peak, std::abs (expected[(std::size_t) c]));
+        }
+        if (lanesInUse == 1)
+        {
+            worstOutOfUse = std::max (worstOutOfUse, std::abs (summing.sums[1]));
+            ++outOfUseSamples;
+        }
+    }
+
+    EXPECT_LT (worst, 1.0e-5f); // −100 dBFS
+    EXPECT_GT (peak, 0.5f);
+    EXPECT_EQ (worstOutOfUse, 0.0f);
+    EXPECT_GT (outOfUseSamples, 2 * frame);
+    EXPECT_GT (summedSamples, length / 2);
 }
 } // namespace

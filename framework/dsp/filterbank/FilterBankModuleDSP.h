@@ -3,6 +3,7 @@
 #include "AlignedBuffer.h"
 #include "BandKernelCache.h"
 #include "BandWeightDesign.h"
+#include "BitCount.h"
 #include "CrossoverDesign.h"
 #include "EngineSignalPool.h"
 #include "ModuleDSPBaseClass.h"
@@ -357,25 +358,26 @@ public:
     bool processSampleSummed (const float* input, float* bands, float* sums) noexcept
     {
         advanceStreaming (input);
-        readSums (sums);
-        const auto slot0 = (std::size_t) frameBlockSlot[0], slot1 = (std::size_t) frameBlockSlot[1];
-        const bool bandValuesRead = slotValidBands[slot0] > 0 || slotValidBands[slot1] > 0
-                                    || (slotSummed[slot0] && slotSplitBands[slot0] != 0)
-                                    || (slotSummed[slot1] && slotSplitBands[slot1] != 0);
-        if (! bandValuesRead)
+        const ReadPlan& plan = currentReadPlan();
+        readSums (sums, plan);
+        if (! plan.bandValuesRead)
             return false;
 
         // A few bands split off summed frames (a gain or two on the move) are read one by one:
         // loading the tile of every band for them would cost what the sum saves.
-        if (slotSummed[slot0] || slotSummed[slot1])
-            if (const auto held = bandsHeldByReadFrames(); __builtin_popcount (held) <= sparseReadBands)
-            {
-                readHeldBands (bands, held);
-                return true;
-            }
+        if (plan.readsHeldBands)
+        {
+            readHeldBands (bands, plan);
+            return true;
+        }
         readBands (bands);
         return true;
     }
+
+    /** bandsHeldByReadFrames() of the sample the last processSampleSummed() read, kept from
+        that read: an owner forming its gained sum of that sample's band values reads the
+        mask here rather than gathering it again. Audio thread. */
+    std::uint32_t bandsHeldThisSample() const noexcept { return readPlan.heldBands; }
 
     /** Bits of the bands the frames read this sample hold values of: the band values of
         every other band are 0. While no summed frame is read, every active band. Audio
@@ -560,6 +562,34 @@ private:
     // Held bands up to which a sample reading summed frames reads band by band.
     static constexpr int sparseReadBands = 6;
     static constexpr int indexMask = 3;
+
+    /** What the two frames read hold, for the summed read: gathered when a frame starts, a
+        band is split off a sum, a slot's blocks change, or the lanes, active bands or summed
+        storage do (see currentReadPlan()), so that a sample reads its values with a load
+        each, branching on no slot or mask. */
+    struct ReadPlan
+    {
+        // Each lane's summed block of frame 0 and of frame 1; zeroBlock for a frame that is
+        // not summed. Valid for the first sumLanes lanes while readsSums.
+        std::array<const float*, (std::size_t) C> sum0 {}, sum1 {};
+        // The held band values read one by one (while readsHeldBands): the output column and
+        // the block of each frame, band by band, lane by lane.
+        std::array<int, (std::size_t) (C* sparseReadBands)> column {};
+        std::array<const float*, (std::size_t) (C*sparseReadBands)> band0 {}, band1 {};
+        std::uint32_t heldBands = 0;
+        int sumLanes = 0;
+        int heldValues = 0;
+        bool summed0 = false;
+        bool summed1 = false;
+        bool readsSums = false;
+        bool bandValuesRead = false;
+        bool readsHeldBands = false;
+        // What it was gathered for.
+        const float* storage = nullptr;
+        int lanesInUse = -1;
+        int lanesTransformed = -1;
+        int activeBands = -1;
+    };
 
     // The read works on tiles of tileLength positions × all band outputs; the columns are
     // padded to whole tiles.
@@ -960,27 +990,83 @@ private:
                 output[i] *= outputGain;
     }
 
-    /** As readBands(), for the bands of held only (the other outputs are left as they were),
-        with the same sum per value; the tile is loaded again when readBands() next reads. */
-    void readHeldBands (float* output, std::uint32_t held) noexcept
+    /** As readBands(), for the bands of the plan's held values only (the other outputs are
+        left as they were), with the same sum per value; the tile is loaded again when
+        readBands() next reads. */
+    void readHeldBands (float* output, const ReadPlan& plan) noexcept
     {
         const int mask = fftSize - 1;
         const int readPosition = (ringIndex + 1) & mask;
         const auto position0 = (std::size_t) ((readPosition + fftSize - hopSize) & mask);
         const auto position1 = (std::size_t) readPosition;
+        const auto read = [&] (auto scale) noexcept {
+            for (int i = 0; i < plan.heldValues; ++i)
+            {
+                const auto entry = (std::size_t) i;
+                output[plan.column[entry]] = scale ((0.0f + plan.band0[entry][position0]) + plan.band1[entry][position1]);
+            }
+        };
+        // Outside fades the gain is exactly 1, which would change nothing.
+        if (outputGain != 1.0f)
+            read ([gain = outputGain] (float value) noexcept { return value * gain; });
+        else
+            read ([] (float value) noexcept { return value; });
+        readTileStale = true;
+    }
+
+    /** The read plan of this sample, gathered again when something it depends on changed:
+        the frames' slots and what they hold (readPlanStale), the summed storage, the lanes
+        or the active bands. */
+    const ReadPlan& currentReadPlan() noexcept
+    {
+        if (readPlanStale || readPlan.storage != summedMemory || readPlan.lanesInUse != numLanesInUse
+            || readPlan.lanesTransformed != numLanes || readPlan.activeBands != numActiveBands)
+            gatherReadPlan();
+        return readPlan;
+    }
+
+    void gatherReadPlan() noexcept
+    {
+        auto& plan = readPlan;
+        plan.storage = summedMemory;
+        plan.lanesInUse = numLanesInUse;
+        plan.lanesTransformed = numLanes;
+        plan.activeBands = numActiveBands;
+        readPlanStale = false;
+
+        const auto slot0 = (std::size_t) frameBlockSlot[0], slot1 = (std::size_t) frameBlockSlot[1];
+        const bool summed0 = slotSummed[slot0], summed1 = slotSummed[slot1];
+        plan.summed0 = summed0;
+        plan.summed1 = summed1;
+
+        plan.readsSums = summedMemory != nullptr && (summed0 || summed1);
+        plan.sumLanes = std::max (0, std::min (std::clamp (numLanesInUse, 0, laneCapacity), numLanes));
+        for (int c = 0; c < plan.sumLanes && plan.readsSums; ++c)
+        {
+            plan.sum0[(std::size_t) c] = summed0 ? summedBlock (c, (int) slot0) : zeroBlock.get();
+            plan.sum1[(std::size_t) c] = summed1 ? summedBlock (c, (int) slot1) : zeroBlock.get();
+        }
+
+        plan.bandValuesRead = slotValidBands[slot0] > 0 || slotValidBands[slot1] > 0 || (summed0 && slotSplitBands[slot0] != 0)
+                              || (summed1 && slotSplitBands[slot1] != 0);
+        plan.heldBands = bandsHeldByReadFrames();
+        plan.readsHeldBands = (summed0 || summed1) && countSetBits (plan.heldBands) <= sparseReadBands;
+        plan.heldValues = 0;
+        if (! plan.readsHeldBands)
+            return;
         const int lanes = std::clamp (numLanesInUse, 0, laneCapacity);
-        for (; held != 0; held &= held - 1)
+        for (std::uint32_t held = plan.heldBands; held != 0; held &= held - 1)
         {
             const int k = __builtin_ctz (held);
             for (int c = 0; c < lanes; ++c)
             {
-                const int column = c * N + k;
-                const float value =
-                    (0.0f + frameColumns[0][(std::size_t) column][position0]) + frameColumns[1][(std::size_t) column][position1];
-                output[column] = outputGain != 1.0f ? value * outputGain : value;
+                const auto entry = (std::size_t) plan.heldValues++;
+                const auto column = (std::size_t) (c * N + k);
+                plan.column[entry] = (int) column;
+                plan.band0[entry] = frameColumns[0][column];
+                plan.band1[entry] = frameColumns[1][column];
             }
         }
-        readTileStale = true;
     }
 
     /** All ones for the outputs of the active bands of the lanes in use, zero elsewhere. */
@@ -1051,6 +1137,7 @@ private:
         starts, and its job either finished before or is abandoned. */
     void pointFrameColumns (int j) noexcept
     {
+        readPlanStale = true;
         const int slot = frameBlockSlot[j];
         const int valid = std::clamp (slotValidBands[(std::size_t) slot], 0, N);
         // A summed slot holds band blocks only for the bands split off its sum.
@@ -1190,6 +1277,7 @@ private:
                 frameStage[g] = 3;
                 jobFrame = -1;
                 slotValidBands[(std::size_t) nextBlockSlot] = numActiveBands;
+                readPlanStale = true;
             }
             break;
         }
@@ -1245,7 +1333,7 @@ private:
     {
         if (apart == 0)
             return true;
-        const int pairsApart = (__builtin_popcount (apart) + 1) / 2;
+        const int pairsApart = (countSetBits (apart) + 1) / 2;
         return 1 + pairsApart < (std::clamp (numActiveBands, 0, N) + 1) / 2;
     }
 
@@ -1312,7 +1400,7 @@ private:
                 transformPairApart (nextBlockSlot, lane, apart, step - 1, spectrum);
             }
         }
-        if (++step >= 1 + (__builtin_popcount (apart) + 1) / 2)
+        if (++step >= 1 + (countSetBits (apart) + 1) / 2)
         {
             step = 0;
             ++lane;
@@ -1325,6 +1413,7 @@ private:
             jobSummed = false;
             slotSummed[slot] = true;
             slotSummedBands[slot] = std::clamp (numActiveBands, 0, N);
+            readPlanStale = true;
             // Gains that moved while the frame was under way.
             splitChangedBands (nextBlockSlot);
         }
@@ -1474,6 +1563,7 @@ private:
                 ++inverseTransforms;
             }
         slotValidBands[(std::size_t) slot] = bands;
+        readPlanStale = true;
     }
 
     /** Turns every summed frame that is read or waits to be read, and a summed frame under
@@ -1524,40 +1614,45 @@ private:
     }
 
     /** Each lane's summed output of this sample: the summed frames' block values at their
-        read positions, with the bridges of their deferred bands, scaled by the fade gain. */
-    void readSums (float* sums) noexcept
+        read positions, with the bridges of their deferred bands, scaled by the fade gain.
+        The blocks come from the read plan, a frame that is not summed reading zeroBlock:
+        (0 + frame 0's value) + frame 1's value, the same sum as adding the summed frames
+        one by one. */
+    void readSums (float* sums, const ReadPlan& plan) noexcept
     {
+        if (! plan.readsSums)
+        {
+            std::fill (sums, sums + C, 0.0f);
+            return;
+        }
+
         const int mask = fftSize - 1;
         const int readPosition = (ringIndex + 1) & mask;
         const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
-        // Only the lanes the jobs transform have summed blocks.
-        const int lanes = std::min (std::clamp (numLanesInUse, 0, laneCapacity), numLanes);
-        float bridged[(std::size_t) C] {};
-        bool isBridging = false;
-        if (summedMemory != nullptr)
-            for (int j = 0; j < 2; ++j)
-            {
-                const int slot = frameBlockSlot[j];
-                if (slotSummed[(std::size_t) slot] && slotDeferredBands[(std::size_t) slot] != 0)
-                {
-                    addBridge (slot, positions[j], lanes, bridged);
-                    isBridging = true;
-                }
-            }
-        for (int c = 0; c < C; ++c)
+        const int lanes = plan.sumLanes;
+        const auto position0 = (std::size_t) positions[0], position1 = (std::size_t) positions[1];
+        // Only the lanes the jobs transform have summed blocks; the others read 0. (All C
+        // cleared first: a fixed count clears in one store, a count from lanes in a call.)
+        std::fill (sums, sums + C, 0.0f);
+        for (int c = 0; c < lanes; ++c)
+            sums[c] = (0.0f + plan.sum0[(std::size_t) c][position0]) + plan.sum1[(std::size_t) c][position1];
+
+        // Deferred bands come and go between the plan's gatherings; they are rare, so they
+        // are looked for here and cost nothing more while there are none.
+        const bool bridging0 = plan.summed0 && slotDeferredBands[(std::size_t) frameBlockSlot[0]] != 0;
+        const bool bridging1 = plan.summed1 && slotDeferredBands[(std::size_t) frameBlockSlot[1]] != 0;
+        if (bridging0 || bridging1)
         {
-            float sum = 0.0f;
-            if (c < lanes && summedMemory != nullptr)
-                for (int j = 0; j < 2; ++j)
-                {
-                    const int slot = frameBlockSlot[j];
-                    if (slotSummed[(std::size_t) slot])
-                        sum += summedBlock (c, slot)[positions[j]];
-                }
-            if (isBridging)
-                sum += bridged[c];
-            sums[c] = outputGain != 1.0f ? sum * outputGain : sum;
+            float bridged[(std::size_t) C] {};
+            for (int j = 0; j < 2; ++j)
+                if (j == 0 ? bridging0 : bridging1)
+                    addBridge (frameBlockSlot[j], positions[j], lanes, bridged);
+            for (int c = 0; c < lanes; ++c)
+                sums[c] += bridged[c];
         }
+        if (outputGain != 1.0f)
+            for (int c = 0; c < lanes; ++c)
+                sums[c] *= outputGain;
     }
 
     //==============================================================================
@@ -1597,7 +1692,7 @@ private:
             if (slotDeferredBands[s] == 0)
                 continue;
             const int left = samplesBeforeBridgeEnds (slot);
-            const int pairs = (__builtin_popcount (slotDeferredBands[s]) + 1) / 2;
+            const int pairs = (countSetBits (slotDeferredBands[s]) + 1) / 2;
             const int pairsNow = left <= 1 ? pairs : std::max (0, pairs - (left - 1));
             if (pairsNow == 0)
                 continue;
@@ -1654,6 +1749,9 @@ private:
     bool readTileStale = false;
     // Lanes whose columns the read tile holds (see loadReadTile()).
     int readTileLanes = 0;
+
+    ReadPlan readPlan;
+    bool readPlanStale = true;
     std::array<bool, 4> slotSummed {};
     std::array<int, 4> slotSummedBands {};
     // Per slot, the gains it was summed with and the bands split off its sum since.

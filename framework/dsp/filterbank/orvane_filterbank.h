@@ -13,6 +13,7 @@
 #include "BandLookAheadEnvelope.h"
 #include "BandLookAheadWindows.h"
 #include "BandWeightDesign.h"
+#include "BitCount.h"
 #include "ClipperShapeTable.h"
 #include "CpuTargetClones.h"
 #include "CrossoverDesign.h"

@@ -2,11 +2,13 @@
 
 #include "TonalisBandWeights.h"
 
+#include "dsp/filterbank/BitCount.h"
 #include "dsp/filterbank/LaneCount.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace
 {
@@ -300,14 +302,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             bandMean.fill (0.0f);
         if (bandValuesRead)
         {
-            // While summed frames are read only the bands split off their sums carry values
-            // (the others read 0, and the band means wait for complete bands): a moving gain
-            // then costs its own band here, not every band.
-            constexpr std::uint32_t everyBand = N >= 32 ? ~0u : (1u << N) - 1u;
-            for (std::uint32_t held = bandsComplete ? everyBand : mainFilterBank.bandsHeldByReadFrames(); held != 0;
-                 held &= held - 1)
-            {
-                const int k = __builtin_ctz (held);
+            const auto addBand = [&] (int k, auto withMean) noexcept {
                 const float gain = st.bandGain[(std::size_t) k].current;
                 float sum = 0.0f;
                 for (int l = 0; l < L; ++l)
@@ -316,8 +311,18 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
                     wet[(std::size_t) l] += gain * m;
                     sum += m;
                 }
-                bandMean[(std::size_t) k] = sum * laneScale;
-            }
+                if constexpr (decltype (withMean)::value)
+                    bandMean[(std::size_t) k] = sum * laneScale;
+            };
+            // While summed frames are read only the bands split off their sums carry values
+            // (the others read 0, and the band means wait for complete bands): a moving gain
+            // then costs its own band here, not every band.
+            if (bandsComplete)
+                for (int k = 0; k < N; ++k)
+                    addBand (k, std::true_type {});
+            else
+                for (std::uint32_t held = mainFilterBank.bandsHeldThisSample(); held != 0; held &= held - 1)
+                    addBand (__builtin_ctz (held), std::false_type {});
         }
         for (int l = 0; l < L; ++l)
             wet[(std::size_t) l] += summed[(std::size_t) l];
@@ -504,13 +509,14 @@ template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded,
         offered = applied;
     }
     // Held bands cost their own transforms in every frame, which pays while the sum still
-    // spares most of the others. With most bands automated at once, frames summed between
-    // the steps and split at the next one (the bank's budget bounds that burst) cost less
-    // than giving every band its block all along, so only the bands whose ramps still run
-    // are kept out.
+    // spares most of the others. With most bands on the move (several automated, a preset,
+    // a range change), a frame summed meanwhile has nearly every band split off again at
+    // the next step, each split a transform on top of the band's own and a bridge while it
+    // waits: every band's own block costs less, so no frame is summed until the hold lets
+    // enough bands go.
     const std::uint32_t held = movingHold.update (moved, sampleClock);
-    const bool holdingPays = 1 + (__builtin_popcount (held) + 1) / 2 < (numBands + 1) / 2;
-    mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded, holdingPays ? held : ramping);
+    const bool holdingPays = 1 + (countSetBits (held) + 1) / 2 < (numBands + 1) / 2;
+    mainFilterBank.setSummedGains (summedGains.data(), bandsUnneeded && holdingPays, held);
 }
 
 template <int N> void TonalisAlgorithm<N>::pushHeldBandMeters() noexcept

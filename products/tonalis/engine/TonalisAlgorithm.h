@@ -10,6 +10,7 @@
 #include "dsp/filterbank/PooledSignal.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 /** The equaliser's engine for at most N bands (N = 4 … 28, step 4) over up to four lanes.
@@ -44,6 +45,10 @@ public:
         followers for the rate (Hz) and takes over the record's band layout when its band
         count is in this engine's window (N − 3 … N). Allocates. */
     void prepare (float sampleRate) override;
+
+    /** Inverse transforms the main bank has run since it was built, so that tests can see
+        what a way of moving the gains costs in the bank's own unit of work. */
+    std::uint64_t mainBankTransformCount() const noexcept { return mainFilterBank.inverseTransformCount(); }
 
     /** Audio thread: equalises the engine's channels in place; see the class comment. The
         channel count argument scales only the lane means; the sidechain may be null. */
