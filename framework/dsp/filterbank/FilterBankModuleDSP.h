@@ -1320,7 +1320,7 @@ private:
         const std::uint32_t active = activeBandBits();
         std::uint32_t apart = movingBands & active;
         const int summable = summableBands();
-        for (int k = std::clamp (numActiveBands, 0, N) - 1; k >= 0 && __builtin_popcount (active & ~apart) > summable; --k)
+        for (int k = std::clamp (numActiveBands, 0, N) - 1; k >= 0 && countSetBits (active & ~apart) > summable; --k)
             apart |= 1u << k;
         return apart;
     }
