@@ -7,6 +7,7 @@
 #include "BlockWorkingSet.h"
 #include "InstanceMix.h"
 #include "TonalisEngineRig.h"
+#include "TonalisGainAutomation.h"
 #include "TonalisMeterEntries.h"
 
 #include <cmath>
@@ -109,13 +110,7 @@ void automatedBands26 (benchmark::State& state)
         std::array<float*, 2> pointers {};
         for (int start = 0; start < length; start += blockSize, ++block)
         {
-            const float phase = 3.14159265f * (float) block * (float) blockSize / rate;
-            const float lift = std::pow (2.0f, std::sin (phase));
-            for (int k = 0; k < moved; ++k)
-            {
-                const auto band = (std::size_t) (moved == 1 ? bands / 2 : k);
-                rig.state.bandGain[band].target = gains[band] * lift;
-            }
+            automateBandGains (rig, gains, moved, block, blockSize, rate);
             const int n = std::min (blockSize, length - start);
             pointers = { io[0].data() + start, io[1].data() + start };
             rig.engine->process (pointers.data(), 0, n, 2, nullptr, 0);

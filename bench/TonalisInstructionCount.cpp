@@ -10,6 +10,7 @@
 // bit for bit.
 
 #include "TonalisEngineRig.h"
+#include "TonalisGainAutomation.h"
 #include "TonalisMeterEntries.h"
 
 #include <cmath>
@@ -36,14 +37,7 @@ struct Run
         const int length = (int) io[0].size();
         for (int start = 0; start < length; start += blockSize, ++block)
         {
-            // A slow sine, ±6 dB, one cycle in two seconds.
-            const float phase = 3.14159265f * (float) block * (float) blockSize / rate;
-            const float lift = std::pow (2.0f, std::sin (phase));
-            for (int k = 0; k < moved; ++k)
-            {
-                const auto band = (std::size_t) (moved == 1 ? bands / 2 : k);
-                rig.state.bandGain[band].target = gains[band] * lift;
-            }
+            automateBandGains (rig, gains, moved, block, blockSize, rate);
             std::array<float*, 2> pointers { io[0].data() + start, io[1].data() + start };
             rig.engine->process (pointers.data(), 0, std::min (blockSize, length - start), 2, nullptr, 0);
         }
