@@ -559,8 +559,11 @@ private:
     template <typename Module> friend struct ScatteredBankRead;
 
     static constexpr int freshBit = 4;
-    // Held bands up to which a sample reading summed frames reads band by band.
-    static constexpr int sparseReadBands = 6;
+    // Held bands up to which a sample reading summed frames reads band by band. At high
+    // rates a still summed frame holds several split bands (7 to 10 with 26 bands at 96 and
+    // 192 kHz), and gathering those one by one costs far less than loading every column's
+    // tile; a larger bound was not measured to gain more.
+    static constexpr int sparseReadBands = 10;
     static constexpr int indexMask = 3;
 
     /** What the two frames read hold, for the summed read: gathered when a frame starts, a
