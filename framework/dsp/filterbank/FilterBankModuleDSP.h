@@ -559,8 +559,11 @@ private:
     template <typename Module> friend struct ScatteredBankRead;
 
     static constexpr int freshBit = 4;
-    // Held bands up to which a sample reading summed frames reads band by band.
-    static constexpr int sparseReadBands = 6;
+    // Held bands up to which a sample reading summed frames reads band by band. At high
+    // rates a still summed frame holds several split bands (7 to 10 with 26 bands at 96 and
+    // 192 kHz), and gathering those one by one costs far less than loading every column's
+    // tile; a larger bound was not measured to gain more.
+    static constexpr int sparseReadBands = 10;
     static constexpr int indexMask = 3;
 
     /** What the two frames read hold, for the summed read: gathered when a frame starts, a
@@ -840,6 +843,7 @@ private:
         slotSummed.fill (false);
         slotSplitBands.fill (0);
         slotDeferredBands.fill (0);
+        deferredSlots = 0;
         jobSummed = false;
         readTileStale = false;
         for (auto& row : readTile)
@@ -931,7 +935,7 @@ private:
             slotValidBands[(std::size_t) nextBlockSlot] = 0;
             slotSummed[(std::size_t) nextBlockSlot] = false;
             slotSplitBands[(std::size_t) nextBlockSlot] = 0;
-            slotDeferredBands[(std::size_t) nextBlockSlot] = 0;
+            setDeferredBands (nextBlockSlot, 0);
             jobSummed = false;
             pointFrameColumns (j);
             frameStage[j] = 0;
@@ -1477,7 +1481,7 @@ private:
         // changed bands over later (see splitDeferredBands()).
         if (bridgeLength > 0 && (slot == nextBlockSlot || slotDeferredBands[s] != 0))
         {
-            slotDeferredBands[s] |= changed;
+            setDeferredBands (slot, slotDeferredBands[s] | changed);
             return;
         }
         splitBands (slot, changed);
@@ -1592,7 +1596,7 @@ private:
             }
             slotSummed[(std::size_t) slot] = false;
             slotSplitBands[(std::size_t) slot] = 0;
-            slotDeferredBands[(std::size_t) slot] = 0;
+            setDeferredBands (slot, 0);
         }
 
         if (jobSummed && jobFrame >= 0)
@@ -1686,11 +1690,12 @@ private:
         the split of the frames being read. Audio thread. */
     void splitDeferredBands() noexcept
     {
-        for (int slot = 0; slot < 4; ++slot)
+        // Called every sample; deferred bands exist only for a few samples after a gain
+        // moves, so the steady state leaves at once.
+        for (std::uint32_t slots = deferredSlots; slots != 0; slots &= slots - 1)
         {
+            const int slot = __builtin_ctz (slots);
             const auto s = (std::size_t) slot;
-            if (slotDeferredBands[s] == 0)
-                continue;
             const int left = samplesBeforeBridgeEnds (slot);
             const int pairs = (countSetBits (slotDeferredBands[s]) + 1) / 2;
             const int pairsNow = left <= 1 ? pairs : std::max (0, pairs - (left - 1));
@@ -1702,9 +1707,17 @@ private:
                 now |= rest & (~rest + 1u);
                 rest &= rest - 1;
             }
-            slotDeferredBands[s] = rest;
+            setDeferredBands (slot, rest);
             splitBands (slot, now);
         }
+    }
+
+    /** Sets the deferred bands of slot, keeping deferredSlots in step. */
+    void setDeferredBands (int slot, std::uint32_t bands) noexcept
+    {
+        slotDeferredBands[(std::size_t) slot] = bands;
+        const std::uint32_t bit = 1u << slot;
+        deferredSlots = bands != 0 ? (deferredSlots | bit) : (deferredSlots & ~bit);
     }
 
     /** Adds to out (one value per lane) what the deferred bands of slot would add at read
@@ -1760,6 +1773,9 @@ private:
     // Per slot, the changed bands whose split waits (see splitDeferredBands()), and the
     // frame buffer (lane 0's; lane c's is 4 c further) that holds the slot's input.
     std::array<std::uint32_t, 4> slotDeferredBands {};
+    // The slots whose deferred bands are not all split yet (bit per slot; see
+    // setDeferredBands()), so that splitDeferredBands() looks at no slot while none are.
+    std::uint32_t deferredSlots = 0;
     std::array<std::size_t, 4> slotInput {};
     std::array<float, (std::size_t) N> weightGains {};
     // Read positions a deferred band is bridged over (the kernel sets hold the taps it
