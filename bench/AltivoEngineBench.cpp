@@ -1,7 +1,9 @@
 // CPU cost of the limiter engines: seconds of CPU per second of stereo audio for
 // every engine size, rate, feature set and block size, and the worst block right
 // after an engine swap (reset, then the first block redesigns both banks); sixteen
-// instances in one thread against one, and the memory one block touches.
+// instances in one thread against one (as separate cases, and in turn within one case,
+// so that the ratio is taken over the same stretch of time), and the memory one block
+// touches.
 
 #include <benchmark/benchmark.h>
 
@@ -176,7 +178,32 @@ void manyInstances (benchmark::State& state)
     runInstanceMix (state, instances, length, blockSize, rate,
                     [&] (int instance, int start, int samples) { mix[(size_t) instance]->processBlock (start, samples); });
 }
+
+/** As manyInstances, with one instance alone and the whole mix measured in turn within
+    each iteration (see runAlternatingInstanceMix()), so that their ratio is taken over
+    the same stretch of the machine's time. */
+void manyInstancesAlternating (benchmark::State& state)
+{
+    const int instances = (int) state.range (0);
+    const bool truePeak = state.range (1) != 0;
+    const float rate = 48000.0f;
+    const int blockSize = 512;
+    const int length = (int) rate / 4;
+
+    std::vector<std::unique_ptr<LimiterInstance>> mix;
+    for (int i = 0; i < instances; ++i)
+        mix.push_back (std::make_unique<LimiterInstance> (rate, wholeEngineSettings (truePeak)));
+
+    runAlternatingInstanceMix (state, instances, length, blockSize, rate, [&] (int instance, int start, int samples) {
+        mix[(size_t) instance]->processBlock (start, samples);
+    });
+}
 } // namespace
+
+BENCHMARK (manyInstancesAlternating)
+    ->ArgNames ({ "instances", "truepeak" })
+    ->ArgsProduct ({ { 16 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (manyInstances)
     ->ArgNames ({ "instances", "truepeak" })

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 
 /** Many instances in one thread, as a host's mix runs them: each pass of the benchmark
     runs `length` samples block by block, every instance in turn within a block, through
@@ -37,4 +38,61 @@ void runInstanceMix (benchmark::State& state, int instances, int length, int blo
     const double audioSecondsPerPass = (double) length / rate * instances;
     state.counters["cpu_s_per_instance_audio_s"] = benchmark::Counter ((double) state.iterations() * audioSecondsPerPass,
                                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+namespace instancemix
+{
+/** CPU seconds this thread has used. */
+inline double threadCpuSeconds() noexcept
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
+}
+} // namespace instancemix
+
+/** The mix of runInstanceMix() against one instance alone, measured in turn: every
+    iteration runs `length` samples of instance 0 by itself, then `length` samples of all
+    the instances block by block, each pass timed on the thread's CPU clock. A machine
+    whose speed drifts (a shared virtual machine) then slows both alike, where two cases
+    run one after the other each take the speed of their own stretch of time. Before each
+    timed solo pass, warmUpBlocks blocks of instance 0 run untimed, so that it starts as
+    one instance alone does, from its own working set in the caches rather than from what
+    the mix left there.
+
+    Counters: "solo_cpu_s_per_audio_s", CPU seconds per second of audio of the instance
+    alone; "mix_cpu_s_per_instance_audio_s", the same per instance in the mix (both the
+    meaning of runInstanceMix()'s "cpu_s_per_instance_audio_s" for 1 and for `instances`);
+    "mix_over_solo", the second over the first, from the same iterations. */
+template <typename ProcessBlock>
+void runAlternatingInstanceMix (benchmark::State& state, int instances, int length, int blockSize, double rate,
+                                ProcessBlock&& processBlock, int warmUpBlocks = 4)
+{
+    double soloSeconds = 0.0, mixSeconds = 0.0;
+    for (auto _ : state)
+    {
+        for (int block = 0; block < warmUpBlocks; ++block)
+            processBlock (0, (block * blockSize) % std::max (length - blockSize, 1), blockSize);
+
+        const double soloStart = instancemix::threadCpuSeconds();
+        for (int start = 0; start < length; start += blockSize)
+            processBlock (0, start, std::min (blockSize, length - start));
+        benchmark::ClobberMemory();
+        const double mixStart = instancemix::threadCpuSeconds();
+        for (int start = 0; start < length; start += blockSize)
+            for (int instance = 0; instance < instances; ++instance)
+                processBlock (instance, start, std::min (blockSize, length - start));
+        benchmark::ClobberMemory();
+        const double mixEnd = instancemix::threadCpuSeconds();
+
+        soloSeconds += mixStart - soloStart;
+        mixSeconds += mixEnd - mixStart;
+    }
+
+    const double audioSeconds = (double) state.iterations() * (double) length / rate;
+    const double solo = soloSeconds / audioSeconds;
+    const double mix = mixSeconds / (audioSeconds * instances);
+    state.counters["solo_cpu_s_per_audio_s"] = solo;
+    state.counters["mix_cpu_s_per_instance_audio_s"] = mix;
+    state.counters["mix_over_solo"] = solo > 0.0 ? mix / solo : 0.0;
 }
