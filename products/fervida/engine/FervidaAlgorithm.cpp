@@ -70,8 +70,11 @@ void FervidaAlgorithm::prepare (float sampleRate)
     for (int i = 0; i < 4; ++i)
         splits[(size_t) i].prepare ((512 << i) * r, sampleRate * (float) (1 << i));
 
-    signalRing.resize (16384 * r, zeroFrame());
-    gainRing.resize (16384 * r, zeroFrame());
+    // Long enough for the farthest read of the largest set: its split's delay plus the
+    // rounding of that delay to whole input samples (less than one input sample).
+    const int longestRead = splits.back().getDelay() + maximumFactor;
+    signalRing.resize (delayRingSize (longestRead), zeroFrame());
+    gainRing.resize (delayRingSize (longestRead), zeroFrame());
 
     const int baseLatency = splits[0].getDelay() + 1 + 2 * converterLatency;
     int ringLength = 1;

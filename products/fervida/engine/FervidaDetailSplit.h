@@ -18,8 +18,10 @@
 class FervidaDetailSplit
 {
 public:
-    using Module = FilterBankModuleDSP<2, 8, false>;
     static constexpr int numBands = 5;
+    // Exactly the bands in use: every band a bank can hold has signal blocks in every frame
+    // slot, so bands held spare would only cost memory and clearing.
+    using Module = FilterBankModuleDSP<2, numBands, false>;
     static constexpr std::array<float, numBands> centres { 0.0f, 932.35376f, 3106.5828f, 8176.6992f, 20000.1f };
 
     explicit FervidaDetailSplit (int initialFftSize) : module (initialFftSize) {}
@@ -63,8 +65,11 @@ public:
     Module module;
 
 private:
+    // Band values of both lanes padded to whole groups of four for the vector reduction;
+    // the padding stays 0.
+    static constexpr size_t paddedOutputs = ((size_t) Module::numBandsMax * 2 + 3) / 4 * 4;
     // Lane-major: lane c, band k at c × numBandsMax + k.
-    std::array<float, (size_t) Module::numBandsMax * 2> bandOutputs {};
+    std::array<float, paddedOutputs> bandOutputs {};
 };
 
 inline std::array<float, 2> FervidaDetailSplit::detailGain (const std::array<float, 2>& deviation, float drive,
@@ -74,10 +79,10 @@ inline std::array<float, 2> FervidaDetailSplit::detailGain (const std::array<flo
 
     // Every band of both lanes through the smooth minimum four at a time, so that the
     // divisions run side by side; each lane does what smoothMinimum does (the same values).
-    // The bands out of use read 0 and are not added.
+    // The padding reads 0 and is not added.
     typedef float Four __attribute__ ((vector_size (4 * sizeof (float))));
     const Four zero {}, floor { -0.000001f, -0.000001f, -0.000001f, -0.000001f };
-    alignas (16) std::array<float, (size_t) Module::numBandsMax * 2> reductions;
+    alignas (16) std::array<float, paddedOutputs> reductions;
     static_assert (reductions.size() % 4 == 0);
     for (size_t i = 0; i < reductions.size(); i += 4)
     {
