@@ -133,6 +133,9 @@ public:
             bandsPerJob = BandWeightDesign::bandsPerJob (n);
             jobPeriod = BandWeightDesign::jobPeriod (n, C, N, bandsPerJob);
 
+            for (int i = 0; i < n; ++i)
+                blockWindow[(std::size_t) i] = i < n / 2 ? 1.0f : 0.0f;
+
             resetScheduler();
 
             activeSet = 0;
@@ -171,6 +174,7 @@ public:
         setKeys.fill (BandKernelKey {});
         ownKernels.release();
         bridgeKernel.release();
+        blockWindow.release();
         zeroBlock.release();
         designTime.release();
         designBlock.release();
@@ -795,6 +799,7 @@ private:
         ownKernels.allocate (N, spectrum, (std::size_t) bridgeLength);
         kernelSets.fill (&ownKernels);
         bridgeKernel.allocate ((std::size_t) bridgeLength);
+        blockWindow.allocate (time);
         zeroBlock.allocate (time);
         designTime.allocate (time / 2);
         designBlock.allocate (time);
@@ -909,13 +914,9 @@ private:
         for (int j = 0; j < 2; ++j)
             position[j] = (ringIndex + n + (j - 1) * hopSize) & mask;
 
-        // Both frames of a lane in one pass: each input sample is read once. A frame takes
-        // input in its first half and zeros in its second, so that its convolution with a
-        // kernel of half a frame does not wrap; the step is worked out here rather than read
-        // from a frame-long table, which every bank of every instance would hold and a
-        // block would pass through.
-        const float window0 = position[0] < halfFftSize ? 1.0f : 0.0f;
-        const float window1 = position[1] < halfFftSize ? 1.0f : 0.0f;
+        // Both frames of a lane in one pass: each input sample is read once.
+        const float window0 = blockWindow[(std::size_t) position[0]];
+        const float window1 = blockWindow[(std::size_t) position[1]];
         for (int c = 0; c < lanesInUse; ++c)
         {
             const float x = input[c];
@@ -1792,6 +1793,7 @@ private:
     std::array<FloatView, (std::size_t) C * 4> frameBuffers;
     std::array<FloatView, (std::size_t) C * 2> frameSpectra;
     std::array<FloatView, (std::size_t) C * 4 * N> bandBlocks;
+    AlignedBuffer blockWindow;
 
     // Three kernel set indices: the one the audio thread multiplies with (activeSet), the
     // one in the hand-over slot, and the one the designer fills (designSet). The hand-over
