@@ -61,8 +61,9 @@ template <bool radix>
     }
 }
 
-// Ya = xA × kernelA and Yb = xB × kernelB; the two signals may be one.
-template <bool radix>
+// Ya = xA × kernelA and Yb = xB × kernelB; with oneSignal xB is xA, and its bins are loaded
+// once for both products.
+template <bool radix, bool oneSignal>
 [[gnu::always_inline]] inline void combineBins (const float* xA, const float* kernelA, const float* xB, const float* kernelB,
                                                 float scale, float* real, float* imag, int n) noexcept
 {
@@ -79,9 +80,10 @@ template <bool radix>
         Split nextA {}, nextB {};
         if (m + 8 < half)
         {
-            // With one signal for both products its bins are loaded once (the loads are alike).
-            nextA = product (loadBins (xA, m + 8), loadBins (kernelA, m + 8), scale);
-            nextB = product (loadBins (xB, m + 8), loadBins (kernelB, m + 8), scale);
+            const Split xa = loadBins (xA, m + 8);
+            const Split xb = oneSignal ? xa : loadBins (xB, m + 8);
+            nextA = product (xa, loadBins (kernelA, m + 8), scale);
+            nextB = product (xb, loadBins (kernelB, m + 8), scale);
         }
         else
         {
@@ -181,18 +183,18 @@ ORVANE_AVX2_CLONES void PairedInverseFft::combine (const float* x, const float* 
                                                    float* real, float* imag) const noexcept
 {
     if (planSize < size)
-        combineBins<true> (x, kernelA, x, kernelB, scale, real, imag, size);
+        combineBins<true, true> (x, kernelA, x, kernelB, scale, real, imag, size);
     else
-        combineBins<false> (x, kernelA, x, kernelB, scale, real, imag, size);
+        combineBins<false, true> (x, kernelA, x, kernelB, scale, real, imag, size);
 }
 
 ORVANE_AVX2_CLONES void PairedInverseFft::combineSignals (const float* xA, const float* xB, const float* kernel, float scale,
                                                           float* real, float* imag) const noexcept
 {
     if (planSize < size)
-        combineBins<true> (xA, kernel, xB, kernel, scale, real, imag, size);
+        combineBins<true, false> (xA, kernel, xB, kernel, scale, real, imag, size);
     else
-        combineBins<false> (xA, kernel, xB, kernel, scale, real, imag, size);
+        combineBins<false, false> (xA, kernel, xB, kernel, scale, real, imag, size);
 }
 
 void PairedInverseFft::backward (float* real, float* imag, float* outA, float* outB) const noexcept
