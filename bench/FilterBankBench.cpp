@@ -280,11 +280,13 @@ void realFftRoundTrip (benchmark::State& state)
 
 // Two bands' way from the frame spectrum to their output blocks: product and real inverse
 // transform per band (paired: 0), or both products in one complex spectrum and one paired
-// inverse transform (paired: 1), the way the bank goes.
+// inverse transform (paired: 1), the way the bank goes. Paired: 2 is one band of two lanes
+// in one paired transform (the second lane's spectrum in kernelB's place), the way the
+// bank makes a band without a partner band; its cost should match paired: 1.
 void twoBandInverse (benchmark::State& state)
 {
     const int size = (int) state.range (0);
-    const bool paired = state.range (1) != 0;
+    const auto way = state.range (1);
     RealFft fft (size);
     PairedInverseFft pairedFft (size);
     const auto n = (std::size_t) size;
@@ -299,9 +301,14 @@ void twoBandInverse (benchmark::State& state)
     const float scale = 1.0f / (float) size;
     for (auto _ : state)
     {
-        if (paired)
+        if (way == 1)
         {
             pairedFft.combine (x.get(), kernelA.get(), kernelB.get(), scale, spectrumA.get(), spectrumB.get());
+            pairedFft.backward (spectrumA.get(), spectrumB.get(), blockA.get(), blockB.get());
+        }
+        else if (way == 2)
+        {
+            pairedFft.combineSignals (x.get(), kernelB.get(), kernelA.get(), scale, spectrumA.get(), spectrumB.get());
             pairedFft.backward (spectrumA.get(), spectrumB.get(), blockA.get(), blockB.get());
         }
         else
@@ -360,4 +367,4 @@ BENCHMARK (redesign<2, 28>)->Arg (2048)->Arg (8192)->Unit (benchmark::kMicroseco
 BENCHMARK (redesign<2, 8>)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (realFftRoundTrip)->Arg (512)->Arg (2048)->Arg (8192);
 BENCHMARK (juceFftRoundTrip)->Arg (512)->Arg (2048)->Arg (8192);
-BENCHMARK (twoBandInverse)->ArgNames ({ "size", "paired" })->ArgsProduct ({ { 512, 1024, 2048, 4096, 8192 }, { 0, 1 } });
+BENCHMARK (twoBandInverse)->ArgNames ({ "size", "paired" })->ArgsProduct ({ { 512, 1024, 2048, 4096, 8192 }, { 0, 1, 2 } });

@@ -14,11 +14,15 @@
 
 namespace
 {
-constexpr int lanes = 2, bands = 26;
+constexpr int bands = 26;
 
-/** A bank with its summed storage, and the gained sum an owner forms from its outputs. */
-struct SummingBank
+/** A bank of L lanes with its summed storage, and the gained sum an owner forms from its
+    outputs. Each lane is fed the input at a scale of its own, so that a lane given
+    another's band shows. */
+template <int L> struct SummingBank
 {
+    static constexpr int lanes = L;
+
     FilterBankModuleDSP<lanes, bands> bank { 2048 };
     AlignedBuffer storage;
     float bandValues[lanes * bands] {};
@@ -30,17 +34,14 @@ struct SummingBank
         bank.setSummedStorage (storage.get());
     }
 
-    /** One sample in; lane 0's gained sum out. */
-    float process (float x, const std::array<float, bands>& gains, bool allowSumming, std::uint32_t moving)
-    {
-        return processLanes (x, gains, allowSumming, moving)[0];
-    }
-
     /** One sample in; each lane's gained sum out, and the summed part alone in sums. */
     std::array<float, lanes> processLanes (float x, const std::array<float, bands>& gains, bool allowSumming,
                                            std::uint32_t moving)
     {
-        const float input[lanes] = { x, -0.5f * x };
+        constexpr float laneScales[] = { 1.0f, -0.5f, 0.75f, -0.25f };
+        float input[lanes];
+        for (int c = 0; c < lanes; ++c)
+            input[c] = laneScales[c] * x;
         bank.setSummedGains (gains.data(), allowSumming, moving);
         const bool read = bank.processSampleSummed (input, bandValues, sums);
         // Bands a summed frame does not hold read as zeros, whatever the array still holds.
@@ -67,7 +68,9 @@ struct MoveCase
     bool fewerThanAThird;
 };
 
-TEST (FilterBankMovingGain, SumsWithTheMovingBandsApartAndStaysTheBandByBandSum)
+/** A band moving alone has its blocks made two lanes at a time: two lanes, a pair and a
+    lane alone, two pairs. */
+template <int lanes> void expectSumsWithTheMovingBandsApart()
 {
     const MoveCase cases[] = {
         { "one band", 13, 1, true },
@@ -76,8 +79,8 @@ TEST (FilterBankMovingGain, SumsWithTheMovingBandsApartAndStaysTheBandByBandSum)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
-        SummingBank summing, bandByBand;
+        SCOPED_TRACE (testing::Message() << c.name << ", " << lanes << " lanes");
+        SummingBank<lanes> summing, bandByBand;
         std::mt19937 generator (5);
         std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
         std::array<float, bands> gains;
@@ -103,16 +106,20 @@ TEST (FilterBankMovingGain, SumsWithTheMovingBandsApartAndStaysTheBandByBandSum)
             const auto summingBefore = summing.bank.inverseTransformCount();
             const auto bandsBefore = bandByBand.bank.inverseTransformCount();
             const float x = noise (generator);
-            const float expected = bandByBand.process (x, gains, false, 0);
-            const float actual = summing.process (x, gains, true, moving);
+            // Every lane: a band apart alone has its blocks made two lanes at a time.
+            const auto expected = bandByBand.processLanes (x, gains, false, 0);
+            const auto actual = summing.processLanes (x, gains, true, moving);
             if (i >= countFrom && i < moveTo)
             {
                 summingTransforms += summing.bank.inverseTransformCount() - summingBefore;
                 worstSample = std::max (worstSample, summing.bank.inverseTransformCount() - summingBefore);
                 bandTransforms += bandByBand.bank.inverseTransformCount() - bandsBefore;
             }
-            worst = std::max (worst, std::abs (actual - expected));
-            peak = std::max (peak, std::abs (expected));
+            for (std::size_t lane = 0; lane < lanes; ++lane)
+            {
+                worst = std::max (worst, std::abs (actual[lane] - expected[lane]));
+                peak = std::max (peak, std::abs (expected[lane]));
+            }
         }
 
         EXPECT_LT (worst, 1.0e-5f); // −100 dBFS
@@ -128,13 +135,20 @@ TEST (FilterBankMovingGain, SumsWithTheMovingBandsApartAndStaysTheBandByBandSum)
         EXPECT_TRUE (summing.bank.isReadingSummedFrames());
     }
 }
+TEST (FilterBankMovingGain, SumsWithTheMovingBandsApartAndStaysTheBandByBandSum)
+{
+    expectSumsWithTheMovingBandsApart<2>();
+    expectSumsWithTheMovingBandsApart<3>();
+    expectSumsWithTheMovingBandsApart<4>();
+}
+
 TEST (FilterBankMovingGain, TheSummedReadFollowsMovedStorageAndTheLanesInUse)
 {
     // One gain moving all along, so that summed frames with a band apart are read. Midway
     // the owner hands the summed storage over to other memory (the same contents; the old
     // memory then holds rubbish), and lane 1 goes out of use for stretches that start and
     // end anywhere in the frames: the read must follow both at once.
-    SummingBank summing, bandByBand;
+    SummingBank<2> summing, bandByBand;
     AlignedBuffer movedStorage;
     movedStorage.allocate (summing.bank.summedStorageFloats());
     std::mt19937 generator (9);

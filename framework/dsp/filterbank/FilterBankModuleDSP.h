@@ -1246,7 +1246,10 @@ private:
             // One job per pair of bands (k, k + 1): both products formed straight into the
             // complex spectrum of one paired inverse transform, which runs at once, while
             // that spectrum is still in the nearest cache; a last band without a partner
-            // is multiplied and transformed alone. One spectrum serves every pair.
+            // is multiplied and transformed alone, not paired with the next lane's, so that
+            // a lane's band blocks are the same bits whatever lanes run beside it (owners
+            // that run only the lanes their layout feeds rely on that). One spectrum serves
+            // every pair.
             int& band = inverseProgress[g];
             if (lane < lanes && band < numActiveBands)
             {
@@ -1401,7 +1404,10 @@ private:
             }
             else
             {
-                transformPairApart (nextBlockSlot, lane, apart, step - 1, spectrum);
+                // The frame's own spectrum of the next lane: its slot copy is made only at
+                // that lane's first step.
+                const float* nextLaneSpectrum = lane + 1 < lanes ? frameSpectra[spectrumIndex (lane + 1, g)].get() : nullptr;
+                transformPairApart (nextBlockSlot, lane, apart, step - 1, spectrum, nextLaneSpectrum);
             }
         }
         if (++step >= 1 + (countSetBits (apart) + 1) / 2)
@@ -1424,8 +1430,11 @@ private:
     }
 
     /** The blocks of pair `pair` of the bands apart (the bands of its set bits in rising
-        order, two per pair; the last may be alone), lane c of slot, from the spectrum. */
-    void transformPairApart (int slot, int c, std::uint32_t apart, int pair, const float* spectrum) noexcept
+        order, two per pair; the last may be alone), lane c of slot, from the spectrum. A
+        band alone is made for lanes c and c + 1 at once from lane c + 1's spectrum
+        (nextLaneSpectrum, null when c is the last lane) and left out at lane c + 1. */
+    void transformPairApart (int slot, int c, std::uint32_t apart, int pair, const float* spectrum,
+                             const float* nextLaneSpectrum) noexcept
     {
         int bands[2] = { -1, -1 };
         int found = 0;
@@ -1436,7 +1445,7 @@ private:
             return;
         if (bands[1] < 0)
         {
-            transformBand (slot, bands[0], c, spectrum);
+            transformBandOfLanePair (slot, bands[0], c, spectrum, nextLaneSpectrum);
             return;
         }
         pairedInversePlan->combine (spectrum, activeKernel (bands[0]), activeKernel (bands[1]), 1.0f / (float) fftSize,
@@ -1449,6 +1458,26 @@ private:
     bool isLiveSlot (int slot) const noexcept
     {
         return slot == frameBlockSlot[0] || slot == frameBlockSlot[1] || slot == nextBlockSlot;
+    }
+
+    /** Band k of slot as the band blocks of lanes c and c + 1, from their spectra, in one
+        paired transform: a band without a partner band costs half a transform per lane.
+        Nothing for an odd lane c (lane c − 1 made its block); lane c alone when
+        nextLaneSpectrum is null (c is the last lane). */
+    void transformBandOfLanePair (int slot, int k, int c, const float* spectrum, const float* nextLaneSpectrum) noexcept
+    {
+        if (c % 2 != 0)
+            return;
+        if (nextLaneSpectrum == nullptr)
+        {
+            transformBand (slot, k, c, spectrum);
+            return;
+        }
+        pairedInversePlan->combineSignals (spectrum, nextLaneSpectrum, activeKernel (k), 1.0f / (float) fftSize, pairReal.get(),
+                                           pairImag.get());
+        pairedInversePlan->backward (pairReal.get(), pairImag.get(), bandBlocks[blockIndex (c, slot, k)].get(),
+                                     bandBlocks[blockIndex (c + 1, slot, k)].get());
+        ++inverseTransforms;
     }
 
     /** Band k of summed slot, lane c, as a band block. */
@@ -1498,7 +1527,8 @@ private:
         const bool sumEmptied = changed != 0 && (slotSplitBands[s] | changed) == summedBandBits;
 
         // Two bands per inverse transform, as the band jobs make them: when every gain moves
-        // at once (a preset, a range change) this halves the burst one sample takes.
+        // at once (a preset, a range change) this halves the burst one sample takes. A band
+        // left without a partner takes its lanes two by two.
         const auto takeOut = [&] (int c, int k) noexcept {
             const float baked = slotGains[s][(std::size_t) k];
             const float* band = bandBlocks[blockIndex (c, slot, k)].get();
@@ -1518,7 +1548,7 @@ private:
                 const float* spectrum = slotSpectrum (c, slot);
                 if (b < 0)
                 {
-                    transformBand (slot, a, c, spectrum);
+                    transformBandOfLanePair (slot, a, c, spectrum, c + 1 < lanes ? slotSpectrum (c + 1, slot) : nullptr);
                 }
                 else
                 {

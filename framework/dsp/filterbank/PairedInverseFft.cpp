@@ -61,9 +61,11 @@ template <bool radix>
     }
 }
 
-template <bool radix>
-[[gnu::always_inline]] inline void combineBins (const float* x, const float* kernelA, const float* kernelB, float scale,
-                                                float* real, float* imag, int n) noexcept
+// Ya = xA × kernelA and Yb = xB × kernelB; with oneSignal xB is xA, and its bins are loaded
+// once for both products.
+template <bool radix, bool oneSignal>
+[[gnu::always_inline]] inline void combineBins (const float* xA, const float* kernelA, const float* xB, const float* kernelB,
+                                                float scale, float* real, float* imag, int n) noexcept
 {
     const int half = n / 2;
     // With Ya and Yb the two products, bin m < n / 2 of the complex spectrum is Ya + jYb and
@@ -71,22 +73,23 @@ template <bool radix>
     // bins 8q + 1 … 8q + 8, the block shifted by one into the next, give bins
     // n − 8q − 8 … n − 8q − 1, reversed, of the second, so that every store is a whole
     // aligned vector and every product is formed once.
-    Split a = product (loadBins (x, 0), loadBins (kernelA, 0), scale);
-    Split b = product (loadBins (x, 0), loadBins (kernelB, 0), scale);
+    Split a = product (loadBins (xA, 0), loadBins (kernelA, 0), scale);
+    Split b = product (loadBins (xB, 0), loadBins (kernelB, 0), scale);
     for (int m = 0; m < half; m += 8)
     {
         Split nextA {}, nextB {};
         if (m + 8 < half)
         {
-            const Split xs = loadBins (x, m + 8);
-            nextA = product (xs, loadBins (kernelA, m + 8), scale);
-            nextB = product (xs, loadBins (kernelB, m + 8), scale);
+            const Split xa = loadBins (xA, m + 8);
+            const Split xb = oneSignal ? xa : loadBins (xB, m + 8);
+            nextA = product (xa, loadBins (kernelA, m + 8), scale);
+            nextB = product (xb, loadBins (kernelB, m + 8), scale);
         }
         else
         {
             // The Nyquist bin, the last one, is real.
-            nextA.real[0] = 0.0f + (x[n] * kernelA[n] - x[n + 1] * kernelA[n + 1]) * scale;
-            nextB.real[0] = 0.0f + (x[n] * kernelB[n] - x[n + 1] * kernelB[n + 1]) * scale;
+            nextA.real[0] = 0.0f + (xA[n] * kernelA[n] - xA[n + 1] * kernelA[n + 1]) * scale;
+            nextB.real[0] = 0.0f + (xB[n] * kernelB[n] - xB[n + 1] * kernelB[n + 1]) * scale;
         }
 
         store<radix> (real, half, m, a.real - b.imag);
@@ -104,8 +107,8 @@ template <bool radix>
     for (const int m : { 0, half })
     {
         const int p = radix ? m / 2 : m;
-        real[p] = 0.0f + (x[2 * m] * kernelA[2 * m] - x[2 * m + 1] * kernelA[2 * m + 1]) * scale;
-        imag[p] = 0.0f + (x[2 * m] * kernelB[2 * m] - x[2 * m + 1] * kernelB[2 * m + 1]) * scale;
+        real[p] = 0.0f + (xA[2 * m] * kernelA[2 * m] - xA[2 * m + 1] * kernelA[2 * m + 1]) * scale;
+        imag[p] = 0.0f + (xB[2 * m] * kernelB[2 * m] - xB[2 * m + 1] * kernelB[2 * m + 1]) * scale;
     }
 }
 
@@ -180,9 +183,18 @@ ORVANE_AVX2_CLONES void PairedInverseFft::combine (const float* x, const float* 
                                                    float* real, float* imag) const noexcept
 {
     if (planSize < size)
-        combineBins<true> (x, kernelA, kernelB, scale, real, imag, size);
+        combineBins<true, true> (x, kernelA, x, kernelB, scale, real, imag, size);
     else
-        combineBins<false> (x, kernelA, kernelB, scale, real, imag, size);
+        combineBins<false, true> (x, kernelA, x, kernelB, scale, real, imag, size);
+}
+
+ORVANE_AVX2_CLONES void PairedInverseFft::combineSignals (const float* xA, const float* xB, const float* kernel, float scale,
+                                                          float* real, float* imag) const noexcept
+{
+    if (planSize < size)
+        combineBins<true, false> (xA, kernel, xB, kernel, scale, real, imag, size);
+    else
+        combineBins<false, false> (xA, kernel, xB, kernel, scale, real, imag, size);
 }
 
 void PairedInverseFft::backward (float* real, float* imag, float* outA, float* outB) const noexcept

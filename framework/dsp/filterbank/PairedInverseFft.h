@@ -14,9 +14,10 @@
     transforms. Above 2048 points its complex plans lose that edge; there the transform
     is one radix-2 step by hand over two complex transforms of half the size.
 
-    Spectra are products of a signal's spectrum and two kernel spectra, all in RealFft's
-    internal layout (size / 2 + 1 interleaved complex bins), so that the product is formed
-    straight into the complex spectrum: combine() then backward().
+    Spectra are products of a signal's spectrum and two kernel spectra (or of two signals'
+    spectra and one kernel spectrum), all in RealFft's internal layout (size / 2 + 1
+    interleaved complex bins), so that the product is formed straight into the complex
+    spectrum: combine() or combineSignals(), then backward().
 
     Plans are made in the constructor (allocates and takes RealFft's planner lock) without
     measurements, so that the same plan is chosen in every run; combine() and backward()
@@ -41,8 +42,14 @@ public:
     void combine (const float* x, const float* kernelA, const float* kernelB, float scale, float* real,
                   float* imag) const noexcept;
 
+    /** As combine(), for two signals and one kernel: the real part's transform is that of
+        xA × kernel × scale, the imaginary part's that of xB × kernel × scale. For one band
+        of two lanes, whose blocks would otherwise take a real transform each. */
+    void combineSignals (const float* xA, const float* xB, const float* kernel, float scale, float* real,
+                         float* imag) const noexcept;
+
     /** outA, outB (size floats each) = the real inverse transforms of the two products
-        combine() wrote into real and imag, unnormalised as RealFft::backward(). real and
+        combine() or combineSignals() wrote into real and imag, unnormalised as RealFft::backward(). real and
         imag are used as scratch. */
     void backward (float* real, float* imag, float* outA, float* outB) const noexcept;
 

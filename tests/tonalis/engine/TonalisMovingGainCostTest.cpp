@@ -61,6 +61,9 @@ TEST (TonalisMovingGainCost, OneAutomatedGainCostsAFewBandsAndEveryGainNoMoreTha
     // The sum alone: one transform per lane and frame, against one per pair of bands.
     EXPECT_LT (10 * still, everyBand);
     EXPECT_LT (4 * oneMoving, everyBand);
+    // The moving band's blocks of both lanes come from one paired transform per frame: half
+    // of the sum's one per lane (a transform per lane would cost as much as the sum).
+    EXPECT_LT (4 * (oneMoving - still), 3 * still);
     EXPECT_LE (allMoving, everyBand);
 }
 } // namespace
