@@ -205,13 +205,79 @@ void summedSplitBurst26 (benchmark::State& state)
     for (auto _ : state)
     {
         gains.fill (gains[0] == 1.5f ? 0.5f : 1.5f);
+        const auto transformsBefore = module.inverseTransformCount();
         const auto before = std::chrono::steady_clock::now();
         module.setSummedGains (gains.data(), true);
         module.processSampleSummed (in, bandValues, sums);
         state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - before).count());
+        // The transforms the timed sample ran, the unit the bank's split weights are per.
+        state.counters["sampleTransforms"] = (double) (module.inverseTransformCount() - transformsBefore);
         settle();
     }
     benchmark::DoNotOptimize (sums[0]);
+}
+// The host blocks after every gain moves at once, in real time: the two frames being read
+// split in the sample of the move, and the frame in flight's split and the bridge over its
+// first reads follow within the next samples. The move falls one sample before a frame
+// starts (the frame in flight is then read at once, so its split and bridge come soonest),
+// at another offset into the host block each iteration, from a settled summed state. The
+// iteration's time is the slowest host block from the move on; "worstBlockUs" the slowest
+// of all, next to "blockRealTimeUs", the time the host block lasts.
+void summedBurstWorstBlock26 (benchmark::State& state)
+{
+    constexpr int lanes = 2, bands = 26;
+    const int block = (int) state.range (0), rate = (int) state.range (1);
+    const int fftSize = rate >= 100000 ? 8192 : rate >= 50000 ? 4096 : 2048, hop = fftSize / 2;
+    FilterBankModuleDSP<lanes, bands> module (fftSize);
+    module.prepare (fftSize, (float) rate);
+    module.setHostBlockSize (block);
+    AlignedBuffer storage;
+    storage.allocate (module.summedStorageFloats());
+    module.setSummedStorage (storage.get());
+    const auto input = noise (rate);
+    std::array<float, (std::size_t) bands> gains;
+    gains.fill (1.5f);
+    float in[lanes] {}, bandValues[lanes * bands] {}, sums[lanes] {};
+    float checksum = 0.0f;
+    long sample = 0;
+    const auto run = [&] (long until) {
+        for (; sample < until; ++sample)
+        {
+            in[0] = in[1] = input[(std::size_t) (sample % rate)];
+            module.setSummedGains (gains.data(), true);
+            if (module.processSampleSummed (in, bandValues, sums))
+                checksum += bandValues[0];
+            checksum += sums[0];
+        }
+    };
+    double worstOfAll = 0.0;
+    int iteration = 0;
+    for (auto _ : state)
+    {
+        // Settled: three frames past the last move, every frame read summed again.
+        const int offset = (iteration++ * 7) % block;
+        long moveAt = sample + 3 * fftSize + offset;
+        moveAt += ((hop - 3) - moveAt % hop + hop) % hop;
+        run (moveAt - offset);
+        double worst = 0.0;
+        for (long end = moveAt - offset + block; sample < moveAt + 1024 + 2 * block; end += block)
+        {
+            const auto before = std::chrono::steady_clock::now();
+            if (sample <= moveAt && moveAt < end)
+            {
+                run (moveAt);
+                gains.fill (gains[0] == 1.5f ? 0.5f : 1.5f);
+            }
+            run (end);
+            worst = std::max (worst, std::chrono::duration<double> (std::chrono::steady_clock::now() - before).count());
+        }
+        worstOfAll = std::max (worstOfAll, worst);
+        state.SetIterationTime (worst);
+    }
+    state.counters["worstBlockUs"] = 1e6 * worstOfAll;
+    state.counters["blockRealTimeUs"] = 1e6 * (double) block / (double) rate;
+    state.counters["summableBands"] = (double) module.summableBands();
+    benchmark::DoNotOptimize (checksum);
 }
 void filterBank8At512 (benchmark::State& state)
 {
@@ -361,6 +427,12 @@ BENCHMARK (summedFilterBank26AllGainsMove)
     ->ArgNames ({ "block", "rate" })
     ->ArgsProduct ({ { 32, 64, 128, 256, 512, 1024 }, { 48000, 96000, 192000 } });
 BENCHMARK (summedSplitBurst26)->Arg (2048)->Arg (4096)->Arg (8192)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (summedBurstWorstBlock26)
+    ->ArgNames ({ "block", "rate" })
+    ->ArgsProduct ({ { 32, 64, 128, 256, 512 }, { 96000, 192000 } })
+    ->Iterations (64)
+    ->UseManualTime()
+    ->Unit (benchmark::kMicrosecond);
 BENCHMARK (upsampleBy8Stereo)->Apply (blockSizes);
 BENCHMARK (roundTripBy8Stereo)->Apply (blockSizes);
 BENCHMARK (redesign<2, 28>)->Arg (2048)->Arg (8192)->Unit (benchmark::kMicrosecond);

@@ -135,10 +135,12 @@ TEST (FilterBankSummedBurst, EveryGainRampingFromAnyPointOfTheFramesKeepsTheBand
 {
     constexpr int pairs = (bands + 1) / 2;
     // At 512 points the bridge reaches the kernels' centres, where their taps are largest; at
-    // 4096 points in blocks of 32 at 96 kHz the frames sum only part of the bands.
+    // 4096 points in blocks of 32 at 96 kHz the frames sum only part of the bands; at 8192
+    // points in blocks of 256 the bridge runs past the host block, over hundreds of taps.
     const BurstCase banks[] = { { 512, 48000.0f, 64, Sums::all },
                                 { 2048, 48000.0f, 64, Sums::all },
-                                { 4096, 96000.0f, 32, Sums::part } };
+                                { 4096, 96000.0f, 32, Sums::part },
+                                { 8192, 192000.0f, 256, Sums::part } };
     for (const auto& [fftSize, sampleRate, hostBlock, sums] : banks)
     {
         // Where the move falls, in eighths of a frame plus a few samples: at and beside a

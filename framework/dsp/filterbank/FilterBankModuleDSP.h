@@ -115,7 +115,8 @@ public:
             fadingIn.store (false);
 
             releaseBuffers();
-            bridgeLength = std::min (maxBridgeLength, n / 4);
+            bridgeCapacity = bridgeCapacityFor (n);
+            bridgeLength = bridgeLengthFor (n, splitBudgetSamples);
             allocateBuffers (n);
 
             fftSize = n;
@@ -223,7 +224,7 @@ public:
         const auto key = requestedLayoutKey (designed);
         // The previous holder of this index is let go here, on the designer's thread.
         sharedKernelSets[(std::size_t) designSet] =
-            BandKernelCache::obtain (key, N, (std::size_t) fftSize + 2, (std::size_t) bridgeLength,
+            BandKernelCache::obtain (key, N, (std::size_t) fftSize + 2, (std::size_t) bridgeCapacity,
                                      [this, designed] (BandKernelSet& set) { designKernels (set, designed); });
         kernelSets[(std::size_t) designSet] = sharedKernelSets[(std::size_t) designSet].get();
         handOverDesign (key, designed);
@@ -411,7 +412,11 @@ public:
         how a host cuts its blocks; a host's deadline is its device buffer, which its
         largest block spans. Counted from 16 up to 64 × 64 samples; 0 or less stands for
         64, as does every call before this one. The owner's prepare, after the bank's. */
-    void setHostBlockSize (int samples) noexcept { splitBudgetSamples = samples <= 0 ? 64 : std::clamp (samples, 16, 4096); }
+    void setHostBlockSize (int samples) noexcept
+    {
+        splitBudgetSamples = samples <= 0 ? 64 : std::clamp (samples, 16, 4096);
+        bridgeLength = bridgeLengthFor (fftSize, splitBudgetSamples);
+    }
 
     /** The split work one host block may take at the host block size and rate prepared.
         Beyond it the bank does not sum: a host block would overrun. */
@@ -430,26 +435,47 @@ public:
     int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 3 : fftSize <= 4096 ? 5 : 13; }
 
     /** The most bands a frame may sum at the current length, lanes, bands and host block:
-        as many as keep the split of all of them moving at once within the worst host block.
+        as many as keep the work of all of them moving at once within the worst host block.
         The two frames being read split in one sample; the frame in flight's split comes at
         least bridgeLength − pairs samples later (see splitDeferredBands()), so it shares a
-        host block with them only where the blocks are longer. A frame's bands beyond these
-        are given band blocks of their own, which a move of their gains leaves as they are,
-        so short blocks at long frames still sum part of the bands rather than none. Frames
-        longer than 8192, which nothing measured, never sum. */
+        host block with them only where the blocks are longer; the bridge runs over the
+        first bridgeLength samples after the move (see bridgeWork()). A frame's bands beyond
+        these are given band blocks of their own, which a move of their gains leaves as they
+        are, so short blocks at long frames still sum part of the bands rather than none.
+        Frames longer than 8192, which nothing measured, never sum. */
     int summableBands() const noexcept
     {
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
         const int weight = splitTransformWeight(), budget = splitTransformBudget();
+        const int block = splitBudgetSamples;
         for (int bands = std::clamp (numActiveBands, 0, N); bands > 0 && fftSize <= 8192; --bands)
         {
             const int pairs = (bands + 1) / 2;
-            const int frameSplit = lanes * pairs;
-            const int worstBlock = 2 * frameSplit + (splitBudgetSamples > bridgeLength - pairs ? frameSplit : 0);
-            if (worstBlock * weight <= budget)
+            const int frameSplit = lanes * pairs * weight;
+            // The move's block: its first sample splits the frames being read, and the
+            // frame in flight is read (and bridged) from the next sample on at the soonest.
+            // The block at the bridge's end: the frame in flight's split, paced to it.
+            const int worstBlock =
+                block > bridgeLength - pairs
+                    ? 3 * frameSplit + bridgeWork (bands, lanes, bridgeLength - std::min (block, bridgeLength), bridgeLength)
+                    : std::max (2 * frameSplit + bridgeWork (bands, lanes, 0, block),
+                                frameSplit + bridgeWork (bands, lanes, bridgeLength - block, bridgeLength));
+            if (worstBlock <= budget)
                 return bands;
         }
         return 0;
+    }
+
+    /** What bridging read positions from … to − 1 of a frame with `bands` deferred bands
+        over `lanes` lanes weighs against the split budget (quarters of 5.3 µs, rounded up):
+        each position p combines the bands' first p + 1 taps and convolves every lane with
+        them. Timed sample by sample after a move at 8192 points: about 0.1 ns a band's tap
+        and 0.8 ns a lane's, set here half as much again. */
+    static int bridgeWork (int bands, int lanes, int from, int to) noexcept
+    {
+        const double taps = 0.5 * ((double) to * (to + 1) - (double) from * (from + 1));
+        const double nanoseconds = taps * (0.15 * bands + 1.2 * lanes);
+        return (int) std::ceil (nanoseconds / 1325.0);
     }
 
     /** True while a frame read or waiting to be read holds only the summed output: the band
@@ -600,6 +626,26 @@ private:
     static constexpr int paddedColumns = (C * N + tileLength - 1) / tileLength * tileLength;
     typedef float TileVector __attribute__ ((vector_size (tileLength * sizeof (float))));
 
+    /** The most read positions a frame of n points may bridge: 128 (a quarter frame below
+        512 points), and from 4096 points a sixteenth frame up to 512, so that the long frames
+        of high rates can bridge past a host block of a few hundred samples. */
+    static int bridgeCapacityFor (int n) noexcept
+    {
+        return std::min (n / 4, std::clamp (n / 16, shortBridgeLength, maxBridgeLength));
+    }
+
+    /** The bridge for frame length n and host blocks of hostBlock samples: just long enough
+        that the frame in flight's split, paced to its end, leaves the host block of the move
+        (hostBlock ≤ bridgeLength − pairs for every pair count), where the frame can bridge
+        that far; 128 otherwise, which short blocks leave already. A longer bridge than
+        needed only costs: it is a direct convolution that grows with the read position. */
+    static int bridgeLengthFor (int n, int hostBlock) noexcept
+    {
+        const int capacity = bridgeCapacityFor (n);
+        const int needed = hostBlock + (N + 1) / 2;
+        return std::min (capacity, needed <= capacity ? std::max (needed, shortBridgeLength) : shortBridgeLength);
+    }
+
     static int validFftSize (int requested) noexcept
     {
         int n = 64;
@@ -649,7 +695,7 @@ private:
         BandKernelKey key;
         key.add ((std::uint32_t) N);
         key.add ((std::uint32_t) designFftSize);
-        key.add ((std::uint32_t) bridgeLength);
+        key.add ((std::uint32_t) bridgeCapacity);
         key.add (sampleRate);
         key.add ((std::uint32_t) crossoverMode);
         key.add ((std::uint32_t) (crossoverMode == 1 ? crossoverType : 0));
@@ -796,9 +842,9 @@ private:
     {
         const auto time = (std::size_t) n;
         const auto spectrum = (std::size_t) n + 2;
-        ownKernels.allocate (N, spectrum, (std::size_t) bridgeLength);
+        ownKernels.allocate (N, spectrum, (std::size_t) bridgeCapacity);
         kernelSets.fill (&ownKernels);
-        bridgeKernel.allocate ((std::size_t) bridgeLength);
+        bridgeKernel.allocate ((std::size_t) bridgeCapacity);
         blockWindow.allocate (time);
         zeroBlock.allocate (time);
         designTime.allocate (time / 2);
@@ -1769,13 +1815,27 @@ private:
                 kernel[q] += moved * head[q];
         }
         for (int c = 0; c < lanes; ++c)
+            out[c] += bridgeDot (frameBuffers[slotInput[s] + (std::size_t) (4 * c)].get(), kernel, p);
+    }
+
+    /** Σ x[m] × kernel[p − m] for m = 0 … p, in tileLength running sums (one vector) that
+        are added up at the end: one running sum would make every product wait for the last,
+        and a long bridge convolves hundreds of taps per lane and sample. */
+    static float bridgeDot (const float* x, const float* kernel, int p) noexcept
+    {
+        TileVector sums {};
+        int m = 0;
+        for (; m + tileLength <= p + 1; m += tileLength)
         {
-            const float* x = frameBuffers[slotInput[s] + (std::size_t) (4 * c)].get();
-            float value = 0.0f;
-            for (int m = 0; m <= p; ++m)
-                value += x[m] * kernel[p - m];
-            out[c] += value;
+            TileVector signal, taps;
+            std::memcpy (&signal, x + m, sizeof (TileVector));
+            std::memcpy (&taps, kernel + p - m - (tileLength - 1), sizeof (TileVector));
+            sums += signal * __builtin_shufflevector (taps, taps, 7, 6, 5, 4, 3, 2, 1, 0);
         }
+        float value = ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
+        for (; m <= p; ++m)
+            value += x[m] * kernel[p - m];
+        return value;
     }
 
     /** The first bridgeLength taps of band k's causal kernel in kernel set `set`. */
@@ -1808,10 +1868,12 @@ private:
     std::uint32_t deferredSlots = 0;
     std::array<std::size_t, 4> slotInput {};
     std::array<float, (std::size_t) N> weightGains {};
-    // Read positions a deferred band is bridged over (the kernel sets hold the taps it
-    // needs); the bridge's combined kernel.
-    static constexpr int maxBridgeLength = 128;
+    // Read positions a deferred band is bridged over (see bridgeLengthFor()), the taps the
+    // kernel sets hold for it at this frame length, and the bridge's combined kernel.
+    static constexpr int shortBridgeLength = 128;
+    static constexpr int maxBridgeLength = 512;
     int bridgeLength = 0;
+    int bridgeCapacity = 0;
     AlignedBuffer bridgeKernel;
 
     std::unique_ptr<RealFft> fftPlan;
