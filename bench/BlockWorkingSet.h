@@ -14,7 +14,9 @@
     an empty call (the smaps read itself, the stack) is subtracted, so what is left is
     the work's own working set: buffers, tables, filter state and meters alike, whoever
     owns them. Pages are coarser than cache lines, so small scattered state counts as
-    a page each; large buffers are counted as they are. Linux only; 0 where the kernel
+    a page each; large buffers are counted as they are, except those on transparent huge
+    pages, which the kernel marks referenced as a whole: a block laid over a 2 MiB page
+    counts 2 MiB once any of it is touched. Linux only; 0 where the kernel
     refuses (no /proc/self/clear_refs). */
 namespace blockworkingset
 {

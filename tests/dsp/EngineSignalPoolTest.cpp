@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -119,4 +120,35 @@ TEST (EngineSignalPool, LanesNotHeldPutOutSilenceAndTheHeldOnesAreUnchanged)
                     ASSERT_EQ (b[k * 4 + c], 0.0f);
             }
     }
+}
+
+TEST (EngineSignalPool, BlocksThatNearlyFillWholeLargePagesStartOnOne)
+{
+    struct Holder final : EngineSignalPool::User
+    {
+        void bindSignalMemory (float*) noexcept override {}
+    };
+
+    const auto startsOnLargePage = [] (const float* block) {
+        return reinterpret_cast<std::uintptr_t> (block) % AlignedBuffer::largePageBytes == 0;
+    };
+    const std::size_t floatsPerLargePage = AlignedBuffer::largePageBytes / sizeof (float);
+
+    EngineSignalPool pool;
+    Holder bank, largerBank, line;
+    // A filter bank's block of about 1.9 MB (Altivo's main bank at 48 kHz), one of nearly
+    // two large pages (the same bank at 96 kHz), and a delay line's ring of 112 KB, which
+    // only needs the cache-line alignment every block has.
+    const std::size_t bankFloats = floatsPerLargePage - floatsPerLargePage / 16;
+    const float* block = pool.acquire (0, bankFloats, bank);
+    const float* largerBlock = pool.acquire (1, 2 * floatsPerLargePage - floatsPerLargePage / 10, largerBank);
+    const float* ring = pool.acquire (2, 28 * 1024, line);
+    EXPECT_TRUE (startsOnLargePage (block));
+    EXPECT_TRUE (startsOnLargePage (largerBlock));
+    EXPECT_EQ (reinterpret_cast<std::uintptr_t> (ring) % AlignedBuffer::alignment, 0u);
+
+    // Every float of a block on large pages is there and starts at zero, as on small ones.
+    for (std::size_t i = 0; i < bankFloats; i += 997)
+        ASSERT_EQ (block[i], 0.0f);
+    EXPECT_EQ (pool.getNumFloats(), bankFloats + 2 * floatsPerLargePage - floatsPerLargePage / 10 + 28 * 1024);
 }

@@ -25,7 +25,16 @@ float* EngineSignalPool::acquire (int slotIndex, std::size_t numFloats, User& us
     const auto wanted = std::max<std::size_t> (largest, 1);
     if (slot.block.getSize() != wanted)
     {
-        slot.block.allocate (wanted);
+        // A block that nearly fills whole large pages goes on them: a filter bank streams
+        // through all of its block in every few host blocks. A smaller one stays on small
+        // pages, where a large page would hold mostly nothing.
+        const auto bytes = wanted * sizeof (float);
+        const auto pageBytes = AlignedBuffer::largePageBytes;
+        const auto unused = (bytes + pageBytes - 1) / pageBytes * pageBytes - bytes;
+        if (unused <= bytes / 8)
+            slot.block.allocateOnLargePages (wanted);
+        else
+            slot.block.allocate (wanted);
         for (const auto& n : slot.needs)
             if (n.user != &user)
                 n.user->bindSignalMemory (slot.block.get());

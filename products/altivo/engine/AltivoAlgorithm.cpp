@@ -136,8 +136,8 @@ template <int C, int N> void AltivoAlgorithm<C, N>::prepare (float newSampleRate
     // the whole latency. At N or 2 × N floats an entry the latency's length would be most
     // of the engine's memory, and every sample reads them at N places, which a short
     // ring keeps in the nearest cache.
-    bandLevelDelay.resize (delayRingSize (lookAheadSamples), BandArray {});
     bandSignalDelay.resize (delayRingSize (lookAheadSamples), BandSignals {});
+    delayedBandLevels.resize (bandSignalDelay.getLength());
     peakDelay.resize (lineLength, 0.0f);
     clipGainDelay.resize (lineLength, Frame {});
     preClipDelay.resize (lineLength, Frame {});
@@ -218,7 +218,7 @@ template <int C, int N> void AltivoAlgorithm<C, N>::reset() noexcept
 
     inputDelay.restart();
     dryDelay.restart();
-    bandLevelDelay.restart();
+    delayedBandLevels.restart();
     bandSignalDelay.restart();
     peakDelay.restart();
     clipGainDelay.restart();
@@ -424,13 +424,9 @@ template <int C, int N> void AltivoAlgorithm<C, N>::bandStage (const Frame& bank
     curve.select (clipperShapes, drive);
     const float broadband = (float) curve.gain (xd) * inverseDrive;
 
-    BandArray& levels = bandLevelDelay.pushInPlace();
+    delayedBandLevels.push (inverseDrive);
     for (int b = 0; b < N; ++b)
-    {
-        const float p = std::max (std::abs (bands[(size_t) b]), std::abs (bands[(size_t) (N + b)]));
-        bandLevels[(size_t) b] = p;
-        levels[(size_t) b] = p * inverseDrive;
-    }
+        bandLevels[(size_t) b] = std::max (std::abs (bands[(size_t) b]), std::abs (bands[(size_t) (N + b)]));
 
     // Without adaptive gain or EQ every band takes the broadband gain; with them, the
     // lane loop below writes every lane itself.
@@ -575,7 +571,8 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::gainComputer (const
         lookAheadGain[b] = 1.0f / y;
     }
 
-    meters.bands (attenuation, lookAheadGain, drive, block.solo, block.eq, numBands, bandLevelDelay, lookAheadSamples);
+    meters.bands (attenuation, lookAheadGain, drive, block.solo, block.eq, numBands, delayedBandLevels, bandSignalDelay,
+                  lookAheadSamples);
 
     const int d = std::max (lookAheadSamples - 1, 0);
     const float fade = bandSignalDelay.advanceGate (d);

@@ -4,6 +4,7 @@
 #include "AltivoMeterStage.h"
 #include "AltivoSharedState.h"
 #include "BandGainDelay.h"
+#include "DelayedBandLevels.h"
 #include "KneeGain.h"
 #include "LaneSums.h"
 #include "NyquistNotch.h"
@@ -196,7 +197,7 @@ private:
     FadeInDelayLine<Frame> inputDelay { sharedState.signalPool, AltivoSharedState::inputDelaySlot };
     FadeInDelayLine<Frame> dryDelay { sharedState.signalPool, AltivoSharedState::dryDelaySlot };
     BandGainDelay<N> bandGainDelays { sharedState.signalPool, AltivoSharedState::bandGainDelaySlot };
-    FadeInDelayLine<BandArray> bandLevelDelay { sharedState.signalPool, AltivoSharedState::bandLevelDelaySlot };
+    DelayedBandLevels<N> delayedBandLevels { sharedState.signalPool, AltivoSharedState::inverseDriveDelaySlot };
     FadeInDelayLine<BandSignals> bandSignalDelay { sharedState.signalPool, AltivoSharedState::bandSignalDelaySlot };
     FadeInDelayLine<float> peakDelay { sharedState.signalPool, AltivoSharedState::peakDelaySlot };
     FadeInDelayLine<Frame> clipGainDelay { sharedState.signalPool, AltivoSharedState::clipGainDelaySlot };

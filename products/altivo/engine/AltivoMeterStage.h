@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AltivoSharedState.h"
+#include "DelayedBandLevels.h"
 #include "PeakFollower.h"
 #include "core/meters/BandMeterBatch.h"
 #include "core/meters/ChannelMeterBatch.h"
@@ -135,10 +136,11 @@ public:
     }
 
     /** The band meters (reduction, input and output while the band page shows them) and
-        the gain meters. The band levels are read from the engine's band-level line, each
-        band as far back as its meter delay. */
+        the gain meters. The band levels come from the engine's delayed band signals
+        (see DelayedBandLevels), each band as far back as its meter delay. */
     void bands (const BandArray& attenuation, const BandArray& lookAheadGain, float drive, const BandArray& solo,
-                const BandArray& eq, int numBands, FadeInDelayLine<BandArray>& bandLevelDelay, int lookAheadSamples) noexcept
+                const BandArray& eq, int numBands, DelayedBandLevels<N>& bandLevels,
+                const FadeInDelayLine<typename DelayedBandLevels<N>::BandSignals>& bandSignals, int lookAheadSamples) noexcept
     {
         auto& s = sharedState;
         if (! ((s.meterSelect == 2 || s.parameterPage == 2) && s.showMeters))
@@ -157,7 +159,7 @@ public:
             input.fill (0.0f);
 
             BandArray delayedLevels;
-            bandInput (delayedLevels, input, solo, bandLevelDelay, lookAheadSamples);
+            bandInput (delayedLevels, input, solo, bandLevels, bandSignals, lookAheadSamples);
 
             const float grEnable = s.reductionBandMeterGate;
             const float outEnable = s.outputBandMeterGate;
@@ -297,15 +299,14 @@ private:
         void clear() noexcept { smoothed = held = Frame {}; }
     };
 
-    void bandInput (BandArray& delayedLevels, BandArray& inputMeter, const BandArray& solo,
-                    FadeInDelayLine<BandArray>& bandLevelDelay, int lookAheadSamples) noexcept
+    void bandInput (BandArray& delayedLevels, BandArray& inputMeter, const BandArray& solo, DelayedBandLevels<N>& bandLevels,
+                    const FadeInDelayLine<typename DelayedBandLevels<N>::BandSignals>& bandSignals, int lookAheadSamples) noexcept
     {
         auto& s = sharedState;
         for (int b = 0; b < N; ++b)
         {
-            const int d = std::clamp (lookAheadSamples - s.bandMeterDelay[(size_t) b], 0, bandLevelDelay.getLength() - 1);
-            const float gate = bandLevelDelay.advanceGate (d);
-            delayedLevels[(size_t) b] = gate * bandLevelDelay.at (d)[(size_t) b];
+            const int d = std::clamp (lookAheadSamples - s.bandMeterDelay[(size_t) b], 0, bandLevels.getLength() - 1);
+            delayedLevels[(size_t) b] = bandLevels.read (bandSignals, b, d);
         }
         for (int b = 0; b < N; ++b)
         {

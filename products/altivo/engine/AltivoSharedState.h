@@ -42,7 +42,7 @@ public:
         dryDelaySlot = 2,
         inputDelaySlot,
         bandGainDelaySlot,
-        bandLevelDelaySlot,
+        inverseDriveDelaySlot,
         bandSignalDelaySlot,
         peakDelaySlot,
         clipGainDelaySlot,
