@@ -44,7 +44,7 @@ TEST (FilterBankSummedBurst, AllGainsMovingAtOnceKeepEveryHostBlocksTransformsWi
         { 2048, 48000.0f, 32, Sums::all },    { 2048, 48000.0f, 64, Sums::all },      { 2048, 48000.0f, 0, Sums::all },
         { 4096, 96000.0f, 32, Sums::part },   { 4096, 96000.0f, 64, Sums::all },      { 4096, 96000.0f, 128, Sums::all },
         { 4096, 96000.0f, 256, Sums::all },   { 8192, 192000.0f, 32, Sums::none },    { 8192, 192000.0f, 64, Sums::part },
-        { 8192, 192000.0f, 128, Sums::part }, { 8192, 192000.0f, 256, Sums::part },   { 8192, 192000.0f, 512, Sums::all },
+        { 8192, 192000.0f, 128, Sums::part }, { 8192, 192000.0f, 256, Sums::part },   { 8192, 192000.0f, 512, Sums::part },
         { 8192, 192000.0f, 2048, Sums::all }, { 8192, 192000.0f, 100000, Sums::all },
     };
     for (const auto& c : cases)

@@ -428,11 +428,12 @@ public:
 
     /** What one split transform (two bands at a time, see splitChangedBands()) of this
         bank's length weighs against the budget, in quarters of 5.3 µs: the split-burst
-        benchmark, with every band moved, turns three summed frames of 26 bands stereo into
-        band blocks (78 transforms) in 0.19 ms at 2048 points, 0.43 ms at 4096 and 1.25 ms
-        at 8192 (the fastest of nine runs on a loaded machine; the longer transforms leave
-        the nearer caches), rounded up here, at 2048 points by half as much again. */
-    int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 3 : fftSize <= 4096 ? 5 : 13; }
+        benchmark, with every band moved, splits the two summed frames being read (52 of
+        its transforms, the frame in flight's split comes later) in 139 µs at 2048 points,
+        388 µs at 4096 and 1325 µs at 8192 (medians of nine runs on an idle machine; the
+        longer transforms leave the nearer caches, so a transform there costs more than it
+        does alone), rounded up. */
+    int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 3 : fftSize <= 4096 ? 6 : 20; }
 
     /** The most bands a frame may sum at the current length, lanes, bands and host block:
         as many as keep the work of all of them moving at once within the worst host block.
