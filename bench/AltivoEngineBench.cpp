@@ -157,21 +157,25 @@ struct LimiterInstance
     std::vector<std::vector<float>> audio;
 };
 
+/** The many-instance cases' mix: state.range (0) instances of the whole engine, true
+    peak on where state.range (1) is not 0. */
+std::vector<std::unique_ptr<LimiterInstance>> limiterMix (const benchmark::State& state, float rate)
+{
+    std::vector<std::unique_ptr<LimiterInstance>> mix;
+    for (int i = 0; i < (int) state.range (0); ++i)
+        mix.push_back (std::make_unique<LimiterInstance> (rate, wholeEngineSettings (state.range (1) != 0)));
+    return mix;
+}
+
 /** Many instances in one thread, block by block in turn as a host's mix runs them: the
     counter is CPU seconds per second of audio of one instance, so 16 against one shows
     what a working set that leaves the caches costs. "block_touched_KB" is what one
     instance's block of 512 reads and writes (whole pages, mean of 32 blocks). 26 bands, 48 kHz. */
 void manyInstances (benchmark::State& state)
 {
-    const int instances = (int) state.range (0);
-    const bool truePeak = state.range (1) != 0;
     const float rate = 48000.0f;
-    const int blockSize = 512;
-    const int length = (int) rate / 4;
-
-    std::vector<std::unique_ptr<LimiterInstance>> mix;
-    for (int i = 0; i < instances; ++i)
-        mix.push_back (std::make_unique<LimiterInstance> (rate, wholeEngineSettings (truePeak)));
+    const int instances = (int) state.range (0), blockSize = 512, length = (int) rate / 4;
+    auto mix = limiterMix (state, rate);
     int measured = 0;
     countBlockWorkingSet (state, [&] { mix[0]->processBlock ((measured++ * blockSize) % (length - blockSize), blockSize); });
 
@@ -184,15 +188,9 @@ void manyInstances (benchmark::State& state)
     the same stretch of the machine's time. */
 void manyInstancesAlternating (benchmark::State& state)
 {
-    const int instances = (int) state.range (0);
-    const bool truePeak = state.range (1) != 0;
     const float rate = 48000.0f;
-    const int blockSize = 512;
-    const int length = (int) rate / 4;
-
-    std::vector<std::unique_ptr<LimiterInstance>> mix;
-    for (int i = 0; i < instances; ++i)
-        mix.push_back (std::make_unique<LimiterInstance> (rate, wholeEngineSettings (truePeak)));
+    const int instances = (int) state.range (0), blockSize = 512, length = (int) rate / 4;
+    auto mix = limiterMix (state, rate);
 
     runAlternatingInstanceMix (state, instances, length, blockSize, rate, [&] (int instance, int start, int samples) {
         mix[(size_t) instance]->processBlock (start, samples);

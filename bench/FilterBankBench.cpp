@@ -29,6 +29,21 @@ std::vector<float> noise (int length)
     return x;
 }
 
+/** A bank prepared for a rate and a host block, with the storage its summed frames need. */
+template <int C, int N> struct SummingBank
+{
+    FilterBankModuleDSP<C, N> module;
+    AlignedBuffer storage;
+
+    SummingBank (int fftSize, float sampleRate, int hostBlock) : module (fftSize)
+    {
+        module.prepare (fftSize, sampleRate);
+        module.setHostBlockSize (hostBlock);
+        storage.allocate (module.summedStorageFloats());
+        module.setSummedStorage (storage.get());
+    }
+};
+
 /** This thread's CPU time in µs: on a shared machine the wall time of one block also holds
     whatever ran while the thread was preempted. */
 double threadCpuMicroseconds() noexcept
@@ -95,12 +110,8 @@ enum class GainMoves
 // blockRealTimeUs, the time the host block lasts.
 template <int C, int N> void summedFilterBank (benchmark::State& state, int fftSize, int sampleRate, GainMoves moves)
 {
-    FilterBankModuleDSP<C, N> module (fftSize);
-    module.prepare (fftSize, (float) sampleRate);
-    module.setHostBlockSize ((int) state.range (0));
-    AlignedBuffer storage;
-    storage.allocate (module.summedStorageFloats());
-    module.setSummedStorage (storage.get());
+    SummingBank<C, N> bank (fftSize, (float) sampleRate, (int) state.range (0));
+    auto& module = bank.module;
     const auto input = noise (sampleRate);
     std::array<float, (std::size_t) N> gains;
     gains.fill (1.5f);
@@ -183,12 +194,8 @@ void summedSplitBurst26 (benchmark::State& state)
 {
     constexpr int lanes = 2, bands = 26;
     const int fftSize = (int) state.range (0);
-    FilterBankModuleDSP<lanes, bands> module (fftSize);
-    module.prepare (fftSize, 48000.0f * (float) (fftSize / 2048));
-    module.setHostBlockSize (1 << 20);
-    AlignedBuffer storage;
-    storage.allocate (module.summedStorageFloats());
-    module.setSummedStorage (storage.get());
+    SummingBank<lanes, bands> bank (fftSize, 48000.0f * (float) (fftSize / 2048), 1 << 20);
+    auto& module = bank.module;
     const auto input = noise (4 * fftSize);
     std::array<float, (std::size_t) bands> gains;
     gains.fill (1.5f);
@@ -228,12 +235,8 @@ void summedBurstWorstBlock26 (benchmark::State& state)
     constexpr int lanes = 2, bands = 26;
     const int block = (int) state.range (0), rate = (int) state.range (1);
     const int fftSize = rate >= 100000 ? 8192 : rate >= 50000 ? 4096 : 2048, hop = fftSize / 2;
-    FilterBankModuleDSP<lanes, bands> module (fftSize);
-    module.prepare (fftSize, (float) rate);
-    module.setHostBlockSize (block);
-    AlignedBuffer storage;
-    storage.allocate (module.summedStorageFloats());
-    module.setSummedStorage (storage.get());
+    SummingBank<lanes, bands> bank (fftSize, (float) rate, block);
+    auto& module = bank.module;
     const auto input = noise (rate);
     std::array<float, (std::size_t) bands> gains;
     gains.fill (1.5f);
