@@ -8,20 +8,20 @@
     size (single precision, over FFTW).
 
     Two real signals a and b are the real and imaginary parts of one complex signal, whose
-    spectrum is A + jB. One complex transform of size n costs about as much as one real
-    transform of size n in flops, but FFTW's planner without measurements picks a much
-    quicker complex plan than real one, so this halves the time of a pair of real inverse
-    transforms. Above 2048 points its complex plans lose that edge; there the transform
-    is one radix-2 step by hand over two complex transforms of half the size.
+    spectrum is A + jB. Up to 2048 points one complex transform of size n costs less than
+    two real ones of that size, and forming both products in one pass saves another pass.
+    Beyond it FFTW's split complex plans are slower than two real inverse transforms, so
+    there the pair is just that: each product and its real transform, bit for bit what
+    RealFft::multiply() and RealFft::backward() give.
 
     Spectra are products of a signal's spectrum and two kernel spectra (or of two signals'
     spectra and one kernel spectrum), all in RealFft's internal layout (size / 2 + 1
     interleaved complex bins), so that the product is formed straight into the complex
     spectrum: combine() or combineSignals(), then backward().
 
-    Plans are made in the constructor (allocates and takes RealFft's planner lock) without
-    measurements, so that the same plan is chosen in every run; combine() and backward()
-    are const, lock-free and allocation-free. Every buffer must be 64-byte aligned
+    Plans are made in the constructor (allocates and takes RealFft's planner lock) from the
+    built-in measured wisdom (FftWisdom.h), so that the same plan is chosen in every run;
+    combine() and backward() are const, lock-free and allocation-free. Every buffer must be 64-byte aligned
     (AlignedBuffer). */
 class PairedInverseFft
 {
@@ -35,15 +35,16 @@ public:
 
     int getSize() const noexcept { return size; }
 
-    /** real, imag (size floats each) = the complex spectrum whose inverse transform's real
-        part is the real inverse transform of x × kernelA × scale and whose imaginary part
-        is that of x × kernelB × scale. x, kernelA and kernelB: size + 2 floats, internal
+    /** real, imag (size + 2 floats each) = what backward() turns into the real inverse
+        transforms of x × kernelA × scale and x × kernelB × scale: the complex spectrum
+        whose inverse transform has them as its real and imaginary parts, or beyond 2048
+        points the two products. x, kernelA and kernelB: size + 2 floats, internal
         layout. Every product is what RealFft::multiply() gives for it. */
     void combine (const float* x, const float* kernelA, const float* kernelB, float scale, float* real,
                   float* imag) const noexcept;
 
-    /** As combine(), for two signals and one kernel: the real part's transform is that of
-        xA × kernel × scale, the imaginary part's that of xB × kernel × scale. For one band
+    /** As combine(), for two signals and one kernel: xA × kernel × scale and
+        xB × kernel × scale. For one band
         of two lanes, whose blocks would otherwise take a real transform each. */
     void combineSignals (const float* xA, const float* xB, const float* kernel, float scale, float* real,
                          float* imag) const noexcept;
@@ -57,10 +58,7 @@ private:
     void destroyPlans() noexcept;
 
     int size;
-    // Complex points of each plan: size, or size / 2 with the radix-2 step.
-    int planSize;
+    // One complex transform for both (split arrays), or a real inverse transform for each.
+    bool paired;
     void* plan = nullptr;
-    // e^(2πi t / size) for t < size / 2, split, for the radix-2 step.
-    AlignedBuffer twiddleReal;
-    AlignedBuffer twiddleImag;
 };

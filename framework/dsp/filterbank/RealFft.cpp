@@ -1,50 +1,20 @@
 #include "RealFft.h"
 
-#include "AlignedBuffer.h"
 #include "CpuTargetClones.h"
-#include "FftPlannerLock.h"
+#include "FftPlanShapes.h"
+#include "FftWisdom.h"
 
 #include <fftw3.h>
 
 #include <cstring>
-#include <mutex>
 #include <new>
-
-// FFTW's planner (fftwf_plan_* and fftwf_destroy_plan) is not thread-safe: it shares
-// global tables and wisdom between all plans of the process. Every plan is therefore
-// made and destroyed under this one lock. Executing a finished plan needs no lock.
-//
-// This lock is one per binary, but libfftw3f is loaded once per process: a host with
-// two of our plug-ins (or a plug-in and a host that plans too) has two such locks over
-// one planner. FFTW's own planner lock, switched on before this binary's first plan,
-// serialises them all.
-std::mutex& fftPlannerLock()
-{
-    static std::mutex lock;
-    static std::once_flag threadSafePlanner;
-    std::call_once (threadSafePlanner, [] { fftwf_make_planner_thread_safe(); });
-    return lock;
-}
-
-namespace
-{
-// Plans are made for 64-byte aligned arrays and executed with the new-array calls on
-// other 64-byte aligned arrays, so FFTW's alignment assumptions always hold. ESTIMATE
-// keeps construction quick and the chosen algorithm the same from run to run.
-constexpr unsigned planFlags = FFTW_ESTIMATE | FFTW_DESTROY_INPUT;
-} // namespace
 
 RealFft::RealFft (int fftSize) : size (fftSize)
 {
-    AlignedBuffer real ((std::size_t) size + 2);
-    AlignedBuffer complex ((std::size_t) size + 2);
-    auto* spectrum = reinterpret_cast<fftwf_complex*> (complex.get());
-
-    {
-        const std::lock_guard<std::mutex> lock (fftPlannerLock());
-        forwardPlan = fftwf_plan_dft_r2c_1d (size, real.get(), spectrum, planFlags);
-        backwardPlan = fftwf_plan_dft_c2r_1d (size, spectrum, real.get(), planFlags);
-    }
+    // Planned for 64-byte aligned arrays and executed with the new-array calls on other
+    // 64-byte aligned arrays, so FFTW's alignment assumptions always hold.
+    forwardPlan = FftWisdom::plan (FftPlanShapes::realForward, size);
+    backwardPlan = FftWisdom::plan (FftPlanShapes::realBackward, size);
 
     if (forwardPlan == nullptr || backwardPlan == nullptr)
     {
@@ -60,18 +30,15 @@ RealFft::~RealFft()
 
 void RealFft::destroyPlans() noexcept
 {
-    const std::lock_guard<std::mutex> lock (fftPlannerLock());
-    if (forwardPlan != nullptr)
-        fftwf_destroy_plan (static_cast<fftwf_plan> (forwardPlan));
-    if (backwardPlan != nullptr)
-        fftwf_destroy_plan (static_cast<fftwf_plan> (backwardPlan));
+    FftWisdom::destroy (forwardPlan);
+    FftWisdom::destroy (backwardPlan);
     forwardPlan = nullptr;
     backwardPlan = nullptr;
 }
 
 void RealFft::forward (const float* input, float* spectrum) const noexcept
 {
-    // An r2c plan never writes its real input, whatever the planner flags say.
+    // The forward plans are made to leave their input as it was.
     fftwf_execute_dft_r2c (static_cast<fftwf_plan> (forwardPlan), const_cast<float*> (input),
                            reinterpret_cast<fftwf_complex*> (spectrum));
 }
