@@ -157,9 +157,9 @@ void OrvanePresetBar::buttonClicked (juce::Button* button)
     else if (button == &undoButton || button == &redoButton)
     {
         if (button == &undoButton)
-            processor.undoManager.undo();
+            processor.undoStep();
         else
-            processor.undoManager.redo();
+            processor.redoStep();
         updateUndoButtons();
     }
     else if (button == &slotButton)

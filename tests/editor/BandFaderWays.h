@@ -210,10 +210,10 @@ inline void apply (BandPage& page, Way way, Pointer& pointer, juce::var& savedPr
         pointer.click (page.resetButton, page.resetButton.getLocalBounds().getCentre().toFloat());
         break;
     case Way::undo:
-        ASSERT_TRUE (processor.undoManager.undo());
+        ASSERT_TRUE (processor.undoStep());
         break;
     case Way::redo:
-        ASSERT_TRUE (processor.undoManager.redo());
+        ASSERT_TRUE (processor.redoStep());
         break;
     case Way::abSwitch:
     {

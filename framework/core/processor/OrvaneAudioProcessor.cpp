@@ -113,6 +113,18 @@ void OrvaneAudioProcessor::beginUndoStep()
     undoManager.beginNewTransaction();
 }
 
+bool OrvaneAudioProcessor::undoStep()
+{
+    writeParameterValuesToTree (&undoManager);
+    return undoManager.undo();
+}
+
+bool OrvaneAudioProcessor::redoStep()
+{
+    writeParameterValuesToTree (&undoManager);
+    return undoManager.redo();
+}
+
 OrvaneAudioProcessor::UndoStepHold::UndoStepHold (OrvaneAudioProcessor& p) : processor (p)
 {
     processor.beginUndoStep();

@@ -107,6 +107,17 @@ public:
         curve, a reset button) call it first. Message thread; elsewhere it does nothing. */
     void beginUndoStep();
 
+    /** Undoes the last step, edits the parameter tree has not taken yet included (it takes
+        them on its timer, up to half a second late): an edit undone at once is the edit
+        undone, not the step before it. False when there is nothing to undo. Message
+        thread. */
+    bool undoStep();
+
+    /** Redoes the step undone last. Edits made since and not yet in the tree are taken
+        first: like any new edit, they end the redo history. False when there is nothing
+        to redo. Message thread. */
+    bool redoStep();
+
     /** Holds one undo step open while it lives, across the several parameter gestures
         that make one user edit (a drawn curve, a reset of every band): it starts a new
         step, and gestures begun meanwhile join that step instead of each starting one.

@@ -142,3 +142,23 @@ TEST_F (UndoSteps, GesturesMadeWhileAStepIsHeldAreUndoneTogether)
     EXPECT_NEAR (processor.gain->getValue(), 0.4f, 1.0e-6f);
     EXPECT_NEAR (processor.mode->getValue(), 1.0f, 1.0e-6f);
 }
+
+TEST_F (UndoSteps, AnEditUndoneBeforeTheTreeTookItIsTheEditUndone)
+{
+    drag (*processor.gain, { 0.4f });
+    pumpMessages (700);
+    // Undone and redone at once, well within the parameter tree's timer interval.
+    drag (*processor.gain, { 0.6f });
+
+    ASSERT_TRUE (processor.undoStep());
+    EXPECT_NEAR (processor.gain->getValue(), 0.4f, 1.0e-6f);
+    pumpMessages (700);
+    EXPECT_NEAR (processor.gain->getValue(), 0.4f, 1.0e-6f) << "the undone edit came back from the tree";
+
+    ASSERT_TRUE (processor.redoStep());
+    EXPECT_NEAR (processor.gain->getValue(), 0.6f, 1.0e-6f);
+    ASSERT_TRUE (processor.undoStep());
+    ASSERT_TRUE (processor.undoStep());
+    EXPECT_NEAR (processor.gain->getValue(), 0.3f, 1.0e-6f);
+    EXPECT_FALSE (processor.undoManager.canUndo());
+}
