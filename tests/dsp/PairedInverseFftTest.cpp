@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // Both outputs of one paired transform are circular convolutions worked out directly in
 // double precision: of one signal with two kernels (two bands of one lane), and of two
 // signals with one kernel (one band of two lanes); at a size planned as one complex
-// transform, at the first size that takes the radix-2 step, and at one above it.
+// transform, at the size that takes the radix-2 step, and above it, where each output has
+// a real transform of its own.
 TEST (PairedInverseFft, BothOutputsAreCircularConvolutionsOfTheirSignalsWithTheirKernels)
 {
     for (int n : { 64, 4096, 8192 })
@@ -22,8 +24,8 @@ TEST (PairedInverseFft, BothOutputsAreCircularConvolutionsOfTheirSignalsWithThei
             RealFft fft (n);
             PairedInverseFft paired (n);
             const auto size = (std::size_t) n;
-            AlignedBuffer time (size), x (size + 2), y (size + 2), kernelA (size + 2), kernelB (size + 2), real (size),
-                imag (size), outA (size), outB (size);
+            AlignedBuffer time (size), x (size + 2), y (size + 2), kernelA (size + 2), kernelB (size + 2), real (size + 2),
+                imag (size + 2), outA (size), outB (size);
 
             const auto signalA = dsptest::testSignal (n, 3), signalB = dsptest::testSignal (n, 6);
             const auto a = dsptest::testSignal (n, 4), b = dsptest::testSignal (n, 5);
@@ -65,4 +67,33 @@ TEST (PairedInverseFft, BothOutputsAreCircularConvolutionsOfTheirSignalsWithThei
             // Single-precision rounding over n-point sums of unit-sized terms.
             EXPECT_LT (largestError, 1e-6 * n);
         }
+}
+
+// Beyond the paired sizes a pair is two real transforms, so a band's block is bit for bit
+// the one the bank's unpaired path makes: a lane's values do not depend on its partner.
+TEST (PairedInverseFft, BeyondThePairedSizesEachOutputIsTheUnpairedTransformBitForBit)
+{
+    const int n = 8192;
+    const auto size = (std::size_t) n;
+    RealFft fft (n);
+    PairedInverseFft paired (n);
+    AlignedBuffer time (size), x (size + 2), kernelA (size + 2), kernelB (size + 2), real (size + 2), imag (size + 2),
+        outA (size), outB (size), product (size + 2), alone (size);
+    const auto signal = dsptest::testSignal (n, 8), a = dsptest::testSignal (n, 9), b = dsptest::testSignal (n, 10);
+    for (const auto& [values, spectrum] : { std::pair { &signal, &x }, std::pair { &a, &kernelA }, std::pair { &b, &kernelB } })
+    {
+        std::copy (values->begin(), values->end(), time.get());
+        fft.forward (time.get(), spectrum->get());
+    }
+
+    const float scale = 1.0f / (float) n;
+    paired.combine (x.get(), kernelA.get(), kernelB.get(), scale, real.get(), imag.get());
+    paired.backward (real.get(), imag.get(), outA.get(), outB.get());
+
+    for (const auto& [kernel, out] : { std::pair { &kernelA, &outA }, std::pair { &kernelB, &outB } })
+    {
+        RealFft::multiply (x.get(), kernel->get(), product.get(), n + 2, scale);
+        fft.backward (product.get(), alone.get());
+        EXPECT_TRUE (std::equal (alone.get(), alone.get() + n, out->get()));
+    }
 }

@@ -8,8 +8,9 @@
     size (single precision, over FFTW).
 
     Two real signals a and b are the real and imaginary parts of one complex signal, whose
-    spectrum is A + jB. Up to 2048 points one complex transform of size n costs less than
-    two real ones of that size, and forming both products in one pass saves another pass.
+    spectrum is A + jB. Up to 4096 points one complex transform of size n costs less than
+    two real ones of that size, and forming both products in one pass saves another pass;
+    at 4096 it is one radix-2 step by hand over two complex transforms of half the size.
     Beyond it FFTW's split complex plans are slower than two real inverse transforms, so
     there the pair is just that: each product and its real transform, bit for bit what
     RealFft::multiply() and RealFft::backward() give.
@@ -37,7 +38,7 @@ public:
 
     /** real, imag (size + 2 floats each) = what backward() turns into the real inverse
         transforms of x × kernelA × scale and x × kernelB × scale: the complex spectrum
-        whose inverse transform has them as its real and imaginary parts, or beyond 2048
+        whose inverse transform has them as its real and imaginary parts, or beyond 4096
         points the two products. x, kernelA and kernelB: size + 2 floats, internal
         layout. Every product is what RealFft::multiply() gives for it. */
     void combine (const float* x, const float* kernelA, const float* kernelB, float scale, float* real,
@@ -60,5 +61,10 @@ private:
     int size;
     // One complex transform for both (split arrays), or a real inverse transform for each.
     bool paired;
+    // Complex points of each paired plan: size, or size / 2 with the radix-2 step.
+    int planSize;
     void* plan = nullptr;
+    // e^(2πi t / size) for t < size / 2, split, for the radix-2 step.
+    AlignedBuffer twiddleReal;
+    AlignedBuffer twiddleImag;
 };
