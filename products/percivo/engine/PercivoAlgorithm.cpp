@@ -45,9 +45,7 @@ template <int C, int N> PercivoAlgorithm<C, N>::PercivoAlgorithm (PercivoSharedS
     for (auto& lanes : bandChannelMask)
         lanes.fill (1.0f);
 
-    const int ringLength = delayRingSize (filterBank.fftSize + filterBank.hopSize + filterBank.kernelCentre - 1);
-    dryDelay.resize (ringLength, Frame {});
-    gainedInputDelay.resize (ringLength, Frame {});
+    sizeDelayRings (filterBank.fftSize + filterBank.hopSize + filterBank.kernelCentre - 1);
 
     sharedState.addFilterBankModule (&filterBank);
 }
@@ -58,10 +56,6 @@ template <int C, int N> void PercivoAlgorithm<C, N>::prepare (float sampleRate)
     const int channels = sharedState.numChannels;
     filterBank.prepare (fftSizeFor (sampleRate), sampleRate, channels >= 1 && channels <= C ? channels : C);
     latencySamples = filterBank.fftSize + filterBank.halfFftSize + filterBank.fftSize / 4 - 1;
-
-    const int ringLength = delayRingSize (latencySamples);
-    dryDelay.resize (ringLength, Frame {});
-    gainedInputDelay.resize (ringLength, Frame {});
 
     // The bank's own prepare left its default layout; take the shared one over as the
     // designed layout at once, since audio is stopped.
@@ -98,12 +92,25 @@ template <int C, int N> void PercivoAlgorithm<C, N>::prepare (float sampleRate)
                 meter->peak[c] = meter->smoothed[c] = 0.0f;
     }
 
+    // After the channels: the dry ring holds the lanes they feed.
+    sizeDelayRings (latencySamples);
+
     setTimes (fastEnvelope, sampleRate, 0.001f, 0.01f);
     setTimes (slowEnvelope, sampleRate, 0.1f, 0.01f);
     setTimes (bandBoostMeter, sampleRate, 0.000001f, 0.4f);
     setTimes (bandCutMeter, sampleRate, 0.000001f, 0.4f);
     setTimes (inputMeter, sampleRate, 1.0f, 1.0f);
     setTimes (outputMeter, sampleRate, 1.0f, 1.0f);
+}
+
+template <int C, int N> void PercivoAlgorithm<C, N>::sizeDelayRings (int samples) noexcept
+{
+    ringLength = delayRingSize (samples);
+    // Both lengths are powers of two, since the lane counts the sample loop runs are.
+    int lanes = C;
+    withLaneCount<C> (numChannels, [&lanes] (auto lanesInUse) { lanes = decltype (lanesInUse)::value; });
+    dryDelay.resize (ringLength * lanes, 0.0f);
+    inputGainDelay.resize (ringLength, 0.0f);
 }
 
 template <int C, int N> void PercivoAlgorithm<C, N>::setChannelMask (bool clearFirst) noexcept
@@ -145,7 +152,7 @@ template <int C, int N> void PercivoAlgorithm<C, N>::reset() noexcept
     clearFollower (outputMeter);
 
     dryDelay.restart();
-    gainedInputDelay.restart();
+    inputGainDelay.restart();
 }
 
 template <int C, int N> void PercivoAlgorithm<C, N>::designAhead (int count, const float* centres) noexcept
@@ -294,13 +301,13 @@ void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int pos
     for (int c = 0; c < lanes; ++c)
         input[(size_t) c] = channels[c][position];
 
-    dryDelay.push (input);
+    pushDry<L> (input);
 
     const float inputGain = s.inputGainRamp.current;
     Frame gained {};
     for (size_t c = 0; c < (size_t) L; ++c)
         gained[c] = input[c] * inputGain;
-    gainedInputDelay.push (gained);
+    inputGainDelay.push (inputGain);
 
     filterBank.processSampleLaneMajor (gained.data(), bandSignals.data());
 
@@ -311,7 +318,7 @@ void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int pos
 
     bandMeters();
 
-    const Frame dry = dryDelay.read (latencySamples);
+    const Frame dry = readDry<L> (latencySamples);
 
     Frame wet {};
     for (int k = 0; k < N; ++k)
@@ -440,7 +447,13 @@ template <int C, int N> void PercivoAlgorithm<C, N>::bandMeters() noexcept
 template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::channelMeters (const Frame& output, int lanes) noexcept
 {
     auto& s = sharedState;
-    const Frame gainedInput = gainedInputDelay.read (latencySamples);
+    // The gained input one latency late, with the gate of its own line: the product is the
+    // one the gained input was made of, so it is the value a line of gained input would give.
+    const float gate = inputGainDelay.advanceGate (latencySamples);
+    const float gain = inputGainDelay.at (latencySamples);
+    Frame gainedInput {};
+    for (int c = 0; c < L; ++c)
+        gainedInput[(size_t) c] = dryDelay.at (latencySamples * L + c) * gain * gate;
 
     // Both meters take magnitudes: a negative sample is as loud as a positive one.
     const auto follow = [] (BandBallistics<C>& meter, int c, float magnitude) noexcept {
@@ -467,6 +480,26 @@ template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::channelMet
         s.outputPeakMeter[i].pushValue (outputMeter.peak[c]);
         s.outputRmsMeter[i].pushValue (rms (outputMeter.smoothed[c]));
     }
+}
+
+template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::pushDry (const Frame& input) noexcept
+{
+    // Last lane first, so that lane 0 of the newest sample is the newest entry.
+    for (int c = L - 1; c >= 0; --c)
+        dryDelay.pushInPlace() = input[(size_t) c];
+}
+
+template <int C, int N>
+template <int L>
+typename PercivoAlgorithm<C, N>::Frame PercivoAlgorithm<C, N>::readDry (int delay) noexcept
+{
+    // The line counts L entries a sample: it holds the sample delay back once it has more
+    // than delay × L + L − 1 entries, when a line of frames would hold more than delay.
+    const float gate = dryDelay.advanceGate (delay * L + L - 1);
+    Frame dry {};
+    for (int c = 0; c < L; ++c)
+        dry[(size_t) c] = dryDelay.at (delay * L + c) * gate;
+    return dry;
 }
 
 template class PercivoAlgorithm<4, 4>;
