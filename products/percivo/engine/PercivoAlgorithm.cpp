@@ -105,7 +105,7 @@ template <int C, int N> void PercivoAlgorithm<C, N>::prepare (float sampleRate)
 
 template <int C, int N> void PercivoAlgorithm<C, N>::sizeDelayRings (int samples) noexcept
 {
-    ringLength = delayRingSize (samples);
+    const int ringLength = delayRingSize (samples);
     // Both lengths are powers of two, since the lane counts the sample loop runs are.
     int lanes = C;
     withLaneCount<C> (numChannels, [&lanes] (auto lanesInUse) { lanes = decltype (lanesInUse)::value; });
@@ -318,7 +318,15 @@ void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int pos
 
     bandMeters();
 
-    const Frame dry = readDry<L> (latencySamples);
+    // The input one latency back, read once for the output and the input meter; the
+    // output's dry path takes it through the line's gate. The line counts L entries a
+    // sample, so it holds the sample latencySamples back once it has more than
+    // latencySamples × L + L − 1 entries.
+    const Frame delayedInput = delayedDry<L> (latencySamples);
+    const float dryGate = dryDelay.advanceGate (latencySamples * L + L - 1);
+    Frame dry {};
+    for (size_t c = 0; c < (size_t) L; ++c)
+        dry[c] = delayedInput[c] * dryGate;
 
     Frame wet {};
     for (int k = 0; k < N; ++k)
@@ -345,7 +353,7 @@ void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int pos
     for (int c = 0; c < lanes; ++c)
         channels[c][position] = output[(size_t) c];
 
-    channelMeters<L> (output, lanes);
+    channelMeters<L> (output, delayedInput, lanes);
 }
 
 template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::transientGains() noexcept
@@ -444,7 +452,9 @@ template <int C, int N> void PercivoAlgorithm<C, N>::bandMeters() noexcept
         s.bandAppliedGainMeter[(size_t) b].pushValue (s.metersOn ? bandGain[(size_t) b] * solo[(size_t) b] : 0.0f);
 }
 
-template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::channelMeters (const Frame& output, int lanes) noexcept
+template <int C, int N>
+template <int L>
+void PercivoAlgorithm<C, N>::channelMeters (const Frame& output, const Frame& delayedInput, int lanes) noexcept
 {
     auto& s = sharedState;
     // The gained input one latency late, with the gate of its own line: the product is the
@@ -453,7 +463,7 @@ template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::channelMet
     const float gain = inputGainDelay.at (latencySamples);
     Frame gainedInput {};
     for (int c = 0; c < L; ++c)
-        gainedInput[(size_t) c] = dryDelay.at (latencySamples * L + c) * gain * gate;
+        gainedInput[(size_t) c] = delayedInput[(size_t) c] * gain * gate;
 
     // Both meters take magnitudes: a negative sample is as loud as a positive one.
     const auto follow = [] (BandBallistics<C>& meter, int c, float magnitude) noexcept {
@@ -491,15 +501,12 @@ template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::pushDry (c
 
 template <int C, int N>
 template <int L>
-typename PercivoAlgorithm<C, N>::Frame PercivoAlgorithm<C, N>::readDry (int delay) noexcept
+typename PercivoAlgorithm<C, N>::Frame PercivoAlgorithm<C, N>::delayedDry (int delay) const noexcept
 {
-    // The line counts L entries a sample: it holds the sample delay back once it has more
-    // than delay × L + L − 1 entries, when a line of frames would hold more than delay.
-    const float gate = dryDelay.advanceGate (delay * L + L - 1);
-    Frame dry {};
+    Frame input {};
     for (int c = 0; c < L; ++c)
-        dry[(size_t) c] = dryDelay.at (delay * L + c) * gate;
-    return dry;
+        input[(size_t) c] = dryDelay.at (delay * L + c);
+    return input;
 }
 
 template class PercivoAlgorithm<4, 4>;

@@ -70,8 +70,8 @@ public:
     // Read access for tests.
     int getNumBands() const noexcept { return numBands; }
     int getNumChannels() const noexcept { return numChannels; }
-    /** Samples the delay rings hold. */
-    int getRingLength() const noexcept { return ringLength; }
+    /** Samples the delay rings hold (the gain ring holds one value a sample). */
+    int getRingLength() const noexcept { return inputGainDelay.getLength(); }
     float getDryGate() const noexcept { return dryDelay.getFade(); }
     float getChannelMask (int band, int lane) const noexcept { return bandChannelMask[(size_t) band][(size_t) lane]; }
     const BandBallistics<N>& getFastEnvelope() const noexcept { return fastEnvelope; }
@@ -95,10 +95,11 @@ private:
     template <int L> void transientGains() noexcept;
     void windowRatios() noexcept;
     void bandMeters() noexcept;
-    template <int L> void channelMeters (const Frame& output, int lanes) noexcept;
+    template <int L> void channelMeters (const Frame& output, const Frame& delayedInput, int lanes) noexcept;
     void sizeDelayRings (int samples) noexcept;
     template <int L> void pushDry (const Frame& input) noexcept;
-    template <int L> Frame readDry (int delay) noexcept;
+    /** The dry input delay samples back, ungated. */
+    template <int L> Frame delayedDry (int delay) const noexcept;
 
     PercivoSharedState& sharedState;
     int latencySamples = 0;
@@ -117,7 +118,6 @@ private:
     // dry input there times that sample's input gain: the gain is all it needs to keep.
     FadeInDelayLine<float> dryDelay { sharedState.signalPool, PercivoSharedState::dryDelaySlot };
     FadeInDelayLine<float> inputGainDelay { sharedState.signalPool, PercivoSharedState::inputGainDelaySlot };
-    int ringLength = 0;
 
     std::array<Frame, (size_t) N> bandChannelMask;
 
