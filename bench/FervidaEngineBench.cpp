@@ -2,7 +2,8 @@
 // oversampling set (1, 2, 4, 8) with anti-aliasing off and on, at 48 and 96 kHz, in
 // blocks of 64 and 512, with the detail split on and heavy drive (the default sound);
 // the cost of a block that switches the set, both directions alternating; and sixteen
-// instances in one thread against one, with the memory one block touches.
+// instances in one thread against one (as separate cases, and in turn within one case, so
+// that the ratio is taken over the same stretch of time), with the memory one block touches.
 
 #include <benchmark/benchmark.h>
 
@@ -126,31 +127,61 @@ struct SaturatorInstance
     std::array<std::array<float, 512>, 2> block {};
 };
 
+/** The many-instance cases' mix: state.range (0) instances, each with its own programme, at
+    heavy drive with the detail split, anti-aliasing (its default, twice oversampled) on where
+    state.range (1) is not 0. */
+std::vector<std::unique_ptr<SaturatorInstance>> saturatorMix (const benchmark::State& state, float rate)
+{
+    const bool antiAliasing = state.range (1) != 0;
+    std::vector<std::unique_ptr<SaturatorInstance>> mix;
+    for (int i = 0; i < (int) state.range (0); ++i)
+        mix.push_back (std::make_unique<SaturatorInstance> (rate, heavySettings (antiAliasing ? 2 : 1, antiAliasing),
+                                                            10u + 2u * (unsigned) i));
+    return mix;
+}
+
 /** Many instances in one thread, block by block in turn as a host's mix runs them: the
     counter is CPU seconds per second of audio of one instance, so 16 against one shows
     what a working set that leaves the caches costs. "block_touched_KB" is what one
-    instance's block of 512 reads and writes (whole pages, mean of 32 blocks). Heavy drive with the detail
-    split, anti-aliasing off and on (its default, twice oversampled), 48 kHz. */
+    instance's block of 512 reads and writes (whole pages, mean of 32 blocks). 48 kHz. */
 void manyInstances (benchmark::State& state)
 {
     const int instances = (int) state.range (0);
-    const bool antiAliasing = state.range (1) != 0;
     const float rate = 48000.0f;
     const int blockSize = 512;
     const int length = (int) rate / 4;
     const FlushToZero ftz;
+    auto mix = saturatorMix (state, rate);
 
-    std::vector<std::unique_ptr<SaturatorInstance>> mix;
-    for (int i = 0; i < instances; ++i)
-        mix.push_back (std::make_unique<SaturatorInstance> (rate, heavySettings (antiAliasing ? 2 : 1, antiAliasing),
-                                                            10u + 2u * (unsigned) i));
     int measured = 0;
     countBlockWorkingSet (state, [&] { mix[0]->processBlock ((measured++ * blockSize) % (length - blockSize), blockSize); });
 
     runInstanceMix (state, instances, length, blockSize, rate,
                     [&] (int instance, int start, int samples) { mix[(size_t) instance]->processBlock (start, samples); });
 }
+
+/** As manyInstances, with one instance alone and the whole mix measured in turn within
+    each iteration (see runAlternatingInstanceMix()), so that their ratio is taken over
+    the same stretch of the machine's time. */
+void manyInstancesAlternating (benchmark::State& state)
+{
+    const int instances = (int) state.range (0);
+    const float rate = 48000.0f;
+    const int blockSize = 512;
+    const int length = (int) rate / 4;
+    const FlushToZero ftz;
+    auto mix = saturatorMix (state, rate);
+
+    runAlternatingInstanceMix (state, instances, length, blockSize, rate, [&] (int instance, int start, int samples) {
+        mix[(size_t) instance]->processBlock (start, samples);
+    });
+}
 } // namespace
+
+BENCHMARK (manyInstancesAlternating)
+    ->ArgNames ({ "instances", "aa" })
+    ->ArgsProduct ({ { 16 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (manyInstances)
     ->ArgNames ({ "instances", "aa" })

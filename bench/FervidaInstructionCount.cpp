@@ -13,6 +13,7 @@
 
 #include "FervidaProgramme.h"
 #include "FervidaTestRig.h"
+#include "InstancesInTurn.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,21 +28,10 @@ struct Instance
     std::vector<float> left, right;
 };
 
-void runBlocks (std::vector<Instance>& mix)
+void processBlock (Instance& instance, int start, int samples) noexcept
 {
-    const size_t length = mix.front().left.size();
-    for (size_t start = 0; start < length; start += 512)
-        for (auto& instance : mix)
-        {
-            float* channels[] = { instance.left.data() + start, instance.right.data() + start };
-            instance.rig->engine->process (channels, 0, (int) std::min ((size_t) 512, length - start), 2, nullptr, 0);
-        }
-}
-
-// The one stretch the counter collects.
-__attribute__ ((noinline)) void measuredRun (std::vector<Instance>& mix)
-{
-    runBlocks (mix);
+    float* channels[] = { instance.left.data() + start, instance.right.data() + start };
+    instance.rig->engine->process (channels, 0, samples, 2, nullptr, 0);
 }
 } // namespace
 
@@ -62,9 +52,7 @@ int main (int argc, char** argv)
     settings.symmetryOn = ! heavy;
 
     std::vector<Instance> mix ((size_t) count);
-    // Half a second, or a sixteenth of one for each of many instances, so that a mix stays
-    // as quick to simulate as one instance.
-    const int length = count > 1 ? (int) rate / 16 : (int) rate / 2;
+    const int length = measuredLength (rate, count);
     for (size_t i = 0; i < mix.size(); ++i)
     {
         auto& instance = mix[i];
@@ -73,14 +61,14 @@ int main (int argc, char** argv)
         instance.left = fervidaProgramme (settleSamples (*instance.rig), seed);
         instance.right = fervidaProgramme (settleSamples (*instance.rig), seed + 1);
     }
-    runBlocks (mix);
+    runInTurn (mix, (int) mix.front().left.size(), 512, processBlock);
     for (size_t i = 0; i < mix.size(); ++i)
     {
         const auto seed = 3u + 4u * (unsigned) i;
         mix[i].left = fervidaProgramme (length, seed);
         mix[i].right = fervidaProgramme (length, seed + 1);
     }
-    measuredRun (mix);
+    measuredRun (mix, length, 512, processBlock);
     std::printf ("samples %zu\n", mix.front().left.size() * mix.size());
     return 0;
 }

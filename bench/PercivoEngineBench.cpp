@@ -1,7 +1,9 @@
 // CPU cost of the transient shaper engines: seconds of CPU per second of stereo audio
 // for band counts, rates and block sizes; a decaying tail against programme material;
-// and the worst block right after an engine swap, with the new layout designed ahead
-// on another thread (as the processor does) and without.
+// the worst block right after an engine swap, with the new layout designed ahead on
+// another thread (as the processor does) and without; and sixteen instances in one
+// thread against one (as separate cases, and in turn within one case, so that the ratio
+// is taken over the same stretch of time), with the memory one block touches.
 
 #include <benchmark/benchmark.h>
 
@@ -143,6 +145,43 @@ void worstBlockAfterSwap (benchmark::State& state)
     state.counters["block_budget_ms"] = 1000.0 * blockSize / rate;
 }
 
+/** One running shaper as a processor holds it: its engines over their shared state, warmed
+    up past the latency, and its own programme. 26 bands stereo, blocks of 512. */
+struct ShaperInstance
+{
+    ShaperInstance (float rate, const ShaperSettings& s) : settings (s), sampleRate (rate)
+    {
+        auto warmUp = programme (set->forBands (settings.bands)->getLatencySamples() + 16384);
+        render (*set, settings, warmUp, rate, 512);
+        audio = programme ((int) rate / 4);
+    }
+
+    void processBlock (int start, int numSamples) noexcept
+    {
+        writeSnapshot (set->state, settings, sampleRate, false);
+        float* channels[] = { audio[0].data() + start, audio[1].data() + start };
+        set->forBands (settings.bands)->process (channels, 0, numSamples, 2, nullptr, 0);
+    }
+
+    std::unique_ptr<EngineSet> set = std::make_unique<EngineSet>();
+    ShaperSettings settings;
+    float sampleRate;
+    Signal audio;
+};
+
+/** The many-instance cases' mix: state.range (0) instances, 26 bands stereo. */
+std::vector<std::unique_ptr<ShaperInstance>> shaperMix (const benchmark::State& state, float rate)
+{
+    ShaperSettings p;
+    p.bands = 26;
+    p.halfWidth = p.bands / 4;
+    p.lengthMs = 200.0f;
+    std::vector<std::unique_ptr<ShaperInstance>> mix;
+    for (int i = 0; i < (int) state.range (0); ++i)
+        mix.push_back (std::make_unique<ShaperInstance> (rate, p));
+    return mix;
+}
+
 /** Many instances in one thread, each with its own engines and audio, block by block in
     turn as a host's mix runs them: the counter is CPU seconds per second of audio of one
     instance, so 16 instances against one shows what a working set that leaves the caches
@@ -152,41 +191,34 @@ void manyInstances (benchmark::State& state)
 {
     const int instances = (int) state.range (0);
     const float rate = 48000.0f;
-    const int blockSize = 512;
+    const int blockSize = 512, length = (int) rate / 4;
     const FlushToZero ftz;
+    auto mix = shaperMix (state, rate);
 
-    ShaperSettings p;
-    p.bands = 26;
-    p.halfWidth = p.bands / 4;
-    p.lengthMs = 200.0f;
-    std::vector<std::unique_ptr<EngineSet>> sets;
-    std::vector<Signal> audio;
-    for (int i = 0; i < instances; ++i)
-    {
-        sets.push_back (std::make_unique<EngineSet>());
-        auto warmUp = programme (sets.back()->forBands (p.bands)->getLatencySamples() + 16384);
-        render (*sets.back(), p, warmUp, rate, blockSize);
-        audio.push_back (programme ((int) rate / 4));
-    }
-
-    const int length = (int) rate / 4;
     int measured = 0;
-    countBlockWorkingSet (state, [&] {
-        const int start = (measured++ * blockSize) % (length - blockSize);
-        auto& set = *sets[0];
-        writeSnapshot (set.state, p, rate, false);
-        float* channels[] = { audio[0][0].data() + start, audio[0][1].data() + start };
-        set.forBands (p.bands)->process (channels, 0, blockSize, 2, nullptr, 0);
-    });
-    runInstanceMix (state, instances, length, blockSize, rate, [&] (int i, int start, int samples) {
-        auto& set = *sets[(size_t) i];
-        writeSnapshot (set.state, p, rate, false);
-        float* channels[] = { audio[(size_t) i][0].data() + start, audio[(size_t) i][1].data() + start };
-        set.forBands (p.bands)->process (channels, 0, samples, 2, nullptr, 0);
+    countBlockWorkingSet (state, [&] { mix[0]->processBlock ((measured++ * blockSize) % (length - blockSize), blockSize); });
+    runInstanceMix (state, instances, length, blockSize, rate,
+                    [&] (int instance, int start, int samples) { mix[(size_t) instance]->processBlock (start, samples); });
+}
+
+/** As manyInstances, with one instance alone and the whole mix measured in turn within
+    each iteration (see runAlternatingInstanceMix()), so that their ratio is taken over
+    the same stretch of the machine's time. */
+void manyInstancesAlternating (benchmark::State& state)
+{
+    const int instances = (int) state.range (0);
+    const float rate = 48000.0f;
+    const int blockSize = 512, length = (int) rate / 4;
+    const FlushToZero ftz;
+    auto mix = shaperMix (state, rate);
+
+    runAlternatingInstanceMix (state, instances, length, blockSize, rate, [&] (int instance, int start, int samples) {
+        mix[(size_t) instance]->processBlock (start, samples);
     });
 }
 } // namespace
 
+BENCHMARK (manyInstancesAlternating)->ArgName ("instances")->Arg (16)->Unit (benchmark::kMillisecond);
 BENCHMARK (manyInstances)->ArgName ("instances")->Arg (1)->Arg (16)->Unit (benchmark::kMillisecond);
 
 BENCHMARK (engineCost)

@@ -1,7 +1,9 @@
 // CPU cost of the equaliser engine per second of stereo audio: band counts 8, 16 and 26,
 // 48 and 96 kHz, Match EQ off and on, blocks of 64 and 512 samples; 26 bands also with
 // the band meters shown; and 26 bands with host automation moving one band gain, or every
-// band gain, a little in every block, beside the same engine with steady gains.
+// band gain, a little in every block, beside the same engine with steady gains; and
+// sixteen instances in one thread against one (as separate cases, and in turn within one
+// case, so that the ratio is taken over the same stretch of time).
 #include <benchmark/benchmark.h>
 
 #include "BlockWorkingSet.h"
@@ -10,7 +12,9 @@
 #include "TonalisGainAutomation.h"
 #include "TonalisMeterEntries.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -129,50 +133,85 @@ void automatedBands26 (benchmark::State& state)
     state.SetLabel ("per second of stereo audio");
 }
 
+/** One running equaliser with its own engine and white noise, 26 bands stereo with steady
+    gains, no Match EQ, band meters unseen, prepared for the blocks it is given and run past
+    its latency. */
+struct EqualiserInstance
+{
+    EqualiserInstance (float rate, int blockSize, unsigned seed) : rig (bands, rate, 2, blockSize)
+    {
+        meterEntriesAsTheProcessorMakesThem (rig, rate);
+        std::vector<float> gains;
+        for (int k = 0; k < bands; ++k)
+            gains.push_back (k % 2 == 0 ? 1.5f : 0.7f);
+        rig.setGains (gains);
+        const int length = (int) rate / 4;
+        audio = { tonalistest::whiteNoise (length, seed), tonalistest::whiteNoise (length, seed + 1) };
+        auto warmUp = audio;
+        for (int pass = 0; pass < 4; ++pass)
+            rig.run (warmUp, blockSize);
+    }
+
+    void processBlock (int start, int numSamples) noexcept
+    {
+        std::array<float*, 2> pointers { audio[0].data() + start, audio[1].data() + start };
+        rig.engine->process (pointers.data(), 0, numSamples, 2, nullptr, 0);
+    }
+
+    static constexpr int bands = 26;
+    tonalistest::Rig<28> rig;
+    std::vector<std::vector<float>> audio;
+};
+
+/** The many-instance cases' mix: state.range (0) instances at state.range (1) Hz in blocks
+    of state.range (2). */
+std::vector<std::unique_ptr<EqualiserInstance>> equaliserMix (const benchmark::State& state)
+{
+    std::vector<std::unique_ptr<EqualiserInstance>> mix;
+    for (int i = 0; i < (int) state.range (0); ++i)
+        mix.push_back (
+            std::make_unique<EqualiserInstance> ((float) state.range (1), (int) state.range (2), 1u + 2u * (unsigned) i));
+    return mix;
+}
+
 /** Many instances in one thread, each with its own engine and audio, block by block in turn
     as a host's mix runs them: the counter is CPU seconds per second of audio of one
     instance, so 16 instances against one shows what a working set that leaves the caches
     costs; "block_touched_KB" is what one instance's block reads and writes (whole
-    pages, mean of 32 blocks). 26 bands stereo with steady gains, no Match EQ, band meters unseen. */
+    pages, mean of 32 blocks). */
 void manyInstances (benchmark::State& state)
 {
     const int instances = (int) state.range (0);
     const float rate = (float) state.range (1);
-    const int blockSize = (int) state.range (2);
-    constexpr int bands = 26;
-
-    std::vector<std::unique_ptr<tonalistest::Rig<28>>> rigs;
-    std::vector<std::vector<std::vector<float>>> audio;
-    const int length = (int) rate / 4;
-    for (int i = 0; i < instances; ++i)
-    {
-        rigs.push_back (std::make_unique<tonalistest::Rig<28>> (bands, rate, 2, blockSize));
-        meterEntriesAsTheProcessorMakesThem (*rigs.back(), rate);
-        std::vector<float> gains;
-        for (int k = 0; k < bands; ++k)
-            gains.push_back (k % 2 == 0 ? 1.5f : 0.7f);
-        rigs.back()->setGains (gains);
-        audio.push_back ({ tonalistest::whiteNoise (length, 1u + 2u * (unsigned) i),
-                           tonalistest::whiteNoise (length, 2u + 2u * (unsigned) i) });
-        auto warmUp = audio.back();
-        for (int pass = 0; pass < 4; ++pass)
-            rigs.back()->run (warmUp, blockSize);
-    }
+    const int blockSize = (int) state.range (2), length = (int) rate / 4;
+    auto mix = equaliserMix (state);
 
     int measured = 0;
-    countBlockWorkingSet (state, [&] {
-        const int start = (measured++ * blockSize) % (length - blockSize);
-        std::array<float*, 2> pointers { audio[0][0].data() + start, audio[0][1].data() + start };
-        rigs[0]->engine->process (pointers.data(), 0, blockSize, 2, nullptr, 0);
-    });
+    countBlockWorkingSet (state, [&] { mix[0]->processBlock ((measured++ * blockSize) % (length - blockSize), blockSize); });
+    runInstanceMix (state, instances, length, blockSize, rate,
+                    [&] (int instance, int start, int samples) { mix[(std::size_t) instance]->processBlock (start, samples); });
+}
 
-    runInstanceMix (state, instances, length, blockSize, rate, [&] (int i, int start, int samples) {
-        std::array<float*, 2> pointers { audio[(std::size_t) i][0].data() + start, audio[(std::size_t) i][1].data() + start };
-        rigs[(std::size_t) i]->engine->process (pointers.data(), 0, samples, 2, nullptr, 0);
+/** As manyInstances, with one instance alone and the whole mix measured in turn within
+    each iteration (see runAlternatingInstanceMix()), so that their ratio is taken over
+    the same stretch of the machine's time. */
+void manyInstancesAlternating (benchmark::State& state)
+{
+    const int instances = (int) state.range (0);
+    const float rate = (float) state.range (1);
+    const int blockSize = (int) state.range (2), length = (int) rate / 4;
+    auto mix = equaliserMix (state);
+
+    runAlternatingInstanceMix (state, instances, length, blockSize, rate, [&] (int instance, int start, int samples) {
+        mix[(std::size_t) instance]->processBlock (start, samples);
     });
 }
 } // namespace
 
+BENCHMARK (manyInstancesAlternating)
+    ->ArgNames ({ "instances", "rate", "block" })
+    ->ArgsProduct ({ { 16 }, { 48000, 96000 }, { 64, 512 } })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (manyInstances)
     ->ArgNames ({ "instances", "rate", "block" })
     ->ArgsProduct ({ { 1, 16 }, { 48000, 96000 }, { 64, 512 } })

@@ -63,9 +63,10 @@ TEST (EngineSignalPool, TheSlotHoldsTheLargestBankAtTheRateInUseAndFollowsARateC
     FilterBankModuleDSP<2, 8> large (2048, pool, 0);
     FilterBankModuleDSP<1, 8> other (2048, pool, 1);
 
-    // Frames, spectra and band blocks of two lanes of the larger bank, plus the other slot.
+    // Frames, spectra and three frames of band blocks of two lanes of the larger bank, plus
+    // the other slot.
     const auto held = [] (int lanes, int bands, std::size_t n) {
-        return (std::size_t) lanes * (4 * n + 2 * EngineSignalPool::alignedLength (n + 2) + 4 * (std::size_t) bands * n);
+        return (std::size_t) lanes * (4 * n + 2 * EngineSignalPool::alignedLength (n + 2) + 3 * (std::size_t) bands * n);
     };
     EXPECT_EQ (pool.getNumFloats(), held (2, 8, 2048) + held (1, 8, 2048));
 

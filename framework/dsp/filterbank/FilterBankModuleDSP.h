@@ -128,7 +128,6 @@ public:
             hopSize = n / 2;
             numFrames = 2;
             kernelCentre = n / 4;
-            blockSlotMask = 3;
             numActiveBands = N;
             pendingNumBands = N;
             bandsPerJob = BandWeightDesign::bandsPerJob (n);
@@ -574,7 +573,6 @@ public:
     int frameFftSlot[2] { 1, 1 };
     int frameBlockSlot[2] { 0, 0 };
     int nextBlockSlot = 0;
-    int blockSlotMask = 3;
     int jobClock = 0;
 
     /** Kernel spectra (internal FFT layout) of band k in the active set. Audio thread. */
@@ -592,6 +590,10 @@ private:
     // tile; a larger bound was not measured to gain more.
     static constexpr int sparseReadBands = 10;
     static constexpr int indexMask = 3;
+    // Slots of band blocks in rotation: the two frames being read and the one the jobs
+    // write. A slot leaves the read as the frame after it starts and is written again from
+    // then on, so a fourth would only widen what every hop streams through the caches.
+    static constexpr int numBlockSlots = 3;
 
     /** What the two frames read hold, for the summed read: gathered when a frame starts, a
         band is split off a sum, a slot's blocks change, or the lanes, active bands or summed
@@ -798,7 +800,7 @@ private:
         const auto time = EngineSignalPool::alignedLength ((std::size_t) n);
         const auto spectrum = EngineSignalPool::alignedLength ((std::size_t) n + 2);
         const auto lanes = (std::size_t) laneCapacity;
-        return lanes * (4 * time + 2 * spectrum + 4 * (std::size_t) N * time);
+        return lanes * (4 * time + 2 * spectrum + (std::size_t) numBlockSlots * (std::size_t) N * time);
     }
 
     /** Lays the signal buffers of the lanes held out over block (frame length fftSize),
@@ -829,7 +831,7 @@ private:
                 take (frameSpectra[spectrumIndex (c, f)], spectrum, held);
             for (int slot = 0; slot < 4; ++slot)
                 for (int k = 0; k < N; ++k)
-                    take (bandBlocks[blockIndex (c, slot, k)], time, held);
+                    take (bandBlocks[blockIndex (c, slot, k)], time, held && slot < numBlockSlots);
         }
 
         if (zeroBlock.get() != nullptr)
@@ -978,7 +980,7 @@ private:
 
             jobFrame = j;
             frameBlockSlot[j] = nextBlockSlot;
-            nextBlockSlot = (nextBlockSlot + 1) & blockSlotMask;
+            nextBlockSlot = nextBlockSlot + 1 < numBlockSlots ? nextBlockSlot + 1 : 0;
             slotValidBands[(std::size_t) nextBlockSlot] = 0;
             slotSummed[(std::size_t) nextBlockSlot] = false;
             slotSplitBands[(std::size_t) nextBlockSlot] = 0;

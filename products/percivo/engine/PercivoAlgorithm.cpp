@@ -45,9 +45,7 @@ template <int C, int N> PercivoAlgorithm<C, N>::PercivoAlgorithm (PercivoSharedS
     for (auto& lanes : bandChannelMask)
         lanes.fill (1.0f);
 
-    const int ringLength = delayRingSize (filterBank.fftSize + filterBank.hopSize + filterBank.kernelCentre - 1);
-    dryDelay.resize (ringLength, Frame {});
-    gainedInputDelay.resize (ringLength, Frame {});
+    sizeDelayRings (filterBank.fftSize + filterBank.hopSize + filterBank.kernelCentre - 1);
 
     sharedState.addFilterBankModule (&filterBank);
 }
@@ -58,10 +56,6 @@ template <int C, int N> void PercivoAlgorithm<C, N>::prepare (float sampleRate)
     const int channels = sharedState.numChannels;
     filterBank.prepare (fftSizeFor (sampleRate), sampleRate, channels >= 1 && channels <= C ? channels : C);
     latencySamples = filterBank.fftSize + filterBank.halfFftSize + filterBank.fftSize / 4 - 1;
-
-    const int ringLength = delayRingSize (latencySamples);
-    dryDelay.resize (ringLength, Frame {});
-    gainedInputDelay.resize (ringLength, Frame {});
 
     // The bank's own prepare left its default layout; take the shared one over as the
     // designed layout at once, since audio is stopped.
@@ -98,12 +92,25 @@ template <int C, int N> void PercivoAlgorithm<C, N>::prepare (float sampleRate)
                 meter->peak[c] = meter->smoothed[c] = 0.0f;
     }
 
+    // After the channels: the dry ring holds the lanes they feed.
+    sizeDelayRings (latencySamples);
+
     setTimes (fastEnvelope, sampleRate, 0.001f, 0.01f);
     setTimes (slowEnvelope, sampleRate, 0.1f, 0.01f);
     setTimes (bandBoostMeter, sampleRate, 0.000001f, 0.4f);
     setTimes (bandCutMeter, sampleRate, 0.000001f, 0.4f);
     setTimes (inputMeter, sampleRate, 1.0f, 1.0f);
     setTimes (outputMeter, sampleRate, 1.0f, 1.0f);
+}
+
+template <int C, int N> void PercivoAlgorithm<C, N>::sizeDelayRings (int samples) noexcept
+{
+    const int ringLength = delayRingSize (samples);
+    // Both lengths are powers of two, since the lane counts the sample loop runs are.
+    int lanes = C;
+    withLaneCount<C> (numChannels, [&lanes] (auto lanesInUse) { lanes = decltype (lanesInUse)::value; });
+    dryDelay.resize (ringLength * lanes, 0.0f);
+    inputGainDelay.resize (ringLength, 0.0f);
 }
 
 template <int C, int N> void PercivoAlgorithm<C, N>::setChannelMask (bool clearFirst) noexcept
@@ -145,7 +152,7 @@ template <int C, int N> void PercivoAlgorithm<C, N>::reset() noexcept
     clearFollower (outputMeter);
 
     dryDelay.restart();
-    gainedInputDelay.restart();
+    inputGainDelay.restart();
 }
 
 template <int C, int N> void PercivoAlgorithm<C, N>::designAhead (int count, const float* centres) noexcept
@@ -294,13 +301,13 @@ void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int pos
     for (int c = 0; c < lanes; ++c)
         input[(size_t) c] = channels[c][position];
 
-    dryDelay.push (input);
+    pushDry<L> (input);
 
     const float inputGain = s.inputGainRamp.current;
     Frame gained {};
     for (size_t c = 0; c < (size_t) L; ++c)
         gained[c] = input[c] * inputGain;
-    gainedInputDelay.push (gained);
+    inputGainDelay.push (inputGain);
 
     filterBank.processSampleLaneMajor (gained.data(), bandSignals.data());
 
@@ -311,7 +318,15 @@ void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int pos
 
     bandMeters();
 
-    const Frame dry = dryDelay.read (latencySamples);
+    // The input one latency back, read once for the output and the input meter; the
+    // output's dry path takes it through the line's gate. The line counts L entries a
+    // sample, so it holds the sample latencySamples back once it has more than
+    // latencySamples × L + L − 1 entries.
+    const Frame delayedInput = delayedDry<L> (latencySamples);
+    const float dryGate = dryDelay.advanceGate (latencySamples * L + L - 1);
+    Frame dry {};
+    for (size_t c = 0; c < (size_t) L; ++c)
+        dry[c] = delayedInput[c] * dryGate;
 
     Frame wet {};
     for (int k = 0; k < N; ++k)
@@ -338,7 +353,7 @@ void PercivoAlgorithm<C, N>::processSample (float** channels, int lanes, int pos
     for (int c = 0; c < lanes; ++c)
         channels[c][position] = output[(size_t) c];
 
-    channelMeters<L> (output, lanes);
+    channelMeters<L> (output, delayedInput, lanes);
 }
 
 template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::transientGains() noexcept
@@ -437,10 +452,18 @@ template <int C, int N> void PercivoAlgorithm<C, N>::bandMeters() noexcept
         s.bandAppliedGainMeter[(size_t) b].pushValue (s.metersOn ? bandGain[(size_t) b] * solo[(size_t) b] : 0.0f);
 }
 
-template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::channelMeters (const Frame& output, int lanes) noexcept
+template <int C, int N>
+template <int L>
+void PercivoAlgorithm<C, N>::channelMeters (const Frame& output, const Frame& delayedInput, int lanes) noexcept
 {
     auto& s = sharedState;
-    const Frame gainedInput = gainedInputDelay.read (latencySamples);
+    // The gained input one latency late, with the gate of its own line: the product is the
+    // one the gained input was made of, so it is the value a line of gained input would give.
+    const float gate = inputGainDelay.advanceGate (latencySamples);
+    const float gain = inputGainDelay.at (latencySamples);
+    Frame gainedInput {};
+    for (int c = 0; c < L; ++c)
+        gainedInput[(size_t) c] = delayedInput[(size_t) c] * gain * gate;
 
     // Both meters take magnitudes: a negative sample is as loud as a positive one.
     const auto follow = [] (BandBallistics<C>& meter, int c, float magnitude) noexcept {
@@ -467,6 +490,23 @@ template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::channelMet
         s.outputPeakMeter[i].pushValue (outputMeter.peak[c]);
         s.outputRmsMeter[i].pushValue (rms (outputMeter.smoothed[c]));
     }
+}
+
+template <int C, int N> template <int L> void PercivoAlgorithm<C, N>::pushDry (const Frame& input) noexcept
+{
+    // Last lane first, so that lane 0 of the newest sample is the newest entry.
+    for (int c = L - 1; c >= 0; --c)
+        dryDelay.pushInPlace() = input[(size_t) c];
+}
+
+template <int C, int N>
+template <int L>
+typename PercivoAlgorithm<C, N>::Frame PercivoAlgorithm<C, N>::delayedDry (int delay) const noexcept
+{
+    Frame input {};
+    for (int c = 0; c < L; ++c)
+        input[(size_t) c] = dryDelay.at (delay * L + c);
+    return input;
 }
 
 template class PercivoAlgorithm<4, 4>;

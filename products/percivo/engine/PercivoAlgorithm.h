@@ -70,7 +70,8 @@ public:
     // Read access for tests.
     int getNumBands() const noexcept { return numBands; }
     int getNumChannels() const noexcept { return numChannels; }
-    int getRingLength() const noexcept { return dryDelay.getLength(); }
+    /** Samples the delay rings hold (the gain ring holds one value a sample). */
+    int getRingLength() const noexcept { return inputGainDelay.getLength(); }
     float getDryGate() const noexcept { return dryDelay.getFade(); }
     float getChannelMask (int band, int lane) const noexcept { return bandChannelMask[(size_t) band][(size_t) lane]; }
     const BandBallistics<N>& getFastEnvelope() const noexcept { return fastEnvelope; }
@@ -94,7 +95,11 @@ private:
     template <int L> void transientGains() noexcept;
     void windowRatios() noexcept;
     void bandMeters() noexcept;
-    template <int L> void channelMeters (const Frame& output, int lanes) noexcept;
+    template <int L> void channelMeters (const Frame& output, const Frame& delayedInput, int lanes) noexcept;
+    void sizeDelayRings (int samples) noexcept;
+    template <int L> void pushDry (const Frame& input) noexcept;
+    /** The dry input delay samples back, ungated. */
+    template <int L> Frame delayedDry (int delay) const noexcept;
 
     PercivoSharedState& sharedState;
     int latencySamples = 0;
@@ -106,9 +111,13 @@ private:
     BandBallistics<C> inputMeter, outputMeter;
 
     FilterBankModuleDSP<C, N> filterBank { 2048, sharedState.signalPool, PercivoSharedState::bankSlot };
-    // Gated on reset, so every engine's lines share the pool.
-    FadeInDelayLine<Frame> gainedInputDelay { sharedState.signalPool, PercivoSharedState::gainedInputDelaySlot };
-    FadeInDelayLine<Frame> dryDelay { sharedState.signalPool, PercivoSharedState::dryDelaySlot };
+    // Gated on reset, so every engine's lines share the pool. The dry input keeps only the
+    // lanes the sample loop runs (L values a sample, newest first: lane c of the sample d
+    // back at d × L + c), so that a stereo block streams half of what four
+    // lanes would. The input meter reads the gained input one latency late, which is the
+    // dry input there times that sample's input gain: the gain is all it needs to keep.
+    FadeInDelayLine<float> dryDelay { sharedState.signalPool, PercivoSharedState::dryDelaySlot };
+    FadeInDelayLine<float> inputGainDelay { sharedState.signalPool, PercivoSharedState::inputGainDelaySlot };
 
     std::array<Frame, (size_t) N> bandChannelMask;
 

@@ -35,7 +35,7 @@ public:
     /** Slot of signalPool that every engine's filter bank uses. */
     static constexpr int bankSlot = 0;
     /** Slots of signalPool for every engine's two delay lines. */
-    static constexpr int gainedInputDelaySlot = 1;
+    static constexpr int inputGainDelaySlot = 1;
     static constexpr int dryDelaySlot = 2;
 
     PercivoSharedState (const PercivoSharedState&) = delete;

@@ -195,6 +195,34 @@ TEST (PercivoAlgorithm, PeakMetersReadTheMagnitudeOfNegativeSamples)
     }
 }
 
+TEST (PercivoAlgorithm, EachLaneMeterReadsItsOwnLaneAtTheInputGainAndTheOutputWithout)
+{
+    // A different level in every lane, so that a meter reading a neighbour's lane shows.
+    const float levels[] = { -0.5f, -0.25f, -0.125f, -0.0625f };
+    for (int channels : { 1, 2, 4 })
+        for (float inputDb : { 6.0f, -12.0f })
+        {
+            SCOPED_TRACE (testing::Message() << channels << " channels, input " << inputDb << " dB");
+            EngineSet set;
+            ShaperSettings p;
+            p.channels = channels;
+            p.inputDb = inputDb;
+            p.mixPercent = 0.0f;
+            Signal in;
+            for (int c = 0; c < channels; ++c)
+                in.emplace_back (3583 + 4 * 4096, levels[c]);
+            render (set, p, in);
+
+            for (int c = 0; c < std::min (channels, PercivoSharedState::numLaneMeters); ++c)
+            {
+                const float levelDb = 20.0f * std::log10 (std::abs (levels[c]));
+                EXPECT_NEAR (newestEntryMaxDb (set.state.inputPeakMeter[(size_t) c]), levelDb + inputDb, 0.01f);
+                // No wet signal at mix 0: the output is the dry input, before the input gain.
+                EXPECT_NEAR (newestEntryMaxDb (set.state.outputPeakMeter[(size_t) c]), levelDb, 0.01f);
+            }
+        }
+}
+
 TEST (PercivoAlgorithm, AnEngineAdoptsOnlyTheBandCountsItServes)
 {
     EngineSet set;
