@@ -170,31 +170,25 @@ std::vector<std::unique_ptr<LimiterInstance>> limiterMix (const benchmark::State
 /** Many instances in one thread, block by block in turn as a host's mix runs them: the
     counter is CPU seconds per second of audio of one instance, so 16 against one shows
     what a working set that leaves the caches costs. "block_touched_KB" is what one
-    instance's block of 512 reads and writes (whole pages, mean of 32 blocks). 26 bands, 48 kHz. */
-void manyInstances (benchmark::State& state)
+    instance's block of 512 reads and writes (whole pages, mean of 32 blocks). 26 bands, 48 kHz.
+    The alternating case measures one instance alone and the whole mix in turn within each
+    iteration (see runAlternatingInstanceMix()), so that their ratio is taken over the same
+    stretch of the machine's time. */
+void runLimiterMix (benchmark::State& state, bool alternating)
 {
     const float rate = 48000.0f;
-    const int instances = (int) state.range (0), blockSize = 512, length = (int) rate / 4;
     auto mix = limiterMix (state, rate);
-    int measured = 0;
-    countBlockWorkingSet (state, [&] { mix[0]->processBlock ((measured++ * blockSize) % (length - blockSize), blockSize); });
-
-    runInstanceMix (state, instances, length, blockSize, rate,
-                    [&] (int instance, int start, int samples) { mix[(size_t) instance]->processBlock (start, samples); });
+    runProductInstanceMix (state, mix, (int) rate / 4, 512, rate, alternating);
 }
 
-/** As manyInstances, with one instance alone and the whole mix measured in turn within
-    each iteration (see runAlternatingInstanceMix()), so that their ratio is taken over
-    the same stretch of the machine's time. */
+void manyInstances (benchmark::State& state)
+{
+    runLimiterMix (state, false);
+}
+
 void manyInstancesAlternating (benchmark::State& state)
 {
-    const float rate = 48000.0f;
-    const int instances = (int) state.range (0), blockSize = 512, length = (int) rate / 4;
-    auto mix = limiterMix (state, rate);
-
-    runAlternatingInstanceMix (state, instances, length, blockSize, rate, [&] (int instance, int start, int samples) {
-        mix[(size_t) instance]->processBlock (start, samples);
-    });
+    runLimiterMix (state, true);
 }
 } // namespace
 

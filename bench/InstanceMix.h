@@ -96,3 +96,22 @@ void runAlternatingInstanceMix (benchmark::State& state, int instances, int leng
     state.counters["mix_cpu_s_per_instance_audio_s"] = mix;
     state.counters["mix_over_solo"] = solo > 0.0 ? mix / solo : 0.0;
 }
+
+/** A product's many-instance cases over its mix (a vector of pointers to instances with
+    processBlock (start, samples)), `length` samples at `rate` in blocks of blockSize:
+    runInstanceMix() with what instance 0's block touches counted ("block_touched_KB", see
+    countBlockWorkingSet()), or with alternating set runAlternatingInstanceMix(). */
+template <typename Mix>
+void runProductInstanceMix (benchmark::State& state, Mix& mix, int length, int blockSize, double rate, bool alternating)
+{
+    const auto processBlock = [&mix] (int instance, int start, int samples) {
+        mix[(std::size_t) instance]->processBlock (start, samples);
+    };
+    const int instances = (int) mix.size();
+    if (alternating)
+        return runAlternatingInstanceMix (state, instances, length, blockSize, rate, processBlock);
+
+    int measured = 0;
+    countBlockWorkingSet (state, [&] { processBlock (0, (measured++ * blockSize) % (length - blockSize), blockSize); });
+    runInstanceMix (state, instances, length, blockSize, rate, processBlock);
+}

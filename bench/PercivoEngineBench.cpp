@@ -186,35 +186,26 @@ std::vector<std::unique_ptr<ShaperInstance>> shaperMix (const benchmark::State& 
     turn as a host's mix runs them: the counter is CPU seconds per second of audio of one
     instance, so 16 instances against one shows what a working set that leaves the caches
     costs; "block_touched_KB" is what one instance's block reads and writes (whole
-    pages, mean of 32 blocks). 26 bands stereo, 48 kHz, blocks of 512. */
-void manyInstances (benchmark::State& state)
+    pages, mean of 32 blocks). 26 bands stereo, 48 kHz, blocks of 512. The alternating case
+    measures one instance alone and the whole mix in turn within each iteration (see
+    runAlternatingInstanceMix()), so that their ratio is taken over the same stretch of the
+    machine's time. */
+void runShaperMix (benchmark::State& state, bool alternating)
 {
-    const int instances = (int) state.range (0);
     const float rate = 48000.0f;
-    const int blockSize = 512, length = (int) rate / 4;
     const FlushToZero ftz;
     auto mix = shaperMix (state, rate);
-
-    int measured = 0;
-    countBlockWorkingSet (state, [&] { mix[0]->processBlock ((measured++ * blockSize) % (length - blockSize), blockSize); });
-    runInstanceMix (state, instances, length, blockSize, rate,
-                    [&] (int instance, int start, int samples) { mix[(size_t) instance]->processBlock (start, samples); });
+    runProductInstanceMix (state, mix, (int) rate / 4, 512, rate, alternating);
 }
 
-/** As manyInstances, with one instance alone and the whole mix measured in turn within
-    each iteration (see runAlternatingInstanceMix()), so that their ratio is taken over
-    the same stretch of the machine's time. */
+void manyInstances (benchmark::State& state)
+{
+    runShaperMix (state, false);
+}
+
 void manyInstancesAlternating (benchmark::State& state)
 {
-    const int instances = (int) state.range (0);
-    const float rate = 48000.0f;
-    const int blockSize = 512, length = (int) rate / 4;
-    const FlushToZero ftz;
-    auto mix = shaperMix (state, rate);
-
-    runAlternatingInstanceMix (state, instances, length, blockSize, rate, [&] (int instance, int start, int samples) {
-        mix[(size_t) instance]->processBlock (start, samples);
-    });
+    runShaperMix (state, true);
 }
 } // namespace
 

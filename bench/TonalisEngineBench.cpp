@@ -178,33 +178,24 @@ std::vector<std::unique_ptr<EqualiserInstance>> equaliserMix (const benchmark::S
     as a host's mix runs them: the counter is CPU seconds per second of audio of one
     instance, so 16 instances against one shows what a working set that leaves the caches
     costs; "block_touched_KB" is what one instance's block reads and writes (whole
-    pages, mean of 32 blocks). */
-void manyInstances (benchmark::State& state)
+    pages, mean of 32 blocks). The alternating case measures one instance alone and the
+    whole mix in turn within each iteration (see runAlternatingInstanceMix()), so that their
+    ratio is taken over the same stretch of the machine's time. */
+void runEqualiserMix (benchmark::State& state, bool alternating)
 {
-    const int instances = (int) state.range (0);
     const float rate = (float) state.range (1);
-    const int blockSize = (int) state.range (2), length = (int) rate / 4;
     auto mix = equaliserMix (state);
-
-    int measured = 0;
-    countBlockWorkingSet (state, [&] { mix[0]->processBlock ((measured++ * blockSize) % (length - blockSize), blockSize); });
-    runInstanceMix (state, instances, length, blockSize, rate,
-                    [&] (int instance, int start, int samples) { mix[(std::size_t) instance]->processBlock (start, samples); });
+    runProductInstanceMix (state, mix, (int) rate / 4, (int) state.range (2), rate, alternating);
 }
 
-/** As manyInstances, with one instance alone and the whole mix measured in turn within
-    each iteration (see runAlternatingInstanceMix()), so that their ratio is taken over
-    the same stretch of the machine's time. */
+void manyInstances (benchmark::State& state)
+{
+    runEqualiserMix (state, false);
+}
+
 void manyInstancesAlternating (benchmark::State& state)
 {
-    const int instances = (int) state.range (0);
-    const float rate = (float) state.range (1);
-    const int blockSize = (int) state.range (2), length = (int) rate / 4;
-    auto mix = equaliserMix (state);
-
-    runAlternatingInstanceMix (state, instances, length, blockSize, rate, [&] (int instance, int start, int samples) {
-        mix[(std::size_t) instance]->processBlock (start, samples);
-    });
+    runEqualiserMix (state, true);
 }
 } // namespace
 
