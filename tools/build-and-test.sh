@@ -141,7 +141,9 @@ cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_PLUGINS=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_assistant_logic_tests \
       ry_window_tests
-TSAN_OPTIONS=halt_on_error=1 \
+# JUCE's curl stream reads its own handle unlocked while a cancel clears it; that frame
+# alone is suppressed (see the file).
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-juce-curl.supp" \
     ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
           -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler|HostileService|AssistantWindowTest|DatasetWizardTest)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
 
