@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Auth.h>
 #include <SessionFileAccess.h>
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -11,11 +12,12 @@ namespace ry
 /** A juce::PropertiesFile that only its owner may read or write, like the session
     file beside it: the user's choices are nobody else's business.
 
-    JUCE writes the file through a temporary file that it then renames into place,
-    created with the process's default permissions (readable by all, commonly), and only
-    then can the file be set back to owner-only. So before every save the data folder is
-    made owner-only (created so when missing): nobody else can reach the file inside it
-    at any moment. A folder that is not the user's own, or a link, gets no file at all.
+    JUCE's own save creates its temporary file with the process's default permissions
+    (readable by all, commonly): this one writes the same XML through a temporary created
+    owner-only before any byte is written, then renamed into place, so the file is never
+    readable by others, not even for a moment. The data folder is made owner-only too
+    (created so when missing); a folder that is not the user's own, or a link, gets no
+    file at all. A file left wider by an older writer is narrowed when it is opened.
     Message thread, like any juce::PropertiesFile. */
 class OwnerOnlyPropertiesFile : public juce::PropertiesFile
 {
@@ -39,12 +41,35 @@ public:
         if (SessionFileAccess::prepareFolder (getFile().getParentDirectory()).isNotEmpty())
             return false;
 
-        const auto saved = saveIfNeeded();
-        restrictToOwner();
-        return saved;
+        if (! writeOwnerOnlyFile (getFile(), asXml()))
+            return false;
+
+        setNeedsToBeSaved (false);
+        return true;
     }
 
 private:
+    /** The properties as juce::PropertiesFile stores them in XML: a value that is XML
+        itself is kept as an element, any other as an attribute. */
+    juce::String asXml()
+    {
+        juce::XmlElement doc ("PROPERTIES");
+        auto& all = getAllProperties();
+
+        for (int i = 0; i < all.size(); ++i)
+        {
+            auto* e = doc.createNewChildElement ("VALUE");
+            e->setAttribute ("name", all.getAllKeys()[i]);
+
+            if (auto element = juce::parseXML (all.getAllValues()[i]))
+                e->addChildElement (element.release());
+            else
+                e->setAttribute ("val", all.getAllValues()[i]);
+        }
+
+        return doc.toString();
+    }
+
     // JUCE's own delayed save lands here.
     void timerCallback() override { saveOwnerOnly(); }
 
