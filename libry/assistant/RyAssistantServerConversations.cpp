@@ -32,6 +32,7 @@ void RyAssistantServer::fetchUser()
                 server->userFetchFailures = 0;
                 server->user = record;
                 server->sendUserChanged();
+                server->clearError();
             }
         },
         [weak, expectedUserId] (std::optional<int>, std::optional<int>, const juce::String& message) {

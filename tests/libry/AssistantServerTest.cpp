@@ -814,11 +814,20 @@ TEST_F (Assistant, SigningOutClearsTheUserAndUnfetchedRoundsStayLocal)
     EXPECT_TRUE (requestsTo ("/assistant/rounds/r-unknown").isEmpty());
 }
 
-TEST_F (Assistant, AnAccountRequestThatFailsAtStartIsAskedAgain)
+TEST_F (Assistant, AnAccountRequestThatFailsAtStartIsAskedAgainAndItsErrorGoesWithTheAnswer)
 {
-    service.script ("/account/me", juce::var (juce::Array<juce::var> { parse (R"({"status": 503, "body": "{}"})"),
-                                                                       parse (R"({"mode": "reset"})") }));
+    service.script ("/account/me", juce::var (juce::Array<juce::var> {
+                                       parse (R"({"status": 500, "body": "{\"message\": \"down\"}"})"),
+                                       parse (R"({"status": 503, "body": "{}"})"), parse (R"({"mode": "reset"})") }));
     createServer();
+    ASSERT_TRUE (eventually (
+        [this] {
+            juce::String error;
+            onMessageThread ([&] { error = engine().getErrorText(); });
+            return error == "down";
+        },
+        20000));
     ASSERT_TRUE (eventually ([this] { return engine().getUser() != nullptr; }, 20000));
-    EXPECT_EQ (requestsTo ("/account/me").size(), 3);
+    EXPECT_EQ (requestsTo ("/account/me").size(), 4);
+    onMessageThread ([this] { EXPECT_EQ (engine().getErrorText(), "") << "the retry that answered ends the error"; });
 }
