@@ -59,8 +59,8 @@ void DatasetBuilder::next()
         {
             if (! uploadModel->uploading)
             {
-                uploadModel->name = infoModel->name;
-                uploadModel->description = infoModel->description;
+                uploadModel->name = infoModel->getName();
+                uploadModel->description = infoModel->getDescription();
                 uploadModel->examples = generateModel->examples;
                 uploadModel->upload();
             }

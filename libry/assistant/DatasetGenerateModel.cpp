@@ -29,6 +29,12 @@ void DatasetGenerateModel::start (std::vector<std::shared_ptr<Preset>> selected)
     builder.setGeneratingExamples (true);
 }
 
+void DatasetGenerateModel::stop()
+{
+    if (running)
+        stopRequested = true;
+}
+
 void DatasetGenerateModel::generateNextExample()
 {
     const auto i = static_cast<size_t> (examples.size());

@@ -42,6 +42,10 @@ public:
 
     /** Handles the next preset and posts the one after it. */
     void generateNextExample();
+    /** Asks a running generation to end before its next preset, which it records as
+        cancelled; does nothing when none runs. */
+    void stop();
+    bool isStopRequested() const noexcept { return stopRequested; }
 
     void sendChanged()
     {
@@ -54,7 +58,6 @@ public:
     std::function<juce::var()> getSettings;
     std::vector<std::shared_ptr<Preset>> presets;
     bool running = false;
-    bool stopRequested = false;
     std::vector<std::pair<Result, juce::String>> results;
     juce::Array<juce::var> examples;
     juce::String errorMessage;
@@ -62,5 +65,7 @@ public:
 
 private:
     void endGeneration();
+
+    bool stopRequested = false;
 };
 } // namespace ry

@@ -123,10 +123,7 @@ void DatasetGeneratePage::buttonClicked (juce::Button* button)
     else if (button == &backButton)
         model.builder.back();
     else if (button == &stopButton)
-    {
-        if (model.running)
-            model.stopRequested = true;
-    }
+        model.stop();
     else if (button == &uploadButton)
         model.next();
 }

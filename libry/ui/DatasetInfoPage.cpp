@@ -53,10 +53,11 @@ DatasetInfoPage::~DatasetInfoPage()
 
 void DatasetInfoPage::update()
 {
-    nameEditor.setText (model.name, false);
-    nameCounter.setText (juce::String (maxNameLength - model.name.length()), juce::dontSendNotification);
-    descriptionEditor.setText (model.description, false);
-    descriptionCounter.setText (juce::String (maxDescriptionLength - model.description.length()), juce::dontSendNotification);
+    nameEditor.setText (model.getName(), false);
+    nameCounter.setText (juce::String (DatasetInfoModel::maxNameLength - model.getName().length()), juce::dontSendNotification);
+    descriptionEditor.setText (model.getDescription(), false);
+    descriptionCounter.setText (juce::String (DatasetInfoModel::maxDescriptionLength - model.getDescription().length()),
+                                juce::dontSendNotification);
     nextButton.setEnabled (model.isNextAllowed());
 }
 
@@ -96,13 +97,9 @@ void DatasetInfoPage::lookAndFeelChanged()
 void DatasetInfoPage::textEditorTextChanged (juce::TextEditor& editor)
 {
     if (&editor == &nameEditor)
-        model.name = nameEditor.getText().substring (0, maxNameLength);
+        model.setName (nameEditor.getText());
     else if (&editor == &descriptionEditor)
-        model.description = descriptionEditor.getText().substring (0, maxDescriptionLength);
-    else
-        return;
-
-    model.sendChanged();
+        model.setDescription (descriptionEditor.getText());
 }
 
 void DatasetInfoPage::buttonClicked (juce::Button* button)

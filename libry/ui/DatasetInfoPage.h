@@ -8,7 +8,7 @@ namespace ry
 {
 /** The dataset wizard's second step: the dataset's name (up to 32 characters) and an
     optional description (up to 512), each with the characters left. Every edit goes
-    through the model and back, so an editor never holds more than its limit. Message
+    through the model's commands and back, so an editor never holds more than its limit. Message
     thread only. */
 class DatasetInfoPage : public juce::Component,
                         public DatasetInfoModel::Listener,
@@ -16,9 +16,6 @@ class DatasetInfoPage : public juce::Component,
                         public juce::TextEditor::Listener
 {
 public:
-    static constexpr int maxNameLength = 32;
-    static constexpr int maxDescriptionLength = 512;
-
     explicit DatasetInfoPage (DatasetInfoModel& infoModel);
     ~DatasetInfoPage() override;
 

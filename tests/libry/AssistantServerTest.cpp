@@ -429,8 +429,8 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
         EXPECT_EQ (builder.contentModel->numSelected, 12);
         EXPECT_EQ (builder.contentModel->presets[2]->id, "2") << "natural order: 2 before 10";
         builder.contentModel->next();
-        builder.infoModel->name = "Warm masters";
-        builder.infoModel->description = "Twelve of them";
+        builder.infoModel->setName ("Warm masters");
+        builder.infoModel->setDescription ("Twelve of them");
         builder.infoModel->next();
         EXPECT_EQ (builder.currentStep, 2);
         EXPECT_TRUE (engine().isGeneratingExamples());
@@ -452,7 +452,7 @@ TEST_F (Assistant, AHostsPresetsBecomeAnUploadedDataset)
         EXPECT_TRUE (upload.datasetId.startsWith ("d-"));
         upload.next();
         EXPECT_EQ (engine().getDatasetBuilder().currentStep, 0);
-        EXPECT_EQ (engine().getDatasetBuilder().infoModel->name, "");
+        EXPECT_EQ (engine().getDatasetBuilder().infoModel->getName(), "");
     });
 
     juce::StringArray expectedOrder;

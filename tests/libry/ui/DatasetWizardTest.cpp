@@ -34,7 +34,7 @@ struct DatasetWizardTest : DatasetWizardFixture
     {
         onMessageThread ([&] {
             builder().contentModel->next();
-            builder().infoModel->name = "Warm masters";
+            builder().infoModel->setName ("Warm masters");
             builder().infoModel->next();
         });
         ASSERT_TRUE (eventually ([&] { return ! builder().generateModel->running; }, 20000));
@@ -69,9 +69,9 @@ TEST_F (DatasetWizardTest, ChosenPresetsGoFromTheHostThroughEveryPageToTheServic
     });
 
     // A name or description beyond its limit is cut at once; the counters reach 0.
-    ASSERT_TRUE (eventually ([&] { return builder().infoModel->name.isNotEmpty(); }, 5000));
+    ASSERT_TRUE (eventually ([&] { return builder().infoModel->getName().isNotEmpty(); }, 5000));
     onMessageThread ([&] { wizard().infoPage.descriptionEditor.setText (juce::String::repeatedString ("d", 600), true); });
-    ASSERT_TRUE (eventually ([&] { return builder().infoModel->description.isNotEmpty(); }, 5000));
+    ASSERT_TRUE (eventually ([&] { return builder().infoModel->getDescription().isNotEmpty(); }, 5000));
     onMessageThread ([&] {
         auto& info = wizard().infoPage;
         EXPECT_EQ (info.nameEditor.getText().length(), 32);
@@ -167,7 +167,7 @@ TEST_F (DatasetWizardTest, ARefusedUploadShowsItsErrorKeepsTheDatasetAndRetrySen
             EXPECT_FALSE (upload.datasetIdLabel.isVisible());
 
             // Nothing is lost: the name and every example wait for the retry.
-            EXPECT_EQ (builder().infoModel->name, "Warm masters");
+            EXPECT_EQ (builder().infoModel->getName(), "Warm masters");
             EXPECT_EQ (builder().generateModel->examples.size(), 12);
             press (upload.retryButton);
         });
