@@ -239,6 +239,25 @@ private:
     std::thread thread;
 };
 
+/** A message view showing `markdown` at 480 pixels, as a conversation stacks it, once
+    its layout has finished over the turns of the message loop. */
+std::unique_ptr<ry::MessageComponent> laidOutView (const juce::String& markdown, juce::LookAndFeel& lookAndFeel)
+{
+    std::unique_ptr<ry::MessageComponent> view;
+    onMessageThread ([&] {
+        view = std::make_unique<ry::MessageComponent> (markdown, false);
+        view->setLookAndFeel (&lookAndFeel);
+        view->setBounds (0, 0, 480, 0);
+        view->setSize (480, view->getIntrinsicHeight());
+    });
+    bool done = false;
+
+    while (! done)
+        onMessageThread ([&] { done = view->isFullyLaidOut(); });
+
+    return view;
+}
+
 /** Shows `markdown` in a message view as a conversation does, waits for its layout to
     finish and paints the end of it. */
 void layOutAndPaint (benchmark::State& state, const juce::String& markdown)
@@ -249,18 +268,8 @@ void layOutAndPaint (benchmark::State& state, const juce::String& markdown)
 
     for (auto _ : state)
     {
-        std::unique_ptr<ry::MessageComponent> view;
         StallProbe probe;
-        onMessageThread ([&] {
-            view = std::make_unique<ry::MessageComponent> (markdown, false);
-            view->setLookAndFeel (&lookAndFeel->lookAndFeel);
-            view->setBounds (0, 0, 480, 0);
-            view->setSize (480, view->getIntrinsicHeight());
-        });
-        bool done = false;
-
-        while (! done)
-            onMessageThread ([&] { done = view->isFullyLaidOut(); });
+        auto view = laidOutView (markdown, lookAndFeel->lookAndFeel);
 
         onMessageThread ([&] {
             view->setSize (480, view->getIntrinsicHeight());
@@ -279,6 +288,47 @@ void layOutAndPaint (benchmark::State& state, const juce::String& markdown)
 }
 
 namespace bombs = rytest::markdownBombs;
+
+/** The first click on a long answer, which makes it selectable: the message thread's own
+    processor time for the press and for painting the view's first screen after it, and
+    the longest the thread was held from the press until the view had settled. */
+void FirstClickOnALongAnswer (benchmark::State& state)
+{
+    Fixture f;
+    juce::SharedResourcePointer<ry::SharedLookAndFeel> lookAndFeel;
+    const auto markdown = bombs::codeBlock ((int) state.range (0) * 1024);
+    double longest = 0, clickCpu = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto view = laidOutView (markdown, lookAndFeel->lookAndFeel);
+
+        state.ResumeTiming();
+        StallProbe probe;
+        onMessageThread ([&] {
+            const auto start = threadCpuSeconds();
+            view->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 20.0f, 12.0f }, {}, 0.0f,
+                                               0.0f, 0.0f, 0.0f, 0.0f, view.get(), view.get(), juce::Time(), { 20.0f, 12.0f },
+                                               juce::Time(), 1, false));
+            view->setSize (480, view->getIntrinsicHeight());
+            juce::Image frame (juce::Image::ARGB, 480, 460, true);
+            juce::Graphics g (frame);
+            view->paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (frame);
+            clickCpu = std::max (clickCpu, threadCpuSeconds() - start);
+        });
+        // Whatever the click left for later turns of the message loop runs before the end.
+        onMessageThread ([] {});
+        longest = std::max (longest, probe.longestMs());
+        state.PauseTiming();
+        onMessageThread ([&] { view.reset(); });
+        state.ResumeTiming();
+    }
+
+    state.counters["max_message_thread_stall_ms"] = longest;
+    state.counters["click_thread_cpu_ms"] = 1000.0 * clickCpu;
+}
 
 void CodeBlockAnswer (benchmark::State& state)
 {
@@ -407,6 +457,14 @@ BENCHMARK (HistoryOf1000ConversationsScrollsTopToBottom)->Unit (benchmark::kMill
 // The sizes a hostile service was seen to send: KB of code, links, KB of nesting,
 // emphasis and images.
 BENCHMARK (CodeBlockAnswer)->Arg (125)->Arg (249)->Arg (498)->Arg (996)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (FirstClickOnALongAnswer)
+    ->Arg (125)
+    ->Arg (250)
+    ->Arg (500)
+    ->Arg (1000)
+    ->Iterations (2)
+    ->Unit (benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK (AnswerOfLinks)->Arg (1000)->Arg (4000)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (DeeplyNestedAnswer)->Arg (60)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (AnswerOfEmphasis)->Arg (220)->Unit (benchmark::kMillisecond)->UseRealTime();

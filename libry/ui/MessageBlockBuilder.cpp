@@ -55,13 +55,14 @@ void MessageBlockBuilder::appendPieces()
     pieces.clearQuick();
 }
 
-void MessageBlockBuilder::finish (Block& block, bool endsLine)
+void MessageBlockBuilder::finish (Block& block, bool endsLine, bool continuesLine)
 {
     appendPieces();
 
     block.text = joinInPairs (parts);
     block.length = length;
     block.endsLine = endsLine;
+    block.continuesLine = continuesLine;
     parts.clear();
     length = 0;
 }
@@ -78,13 +79,13 @@ bool MessageBlockBuilder::next (Block& block)
             {
                 ++runIndex;
                 ++usedLineBreaks;
-                finish (block, true);
+                finish (block, true, false);
                 return true;
             }
 
             if (length >= blockCharacters)
             {
-                finish (block, false);
+                finish (block, false, true);
                 return true;
             }
 
@@ -114,7 +115,7 @@ bool MessageBlockBuilder::next (Block& block)
                 const auto cut = takenAtBlank > 0 ? cutAfterBlank : p;
                 addPiece (juce::String (start, cut), takenAtBlank > 0 ? takenAtBlank : taken, run.bold);
                 position = cut;
-                finish (block, false);
+                finish (block, false, true);
                 return true;
             }
         }
@@ -129,7 +130,7 @@ bool MessageBlockBuilder::next (Block& block)
     if (length == 0 && pieces.isEmpty())
         return false;
 
-    finish (block, false);
+    finish (block, false, false);
     return true;
 }
 

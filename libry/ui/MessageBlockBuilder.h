@@ -24,6 +24,9 @@ public:
         int length = 0;
         /** Whether a line break follows the block (it is not part of its text). */
         bool endsLine = false;
+        /** Whether the next block carries on the block's last line: it was cut inside a
+            line longer than a block. */
+        bool continuesLine = false;
     };
 
     MessageBlockBuilder (std::shared_ptr<const Runs> runs, juce::Font regular, juce::Font bold, juce::Colour colour,
@@ -39,7 +42,7 @@ public:
 private:
     void addPiece (juce::String text, int length, bool bold);
     void appendPieces();
-    void finish (Block& block, bool endsLine);
+    void finish (Block& block, bool endsLine, bool continuesLine);
 
     std::shared_ptr<const Runs> runs;
     juce::Font regularFont, boldFont;

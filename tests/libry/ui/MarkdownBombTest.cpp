@@ -2,7 +2,9 @@
 #include "MarkdownBombs.h"
 #include "WindowTestSupport.h"
 
+#include <BaseLookAndFeel.h>
 #include <MarkdownMarkup.h>
+#include <MessageBlockBuilder.h>
 #include <MessageComponent.h>
 #include <RAIIJuceGUI.h>
 #include <SharedLookAndFeel.h>
@@ -136,6 +138,14 @@ struct LongMessageView : ::testing::Test
         view->setSize (480, view->getIntrinsicHeight());
     }
 
+    /** A press of the left button at `position`, as the mouse delivers it. */
+    void click (juce::Point<int> position)
+    {
+        view->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), {}, 0.0f, 0.0f,
+                                           0.0f, 0.0f, 0.0f, view.get(), view.get(), juce::Time(), position.toFloat(),
+                                           juce::Time(), 1, false));
+    }
+
     bool fullyLaidOut()
     {
         return eventually ([&] { return view->isFullyLaidOut(); }, 60000);
@@ -237,13 +247,177 @@ TEST_F (LongMessageView, AWordWiderThanTheViewWrapsOntoLinesOfItsOwn)
 }
 TEST_F (LongMessageView, AClickMakesALongAnswerOfManyFontChangesSelectableWhole)
 {
-    // Thousands of bold runs: the selectable text takes them in as one piece.
+    // Thousands of bold runs: all of them are selected and copied as the text shown.
     const auto answer = bombs::codeBlock (256 * 1024);
     onMessageThread ([&] {
         show (answer);
-        view->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
-                                           0.0f, view.get(), view.get(), juce::Time(), {}, juce::Time(), 1, false));
-        EXPECT_TRUE (view->isShowingEditor());
-        EXPECT_EQ (view->getDisplayedText(), shownText (answer));
+        click ({ 20, 12 });
+        EXPECT_TRUE (view->isSelectable());
+        EXPECT_TRUE (view->keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0)));
+        EXPECT_EQ (view->getSelectedText(), shownText (answer));
+        EXPECT_TRUE (view->keyPressed (juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0)));
+        EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), shownText (answer));
     });
+}
+
+namespace
+{
+/** A paragraph of ordinary words, `characters` long. */
+juce::String paragraph (int characters)
+{
+    const char* const words[] = { "the",     "low",   "shelf", "and",   "the",   "kick", "share",  "a",
+                                  "band,",   "so",    "I",     "eased", "it",    "by",   "half",   "a",
+                                  "decibel", "while", "the",   "bass",  "keeps", "its",  "weight." };
+    juce::String text;
+
+    for (size_t i = 0; text.length() < characters; ++i)
+        text << words[i % std::size (words)] << " ";
+
+    return text.substring (0, characters).trimEnd() + ".";
+}
+
+/** A code line of statements, `characters` long. */
+juce::String codeLine (int characters)
+{
+    return "```\n" + bombs::repeated ("x = band_gain * 2; ", characters) + "\n```";
+}
+} // namespace
+
+/** What one layout of a whole text draws at a width: the oracle for the blocks. */
+struct WholeTextLayout
+{
+    juce::TextLayout layout;
+
+    WholeTextLayout (const juce::String& markdown, ry::MessageComponent& view, juce::LookAndFeel& lookAndFeel)
+    {
+        auto& base = dynamic_cast<ry::BaseLookAndFeel&> (lookAndFeel);
+        ry::MessageBlockBuilder builder (ry::sharedRunsOf (markdown), base.getFont().withPointHeight (11.0f),
+                                         base.getBoldFont().withPointHeight (11.0f),
+                                         view.findColour (ry::BaseLookAndFeel::messageTextColourId, true), 1 << 30);
+        ry::MessageBlockBuilder::Block whole;
+        EXPECT_TRUE (builder.next (whole));
+        const auto width = (float) (view.getWidth() - 44);
+        auto wrapped = ry::wrappedToWidth (whole.text, width);
+        layout.createLayout (wrapped.has_value() ? *wrapped : whole.text, width);
+    }
+};
+
+TEST_F (LongMessageView, ParagraphsAndCodeLinesLongerThanABlockAreDrawnAsOneLayoutDrawsThem)
+{
+    const struct
+    {
+        const char* name;
+        juce::String markdown;
+    } texts[] = { { "paragraph", "## Low end\n\n" + paragraph (3522) + "\n\nThat is all." },
+                  { "code line", "Here:\n\n" + codeLine (3200) + "\n\nDone." } };
+
+    for (const auto& text : texts)
+        for (const auto width : { 700, 1300 })
+        {
+            SCOPED_TRACE (juce::String (text.name) + " at " + juce::String (width));
+            onMessageThread ([&] {
+                show (text.markdown);
+                view->setBounds (0, 0, width, 0);
+                view->setSize (width, view->getIntrinsicHeight());
+            });
+            ASSERT_TRUE (fullyLaidOut());
+            onMessageThread ([&] {
+                view->setSize (width, view->getIntrinsicHeight());
+                ASSERT_GE (view->getNumBlocks(), 2u) << "the line is longer than a block";
+                const WholeTextLayout whole (text.markdown, *view, (*lookAndFeel)->lookAndFeel);
+                EXPECT_NEAR (view->getIntrinsicHeight() - 16, whole.layout.getHeight(), 1.0f);
+
+                const auto height = view->getHeight();
+                juce::Image drawn (juce::Image::ARGB, width, height, true), expected (juce::Image::ARGB, width, height, true);
+                {
+                    juce::Graphics g (drawn);
+                    view->paintEntireComponent (g, true);
+                    juce::Graphics h (expected);
+                    whole.layout.draw (h, { 8.0f, 10.0f, (float) (width - 44), (float) (height - 16) });
+                }
+                int inked = 0, different = 0;
+
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                    {
+                        const auto a = drawn.getPixelAt (x, y), b = expected.getPixelAt (x, y);
+                        inked += b.getAlpha() > 0 ? 1 : 0;
+                        different += std::abs ((int) a.getAlpha() - (int) b.getAlpha()) > 24 ? 1 : 0;
+                    }
+
+                EXPECT_GT (inked, 1000);
+                EXPECT_EQ (different, 0) << "of " << inked << " inked pixels";
+
+                // Every row starts where the whole layout starts it, in the blocks carrying
+                // a row over too: a press on a row's first letter finds that letter.
+                for (int k = 0; k < whole.layout.getNumLines(); ++k)
+                {
+                    const auto& line = whole.layout.getLine (k);
+                    const auto y = 10 + (int) line.getLineBoundsY().getStart() + 3;
+                    EXPECT_EQ (view->characterIndexAt ({ 9, y }), line.stringRange.getStart()) << "row " << k;
+                }
+            });
+        }
+}
+
+TEST_F (LongMessageView, ADragSelectsAcrossBlocksAndCopiesTheTextBetween)
+{
+    const auto markdown = paragraph (9000);
+    onMessageThread ([&] { show (markdown); });
+    ASSERT_TRUE (fullyLaidOut());
+    onMessageThread ([&] {
+        view->setSize (480, view->getIntrinsicHeight());
+        ASSERT_GE (view->getNumBlocks(), 4u);
+        const auto text = shownText (markdown);
+        const auto from = juce::Point<int> (9, 13), to = juce::Point<int> (200, view->getHeight() - 12);
+        const auto start = view->characterIndexAt (from), end = view->characterIndexAt (to);
+        EXPECT_EQ (start, 0);
+        EXPECT_GT (end, text.length() - 200) << "the last row";
+        rytest::drag (*view, from, to);
+        EXPECT_EQ (view->getSelection(), juce::Range<int> (start, end));
+        EXPECT_EQ (view->getSelectedText(), text.substring (start, end));
+
+        // A double-click takes the word under it.
+        const auto word = text.indexOf (3000, "decibel");
+        int y = 12;
+
+        while (y < view->getHeight() && view->characterIndexAt ({ 470, y }) < word + 2)
+            y += 3;
+
+        juce::Point<int> onWord;
+
+        for (int x = 9; x < 470 && onWord.isOrigin(); ++x)
+            if (view->characterIndexAt ({ x, y }) == word + 2)
+                onWord = { x, y };
+
+        ASSERT_FALSE (onWord.isOrigin());
+        view->mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), onWord.toFloat(), {}, 0.0f,
+                                                  0.0f, 0.0f, 0.0f, 0.0f, view.get(), view.get(), juce::Time(), onWord.toFloat(),
+                                                  juce::Time(), 2, false));
+        EXPECT_EQ (view->getSelectedText(), "decibel");
+    });
+}
+
+TEST_F (LongMessageView, TheFirstClickOnAMegabyteAnswerCostsAboutWhatItCostsOnAShortOne)
+{
+    // The click makes the text selectable and the view paints its first screen; neither
+    // depends on the text's length. A view that took the whole text into an editor paid
+    // for all of it, 500 times as much here.
+    const auto shortAnswer = bombs::codeBlock (2 * 1024), longAnswer = bombs::codeBlock (1024 * 1024);
+    double shortest[2] = { 1.0e9, 1.0e9 };
+
+    for (int i = 0; i < 5; ++i)
+        for (int which = 0; which < 2; ++which)
+            onMessageThread ([&] {
+                show ((which == 0 ? shortAnswer : longAnswer) + juce::String (i));
+                juce::Image screen (juce::Image::ARGB, 480, 460, true);
+                shortest[which] = std::min (shortest[which], threadTimeOf ([&] {
+                                                click ({ 20, 12 });
+                                                juce::Graphics g (screen);
+                                                view->paintEntireComponent (g, true);
+                                            }));
+                EXPECT_TRUE (view->isSelectable());
+            });
+
+    EXPECT_LT (shortest[1], 16.0 * shortest[0]) << shortest[0] << " s, then " << shortest[1] << " s";
 }
