@@ -122,10 +122,13 @@ HistoryComponent::Entry::Entry (RyAssistantServer& s, std::shared_ptr<ClientConv
 {
     server.addListener (this);
     conversation->addListener (this);
+    const auto local = conversation->id.isEmpty();
+    // A local entry's delete button sits where the text would start: the text begins
+    // after it (the button of a one-line entry ends 54 pixels in).
+    textInset = local ? deleteButtonInset : 0;
     update();
     addAndMakeVisible (selectionButton);
     selectionButton.setInterceptsMouseClicks (false, false);
-    const auto local = conversation->id.isEmpty();
 
     if (local)
     {

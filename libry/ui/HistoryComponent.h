@@ -73,6 +73,9 @@ public:
         void conversationSelectedRoundChanged (ClientConversation&) override {}
         void conversationErrorChanged (ClientConversation&) override {}
 
+        /** How much further in a local entry's text starts, clear of its delete button. */
+        static constexpr int deleteButtonInset = 24;
+
         RyAssistantServer& server;
         std::shared_ptr<ClientConversation> conversation;
         juce::ImageButton selectionButton, deleteButton;

@@ -109,7 +109,7 @@ void TutorialManager::start()
 
 juce::Point<int> TutorialManager::placeBubble (juce::Rectangle<int> area, int parentWidth, juce::Point<int> size)
 {
-    const auto x = area.getX() < 0 ? 0 : juce::jmin (area.getX(), parentWidth - size.x);
+    const auto x = juce::jmax (0, juce::jmin (area.getX(), parentWidth - size.x));
     const auto above = area.getY() - size.y;
     return { x, above >= 0 ? above : area.getBottom() + 8 };
 }
@@ -153,6 +153,7 @@ void TutorialManager::placeCurrentBubble()
 
     const auto area = steps[(size_t) currentStep].area();
     auto& shown = *overlay->bubble;
+    shown.setSize (juce::jmin (Bubble::width, parent->getWidth()), Bubble::height);
     shown.setTopLeftPosition (placeBubble (area, parent->getWidth(), { Bubble::width, Bubble::height }));
     shown.target = shown.getLocalPoint (parent, area.getCentre()).toFloat();
     shown.repaint();

@@ -203,6 +203,36 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
     });
     ASSERT_TRUE (eventually ([&] { return engine (server).getSelectedConversation()->id.isEmpty(); }, 10000));
 
+    // In the history the new, local entry's text starts clear of its delete button.
+    onMessageThread ([&] { window.historyButton.triggerClick(); });
+    ASSERT_TRUE (eventually ([&] { return window.getContentComponent() == &window.historyComponent; }, 10000));
+    onMessageThread ([&] {
+        ry::HistoryComponent::Entry* fresh = nullptr;
+
+        for (auto& entry : window.historyComponent.entries)
+            if (auto* e = dynamic_cast<ry::HistoryComponent::Entry*> (entry.get()); e != nullptr && e->conversation->id.isEmpty())
+                fresh = e;
+
+        ASSERT_NE (fresh, nullptr);
+        ASSERT_TRUE (fresh->deleteButton.isVisible());
+        EXPECT_EQ (fresh->getDisplayedText(), "[empty]");
+        juce::Image text (juce::Image::ARGB, fresh->getWidth(), fresh->getHeight(), true);
+        {
+            juce::Graphics g (text);
+            fresh->MessageComponent::paint (g);
+        }
+        int firstInk = text.getWidth();
+
+        for (int y = 0; y < text.getHeight(); ++y)
+            for (int x = 0; x < firstInk; ++x)
+                if (text.getPixelAt (x, y).getAlpha() > 0)
+                    firstInk = x;
+
+        EXPECT_LT (firstInk, text.getWidth()) << "the name is drawn";
+        EXPECT_GE (firstInk, fresh->deleteButton.getRight()) << "the name starts under the delete button";
+        engine (server).setPage (ry::RyAssistantServer::Page::chat);
+    });
+
     // The settings menu: the detail level and the animation switch land in the properties.
     onMessageThread ([&] {
         window.handleMenuResult (0x10000, true);

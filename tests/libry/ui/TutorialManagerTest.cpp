@@ -41,6 +41,51 @@ TEST (AssistantTour, StepsWithNothingToPointAtArePassedOverAndTheLastGotItEndsTh
     });
 }
 
+TEST (AssistantTour, TheBubbleStaysInsideTheWindowWhateverTheAreaAndWidth)
+{
+    struct Case
+    {
+        juce::Rectangle<int> area;
+        int parentWidth;
+        juce::Point<int> expected;
+    };
+
+    const Case cases[] = {
+        { { 40, 300, 50, 20 }, 500, { 40, 210 } }, // room above, at the area's left
+        { { 450, 20, 40, 20 }, 500, { 240, 48 } }, // near the right: kept inside; near the top: below
+        { { -30, 300, 40, 20 }, 500, { 0, 210 } }, // left of the window
+        { { 20, 150, 100, 30 }, 250, { 0, 60 } },  // a window narrower than the bubble: from its left edge
+        { { -5, 150, 100, 30 }, 120, { 0, 60 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ry::TutorialManager::placeBubble (c.area, c.parentWidth, { 260, 90 }), c.expected)
+            << c.area.toString() << " in " << c.parentWidth;
+
+    // In a 250 x 200 window every step's bubble, and so its tail, which never leaves the
+    // bubble's bounds, lies inside the window.
+    onMessageThread ([] {
+        juce::Component window;
+        window.setSize (250, 200);
+        ry::TutorialManager tour (window);
+
+        for (auto area : { juce::Rectangle<int> (6, 150, 238, 40), juce::Rectangle<int> (42, 8, 28, 16),
+                           juce::Rectangle<int> (220, 8, 24, 16), juce::Rectangle<int> (0, 100, 250, 60) })
+            tour.addStep (area.toString(), [area] { return area; });
+
+        tour.start();
+
+        while (tour.isRunning())
+        {
+            auto& bubble = *tour.getOverlay()->bubble;
+            EXPECT_TRUE (window.getLocalBounds().contains (bubble.getBounds()))
+                << bubble.text << ": " << bubble.getBounds().toString();
+            auto next = bubble.onNext;
+            next();
+        }
+    });
+}
+
 TEST (AssistantTour, OnAResizeTheBubbleFollowsItsStepsArea)
 {
     onMessageThread ([] {
