@@ -1,13 +1,21 @@
 # Fonts embedded at build time from Debian's font packages (no font binaries in the
 # repository), by the same script that builds the editors' fonts:
-#   orvane_embed_fonts(<target> NAMESPACE <C++ namespace> FONTS <name> <font file> ...)
+#   orvane_embed_fonts(<target> NAMESPACE <C++ namespace> FONTS <name> <font file> ...
+#                      [CHARACTERS <name> <code points> ...])
 # compiles into <target> a generated source holding, in that namespace, each font
-# file as `extern const unsigned char <name>[]` and `extern const int <name>Size`.
+# file as `extern const unsigned char <name>[]` and `extern const int <name>Size`. A
+# font named under CHARACTERS is cut down to those code points (hexadecimal, separated
+# by commas) first: a large font of which only a few characters are drawn.
 set(ORVANE_FONT_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../framework/gui/fonts/make_fonts.py)
 get_filename_component(ORVANE_FONT_SCRIPT "${ORVANE_FONT_SCRIPT}" ABSOLUTE)
 
 function(orvane_embed_fonts target)
-    cmake_parse_arguments(ARG "" "NAMESPACE" "FONTS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAMESPACE" "FONTS;CHARACTERS" ${ARGN})
+    set(characters ${ARG_CHARACTERS})
+    while(characters)
+        list(POP_FRONT characters name codes)
+        set(codes_${name} "@${codes}")
+    endwhile()
     find_program(ORVANE_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
     if(NOT ORVANE_FONT_PYTHON)
         find_program(ORVANE_FONT_PYTHON python3 REQUIRED)
@@ -17,7 +25,7 @@ function(orvane_embed_fonts target)
     set(fonts ${ARG_FONTS})
     while(fonts)
         list(POP_FRONT fonts name file)
-        list(APPEND pairs "${name}=${file}")
+        list(APPEND pairs "${name}=${file}${codes_${name}}")
         list(APPEND files "${file}")
     endwhile()
     set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_FontData.cpp)

@@ -16,6 +16,8 @@ render_packages=(
   libebur128-dev
   # the editors' embedded fonts, built from these at build time
   fonts-lato fonts-liberation python3-fonttools
+  # libry's embedded symbol glyphs
+  fonts-symbola
 )
 
 # The tests and benchmarks, the real hosts and reference tools they run.

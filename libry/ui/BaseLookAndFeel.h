@@ -40,5 +40,8 @@ public:
     virtual const juce::Font& getFont() const = 0;
     /** The bold text face, likewise. */
     virtual const juce::Font& getBoldFont() const = 0;
+    /** A face of pictographs (a brain, a weight lifter, a writing hand) that draws them
+        as outlines wherever the system has no font of its own for them, likewise. */
+    virtual const juce::Font& getSymbolFont() const = 0;
 };
 } // namespace ry

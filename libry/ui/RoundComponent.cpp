@@ -402,11 +402,26 @@ juce::String RoundComponent::DescriptionComponent::ModelInfoComponent::tooltipAt
     return planText.isNotEmpty() && orchestratorModelName.isNotEmpty() && x <= glyphWidth ? planText : juce::String();
 }
 
+juce::Font RoundComponent::DescriptionComponent::ModelInfoComponent::glyphFontOf (juce::LookAndFeel& lookAndFeel)
+{
+    // JUCE matches a family by its exact name and falls back glyph by glyph to nothing, so
+    // a system without the colour emoji family gets the look-and-feel's embedded outlines.
+    static const bool systemHasEmoji = juce::Font::findAllTypefaceNames().contains ("Apple Color Emoji");
+    auto* base = dynamic_cast<BaseLookAndFeel*> (&lookAndFeel);
+
+    if (systemHasEmoji || base == nullptr)
+        return juce::Font ("Apple Color Emoji", 12.0f, juce::Font::plain);
+
+    // Its tall accents make its height far more than its pictures: sized by its em, as
+    // the colour emoji are, the pictures are about as large.
+    return base->getSymbolFont().withPointHeight (12.0f);
+}
+
 juce::AttributedString RoundComponent::DescriptionComponent::ModelInfoComponent::getShownText() const
 {
     auto* base = dynamic_cast<BaseLookAndFeel*> (&getLookAndFeel());
     const auto textFont = base != nullptr ? base->getFont().withHeight (10.0f) : juce::Font (12.0f);
-    const juce::Font glyphFont ("Apple Color Emoji", 12.0f, juce::Font::plain);
+    const auto glyphFont = glyphFontOf (getLookAndFeel());
     const auto colour = findColour (juce::Label::textColourId);
     juce::AttributedString text;
 
@@ -433,13 +448,34 @@ juce::AttributedString RoundComponent::DescriptionComponent::ModelInfoComponent:
 
 void RoundComponent::DescriptionComponent::ModelInfoComponent::paint (juce::Graphics& g)
 {
-    auto text = getShownText();
+    const auto text = getShownText();
 
     if (text.getText().isEmpty())
         return;
 
-    text.setJustification (juce::Justification::centredLeft);
-    text.draw (g, getLocalBounds().toFloat());
+    // Glyphs and names stand on one baseline, centred in the strip: a text layout of
+    // several faces would line up their tops, and the names would stand above the glyphs.
+    float ascent = 0, descent = 0;
+
+    for (int i = 0; i < text.getNumAttributes(); ++i)
+    {
+        ascent = juce::jmax (ascent, text.getAttribute (i).font.getAscent());
+        descent = juce::jmax (descent, text.getAttribute (i).font.getDescent());
+    }
+
+    const auto baseline = ((float) getHeight() - ascent - descent) * 0.5f + ascent;
+    auto x = 0.0f;
+
+    for (int i = 0; i < text.getNumAttributes(); ++i)
+    {
+        const auto& attribute = text.getAttribute (i);
+        const auto piece = text.getText().substring (attribute.range.getStart(), attribute.range.getEnd());
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (attribute.font, piece, x, baseline);
+        g.setColour (attribute.colour);
+        glyphs.draw (g);
+        x += attribute.font.getStringWidthFloat (piece);
+    }
 }
 
 void RoundComponent::DescriptionComponent::ModelInfoComponent::mouseUp (const juce::MouseEvent& e)

@@ -73,6 +73,9 @@ public:
             juce::String tooltipAt (int x) const;
             /** The names and glyphs as painted. */
             juce::AttributedString getShownText() const;
+            /** The glyphs' face: the colour emoji family where the system has it, else
+                the look-and-feel's symbol face. */
+            static juce::Font glyphFontOf (juce::LookAndFeel&);
             /** The plan as the strip offers it: numbered sections with their parameters and
                 prompts; empty unless the round is the assistant's and has a plan. */
             static juce::String planTextOf (const ClientRound& round);

@@ -14,6 +14,8 @@ extern const unsigned char liberationMonoItalic[];
 extern const int liberationMonoItalicSize;
 extern const unsigned char liberationMonoBoldItalic[];
 extern const int liberationMonoBoldItalicSize;
+extern const unsigned char symbola[];
+extern const int symbolaSize;
 } // namespace fontdata
 
 namespace
@@ -43,7 +45,8 @@ RyLookAndFeel::SharedResources::SharedResources()
     : regular (embeddedFont (fontdata::liberationMonoRegular, fontdata::liberationMonoRegularSize)),
       bold (embeddedFont (fontdata::liberationMonoBold, fontdata::liberationMonoBoldSize)),
       italic (embeddedFont (fontdata::liberationMonoItalic, fontdata::liberationMonoItalicSize)),
-      boldItalic (embeddedFont (fontdata::liberationMonoBoldItalic, fontdata::liberationMonoBoldItalicSize))
+      boldItalic (embeddedFont (fontdata::liberationMonoBoldItalic, fontdata::liberationMonoBoldItalicSize)),
+      symbols (embeddedFont (fontdata::symbola, fontdata::symbolaSize))
 {
 }
 
@@ -111,6 +114,11 @@ const juce::Font& RyLookAndFeel::getFont() const
 const juce::Font& RyLookAndFeel::getBoldFont() const
 {
     return sharedResources->bold;
+}
+
+const juce::Font& RyLookAndFeel::getSymbolFont() const
+{
+    return sharedResources->symbols;
 }
 
 void RyLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height, bool,

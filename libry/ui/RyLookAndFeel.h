@@ -37,6 +37,7 @@ public:
 
     const juce::Font& getFont() const override;
     const juce::Font& getBoldFont() const override;
+    const juce::Font& getSymbolFont() const override;
 
     juce::TextLayout getTooltipLayout (const juce::String& text);
 
@@ -44,12 +45,12 @@ public:
     static juce::Rectangle<int> placeTooltip (juce::Point<float> layoutSize, juce::Point<int> screenPos,
                                               juce::Rectangle<int> parentArea);
 
-    /** The four embedded faces, made once for every look-and-feel alive and freed
-        with the last of them. */
+    /** The embedded faces, made once for every look-and-feel alive and freed with the
+        last of them. */
     struct SharedResources
     {
         SharedResources();
-        juce::Font regular, bold, italic, boldItalic;
+        juce::Font regular, bold, italic, boldItalic, symbols;
     };
 
 private:

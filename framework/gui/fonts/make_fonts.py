@@ -3,10 +3,12 @@
 source of byte arrays.
 
     make_fonts.py <lato dir> <liberation dir> <output .cpp> [<folder for the .ttf files>]
-    make_fonts.py --embed <namespace> <output .cpp> <name>=<font file> ...
+    make_fonts.py --embed <namespace> <output .cpp> <name>=<font file>[@<code points>] ...
 
 The second form embeds font files as shipped, each as the byte array <name> and
-its size <name>Size in <namespace> (what orvane_embed_fonts in cmake/ runs).
+its size <name>Size in <namespace> (what orvane_embed_fonts in cmake/ runs); a font
+given with "@" and code points in hexadecimal, separated by commas, is cut down to
+those characters first.
 
 Lato Regular and Bold are embedded as shipped. Lato Hairline is renamed to family
 "Lato", style "Hairline", weight 250, the face the look-and-feel asks for.
@@ -126,11 +128,28 @@ def write_source(out_cpp, namespace, fonts):
     os.replace(out_cpp + ".tmp", out_cpp)
 
 
+def subset_to(data, code_points):
+    font = TTFont(io.BytesIO(data))
+    options = subset.Options()
+    options.notdef_outline = True
+    options.name_IDs = ["*"]
+    options.name_legacy = True
+    options.name_languages = ["*"]
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=code_points)
+    subsetter.subset(font)
+    return to_bytes(font)
+
+
 def embed(namespace, out_cpp, pairs):
     fonts = {}
     for pair in pairs:
-        name, path = pair.split("=", 1)
-        fonts[name] = open(path, "rb").read()
+        name, spec = pair.split("=", 1)
+        path, _, characters = spec.partition("@")
+        data = open(path, "rb").read()
+        if characters:
+            data = subset_to(data, [int(c, 16) for c in characters.split(",")])
+        fonts[name] = data
     write_source(out_cpp, namespace, fonts)
 
 

@@ -128,3 +128,95 @@ TEST_F (RoundViewTest, AClickOnTheFirstGlyphCopiesThePlanAndSaysSoForAMoment)
     // The tip goes after a second and a half.
     EXPECT_TRUE (eventually ([] { return ! juce::SharedResourcePointer<juce::TooltipWindow>()->isVisible(); }, 10000));
 }
+
+namespace
+{
+/** `text` in `font` on the baseline 24 of an image of 48 x 36. */
+juce::Image drawnAlone (const juce::String& text, const juce::Font& font)
+{
+    juce::Image image (juce::Image::ARGB, 48, 36, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::white);
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 4.0f, 24.0f);
+    glyphs.draw (g);
+    return image;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += std::abs ((int) a.getPixelAt (x, y).getAlpha() - (int) b.getPixelAt (x, y).getAlpha()) > 64 ? 1 : 0;
+
+    return count;
+}
+
+/** The lowest row with ink in the columns [left, right), or -1. */
+int lowestInk (const juce::Image& image, int left, int right)
+{
+    for (int y = image.getHeight(); --y >= 0;)
+        for (int x = juce::jmax (0, left); x < juce::jmin (right, image.getWidth()); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 96)
+                return y;
+
+    return -1;
+}
+} // namespace
+
+TEST_F (RoundViewTest, TheStripsGlyphsAreDrawnAsPicturesStandingOnTheNamesBaseline)
+{
+    // Where the colour emoji family exists the strip draws it, and nothing here applies.
+    bool systemHasEmoji = false;
+    onMessageThread ([&] { systemHasEmoji = juce::Font::findAllTypefaceNames().contains ("Apple Color Emoji"); });
+
+    if (systemHasEmoji)
+        GTEST_SKIP() << "the system has the colour emoji family";
+
+    onMessageThread ([&] {
+        const auto glyphFont = Strip::glyphFontOf (strip().getLookAndFeel());
+        const auto selector = juce::String::fromUTF8 ("\xef\xb8\x8f");
+        // What the strip asked for before: a family this system lacks, so boxes.
+        const juce::Font missingFamily ("Apple Color Emoji", 12.0f, juce::Font::plain);
+
+        for (auto glyph : { "\xf0\x9f\xa7\xa0", "\xf0\x9f\x8f\x8b", "\xe2\x9c\x8d" })
+        {
+            const auto picture = juce::String::fromUTF8 (glyph);
+            SCOPED_TRACE (picture);
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            glyphFont.getGlyphPositions (picture, glyphs, offsets);
+            ASSERT_EQ (glyphs.size(), 1);
+            EXPECT_NE (glyphs[0], 0) << "the face has the picture, not its box";
+
+            const auto drawn = drawnAlone (picture, glyphFont);
+            EXPECT_GT (differingPixels (drawn, juce::Image (juce::Image::ARGB, 48, 36, true)), 20) << "drawn";
+            EXPECT_GT (differingPixels (drawn, drawnAlone (picture, missingFamily)), 20) << "not the box";
+            EXPECT_EQ (differingPixels (drawnAlone (picture + selector, glyphFont), drawn), 0)
+                << "the variation selector draws nothing";
+        }
+
+        // One glyph and its name: both stand on one baseline.
+        strip().orchestratorModelName = "Planner";
+        strip().workerModelName = {};
+        strip().descriptionModelName = {};
+        strip().setSize (200, 18);
+        juce::Image shown (juce::Image::ARGB, 200, 18, true);
+        {
+            juce::Graphics g (shown);
+            strip().paint (g);
+        }
+        const auto shownText = strip().getShownText();
+        const auto textFont = shownText.getAttribute (1).font;
+        const auto brain = juce::String::fromUTF8 ("\xf0\x9f\xa7\xa0");
+        const auto glyphRight = (int) glyphFont.getStringWidthFloat (brain);
+        const auto nameLeft = glyphRight + (int) textFont.getStringWidthFloat (" ") + 1;
+        const auto glyphDrop = lowestInk (drawnAlone (brain, glyphFont), 0, 48) - 24;
+        const auto nameDrop = lowestInk (drawnAlone ("Planner", textFont), 0, 48) - 24;
+        const auto glyphBaseline = lowestInk (shown, 0, glyphRight) - glyphDrop;
+        const auto nameBaseline = lowestInk (shown, nameLeft, 200) - nameDrop;
+        EXPECT_NEAR (glyphBaseline, nameBaseline, 1);
+    });
+}
