@@ -56,25 +56,33 @@ std::function<double (int, int)> fadedSine (double amplitude, double cyclesPerSa
     };
 }
 
-/** The two figures of a line of the tool's table ("true peak  -6.02 dBTP  -6.03 dBTP"). */
+/** The figures of a line of the tool's table, in order ("true peak  -6.02 dBTP  -6.03 dBTP"). */
+std::vector<double> rowFigures (const std::string& out, const std::string& row)
+{
+    std::smatch line;
+    if (! std::regex_search (out, line, std::regex (row + R"(( +(-?[0-9.]+|-inf) \w+)+)")))
+        return {};
+    std::vector<double> values;
+    const std::string text = line.str().substr (row.size());
+    const std::regex figure (R"((-?[0-9.]+|-inf) \w+)");
+    for (auto it = std::sregex_iterator (text.begin(), text.end(), figure); it != std::sregex_iterator(); ++it)
+        values.push_back (std::stod ((*it)[1]));
+    return values;
+}
+
+/** The input's and the output's figures of a row. */
 std::pair<double, double> figures (const std::string& out, const std::string& row)
 {
-    std::smatch m;
-    const std::regex pattern (row + R"(\s+(-?[0-9.]+|-inf) \w+\s+(-?[0-9.]+|-inf) \w+)");
-    if (! std::regex_search (out, m, pattern))
-        return { NAN, NAN };
-    return { std::stod (m[1]), std::stod (m[2]) };
+    const auto values = rowFigures (out, row);
+    return values.size() >= 2 ? std::pair<double, double> { values[0], values[1] } : std::pair<double, double> { NAN, NAN };
 }
 
 /** The output's two figures of a row when the file is an integer one: the render's
     and the file's as written ("sample peak  -1.00 dBFS  3.52 dBFS  0.00 dBFS"). */
 std::pair<double, double> renderedAndWritten (const std::string& out, const std::string& row)
 {
-    std::smatch m;
-    const std::regex pattern (row + R"(\s+\S+ \w+\s+(-?[0-9.]+|-inf) \w+\s+(-?[0-9.]+|-inf) \w+)");
-    if (! std::regex_search (out, m, pattern))
-        return { NAN, NAN };
-    return { std::stod (m[1]), std::stod (m[2]) };
+    const auto values = rowFigures (out, row);
+    return values.size() >= 3 ? std::pair<double, double> { values[1], values[2] } : std::pair<double, double> { NAN, NAN };
 }
 
 std::unique_ptr<juce::AudioFormatReader> readWav (const juce::File& file)
