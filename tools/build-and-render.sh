@@ -5,12 +5,37 @@
 # render speed printed. The render is written beside the mix, "-rendered" added
 # to its name. Altivo renders at a -1 dBTP ceiling; the others at their defaults.
 #   bash tools/build-and-render.sh [--product Altivo|Tonalis|Percivo|Fervida] [mix.wav] [more orvane-render options]
+#   bash tools/build-and-render.sh --help
 # Without a file, a short demo mix is made first (build/demo-mix.wav). Paths are
 # taken from the folder the script is run in. Exit status: orvane-render's
-# (0 rendered, 1 failed, 2 refused), or the failed build step's.
+# (0 rendered, 1 failed, 2 refused), 1 for an input that cannot be read and 2
+# for a bad --product (both found before anything is built), or the failed
+# build step's.
 set -euo pipefail
 caller=$PWD
 repository=$(cd "$(dirname "$0")/.." && pwd)
+
+usage() {
+    cat <<'TEXT'
+usage: bash tools/build-and-render.sh [--product Altivo|Tonalis|Percivo|Fervida] [mix.wav] [orvane-render options]
+
+Builds the plug-in (Altivo unless --product names another) and the render tool,
+installs the plug-in for the current user and renders the mix through it, printing
+loudness, sample peak, true peak, latency and render speed. The render goes beside
+the mix, "-rendered" added to its name. Without a file a 20 s demo mix is made
+(build/demo-mix.wav) and rendered. --product comes first, the file next; the
+options after the file go to orvane-render (build/tools/orvane-render --help lists
+them). Paths are taken from the folder the script is run in.
+
+Exit status: orvane-render's (0 rendered, 1 failed, 2 refused), 1 for an input
+that cannot be read, 2 for a bad --product, or the failed build step's.
+TEXT
+}
+
+if [ $# -gt 0 ] && { [ "$1" = --help ] || [ "$1" = -h ]; }; then
+    usage
+    exit 0
+fi
 
 product=Altivo
 if [ $# -gt 0 ] && [ "$1" = --product ]; then
@@ -23,6 +48,31 @@ if [ $# -gt 0 ] && [ "$1" = --product ]; then
       *) echo "--product takes Altivo, Tonalis, Percivo or Fervida, not \"$2\"" >&2; exit 2 ;;
     esac
     shift 2
+fi
+
+# The arguments are checked before the build, which takes minutes.
+for argument in "$@"; do
+    case "$argument" in
+      --product|--product=*)
+        echo "build-and-render.sh: --product must come first, before the file and the options:" >&2
+        echo "  bash tools/build-and-render.sh --product <Altivo|Tonalis|Percivo|Fervida> [mix.wav] [options]" >&2
+        exit 2 ;;
+      --help|-h)
+        usage
+        exit 0 ;;
+    esac
+done
+if [ $# -gt 0 ] && [[ "$1" != --* ]]; then
+    if [ ! -e "$1" ]; then
+        echo "build-and-render.sh: cannot read $1: there is no such file (paths are taken from $caller); nothing was built" >&2
+        exit 1
+    elif [ -d "$1" ]; then
+        echo "build-and-render.sh: $1 is a folder: name a WAV or AIFF file in it; nothing was built" >&2
+        exit 1
+    elif [ ! -r "$1" ]; then
+        echo "build-and-render.sh: cannot read $1: you may not read it; nothing was built" >&2
+        exit 1
+    fi
 fi
 
 cd "$repository"

@@ -6,12 +6,24 @@
 #include "core/units/Decibels.h"
 #include "dsp/filterbank/FastExp2.h"
 
+#include <cmath>
+
 namespace
 {
 /** The decibel law through the fast power of two the saturator has always used. */
 float gainFromDecibels (float dB) noexcept
 {
     return fastExp2 (dB * OrvaneDecibels::log2GainPerDecibel);
+}
+
+/** The ceiling's gain, 10^(dB / 20) computed exactly and rounded down to a float: the
+    hard limit multiplies the clipped ±1 by it, so the output never passes the level the
+    user set, not even by the few ulps the fast power of two is off. */
+float ceilingGainFromDecibels (float dB) noexcept
+{
+    const double exact = std::pow (10.0, (double) dB / 20.0);
+    const auto gain = (float) exact;
+    return (double) gain > exact ? std::nextafter (gain, 0.0f) : gain;
 }
 } // namespace
 
@@ -32,7 +44,7 @@ void FervidaProcessor::updateParameters (bool forceReset, bool bypassed) noexcep
     s.symmetry.target = symmetryParameter->getPlainValue() * 0.01f;
     s.symmetryOn = symmetryActiveParameter->isOn();
 
-    s.ceiling.target = ceilingActiveParameter->isOn() ? gainFromDecibels (ceilingParameter->getPlainValue()) : 1.0f;
+    s.ceiling.target = ceilingActiveParameter->isOn() ? ceilingGainFromDecibels (ceilingParameter->getPlainValue()) : 1.0f;
 
     s.antiAliasing = antiAliasingParameter->isOn();
     s.requestedOversampling = s.antiAliasing ? 2 : 1;

@@ -275,10 +275,14 @@ const BadSample badSamples[] = {
     { "+infinity inside a block on the right", std::numeric_limits<float>::infinity(), 1, 1000 },
     { "-infinity as the last sample of a block on both", -std::numeric_limits<float>::infinity(), -1, 2047 },
     { "negative NaN at the start of a block on the left", -std::numeric_limits<float>::quiet_NaN(), 0, 2304 },
+    // A corrupt finite value must not leave as a burst either.
+    { "1e30 inside a block on both", 1.0e30f, -1, 3001 },
+    { "-1e30 on the right", -1.0e30f, 1, 5000 },
+    { "just past +60 dBFS on the left", 1025.0f, 0, 6000 },
 };
 } // namespace
 
-TEST (ConformanceBadSamples, NonFiniteInputIsSilenceAtEveryBandCountAndLeavesNoTrace)
+TEST (ConformanceBadSamples, BadInputIsSilenceAtEveryBandCountAndLeavesNoTrace)
 {
     // The oracle is the same signal with silence where the bad value was: the output
     // must be finite throughout and equal to that clean run's, during and after the

@@ -186,6 +186,21 @@ std::unique_ptr<PluginFactory> PluginFactory::open (const juce::File& bundle, ju
         return {};
     }
 
+    if (types.isEmpty() && selection.isNotEmpty())
+    {
+        // Name what was asked for and what there is, so the user can pick one.
+        juce::OwnedArray<juce::PluginDescription> all;
+        formatFor (bundle, {}, all);
+        juce::StringArray names;
+        for (auto* description : all)
+            names.addIfNotAlreadyThere (description->name);
+        error = "No plug-in in " + bundle.getFullPathName() + " is named \"" + selection
+                + "\" or has an identifier ending with it"
+                + (names.isEmpty() ? juce::String ("; it holds none that can be hosted")
+                                   : "; it holds \"" + names.joinIntoString ("\", \"") + "\"");
+        return {};
+    }
+
     if (types.isEmpty())
     {
         error = "No plug-in found in " + bundle.getFullPathName();

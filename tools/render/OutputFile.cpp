@@ -57,13 +57,31 @@ bool isSameFile (const struct stat& a, const struct stat& b)
 }
 
 // The path with its links resolved, so a link to the input counts as the input and
-// a link at the target is written through rather than replaced.
+// a link at the target is written through rather than replaced. A link to nothing yet
+// (dangling) is followed to the file it names, which the render then creates, as a
+// shell's ">" does.
 juce::File resolved (const juce::File& file)
 {
     char buffer[PATH_MAX];
     if (::realpath (file.getFullPathName().toRawUTF8(), buffer) != nullptr)
         return juce::File (juce::CharPointer_UTF8 (buffer));
-    return file;
+    auto path = file;
+    for (int hops = 0; hops < 40; ++hops)
+    {
+        struct stat info
+        {
+        };
+        if (::lstat (path.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
+            break;
+        const auto length = ::readlink (path.getFullPathName().toRawUTF8(), buffer, sizeof (buffer) - 1);
+        if (length <= 0)
+            break;
+        path = path.getParentDirectory().getChildFile (juce::String::fromUTF8 (buffer, (int) length));
+    }
+    // The folder it lies in exists (or opening fails and says so): its own links resolved.
+    if (::realpath (path.getParentDirectory().getFullPathName().toRawUTF8(), buffer) != nullptr)
+        return juce::File (juce::CharPointer_UTF8 (buffer)).getChildFile (path.getFileName());
+    return path;
 }
 } // namespace
 
@@ -73,7 +91,13 @@ juce::String OutputFile::checkTarget (const juce::File& target, const std::vecto
     {
     };
     if (::stat (target.getFullPathName().toRawUTF8(), &targetInfo) != 0)
-        return {}; // nothing there yet: the folder is checked when the file is made
+    {
+        // A link whose chain of links never ends names no file to write through to.
+        if (errno == ELOOP)
+            return target.getFullPathName() + " is a symbolic link that leads back to itself (" + osError()
+                   + "): it names no file to write; remove the link or choose another --out";
+        return {}; // nothing there yet (or a link to nothing yet): the folder is checked when the file is made
+    }
 
     if (! S_ISREG (targetInfo.st_mode))
     {

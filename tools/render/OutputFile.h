@@ -32,8 +32,9 @@ public:
     };
 
     /** Why `target` cannot take a render ("" when it can): it is one of the inputs
-        (by path, link or inode), it exists and is not a regular file (a folder,
-        FIFO or device is never replaced), or it exists and the user may not write
+        (by path, link or inode), it is a symbolic link that leads back to itself, it
+        exists and is not a regular file (a folder, FIFO or device is never replaced),
+        or it exists and the user may not write
         to it (a rename would replace it where the folder allows, as cp refuses to). */
     static juce::String checkTarget (const juce::File& target, const std::vector<ProtectedInput>& inputs);
 
@@ -44,7 +45,8 @@ public:
     /** Creates the temporary file beside `target`. False with the OS error filled in. */
     bool open (const juce::File& target, juce::String& error);
 
-    /** The file that open() will replace: the target with its links resolved. */
+    /** The file that open() will replace or create: the target with its links
+        resolved, a dangling link followed to the file it names. */
     const juce::File& getTarget() const noexcept { return target; }
 
     /** The open temporary file's descriptor, for the writer. */

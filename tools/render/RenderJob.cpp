@@ -1,6 +1,8 @@
 #include "RenderJob.h"
 
+#include "BadInputSamples.h"
 #include "DemoMix.h"
+#include "ExitGuard.h"
 #include "InputFile.h"
 #include "LoudnessMeter.h"
 #include "OutputFile.h"
@@ -9,6 +11,7 @@
 
 #include "hosting/PluginHost.h"
 
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <limits>
@@ -45,12 +48,88 @@ juce::File bundleOf (const RenderOptions& options)
     return options.plugin == juce::File() ? defaultPlugin() : options.plugin;
 }
 
+/** Holds back what libraries print on the standard error while it lives, so that the
+    tool's own message comes first: JUCE's LV2 host (lilv) prints its raw complaints
+    about a bundle, naming the private folder the tool reads the bundle through. */
+class HeldErrorOutput
+{
+public:
+    HeldErrorOutput()
+    {
+        std::fflush (stderr);
+        file = std::tmpfile();
+        saved = file != nullptr ? ::dup (STDERR_FILENO) : -1;
+        if (saved >= 0)
+            ::dup2 (::fileno (file), STDERR_FILENO);
+    }
+
+    ~HeldErrorOutput() { release(); }
+
+    /** Ends the hold and returns what was printed during it. */
+    juce::String release()
+    {
+        if (saved < 0)
+            return {};
+        std::fflush (stderr);
+        ::dup2 (saved, STDERR_FILENO);
+        ::close (saved);
+        saved = -1;
+        juce::MemoryBlock text;
+        std::rewind (file);
+        char chunk[4096];
+        for (size_t n; (n = std::fread (chunk, 1, sizeof (chunk), file)) > 0;)
+            text.append (chunk, n);
+        std::fclose (file);
+        file = nullptr;
+        return text.toString();
+    }
+
+private:
+    std::FILE* file = nullptr;
+    int saved = -1;
+};
+
+/** The lines held back while loading, as the user can read them: each indented under
+    the tool's message, with the tool's private LV2 folder replaced by the bundle's own. */
+juce::String heldLinesFor (const juce::String& held, const juce::File& bundle)
+{
+    const auto privateFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName() + "/orvane-lv2-";
+    juce::String text;
+    for (auto line : juce::StringArray::fromLines (held.trimEnd()))
+    {
+        for (int at; (at = line.indexOf (privateFolder)) >= 0;)
+        {
+            const int end = line.indexOfChar (at + privateFolder.length(), '/');
+            line = line.substring (0, at) + bundle.getParentDirectory().getFullPathName()
+                   + (end >= 0 ? line.substring (end) : juce::String());
+        }
+        text << "\n  " << line;
+    }
+    return text;
+}
+
 std::unique_ptr<juce::AudioPluginInstance> load (const RenderOptions& options, double sampleRate, juce::String& error)
 {
     const auto bundle = bundleOf (options);
+    ExitGuard::setStage (bundle.getFullPathName().toRawUTF8(), "loading it");
+    HeldErrorOutput held;
     auto plugin = hosting::loadPlugin (bundle, sampleRate, options.blockSize, error, options.selection);
+    const auto heldLines = heldLinesFor (held.release(), bundle);
     if (plugin == nullptr)
-        error = "cannot load " + bundle.getFullPathName() + ": " + error;
+    {
+        // The host's words name the bundle again; the user needs what to do instead.
+        const auto reason = error.isEmpty() || error == "No plug-in found in " + bundle.getFullPathName()
+                                ? juce::String ("it holds no plug-in the tool can host (a broken bundle, or one built for "
+                                                "another system: rebuild or reinstall it)")
+                                : error;
+        error =
+            "cannot load " + bundle.getFullPathName() + ": " + reason.trimEnd()
+            + (options.selection.isNotEmpty() && ! reason.contains (options.selection) ? " (--select " + options.selection + ")"
+                                                                                       : juce::String())
+            + (heldLines.isEmpty() ? juce::String() : "; what its loader said:" + heldLines);
+    }
+    else if (heldLines.isNotEmpty())
+        std::cerr << "orvane-render: note: loading " << bundle.getFullPathName() << " printed:" << heldLines << "\n";
     return plugin;
 }
 
@@ -155,9 +234,10 @@ int openSidechain (juce::AudioPluginInstance& plugin, const RenderOptions& optio
 }
 
 /** Puts frames [start, start + n) of the sidechain file into the block's channels after
-    the main ones (a mono file feeds every sidechain channel); silence past its end. */
+    the main ones (a mono file feeds every sidechain channel); silence past its end and
+    in place of its samples that are not audio (counted in `bad`). */
 bool readSidechain (InputFile& file, juce::AudioBuffer<float>& block, int mainChannels, int sidechainChannels, juce::int64 start,
-                    int n, juce::String& error)
+                    int n, BadInputSamples& bad, juce::String& error)
 {
     const int available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, file.getLengthInSamples() - start);
     if (available <= 0)
@@ -165,6 +245,7 @@ bool readSidechain (InputFile& file, juce::AudioBuffer<float>& block, int mainCh
     juce::AudioBuffer<float> fromFile (file.getNumChannels(), n);
     if (! file.read (fromFile, start, available, error))
         return false;
+    bad.silence (fromFile, file.getNumChannels(), available, start);
     for (int c = 0; c < sidechainChannels && mainChannels + c < block.getNumChannels(); ++c)
         block.copyFrom (mainChannels + c, 0, fromFile, std::min (c, file.getNumChannels() - 1), 0, available);
     return true;
@@ -186,11 +267,16 @@ void removeStaleTemporaries (const juce::File& folder)
         std::cerr << "orvane-render: removed " << path << ", a temporary file an interrupted render left behind\n";
 }
 
-/** The whole-line progress display on a terminal. */
+/** The whole-line progress display on a terminal (none elsewhere: a log or a pipe gets
+    no carriage returns). The line is wiped when it ends, which must come before anything
+    else is printed: end() or the destructor. */
 class Progress
 {
 public:
-    explicit Progress (juce::int64 totalFrames) : total (totalFrames), shown (::isatty (STDERR_FILENO) == 1) {}
+    explicit Progress (juce::int64 totalFrames) : total (totalFrames), shown (::isatty (STDERR_FILENO) == 1)
+    {
+        std::cout << std::flush;
+    }
 
     void update (juce::int64 done)
     {
@@ -200,17 +286,41 @@ public:
         last = percent;
     }
 
-    ~Progress()
+    void end()
     {
-        if (shown)
+        if (shown && last >= 0)
             std::cerr << "\r              \r" << std::flush;
+        shown = false;
     }
+
+    ~Progress() { end(); }
 
 private:
     juce::int64 total;
     bool shown;
     int last = -1;
 };
+
+juce::String bitsText (int bits)
+{
+    return bits == 32 ? juce::String ("32-bit float") : juce::String (bits) + "-bit";
+}
+
+/** The warning for samples an integer file could not hold, with the way out. */
+juce::String overloadWarning (const WavWriter::Overload& overload, juce::int64 totalSamples, int bits, double sampleRate)
+{
+    const double overDb = 20.0 * std::log10 ((double) overload.largest);
+    const auto count = (juce::int64) overload.samples;
+    return juce::String (count) + (count == 1 ? " sample" : " samples") + " ("
+           + juce::String (100.0 * (double) count / (double) std::max<juce::int64> (totalSamples, 1), 3) + " %) did not fit the "
+           + bitsText (bits) + " file and " + (count == 1 ? "was" : "were") + " clipped at full scale, the first at "
+           + describeSamplePosition (overload.firstFrame, overload.firstChannel, sampleRate) + ", the largest "
+           + (std::isfinite (overDb) ? juce::String (overDb, 2) + " dB" : juce::String ("infinitely far"))
+           + " over; the \"file\" column gives the peaks as written. To keep the render as the plug-in made it, write "
+             "floating point (--bits 32), or lower its output level by at least "
+           + (std::isfinite (overDb) ? juce::String (std::ceil (overDb * 10.0) / 10.0, 1) + " dB" : juce::String ("that"))
+           + " (--list names the plug-in's level parameters)";
+}
 } // namespace
 
 int render (RenderOptions options)
@@ -270,6 +380,7 @@ int render (RenderOptions options)
     if (plugin == nullptr)
         return fail (failed, error);
 
+    ExitGuard::setStage (bundleOf (options).getFullPathName().toRawUTF8(), "setting its parameters");
     ParameterAccess parameters (*plugin, ProductParameters::read (bundleOf (options)));
     std::vector<const ParameterAccess::Row*> setRows;
     std::vector<std::pair<juce::AudioProcessorParameter*, float>> setValues;
@@ -295,6 +406,7 @@ int render (RenderOptions options)
     // One silent block hands the settings over (LV2 sends them with the audio) and
     // lets the host read the latency, which hosts learn only after activation; the
     // preparation after it starts the render from a clean state.
+    ExitGuard::setStage (bundleOf (options).getFullPathName().toRawUTF8(), "preparing it");
     plugin->setNonRealtime (true);
     juce::MidiBuffer noMidi;
     const auto runSilence = [&] (juce::int64 frames) {
@@ -351,53 +463,7 @@ int render (RenderOptions options)
         return fail (failed, error);
     WavWriter writer (out.getDescriptor(), sampleRate, channels, options.bits);
 
-    LoudnessMeter inputMeter (fileChannels, sampleRate), outputMeter (channels, sampleRate);
-    juce::AudioBuffer<float> fromFile (fileChannels, options.blockSize);
-    juce::AudioBuffer<float> block (
-        std::max ({ channels, plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels() }), options.blockSize);
-    Progress progress (renderLength);
-
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    for (juce::int64 start = 0; start < renderLength; start += options.blockSize)
-    {
-        const int n = (int) std::min ((juce::int64) options.blockSize, renderLength - start);
-        const int available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, inputLength - start);
-        block.setSize (block.getNumChannels(), n, false, false, true);
-        block.clear();
-        if (available > 0)
-        {
-            if (! input.read (fromFile, start, available, error))
-                return fail (failed, error);
-            inputMeter.addBlock (fromFile, 0, available);
-            for (int c = 0; c < channels; ++c)
-                block.copyFrom (c, 0, fromFile, std::min (c, fileChannels - 1), 0, available);
-        }
-        if (sidechainChannels > 0 && ! readSidechain (sidechain, block, channels, sidechainChannels, start, n, error))
-            return fail (failed, error);
-
-        plugin->processBlock (block, noMidi);
-
-        // Drop the first `skip` samples so the output lines up with the input.
-        const int from = (int) std::max ((juce::int64) 0, skip - start);
-        const int to = (int) std::min ((juce::int64) n, outputLength + skip - start);
-        if (from < to)
-        {
-            outputMeter.addBlock (block, from, to - from);
-            if (! writer.write (block, from, to - from))
-                return fail (failed, "cannot write " + options.output.getFullPathName() + ": " + writer.getError());
-        }
-        progress.update (start + n);
-    }
-    const double elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
-    plugin->releaseResources();
-
-    if (! writer.finish())
-        return fail (failed, "cannot write " + options.output.getFullPathName() + ": " + writer.getError());
-    if (! out.commit (error))
-        return fail (failed, error);
-    inputMeter.finish();
-    outputMeter.finish();
-
+    // What is rendered, from what, to where: said before the render, which may be long.
     const double seconds = (double) inputLength / sampleRate;
     std::cout << plugin->getPluginDescription().pluginFormatName << " " << plugin->getName() << " from "
               << plugin->getPluginDescription().fileOrIdentifier << "\n"
@@ -406,23 +472,115 @@ int render (RenderOptions options)
               << "Output: " << out.getTarget().getFullPathName()
               << (out.getTarget() != options.output ? " (through the link " + options.output.getFullPathName() + ")"
                                                     : juce::String())
-              << " (" << channels << " ch, "
-              << (options.bits == 32 ? juce::String ("32-bit float") : juce::String (options.bits) + "-bit")
+              << " (" << channels << " ch, " << bitsText (options.bits)
               << (options.keepLatency ? ", latency kept)" : ", latency compensated)") << "\n";
     if (channelNote.isNotEmpty())
         std::cout << channelNote << "\n";
+    std::cout << std::flush;
+
+    // An integer file is also metered as written, after rounding and clipping.
+    const bool isInteger = options.bits != 32;
+    LoudnessMeter inputMeter (fileChannels, sampleRate), outputMeter (channels, sampleRate), fileMeter (channels, sampleRate);
+    BadInputSamples badInput, badSidechain;
+    juce::AudioBuffer<float> fromFile (fileChannels, options.blockSize);
+    juce::AudioBuffer<float> block (
+        std::max ({ channels, plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels() }), options.blockSize);
+    juce::AudioBuffer<float> asWritten (channels, isInteger ? options.blockSize : 0);
+
+    ExitGuard::setStage (bundleOf (options).getFullPathName().toRawUTF8(), "rendering");
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto renderAll = [&]() -> int {
+        Progress progress (renderLength);
+        for (juce::int64 start = 0; start < renderLength; start += options.blockSize)
+        {
+            const int n = (int) std::min ((juce::int64) options.blockSize, renderLength - start);
+            const int available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, inputLength - start);
+            block.setSize (block.getNumChannels(), n, false, false, true);
+            block.clear();
+            if (available > 0)
+            {
+                if (! input.read (fromFile, start, available, error))
+                    return failed;
+                badInput.silence (fromFile, fileChannels, available, start);
+                inputMeter.addBlock (fromFile, 0, available);
+                for (int c = 0; c < channels; ++c)
+                    block.copyFrom (c, 0, fromFile, std::min (c, fileChannels - 1), 0, available);
+            }
+            if (sidechainChannels > 0
+                && ! readSidechain (sidechain, block, channels, sidechainChannels, start, n, badSidechain, error))
+                return failed;
+
+            plugin->processBlock (block, noMidi);
+
+            // Drop the first `skip` samples so the output lines up with the input.
+            const int from = (int) std::max ((juce::int64) 0, skip - start);
+            const int to = (int) std::min ((juce::int64) n, outputLength + skip - start);
+            if (from < to)
+            {
+                outputMeter.addBlock (block, from, to - from);
+                if (! writer.write (block, from, to - from))
+                {
+                    error = "cannot write " + options.output.getFullPathName() + ": " + writer.getError();
+                    return failed;
+                }
+                if (isInteger)
+                {
+                    for (int c = 0; c < channels; ++c)
+                        for (int i = from; i < to; ++i)
+                            asWritten.setSample (c, i - from, WavWriter::asWritten (block.getSample (c, i), options.bits));
+                    fileMeter.addBlock (asWritten, 0, to - from);
+                }
+            }
+            progress.update (start + n);
+        }
+        return 0;
+    };
+    if (const int status = renderAll(); status != 0)
+        return fail (status, error);
+    const double elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+    ExitGuard::setStage (bundleOf (options).getFullPathName().toRawUTF8(), "ending the render");
+    plugin->releaseResources();
+
+    if (! writer.finish())
+        return fail (failed, "cannot write " + options.output.getFullPathName() + ": " + writer.getError());
+    if (! out.commit (error))
+        return fail (failed, error);
+    inputMeter.finish();
+    outputMeter.finish();
+    fileMeter.finish();
+
+    if (const auto note = badInput.describe (inputFile.getFullPathName(), sampleRate); note.isNotEmpty())
+        std::cerr << "orvane-render: note: " << note << "\n";
+    if (const auto note = badSidechain.describe (options.sidechain.getFullPathName(), sampleRate); note.isNotEmpty())
+        std::cerr << "orvane-render: note: " << note << "\n";
+
+    const auto row = [&] (const char* name, double in, double rendered, double written, const char* unit) {
+        std::cout << std::setw (24) << name << std::setw (14) << db (in, unit) << std::setw (isInteger ? 14 : 0)
+                  << db (rendered, unit);
+        if (isInteger)
+            std::cout << db (written, unit);
+        std::cout << "\n";
+    };
     std::cout << "\n"
-              << std::left << std::setw (24) << "" << std::setw (14) << "input"
-              << "output\n"
-              << std::setw (24) << "integrated loudness" << std::setw (14) << db (inputMeter.getIntegratedLoudness(), "LUFS")
-              << db (outputMeter.getIntegratedLoudness(), "LUFS") << "\n"
-              << std::setw (24) << "sample peak" << std::setw (14) << db (inputMeter.getSamplePeakDb(), "dBFS")
-              << db (outputMeter.getSamplePeakDb(), "dBFS") << "\n"
-              << std::setw (24) << "true peak" << std::setw (14) << db (inputMeter.getTruePeakDb(), "dBTP")
-              << db (outputMeter.getTruePeakDb(), "dBTP") << "\n\n"
+              << std::left << std::setw (24) << "" << std::setw (14) << "input" << (isInteger ? std::setw (14) : std::setw (0))
+              << "output" << (isInteger ? "file (" + bitsText (options.bits) + ")" : juce::String()) << "\n";
+    row ("integrated loudness", inputMeter.getIntegratedLoudness(), outputMeter.getIntegratedLoudness(),
+         fileMeter.getIntegratedLoudness(), "LUFS");
+    row ("sample peak", inputMeter.getSamplePeakDb(), outputMeter.getSamplePeakDb(), fileMeter.getSamplePeakDb(), "dBFS");
+    row ("true peak", inputMeter.getTruePeakDb(), outputMeter.getTruePeakDb(), fileMeter.getTruePeakDb(), "dBTP");
+    std::cout << "\n"
               << "Reported latency: " << latency << " samples (" << juce::String (1000.0 * latency / sampleRate, 2) << " ms)\n"
               << "Render speed: " << juce::String (seconds / std::max (elapsedSeconds, 1.0e-9), 1) << " x real time ("
-              << juce::String (elapsedSeconds, 2) << " s)\n";
+              << juce::String (elapsedSeconds, 2) << " s)\n"
+              << std::flush;
+
+    // Clipping is a warning, as sound tools report it: the file is what was asked for
+    // and is written, and the status stays 0; the warning says what changed and how to
+    // avoid it.
+    if (writer.getOverload().samples > 0)
+        std::cerr << "orvane-render: warning: "
+                  << overloadWarning (writer.getOverload(), outputLength * channels, options.bits, sampleRate) << "\n";
+    ExitGuard::setStage (bundleOf (options).getFullPathName().toRawUTF8(), "closing it");
     return 0;
 }
 
@@ -432,7 +590,9 @@ int listParameters (const RenderOptions& options)
     auto plugin = load (options, 48000.0, error);
     if (plugin == nullptr)
         return fail (failed, error);
+    ExitGuard::setStage (bundleOf (options).getFullPathName().toRawUTF8(), "listing its parameters");
     std::cout << ParameterAccess (*plugin, ProductParameters::read (bundleOf (options))).listAll();
+    ExitGuard::setStage (bundleOf (options).getFullPathName().toRawUTF8(), "closing it");
     return 0;
 }
 

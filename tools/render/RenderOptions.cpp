@@ -45,21 +45,32 @@ Values are the parameter's own, in the unit --list shows; for Orvane plug-ins
 they are the same through the VST3 and the LV2 bundle. Relative paths are taken from the current folder. The
 plug-ins' update check is turned off: a render makes no network connection.
 
-The true peak is read by 8-point band-limited interpolation per sample (a
-256-tap windowed sinc, the peak between points refined): within 0.01 dB for
-tones up to 0.47 of the sample rate, within 0.25 dB of the ideal reconstruction
-on material with strong content right up to half the sample rate.
+The true peak is the peak of the ideal band-limited reconstruction of the
+samples (silence before and after them), rebuilt by FFT at 8 points per sample
+in chunks that each see 8192 samples on either side, the peak between points
+refined: within 0.01 dB for tones up to 0.45 of the sample rate (0.02 dB up to
+0.49), within 0.1 dB of the ideal on any material (0.02 dB on clipped bright
+noise, the worst case).
+
+With --bits 16 or 24 the table has a third column, the figures of the file as
+written (rounded, clipped at full scale). Samples that do not fit are counted
+and a warning says how many, where the first is, by how much and the way out
+(float output, or a lower level); the render is still written and the status
+is 0, as sound tools treat clipping. Input samples that are not audio (NaN,
+infinities, magnitudes beyond 1024, about +60 dBFS) are rendered as silence and
+a note says how many and where the first is.
 
 --compare prints the largest sample difference of two files; it fails above
 the tolerance (default -120 dBFS) or when their lengths, channel counts or
 sample rates differ.
 
-Exit status: 0 rendered (or listed, compared within the tolerance); 1 failed
-(an input that cannot be read or holds no audio, a failed write, a plug-in that
-does not load or ends the process itself, a comparison above the tolerance);
+Exit status: 0 rendered (or listed, compared within the tolerance), with or
+without warnings; 1 failed (an input that cannot be read or holds no audio, a
+failed write, a plug-in that does not load, or that ends the process itself by
+exit(), an abort or a crash, a comparison above the tolerance);
 2 refused (a bad option or value, an output that would replace an input,
-something not a regular file or a file you may not write to, an input the
-plug-in cannot take).
+something not a regular file or a file you may not write to, a link that leads
+back to itself, an input the plug-in cannot take).
 )";
 }
 

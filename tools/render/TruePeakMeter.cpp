@@ -2,111 +2,102 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-namespace
+void TruePeakMeter::PlanDeleter::operator() (fftwf_plan plan) const noexcept
 {
-// Kaiser window shape: about -80 dB side lobes, which keeps the ripple of the
-// interpolated points far below the 0.01 dB the readings need; over 256 taps the
-// transition band ends close to half the sample rate.
-constexpr double kaiserBeta = 8.0;
-
-double besselI0 (double x)
-{
-    double sum = 1.0, term = 1.0;
-    for (int k = 1; k < 50; ++k)
-    {
-        term *= (x / (2.0 * k)) * (x / (2.0 * k));
-        sum += term;
-    }
-    return sum;
+    fftwf_destroy_plan (plan);
 }
-} // namespace
 
 TruePeakMeter::TruePeakMeter (int numChannels) : channels ((size_t) numChannels)
 {
-    constexpr double pi = 3.141592653589793;
-    constexpr int centre = numTaps / 2;
-    for (int p = 0; p < pointsPerSample; ++p)
-    {
-        // Point p lies p/pointsPerSample of a sample after the input `centre` samples back.
-        std::array<double, numTaps> taps {};
-        double sum = 0.0;
-        for (int k = 0; k < numTaps; ++k)
-        {
-            const double d = (double) (k - centre) + (double) p / pointsPerSample;
-            const double sinc = d == 0.0 ? 1.0 : std::sin (pi * d) / (pi * d);
-            const double r = d / (double) centre;
-            const double window =
-                std::abs (r) < 1.0 ? besselI0 (kaiserBeta * std::sqrt (1.0 - r * r)) / besselI0 (kaiserBeta) : 0.0;
-            taps[(size_t) k] = sinc * window;
-            sum += taps[(size_t) k];
-        }
-        // Unit gain at DC for every point, so a steady level reads the same at each.
-        for (int k = 0; k < numTaps; ++k)
-            coefficients[(size_t) k][(size_t) p] = (float) (taps[(size_t) k] / sum);
-    }
+    for (auto& c : channels)
+        c.window.assign ((size_t) windowLength, 0.0f);
+    samples.reset (fftwf_alloc_real ((size_t) windowLength));
+    points.reset (fftwf_alloc_real ((size_t) upsampledLength));
+    spectrum.reset (fftwf_alloc_complex ((size_t) upsampledLength / 2 + 1));
+
+    // The hosted plug-ins plan in this process too, on threads of their own: FFTW's own
+    // planner lock keeps the two apart. Estimated plans give the same result every run.
+    fftwf_make_planner_thread_safe();
+    forward.reset (fftwf_plan_dft_r2c_1d (windowLength, samples.get(), spectrum.get(), FFTW_ESTIMATE));
+    inverse.reset (fftwf_plan_dft_c2r_1d (upsampledLength, spectrum.get(), points.get(), FFTW_ESTIMATE));
 }
 
-void TruePeakMeter::push (int channel, float sample)
+TruePeakMeter::~TruePeakMeter() = default;
+
+void TruePeakMeter::addSamples (int channel, const float* input, int numSamples)
 {
     auto& c = channels[(size_t) channel];
-    c.position = (c.position == 0 ? numTaps : c.position) - 1;
-    // Each sample is stored twice so the newest numTaps are contiguous, newest first.
-    c.history[(size_t) c.position] = sample;
-    c.history[(size_t) (c.position + numTaps)] = sample;
-    const float* x = c.history.data() + c.position;
-
-    // Phases in the inner loop: independent sums the compiler vectorises,
-    // kept in two sets (even and odd taps) so the additions do not wait on each other.
-    std::array<float, pointsPerSample> even {}, odd {};
-    for (int k = 0; k < numTaps; k += 2)
+    for (int i = 0; i < numSamples;)
     {
-        const float x0 = x[k], x1 = x[k + 1];
-        const auto& row0 = coefficients[(size_t) k];
-        const auto& row1 = coefficients[(size_t) k + 1];
-        for (int p = 0; p < pointsPerSample; ++p)
-        {
-            even[(size_t) p] += row0[(size_t) p] * x0;
-            odd[(size_t) p] += row1[(size_t) p] * x1;
-        }
+        const int n = std::min (numSamples - i, windowLength - c.filled);
+        std::copy (input + i, input + i + n, c.window.begin() + c.filled);
+        c.filled += n;
+        c.pushed += n;
+        i += n;
+        if (c.filled == windowLength)
+            readChunk (c);
     }
-    std::array<float, pointsPerSample> points {};
-    for (int p = 0; p < pointsPerSample; ++p)
-        points[(size_t) p] = even[(size_t) p] + odd[(size_t) p];
-    // Three neighbouring points around a local maximum of the magnitude sit on a
-    // near-parabolic arc: its vertex is the peak between them. The vertex is kept
-    // within 1 % of the middle point so a sharp corner cannot make one up.
-    for (float v : points)
-    {
-        const float a = std::abs (c.before), b = std::abs (c.last), now = std::abs (v);
-        if (b >= a && b >= now)
-        {
-            const float curvature = 2.0f * b - a - now;
-            const float top = curvature > 0.0f ? b + (a - now) * (a - now) / (8.0f * curvature) : b;
-            c.peak = std::max (c.peak, std::min (top, b * 1.01f));
-        }
-        c.peak = std::max (c.peak, now);
-        c.before = c.last;
-        c.last = v;
-    }
-}
-
-void TruePeakMeter::addSamples (int channel, const float* samples, int numSamples)
-{
-    for (int i = 0; i < numSamples; ++i)
-        push (channel, samples[i]);
 }
 
 void TruePeakMeter::finish()
 {
-    for (int c = 0; c < (int) channels.size(); ++c)
-        for (int i = 0; i < numTaps; ++i)
-            push (c, 0.0f);
+    // Silence after the end, until every chunk that reaches the end is read.
+    const std::vector<float> silence ((size_t) chunkLength, 0.0f);
+    for (int index = 0; index < (int) channels.size(); ++index)
+    {
+        const auto end = channels[(size_t) index].pushed + reach;
+        while (channels[(size_t) index].centreEnd < end)
+            addSamples (index, silence.data(), chunkLength);
+    }
+}
+
+void TruePeakMeter::readChunk (Channel& c)
+{
+    std::copy (c.window.begin(), c.window.end(), samples.get());
+    fftwf_execute (forward.get());
+
+    // Zeros above the window's half sample rate make the inverse transform 8 times as
+    // long the interpolation; the component at half the sample rate is split between
+    // its two images, as a real signal's must be.
+    auto* bins = spectrum.get();
+    constexpr int half = windowLength / 2;
+    bins[half][0] *= 0.5f;
+    bins[half][1] = 0.0f;
+    std::memset (bins + half + 1, 0, sizeof (fftwf_complex) * (size_t) (upsampledLength / 2 - half));
+    fftwf_execute (inverse.get());
+
+    // The chunk's points only; the reach on either side is there so they are right.
+    const float* y = points.get();
+    const float scale = 1.0f / (float) windowLength;
+    float peak = 0.0f;
+    for (int k = pointsPerSample * reach; k < pointsPerSample * (reach + chunkLength); ++k)
+    {
+        const float before = std::abs (y[k - 1]), middle = std::abs (y[k]), after = std::abs (y[k + 1]);
+        peak = std::max (peak, middle);
+        // Three points around a local maximum of the magnitude sit on a near-parabolic
+        // arc: its vertex is the peak between them, never more than 2 % above the middle
+        // point, so that a sharp corner (a sign change) cannot make one up.
+        if (middle >= before && middle >= after)
+        {
+            const float curvature = 2.0f * middle - before - after;
+            if (curvature > 0.0f)
+                peak =
+                    std::max (peak, std::min (middle + (before - after) * (before - after) / (8.0f * curvature), middle * 1.02f));
+        }
+    }
+    c.peak = std::max (c.peak, (double) (peak * scale));
+
+    // The next chunk follows this one; what it needs before it is kept.
+    std::copy (c.window.begin() + chunkLength, c.window.end(), c.window.begin());
+    c.filled = windowLength - chunkLength;
+    c.centreEnd += chunkLength;
 }
 
 double TruePeakMeter::getPeak() const noexcept
 {
-    float peak = 0.0f;
+    double peak = 0.0;
     for (auto& c : channels)
         peak = std::max (peak, c.peak);
     return peak;

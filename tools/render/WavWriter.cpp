@@ -1,5 +1,6 @@
 #include "WavWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -38,6 +39,20 @@ struct HeaderBytes
         u32 (v >> 32);
     }
 };
+
+double fullScaleOf (int bits)
+{
+    return bits == 16 ? 32768.0 : 8388608.0;
+}
+
+/** The integer word for v: rounded, clipped to the word's range; silence for NaN. */
+std::int32_t integerWord (float v, int bits, bool& clipped)
+{
+    const double scale = fullScaleOf (bits);
+    const double rounded = std::round ((double) v * scale);
+    clipped = rounded > scale - 1.0 || rounded < -scale;
+    return std::isnan (rounded) ? 0 : (std::int32_t) juce::jlimit (-scale, scale - 1.0, rounded);
+}
 
 std::uint32_t speakerMask (int channels)
 {
@@ -170,8 +185,17 @@ bool WavWriter::write (const juce::AudioBuffer<float>& audio, int startSample, i
                     *out++ = (juce::uint8) (word >> (8 * b));
                 continue;
             }
-            const double scale = bits == 16 ? 32768.0 : 8388608.0;
-            const auto word = (std::int32_t) juce::jlimit (-scale, scale - 1.0, std::round ((double) v * scale));
+            bool clipped = false;
+            const auto word = integerWord (v, bits, clipped);
+            if (clipped)
+            {
+                if (overload.samples++ == 0)
+                {
+                    overload.firstFrame = (std::int64_t) framesWritten + i;
+                    overload.firstChannel = c;
+                }
+                overload.largest = std::max (overload.largest, std::abs (v));
+            }
             for (int b = 0; b < bytesPerSample; ++b)
                 *out++ = (juce::uint8) ((std::uint32_t) word >> (8 * b));
         }
@@ -181,6 +205,14 @@ bool WavWriter::write (const juce::AudioBuffer<float>& audio, int startSample, i
         return false;
     framesWritten += (std::uint64_t) numSamples;
     return true;
+}
+
+float WavWriter::asWritten (float v, int bitsPerSample) noexcept
+{
+    if (bitsPerSample == 32)
+        return v;
+    bool clipped = false;
+    return (float) ((double) integerWord (v, bitsPerSample, clipped) / fullScaleOf (bitsPerSample));
 }
 
 bool WavWriter::finish()

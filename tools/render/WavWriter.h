@@ -17,8 +17,25 @@ public:
     WavWriter (int fileDescriptor, double sampleRate, int numChannels, int bitsPerSample);
 
     /** Appends numSamples frames from startSample of the buffer's first numChannels
-        channels, clipping integer formats at full scale. False on a failed write. */
+        channels, clipping integer formats at full scale (and counting what was clipped,
+        see getOverload()). False on a failed write. */
     bool write (const juce::AudioBuffer<float>& audio, int startSample, int numSamples);
+
+    /** The samples an integer file could not hold as they came: how many were clipped
+        at full scale, where the first was, and the largest magnitude among them. */
+    struct Overload
+    {
+        std::uint64_t samples = 0;
+        std::int64_t firstFrame = -1; // frames from the start of the file; -1: none
+        int firstChannel = 0;         // counted from 0
+        float largest = 0.0f;         // linear, 1.0 is full scale
+    };
+    const Overload& getOverload() const noexcept { return overload; }
+
+    /** The value a file of `bitsPerSample` holds for the sample v (read back as a
+        float, full scale 1.0): v itself in a float file, else v rounded to the integer
+        grid and clipped at full scale. Non-finite samples are written as silence. */
+    static float asWritten (float v, int bitsPerSample) noexcept;
 
     /** Writes the final header and flushes the file to disk. */
     bool finish();
@@ -35,6 +52,7 @@ private:
     double rate;
     int channels, bits;
     std::uint64_t framesWritten = 0;
+    Overload overload;
     juce::MemoryBlock scratch;
     juce::String error;
 };

@@ -1,8 +1,5 @@
 #include "core/processor/InputSampleGuard.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace InputSampleGuard
 {
 void sanitise (float* const* channels, int numChannels, int numSamples) noexcept
@@ -15,10 +12,7 @@ void sanitise (float* const* channels, int numChannels, int numSamples) noexcept
 
         // One select per sample and no branch, so the loop runs a vector at a time.
         for (int i = 0; i < numSamples; ++i)
-        {
-            const float x = samples[i];
-            samples[i] = std::isfinite (x) ? std::clamp (x, -maxMagnitude, maxMagnitude) : 0.0f;
-        }
+            samples[i] = sanitised (samples[i]);
     }
 }
 } // namespace InputSampleGuard

@@ -56,8 +56,9 @@ constexpr int maxStackChannels = 31;
     sample of the main input bus's channels (never more than the buffer holds).
     The sidechain is the given one or, when none is given, the channels of the
     second input bus, which follow the main ones in the buffer. Before the engines
-    run, non-finite samples of both become silence and finite ones are held within
-    InputSampleGuard::maxMagnitude, in place; the sidechain is otherwise not written.
+    run, samples of both that are not audio (non-finite, or beyond
+    InputSampleGuard::maxMagnitude) become silence, in place; the sidechain is otherwise
+    not written.
     Allocates nothing for up to maxStackChannels channels on each. */
 template <typename PerBlockUpdate>
 void processBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, bool bypassed,

@@ -1,18 +1,12 @@
 #include "AltivoAlgorithm.h"
 
+#include "core/processor/InputSampleGuard.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-/** The input sample as the engine takes it in: non-finite values become silence and
-    magnitudes are held within 2^16 (about +96 dBFS). */
-float sanitisedInput (float x) noexcept
-{
-    constexpr float bound = 65536.0f;
-    return std::isfinite (x) ? std::clamp (x, -bound, bound) : 0.0f;
-}
-
 float integerPower (float base, int exponent) noexcept
 {
     float result = 1.0f;
@@ -388,13 +382,12 @@ typename AltivoAlgorithm<C, N>::Frame AltivoAlgorithm<C, N>::inputStage (float**
     if (rampsMoving)
         s.stepParameterRamps();
 
-    // A host that hands over one NaN or infinity must not silence the rest of the
-    // stream: such a sample is silence here, before it can reach any delay line,
-    // filter, envelope or window. Finite samples far beyond any audio level are held
-    // at a bound, so that their squares in the level meters stay finite too.
+    // A host that hands over one NaN, infinity or corrupt huge value must not silence
+    // the rest of the stream nor pass on as a burst: such a sample is silence here,
+    // before it can reach any delay line, filter, envelope or window.
     Frame x {};
     for (int c = 0; c < numIo; ++c)
-        x[(size_t) c] = sanitisedInput (channels[c][i]);
+        x[(size_t) c] = InputSampleGuard::sanitised (channels[c][i]);
     dryDelay.push (x);
 
     const float inputGain = s.inputGain.current;

@@ -55,9 +55,9 @@ TEST (NonFiniteInput, BadSamplesAreSilenceAndNeverReachTheEngineState)
             for (int k = 0; k < (b.position == 30000 ? 64 : 1); ++k)
                 broken[(size_t) b.channel][(size_t) (b.position + k)] = b.value;
             // The reference: what the engine should make of it, silence in place of
-            // the non-finite samples (the huge finite run stays, held at the bound).
+            // every bad sample (the huge finite run as much as the non-finite ones).
             for (int k = 0; k < (b.position == 30000 ? 64 : 1); ++k)
-                clean[(size_t) b.channel][(size_t) (b.position + k)] = std::isfinite (b.value) ? b.value : 0.0f;
+                clean[(size_t) b.channel][(size_t) (b.position + k)] = 0.0f;
         }
 
         AltivoSharedState brokenState, cleanState;
@@ -77,7 +77,7 @@ TEST (NonFiniteInput, BadSamplesAreSilenceAndNeverReachTheEngineState)
             }
         EXPECT_EQ (mismatches, 0);
 
-        // The huge run is limited like any overload: nothing past the ceiling.
+        // Nothing past the ceiling anywhere.
         float peak = 0.0f;
         for (const auto& ch : out)
             for (float v : ch)

@@ -237,7 +237,7 @@ TEST (ProcessingEntry, ManyBlocksWithFadedEngineSwitchesAllocateNothing)
     EXPECT_GE (resets, 20);
 }
 
-TEST (ProcessingEntry, BadInputSamplesBecomeSilenceAndHugeOnesAreHeldBeforeAnyEngineRuns)
+TEST (ProcessingEntry, BadInputSamplesBecomeSilenceBeforeAnyEngineRuns)
 {
     struct Case
     {
@@ -251,9 +251,16 @@ TEST (ProcessingEntry, BadInputSamplesBecomeSilenceAndHugeOnesAreHeldBeforeAnyEn
         { "signalling NaN", std::numeric_limits<float>::signaling_NaN(), 0.0f },
         { "+infinity", inf, 0.0f },
         { "-infinity", -inf, 0.0f },
-        { "largest finite", std::numeric_limits<float>::max(), 65536.0f },
-        { "far below", -1.0e9f, -65536.0f },
-        { "at the bound", 65536.0f, 65536.0f },
+        // A corrupt huge value would leave any gain stage as a burst: it is bad input too.
+        { "largest finite", std::numeric_limits<float>::max(), 0.0f },
+        { "1e30", 1.0e30f, 0.0f },
+        { "far below", -1.0e9f, 0.0f },
+        { "just above +60 dBFS", std::nextafter (1024.0f, 2048.0f), 0.0f },
+        { "just below -60 dBFS", -std::nextafter (1024.0f, 2048.0f), 0.0f },
+        // Floating-point headroom up to the bound is audio and passes bit for bit.
+        { "at the bound", 1024.0f, 1024.0f },
+        { "at minus the bound", -1024.0f, -1024.0f },
+        { "+36 dBFS", 63.0957f, 63.0957f },
         { "an ordinary sample", 0.3f, 0.3f },
         { "smallest subnormal", std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min() },
     };

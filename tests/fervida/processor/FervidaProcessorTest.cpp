@@ -384,3 +384,50 @@ TEST (FervidaProcessor, SixteenInstancesInParallelRenderWhatEachRendersAlone)
         EXPECT_GT (std::abs (expected.back()), 0.0f) << "instance " << i;
     }
 }
+
+// The hard limit promises that no output sample passes the ceiling the user set: held
+// exactly (against 10^(dB/20) in double precision), not within a few ulps, at every
+// ceiling, drive and rate, with the anti-aliasing's oversampling in the path.
+TEST (FervidaProcessor, TheHardLimitHoldsTheCeilingExactlyAtEveryDriveAndRate)
+{
+    const float ceilings[] = { 0.0f, -0.1f, -1.0f, -3.5f, -6.0f, -12.0f };
+    const float drives[] = { 0.0f, 3.0f, 24.0f };
+    const double rates[] = { 44100.0, 96000.0, 192000.0 };
+    constexpr int block = 512;
+
+    for (double rate : rates)
+        for (float drive : drives)
+        {
+            auto p = makePrepared (rate, block);
+            set (*p, "antialiasing", 1.0f);
+            set (*p, "hardlimit", 1.0f);
+            set (*p, "clipperdrive2", drive);
+            for (float ceilingDb : ceilings)
+            {
+                SCOPED_TRACE (testing::Message() << rate << " Hz, drive " << drive << " dB, ceiling " << ceilingDb << " dB");
+                set (*p, "ceiling", ceilingDb);
+                const double ceiling = std::pow (10.0, (double) get (*p, "ceiling") / 20.0);
+
+                // Noise far over the ceiling, so every block has samples held at it; read
+                // once the ceiling's ramp and the latency have passed (0.3 s).
+                std::mt19937 random (7);
+                std::uniform_real_distribution<float> noise (-4.0f, 4.0f);
+                juce::AudioBuffer<float> buffer (2, block);
+                juce::MidiBuffer midi;
+                double peak = 0.0;
+                for (int start = 0; start < (int) (0.55 * rate); start += block)
+                {
+                    for (int c = 0; c < 2; ++c)
+                        for (int i = 0; i < block; ++i)
+                            buffer.setSample (c, i, noise (random));
+                    p->processBlock (buffer, midi);
+                    if (start >= (int) (0.3 * rate))
+                        for (int c = 0; c < 2; ++c)
+                            for (int i = 0; i < block; ++i)
+                                peak = std::max (peak, (double) std::abs (buffer.getSample (c, i)));
+                }
+                EXPECT_LE (peak, ceiling);
+                EXPECT_GT (peak, 0.9 * ceiling); // the limit was reached, not merely kept clear of
+            }
+        }
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <cmath>
@@ -55,14 +56,33 @@ std::function<double (int, int)> fadedSine (double amplitude, double cyclesPerSa
     };
 }
 
-/** The two figures of a line of the tool's table ("true peak  -6.02 dBTP  -6.03 dBTP"). */
+/** The figures of a line of the tool's table, in order ("true peak  -6.02 dBTP  -6.03 dBTP"). */
+std::vector<double> rowFigures (const std::string& out, const std::string& row)
+{
+    std::smatch line;
+    if (! std::regex_search (out, line, std::regex (row + R"(( +(-?[0-9.]+|-inf) \w+)+)")))
+        return {};
+    std::vector<double> values;
+    const std::string text = line.str().substr (row.size());
+    const std::regex figure (R"((-?[0-9.]+|-inf) \w+)");
+    for (auto it = std::sregex_iterator (text.begin(), text.end(), figure); it != std::sregex_iterator(); ++it)
+        values.push_back (std::stod ((*it)[1]));
+    return values;
+}
+
+/** The input's and the output's figures of a row. */
 std::pair<double, double> figures (const std::string& out, const std::string& row)
 {
-    std::smatch m;
-    const std::regex pattern (row + R"(\s+(-?[0-9.]+|-inf) \w+\s+(-?[0-9.]+|-inf) \w+)");
-    if (! std::regex_search (out, m, pattern))
-        return { NAN, NAN };
-    return { std::stod (m[1]), std::stod (m[2]) };
+    const auto values = rowFigures (out, row);
+    return values.size() >= 2 ? std::pair<double, double> { values[0], values[1] } : std::pair<double, double> { NAN, NAN };
+}
+
+/** The output's two figures of a row when the file is an integer one: the render's
+    and the file's as written ("sample peak  -1.00 dBFS  3.52 dBFS  0.00 dBFS"). */
+std::pair<double, double> renderedAndWritten (const std::string& out, const std::string& row)
+{
+    const auto values = rowFigures (out, row);
+    return values.size() >= 3 ? std::pair<double, double> { values[1], values[2] } : std::pair<double, double> { NAN, NAN };
 }
 
 std::unique_ptr<juce::AudioFormatReader> readWav (const juce::File& file)
@@ -112,6 +132,7 @@ struct ToolCase
     bool onTerminal = false;
     std::function<void (const RunResult&, const juce::File& scratch)> alsoCheck = {};
     std::function<void (const juce::File& scratch)> prepare = {}; // run just before the case
+    bool outputOnTerminal = false;                                // stdout on the same terminal as stderr (err holds both)
 };
 
 /** The number of a process that has ended (and been reaped). */
@@ -161,6 +182,9 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
     ASSERT_EQ (::symlink ("in.wav", scratch.getChildFile ("symlink.wav").getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (::symlink ("old.wav", scratch.getChildFile ("to-old.wav").getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (::symlink ("new-demo.wav", scratch.getChildFile ("to-new-demo.wav").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("made-through-link.wav", scratch.getChildFile ("dangling.wav").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("loop-b.wav", scratch.getChildFile ("loop-a.wav").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("loop-a.wav", scratch.getChildFile ("loop-b.wav").getFullPathName().toRawUTF8()), 0);
 
     // RIFF headers that end before the data chunk: whole, cut short, and no data chunk at all.
     WavFixture riffShort { 48000.0, 2, second, false, -1, -1, tone };
@@ -171,10 +195,36 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
     WavFixture noData { 48000.0, 2, second };
     noData.withDataChunk = false;
     noData.write (scratch.getChildFile ("no-data.wav"));
+    // One infinity, one NaN and one corrupt huge value in a float file of the tone.
     WavFixture {
-        48000.0, 2, second, true, -1, -1, [] (int i, int) {
-                    return i == 100 ? std::numeric_limits<double>::infinity() : 0.0; }
-    }.write (scratch.getChildFile ("plus-inf.wav"));
+        48000.0,
+        2,
+        second,
+        true,
+        -1,
+        -1,
+        [&] (int i, int c) {
+            return i == 100 && c == 0   ? std::numeric_limits<double>::infinity()
+                   : i == 200 && c == 1 ? std::numeric_limits<double>::quiet_NaN()
+                   : i == 300 && c == 0 ? 1.0e30
+                                        : tone (i, c);
+        }
+    }.write (scratch.getChildFile ("bad-samples.wav"));
+
+    // A tone 3.52 dB over full scale in a float file: what a 16-bit file cannot hold is
+    // counted here, from the samples as written.
+    const auto hotTone = [] (int i, int) { return 1.5 * std::sin (2.0 * pi * 997.0 / 48000.0 * i); };
+    WavFixture { 48000.0, 2, second, true, -1, -1, hotTone }.write (scratch.getChildFile ("hot.wav"));
+    long long hotClipped = 0, hotFirstClipped = -1;
+    for (int i = 0; i < second; ++i)
+    {
+        const double word = std::round ((double) (float) hotTone (i, 0) * 32768.0);
+        if (word > 32767.0 || word < -32768.0)
+        {
+            hotClipped += 2;
+            hotFirstClipped = hotFirstClipped < 0 ? i : hotFirstClipped;
+        }
+    }
 
     // Headers as writers that stream, or that misreport, leave them; each holds the
     // tone of in.wav (16-bit), so read as the common readers read it, it renders
@@ -546,12 +596,106 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
           {},
           { "old.wav (through the link ", "to-old.wav)" },
           { "old.wav" } },
-        { "infinite input sample",
-          plugin + std::vector<std::string> { "plus-inf.wav", "--out", "out.wav" },
+        { "samples that are not audio in the input",
+          plugin + std::vector<std::string> { "bad-samples.wav", "--out", "out.wav" } + bypassed,
+          0,
+          { "note: ", "bad-samples.wav holds 3 samples that are not audio (1 infinite, 1 NaN (not a number), 1 beyond +/-1024",
+            "the first at 0.002083 s (frame 100, channel 1)", "rendered as silence (0)" },
+          { "(1.00 s, 48000 Hz, 2 ch)" },
+          { "out.wav" },
+          -1,
+          false,
+          [&] (const RunResult& r, const juce::File& dir) {
+              // The input is read without them: the tone's figures, finite.
+              EXPECT_NEAR (figures (r.out, "sample peak").first, 20.0 * std::log10 (0.25), 0.01) << r.out;
+              EXPECT_NEAR (figures (r.out, "integrated loudness").first, 20.0 * std::log10 (0.25), 0.1) << r.out;
+              auto reader = readWav (dir.getChildFile ("out.wav"));
+              ASSERT_NE (reader, nullptr);
+              juce::AudioBuffer<float> out (2, second);
+              reader->read (&out, 0, second, 0, true, true);
+              EXPECT_EQ (out.getSample (0, 100), 0.0f);
+              EXPECT_EQ (out.getSample (1, 200), 0.0f);
+              EXPECT_EQ (out.getSample (0, 300), 0.0f);
+              EXPECT_EQ (out.getSample (1, 100), (float) tone (100, 1));
+          } },
+        { "16-bit output that clips",
+          plugin + std::vector<std::string> { "hot.wav", "--out", "out.wav", "--bits", "16" } + bypassed,
+          0,
+          { "warning: " + std::to_string (hotClipped) + " samples", "did not fit the 16-bit file", "clipped at full scale",
+            "(frame " + std::to_string (hotFirstClipped) + ", channel 1)", "3.52 dB over", "--bits 32", "by at least 3.6 dB" },
+          { "file (16-bit)" },
+          { "out.wav" },
+          -1,
+          false,
+          [] (const RunResult& r, const juce::File& dir) {
+              // Beside the render's peaks, those of the file as written: at full scale.
+              const auto [rendered, written] = renderedAndWritten (r.out, "sample peak");
+              EXPECT_NEAR (rendered, 20.0 * std::log10 (1.5), 0.01) << r.out;
+              EXPECT_NEAR (written, 0.0, 0.01) << r.out;
+              auto reader = readWav (dir.getChildFile ("out.wav"));
+              ASSERT_NE (reader, nullptr);
+              EXPECT_EQ (reader->bitsPerSample, 16u);
+          } },
+        { "16-bit output that fits",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--bits", "16" } + bypassed,
           0,
           {},
-          { "+inf dBFS" },
-          { "out.wav" } },
+          { "file (16-bit)" },
+          { "out.wav" },
+          -1,
+          false,
+          [] (const RunResult& r, const juce::File&) {
+              EXPECT_EQ (r.err.find ("warning"), std::string::npos) << r.err;
+              const auto [rendered, written] = renderedAndWritten (r.out, "sample peak");
+              EXPECT_NEAR (written, rendered, 0.01) << r.out;
+          } },
+        { "a selection the bundle does not hold",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav", "--select", "nosuch" },
+          1,
+          { "cannot load", "is named \"nosuch\"", "it holds \"Altivo\"" } },
+        { "output through a dangling link makes the file it names",
+          plugin + std::vector<std::string> { "in.wav", "--out", "dangling.wav" },
+          0,
+          {},
+          { "made-through-link.wav (through the link ", "dangling.wav)" },
+          { "made-through-link.wav" },
+          -1,
+          false,
+          [&] (const RunResult&, const juce::File& dir) {
+              struct stat info
+              {
+              };
+              ASSERT_EQ (::lstat (dir.getChildFile ("dangling.wav").getFullPathName().toRawUTF8(), &info), 0);
+              EXPECT_TRUE (S_ISLNK (info.st_mode)) << "the link was replaced";
+              EXPECT_EQ (framesOf (dir.getChildFile ("made-through-link.wav")), second);
+              dir.getChildFile ("made-through-link.wav").deleteFile();
+          } },
+        { "output through a link that loops",
+          plugin + std::vector<std::string> { "in.wav", "--out", "loop-a.wav" },
+          2,
+          { "loop-a.wav is a symbolic link that leads back to itself" } },
+        { "progress and report on one terminal",
+          plugin + std::vector<std::string> { "in.wav", "--out", "out.wav" },
+          0,
+          { "rendering ", "100 %", "true peak" },
+          {},
+          { "out.wav" },
+          -1,
+          true,
+          [] (const RunResult& r, const juce::File&) {
+              // What is rendered is said first; every progress line is wiped before
+              // anything else is written.
+              const auto& screen = r.err;
+              EXPECT_LT (screen.find ("Input:"), screen.find ("rendering ")) << screen;
+              for (auto at = screen.find ("rendering "); at != std::string::npos; at = screen.find ("rendering ", at + 1))
+              {
+                  const auto percent = screen.find ('%', at);
+                  ASSERT_NE (percent, std::string::npos);
+                  EXPECT_EQ (screen.substr (percent + 1, 1), "\r") << screen.substr (at, 80);
+              }
+          },
+          {},
+          true },
         { "progress on a terminal",
           plugin + std::vector<std::string> { "in.wav", "--out", "out.wav" },
           0,
@@ -573,7 +717,13 @@ TEST_F (RenderTool, RefusesWhatItCannotRenderAndTouchesNothingElse)
         auto runSettings = settings;
         runSettings.fileSizeLimitBytes = c.fileSizeLimit;
         runSettings.stderrOnTerminal = c.onTerminal;
+        runSettings.stdoutOnTerminal = c.outputOnTerminal;
         const auto result = run (tool, c.args, runSettings);
+        // A log or a pipe gets whole lines, never a progress display.
+        if (! c.onTerminal)
+        {
+            EXPECT_EQ (result.err.find ('\r'), std::string::npos) << result.err;
+        }
 
         EXPECT_EQ (result.exitCode, c.exitCode) << result.err;
         for (auto& text : c.errorSays)
@@ -868,26 +1018,42 @@ TEST_F (RenderTool, TruePeakReadingsMatchTheWaveformBetweenSamples)
 namespace
 {
 // Clipped noise has strong content right up to half the sample rate, where a short
-// interpolation filter reads peaks low. The reference is the ideal reconstruction
-// itself: the sum of every sample's sinc, evaluated at 32 points per sample.
+// interpolation filter reads peaks low (or, with its passband ripple, high); noise
+// made bright (each sample minus the one before) and clipped hard is the worst of
+// it. The reference is the ideal reconstruction itself: the sum of every sample's
+// sinc, evaluated at 32 points per sample.
 TEST_F (RenderTool, TruePeakOfFullBandMaterialIsCloseToTheIdealReconstruction)
 {
-    for (unsigned seed : { 1u, 4u, 6u })
+    struct Material
     {
-        SCOPED_TRACE (seed);
+        const char* name;
+        bool bright;
+        unsigned seed;
+    };
+    const Material materials[] = { { "clipped white noise", false, 1 }, { "clipped white noise", false, 4 },
+                                   { "clipped white noise", false, 6 }, { "clipped bright noise", true, 1 },
+                                   { "clipped bright noise", true, 2 }, { "clipped bright noise", true, 3 } };
+    for (const auto& material : materials)
+    {
+        SCOPED_TRACE (testing::Message() << material.name << ", seed " << material.seed);
         constexpr int frames = 3000;
-        std::mt19937 random (seed);
+        std::mt19937 random (material.seed);
         std::normal_distribution<double> noise (0.0, 0.3);
         std::vector<float> samples (frames);
+        double previous = noise (random);
         for (auto& x : samples)
-            x = (float) juce::jlimit (-0.5, 0.5, noise (random));
+        {
+            const double now = noise (random);
+            x = (float) juce::jlimit (-0.5, 0.5, material.bright ? now - previous : now);
+            previous = now;
+        }
         WavFixture { 48000.0, 1, frames, true, -1, -1, [&] (int i, int) { return (double) samples[(size_t) i]; } }.write (scratch.getChildFile ("noise.wav"));
 
         // At t = i + p/32, sin (pi (t - n)) is (-1)^(i - n) sin (pi p/32): one sine per point.
         double ideal = 0.0;
-        for (int i = 0; i < frames; ++i)
+        for (int i = -64; i < frames + 64; ++i)
         {
-            ideal = std::max (ideal, (double) std::abs (samples[(size_t) i]));
+            ideal = std::max (ideal, i >= 0 && i < frames ? (double) std::abs (samples[(size_t) i]) : 0.0);
             for (int p = 1; p < 32; ++p)
             {
                 const double fraction = p / 32.0;
@@ -900,32 +1066,46 @@ TEST_F (RenderTool, TruePeakOfFullBandMaterialIsCloseToTheIdealReconstruction)
 
         const auto result = run (tool, { "--plugin", vst3, "noise.wav", "--out", "out.wav" }, settings);
         ASSERT_EQ (result.exitCode, 0) << result.err;
-        EXPECT_NEAR (figures (result.out, "true peak").first, 20.0 * std::log10 (ideal), 0.25);
+        EXPECT_NEAR (figures (result.out, "true peak").first, 20.0 * std::log10 (ideal), 0.1);
     }
 }
 } // namespace
 
 namespace
 {
-// A plug-in that ends the process with success while it loads leaves nothing
-// rendered: the tool says so and fails, and no temporary file is left.
-TEST_F (RenderTool, APlugInThatExitsWhileLoadingFailsTheRun)
+// A plug-in that ends the process while it loads (exit(0), an abort, a crash) leaves
+// nothing rendered: the tool fails, with one line that names the plug-in, what
+// happened and when, and leaves no temporary file.
+TEST_F (RenderTool, APlugInThatEndsTheProcessWhileLoadingFailsTheRunAndSaysSo)
 {
     const auto binary = scratch.getChildFile ("Quitter.vst3/Contents/x86_64-linux/Quitter.so");
     ASSERT_TRUE (binary.getParentDirectory().createDirectory());
-    ASSERT_TRUE (juce::File (EXIT_ON_LOAD_MODULE).copyFileTo (binary));
+    ASSERT_TRUE (juce::File (FAULT_ON_LOAD_MODULE).copyFileTo (binary));
     WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("in.wav"));
     const auto before = snapshot (scratch);
 
-    for (const auto& args : { std::vector<std::string> { "--plugin", "Quitter.vst3", "in.wav", "--out", "out.wav" },
-                              std::vector<std::string> { "--plugin", "Quitter.vst3", "--list" } })
+    struct Fault
     {
-        SCOPED_TRACE (args.back());
-        const auto result = run (tool, args, settings);
-        EXPECT_EQ (result.exitCode, 1) << result.out << result.err;
-        EXPECT_NE (result.err.find ("exit() called"), std::string::npos) << result.err;
-        EXPECT_EQ (snapshot (scratch), before);
-    }
+        const char* name;
+        const char* says;
+    };
+    for (const auto& fault : { Fault { "exit", "ended the process (exit() called)" }, Fault { "abort", "aborted (SIGABRT)" },
+                               Fault { "crash", "crashed (SIGSEGV" } })
+        for (const auto& args : { std::vector<std::string> { "--plugin", "Quitter.vst3", "in.wav", "--out", "out.wav" },
+                                  std::vector<std::string> { "--plugin", "Quitter.vst3", "--list" } })
+        {
+            SCOPED_TRACE (testing::Message() << fault.name << " " << args.back());
+            auto faulty = settings;
+            faulty.environment.push_back ({ "ORVANE_TEST_LOAD_FAULT", fault.name });
+            const auto result = run (tool, args, faulty);
+            EXPECT_EQ (result.exitCode, 1) << result.out << result.err;
+            const auto expected = "orvane-render: the plug-in "
+                                  + scratch.getChildFile ("Quitter.vst3").getFullPathName().toStdString() + " " + fault.says;
+            EXPECT_EQ (result.err.rfind (expected, 0), 0u) << result.err;
+            EXPECT_NE (result.err.find ("while loading it; nothing was rendered"), std::string::npos) << result.err;
+            EXPECT_EQ (std::count (result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+            EXPECT_EQ (snapshot (scratch), before);
+        }
 }
 
 // In a folder everyone may write to (no sticky bit), a rename could replace anyone's
@@ -982,6 +1162,85 @@ TEST_F (RenderTool, ReadsANamedLv2BundleWithoutItsSiblings)
     EXPECT_EQ (result.exitCode, 0) << result.err;
     EXPECT_NE (result.out.find ("ceiling2"), std::string::npos);
     EXPECT_EQ (result.err.find ("Broken"), std::string::npos) << result.err;
+}
+
+// A broken LV2 bundle named on its own: the tool's message comes first, and what the
+// LV2 library said about it follows, naming the bundle where it lies, never the private
+// folder the tool reads it through.
+TEST_F (RenderTool, ABrokenLv2BundleIsReportedInTheToolsOwnWordsFirst)
+{
+    const auto folder = scratch.getChildFile ("plugins");
+    ASSERT_TRUE (folder.getChildFile ("Broken.lv2").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Broken.lv2/manifest.ttl").replaceWithText ("not a turtle file @@@\n"));
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("in.wav"));
+
+    for (const auto& args : { std::vector<std::string> { "--plugin", "plugins/Broken.lv2", "--list" },
+                              std::vector<std::string> { "--plugin", "plugins/Broken.lv2", "in.wav", "--out", "out.wav" } })
+    {
+        SCOPED_TRACE (args.back());
+        const auto result = run (tool, args, settings);
+        EXPECT_EQ (result.exitCode, 1) << result.err;
+        const auto bundle = folder.getChildFile ("Broken.lv2").getFullPathName().toStdString();
+        EXPECT_EQ (result.err.rfind ("orvane-render: cannot load " + bundle + ": ", 0), 0u) << result.err;
+        EXPECT_EQ (result.err.find ("orvane-lv2-"), std::string::npos) << result.err;
+        EXPECT_FALSE (scratch.getChildFile ("out.wav").exists());
+    }
+}
+
+// The main job checks what it is given before it builds anything: a build takes
+// minutes, and a mistake found after it is a wasted wait. The build tools here are
+// stand-ins that only note that they were called.
+TEST_F (RenderTool, TheMainJobChecksItsArgumentsBeforeItBuilds)
+{
+    const auto stubs = base.getChildFile ("stubs");
+    ASSERT_TRUE (stubs.createDirectory());
+    const auto called = base.getChildFile ("build-was-run");
+    for (const char* name : { "cmake", "apt-get", "sudo", "ninja", "dpkg-query" })
+    {
+        const auto stub = stubs.getChildFile (name);
+        ASSERT_TRUE (stub.replaceWithText ("#!/bin/sh\necho \"$0 $*\" >> '" + called.getFullPathName() + "'\nexit 0\n"));
+        ASSERT_EQ (::chmod (stub.getFullPathName().toRawUTF8(), 0755), 0);
+    }
+    ASSERT_TRUE (scratch.getChildFile ("folder.wav").createDirectory());
+    WavFixture { 48000.0, 2, 4800 }.write (scratch.getChildFile ("mix.wav"));
+    auto withStubs = settings;
+    withStubs.environment.push_back ({ "PATH", stubs.getFullPathName().toStdString() + ":/usr/bin:/bin" });
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        std::vector<std::string> errorSays, outputSays;
+    };
+    const Case cases[] = {
+        { "--help", { "--help" }, 0, {}, { "usage: bash tools/build-and-render.sh", "--product comes first" } },
+        { "-h after the product", { "--product", "Tonalis", "-h" }, 0, {}, { "usage: bash tools/build-and-render.sh" } },
+        { "a file that does not exist",
+          { "nosuch.wav" },
+          1,
+          { "cannot read nosuch.wav", "no such file", "nothing was built" },
+          {} },
+        { "a folder", { "folder.wav" }, 1, { "folder.wav is a folder", "nothing was built" }, {} },
+        { "--product after the file",
+          { "mix.wav", "--product", "Tonalis" },
+          2,
+          { "--product must come first", "bash tools/build-and-render.sh --product" },
+          {} },
+        { "an unknown product", { "--product", "Nosuch" }, 2, { "not \"Nosuch\"" }, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        called.deleteFile();
+        const auto result = run ("/bin/bash", std::vector<std::string> { BUILD_AND_RENDER_SCRIPT } + c.args, withStubs);
+        EXPECT_EQ (result.exitCode, c.exitCode) << result.out << result.err;
+        for (auto& text : c.errorSays)
+            EXPECT_NE (result.err.find (text), std::string::npos) << "stderr lacks \"" << text << "\":\n" << result.err;
+        for (auto& text : c.outputSays)
+            EXPECT_NE (result.out.find (text), std::string::npos) << "stdout lacks \"" << text << "\":\n" << result.out;
+        EXPECT_FALSE (called.exists()) << "a build step ran: " << called.loadFileAsString();
+    }
 }
 
 // A home folder that does not exist gets the plug-in's preset folders, as the README

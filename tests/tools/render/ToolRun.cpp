@@ -87,7 +87,9 @@ RunResult run (const std::string& program, const std::vector<std::string>& args,
     {
         if (::chdir (settings.workingDirectory.getFullPathName().toRawUTF8()) != 0)
             ::_exit (126);
-        const int outFd = ::open (outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int outFd = settings.stderrOnTerminal && settings.stdoutOnTerminal
+                              ? slave
+                              : ::open (outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errFd = settings.stderrOnTerminal ? slave : ::open (errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2 (outFd, 1);
         ::dup2 (errFd, 2);

@@ -22,7 +22,8 @@ struct RunSettings
     std::vector<std::pair<std::string, std::string>> environment; // added to the test's own
     long long fileSizeLimitBytes = -1;                            // RLIMIT_FSIZE; writes past it fail with EFBIG
     bool stderrOnTerminal = false;                                // stderr goes to a pseudo-terminal
-    int userId = -1;                                              // run as this user id (group id the same number); needs root
+    bool stdoutOnTerminal = false; // stdout goes there too, as in a terminal window (err then holds both, in order)
+    int userId = -1;               // run as this user id (group id the same number); needs root
 };
 
 /** Starts `program` with `args` and returns at once with its process id; its output

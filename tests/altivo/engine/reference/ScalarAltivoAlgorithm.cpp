@@ -14,12 +14,12 @@ float ballisticCoefficient (float seconds, float sampleRate) noexcept
     return BandBallistics<4>::coefficientFor (seconds, sampleRate);
 }
 
-/** The input sample as the engine takes it in: non-finite values become silence and
-    magnitudes are held within 2^16 (about +96 dBFS). */
+/** The input sample as the engine takes it in: non-finite values and magnitudes
+    beyond 2^10 (about +60 dBFS) become silence. */
 float sanitisedInput (float x) noexcept
 {
-    constexpr float bound = 65536.0f;
-    return std::isfinite (x) ? std::clamp (x, -bound, bound) : 0.0f;
+    constexpr float bound = 1024.0f;
+    return std::isfinite (x) && std::abs (x) <= bound ? x : 0.0f;
 }
 
 float integerPower (float base, int exponent) noexcept
@@ -386,10 +386,8 @@ typename ScalarAltivoAlgorithm<C, N>::Frame ScalarAltivoAlgorithm<C, N>::inputSt
     auto& s = sharedState;
     s.stepParameterRamps();
 
-    // A host that hands over one NaN or infinity must not silence the rest of the
-    // stream: such a sample is silence here, before it can reach any delay line,
-    // filter, envelope or window. Finite samples far beyond any audio level are held
-    // at a bound, so that their squares in the level meters stay finite too.
+    // A NaN, an infinity or a corrupt huge value is silence here, before it can reach
+    // any delay line, filter, envelope or window.
     Frame x {};
     for (int c = 0; c < numIo; ++c)
         x[(size_t) c] = sanitisedInput (channels[c][i]);
