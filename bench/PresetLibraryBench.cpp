@@ -44,7 +44,7 @@ void scanCold (benchmark::State& state)
             std::this_thread::sleep_for (std::chrono::microseconds (200));
 
         scanner.join();
-        found = scanner.takeScanResult().size();
+        found = scanner.takeScanResult().presets.size();
     }
 
     state.counters["presets"] = (double) found;

@@ -278,13 +278,14 @@ void OrvanePresetManager::handleScanCompleted()
     scanner.join();
     notify (PresetChange::scanState);
 
-    const auto found = scanner.takeScanResult();
-    setPresets (found);
-    favorites.keepOnly (found);
+    // The scanning thread made the presets' keys and wrote the cache: what is left
+    // here is what the browser shows, so a large scan does not stall the editor.
+    auto found = scanner.takeScanResult();
+    setPresets (found.presets, std::move (found.index));
+    favorites.keepOnly (found.presets);
 
     notify (PresetChange::presets);
-    writeCache();
-    favorites.write (&found);
+    favorites.write (&found.presets);
 }
 
 //==============================================================================
@@ -295,8 +296,14 @@ bool OrvanePresetManager::setCurrentPreset (std::shared_ptr<Preset> preset, bool
 
 void OrvanePresetManager::setPresets (PresetList newPresets)
 {
+    auto keys = PresetLibrary::PresetIndex (newPresets, presetRoot);
+    setPresets (std::move (newPresets), std::move (keys));
+}
+
+void OrvanePresetManager::setPresets (PresetList newPresets, PresetLibrary::PresetIndex keys)
+{
     const juce::ScopedLock lock (host.getStateLock());
-    library.replacePresets (std::move (newPresets));
+    library.replacePresets (std::move (newPresets), std::move (keys));
     navigator.followCurrentPresetInto (library.getPresets());
     library.rebuild();
 }

@@ -177,6 +177,8 @@ public:
         the current preset (by path) without re-applying it, then applies the
         filters. Takes the state lock. */
     void setPresets (PresetList newPresets);
+    /** The same with the list's keys already made (on the scanning thread). */
+    void setPresets (PresetList newPresets, PresetLibrary::PresetIndex keys);
 
     /** The first folder of a preset path relative to the root; empty in the root. */
     juce::String getBankName (const juce::File& presetFile) const { return library.getBankName (presetFile); }

@@ -12,9 +12,15 @@ PresetLibraryView::PresetLibraryView (PresetHost& owner, juce::File root, const 
 
 void PresetLibraryView::replacePresets (PresetList newPresets)
 {
+    auto keys = PresetLibrary::PresetIndex (newPresets, presetRoot);
+    replacePresets (std::move (newPresets), std::move (keys));
+}
+
+void PresetLibraryView::replacePresets (PresetList newPresets, PresetLibrary::PresetIndex keys)
+{
     const juce::ScopedLock lock (host.getStateLock());
     presets = std::move (newPresets);
-    index = PresetLibrary::PresetIndex (presets, presetRoot);
+    index = std::move (keys);
 }
 
 void PresetLibraryView::rebuild()

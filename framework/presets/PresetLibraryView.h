@@ -27,6 +27,8 @@ public:
 
     /** Replaces the preset list only; rebuild() derives the rest. Takes the state lock. */
     void replacePresets (PresetList newPresets);
+    /** The same with the list's keys already made (on another thread). */
+    void replacePresets (PresetList newPresets, PresetLibrary::PresetIndex keys);
 
     /** Rebuilds the banks (with their artwork) and the featured authors from the
         preset list, then applies the filters. Takes the state lock. */

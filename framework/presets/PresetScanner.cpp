@@ -55,6 +55,7 @@ void PresetScanner::resetProgress (bool forgetFound)
     {
         const std::lock_guard<std::mutex> lock (resultMutex);
         found.clear();
+        foundIndex = {};
     }
 }
 
@@ -200,18 +201,23 @@ void PresetScanner::scan()
     if (cancelled.load())
         return;
 
+    // Both cost in proportion to the library: here they keep the message thread free.
     const auto hash = PresetRootFiles::computeRootHash (paths);
+    PresetLibrary::PresetIndex index (presets, presetRoot);
+    writeCache (presets, hash);
+
     const std::lock_guard<std::mutex> lock (resultMutex);
     found = std::move (presets);
+    foundIndex = std::move (index);
     foundRootHash = hash;
     post ("scan_completed");
 }
 
-PresetList PresetScanner::takeScanResult()
+PresetScanner::ScanResult PresetScanner::takeScanResult()
 {
     const std::lock_guard<std::mutex> lock (resultMutex);
     rootHash = foundRootHash;
-    return found;
+    return { found, foundIndex };
 }
 
 void PresetScanner::noteScanSkipped()
@@ -233,7 +239,12 @@ void PresetScanner::setRootHash (const juce::String& hash)
 
 bool PresetScanner::writeCache (const PresetList& presets) const
 {
-    const auto text = PresetRootFiles::makeCacheText (presets, getRootHash(), presetRoot);
+    return writeCache (presets, getRootHash());
+}
+
+bool PresetScanner::writeCache (const PresetList& presets, const juce::String& hash) const
+{
+    const auto text = PresetRootFiles::makeCacheText (presets, hash, presetRoot);
     const std::lock_guard<std::mutex> fileLock (PresetRootFiles::getRootMutex (presetRoot));
     return SafeFileAccess::writeAtomically (presetRoot.getChildFile (".cache"), text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/FactorySync.h"
+#include "presets/PresetIndex.h"
 #include "presets/PresetRootFiles.h"
 
 #include <atomic>
@@ -15,10 +16,13 @@
     "scan_progress", "scan_completed" and "scan_skipped".
 
     A scan reads its files on a few helper threads (PresetFileReader), so the
-    hasher and the validators are called from several threads at once.
+    hasher and the validators are called from several threads at once. Whatever a
+    completed scan costs in proportion to the library (the presets' keys, the cache
+    ".cache") is made on the scanning thread before it announces the end, so that
+    taking the result costs the message thread little however many files appeared.
 
-    Also keeps the root hash that decides whether the cache ".cache" is current,
-    and writes that cache. */
+    Also keeps the root hash that decides whether the cache is current, and writes
+    that cache. */
 class PresetScanner
 {
 public:
@@ -56,8 +60,16 @@ public:
     float getProgress() const noexcept { return progress.load(); }
     int getNumFound() const noexcept { return numFound.load(); }
 
-    /** What the last completed scan found; its root hash becomes current. */
-    PresetList takeScanResult();
+    /** What a completed scan found: the presets and their keys. */
+    struct ScanResult
+    {
+        PresetList presets;
+        PresetLibrary::PresetIndex index;
+    };
+
+    /** What the last completed scan found; its root hash becomes current. The cache
+        already holds it. */
+    ScanResult takeScanResult();
 
     /** Marks, for every later instance of this process, that a cache was found current. */
     void noteScanSkipped();
@@ -65,7 +77,7 @@ public:
     juce::String getRootHash() const;
     void setRootHash (const juce::String& hash);
 
-    /** Writes ".cache" from presets and the root hash. */
+    /** Writes ".cache" from presets and the root hash. Any thread. */
     bool writeCache (const PresetList& presets) const;
 
     /** A copy of the last factory sync's outcome. Any thread. */
@@ -81,6 +93,7 @@ private:
     void syncAndScan (bool cacheLoaded, const juce::String& productFolderName);
     void scan();
     void start (std::function<void()> body);
+    bool writeCache (const PresetList& presets, const juce::String& hash) const;
 
     const juce::File presetRoot;
     const Preset::Hasher& hasher;
@@ -93,6 +106,7 @@ private:
     std::atomic<int> numFound { 0 };
 
     PresetList found;
+    PresetLibrary::PresetIndex foundIndex;
     juce::String rootHash, foundRootHash;
     mutable std::mutex resultMutex;
 

@@ -34,25 +34,21 @@ int AdjustableTableHeader::getMinimumColumnWidth (OrvaneSortLabel& title) const
     return (int) std::ceil (font.getStringWidthFloat (title.getText())) + 3 * title.getHeight();
 }
 
-int AdjustableTableHeader::boundaryNear (int xUnits) const
+std::vector<int> AdjustableTableHeader::getMinimumWidthUnits()
 {
-    int edge = 0;
-    for (size_t i = 0; i < columns.size(); ++i)
-    {
-        edge += columns[i].width;
-        if (std::abs (edge - xUnits) < 6)
-            return (int) i;
-    }
-    return -1;
+    const auto s = getScale();
+    std::vector<int> minimums;
+    for (auto* title : titles)
+        minimums.push_back ((int) ((float) getMinimumColumnWidth (*title) / s));
+    return minimums;
 }
 
 void AdjustableTableHeader::updateMouseCursor (int x)
 {
-    const auto candidate = draggedBoundary >= 0 ? draggedBoundary : boundaryNear ((int) ((float) x / getScale()));
-    const auto last = (int) columns.size() - 1;
-    const bool resizable =
-        candidate >= 0 && candidate < last && ! columns[(size_t) candidate].fixed && ! columns[(size_t) candidate + 1].fixed;
-    setMouseCursor (resizable ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::NormalCursor);
+    const auto candidate =
+        draggedBoundary >= 0 ? draggedBoundary : TableColumns::edgeUnder (columns, (int) ((float) x / getScale()));
+    setMouseCursor (TableColumns::isResizableEdge (columns, candidate) ? juce::MouseCursor::LeftRightResizeCursor
+                                                                       : juce::MouseCursor::NormalCursor);
 }
 
 void AdjustableTableHeader::mouseMove (const juce::MouseEvent& e)
@@ -72,54 +68,17 @@ void AdjustableTableHeader::mouseDown (const juce::MouseEvent& e)
 {
     startWidths = columns;
     const auto x = (int) ((float) e.x / getScale());
-    draggedBoundary = boundaryNear (x);
-    if (draggedBoundary >= 0)
-        return;
-
-    pressedColumn = -1;
-    int edge = 0;
-    for (size_t i = 0; i < columns.size(); ++i)
-    {
-        edge += columns[i].width;
-        if (edge > x)
-        {
-            pressedColumn = (int) i;
-            break;
-        }
-    }
+    draggedBoundary = TableColumns::edgeUnder (columns, x);
+    pressedColumn = draggedBoundary >= 0 ? -1 : TableColumns::columnUnder (columns, x);
 }
 
 void AdjustableTableHeader::mouseDrag (const juce::MouseEvent& e)
 {
-    if (draggedBoundary < 0)
+    if (! TableColumns::canTradeAt (startWidths, draggedBoundary))
         return;
 
-    int left = draggedBoundary;
-    while (columns[(size_t) left].fixed)
-    {
-        if (left == 0)
-            return;
-        --left;
-    }
-    int right = -1;
-    for (auto i = (size_t) draggedBoundary + 1; i < columns.size(); ++i)
-        if (! columns[i].fixed)
-        {
-            right = (int) i;
-            break;
-        }
-    if (right < 0)
-        return;
-
-    const auto s = getScale();
-    const int d = (int) ((float) juce::roundToInt (e.position.x - e.mouseDownPosition.x) / s);
-    const int startL = startWidths[(size_t) left].width, startR = startWidths[(size_t) right].width;
-    const int minL = (int) ((float) getMinimumColumnWidth (*titles[left]) / s);
-    const int minR = (int) ((float) getMinimumColumnWidth (*titles[right]) / s);
-    const int applied = d < 0 ? std::max (d, minL - startL) : std::min (d, startR - minR);
-
-    columns[(size_t) left].width = startL + applied;
-    columns[(size_t) right].width = startR - applied;
+    const int travel = (int) ((float) juce::roundToInt (e.position.x - e.mouseDownPosition.x) / getScale());
+    columns = TableColumns::resizeByDrag (startWidths, getMinimumWidthUnits(), draggedBoundary, travel);
     listeners.call ([this] (Listener& l) { l.tableHeaderWidthsChanged (this); });
     resized();
 }
@@ -144,17 +103,7 @@ void AdjustableTableHeader::resized()
 {
     const auto s = getScale();
     const auto totalUnits = (float) getWidth() / s;
-
-    for (auto i = (int) columns.size() - 1; i >= 0; --i)
-    {
-        if (columns[(size_t) i].fixed)
-            continue;
-        int others = 0;
-        for (size_t j = 0; j < columns.size(); ++j)
-            if ((int) j != i)
-                others += columns[j].width;
-        columns[(size_t) i].width = (int) (totalUnits - (float) others);
-    }
+    columns = TableColumns::fitToWidth (columns, {}, (int) totalUnits);
 
     int sum = 0;
     for (size_t i = 0; i < columns.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "ListenerSet.h"
 #include <gui/OrvaneSortLabel.h>
+#include <gui/TableColumns.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +14,8 @@ class OrvaneParameterFloat;
     dragged (the column right of the boundary gives what the left one takes, each
     kept above its title's width) and whose titles sort on a click, or open a
     panel on a click on their icon square. The last column that is not fixed takes
-    whatever width remains. Widths are in unscaled units. Message thread. */
+    whatever width remains. Widths are in unscaled units; the arithmetic is
+    TableColumns'. Message thread. */
 class AdjustableTableHeader : public juce::Component
 {
 public:
@@ -24,11 +26,7 @@ public:
         int width = 0;
         bool fixed = false;
     };
-    struct Column
-    {
-        int width = 0;
-        bool fixed = false;
-    };
+    using Column = TableColumns::Column;
     class Listener
     {
     public:
@@ -61,8 +59,8 @@ public:
 
 private:
     float getScale() const;
-    /** The first column whose right edge is within 5 units of x (units), or -1. */
-    int boundaryNear (int xUnits) const;
+    /** The minimum width of every column's title, in units. */
+    std::vector<int> getMinimumWidthUnits();
 
     OrvaneParameterFloat* uiScale;
     std::vector<Column> startWidths;

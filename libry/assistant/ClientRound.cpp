@@ -75,6 +75,17 @@ void ClientRound::failDescription (const juce::String& message)
     sendChanged();
 }
 
+void ClientRound::takeRecord (const Round& record, const ModelInfo& madeBy)
+{
+    parentRoundId = record.parentRoundId;
+    role = roleFromText (record.role);
+    prompt = record.prompt;
+    settings = record.settings;
+    description = record.description;
+    modelInfo = madeBy;
+    sendChanged();
+}
+
 ClientRound::ModelInfo modelInfoFromApiRound (RyApi& api, const Round& record)
 {
     auto nameOf = [&api] (const std::optional<int>& modelId) -> juce::String {

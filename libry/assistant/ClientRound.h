@@ -70,6 +70,11 @@ public:
     void takeDescription (const juce::String& text, const ModelInfo& madeBy);
     void failDescription (const juce::String& message);
 
+    /** The service's record of this round arrived (a loading round's fetch): the round
+        takes its content and the names of the models that made it, and tells the
+        listeners once. */
+    void takeRecord (const Round& record, const ModelInfo& madeBy);
+
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
     void sendChanged();

@@ -2,17 +2,13 @@
 
 #include "CanonicalSchema.h"
 #include "MarshalToMessageThread.h"
-#include "SettingsFilter.h"
 
 #include <RAIIJuceGUI.h>
 
-#include <iterator>
-
 namespace ry
 {
-const juce::String RyAssistantServer::WelcomeText = "Hi. I'm R.Y. Please describe the sound you'd like to hear...";
-const juce::String RyAssistantServer::WelcomeTextModify =
-    "Hi. I'm R.Y. Please describe how you would like me to change the sound...";
+const juce::String RyAssistantServer::WelcomeText = HostSettingsExchange::welcomeText (false);
+const juce::String RyAssistantServer::WelcomeTextModify = HostSettingsExchange::welcomeText (true);
 
 namespace
 {
@@ -22,87 +18,53 @@ juce::var parseHostJson (const char* text)
     return juce::JSON::parse (hostText (text), parsed).wasOk() ? parsed : juce::var();
 }
 
-/** `text` with every control character written as an escape, so that what a service
-    names can neither break a log line nor reach a terminal as a command. */
-juce::String withControlCharactersEscaped (const juce::String& text)
+AssistantProduct productOf (const char* productId, const char* datasetOwner, const char* schemaJson, const char* system,
+                            const char* defaultSettingsJson)
 {
-    juce::MemoryOutputStream out;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (c < 0x20 || (c >= 0x7f && c < 0xa0))
-            out << "\\u" << juce::String::toHexString (static_cast<int> (c)).paddedLeft ('0', 4);
-        else
-            out << juce::String::charToString (c);
-    }
-
-    return out.toString();
-}
-
-/** One log line for all that one proposal lost: a service that sends thousands of
-    unknown keys gets one line, not thousands. */
-juce::String droppedSettingsLine (const juce::StringArray& dropped)
-{
-    constexpr int namedAtMost = 10;
-    juce::StringArray named;
-
-    for (int i = 0; i < juce::jmin (dropped.size(), namedAtMost); ++i)
-        named.add (withControlCharactersEscaped (dropped[i].substring (0, 200)));
-
-    auto line = "R.Y. assistant: " + juce::String (dropped.size()) + " proposed setting"
-                + (dropped.size() == 1 ? " was" : "s were") + " not applied (" + named.joinIntoString ("; ");
-
-    if (dropped.size() > namedAtMost)
-        line << "; and " << (dropped.size() - namedAtMost) << " more";
-
-    return line + ")";
-}
-
-juce::PropertiesFile::Options propertiesOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.ignoreCaseOfKeyNames = false;
-    return options;
+    AssistantProduct product;
+    product.productId = hostText (productId);
+    product.datasetOwnerUserId = hostText (datasetOwner);
+    product.schema = parseHostJson (schemaJson);
+    product.schemaHash = schemaHashOf (product.schema);
+    product.systemMessage = hostText (system);
+    product.defaultSettings = parseHostJson (defaultSettingsJson);
+    return product;
 }
 } // namespace
 
-RyAssistantServer::RyAssistantServer (RyApi& a, const char* product, const char* datasetOwner, const char* schemaJson,
+RyAssistantServer::RyAssistantServer (RyApi& a, const char* productId, const char* datasetOwner, const char* schemaJson,
                                       const char* system, const char* defaultSettingsJson, void (*freeString) (void*),
                                       AssistantClient* client, AssistantViewFactory factory)
-    : ConversationServices (a), apiOwner (a.shared_from_this()), productId (hostText (product)),
-      datasetOwnerUserId (hostText (datasetOwner)), schema (parseHostJson (schemaJson)), schemaHash (schemaHashOf (schema)),
-      systemMessage (hostText (system)), host (client, freeString), defaultSettings (parseHostJson (defaultSettingsJson)),
-      datasetBuilder (
-          *this, [this] { return host.getSettings(); }, [this] { return host.getPresets(); },
-          [this] (const juce::String& presetId) { host.loadPreset (presetId); }),
-      viewFactory (std::move (factory)),
+    : ConversationServices (a), apiOwner (a.shared_from_this()),
+      product (productOf (productId, datasetOwner, schemaJson, system, defaultSettingsJson)), host (client, freeString),
+      activity ([this] { sendToListeners (&Listener::assistantActivityChanged); }),
       // Beside the session file: the library's data folder, or a test's own.
-      properties (a.getAuth()->getSessionFile().getSiblingFile (".properties"), propertiesOptions())
+      preferences (a.getAuth()->getSessionFile().getSiblingFile (".properties")),
+      account (std::make_shared<AssistantAccount> (
+          a, product.productId,
+          AssistantAccount::Notices { [this] { sendToListeners (&Listener::assistantUserChanged); },
+                                      [this] { sendToListeners (&Listener::assistantErrorChanged); } })),
+      rounds (std::make_shared<RoundCache> (a, *this, [this] (const juce::String& roundId) { roundArrived (roundId); })),
+      settings (host, product, *rounds, *this),
+      conversations (std::make_shared<ConversationList> (
+          a, product, *this, settings, *rounds,
+          ConversationList::Notices { [this] { sendToListeners (&Listener::assistantConversationsChanged); },
+                                      [this] { sendToListeners (&Listener::assistantConversationSelectionChanged); } })),
+      poster (std::make_shared<PromptPoster> (a, product, *this, *rounds, settings, *conversations, activity, preferences)),
+      datasets (a, product, host, [this] { setPage (Page::chat); }), viewFactory (std::move (factory))
 {
-    lastSessionState = api.getAuth()->getSessionState();
-    lastSessionUserId = api.getAuth()->getCurrentUserId();
 }
 
 RyAssistantServer::~RyAssistantServer()
 {
     cancelPendingUpdate();
-    userRetry.stopTimer();
 
     // The window and its pages first: they unregister from everything below.
     view.reset();
 
-    if (auto auth = api.getAuth())
-        auth->removeListener (this);
-
+    // The parts go after this body; what they drop on the way tells nobody.
     listeners.clear();
     activity.clear();
-
-    if (selectedConversation != nullptr)
-        selectedConversation->removeListener (this);
 }
 
 std::shared_ptr<RyAssistantServer> RyAssistantServer::create (RyApi& a, const char* product, const char* datasetOwner,
@@ -116,96 +78,15 @@ std::shared_ptr<RyAssistantServer> RyAssistantServer::create (RyApi& a, const ch
     server->startNewConversation (true, {}, {}, true);
 
     // Read before anything runs on the message thread, which reads these from then on.
-    server->readProperties();
+    server->preferences.read();
 
     // The sign-in state and every request belong to the message thread.
     marshalToMessageThread (*server, "register", [s = server.get()] {
-        s->api.getAuth()->addListener (s);
-
-        if (s->api.getAuth()->getSessionState() == Auth::SessionState::signedIn)
-        {
-            s->fetchUser();
-            s->fetchModels();
-            s->fetchMoreConversations();
-        }
+        if (s->account->start())
+            s->conversations->fetchMore();
     });
 
     return server;
-}
-
-void RyAssistantServer::readProperties()
-{
-    const auto level = properties.getValue ("last_saved_verbosity_level");
-    verbosity = level == "Verbosity_Low" ? Verbosity::low : level == "Verbosity_Medium" ? Verbosity::medium : Verbosity::high;
-
-    auto readChoice = [this] (const char* key, std::optional<int>& choice) {
-        if (! properties.containsKey (key))
-            return;
-
-        const auto value = properties.getIntValue (key);
-        choice = value == -1 ? std::nullopt : std::optional<int> (value);
-    };
-
-    readChoice ("orchestrator_model_id", orchestratorModelId);
-    readChoice ("worker_model_id", workerModelId);
-    readChoice ("description_model_id", descriptionModelId);
-    animationEnabled = properties.getValue ("background_animation_disabled") != "true";
-}
-
-namespace
-{
-const char* const verbosityPropertyNames[] = { "Verbosity_Low", "Verbosity_Medium", "Verbosity_High" };
-} // namespace
-
-bool RyAssistantServer::shouldRunTutorial() const
-{
-    return properties.getValue ("should_run_tutorial") != "false";
-}
-
-void RyAssistantServer::markTutorialShown()
-{
-    properties.setValue ("should_run_tutorial", "false");
-}
-
-void RyAssistantServer::setVerbosity (Verbosity newVerbosity)
-{
-    const auto index = (int) newVerbosity;
-
-    if (index < 0 || index >= (int) std::size (verbosityPropertyNames))
-        return;
-
-    verbosity = newVerbosity;
-    properties.setValue ("last_saved_verbosity_level", verbosityPropertyNames[index]);
-}
-
-void RyAssistantServer::setModelChoice (ModelStage stage, std::optional<int> modelId)
-{
-    // -1 stands for "the service's choice" in the stored file.
-    const auto stored = modelId.value_or (-1);
-
-    switch (stage)
-    {
-    case ModelStage::orchestrator:
-        orchestratorModelId = modelId;
-        properties.setValue ("orchestrator_model_id", stored);
-        break;
-    case ModelStage::worker:
-        workerModelId = modelId;
-        properties.setValue ("worker_model_id", stored);
-        break;
-    case ModelStage::description:
-        descriptionModelId = modelId;
-        properties.setValue ("description_model_id", stored);
-        break;
-    }
-}
-
-void RyAssistantServer::setAnimationEnabled (bool enabled)
-{
-    animationEnabled = enabled;
-    properties.setValue ("background_animation_disabled", enabled ? "" : "true");
-    // The animation runs while the server is busy: its views redraw on activity.
-    sendActivityChanged();
 }
 
 void RyAssistantServer::releaseFromHost()
@@ -235,10 +116,10 @@ void RyAssistantServer::startNewConversation (const char* name)
 {
     try
     {
-        auto settings = host.getSettings();
+        auto hostSettings = host.getSettings();
         const auto conversationName = hostText (name);
-        marshalToMessageThread (*this, "startNewConversation", [this, conversationName, settings] {
-            startNewConversation (false, conversationName, settings, false);
+        marshalToMessageThread (*this, "startNewConversation", [this, conversationName, hostSettings] {
+            startNewConversation (false, conversationName, hostSettings, false);
         });
     }
     catch (...)
@@ -248,10 +129,8 @@ void RyAssistantServer::startNewConversation (const char* name)
 
 void RyAssistantServer::settingsChanged (const char* change)
 {
-    if (change == nullptr || applyingSettings.load())
+    if (! settings.hostReported (change))
         return;
-
-    settingsRing.push (change);
 
     try
     {
@@ -292,7 +171,7 @@ void RyAssistantServer::setVisible (bool shouldBeVisible)
 
             visible.store (shouldBeVisible, std::memory_order_release);
             host.visibilityChanged();
-            listeners.call ([] (Listener& l) { l.assistantVisibilityChanged(); });
+            sendToListeners (&Listener::assistantVisibilityChanged);
         });
     }
     catch (...)
@@ -316,87 +195,59 @@ void RyAssistantServer::setBounds (int x, int y, int width, int height)
     }
 }
 
-void RyAssistantServer::sendUserChanged()
+void RyAssistantServer::startNewConversation (bool modified, const juce::String& name, const juce::var& hostSettings,
+                                              bool loadSettings)
 {
-    listeners.call ([] (Listener& l) { l.assistantUserChanged(); });
-}
-void RyAssistantServer::sendErrorChanged()
-{
-    listeners.call ([] (Listener& l) { l.assistantErrorChanged(); });
-}
-void RyAssistantServer::sendConversationsChanged()
-{
-    listeners.call ([] (Listener& l) { l.assistantConversationsChanged(); });
-}
-void RyAssistantServer::sendActivityChanged()
-{
-    listeners.call ([] (Listener& l) { l.assistantActivityChanged(); });
+    if (! datasets.isGeneratingExamples())
+        conversations->openNew (modified, name, hostSettings, loadSettings);
 }
 
-void RyAssistantServer::enterActivity (void* object)
+void RyAssistantServer::selectConversation (std::shared_ptr<ClientConversation> conversation)
 {
-    if (activity.insert (object).second)
-        sendActivityChanged();
+    conversations->select (std::move (conversation), false, true);
 }
 
-void RyAssistantServer::leaveActivity (void* object)
+void RyAssistantServer::deleteConversation (std::shared_ptr<ClientConversation> conversation)
 {
-    if (activity.erase (object) > 0)
-        sendActivityChanged();
+    const bool wasSelected = conversations->remove (conversation);
+
+    if (conversations->getAll().empty())
+        startNewConversation (false, {}, {}, true);
+
+    if (wasSelected && ! conversations->getAll().empty())
+        conversations->select (conversations->getAll().front(), false, true);
 }
 
-void RyAssistantServer::authSessionChanged()
+void RyAssistantServer::setPage (Page newPage)
 {
-    const auto state = api.getAuth()->getSessionState();
-    const auto userId = api.getAuth()->getCurrentUserId();
-
-    if (state == lastSessionState && userId == lastSessionUserId)
+    if (newPage == page)
         return;
 
-    user = nullptr;
-    sendUserChanged();
+    page = newPage;
+    sendToListeners (&Listener::assistantPageChanged);
+}
 
-    if (state == Auth::SessionState::signedIn)
-    {
-        fetchUser();
-        fetchModels();
-    }
+void RyAssistantServer::setAnimationEnabled (bool enabled)
+{
+    preferences.setAnimationEnabled (enabled);
+    // The animation runs while the server is busy: its views redraw on activity.
+    sendToListeners (&Listener::assistantActivityChanged);
+}
 
-    lastSessionState = state;
-    lastSessionUserId = userId;
+void RyAssistantServer::roundArrived (const juce::String& roundId)
+{
+    if (auto selected = conversations->getSelected(); selected != nullptr && selected->selectedRoundId == roundId)
+        settings.applySelectedRound (*selected, false);
 }
 
 void RyAssistantServer::handleAsyncUpdate()
 {
-    settingsChangedExternally();
+    if (settings.takeHostReports (conversations->getSelected().get()))
+        triggerAsyncUpdate();
 }
 
-void RyAssistantServer::conversationSelectedRoundChanged (ClientConversation& conversation)
+void RyAssistantServer::sendToListeners (void (Listener::*notice)())
 {
-    if (selectedConversation.get() == &conversation)
-        loadSelectedRoundSettings (conversation, false);
-}
-
-void RyAssistantServer::setHostSettings (const juce::var& settings, bool isNewConversation, bool fromHost)
-{
-    if (fromHost)
-    {
-        host.setSettings (settings, isNewConversation);
-        return;
-    }
-
-    juce::StringArray dropped;
-    const auto admitted = filterSettingsBySchema (settings, schema, dropped);
-
-    if (! dropped.isEmpty())
-        juce::Logger::writeToLog (droppedSettingsLine (dropped));
-
-    host.setSettings (admitted, isNewConversation);
-}
-
-void RyAssistantServer::uploadDataset (const juce::String& name, const juce::String& description, const juce::var& examples,
-                                       std::function<void (std::shared_ptr<Dataset>)> onSuccess, ErrorCallback onError)
-{
-    api.uploadDataset (productId, name, description, schema, schemaHash, examples, std::move (onSuccess), std::move (onError));
+    listeners.call ([notice] (Listener& l) { (l.*notice)(); });
 }
 } // namespace ry

@@ -1,45 +1,42 @@
 #pragma once
 
+#include <gui/TableColumns.h>
+
 #include <array>
 #include <vector>
 
 namespace ry
 {
 /** The geometry of the preset table, shared by its header and rows, as pure functions
-    so that the widths can be checked without a display. Every column starts after the
-    20 px selector column; widths are in pixels. */
+    so that the widths can be checked without a display: the framework's table-column
+    arithmetic with every column after the 20 px selector column. Widths are in pixels. */
 namespace TableColumnLayout
 {
 constexpr int selectorColumnWidth = 20;
 /** How close (in pixels, exclusive) the pointer must be to a column's right edge to catch it. */
-constexpr int edgeCatchDistance = 6;
+constexpr int edgeCatchDistance = TableColumns::edgeCatchDistance;
 
-struct Column
+using Column = TableColumns::Column;
+using TableColumns::isResizableEdge;
+using TableColumns::resizeByDrag;
+
+/** The columns after fitting them into a header `headerWidth` wide (see TableColumns::fitToWidth). */
+inline std::vector<Column> fitToWidth (std::vector<Column> columns, const std::vector<int>& minimumWidths, int headerWidth)
 {
-    int width = 0;
-    bool fixedWidth = false;
-};
+    return TableColumns::fitToWidth (std::move (columns), minimumWidths, headerWidth - selectorColumnWidth);
+}
 
-/** The columns after fitting them into a header `headerWidth` wide: the last resizable
-    column takes what the others leave, but never less than its minimum width, so a
-    narrow header lets the columns overflow rather than giving one a negative width. */
-std::vector<Column> fitToWidth (std::vector<Column> columns, const std::vector<int>& minimumWidths, int headerWidth);
+/** The column whose right edge lies within the catch distance of `x` (header pixels), or -1. */
+inline int edgeUnder (const std::vector<Column>& columns, int x)
+{
+    return TableColumns::edgeUnder (columns, x - selectorColumnWidth);
+}
 
-/** The column whose right edge lies within the catch distance of `x`, or -1. */
-int edgeUnder (const std::vector<Column>& columns, int x);
-
-/** The first column whose right edge lies right of `x`, or -1 right of every column. */
-int columnUnder (const std::vector<Column>& columns, int x);
-
-/** Whether dragging the edge of column `edge` resizes anything. */
-bool isResizableEdge (const std::vector<Column>& columns, int edge);
-
-/** The columns after dragging the right edge of `edge` by `travel` pixels from the press:
-    the nearest resizable columns on either side trade width, their sum stays constant and
-    the shrinking one stops at its minimum. Computed from the press's widths, so dragging
-    back restores them exactly. Unchanged when no resizable pair exists. */
-std::vector<Column> resizeByDrag (const std::vector<Column>& atDragStart, const std::vector<int>& minimumWidths, int edge,
-                                  int travel);
+/** The first column whose right edge lies right of `x` (header pixels), or -1 right of every column. */
+inline int columnUnder (const std::vector<Column>& columns, int x)
+{
+    return TableColumns::columnUnder (columns, x - selectorColumnWidth);
+}
 
 /** Widths of the id, name and author columns sharing `pageWidth` pixels, from
     what the widest texts need and each title's minimum: id gets what it needs, the name

@@ -8,6 +8,7 @@
 #include "gui/OrvaneFonts.h"
 #include "gui/OrvaneLookAndFeel.h"
 #include "gui/SliderMacroActivity.h"
+#include "gui/TableColumns.h"
 #include "gui/UrlLauncher.h"
 #include "gui/ValueTextFitter.h"
 #include "gui/WidgetDrawing.h"
@@ -554,4 +555,45 @@ TEST (TextSizes, ATextTooWideForOneLineBreaksAtSpacesIntoLinesThatEachFit)
     }
     // A word wider than the box keeps a line of its own rather than being split.
     EXPECT_EQ (WidgetDrawing::wrapToWidth (font, "a re-open b", WidgetDrawing::neededWidth (font, "re-op")), "a\nre-open\nb");
+}
+
+TEST (TableColumns, ADraggedEdgeTradesWidthBetweenTheNearestResizableColumnsOnly)
+{
+    using TableColumns::Column;
+    // The preset browser's shape: a fixed heart column, then four resizable ones.
+    const std::vector<Column> columns { { 30, true }, { 130, false }, { 130, false }, { 130, false }, { 130, false } };
+    const std::vector<int> minimums { 0, 60, 60, 60, 60 };
+
+    struct Case
+    {
+        const char* what;
+        int edge, travel;
+        bool trades;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        { "the heart's edge has no resizable column left of it", 0, 40, false, { 30, 130, 130, 130, 130 } },
+        { "right: the right neighbour gives", 1, 40, true, { 30, 170, 90, 130, 130 } },
+        { "left: the left neighbour gives", 2, -40, true, { 30, 130, 90, 170, 130 } },
+        { "the giving column stops at its minimum", 1, 500, true, { 30, 200, 60, 130, 130 } },
+        { "the last edge has no column right of it", 4, 40, false, { 30, 130, 130, 130, 130 } },
+        { "no edge", -1, 40, false, { 30, 130, 130, 130, 130 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (TableColumns::canTradeAt (columns, c.edge), c.trades);
+        std::vector<int> widths;
+        for (const auto& column : TableColumns::resizeByDrag (columns, minimums, c.edge, c.travel))
+            widths.push_back (column.width);
+        EXPECT_EQ (widths, c.widths);
+    }
+
+    // The pointer finds edges within the catch distance, measured from the first column.
+    EXPECT_EQ (TableColumns::edgeUnder (columns, 34), 0);
+    EXPECT_EQ (TableColumns::edgeUnder (columns, 36), -1);
+    EXPECT_EQ (TableColumns::columnUnder (columns, 36), 1);
+    EXPECT_FALSE (TableColumns::isResizableEdge (columns, 0));
+    EXPECT_TRUE (TableColumns::isResizableEdge (columns, 1));
 }

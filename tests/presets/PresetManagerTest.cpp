@@ -646,3 +646,39 @@ TEST_F (ManagerFixture, AScanCompletedWhileTheHostIsStillBeingBuiltWaitsForItsCo
     EXPECT_EQ (manager.getLibrary().getPresets().size(), 5u);
     EXPECT_EQ (PresetRootFiles::readCache (root())->presets.size(), 5u);
 }
+
+TEST_F (ManagerFixture, AScanWritesTheCacheAndKeysItsPresetsWithoutTheMessageThread)
+{
+    writePresets (5);
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+
+    // Many files appear, and a rescan finds them while the message thread stays here,
+    // handling nothing: all that grows with the library is done by the scanning thread.
+    writePresets (400, "New");
+    manager.rescan();
+
+    const auto doneWithoutMessageThread = [&] {
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+        while (juce::Time::getMillisecondCounter() < deadline)
+        {
+            const auto cache = PresetRootFiles::readCache (root());
+            const auto result = manager.getScanner().takeScanResult();
+            const auto& keys = result.index.getEntries();
+
+            if (cache.has_value() && cache->presets.size() == 405 && keys.size() == 405
+                && keys.front().preset == result.presets.front() && keys.back().preset == result.presets.back())
+                return true;
+
+            juce::Thread::sleep (10);
+        }
+
+        return false;
+    };
+
+    EXPECT_TRUE (doneWithoutMessageThread());
+    ASSERT_TRUE (pumpUntil ([&] { return ! manager.isScanning(); }));
+    EXPECT_EQ (manager.getLibrary().getPresets().size(), 405u);
+    EXPECT_EQ (PresetRootFiles::readCache (root())->rootHash, OrvanePresetManager::computeRootHash (root()));
+}

@@ -42,25 +42,25 @@ TEST (TableColumnLayout, TheLastResizableColumnTakesTheRestButNeverLessThanItsMi
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EXPECT_EQ (widthsOf (fitToWidth (c.columns, minimums, c.headerWidth)), c.expected);
+        EXPECT_EQ (widthsOf (ry::TableColumnLayout::fitToWidth (c.columns, minimums, c.headerWidth)), c.expected);
     }
 }
 
 TEST (TableColumnLayout, EdgesAreCaughtWithinFivePixelsAndTitlesOtherwise)
 {
     // Right edges at 50, 180 and 310.
-    EXPECT_EQ (edgeUnder (idNameAuthor, 45), 0);
-    EXPECT_EQ (edgeUnder (idNameAuthor, 55), 0);
-    EXPECT_EQ (edgeUnder (idNameAuthor, 44), -1);
-    EXPECT_EQ (edgeUnder (idNameAuthor, 175), 1);
-    EXPECT_EQ (columnUnder (idNameAuthor, 25), 0);
-    EXPECT_EQ (columnUnder (idNameAuthor, 100), 1);
-    EXPECT_EQ (columnUnder (idNameAuthor, 309), 2);
-    EXPECT_EQ (columnUnder (idNameAuthor, 310), -1);
-    EXPECT_TRUE (isResizableEdge (idNameAuthor, 0));
-    EXPECT_TRUE (isResizableEdge (idNameAuthor, 1));
-    EXPECT_FALSE (isResizableEdge (idNameAuthor, 2));
-    EXPECT_FALSE (isResizableEdge (idNameAuthor, -1));
+    EXPECT_EQ (ry::TableColumnLayout::edgeUnder (idNameAuthor, 45), 0);
+    EXPECT_EQ (ry::TableColumnLayout::edgeUnder (idNameAuthor, 55), 0);
+    EXPECT_EQ (ry::TableColumnLayout::edgeUnder (idNameAuthor, 44), -1);
+    EXPECT_EQ (ry::TableColumnLayout::edgeUnder (idNameAuthor, 175), 1);
+    EXPECT_EQ (ry::TableColumnLayout::columnUnder (idNameAuthor, 25), 0);
+    EXPECT_EQ (ry::TableColumnLayout::columnUnder (idNameAuthor, 100), 1);
+    EXPECT_EQ (ry::TableColumnLayout::columnUnder (idNameAuthor, 309), 2);
+    EXPECT_EQ (ry::TableColumnLayout::columnUnder (idNameAuthor, 310), -1);
+    EXPECT_TRUE (ry::TableColumnLayout::isResizableEdge (idNameAuthor, 0));
+    EXPECT_TRUE (ry::TableColumnLayout::isResizableEdge (idNameAuthor, 1));
+    EXPECT_FALSE (ry::TableColumnLayout::isResizableEdge (idNameAuthor, 2));
+    EXPECT_FALSE (ry::TableColumnLayout::isResizableEdge (idNameAuthor, -1));
 }
 
 TEST (TableColumnLayout, ADragTradesWidthBetweenNeighboursAndStopsAtTheShrinkingOnesMinimum)
@@ -83,18 +83,18 @@ TEST (TableColumnLayout, ADragTradesWidthBetweenNeighboursAndStopsAtTheShrinking
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto after = resizeByDrag (idNameAuthor, minimums, c.edge, c.travel);
+        const auto after = ry::TableColumnLayout::resizeByDrag (idNameAuthor, minimums, c.edge, c.travel);
         EXPECT_EQ (widthsOf (after), c.expected);
         EXPECT_EQ (after[0].width + after[1].width + after[2].width, 290);
     }
 
     // A shrinking column already below its minimum comes up to it on the first drag,
     // even one of no travel, taking the difference from its neighbour.
-    EXPECT_EQ (widthsOf (resizeByDrag ({ { 30, false }, { 130, false }, { 60, false } }, minimums, 1, 0)),
+    EXPECT_EQ (widthsOf (ry::TableColumnLayout::resizeByDrag ({ { 30, false }, { 130, false }, { 60, false } }, minimums, 1, 0)),
                (std::vector<int> { 30, 112, 78 }));
 
     // Widths come from the press, so dragging back to the start restores them exactly.
-    EXPECT_EQ (widthsOf (resizeByDrag (idNameAuthor, minimums, 1, 0)), widthsOf (idNameAuthor));
+    EXPECT_EQ (widthsOf (ry::TableColumnLayout::resizeByDrag (idNameAuthor, minimums, 1, 0)), widthsOf (idNameAuthor));
 }
 
 TEST (TableColumnLayout, AutomaticWidthsCapTheNameAtThreeQuartersAndKeepEveryMinimum)
