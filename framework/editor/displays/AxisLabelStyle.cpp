@@ -1,6 +1,7 @@
 #include "AxisLabelStyle.h"
 
 #include <core/parameters/OrvaneParameterFloat.h>
+#include <gui/WidgetDrawing.h>
 
 namespace AxisLabelStyle
 {
@@ -30,5 +31,16 @@ std::unique_ptr<OrvaneLabel> makeLabel (const juce::String& text, int fontHeight
     label->setColour (juce::Label::textColourId, colour);
     label->setText (text, juce::dontSendNotification);
     return label;
+}
+juce::Font sharedFont (const juce::Font& font, const std::vector<OrvaneLabel*>& labels)
+{
+    auto height = font.getHeight();
+    for (auto* label : labels)
+    {
+        label->setFont (font);
+        if (label->getText().isNotEmpty())
+            height = juce::jmin (height, label->getDrawnFont().getHeight());
+    }
+    return font.withHeight (juce::jmax (height, juce::jmin (font.getHeight(), WidgetDrawing::minimumTextHeight)));
 }
 } // namespace AxisLabelStyle
