@@ -102,6 +102,15 @@ void VerticalOrvaneSlider::editorShown (juce::Label* label, juce::TextEditor& ed
 {
     OrvaneSliderBase::editorShown (label, editor);
     updateValueLabel();
+    // The longest value of the range, with a decimal more than shown (as a value is
+    // often typed), fits the box whole, in a smaller font where the column is narrow.
+    auto longest = juce::String();
+    for (const auto end : { 0.0f, 1.0f })
+        if (const auto text = ValueTextFitter::valueText (*parameter, end, numDecimals + 1, false);
+            text.length() > longest.length())
+            longest = text;
+    const auto room = static_cast<float> (editor.getWidth() - editor.getBorder().getLeftAndRight() - 2 * editor.getLeftIndent());
+    editor.applyFontToAllText (WidgetDrawing::fitToWidth (editor.getFont(), longest, room));
     repaint();
 }
 

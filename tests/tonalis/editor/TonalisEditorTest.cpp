@@ -160,21 +160,28 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
 
 TEST_F (TonalisEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsParameter)
 {
-    set (*processor, "numfilters", 7.0f); // 8 bands
-    auto editor = open();
-    auto& gainPage = gainPageOf (*editor);
-    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; });
-    std::vector<VerticalOrvaneSlider*> shown;
-    for (size_t band = 0; band < 8; ++band)
-        shown.push_back (stripOf (gainPage).field.faders[band].get());
-    band_fader_ways::BandPage page { "gain page",
-                                     *editor,
-                                     *processor,
-                                     shown,
-                                     childWithId<juce::Button> (gainPage, "resetButton"),
-                                     *processor->drawCurveParameter,
-                                     [] { pumpMessages (40); } };
-    band_fader_ways::runEveryWay (page);
+    // Eight bands, and 26, whose faders are the narrowest a value is read and typed in.
+    for (const auto bands : { 8, 26 })
+    {
+        SCOPED_TRACE (juce::String (bands) + " bands");
+        set (*processor, "numfilters", static_cast<float> (bands - 1));
+        auto editor = open();
+        auto& gainPage = gainPageOf (*editor);
+        pumpMessagesUntil ([&] { return gainPage.getNumBands() == bands; });
+        std::vector<VerticalOrvaneSlider*> shown;
+        for (size_t band = 0; band < 8; ++band)
+            shown.push_back (stripOf (gainPage).field.faders[band].get());
+        band_fader_ways::BandPage page { "gain page",
+                                         *editor,
+                                         *processor,
+                                         shown,
+                                         childWithId<juce::Button> (gainPage, "resetButton"),
+                                         *processor->drawCurveParameter,
+                                         [] { pumpMessages (40); } };
+        band_fader_ways::runEveryWay (page);
+        editor.reset();
+        pumpMessages (20);
+    }
 }
 
 TEST_F (TonalisEditorStage, APointerOnARangeMarkInDrawModeWritesThatMarksValue)
