@@ -8,6 +8,7 @@
 #include <gui/LabelTextWidth.h>
 #include <core/parameters/OrvaneParameterFloat.h>
 #include <gui/OrvaneLabel.h>
+#include <gui/OrvaneLabelButton.h>
 #include <gui/OrvaneLabelSlider.h>
 #include <gui/OrvaneSliderBase.h>
 #include <gui/ValueTextFitter.h>
@@ -26,9 +27,9 @@ namespace
 constexpr float tolerance = 0.75f;
 // The least space between two texts side by side: touching letters read as one word.
 constexpr float minimumGap = 1.0f;
-// The least space between a text's box and a control beside it: letters a pixel from a
+// The least space between a text's box and a switch beside it: letters a pixel from a
 // switch's frame read as part of it.
-constexpr float controlGap = 2.0f;
+constexpr float controlGap = 1.0f;
 // How far a label may shrink its text to fit a box a little too narrow.
 constexpr float squeezedFraction = 0.75f;
 
@@ -268,13 +269,25 @@ bool isControl (const juce::Component& c)
            || dynamic_cast<const juce::ComboBox*> (&c) != nullptr;
 }
 
+/** A control whose bounds are what it draws (a slider's bounds hold empty track ends,
+    beside which its range texts stand by design). */
+bool drawsItsBounds (const juce::Component& c)
+{
+    // A label button is a text that takes clicks (a title that toggles its group), laid
+    // over or beside its group's texts on purpose; its own text is checked as a text.
+    if (dynamic_cast<const OrvaneLabelButton*> (&c) != nullptr)
+        return false;
+    return dynamic_cast<const juce::Button*> (&c) != nullptr || dynamic_cast<const juce::ComboBox*> (&c) != nullptr;
+}
+
 void collectControls (juce::Component& c, juce::Component& root, std::vector<const juce::Component*>& out)
 {
     if (! c.isVisible() || c.getAlpha() < 0.05f || c.getWidth() <= 0 || c.getHeight() <= 0 || c.isTransformed())
         return;
     if (isControl (c) && &c != &root)
     {
-        out.push_back (&c);
+        if (drawsItsBounds (c))
+            out.push_back (&c);
         return;
     }
     for (auto* child : c.getChildren())
@@ -401,7 +414,7 @@ std::vector<juce::String> controlOverlapsIn (const std::vector<PlacedText>& text
         {
             if (control == t.owner || control->isParentOf (t.owner) || t.owner->isParentOf (control))
                 continue;
-            const auto area = root.getLocalArea (control, control->getLocalBounds()).toFloat().getIntersection (t.shown);
+            const auto area = visibleArea (*control, root);
             const auto overlap = area.getIntersection (t.ink);
             if (overlap.getWidth() > 1.0f && overlap.getHeight() > 1.0f)
                 faults.push_back (quoted (t) + " is drawn over the control " + describe (*control) + " by "

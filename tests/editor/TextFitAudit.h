@@ -61,8 +61,9 @@ std::vector<juce::String> readingFaultsIn (const std::vector<PlacedText>& texts)
 std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts, const juce::Image& image);
 
 /** A message for each text (not a control's own) whose letters overlap, or come closer
-    than a pixel to, a control (button, slider, combo box) that is not inside or around
-    the text's owner: a caption touching a switch reads as that switch's label. */
+    than a pixel to, a control whose bounds are its face (a switch or combo box; not a
+    slider, whose track ends are empty, nor a text that takes clicks) and that is not
+    inside or around the text's owner: a caption touching a switch reads as its label. */
 std::vector<juce::String> controlOverlapsIn (const std::vector<PlacedText>& texts, juce::Component& root);
 
 /** A message for each text of before (the same editor at its design scale) that texts
