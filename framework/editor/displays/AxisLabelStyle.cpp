@@ -12,7 +12,9 @@ float scaleOf (const OrvaneParameterFloat* uiScale) noexcept
 
 juce::Font fontFor (int fontHeight, const OrvaneParameterFloat* uiScale)
 {
-    return juce::Font (juce::jlimit (0.1f, 10000.0f, static_cast<float> (fontHeight) * scaleOf (uiScale)));
+    // Never below the smallest text height: an 8-unit axis came out 4 px high at half scale.
+    return juce::Font (
+        juce::jlimit (0.1f, 10000.0f, WidgetDrawing::scaledTextHeight (static_cast<float> (fontHeight), scaleOf (uiScale))));
 }
 
 std::unique_ptr<OrvaneLabel> makeLabel()

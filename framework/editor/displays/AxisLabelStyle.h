@@ -14,7 +14,8 @@ namespace AxisLabelStyle
 /** The "UI Scale" value, 1 without the parameter. */
 float scaleOf (const OrvaneParameterFloat* uiScale) noexcept;
 
-/** A plain font of fontHeight × scale, kept within 0.1 … 10000. */
+/** A plain font of fontHeight × scale, never below the smallest text height (and
+    within 0.1 … 10000). */
 juce::Font fontFor (int fontHeight, const OrvaneParameterFloat* uiScale);
 
 /** A label as the axes make them: without a "UI Scale" of its own (the axis sets its
