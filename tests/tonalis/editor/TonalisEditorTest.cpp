@@ -212,6 +212,18 @@ TEST_F (TonalisEditorStage, APointerOnARangeMarkInDrawModeWritesThatMarksValue)
         const auto pixel = 200.0f / (0.9f * static_cast<float> (fader.getHeight()));
         EXPECT_NEAR (get (*processor, gainId (3)), mark.percent, pixel);
     }
+    // The 0 dB mark snaps as the ends do: its row and the rows beside it write exactly 0
+    // (between two rows, one wrote +0.035 dB and the next -0.035 dB).
+    const auto zeroY = strip.rangeLabels.getY() + strip.rangeLabels.getTicks()[(size_t) TonalisGainStrip::zeroMark].position;
+    for (const auto row : { -1, 0, 1 })
+    {
+        SCOPED_TRACE (row);
+        set (*processor, gainId (3), 50.0f);
+        const auto inField = juce::Point<int> (fader.getBounds().getCentreX(), zeroY + row - field.getY());
+        gainPage.mouseDown (eventOnFader (fader, field, inField));
+        gainPage.mouseUp (eventOnFader (fader, field, inField));
+        EXPECT_EQ (get (*processor, gainId (3)), 0.0f);
+    }
 }
 
 TEST_F (TonalisEditorStage, MatchEqLocksTheFadersAndDrawsThemInTheMatchColour)
