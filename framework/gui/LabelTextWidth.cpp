@@ -12,6 +12,15 @@ int getLabelWidthForText (juce::Label& label)
     return getLabelTextWidth (label) + label.getBorderSize().getLeftAndRight();
 }
 
+int getLabelWidthForTextAtHeight (juce::Label& label, int height)
+{
+    const auto kept = label.getBounds();
+    label.setBounds (0, 0, 0, height);
+    const auto width = getLabelWidthForText (label);
+    label.setBounds (kept);
+    return width;
+}
+
 bool labelTextFits (juce::Label& label)
 {
     const auto space = label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();

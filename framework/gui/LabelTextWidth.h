@@ -11,6 +11,11 @@ int getLabelTextWidth (juce::Label& label);
     label's left and right borders. Same conditions as getLabelTextWidth. */
 int getLabelWidthForText (juce::Label& label);
 
+/** getLabelWidthForText as the label would need it at the given height, its bounds
+    then put back: a label that a button lays out only when the button's size changes
+    (a switch caption) would otherwise stay as measured, 0 wide. Message thread. */
+int getLabelWidthForTextAtHeight (juce::Label& label, int height);
+
 /** Whether the label's text fits inside its borders whole, in the font it is drawn with
     (which shrinks to fit, down to the smallest text height). Message thread. */
 bool labelTextFits (juce::Label& label);

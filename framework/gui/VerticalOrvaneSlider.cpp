@@ -25,6 +25,12 @@ double VerticalOrvaneSlider::valueAtHeight (float y)
     const auto travel = static_cast<float> (getHeight()) - 2.0f - thumbHeight;
     if (! (travel > 0.0f))
         return proportionOfLengthToValue (y <= 0.0f ? 1.0 : 0.0);
+    // The default inside the range (0 dB of a gain) is a mark a pointer aims at as it
+    // aims at the ends, which the travel's margins make a few rows wide: the rows next
+    // to its thumb centre write it exactly rather than a value a hair either side.
+    const auto centre = static_cast<double> (parameter->getDefaultValue());
+    if (centre > 0.0 && centre < 1.0 && std::abs (y - getThumbCentre (centre)) <= defaultMarkRows * 0.5f)
+        return centre;
     const auto fromTop = (y - 0.5f * thumbHeight - 1.0f) / travel;
     return proportionOfLengthToValue (juce::jlimit (0.0, 1.0, 1.0 - static_cast<double> (fromTop)));
 }
@@ -42,30 +48,77 @@ void VerticalOrvaneSlider::updateValueLabel()
     const auto charW = getCharWidth();
     const auto place = [this, charW] (const juce::String& text) {
         valueTextWidth = showNameWhenIdle ? getLabelTextWidth (*nameLabel) : text.length() * charW;
-        thumbWidth = fixedThumbWidth != -1
+        // While a value is typed the box takes the slider's whole width: a box sized to
+        // the shown text ("4") would hide all but the last letter typed.
+        thumbWidth = valueLabel->isBeingEdited() ? static_cast<float> (juce::jmax (getWidth(), 1))
+                     : fixedThumbWidth != -1
                          ? static_cast<float> (fixedThumbWidth)
                          : static_cast<float> (juce::jmin (valueTextWidth + horizontalBorders(), juce::jmax (getWidth(), 1)));
         const auto r = getThumbBounds (getThumbCentre (getValue())).toNearestInt();
         valueLabel->setBounds (r.getX(), r.getY() + 1, juce::jmax (r.getWidth(), 0), juce::jmax (r.getHeight() - 2, 0));
         nameLabel->setBounds (r);
-        valueLabel->setText (text, juce::dontSendNotification);
+        if (! valueLabel->isBeingEdited())
+            valueLabel->setText (text, juce::dontSendNotification);
     };
-    // The capacity counts an average letter; in a narrow column at a small scale the
-    // chosen text can still be wider than its box in the font it is drawn in (which
-    // shrinks no further than the smallest text height): the next shorter form is shown
-    // instead, down to none, rather than letters cut or drawn over the next column's.
+    // The capacity rule counts an average letter and a place for a sign that a positive
+    // value does not draw, so in a narrow column it drops the decimals of texts that fit
+    // ("5" for 5.376 where "5.4" fits): each form, longest first, is measured in the font
+    // it is drawn in, which may shrink a little (to fit a box a little too narrow) but not
+    // so far that it reads as another size than its neighbours' (nor below the smallest
+    // text height). The first that fits is shown, down to none rather than letters cut
+    // or drawn over the next column's.
     const auto fits = [this] (const juce::String& text) {
         const auto room = valueLabel->getBorderSize().subtractedFrom (valueLabel->getLocalBounds()).getWidth();
-        return valueLabel->getDrawnFont().getStringWidthFloat (text.trim()) <= static_cast<float> (room) + 0.5f;
+        const auto font = valueLabel->getDrawnFont();
+        const auto designed = valueLabel->getLookAndFeel().getLabelFont (*valueLabel).getHeight();
+        return font.getStringWidthFloat (text.trim()) <= static_cast<float> (room) + 0.5f
+               && font.getHeight()
+                      >= juce::jmin (designed, juce::jmax (WidgetDrawing::minimumTextHeight, 0.8f * designed)) - 0.01f;
     };
-    auto n = ValueTextFitter::capacityFor (getWidth(), horizontalBorders(), charW);
-    auto text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n);
-    place (text);
-    while (n > 0 && ! fits (text))
+    if (valueLabel->isBeingEdited())
     {
-        text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, --n);
-        place (text);
+        place (valueLabel->getText());
+        return;
     }
+    // In the narrowest columns (26 bands at the smallest scales) a form may fit only
+    // with the letters a pixel nearer the brackets: each form is tried with the usual
+    // border first, then the narrow one, before a shorter form is taken.
+    const auto value = static_cast<float> (getValue());
+    auto n = ValueTextFitter::capacityFor (getWidth(), horizontalBorders(), charW) + longestUncountedForm;
+    for (;; --n)
+    {
+        const auto text = ValueTextFitter::fitValueText (*parameter, value, numDecimals, showUnit, juce::jmax (n, 0));
+        for (const auto border : { usualValueBorder, narrowValueBorder })
+        {
+            valueLabel->setBorderSize ({ 0, border, 0, border });
+            place (text);
+            if (n <= 0 || fits (text))
+                return;
+        }
+    }
+}
+
+void VerticalOrvaneSlider::editorShown (juce::Label* label, juce::TextEditor& editor)
+{
+    OrvaneSliderBase::editorShown (label, editor);
+    updateValueLabel();
+    // The longest value of the range, with a decimal more than shown (as a value is
+    // often typed), fits the box whole, in a smaller font where the column is narrow.
+    auto longest = juce::String();
+    for (const auto end : { 0.0f, 1.0f })
+        if (const auto text = ValueTextFitter::valueText (*parameter, end, numDecimals + 1, false);
+            text.length() > longest.length())
+            longest = text;
+    const auto room = static_cast<float> (editor.getWidth() - editor.getBorder().getLeftAndRight() - 2 * editor.getLeftIndent());
+    editor.applyFontToAllText (WidgetDrawing::fitToWidth (editor.getFont(), longest, room));
+    repaint();
+}
+
+void VerticalOrvaneSlider::editorHidden (juce::Label* label, juce::TextEditor& editor)
+{
+    OrvaneSliderBase::editorHidden (label, editor);
+    updateValueLabel();
+    repaint();
 }
 
 void VerticalOrvaneSlider::resized()

@@ -202,6 +202,10 @@ inline void apply (BandPage& page, Way way, Pointer& pointer, juce::var& savedPr
         // A value a third of the way up the range, typed with two decimals.
         const auto typed = parameter.getText (0.3317f, 1024);
         editor->setText (typed, false);
+        // All of it shows while it is typed, not only its last letters.
+        EXPECT_LE (editor->getFont().getStringWidthFloat (typed),
+                   static_cast<float> (editor->getWidth() - editor->getBorder().getLeftAndRight() - editor->getLeftIndent()))
+            << typed << " in a value editor " << editor->getWidth() << " px wide";
         editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         pumpMessages (30);
         break;

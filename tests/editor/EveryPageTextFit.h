@@ -99,6 +99,17 @@ inline std::vector<float> sweptScales()
     return scales;
 }
 
+/** Whether the check runs as the full audit (ORVANE_FULL_TEXT_SWEEP=1): beyond what
+    every run checks (fit, overlaps, the values read, one font per axis, texts clear of
+    controls) it measures the drawn contrast of every text and finds the texts a resize
+    leaves out. Their faults are not all mended yet, so CI runs without it and the audit
+    is run by hand as a report. */
+inline bool fullTextAudit()
+{
+    static const auto full = juce::SystemStats::getEnvironmentVariable ("ORVANE_FULL_TEXT_SWEEP", {}) == "1";
+    return full;
+}
+
 /** Lets the messages already posted run (a resize's own follow-ups), without waiting
     for timers. */
 inline void deliverPostedMessages()
@@ -109,10 +120,10 @@ inline void deliverPostedMessages()
 }
 
 /** Opens the product's editor at the scales 0.5, 1 and 2 and shows each view in each
-    colour scheme; at scale 1 each view is also resized through every scale of
-    sweptScales() as a host resizing the window does (the layout runs at once, so this
-    is cheap). Returns every text fault found, each with where it was seen, except
-    those the open list names (seen at its scale only); an entry of that list that
+    colour scheme (each text checked for fit, for the value it reads, for its drawn
+    contrast, against the controls and, at the swept scales, for being there at all); at scale 1 each view is also resized through
+   every scale of sweptScales() as a host resizing the window does (the layout runs at once, so this is cheap). Returns every text
+   fault found, each with where it was seen, except those the open list names (seen at its scale only); an entry of that list that
     matches nothing is returned as a fault too, so the list only ever shrinks. The
     display must hold the editor at scale 2. Message thread. */
 template <typename Editor, typename Processor>
@@ -156,26 +167,44 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                 pumpMessages (80);
                 if (view.prepare)
                     view.prepare (*editor);
-                const auto check = [&] (const juce::String& scaleText) {
+                std::vector<text_fit::PlacedText> atDesignScale;
+                const auto check = [&] (const juce::String& scaleText, bool withContrast) {
                     const auto where = "scale " + scaleText + ", scheme " + juce::String (scheme) + ", " + view.name;
-                    for (const auto& fault : text_fit::faultsIn (text_fit::collect (*editor)))
+                    const auto texts = text_fit::collect (*editor);
+                    auto faults = text_fit::faultsIn (texts);
+                    for (auto&& more : { text_fit::readingFaultsIn (texts), text_fit::controlOverlapsIn (texts, *editor) })
+                        faults.insert (faults.end(), more.begin(), more.end());
+                    if (fullTextAudit())
+                    {
+                        const auto missing = text_fit::captionsMissing (atDesignScale, texts);
+                        faults.insert (faults.end(), missing.begin(), missing.end());
+                    }
+                    if (withContrast && fullTextAudit())
+                    {
+                        const auto contrastFaults = text_fit::contrastFaultsIn (
+                            texts, editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f));
+                        faults.insert (faults.end(), contrastFaults.begin(), contrastFaults.end());
+                    }
+                    for (const auto& fault : faults)
                         seenAt[fault].addIfNotAlreadyThere (where);
+                    return texts;
                 };
-                check (juce::String (scale));
+                atDesignScale = check (juce::String (scale), true);
                 if (scale != 1.0f)
                     continue;
                 const auto designSize = editor->getLocalBounds();
-                for (const auto swept : sweptScales())
+                const auto swept = sweptScales();
+                for (size_t i = 0; i < swept.size(); ++i)
                 {
-                    editor->setSize (juce::roundToInt (static_cast<float> (designSize.getWidth()) * swept),
-                                     juce::roundToInt (static_cast<float> (designSize.getHeight()) * swept));
+                    editor->setSize (juce::roundToInt (static_cast<float> (designSize.getWidth()) * swept[i]),
+                                     juce::roundToInt (static_cast<float> (designSize.getHeight()) * swept[i]));
                     deliverPostedMessages();
-                    check (juce::String (swept, 2));
+                    check (juce::String (swept[i], 2), true);
                 }
                 // Straight back from the largest: a layout that lags a resize behind shows here.
                 editor->setSize (designSize.getWidth(), designSize.getHeight());
                 deliverPostedMessages();
-                check ("1 (back from " + juce::String (sweptScales().back(), 2) + ")");
+                check ("1 (back from " + juce::String (sweptScales().back(), 2) + ")", false);
             }
         }
         editor.reset();

@@ -1,10 +1,22 @@
 #include "TextFitAudit.h"
 
+#include <editor/displays/FreqLabelComponent.h>
+#include <editor/displays/TimeAxisLabelComponent.h>
+#include <editor/displays/XAxisLabelComponent.h>
+#include <editor/displays/YAxisLabelComponent.h>
 #include <gui/DrawnText.h>
 #include <gui/LabelTextWidth.h>
 #include <core/parameters/OrvaneParameterFloat.h>
 #include <gui/OrvaneLabel.h>
+#include <gui/OrvaneLabelButton.h>
+#include <gui/OrvaneLabelSlider.h>
+#include <gui/OrvaneSliderBase.h>
+#include <gui/ValueTextFitter.h>
+#include <gui/WidgetDrawing.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <typeinfo>
 
 namespace text_fit
@@ -15,6 +27,9 @@ namespace
 constexpr float tolerance = 0.75f;
 // The least space between two texts side by side: touching letters read as one word.
 constexpr float minimumGap = 1.0f;
+// The least space between a text's box and a switch beside it: letters a pixel from a
+// switch's frame read as part of it.
+constexpr float controlGap = 1.0f;
 // How far a label may shrink its text to fit a box a little too narrow.
 constexpr float squeezedFraction = 0.75f;
 
@@ -78,6 +93,7 @@ void add (std::vector<PlacedText>& out, const juce::Component& owner, const juce
     placed.text = text;
     placed.where = describe (owner);
     placed.owner = &owner;
+    placed.ownerIsLabel = dynamic_cast<const juce::Label*> (&owner) != nullptr;
     placed.fontHeight = font.getHeight();
     placed.neededWidth = widest + extraWidth;
     const auto offset = root.getLocalPoint (&owner, juce::Point<float>());
@@ -91,6 +107,40 @@ void add (std::vector<PlacedText>& out, const juce::Component& owner, const juce
     // A text its parents leave no room at all is not shown.
     if (! placed.shown.isEmpty() && ! isCovered (owner, root, placed.ink))
         out.push_back (placed);
+}
+
+/** Gives the text just collected for a slider's value label the value it stands for,
+    and marks it dimmed where its slider draws at half strength. A value label blank
+    for want of room is collected too: a blank box is what a user then reads. */
+void markValueLabel (juce::Label& label, std::vector<PlacedText>& out, size_t before)
+{
+    auto* slider = dynamic_cast<ParameterSlider*> (label.getParentComponent());
+    if (slider == nullptr)
+        return;
+    auto decimals = -1;
+    auto active = true;
+    if (auto* base = dynamic_cast<OrvaneSliderBase*> (slider); base != nullptr && &base->getValueLabel() == &label)
+    {
+        decimals = base->numDecimals;
+        active = base->isActive();
+    }
+    else if (auto* box = dynamic_cast<OrvaneLabelSlider*> (slider); box != nullptr && &box->getValueLabel() == &label)
+        decimals = box->numDecimals;
+    if (decimals < 0)
+        return;
+    if (out.size() == before)
+    {
+        if (label.getText().trim().isNotEmpty() || ! label.isShowing())
+            return;
+        PlacedText blank;
+        blank.where = describe (label);
+        blank.owner = &label;
+        blank.ownerIsLabel = true;
+        out.push_back (blank);
+    }
+    out.back().valueInFull =
+        ValueTextFitter::valueText (slider->getParameter(), static_cast<float> (slider->getValue()), decimals, false);
+    out.back().dimmed = ! active || ! WidgetDrawing::isShowingEnabled (label);
 }
 
 void collectFrom (juce::Component& c, juce::Component& root, std::vector<PlacedText>& out)
@@ -118,6 +168,7 @@ void collectFrom (juce::Component& c, juce::Component& root, std::vector<PlacedT
             && juce::StringArray::fromLines (label->getText()).size() == 1)
             out.back().scaledHeight =
                 juce::jmin (orvane->getBaseFontHeight() * orvane->getUiScaleParameter()->getPlainValue(), area.getHeight());
+        markValueLabel (*label, out, before);
     }
     if (auto* drawing = dynamic_cast<DrawsTexts*> (&c))
         for (const auto& t : drawing->getDrawnTexts())
@@ -146,6 +197,8 @@ std::vector<juce::String> faultsIn (const std::vector<PlacedText>& texts)
     std::vector<juce::String> faults;
     for (const auto& t : texts)
     {
+        if (t.text.trim().isEmpty())
+            continue;
         if (t.neededWidth > t.box.getWidth() + tolerance)
             faults.push_back (quoted (t) + " needs " + juce::String (t.neededWidth, 1) + " px in a box "
                               + juce::String (t.box.getWidth(), 1) + " px wide (font " + juce::String (t.fontHeight, 1) + " px)");
@@ -161,6 +214,8 @@ std::vector<juce::String> faultsIn (const std::vector<PlacedText>& texts)
         {
             const auto& a = texts[i];
             const auto& b = texts[j];
+            if (a.text.trim().isEmpty() || b.text.trim().isEmpty())
+                continue;
             // One component's own texts are laid out together; a widget's texts against
             // its child labels' (a meter's captions and its values) are not.
             if (a.owner == b.owner)
@@ -180,6 +235,211 @@ std::vector<juce::String> faultsIn (const std::vector<PlacedText>& texts)
             if (sameLine && gap > -1.0f && gap < minimumGap)
                 faults.push_back (quoted (a) + " and " + quoted (b) + " run together (" + juce::String (gap, 1) + " px apart)");
         }
+    return faults;
+}
+
+namespace
+{
+/** The number at the start of text and the count of its decimals; false when the text
+    does not start with one. */
+bool readNumber (const juce::String& text, double& value, int& decimals)
+{
+    const auto t = text.trim();
+    auto i = 0;
+    if (t[i] == '-' || t[i] == '+')
+        ++i;
+    if (! juce::CharacterFunctions::isDigit (t[i]))
+        return false;
+    value = t.getDoubleValue();
+    const auto number = t.initialSectionContainingOnly ("+-0123456789.");
+    decimals = number.containsChar ('.') ? number.fromFirstOccurrenceOf (".", false, false).length() : 0;
+    return true;
+}
+
+bool isAxis (const juce::Component* c)
+{
+    return dynamic_cast<const YAxisLabelComponent*> (c) != nullptr || dynamic_cast<const XAxisLabelComponent*> (c) != nullptr
+           || dynamic_cast<const FreqLabelComponent*> (c) != nullptr
+           || dynamic_cast<const TimeAxisLabelComponent*> (c) != nullptr;
+}
+
+bool isControl (const juce::Component& c)
+{
+    return dynamic_cast<const juce::Button*> (&c) != nullptr || dynamic_cast<const juce::Slider*> (&c) != nullptr
+           || dynamic_cast<const juce::ComboBox*> (&c) != nullptr;
+}
+
+/** A control whose bounds are what it draws (a slider's bounds hold empty track ends,
+    beside which its range texts stand by design). */
+bool drawsItsBounds (const juce::Component& c)
+{
+    // A label button is a text that takes clicks (a title that toggles its group), laid
+    // over or beside its group's texts on purpose; its own text is checked as a text.
+    if (dynamic_cast<const OrvaneLabelButton*> (&c) != nullptr)
+        return false;
+    return dynamic_cast<const juce::Button*> (&c) != nullptr || dynamic_cast<const juce::ComboBox*> (&c) != nullptr;
+}
+
+void collectControls (juce::Component& c, juce::Component& root, std::vector<const juce::Component*>& out)
+{
+    if (! c.isVisible() || c.getAlpha() < 0.05f || c.getWidth() <= 0 || c.getHeight() <= 0 || c.isTransformed())
+        return;
+    if (isControl (c) && &c != &root)
+    {
+        if (drawsItsBounds (c))
+            out.push_back (&c);
+        return;
+    }
+    for (auto* child : c.getChildren())
+        collectControls (*child, root, out);
+}
+
+/** The WCAG relative luminance of a colour. */
+double luminance (juce::Colour c)
+{
+    const auto channel = [] (juce::uint8 v) {
+        const auto s = static_cast<double> (v) / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+}
+
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+} // namespace
+
+juce::String valueMisread (const juce::String& shown, const juce::String& inFull)
+{
+    double full = 0.0;
+    int fullDecimals = 0;
+    if (! readNumber (inFull, full, fullDecimals))
+        return {};
+    const auto t = shown.trim();
+    if (t.isEmpty())
+        return "shows no value for " + inFull;
+    if (t.containsChar ('k'))
+    {
+        // "1k2", "1.2k" and "12k": thousands, the last digit shown sets the precision.
+        const auto digits = t.removeCharacters ("-+");
+        const auto afterK = digits.fromFirstOccurrenceOf ("k", false, false);
+        const auto beforeK = digits.upToFirstOccurrenceOf ("k", false, false);
+        const auto asNumber = afterK.isNotEmpty() ? beforeK + "." + afterK : beforeK;
+        const auto places = asNumber.containsChar ('.') ? asNumber.fromFirstOccurrenceOf (".", false, false).length() : 0;
+        const auto value = asNumber.getDoubleValue() * 1000.0;
+        const auto step = 1000.0 * std::pow (10.0, -places);
+        if (std::abs (value - std::abs (full)) > 0.5 * step + 1.0e-6 * std::abs (full) || (full < 0.0) != t.startsWithChar ('-'))
+            return "reads " + juce::String (t.startsWithChar ('-') ? -value : value) + " for " + inFull;
+        return {};
+    }
+    double value = 0.0;
+    int decimals = 0;
+    if (! readNumber (t, value, decimals))
+        return "shows \"" + t + "\" for " + inFull;
+    if (fullDecimals > 0 && decimals == 0)
+        return "shows a whole number for " + inFull;
+    if (std::abs (value - full) > 0.5 * std::pow (10.0, -decimals) + 1.0e-6 * std::abs (full))
+        return "reads " + t + " for " + inFull;
+    return {};
+}
+
+std::vector<juce::String> readingFaultsIn (const std::vector<PlacedText>& texts)
+{
+    std::vector<juce::String> faults;
+    std::map<const juce::Component*, std::map<float, juce::StringArray>> heightsByAxis;
+    for (const auto& t : texts)
+    {
+        if (t.valueInFull.isNotEmpty())
+            if (const auto misread = valueMisread (t.text, t.valueInFull); misread.isNotEmpty())
+                faults.push_back ("the value box " + quoted (t) + " " + misread);
+        if (t.owner != nullptr && isAxis (t.owner->getParentComponent()) && t.text.trim().isNotEmpty())
+            heightsByAxis[t.owner->getParentComponent()][std::round (t.fontHeight * 2.0f) / 2.0f].add (t.text);
+    }
+    for (const auto& [axis, heights] : heightsByAxis)
+        if (heights.size() > 1)
+        {
+            juce::StringArray parts;
+            for (const auto& [height, marks] : heights)
+                parts.add (juce::String (height, 1) + " px: " + marks.joinIntoString (" "));
+            faults.push_back ("the axis " + describe (*axis) + " mixes font heights (" + parts.joinIntoString ("; ") + ")");
+        }
+    return faults;
+}
+
+std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts, const juce::Image& image)
+{
+    std::vector<juce::String> faults;
+    const auto bounds = image.getBounds();
+    for (const auto& t : texts)
+    {
+        if (t.text.trim().isEmpty() || t.dimmed)
+            continue;
+        const auto area = t.ink.getIntersection (t.shown).getSmallestIntegerContainer().getIntersection (bounds);
+        if (area.getWidth() < 2 || area.getHeight() < 2)
+            continue;
+        std::map<juce::uint32, int> counts;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB() | 0xff000000u];
+        auto background = counts.begin()->first;
+        for (const auto& [argb, count] : counts)
+            if (count > counts[background])
+                background = argb;
+        auto best = 1.0;
+        for (const auto& [argb, count] : counts)
+            best = juce::jmax (best, contrast (juce::Colour (argb), juce::Colour (background)));
+        const auto needed = t.fontHeight <= 14.0f ? 4.5 : 3.0;
+        if (best < needed)
+            faults.push_back (quoted (t) + " stands out " + juce::String (best, 2) + " : 1 from its background "
+                              + juce::Colour (background).toDisplayString (false) + " (" + juce::String (t.fontHeight, 1)
+                              + " px; needs " + juce::String (needed, 1) + " : 1)");
+    }
+    return faults;
+}
+
+std::vector<juce::String> controlOverlapsIn (const std::vector<PlacedText>& texts, juce::Component& root)
+{
+    std::vector<const juce::Component*> controls;
+    collectControls (root, root, controls);
+    std::vector<juce::String> faults;
+    for (const auto& t : texts)
+    {
+        // A control's own text (a button's) lies inside the control: buttons side by
+        // side are laid out as a row, not a caption beside a switch.
+        if (t.text.trim().isEmpty() || t.owner == nullptr || isControl (*t.owner))
+            continue;
+        for (const auto* control : controls)
+        {
+            if (control == t.owner || control->isParentOf (t.owner) || t.owner->isParentOf (control))
+                continue;
+            const auto area = visibleArea (*control, root);
+            const auto overlap = area.getIntersection (t.ink);
+            if (overlap.getWidth() > 1.0f && overlap.getHeight() > 1.0f)
+                faults.push_back (quoted (t) + " is drawn over the control " + describe (*control) + " by "
+                                  + juce::String (overlap.getWidth(), 1) + " x " + juce::String (overlap.getHeight(), 1) + " px");
+            else if (! area.isEmpty() && area.expanded (controlGap).intersects (t.ink))
+                faults.push_back (quoted (t) + " touches the control " + describe (*control));
+        }
+    }
+    return faults;
+}
+
+std::vector<juce::String> captionsMissing (const std::vector<PlacedText>& before, const std::vector<PlacedText>& texts)
+{
+    std::vector<juce::String> faults;
+    for (const auto& b : before)
+    {
+        if (b.text.trim().isEmpty() || b.owner == nullptr)
+            continue;
+        const auto isLabel = b.ownerIsLabel;
+        const auto stillShown = std::any_of (texts.begin(), texts.end(), [&] (const PlacedText& t) {
+            return t.owner == b.owner && t.text.trim().isNotEmpty() && (isLabel || t.text == b.text);
+        });
+        if (! stillShown)
+            faults.push_back (quoted (b) + " is shown at the design scale but not after this resize");
+    }
     return faults;
 }
 } // namespace text_fit

@@ -24,6 +24,13 @@ struct PlacedText
         as its box holds it); 0 where the owner does not follow the scale. */
     float scaledHeight = 0.0f;
     const juce::Component* owner = nullptr;
+    /** Whether the owner is a label (kept, as the owner may be gone by a later check). */
+    bool ownerIsLabel = false;
+    /** For a slider's value label: its value as its parameter prints it to the slider's
+        decimals, without unit (empty for any other text). */
+    juce::String valueInFull;
+    /** Drawn at half strength (an inactive control), where a dim text is its meaning. */
+    bool dimmed = false;
 };
 
 /** Every non-empty text shown under root (labels, and widgets that draw their own),
@@ -34,4 +41,33 @@ std::vector<PlacedText> collect (juce::Component& root);
     than its scale asks (squeezed into a box laid out for another scale), and for each
     pair of texts whose letters overlap. */
 std::vector<juce::String> faultsIn (const std::vector<PlacedText>& texts);
+
+/** Why a value box showing shown misreads the value whose full text is inFull (the
+    parameter's own text to the slider's decimals), or empty where it reads right: a
+    blank box, a whole number for a value printed with decimals, or a shortened form
+    ("5.4", "1k1", "12k") further from the value than half its own last digit. A full
+    text that is no number ("OFF") is not checked. Pure. */
+juce::String valueMisread (const juce::String& shown, const juce::String& inFull);
+
+/** A message for each value label of texts that misreads its value (valueMisread), and
+    for each axis (a component that draws a row of marks) whose marks are drawn in more
+    than one font height. */
+std::vector<juce::String> readingFaultsIn (const std::vector<PlacedText>& texts);
+
+/** A message for each text whose letters, as drawn in image (a picture of root at its
+    own size), stand out from the colour behind them by less than 4.5 : 1 (3 : 1 for
+    texts above 14 px): the ink is the pixel of the text's area that differs most from
+    the area's most common colour, the background. Dimmed texts are left out. */
+std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts, const juce::Image& image);
+
+/** A message for each text (not a control's own) whose letters overlap, or come closer
+    than a pixel to, a control whose bounds are its face (a switch or combo box; not a
+    slider, whose track ends are empty, nor a text that takes clicks) and that is not
+    inside or around the text's owner: a caption touching a switch reads as its label. */
+std::vector<juce::String> controlOverlapsIn (const std::vector<PlacedText>& texts, juce::Component& root);
+
+/** A message for each text of before (the same editor at its design scale) that texts
+    (after a resize) no longer show: a label by its component, a text a widget draws
+    itself by its component and text. */
+std::vector<juce::String> captionsMissing (const std::vector<PlacedText>& before, const std::vector<PlacedText>& texts);
 } // namespace text_fit

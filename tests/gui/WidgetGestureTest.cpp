@@ -585,3 +585,30 @@ TEST (VerticalSliderPointer, APointerAtAValuesThumbCentreMeansThatValueOnBothDir
     // The top of the travel is half a thumb (and the frame's pixel) below the edge.
     EXPECT_EQ (upward.valueAtHeight (1.0f), 1.0);
 }
+
+TEST (VerticalSliderPointer, TheRowsAtTheDefaultsMarkWriteTheDefaultExactlyAsTheEndsDo)
+{
+    // A travel of an odd number of rows puts 0 dB between two pixel rows: without the
+    // mark no row would write it (one row +0.035 dB, the next -0.035 dB).
+    Stage stage;
+    VerticalOrvaneSlider fader (*stage.host.gain, &stage.ticks, stage.host.uiScale);
+    stage.show (fader, { 0, 0, 30, 255 });
+    const auto centre = fader.getThumbCentre (0.5);
+    const auto rows = VerticalOrvaneSlider::defaultMarkRows;
+    auto exact = 0;
+    for (int row = 0; row < fader.getHeight(); ++row)
+    {
+        const auto value = fader.valueAtHeight (static_cast<float> (row));
+        const auto offMark = std::abs (static_cast<float> (row) - centre) > 0.5f * rows;
+        SCOPED_TRACE (row);
+        if (offMark)
+            EXPECT_NE (value, 0.5);
+        else
+            ++exact;
+        EXPECT_EQ (value == 0.5, ! offMark);
+    }
+    EXPECT_GE (exact, 2);
+    // Rows away from the mark still follow the pointer.
+    EXPECT_GT (fader.valueAtHeight (centre - 0.5f * rows - 1.0f), 0.5);
+    EXPECT_LT (fader.valueAtHeight (centre + 0.5f * rows + 1.0f), 0.5);
+}

@@ -3,6 +3,7 @@
 #include "editor/ManagedOpenGLComponent.h"
 #include "editor/ManagedOpenGLRenderer.h"
 
+#include <gui/WidgetDrawing.h>
 #include <juce_opengl/juce_opengl.h>
 
 namespace DisplaySurface
@@ -23,7 +24,10 @@ juce::Colour mixedTextColour (const juce::Component& component, float mix)
 {
     const auto text = component.findColour (0x20000001);
     const auto background = component.findColour (0x20000000);
-    return text.interpolatedWith (background, mix);
+    // Mixed no further than small letters still read: thin strokes drawn antialiased
+    // never reach their full colour, so the colour as set keeps a margin over the
+    // 4.5 : 1 a reader needs.
+    return WidgetDrawing::secondaryTextColour (text, background, mix, WidgetDrawing::minimumSetContrast);
 }
 
 void toClearColour (juce::Colour colour, float (&rgba)[4]) noexcept

@@ -13,7 +13,7 @@ namespace DisplaySurface
 float desktopScaleFor (const juce::Component& component);
 
 /** The scheme's text colour mixed by mix toward its background colour, as secondary
-    lines and captions use it. */
+    lines and captions use it, but no further than WidgetDrawing::minimumSetContrast allows. */
 juce::Colour mixedTextColour (const juce::Component& component, float mix);
 
 /** A colour as the four floats glClearColor takes, bytes / 255. */

@@ -69,6 +69,15 @@ void FreqLabelComponent::resized()
             // no value rather than a cut one.
             label.setVisible (labelTextFits (label));
         }
+        // The row in one font: the one its widest shown value fits, not each value
+        // shrunk on its own (the five-digit ones smaller than the rest).
+        std::vector<OrvaneLabel*> shown;
+        for (int i = 0; i < numShown; ++i)
+            if (labels[static_cast<size_t> (i)]->isVisible())
+                shown.push_back (labels[static_cast<size_t> (i)].get());
+        const auto shared = AxisLabelStyle::sharedFont (font, shown);
+        for (auto* label : shown)
+            label->setFont (shared);
     }
     for (int i = numShown; i < maxLabels; ++i)
         labels[static_cast<size_t> (i)]->setBounds ({});

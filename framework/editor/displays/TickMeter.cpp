@@ -379,8 +379,9 @@ juce::Image TickMeter::buildScaleImage() const
     g.fillAll (colours[background]);
 
     // Half way to the background, as other secondary texts, unless that leaves the
-    // small tick labels too faint to read (the light scheme's).
-    const auto scaleColour = WidgetDrawing::secondaryTextColour (colours[text], colours[background], 0.5f, 3.0f);
+    // small tick labels and captions too faint to read as drawn.
+    const auto scaleColour =
+        WidgetDrawing::secondaryTextColour (colours[text], colours[background], 0.5f, WidgetDrawing::minimumSetContrast);
     g.setColour (scaleColour);
     const auto markLength = 3.0f * u;
     for (int i = 0; i < TickMeterScale::numTicks; ++i)

@@ -88,37 +88,46 @@ void YAxisLabelComponent::resized()
     if (! showTicks)
         maxTickLength = 0;
 
+    const auto layOut = [&] (const juce::Font& font) {
+        for (size_t i = 0; i < labels.size(); ++i)
+        {
+            auto& label = *labels[i];
+            const auto g = static_cast<int> (static_cast<float> (fontHeight) * a);
+            auto y = juce::jmax (ticks[i].position - g / 2, 0);
+            if (y + g > h)
+                y = h - g;
+            const auto place = [&] (const juce::String& text) {
+                label.setText (text, juce::dontSendNotification);
+                label.setBounds (0, 0, 0, g);
+                label.setFont (font);
+                const auto t =
+                    juce::jmin (getLabelTextWidth (label), static_cast<int> (static_cast<float> (w - maxTickLength) - 2.0f * a));
+                int x;
+                if (labelsLeft)
+                {
+                    label.setJustificationType (juce::Justification::centredLeft);
+                    x = static_cast<int> (static_cast<float> (maxTickLength) + 2.0f * a);
+                }
+                else
+                {
+                    label.setJustificationType (juce::Justification::centredRight);
+                    x = static_cast<int> (static_cast<float> (w - maxTickLength) - (static_cast<float> (t) + 2.0f * a));
+                }
+                label.setBounds (x, y, t, g);
+            };
+            place (ticks[i].text);
+            if (ticks[i].narrowText.isNotEmpty() && ! labelTextFits (label))
+                place (ticks[i].narrowText);
+        }
+    };
+    // Laid out in the axis's font, then again in the one font every mark then fits.
     const auto font = AxisLabelStyle::fontFor (fontHeight, uiScaleParameter);
-    for (size_t i = 0; i < labels.size(); ++i)
-    {
-        auto& label = *labels[i];
-        const auto g = static_cast<int> (static_cast<float> (fontHeight) * a);
-        auto y = juce::jmax (ticks[i].position - g / 2, 0);
-        if (y + g > h)
-            y = h - g;
-        const auto place = [&] (const juce::String& text) {
-            label.setText (text, juce::dontSendNotification);
-            label.setBounds (0, 0, 0, g);
-            label.setFont (font);
-            const auto t =
-                juce::jmin (getLabelTextWidth (label), static_cast<int> (static_cast<float> (w - maxTickLength) - 2.0f * a));
-            int x;
-            if (labelsLeft)
-            {
-                label.setJustificationType (juce::Justification::centredLeft);
-                x = static_cast<int> (static_cast<float> (maxTickLength) + 2.0f * a);
-            }
-            else
-            {
-                label.setJustificationType (juce::Justification::centredRight);
-                x = static_cast<int> (static_cast<float> (w - maxTickLength) - (static_cast<float> (t) + 2.0f * a));
-            }
-            label.setBounds (x, y, t, g);
-        };
-        place (ticks[i].text);
-        if (ticks[i].narrowText.isNotEmpty() && ! labelTextFits (label))
-            place (ticks[i].narrowText);
-    }
+    layOut (font);
+    std::vector<OrvaneLabel*> marks;
+    for (auto& label : labels)
+        marks.push_back (label.get());
+    if (const auto shared = AxisLabelStyle::sharedFont (font, marks); shared.getHeight() < font.getHeight())
+        layOut (shared);
 
     // Labels squeezed together by a skewed scale (or pushed in at the edges) would
     // overlap and read as one: the ones that do are left out. A line's letters stop

@@ -402,10 +402,7 @@ AltivoMainLayout::Inputs AltivoMainPage::measure()
     in.scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
     in.knobMargin = inputLevel.getKnobMargin();
     const auto k = [&in] (float length) { return static_cast<int> (length * in.scale); };
-    const auto measured = [] (juce::Label& label, int height) {
-        label.setBounds (0, 0, 0, height);
-        return getLabelWidthForText (label);
-    };
+    const auto measured = [] (juce::Label& label, int height) { return getLabelWidthForTextAtHeight (label, height); };
     in.matchLevelTextWidth = measured (matchLevelCaption.getFaceLabel(), k (19));
     for (size_t i = 0; i < 3; ++i)
         in.bandMeterTextWidths[i] = measured (bandMeterCaptions[i]->getFaceLabel(), k (13));

@@ -9,11 +9,12 @@ namespace FervidaClipperLayout
 {
 using PageLayout::nonNegative;
 
-Bounds compute (int width, int height, float scale, int captionTextWidth, int hardLimitTextWidth)
+Bounds compute (int width, int height, float scale, int captionTextWidth, int hardLimitTextWidth, int ceilingTitleWidth)
 {
     const PageLayout::Scaled k { scale };
     const auto W = width, H = height, t = captionTextWidth;
     constexpr int captionGap = 5;
+    constexpr float titleGap = 4.0f;
     Bounds out;
 
     // Header row: the caption centred between two rules.
@@ -48,7 +49,10 @@ Bounds compute (int width, int height, float scale, int captionTextWidth, int ha
 
     const auto c = static_cast<float> (column);
     const auto row3Height = row3.getLength();
-    const auto hardLimitX = static_cast<int> (0.62f * c);
+    // The switch stands right of the ceiling group's title (centred in the column), a
+    // few pixels clear of it: touching, the title read as the switch's caption.
+    const auto titleRight = static_cast<int> (std::ceil (0.5f * c + 0.5f * static_cast<float> (ceilingTitleWidth)));
+    const auto hardLimitX = std::max (static_cast<int> (0.62f * c), titleRight + k (titleGap));
     const auto hardLimitWidth = std::min (std::max (static_cast<int> (0.28f * c), hardLimitTextWidth), column - hardLimitX);
     out.hardLimit =
         nonNegative (x0 + hardLimitX, row3.getStart(), hardLimitWidth, static_cast<int> (0.3f * static_cast<float> (row3Height)));

@@ -159,8 +159,9 @@ void FervidaClipperPage::resized()
     const auto scale = uiScale();
     // The caption's font follows its height: measure it at the height it will have.
     clipperCaption.setSize (clipperCaption.getWidth(), static_cast<int> (15.0f * scale));
-    const auto layout = FervidaClipperLayout::compute (getWidth(), getHeight(), scale, getLabelTextWidth (clipperCaption),
-                                                       hardLimitButton.getNaturalTextWidth());
+    const auto layout = FervidaClipperLayout::compute (
+        getWidth(), getHeight(), scale, getLabelTextWidth (clipperCaption), hardLimitButton.getNaturalTextWidth(),
+        getLabelWidthForTextAtHeight (ceilingGroup.titleButton.getFaceLabel(), static_cast<int> (15.0f * scale)));
     leftRule.setBounds (layout.leftRule);
     clipperCaption.setBounds (layout.caption);
     rightRule.setBounds (layout.rightRule);

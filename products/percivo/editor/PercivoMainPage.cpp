@@ -46,8 +46,7 @@ void fillStackAxis (YAxisLabelComponent& axis, float lo, float hi)
 
 int measured (OrvaneLabel& label, int height)
 {
-    label.setBounds (0, 0, 0, height);
-    return getLabelWidthForText (label);
+    return getLabelWidthForTextAtHeight (label, height);
 }
 } // namespace
 

@@ -421,9 +421,10 @@ void IntegratedFilterbankGainPage::lookAndFeelChanged()
     matchEqAmountKnob.setColour (juce::Slider::trackColourId, findColour (OrvaneLookAndFeel::secondaryAccentColourId));
     applyLockedLook();
     // Dimmed behind the faders, but never below the contrast small text needs to be read
-    // (4.5:1): the unit's colour at half alpha gave about 1.6:1 in every scheme.
-    const auto numberColour = WidgetDrawing::secondaryTextColour (
-        findColour (OrvaneLookAndFeel::textColourId), findColour (OrvaneLookAndFeel::backgroundColourId), 0.75f, 4.5f);
+    // as drawn: the unit's colour at half alpha gave about 1.6:1 in every scheme.
+    const auto numberColour = WidgetDrawing::secondaryTextColour (findColour (OrvaneLookAndFeel::textColourId),
+                                                                  findColour (OrvaneLookAndFeel::backgroundColourId), 0.75f,
+                                                                  WidgetDrawing::minimumSetContrast);
     for (auto& number : bandNumberLabels)
     {
         number->setColour (juce::Label::textColourId, numberColour);

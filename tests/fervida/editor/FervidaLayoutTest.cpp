@@ -205,6 +205,23 @@ TEST (FervidaClipperLayout, PlacesControlsDisplayAndAxesAtEveryScale)
     }
 }
 
+TEST (FervidaClipperLayout, TheHardLimitSwitchStandsClearOfTheCeilingTitle)
+{
+    // The title ("CEILING" and its on/off dot) is centred in the ceiling column; the
+    // switch keeps at least a few pixels right of it, however wide the title is drawn.
+    for (const auto scale : { 0.5f, 1.0f, 1.5f, 2.0f })
+        for (const auto titleUnits : { 40.0f, 70.0f, 110.0f })
+        {
+            SCOPED_TRACE (juce::String (scale) + " x " + juce::String (titleUnits));
+            const auto title = static_cast<int> (titleUnits * scale);
+            const auto l = FervidaClipperLayout::compute (static_cast<int> (767.0f * scale), static_cast<int> (560.0f * scale),
+                                                          scale, 100, static_cast<int> (60.0f * scale), title);
+            const auto titleRight = l.ceiling.getX() + l.ceiling.getWidth() / 2 + (title + 1) / 2;
+            EXPECT_GE (l.hardLimit.getX() - titleRight, 2);
+            EXPECT_LE (l.hardLimit.getRight(), l.ceiling.getRight());
+        }
+}
+
 TEST (FervidaClipperLayout, AShortPageSqueezesTheLastRowsAndTheDisplayToNothing)
 {
     const auto l = FervidaClipperLayout::compute (570, 120, 1.0f, 100);

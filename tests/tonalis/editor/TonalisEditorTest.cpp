@@ -160,21 +160,28 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
 
 TEST_F (TonalisEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsParameter)
 {
-    set (*processor, "numfilters", 7.0f); // 8 bands
-    auto editor = open();
-    auto& gainPage = gainPageOf (*editor);
-    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; });
-    std::vector<VerticalOrvaneSlider*> shown;
-    for (size_t band = 0; band < 8; ++band)
-        shown.push_back (stripOf (gainPage).field.faders[band].get());
-    band_fader_ways::BandPage page { "gain page",
-                                     *editor,
-                                     *processor,
-                                     shown,
-                                     childWithId<juce::Button> (gainPage, "resetButton"),
-                                     *processor->drawCurveParameter,
-                                     [] { pumpMessages (40); } };
-    band_fader_ways::runEveryWay (page);
+    // Eight bands, and 26, whose faders are the narrowest a value is read and typed in.
+    for (const auto bands : { 8, 26 })
+    {
+        SCOPED_TRACE (juce::String (bands) + " bands");
+        set (*processor, "numfilters", static_cast<float> (bands - 1));
+        auto editor = open();
+        auto& gainPage = gainPageOf (*editor);
+        pumpMessagesUntil ([&] { return gainPage.getNumBands() == bands; });
+        std::vector<VerticalOrvaneSlider*> shown;
+        for (size_t band = 0; band < 8; ++band)
+            shown.push_back (stripOf (gainPage).field.faders[band].get());
+        band_fader_ways::BandPage page { "gain page",
+                                         *editor,
+                                         *processor,
+                                         shown,
+                                         childWithId<juce::Button> (gainPage, "resetButton"),
+                                         *processor->drawCurveParameter,
+                                         [] { pumpMessages (40); } };
+        band_fader_ways::runEveryWay (page);
+        editor.reset();
+        pumpMessages (20);
+    }
 }
 
 TEST_F (TonalisEditorStage, APointerOnARangeMarkInDrawModeWritesThatMarksValue)
@@ -204,6 +211,18 @@ TEST_F (TonalisEditorStage, APointerOnARangeMarkInDrawModeWritesThatMarksValue)
         // Within the pixel the mark's line is drawn on.
         const auto pixel = 200.0f / (0.9f * static_cast<float> (fader.getHeight()));
         EXPECT_NEAR (get (*processor, gainId (3)), mark.percent, pixel);
+    }
+    // The 0 dB mark snaps as the ends do: its row and the rows beside it write exactly 0
+    // (between two rows, one wrote +0.035 dB and the next -0.035 dB).
+    const auto zeroY = strip.rangeLabels.getY() + strip.rangeLabels.getTicks()[(size_t) TonalisGainStrip::zeroMark].position;
+    for (const auto row : { -1, 0, 1 })
+    {
+        SCOPED_TRACE (row);
+        set (*processor, gainId (3), 50.0f);
+        const auto inField = juce::Point<int> (fader.getBounds().getCentreX(), zeroY + row - field.getY());
+        gainPage.mouseDown (eventOnFader (fader, field, inField));
+        gainPage.mouseUp (eventOnFader (fader, field, inField));
+        EXPECT_EQ (get (*processor, gainId (3)), 0.0f);
     }
 }
 

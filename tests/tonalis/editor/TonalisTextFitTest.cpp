@@ -8,6 +8,11 @@
 
 TEST (TonalisTextFit, EveryPageShowsEveryTextWholeAndApartAtEveryScale)
 {
-    const std::vector<EditorView> views { makeView ("main", {}) };
+    // With 26 bands the faders are narrowest: gains with decimals must still show them.
+    const std::vector<EditorView> views { makeView ("main", {}),
+                                          makeView ("26 bands, gains with decimals", { { "numfilters", 25.0f },
+                                                                                       { "scaledbandgain0", 0.6f },
+                                                                                       { "scaledbandgain1", -0.41f },
+                                                                                       { "scaledbandgain25", 0.37f } }) };
     expectTextsFitOnEveryView<TonalisProcessor, TonalisEditor, TonalisMainPage> (views, 940.0f, {});
 }
