@@ -98,15 +98,11 @@ inline void openAtEveryScale (const juce::File& bundle, float designWidth, float
                                            static_cast<float> (display->userArea.getWidth()) / designWidth);
             const auto expectedWidth = designWidth * std::min (scale, largest);
             const auto atScale = [&] { return std::abs (static_cast<float> (editor->getWidth()) - expectedWidth) <= 2.0f; };
-            pumpMessagesUntil (atScale, 1000);
-            // An LV2 takes a parameter with its next audio block, which may come after the
-            // editor was made at the old scale; then the host resizes it, as a user would.
-            if (! atScale())
-            {
-                editor->setSize (juce::roundToInt (expectedWidth), juce::roundToInt (expectedWidth * designHeight / designWidth));
-                window.setSize (editor->getWidth(), editor->getHeight());
-                pumpMessagesUntil (atScale);
-            }
+            // The editor takes the scale by itself: at once, or, when the parameter lands after
+            // the editor was made (an LV2 takes it with its next audio block), as it lands.
+            // The wait is a guard against a hang: an editor that ignores "UI Scale" never
+            // gets there, and nothing else resizes it.
+            pumpMessagesUntil (atScale);
             pumpMessages (100);
             EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()),
                          designWidth / designHeight, 0.02f);
