@@ -1,6 +1,8 @@
 # Installing plug-ins for the current user: `cmake --install <build> --component plugins`
-# copies each plug-in's VST3 bundle to ~/.vst3 and its LV2 bundle to ~/.lv2. The
-# home folder is the one of whoever runs the install, not of whoever configured.
+# copies each plug-in's VST3 bundle to ~/.vst3 and its LV2 bundle to ~/.lv2; the
+# component named after one product (`--component Tonalis`) copies that product's alone,
+# whatever else the build tree holds. The home folder is the one of whoever runs the
+# install, not of whoever configured.
 function(orvane_install_plugin target)
     foreach(format VST3 LV2)
         if(NOT TARGET ${target}_${format})
@@ -15,7 +17,7 @@ function(orvane_install_plugin target)
             set(folder ".lv2")
         endif()
 
-        install(CODE "
+        set(copy "
             set(binary \"$<TARGET_FILE:${target}_${format}>\")
             get_filename_component(bundle \"${bundle}\" REALPATH)
             get_filename_component(name \"\${bundle}\" NAME)
@@ -27,6 +29,8 @@ function(orvane_install_plugin target)
                 file(REMOVE_RECURSE \"\${destination}/\${name}\")
                 file(COPY \"\${bundle}\" DESTINATION \"\${destination}\" USE_SOURCE_PERMISSIONS)
             endif()
-            " COMPONENT plugins)
+            ")
+        install(CODE "${copy}" COMPONENT plugins)
+        install(CODE "${copy}" COMPONENT ${target})
     endforeach()
 endfunction()

@@ -81,7 +81,8 @@ bash tools/install-deps.sh render
 # Only what rendering needs: the tests and benchmarks are tools/build-and-test.sh's.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCHMARKS=OFF
 cmake --build build -j "$(nproc)" --target orvane-render "${product}_VST3" "${product}_LV2"
-cmake --install build --component plugins
+# Only the chosen product goes to the plug-in folders, whatever else build/ holds.
+cmake --install build --component "$product"
 
 if [ $# -gt 0 ] && [[ "$1" != --* ]]; then
     input=("$1")

@@ -24,6 +24,10 @@ xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$xvfb_display_file"' EXIT
 for _ in $(seq 100); do [ -s "$xvfb_display_file" ] && break; sleep 0.1; done
 export ORVANE_TEST_DISPLAY=":$(cat "$xvfb_display_file")"
+# Everything else the stages run sees a display name no X server can have (Xlib refuses it
+# without connecting): JUCE would otherwise open ":0.0", a server someone else may stop
+# mid-run. What draws is handed ORVANE_TEST_DISPLAY.
+export DISPLAY=":none"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCHMARKS=ON
 cmake --build build -j "$jobs"

@@ -101,10 +101,16 @@ private:
         }
         ++requestCount;
 
+        // Held without a reply until the client gives up (or the server stops); then the
+        // next connection is taken, and held in turn.
         if (holdOpen)
         {
             while (! threadShouldExit())
-                wait (20);
+            {
+                const auto ready = client.waitUntilReady (true, 20);
+                if (ready < 0 || (ready > 0 && client.read (buffer, (int) sizeof (buffer), false) <= 0))
+                    break;
+            }
             return;
         }
 

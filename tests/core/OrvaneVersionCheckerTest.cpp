@@ -16,10 +16,10 @@ juce::URL closedPort()
     return juce::URL ("http://127.0.0.1:9/pluginVersion.php");
 }
 
-std::unique_ptr<OrvaneVersionChecker> makeChecker (const juce::URL& primary, const juce::URL& fallback)
+std::unique_ptr<OrvaneVersionChecker> makeChecker (const juce::URL& primary, const juce::URL& fallback, int timeoutMs = 1000)
 {
     return std::make_unique<OrvaneVersionChecker> ("VersionCheckerThread", OrvaneVersionChecker::Endpoints { primary, fallback },
-                                                   "Checking latest plug-in version...", 1000, query, runningVersion);
+                                                   "Checking latest plug-in version...", timeoutMs, query, runningVersion);
 }
 
 void runToEnd (OrvaneVersionChecker& checker)
@@ -215,7 +215,10 @@ TEST (OrvaneVersionChecker, DestructionDuringACheckCancelsItWithoutAResult)
 
     for (int round = 0; round < 3; ++round)
     {
-        auto checker = makeChecker (silent.getURL(), silent.getURL());
+        // Time-outs far beyond the bound below: a checker that waited for them instead of
+        // cancelling crosses it however quick the machine, one that cancels stays far
+        // below it however busy.
+        auto checker = makeChecker (silent.getURL(), silent.getURL(), 60000);
         checker->startThread();
 
         if (round > 0)
@@ -226,7 +229,7 @@ TEST (OrvaneVersionChecker, DestructionDuringACheckCancelsItWithoutAResult)
         const auto waited = juce::Time::getMillisecondCounterHiRes() - started;
 
         // The request is cancelled rather than left to time out.
-        EXPECT_LT (waited, 2000.0);
+        EXPECT_LT (waited, 20000.0);
     }
 }
 

@@ -48,6 +48,7 @@ struct RunningAudio
                       for (int i = 0; i < 256; ++i)
                           buffer.setSample (c, i, random.nextFloat() - 0.5f);
                   plugin.processBlock (buffer, midi);
+                  ++blocks;
                   std::this_thread::sleep_for (std::chrono::milliseconds (2));
               }
           })
@@ -58,7 +59,16 @@ struct RunningAudio
         running = false;
         thread.join();
     }
+    /** Waits until two more blocks have been processed: a parameter the host set before
+        has reached the processor by then (an LV2 takes it with its next block). */
+    void waitForTwoBlocks() const
+    {
+        const auto target = blocks.load() + 2;
+        pumpMessagesUntil ([&] { return blocks.load() >= target; });
+    }
+
     std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
     std::thread thread;
 };
 
@@ -74,6 +84,9 @@ inline void openAtEveryScale (const juce::File& bundle, float designWidth, float
     ASSERT_NE (plugin, nullptr) << error;
     ASSERT_TRUE (plugin->hasEditor());
     RunningAudio audio (*plugin);
+    // What the plug-in set up for itself once loaded has run before the host sets anything.
+    audio.waitForTwoBlocks();
+    deliverMessagesPostedSoFar();
 
     for (const auto openGL : { false, true })
         for (const auto scale : { 0.5f, 1.0f, 2.0f })
@@ -81,6 +94,7 @@ inline void openAtEveryScale (const juce::File& bundle, float designWidth, float
             SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
             setNormalised (*plugin, "Use OpenGL", openGL ? 1.0f : 0.0f);
             setNormalised (*plugin, "UI Scale", uiScaleNormalised (scale));
+            audio.waitForTwoBlocks();
             pumpMessages (20);
             std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
             ASSERT_NE (editor, nullptr);
@@ -98,15 +112,10 @@ inline void openAtEveryScale (const juce::File& bundle, float designWidth, float
                                            static_cast<float> (display->userArea.getWidth()) / designWidth);
             const auto expectedWidth = designWidth * std::min (scale, largest);
             const auto atScale = [&] { return std::abs (static_cast<float> (editor->getWidth()) - expectedWidth) <= 2.0f; };
-            pumpMessagesUntil (atScale, 1000);
-            // An LV2 takes a parameter with its next audio block, which may come after the
-            // editor was made at the old scale; then the host resizes it, as a user would.
-            if (! atScale())
-            {
-                editor->setSize (juce::roundToInt (expectedWidth), juce::roundToInt (expectedWidth * designHeight / designWidth));
-                window.setSize (editor->getWidth(), editor->getHeight());
-                pumpMessagesUntil (atScale);
-            }
+            // The processor had the scale before the editor was made, so the editor opens at
+            // it (or gets there at its next tick). The wait is a guard against a hang: an
+            // editor that ignores "UI Scale" never gets there, and nothing else resizes it.
+            pumpMessagesUntil (atScale);
             pumpMessages (100);
             EXPECT_NEAR (static_cast<float> (editor->getWidth()) / static_cast<float> (editor->getHeight()),
                          designWidth / designHeight, 0.02f);

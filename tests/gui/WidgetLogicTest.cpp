@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include "core/allocation/AllocatorInterceptor.h"
+#include "support/TestDisplay.h"
 #include "gui/BandColumns.h"
 #include "gui/LevelScale.h"
 #include "gui/ManagedTimer.h"
@@ -58,7 +59,7 @@ TEST (Fonts, GetFontForMapsFamilyAndStyleOntoTheEmbeddedFaces)
 
 TEST (Fonts, WithoutADisplayTheScaleIsOne)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+    if (test_display::isHandedOne())
         GTEST_SKIP() << "a display is present";
     EXPECT_EQ (OrvaneFonts::getPrimaryDisplayScale(), 1.0);
     EXPECT_NE (OrvaneFonts::getDisplay().getTypefacePtr(), nullptr);

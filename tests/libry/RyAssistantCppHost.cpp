@@ -5,6 +5,7 @@
 // servers on one API object, and release from another thread.
 
 #include "RyCppHostLibrary.h"
+#include "support/TestDisplay.h"
 
 #include <libry/RyAssistant.h>
 
@@ -115,7 +116,7 @@ int main (int argc, char** argv)
     }
 
     // With a display the first server shows its window, as in a plug-in host.
-    const bool withWindow = std::getenv ("DISPLAY") != nullptr;
+    const bool withWindow = test_display::isHandedOne();
 
     if (withWindow && ryHoldWindowManagerAtoms() != 0)
         return 1;

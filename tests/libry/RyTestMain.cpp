@@ -1,4 +1,5 @@
 #include "RyTestSupport.h"
+#include "support/TestDisplay.h"
 
 #include <Auth.h>
 
@@ -91,11 +92,9 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
     answerXErrorsAsAHostDoes();
-    // The library's message thread opens DISPLAY (JUCE's ":0.0" without one): the
-    // display the test run provides, never whatever server happens to hold :0.
-    if (std::getenv ("DISPLAY") == nullptr)
-        if (const auto* display = std::getenv ("ORVANE_TEST_DISPLAY"))
-            setenv ("DISPLAY", display, 1);
+    // The library's message thread opens DISPLAY: the display the test run provides,
+    // never whatever server happens to hold :0.
+    test_display::useTheRunsOwnUnlessHandedOne();
     juce::SharedResourcePointer<RAIIJuceGUI> messageThread;
     return RUN_ALL_TESTS();
 }

@@ -8,22 +8,46 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
-/** Runs step on a worker thread while another thread holds the state lock; reports
-    whether the step finished before the lock was released and whether it finished after. */
+/** Whether thread `tid` of this process sleeps in the kernel on the futex word at `word`,
+    as a thread blocked on a held mutex does (the word of juce::CriticalSection's pthread
+    mutex is its first). /proc names the thread's current system call, the futex's
+    address first among its arguments; a running thread reads "running". */
+bool isAsleepOnFutex (pid_t tid, const void* word)
+{
+    std::ifstream call ("/proc/self/task/" + std::to_string (tid) + "/syscall");
+    long number = -1;
+    std::string address;
+    if (! (call >> number >> address) || number != SYS_futex)
+        return false;
+    return std::stoull (address, nullptr, 16) == reinterpret_cast<std::uintptr_t> (word);
+}
+
+/** Whether the step, run on a worker while a host's thread holds the state lock, went to
+    sleep on that lock, and whether it finished once the lock was released. */
 struct LockedRun
 {
-    bool finishedWhileHeld = false;
+    bool waitedForTheLock = false;
     bool finishedAfterRelease = false;
 };
 
+/** The lock stays held until the worker has either finished (the step did not wait) or
+    is asleep on the state lock (it waits): each comes of itself, however busy the
+    machine, so no sleep decides the result. */
 LockedRun runWhileStateLockHeld (OrvaneAudioProcessor& processor, const std::function<void()>& step)
 {
     std::atomic<bool> held { false }, release { false }, finished { false };
+    std::atomic<pid_t> workerTid { 0 };
     std::thread host ([&] {
         const juce::ScopedLock lock (processor.stateLock);
         held = true;
@@ -33,12 +57,21 @@ LockedRun runWhileStateLockHeld (OrvaneAudioProcessor& processor, const std::fun
     while (! held)
         std::this_thread::yield();
     std::thread worker ([&] {
+        workerTid = gettid();
         step();
         finished = true;
     });
-    std::this_thread::sleep_for (std::chrono::milliseconds (40));
+    while (workerTid == 0)
+        std::this_thread::yield();
+    // Bounded against a hang only.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (60);
     LockedRun run;
-    run.finishedWhileHeld = finished;
+    while (! finished && ! run.waitedForTheLock && std::chrono::steady_clock::now() < giveUp)
+    {
+        run.waitedForTheLock = isAsleepOnFutex (workerTid, &processor.stateLock);
+        std::this_thread::yield();
+    }
+    run.waitedForTheLock = run.waitedForTheLock && ! finished;
     release = true;
     host.join();
     worker.join();
@@ -77,7 +110,7 @@ TEST (PresetBrowserModel, EveryStepWaitsWhileAHostThreadHoldsTheStateLock)
     {
         SCOPED_TRACE (c.name);
         const auto run = runWhileStateLockHeld (processor, c.step);
-        EXPECT_FALSE (run.finishedWhileHeld);
+        EXPECT_TRUE (run.waitedForTheLock);
         EXPECT_TRUE (run.finishedAfterRelease);
     }
 }

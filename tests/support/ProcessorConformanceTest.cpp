@@ -9,6 +9,7 @@
 // changes parameters and state. Built once per product by
 // orvane_add_conformance_test, against the product's own createPluginFilter().
 #include "core/MessagePump.h"
+#include "support/TestDisplay.h"
 #include "support/AllocationWatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -396,13 +397,8 @@ TEST (ConformanceAutomation, EveryParameterChangedInsideProcessBlockOnTheAudioTh
 TEST (ConformanceEditor, OpensResizesAndClosesWhileAudioRunsAndTheHostChangesParametersAndState)
 {
     // Editors need an X display: the one the test run provides, else none and no test.
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        if (const auto* display = std::getenv ("ORVANE_TEST_DISPLAY"))
-            setenv ("DISPLAY", display, 1);
-        else
-            GTEST_SKIP() << "no X display";
-    }
+    if (! test_display::useTheRunsOwnUnlessHandedOne())
+        GTEST_SKIP() << "no X display";
     // JUCE sets up Xlib's threads and error handlers only for an application.
     const auto previousCreate = juce::JUCEApplicationBase::createInstance;
     juce::JUCEApplicationBase::createInstance = &noApplication;

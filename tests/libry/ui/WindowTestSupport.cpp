@@ -2,6 +2,7 @@
 
 #include "RyHostSupport.h"
 #include "support/PrivateTemporary.h"
+#include "support/TestDisplay.h"
 
 #include <cstdlib>
 
@@ -87,14 +88,6 @@ void drag (juce::Component& component, juce::Point<int> from, juce::Point<int> t
 
 bool haveDisplay()
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        if (const auto* display = std::getenv ("ORVANE_TEST_DISPLAY"))
-            setenv ("DISPLAY", display, 1);
-        else
-            return false;
-    }
-
-    return ryHoldWindowManagerAtoms() == 0;
+    return test_display::useTheRunsOwnUnlessHandedOne() && ryHoldWindowManagerAtoms() == 0;
 }
 } // namespace rytest

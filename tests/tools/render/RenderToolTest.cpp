@@ -107,8 +107,8 @@ protected:
         settings.workingDirectory = scratch;
         // The hosted plug-ins open an X display even for a render, ":0" when none is
         // named; one that another program on the machine starts and stops would end
-        // the tool when it goes away. No server answers here, so none is used.
-        settings.environment = { { "DISPLAY", ":65535" },
+        // the tool when it goes away. No server can have this name, so none is used.
+        settings.environment = { { "DISPLAY", ORVANE_NO_DISPLAY },
                                  { "HOME", home.getFullPathName().toStdString() },
                                  { "ORVANE_UPDATE_URL", "http://127.0.0.1:9/pluginVersion.php" },
                                  { "ORVANE_UPDATE_FALLBACK_URL", "http://127.0.0.1:9/pluginVersion.php" } };
@@ -944,7 +944,7 @@ TEST_F (RenderTool, MakesNoNetworkConnectionWhileRendering)
 
     WavFixture { 48000.0, 2, 48000 }.write (scratch.getChildFile ("in.wav"));
     auto runSettings = settings;
-    runSettings.environment = { { "DISPLAY", ":65535" },
+    runSettings.environment = { { "DISPLAY", ORVANE_NO_DISPLAY },
                                 { "HOME", home.getFullPathName().toStdString() },
                                 { "ORVANE_UPDATE_URL", url },
                                 { "ORVANE_UPDATE_FALLBACK_URL", url } };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A render through a product's bundle needs no X server and outlives the one it has:
 #   display-loss.sh <no-display|display-goes-away> <render tool> <bundle>
-# no-display: DISPLAY unset (JUCE then tries ":0.0", which may or may not be there:
-#   either way the render must work).
+# no-display: DISPLAY names no server (the tests' ORVANE_NO_DISPLAY): the render must
+#   work all the same.
 # display-goes-away: DISPLAY names a virtual server of the test's own, stopped while
 #   the plug-in renders (it is loaded by then, its message thread connected); the
 #   render must still finish, whole, with exit status 0.
@@ -25,7 +25,7 @@ render=("$tool" --plugin "$bundle" --block 1 --demo "$work/demo.wav" --out "$wor
 
 case "$mode" in
 no-display)
-    env -u DISPLAY "${render[@]:0:4}" 512 "${render[@]:5}" >"$work/render.log" 2>&1 \
+    DISPLAY="${ORVANE_NO_DISPLAY:?the tests name a display no server has}" "${render[@]:0:4}" 512 "${render[@]:5}" >"$work/render.log" 2>&1 \
         || fail "the render without a display failed"
     ;;
 display-goes-away)

@@ -1,3 +1,8 @@
+#pragma once
+
+// The engine's member definitions, included only by the units that each instantiate one
+// band count (AltivoAlgorithm4Bands.cpp to AltivoAlgorithm28Bands.cpp). A band count's
+// engine is large to compile: one unit each lets a build compile them side by side.
 #include "AltivoAlgorithm.h"
 
 #include "core/processor/InputSampleGuard.h"
@@ -731,11 +736,3 @@ void AltivoAlgorithm<C, N>::outputStage (const Frame& y, float noise, float** ch
         channels[c][i] = out[(size_t) c];
     meters.levels (inputDelay.read (mainBankLatency + detailBankLatency + lookAheadSamples), meter, outputGain);
 }
-
-template class AltivoAlgorithm<2, 4>;
-template class AltivoAlgorithm<2, 8>;
-template class AltivoAlgorithm<2, 12>;
-template class AltivoAlgorithm<2, 16>;
-template class AltivoAlgorithm<2, 20>;
-template class AltivoAlgorithm<2, 24>;
-template class AltivoAlgorithm<2, 28>;

@@ -1,0 +1,3 @@
+#include "AltivoAlgorithmDefinitions.h"
+
+template class AltivoAlgorithm<2, 28>;
