@@ -1103,9 +1103,6 @@ private:
             jobRuns = false;
         if (jobRuns)
         {
-            // A band job of a frame of band blocks counts against the paced split's spacing.
-            if (gainMovesPaced && frameStage[jobFrame] == 1 && ! jobSummed)
-                pacedSplitClock = std::max (pacedSplitClock, pacedSplitSpacing());
             bandJobsSkipped = 0;
             runJob (jobFrame);
         }
