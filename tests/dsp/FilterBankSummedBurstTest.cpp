@@ -212,15 +212,17 @@ TEST (FilterBankSummedBurst, EveryGainRampingFromAnyPointOfTheFramesKeepsTheBand
 // the move, and the owner's gained sum must stay the band-by-band sum with the same ramps.
 TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFrame)
 {
-    const BurstCase banks[] = { { 2048, 48000.0f, 512, Sums::all }, { 4096, 96000.0f, 32, Sums::all },
-                                { 4096, 96000.0f, 256, Sums::all }, { 8192, 192000.0f, 64, Sums::all },
+    const BurstCase banks[] = { { 2048, 48000.0f, 512, Sums::all },
+                                { 4096, 96000.0f, 32, Sums::all },
+                                { 4096, 96000.0f, 256, Sums::all },
+                                { 8192, 192000.0f, 64, Sums::all },
                                 { 8192, 192000.0f, 512, Sums::all } };
     for (const auto& [fftSize, sampleRate, hostBlock, sums] : banks)
     {
         for (const int offset : { 0, fftSize / 2 - 1, 3 * fftSize / 4 })
         {
-            SCOPED_TRACE (testing::Message() << fftSize << " points, host block " << hostBlock << ", move " << offset
-                                             << " samples into a frame");
+            SCOPED_TRACE (testing::Message()
+                          << fftSize << " points, host block " << hostBlock << ", move " << offset << " samples into a frame");
             SummingBank summing (fftSize, sampleRate, hostBlock), bandByBand (fftSize, sampleRate, hostBlock);
             summing.bank.setGainMovesPaced (true);
             std::mt19937 generator (5);

@@ -416,9 +416,11 @@ public:
                 burstWindowLeft = splitBudgetSamples;
             burstInWindow += burst;
             pendingMoves = baked & ~fresh;
+            pacedMovesActive = true;
             return wanted & ~pendingMoves;
         }
         pendingMoves = baked;
+        pacedMovesActive = pacedMovesActive || baked != 0;
         return wanted & ~baked;
     }
 
@@ -984,6 +986,7 @@ private:
         slotDeferredBands.fill (0);
         deferredSlots = 0;
         pendingMoves = 0;
+        pacedMovesActive = false;
         pacedSplit = PacedSplit {};
         pacedSplitClock = 0;
         burstWindowLeft = 0;
@@ -1108,10 +1111,20 @@ private:
         }
 
         splitDeferredBands();
+        // Set only for a while after a gain moves, so the steady state leaves at once.
+        if (pacedMovesActive)
+            stepPacedMoves (jobRuns);
+    }
+
+    /** This sample's share of the paced moves: the burst window's count and a step of the
+        paced split; clears pacedMovesActive once neither has anything left to do. */
+    __attribute__ ((noinline)) void stepPacedMoves (bool jobRan) noexcept
+    {
         if (burstWindowLeft > 0)
             --burstWindowLeft;
         if (pendingMoves != 0 || pacedSplit.bands != 0)
-            stepPacedSplit (jobRuns);
+            stepPacedSplit (jobRan);
+        pacedMovesActive = burstWindowLeft > 0 || pendingMoves != 0 || pacedSplit.bands != 0;
     }
 
     /** The band outputs of this sample, lane-major: the sum over both frames of the block
@@ -2074,6 +2087,7 @@ private:
     // waits, the split under way, samples to its next step, and the paired transforms split
     // at once within the host block's span of samples that the first of them started.
     bool gainMovesPaced = false;
+    bool pacedMovesActive = false;
     std::uint32_t pendingMoves = 0;
     PacedSplit pacedSplit;
     int pacedSplitClock = 0;

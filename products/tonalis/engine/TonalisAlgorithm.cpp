@@ -48,8 +48,10 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
     // Signal buffers only for the lanes the bus layout can feed.
     mainFilterBank.prepare (fftSize, sampleRate, channelsHeld ? channels : lanes);
     mainFilterBank.setHostBlockSize (sharedState.maxBlockSize);
-    // Gain moves are asked for first (see stepRampsOfBandsFreeToMove()).
+    // Gain moves are asked for first (see stepRampsOfBandsFreeToMove()); the bank starts
+    // again with no gain held.
     mainFilterBank.setGainMovesPaced (true);
+    heldBands = 0;
     // Two frame lengths: longer than the steps of automation in host blocks of up to twice
     // the frame length, so an automated band stays out of the sums between them.
     movingHold.prepare (2 * fftSize);
