@@ -131,9 +131,12 @@ int main (int argc, char** argv)
             // Only the equalisers run at 192 kHz, where their frames are longest.
             if (rate > 96000.0 && ! equaliser)
                 continue;
-            // At 96 and 192 kHz the equalisers also at the other blocks people track with.
-            for (int blockSize : { 512, 256, 128, 64, 32 })
+            // At 96 and 192 kHz the equalisers also at the other blocks people track with,
+            // and at 192 kHz at the longer blocks of mixing too.
+            for (int blockSize : { 512, 256, 128, 64, 32, 1024, 2048, 4096 })
             {
+                if (blockSize > 512 && rate < 192000.0)
+                    continue;
                 if (blockSize != 512 && ! equaliser)
                     continue;
                 if (blockSize != 512 && blockSize != 64 && rate < 96000.0)

@@ -3,17 +3,21 @@
 // the band meters shown; and 26 bands with host automation moving one band gain, or every
 // band gain, a little in every block, beside the same engine with steady gains; and
 // sixteen instances in one thread against one (as separate cases, and in turn within one
-// case, so that the ratio is taken over the same stretch of time).
+// case, so that the ratio is taken over the same stretch of time); and the worst block of a
+// change of every band gain against the worst steady block, at 48, 96 and 192 kHz.
 #include <benchmark/benchmark.h>
 
 #include "BlockWorkingSet.h"
 #include "InstanceMix.h"
+#include "TonalisChangeBlocks.h"
 #include "TonalisEngineRig.h"
 #include "TonalisGainAutomation.h"
 #include "TonalisMeterEntries.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 namespace
@@ -133,6 +137,65 @@ void automatedBands26 (benchmark::State& state)
     state.SetLabel ("per second of stereo audio");
 }
 
+double threadSeconds() noexcept
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+/** Every band gain stepping at once between two presets (see ChangeBlockRun), on the
+    thread's CPU clock block by block: each iteration runs from one change to the next, and
+    its worst change block (the change and two frame lengths after it) is set against its
+    worst steady block (the frame length before the next change), both from the same
+    stretch of the machine's time. "change_over_steady" is the median of those ratios over
+    the iterations; "change_of_budget" and "steady_of_budget" the medians of the two worst
+    blocks against the block's own length of audio. */
+void changeBlocks (benchmark::State& state)
+{
+    const float rate = (float) state.range (0);
+    const int blockSize = (int) state.range (1);
+    ChangeBlockRun run (rate, blockSize);
+    const long period = run.changeEvery / blockSize;
+    long index = 0;
+    for (; index < period; ++index) // past the latency, to the first change
+    {
+        run.prepareBlock (index);
+        run.processBlock (index);
+    }
+
+    std::vector<double> ratios, changeShares, steadyShares;
+    const double budget = (double) blockSize / (double) rate;
+    for (auto _ : state)
+    {
+        double worstChange = 0.0, worstSteady = 0.0;
+        for (const long end = index + period; index < end; ++index)
+        {
+            const auto kind = run.prepareBlock (index);
+            const double start = threadSeconds();
+            run.processBlock (index);
+            const double spent = threadSeconds() - start;
+            if (kind == ChangeBlockRun::Kind::change)
+                worstChange = std::max (worstChange, spent);
+            else if (kind == ChangeBlockRun::Kind::steady)
+                worstSteady = std::max (worstSteady, spent);
+        }
+        ratios.push_back (worstChange / std::max (worstSteady, 1e-9));
+        changeShares.push_back (worstChange / budget);
+        steadyShares.push_back (worstSteady / budget);
+    }
+    state.counters["change_over_steady"] = median (ratios);
+    state.counters["change_of_budget"] = median (changeShares);
+    state.counters["steady_of_budget"] = median (steadyShares);
+    state.SetLabel ("a change of every band gain, against the steady blocks before the next");
+}
+
 /** One running equaliser with its own engine and white noise, 26 bands stereo with steady
     gains, no Match EQ, band meters unseen, prepared for the blocks it is given and run past
     its latency. */
@@ -223,6 +286,13 @@ BENCHMARK (bands26MetersShown)
     ->Name ("bands26MetersShownShortBlocks")
     ->ArgNames ({ "rate", "match", "block" })
     ->ArgsProduct ({ { 96000, 192000 }, { 0 }, { 32, 64, 128, 256 } })
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK (changeBlocks)
+    ->ArgNames ({ "rate", "block" })
+    ->ArgsProduct ({ { 96000, 192000 }, { 32, 64, 128, 256, 512 } })
+    ->Args ({ 48000, 64 })
+    ->Args ({ 48000, 512 })
+    ->Iterations (9)
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (automatedBands26)
     ->ArgNames ({ "rate", "block", "moved" })

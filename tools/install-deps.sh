@@ -29,6 +29,8 @@ test_packages=(
   python3 python3-numpy python3-scipy chromium xauth
   # peers the tests and benchmarks compare with, run as black boxes
   calf-plugins lsp-plugins-lv2
+  # the instruction-count scripts' callgrind, and its client requests for counts per block
+  valgrind
 )
 
 case "${1:-all}" in

@@ -204,3 +204,106 @@ TEST (FilterBankSummedBurst, EveryGainRampingFromAnyPointOfTheFramesKeepsTheBand
     }
 }
 } // namespace
+
+// An owner that asks before it moves gains (bandsFreeToMove()) has a change of every gain
+// split a paired transform at a time, and starts each band's ramp only once the bank frees
+// it. No host block's span of samples may then take more transforms than the band-by-band
+// path's worst one and the paced split's share, every band must be free within a frame of
+// the move, and the owner's gained sum must stay the band-by-band sum with the same ramps.
+TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFrame)
+{
+    const BurstCase banks[] = { { 2048, 48000.0f, 512, Sums::all },
+                                { 4096, 96000.0f, 32, Sums::all },
+                                { 4096, 96000.0f, 256, Sums::all },
+                                { 8192, 192000.0f, 64, Sums::all },
+                                { 8192, 192000.0f, 512, Sums::all } };
+    for (const auto& [fftSize, sampleRate, hostBlock, sums] : banks)
+    {
+        for (const int offset : { 0, fftSize / 2 - 1, 3 * fftSize / 4 })
+        {
+            SCOPED_TRACE (testing::Message()
+                          << fftSize << " points, host block " << hostBlock << ", move " << offset << " samples into a frame");
+            SummingBank summing (fftSize, sampleRate, hostBlock), bandByBand (fftSize, sampleRate, hostBlock);
+            summing.bank.setGainMovesPaced (true);
+            std::mt19937 generator (5);
+            std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+            std::array<float, bands> gains, targets;
+            for (int k = 0; k < bands; ++k)
+            {
+                gains[(std::size_t) k] = 0.5f + 0.1f * (float) (k % 7);
+                targets[(std::size_t) k] = 3.9f - 0.13f * (float) k;
+            }
+            const float step = 500.0f / sampleRate;
+
+            const int moveAt = 8 * fftSize + offset, length = moveAt + 6 * fftSize;
+            // Transforms in the last host block's span of samples, of the paced bank and of the
+            // band-by-band one.
+            std::deque<std::uint64_t> recent, recentBands;
+            std::uint64_t inWindow = 0, bandsInWindow = 0, worstBandByBand = 0, worstAfter = 0;
+            float worst = 0.0f;
+            int lastFreed = -1;
+            std::uint32_t everFreed = 0;
+            // Moved bands stay apart for two frames after they land, as the equaliser holds them.
+            std::array<int, bands> movedAt;
+            movedAt.fill (-1);
+            for (int i = 0; i < length; ++i)
+            {
+                std::uint32_t wanted = 0;
+                for (int k = 0; k < bands; ++k)
+                    if (i >= moveAt && gains[(std::size_t) k] != targets[(std::size_t) k])
+                        wanted |= 1u << k;
+                const std::uint32_t freed = summing.bank.bandsFreeToMove (wanted);
+                std::uint32_t moving = wanted & ~freed;
+                for (int k = 0; k < bands; ++k)
+                {
+                    auto& g = gains[(std::size_t) k];
+                    if (((freed >> k) & 1u) != 0)
+                    {
+                        g = std::min (std::max (targets[(std::size_t) k], g - step), g + step);
+                        movedAt[(std::size_t) k] = i;
+                        if (((everFreed >> k) & 1u) == 0)
+                            lastFreed = i;
+                        everFreed |= 1u << k;
+                    }
+                    if (movedAt[(std::size_t) k] >= 0 && i - movedAt[(std::size_t) k] < 2 * fftSize)
+                        moving |= 1u << k;
+                }
+                if (i == moveAt)
+                {
+                    EXPECT_TRUE (summing.bank.isReadingSummedFrames());
+                }
+
+                const float x = noise (generator);
+                const auto before = summing.bank.inverseTransformCount();
+                const auto bandsBefore = bandByBand.bank.inverseTransformCount();
+                const auto expected = bandByBand.process (x, gains, false, 0);
+                const auto actual = summing.process (x, gains, true, moving);
+                for (int c = 0; c < lanes; ++c)
+                    worst = std::max (worst, std::abs (actual[(std::size_t) c] - expected[(std::size_t) c]));
+
+                const auto slide = [hostBlock] (std::deque<std::uint64_t>& window, std::uint64_t& sum, std::uint64_t added) {
+                    window.push_back (added);
+                    sum += added;
+                    if ((int) window.size() > hostBlock)
+                    {
+                        sum -= window.front();
+                        window.pop_front();
+                    }
+                };
+                slide (recent, inWindow, summing.bank.inverseTransformCount() - before);
+                slide (recentBands, bandsInWindow, bandByBand.bank.inverseTransformCount() - bandsBefore);
+                if (i >= 4 * fftSize)
+                    worstBandByBand = std::max (worstBandByBand, bandsInWindow);
+                if (i >= moveAt)
+                    worstAfter = std::max (worstAfter, inWindow);
+            }
+
+            EXPECT_LT (worst, 1.0e-5f); // −100 dBFS
+            EXPECT_EQ (everFreed, (1u << bands) - 1u);
+            EXPECT_GE (lastFreed, moveAt);
+            EXPECT_LE (lastFreed, moveAt + fftSize);
+            // Splitting every band of the two frames being read in one sample would add 52.
+            EXPECT_LE (worstAfter, worstBandByBand + 2 * (std::uint64_t) summing.bank.pacedTransformsPerBlock() + 2);
+        }
+    }
+}

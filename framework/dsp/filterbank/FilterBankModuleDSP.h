@@ -379,6 +379,88 @@ public:
         mask here rather than gathering it again. Audio thread. */
     std::uint32_t bandsHeldThisSample() const noexcept { return readPlan.heldBands; }
 
+    //==============================================================================
+    // Paced moves. Splitting every band off the summed frames in the sample its gain starts
+    // to move costs several host blocks' worth of transforms at high rates in short blocks.
+    // An owner that asks before it moves gains (see bandsFreeToMove()) has the split of many
+    // bands at once spread over the samples before the frames read need it, and starts
+    // those bands' ramps once it is done: at most one frame later. A move that one host
+    // block can split at once (a band or a few automated) is free at once, as before.
+
+    /** Whether the owner asks bandsFreeToMove() before it changes any gain it offers: frames
+        may then sum every band, since no sample ever splits more than a host block can
+        take. The owner's prepare, after setHostBlockSize(). */
+    void setGainMovesPaced (bool paced) noexcept { gainMovesPaced = paced; }
+
+    /** The bands of `wanted` (gains the owner wants to change from this sample on) whose
+        gains may change now: those no summed frame still to be read holds in its sum, and
+        every one of them when the split of those held fits what one host block can take
+        at once (the change is then split in this sample, exactly as without pacing). The
+        others have their split spread over the coming samples; the owner keeps their gains
+        as they are, offers them as moving (so frames made meanwhile give them blocks of
+        their own) and asks again in the next sample. Call once a sample, before
+        setSummedGains(), with every gain the owner wants to move, also 0. Audio thread. */
+    std::uint32_t bandsFreeToMove (std::uint32_t wanted) noexcept
+    {
+        wanted &= activeBandBits();
+        const std::uint32_t baked = wanted != 0 ? bandsInLiveSums() & wanted : 0u;
+        const std::uint32_t fresh = baked & ~pendingMoves;
+        if (burstWindowLeft == 0)
+            burstInWindow = 0;
+        const int burst = burstSplitTransforms (fresh);
+        if (fresh != 0 && (countSetBits (fresh) == 1 || burstInWindow + burst <= pacedTransformsPerBlock()))
+        {
+            // Split in this sample by setSummedGains(). Bursts within a host block's span of
+            // samples add up: together they take no more than the paced split may.
+            if (burstWindowLeft == 0)
+                burstWindowLeft = splitBudgetSamples;
+            burstInWindow += burst;
+            pendingMoves = baked & ~fresh;
+            pacedMovesActive = true;
+            return wanted & ~pendingMoves;
+        }
+        pendingMoves = baked;
+        pacedMovesActive = pacedMovesActive || baked != 0;
+        return wanted & ~baked;
+    }
+
+    /** Paired inverse transforms a split of `bands` off the two frames being read takes at
+        once: a pair of bands per lane, a band alone per two lanes. */
+    int burstSplitTransforms (std::uint32_t bands) const noexcept
+    {
+        const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
+        const int count = countSetBits (bands);
+        return 2 * ((count / 2) * lanes + (count % 2) * ((lanes + 1) / 2));
+    }
+
+    /** Paired inverse transforms (each about two real ones) the paced split may add to a
+        host block: half of what the steady summed path's worst host block costs, counted
+        in transforms of this length: the real transforms of its jobs that fit in the block
+        (a frame's forward and summed transforms, one per job period) and its samples' other
+        work, about 650 instructions a sample against 0.75 × n log2 n a real transform. At
+        least one, which the split of a band alone also takes. */
+    int pacedTransformsPerBlock() const noexcept
+    {
+        const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
+        const int block = splitBudgetSamples;
+        const int jobs = std::min ((block + jobPeriod - 1) / std::max (jobPeriod, 1), 2 * lanes);
+        const double samplesPerTransform = (double) fftSize * std::log2 ((double) std::max (fftSize, 2)) / 870.0;
+        const double steadyPaired = 0.5 * ((double) jobs + (double) block / samplesPerTransform);
+        return std::max (1, (int) (0.5 * steadyPaired));
+    }
+
+    /** Samples between two steps of the paced split (one paired transform each), so that a
+        host block holds at most pacedTransformsPerBlock() of them, and at most a hop over
+        the split of one frame's every band, so that the split of the frame in flight and of
+        the frame read from later ends within a frame of the move. */
+    int pacedSplitSpacing() const noexcept
+    {
+        const int perBlock = pacedTransformsPerBlock();
+        const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
+        const int frameSplit = std::max (1, lanes * ((std::clamp (numActiveBands, 0, N) + 1) / 2));
+        return std::max (jobPeriod, std::min ((splitBudgetSamples + perBlock - 1) / perBlock, hopSize / frameSplit));
+    }
+
     /** Bits of the bands the frames read this sample hold values of: the band values of
         every other band are 0. While no summed frame is read, every active band. Audio
         thread. */
@@ -435,7 +517,8 @@ public:
     int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 3 : fftSize <= 4096 ? 6 : 20; }
 
     /** The most bands a frame may sum at the current length, lanes, bands and host block:
-        as many as keep the work of all of them moving at once within the worst host block.
+        every band where the owner paces its moves (see setGainMovesPaced()); otherwise as
+        many as keep the work of all of them moving at once within the worst host block.
         The two frames being read split in one sample; the frame in flight's split comes at
         least bridgeLength − pairs samples later (see splitDeferredBands()), so it shares a
         host block with them only where the blocks are longer; the bridge runs over the
@@ -444,6 +527,15 @@ public:
         are, so short blocks at long frames still sum part of the bands rather than none.
         Frames longer than 8192, which nothing measured, never sum. */
     int summableBands() const noexcept
+    {
+        if (gainMovesPaced)
+            return fftSize <= 8192 ? std::clamp (numActiveBands, 0, N) : 0;
+        return burstSplitBands();
+    }
+
+    /** The most bands whose gains may all start to move in one sample: as many as keep the
+        split of all of them within the worst host block (see summableBands()). */
+    int burstSplitBands() const noexcept
     {
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
         const int weight = splitTransformWeight(), budget = splitTransformBudget();
@@ -893,6 +985,13 @@ private:
         slotSplitBands.fill (0);
         slotDeferredBands.fill (0);
         deferredSlots = 0;
+        pendingMoves = 0;
+        pacedMovesActive = false;
+        pacedSplit = PacedSplit {};
+        pacedSplitClock = 0;
+        burstWindowLeft = 0;
+        burstInWindow = 0;
+        bandJobsSkipped = 0;
         jobSummed = false;
         readTileStale = false;
         for (auto& row : readTile)
@@ -979,12 +1078,16 @@ private:
                 continue;
 
             jobFrame = j;
+            bandJobStretch = bandJobStretchFor();
+            bandJobsSkipped = 0;
             frameBlockSlot[j] = nextBlockSlot;
             nextBlockSlot = nextBlockSlot + 1 < numBlockSlots ? nextBlockSlot + 1 : 0;
             slotValidBands[(std::size_t) nextBlockSlot] = 0;
             slotSummed[(std::size_t) nextBlockSlot] = false;
             slotSplitBands[(std::size_t) nextBlockSlot] = 0;
             setDeferredBands (nextBlockSlot, 0);
+            if (pacedSplit.slot == nextBlockSlot)
+                pacedSplit = PacedSplit {};
             jobSummed = false;
             pointFrameColumns (j);
             frameStage[j] = 0;
@@ -996,10 +1099,32 @@ private:
         }
 
         jobClock = (jobClock + 1) & (jobPeriod - 1);
-        if (jobClock == 0 && jobFrame >= 0)
+        bool jobRuns = jobClock == 0 && jobFrame >= 0;
+        // Where moves are paced, a frame of band blocks (every gain moving) spreads its band
+        // jobs over the hop, so that no host block holds more of them than of the split.
+        if (jobRuns && gainMovesPaced && frameStage[jobFrame] == 1 && ! jobSummed && ++bandJobsSkipped < bandJobStretch)
+            jobRuns = false;
+        if (jobRuns)
+        {
+            bandJobsSkipped = 0;
             runJob (jobFrame);
+        }
 
         splitDeferredBands();
+        // Set only for a while after a gain moves, so the steady state leaves at once.
+        if (pacedMovesActive)
+            stepPacedMoves (jobRuns);
+    }
+
+    /** This sample's share of the paced moves: the burst window's count and a step of the
+        paced split; clears pacedMovesActive once neither has anything left to do. */
+    __attribute__ ((noinline)) void stepPacedMoves (bool jobRan) noexcept
+    {
+        if (burstWindowLeft > 0)
+            --burstWindowLeft;
+        if (pendingMoves != 0 || pacedSplit.bands != 0)
+            stepPacedSplit (jobRan);
+        pacedMovesActive = burstWindowLeft > 0 || pendingMoves != 0 || pacedSplit.bands != 0;
     }
 
     /** The band outputs of this sample, lane-major: the sum over both frames of the block
@@ -1569,22 +1694,10 @@ private:
         splitChangedBands(). */
     void splitBands (int slot, std::uint32_t changed) noexcept
     {
-        const auto s = (std::size_t) slot;
         const int lanes = std::clamp (numLanes, 0, laneCapacity);
-        const int summedBands = std::clamp (slotSummedBands[s], 0, N);
-        const std::uint32_t summedBandBits = summedBands >= 32 ? ~0u : (1u << summedBands) - 1u;
-        const bool sumEmptied = changed != 0 && (slotSplitBands[s] | changed) == summedBandBits;
-
         // Two bands per inverse transform, as the band jobs make them: when every gain moves
         // at once (a preset, a range change) this halves the burst one sample takes. A band
         // left without a partner takes its lanes two by two.
-        const auto takeOut = [&] (int c, int k) noexcept {
-            const float baked = slotGains[s][(std::size_t) k];
-            const float* band = bandBlocks[blockIndex (c, slot, k)].get();
-            float* sum = summedBlock (c, slot);
-            for (int i = 0; i < fftSize; ++i)
-                sum[i] -= baked * band[i];
-        };
         for (std::uint32_t rest = changed; rest != 0;)
         {
             const int a = __builtin_ctz (rest);
@@ -1593,27 +1706,52 @@ private:
             if (b >= 0)
                 rest &= rest - 1;
             for (int c = 0; c < lanes; ++c)
-            {
-                const float* spectrum = slotSpectrum (c, slot);
-                if (b < 0)
-                {
-                    transformBandOfLanePair (slot, a, c, spectrum, c + 1 < lanes ? slotSpectrum (c + 1, slot) : nullptr);
-                }
-                else
-                {
-                    pairedInversePlan->combine (spectrum, activeKernel (a), activeKernel (b), 1.0f / (float) fftSize,
-                                                pairReal.get(), pairImag.get());
-                    pairedInversePlan->backward (pairReal.get(), pairImag.get(), bandBlocks[blockIndex (c, slot, a)].get(),
-                                                 bandBlocks[blockIndex (c, slot, b)].get());
-                    ++inverseTransforms;
-                }
-                if (sumEmptied)
-                    continue;
-                takeOut (c, a);
-                if (b >= 0)
-                    takeOut (c, b);
-            }
+                transformSplitBands (slot, a, b, c, lanes);
         }
+        takeSplitBandsOut (slot, changed);
+    }
+
+    /** Lane c's blocks of band a and band b (b < 0: band a alone, made for lanes c and
+        c + 1 at once, nothing for an odd c) of summed slot, from its kept spectra. */
+    void transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept
+    {
+        const float* spectrum = slotSpectrum (c, slot);
+        if (b < 0)
+        {
+            transformBandOfLanePair (slot, a, c, spectrum, c + 1 < lanes ? slotSpectrum (c + 1, slot) : nullptr);
+            return;
+        }
+        pairedInversePlan->combine (spectrum, activeKernel (a), activeKernel (b), 1.0f / (float) fftSize, pairReal.get(),
+                                    pairImag.get());
+        pairedInversePlan->backward (pairReal.get(), pairImag.get(), bandBlocks[blockIndex (c, slot, a)].get(),
+                                     bandBlocks[blockIndex (c, slot, b)].get());
+        ++inverseTransforms;
+    }
+
+    /** Once the blocks of the bands of `changed` are made for every lane: takes their shares
+        at the baked gains out of slot's summed blocks (band by band in rising order), and
+        from then on reads the bands from their blocks. When no band is left in the sum,
+        the slot becomes a slot of band blocks instead. */
+    void takeSplitBandsOut (int slot, std::uint32_t changed) noexcept
+    {
+        const auto s = (std::size_t) slot;
+        const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        const int summedBands = std::clamp (slotSummedBands[s], 0, N);
+        const std::uint32_t summedBandBits = summedBands >= 32 ? ~0u : (1u << summedBands) - 1u;
+        const bool sumEmptied = changed != 0 && (slotSplitBands[s] | changed) == summedBandBits;
+        if (! sumEmptied)
+            for (int c = 0; c < lanes; ++c)
+            {
+                float* sum = summedBlock (c, slot);
+                for (std::uint32_t rest = changed; rest != 0; rest &= rest - 1)
+                {
+                    const int k = __builtin_ctz (rest);
+                    const float baked = slotGains[s][(std::size_t) k];
+                    const float* band = bandBlocks[blockIndex (c, slot, k)].get();
+                    for (int i = 0; i < fftSize; ++i)
+                        sum[i] -= baked * band[i];
+                }
+            }
         slotSplitBands[s] |= changed;
         if (sumEmptied)
         {
@@ -1627,6 +1765,96 @@ private:
             pointFrameColumns (1);
             readTileStale = true;
         }
+    }
+
+    /** Job ticks per band job of a frame of band blocks where moves are paced: the most
+        (a power of two) with which its band jobs, after its forward transforms, still end
+        within the hop. */
+    int bandJobStretchFor() const noexcept
+    {
+        const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
+        const int bandJobs = lanes * ((std::clamp (numActiveBands, 0, N) + 1) / 2);
+        const int room = hopSize - (lanes + 1) * jobPeriod;
+        int stretch = 1;
+        while (2 * stretch * jobPeriod * bandJobs <= room)
+            stretch *= 2;
+        return stretch;
+    }
+
+    /** Bands slot holds in its sum that no split has taken or will take out of it. */
+    std::uint32_t bandsInSumOf (int slot) const noexcept
+    {
+        const auto s = (std::size_t) slot;
+        if (! slotSummed[s])
+            return 0;
+        const int summedBands = std::clamp (slotSummedBands[s], 0, N);
+        const std::uint32_t summedBandBits = summedBands >= 32 ? ~0u : (1u << summedBands) - 1u;
+        return summedBandBits & ~slotSplitBands[s] & ~slotDeferredBands[s];
+    }
+
+    /** Bands some frame still to be read holds in its sum, the frame under way included. */
+    std::uint32_t bandsInLiveSums() const noexcept
+    {
+        std::uint32_t held = bandsInSumOf (frameBlockSlot[0]) | bandsInSumOf (frameBlockSlot[1]) | bandsInSumOf (nextBlockSlot);
+        if (jobSummed && jobFrame >= 0)
+            held |= activeBandBits() & ~slotSplitBands[(std::size_t) nextBlockSlot];
+        return held;
+    }
+
+    /** The paced split's next slot and bands: the pending bands summed in the frame read
+        longest (the frame in flight once its job is done, then the frame read from later,
+        then the other), two at a time, so that the frame read shortest may run out before
+        its turn comes. False when no finished summed frame holds pending bands. */
+    bool choosePacedSplit() noexcept
+    {
+        const int mask = fftSize - 1;
+        const int readPosition = (ringIndex + 1) & mask;
+        const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
+        const int newer = positions[0] < positions[1] ? 0 : 1;
+        for (const int slot : { nextBlockSlot, frameBlockSlot[newer], frameBlockSlot[1 - newer] })
+        {
+            std::uint32_t rest = bandsInSumOf (slot) & pendingMoves;
+            if (rest == 0)
+                continue;
+            std::uint32_t bands = rest & (~rest + 1u);
+            rest &= rest - 1;
+            bands |= rest & (~rest + 1u);
+            pacedSplit = PacedSplit { slot, bands, 0 };
+            return true;
+        }
+        return false;
+    }
+
+    /** One step of the paced split, every pacedSplitSpacing() samples and never in a sample
+        that runs a job: one paired transform, and once every lane has its blocks, the
+        bands taken out of the sum. A slot that starts another frame, is turned into bands or
+        has the bands split otherwise meanwhile drops or shortens its split. */
+    void stepPacedSplit (bool jobRan) noexcept
+    {
+        if (pacedSplitClock > 0)
+        {
+            --pacedSplitClock;
+            return;
+        }
+        if (jobRan)
+            return;
+        if (pacedSplit.bands != 0 && ! slotSummed[(std::size_t) pacedSplit.slot])
+            pacedSplit = PacedSplit {};
+        if (pacedSplit.bands == 0 && ! choosePacedSplit())
+            return;
+
+        const int lanes = std::clamp (numLanes, 0, laneCapacity);
+        const int a = __builtin_ctz (pacedSplit.bands);
+        const std::uint32_t rest = pacedSplit.bands & (pacedSplit.bands - 1);
+        const int b = rest != 0 ? __builtin_ctz (rest) : -1;
+        transformSplitBands (pacedSplit.slot, a, b, pacedSplit.lane, lanes);
+        pacedSplit.lane += b < 0 ? 2 : 1;
+        if (pacedSplit.lane >= lanes)
+        {
+            takeSplitBandsOut (pacedSplit.slot, pacedSplit.bands & bandsInSumOf (pacedSplit.slot));
+            pacedSplit = PacedSplit {};
+        }
+        pacedSplitClock = pacedSplitSpacing() - 1;
     }
 
     /** Band blocks of slot from the spectra (one per lane held), for the first `bands` bands. */
@@ -1653,6 +1881,7 @@ private:
         way, into band blocks now, with the active kernels; drops older summed frames. */
     void convertSummedToBands() noexcept
     {
+        pacedSplit = PacedSplit {};
         if (! isReadingSummedFrames())
         {
             slotSummed.fill (false);
@@ -1844,8 +2073,30 @@ private:
     /** The first bridgeLength taps of band k's causal kernel in kernel set `set`. */
     const float* kernelHead (int set, int k) const noexcept { return kernelSets[(std::size_t) set]->head (k); }
 
+    // The paced split under way: a slot, the bands (one or two) it splits, and the next lane.
+    struct PacedSplit
+    {
+        int slot = -1;
+        std::uint32_t bands = 0;
+        int lane = 0;
+    };
+
     float* summedMemory = nullptr;
     std::uint64_t inverseTransforms = 0;
+    // Paced moves (see bandsFreeToMove()): whether the owner asks, the bands whose split
+    // waits, the split under way, samples to its next step, and the paired transforms split
+    // at once within the host block's span of samples that the first of them started.
+    bool gainMovesPaced = false;
+    bool pacedMovesActive = false;
+    std::uint32_t pendingMoves = 0;
+    PacedSplit pacedSplit;
+    int pacedSplitClock = 0;
+    int burstWindowLeft = 0;
+    int burstInWindow = 0;
+    // Job ticks a frame of band blocks lets pass between its band jobs where moves are
+    // paced (see bandJobStretchFor()), and those passed since its last.
+    int bandJobStretch = 1;
+    int bandJobsSkipped = 0;
     std::array<float, (std::size_t) N> summedGains {};
     // The owner's bands whose gains still move (see setSummedGains()).
     std::uint32_t movingBands = 0;

@@ -48,6 +48,10 @@ template <int N> void TonalisAlgorithm<N>::prepare (float sampleRate)
     // Signal buffers only for the lanes the bus layout can feed.
     mainFilterBank.prepare (fftSize, sampleRate, channelsHeld ? channels : lanes);
     mainFilterBank.setHostBlockSize (sharedState.maxBlockSize);
+    // Gain moves are asked for first (see stepRampsOfBandsFreeToMove()); the bank starts
+    // again with no gain held.
+    mainFilterBank.setGainMovesPaced (true);
+    heldBands = 0;
     // Two frame lengths: longer than the steps of automation in host blocks of up to twice
     // the frame length, so an automated band stays out of the sums between them.
     movingHold.prepare (2 * fftSize);
@@ -258,8 +262,8 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
     bool rampsMoving = ! rampsSettled;
     for (int i = 0; i < numSamples; ++i)
     {
-        if (rampsMoving)
-            st.stepParameterRamps();
+        // While every moving gain waits for the bank, nothing steps and nothing new is offered.
+        const bool stepped = rampsMoving && stepRampsOfBandsFreeToMove();
 
         const float s = st.matchActive ? runSidechain (sidechain, numSidechainChannels, i) : 0.0f;
 
@@ -275,7 +279,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         for (int l = 0; l < L; ++l)
             g[(std::size_t) l] = inGain * x[(std::size_t) l];
 
-        if (rampsMoving)
+        if (stepped)
         {
             offerSummedGains (! bandsNeeded, true);
             rampsMoving = ! st.areRampsSettled();
@@ -448,7 +452,10 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
     // and so do the gains the bank may sum with.
     const bool rampsSettled = st.areRampsSettled();
     if (rampsSettled)
+    {
+        mainFilterBank.bandsFreeToMove (0);
         offerSummedGains (! bandsNeeded, false);
+    }
 
     // Lanes past the prepared channels only ever carry silence: the sample loop leaves them
     // out, with a lane count the compiler knows.
@@ -486,6 +493,34 @@ template <int N> void TonalisAlgorithm<N>::flushBandMeters() noexcept
         sharedState.bandOutputChannel[(std::size_t) k]->pushValues (values + meterChunk, bandMeterCount);
     }
     bandMeterCount = 0;
+}
+
+template <int N> bool TonalisAlgorithm<N>::stepRampsOfBandsFreeToMove() noexcept
+{
+    // A band gain the bank cannot take off its summed frames yet keeps its value: its ramp
+    // starts once the bank has split it off them, at most a frame later. A held gain still
+    // differs from its target, so it is offered as moving and frames made meanwhile keep
+    // it apart; the first offer with it held says so, and until something steps the later
+    // ones would say the same.
+    auto& st = sharedState;
+    auto& gains = st.bandGain;
+    std::uint32_t wanted = 0;
+    for (int k = 0; k < N; ++k)
+        if (gains[(std::size_t) k].current != gains[(std::size_t) k].target)
+            wanted |= 1u << k;
+    const std::uint32_t held = wanted & ~mainFilterBank.bandsFreeToMove (wanted);
+    const bool othersSettled = st.inputGain.current == st.inputGain.target && st.outputGain.current == st.outputGain.target
+                               && st.deltaMix.current == st.deltaMix.target && st.directMix.current == st.directMix.target;
+    if (held != 0 && held == wanted && othersSettled && held == heldBands)
+        return false;
+    heldBands = held;
+    std::array<float, (std::size_t) N> kept;
+    for (std::uint32_t rest = held; rest != 0; rest &= rest - 1)
+        kept[(std::size_t) __builtin_ctz (rest)] = gains[(std::size_t) __builtin_ctz (rest)].current;
+    st.stepParameterRamps();
+    for (std::uint32_t rest = held; rest != 0; rest &= rest - 1)
+        gains[(std::size_t) __builtin_ctz (rest)].current = kept[(std::size_t) __builtin_ctz (rest)];
+    return true;
 }
 
 template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded, bool rampsStepped) noexcept

@@ -114,6 +114,12 @@ private:
         bands it is to keep out of its sums (movingHold's); rampsStepped when the ramps
         took a step for this sample. */
     void offerSummedGains (bool bandsUnneeded, bool rampsStepped) noexcept;
+    /** Steps the parameter ramps, all but those of the band gains the main bank cannot take
+        off its summed frames yet; false (and nothing stepped) when nothing but held gains
+        would move and the held ones are those of the last call. */
+    bool stepRampsOfBandsFreeToMove() noexcept;
+    // Band gains the last step held (see stepRampsOfBandsFreeToMove()).
+    std::uint32_t heldBands = 0;
     /** Hands the meter values collected since the last flush to the display channels, in
         one run per channel (the same entries as pushing them one by one). */
     void flushLaneMeters() noexcept;

@@ -44,6 +44,40 @@ void runWithEvents (Rig<N>& rig, std::vector<std::vector<float>>& channels, int 
     }
 }
 
+/** Per sample, the band gains as the engine applied them (bandGain[k].current). */
+using GainTrack = std::vector<std::array<float, TonalisSharedState::maxBands>>;
+
+/** Runs the channels one sample at a time, the events as runWithEvents() applies them. With
+    `record`, the applied gains of every sample are kept there; with `replay`, every band
+    gain is steered onto the recorded value of each sample first, so that a run that would
+    start a ramp sooner follows the recorded one (a recorded gain is always within one step
+    of the one before, so each ramp step lands on it exactly). */
+template <int N>
+void runSampleBySample (Rig<N>& rig, std::vector<std::vector<float>>& channels, const std::vector<Event>& events,
+                        GainTrack* record, const GainTrack* replay)
+{
+    const int length = (int) channels[0].size();
+    std::array<float*, 4> pointers {};
+    std::size_t next = 0;
+    for (int i = 0; i < length; ++i)
+    {
+        while (next < events.size() && events[next].at <= i)
+            events[next++].apply (rig.state);
+        if (replay != nullptr)
+            for (int k = 0; k < TonalisSharedState::maxBands; ++k)
+                rig.state.bandGain[(std::size_t) k].target = (*replay)[(std::size_t) i][(std::size_t) k];
+        for (std::size_t c = 0; c < channels.size(); ++c)
+            pointers[c] = channels[c].data() + i;
+        rig.engine->process (pointers.data(), 0, 1, (int) channels.size(), nullptr, 0);
+        if (record != nullptr)
+        {
+            record->emplace_back();
+            for (int k = 0; k < TonalisSharedState::maxBands; ++k)
+                record->back()[(std::size_t) k] = rig.state.bandGain[(std::size_t) k].current;
+        }
+    }
+}
+
 template <int N> void setSteps (Rig<N>& rig, float sampleRate)
 {
     for (auto& gain : rig.state.bandGain)
@@ -96,10 +130,22 @@ template <int N> std::vector<Event> schedule (int bands, int latency, bool withV
     return events;
 }
 
-template <int N>
-std::vector<std::vector<float>> render (int bands, float rate, int channels, int meterViews, int blockSize, bool withViews,
-                                        int hostBlock = 64)
+/** What one render is asked for: the block size it is run in, or sample by sample with the
+    applied gains recorded or a recorded track replayed. */
+struct RenderRun
 {
+    int meterViews = 0;
+    int blockSize = 512;
+    bool withViews = true;
+    GainTrack* record = nullptr;
+    const GainTrack* replay = nullptr;
+};
+
+template <int N>
+std::vector<std::vector<float>> render (int bands, float rate, int channels, const RenderRun& run, int hostBlock = 64)
+{
+    const int meterViews = run.meterViews;
+    const bool withViews = run.withViews;
     Rig<N> rig (bands, rate, channels, hostBlock);
     std::vector<float> gains;
     for (int k = 0; k < bands; ++k)
@@ -112,34 +158,47 @@ std::vector<std::vector<float>> render (int bands, float rate, int channels, int
     std::vector<std::vector<float>> io;
     for (int c = 0; c < channels; ++c)
         io.push_back (whiteNoise (8 * latency, 20u + (unsigned) c, 1.0f));
-    runWithEvents (rig, io, blockSize, schedule<N> (bands, latency, withViews));
+    const auto events = schedule<N> (bands, latency, withViews);
+    if (run.record != nullptr || run.replay != nullptr)
+        runSampleBySample (rig, io, events, run.record, run.replay);
+    else
+        runWithEvents (rig, io, run.blockSize, events);
     return io;
 }
 
 struct Layout
 {
     const char* name;
-    std::function<std::vector<std::vector<float>> (int meterViews, int blockSize, bool withViews)> render;
+    int fftSize;
+    std::function<std::vector<std::vector<float>> (const RenderRun&)> render;
 };
 
 const Layout layouts[] = {
-    { "26 bands, stereo, 48 kHz", [] (int v, int b, bool w) { return render<28> (26, 48000.0f, 2, v, b, w); } },
-    { "5 bands, mono, 96 kHz", [] (int v, int b, bool w) { return render<8> (5, 96000.0f, 1, v, b, w); } },
-    // At 96 kHz the full band count sums only where the host's largest block takes the burst
-    // of splitting every band at once: from 64 samples on.
-    { "26 bands, stereo, 96 kHz, host blocks of 64",
-      [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 64); } },
-    { "26 bands, stereo, 96 kHz, host blocks of 256",
-      [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 256); } },
-    { "26 bands, stereo, 96 kHz, host blocks of 512",
-      [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 512); } },
-    // Shorter host blocks take the split of fewer bands: frames sum part of the bands and
-    // give the others blocks of their own.
-    { "26 bands, stereo, 96 kHz, host blocks of 32",
-      [] (int v, int b, bool w) { return render<28> (26, 96000.0f, 2, v, b, w, 32); } },
-    { "26 bands, stereo, 192 kHz, host blocks of 128",
-      [] (int v, int b, bool w) { return render<28> (26, 192000.0f, 2, v, b, w, 128); } },
+    { "26 bands, stereo, 48 kHz", 2048, [] (const RenderRun& r) { return render<28> (26, 48000.0f, 2, r); } },
+    { "5 bands, mono, 96 kHz", 4096, [] (const RenderRun& r) { return render<8> (5, 96000.0f, 1, r); } },
+    // Host blocks from 32 to 512 at 96 kHz and 128 at 192 kHz: blocks too short to split
+    // every band at once have the split of a change of every gain spread before its ramps.
+    { "26 bands, stereo, 96 kHz, host blocks of 64", 4096,
+      [] (const RenderRun& r) { return render<28> (26, 96000.0f, 2, r, 64); } },
+    { "26 bands, stereo, 96 kHz, host blocks of 256", 4096,
+      [] (const RenderRun& r) { return render<28> (26, 96000.0f, 2, r, 256); } },
+    { "26 bands, stereo, 96 kHz, host blocks of 512", 4096,
+      [] (const RenderRun& r) { return render<28> (26, 96000.0f, 2, r, 512); } },
+    { "26 bands, stereo, 96 kHz, host blocks of 32", 4096,
+      [] (const RenderRun& r) { return render<28> (26, 96000.0f, 2, r, 32); } },
+    { "26 bands, stereo, 192 kHz, host blocks of 128", 8192,
+      [] (const RenderRun& r) { return render<28> (26, 192000.0f, 2, r, 128); } },
 };
+
+/** The first sample at which band k's applied gain differs from the one before it at or
+    after sample `from`; the track's length if none. */
+std::size_t firstMoveOf (const GainTrack& track, int k, std::size_t from)
+{
+    for (std::size_t i = std::max<std::size_t> (from, 1); i < track.size(); ++i)
+        if (track[i][(std::size_t) k] != track[i - 1][(std::size_t) k])
+            return i;
+    return track.size();
+}
 } // namespace
 
 TEST (TonalisSummedOutput, StaysWithinMinus100dBFSOfTheBandByBandSumThroughRampsAndMeterViews)
@@ -147,9 +206,11 @@ TEST (TonalisSummedOutput, StaysWithinMinus100dBFSOfTheBandByBandSumThroughRamps
     for (const auto& layout : layouts)
     {
         SCOPED_TRACE (layout.name);
-        // Shown band meters keep the engine on the band-by-band sum all along.
-        const auto bandByBand = layout.render (1, 256, false);
-        const auto summed = layout.render (0, 256, true);
+        // Shown band meters keep the engine on the band-by-band sum all along; it follows
+        // the gains the summing run applied, ramps that start later included.
+        GainTrack applied;
+        const auto summed = layout.render ({ 0, 1, true, &applied, nullptr });
+        const auto bandByBand = layout.render ({ 1, 1, false, nullptr, &applied });
         EXPECT_LT (largestDifference (bandByBand, summed), 1e-5f);
 
         float peak = 0.0f;
@@ -160,16 +221,48 @@ TEST (TonalisSummedOutput, StaysWithinMinus100dBFSOfTheBandByBandSumThroughRamps
     }
 }
 
+TEST (TonalisSummedOutput, ARampStartsAtMostOneFrameLateAndABandMovedAloneOnTime)
+{
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE (layout.name);
+        // The band-by-band sum starts every ramp on the sample its target moves.
+        GainTrack onTime, summed;
+        layout.render ({ 1, 1, false, &onTime, nullptr });
+        layout.render ({ 0, 1, false, &summed, nullptr });
+        ASSERT_EQ (onTime.size(), summed.size());
+
+        const int bands = layout.name[0] == '5' ? 5 : 26;
+        const int latency = layout.fftSize + layout.fftSize / 2 + layout.fftSize / 4 - 1;
+        // The schedule's first move: one band alone, then every band 100 samples later, then
+        // one band alone again.
+        const auto first = (std::size_t) (2 * latency);
+        EXPECT_EQ (firstMoveOf (summed, bands / 2, first), first);
+        EXPECT_EQ (firstMoveOf (summed, bands - 1, (std::size_t) (6 * latency)), (std::size_t) (6 * latency));
+        for (int k = 0; k < bands; ++k)
+        {
+            if (k == bands / 2)
+                continue;
+            SCOPED_TRACE (k);
+            const auto due = firstMoveOf (onTime, k, first);
+            const auto started = firstMoveOf (summed, k, first);
+            EXPECT_EQ (due, first + 100);
+            EXPECT_GE (started, due);
+            EXPECT_LE (started, due + (std::size_t) layout.fftSize);
+        }
+    }
+}
+
 TEST (TonalisSummedOutput, IsBitIdenticalAcrossBlockSizesAndRuns)
 {
     for (const auto& layout : layouts)
     {
         SCOPED_TRACE (layout.name);
-        const auto reference = layout.render (0, 512, true);
+        const auto reference = layout.render ({ 0, 512, true });
         for (int blockSize : { 512, 64, 333, 1 })
         {
             SCOPED_TRACE (blockSize);
-            EXPECT_EQ (layout.render (0, blockSize, true), reference);
+            EXPECT_EQ (layout.render ({ 0, blockSize, true }), reference);
         }
     }
 }
