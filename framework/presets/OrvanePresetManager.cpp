@@ -187,7 +187,7 @@ void OrvanePresetManager::audioProcessorParameterChanged (juce::AudioProcessor*,
 
     auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[parameterIndex]);
 
-    if (withId == nullptr || host.isParameterExcluded (withId->paramID))
+    if (withId == nullptr || host.isParameterExcluded (withId->paramID) || ! host.isParameterChangeAnEdit (*withId))
         return;
 
     if (! navigator.noteParameterEdited())

@@ -39,6 +39,11 @@ public:
     /** True for the interface settings that the preset-modified mark ignores. */
     virtual bool isParameterExcluded (const juce::String& identifier) = 0;
 
+    /** False for a change notice that only reports a value again, with nothing edited
+        (a value a neighbour pushed, a read-only view following its band): the
+        preset-modified mark leaves it out. On the thread of the notice. */
+    virtual bool isParameterChangeAnEdit (const juce::AudioProcessorParameter& parameter) = 0;
+
     /** The processor whose parameter changes mark the current preset modified. */
     virtual juce::AudioProcessor& getPresetAudioProcessor() noexcept = 0;
 

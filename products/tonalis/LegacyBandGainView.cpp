@@ -13,13 +13,19 @@ float LegacyBandGainView::getValue() const
     return plainToNormalised (juce::jlimit (-12.0f, 12.0f, decibels));
 }
 
-void LegacyBandGainView::setValue (float) {}
+void LegacyBandGainView::setValue (float newNormalisedValue)
+{
+    // A wrapper keeps the value the host set as the host's copy; comparing with what
+    // was published last would never correct it.
+    if (newNormalisedValue != getValue())
+        overwrittenByHost.store (true, std::memory_order_relaxed);
+}
 
 void LegacyBandGainView::publishIfChanged()
 {
     const auto current = getValue();
-    if (current == published)
+    if (! overwrittenByHost.exchange (false, std::memory_order_relaxed) && current == published)
         return;
     published = current;
-    sendValueChangedMessageToListeners (current);
+    reportValueToListeners();
 }

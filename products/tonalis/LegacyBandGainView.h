@@ -2,13 +2,16 @@
 
 #include "core/parameters/OrvaneParameterFloat.h"
 
+#include <atomic>
+
 /** One of the older dB band gains, kept at its place in the host's parameter list for
     the hosts and sessions that address it there. It is a read-only view of the band's
     gain: it reads the band's percentage of the range in dB (limited to −12 … 12), takes
     no value from a host, automation or state, and tells hosts it is read-only. Older
     interfaces that set it by index move the band through the processor instead.
 
-    getValue reads two parameters' atomics: any thread. publishIfChanged: message thread. */
+    getValue reads two parameters' atomics and setValue sets one: any thread.
+    publishIfChanged: message thread. */
 class LegacyBandGainView : public OrvaneParameterFloat
 {
 public:
@@ -19,18 +22,21 @@ public:
 
     /** The band's gain in dB, normalised over −12 … 12. */
     float getValue() const override;
-    /** Read only: values from outside are ignored. */
+    /** Read only: values from outside are ignored, and the next publishIfChanged tells
+        the host the view's own value again, since the host now holds the one it set. */
     void setValue (float newNormalisedValue) override;
     bool isAutomatable() const override { return false; }
     /** A meter's category, which VST3 hosts are told as read-only. */
     Category getCategory() const override { return otherMeter; }
 
-    /** Tells the host and listeners the view's value when it moved since the last call,
-        so that what a host shows follows the band. Message thread. */
+    /** Tells the host and listeners the view's value when it moved since the last call
+        or a host set another one, so that what a host shows follows the band. Message
+        thread. */
     void publishIfChanged();
 
 private:
     const OrvaneParameterFloat& band;
     const OrvaneParameterFloat& range;
     float published;
+    std::atomic<bool> overwrittenByHost { false };
 };

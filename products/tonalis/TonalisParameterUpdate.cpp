@@ -30,7 +30,7 @@ void TonalisProcessor::updateParameters (bool forced, bool bypassed)
     // The switch first: a render's match tick writes the band gains that the targets
     // below then take, within this same update.
     updateMatchSwitch (forced);
-    if (matchTickDue && ! forced && matchEnabled.load (std::memory_order_relaxed))
+    if (matchTickDue && ! forced && isMatchWriting())
         writeMatchResult (true);
 
     updateBandGainTargets (forced);

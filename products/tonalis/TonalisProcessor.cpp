@@ -145,16 +145,19 @@ void TonalisProcessor::timerCallback()
     if (! isNonRealtime())
     {
         publishBandGainsMovedOffline();
-        if (matchEnabled.load (std::memory_order_relaxed))
+
+        // The switch itself decides, under the lock a restore or a preset load holds
+        // while it sets the band gains: the block update's copy of it lags until the
+        // next block, and a tick between a restore and that block would write the match
+        // result over the gains just restored.
+        const juce::ScopedLock lock (stateLock);
+        if (isMatchWriting())
             writeMatchResult (false);
     }
 
-    // What hosts show follows what moved without them: the older gains' views and the
-    // band centres that a host's own change pushed along.
+    // What hosts show follows what moved without them: the older gains' views.
     for (auto* view : legacyBandGainViews)
         view->publishIfChanged();
-    for (auto* centre : centreParameters)
-        centre->reportPush();
 
     FilterbankAudioProcessor::timerCallback();
 }
@@ -171,6 +174,10 @@ void TonalisProcessor::writeMatchResult (bool onAudioThread)
 
     for (int b = 0; b < bands; ++b)
     {
+        // Offline this runs on the audio thread, beside a restore on the host's: one
+        // that has switched the match off meanwhile owns the remaining bands.
+        if (onAudioThread && ! matchActiveParameter->isOn())
+            return;
         const float ratio = sharedState.matchRatios[(size_t) b].load (std::memory_order_relaxed);
         const float percentage = TonalisGainLaw::matchPercentage (ratio, gainRangeParameter->getPlainValue(), amount, fade);
         if (onAudioThread)
@@ -188,6 +195,19 @@ void TonalisProcessor::writeMatchResult (bool onAudioThread)
     // A switch on the audio thread in the meantime restarts the count there; keep it.
     auto expected = ticks;
     matchTicks.compare_exchange_strong (expected, ticks + 1, std::memory_order_relaxed);
+}
+
+bool TonalisProcessor::isMatchWriting() const noexcept
+{
+    return matchEnabled.load (std::memory_order_relaxed) && matchActiveParameter->isOn();
+}
+
+void TonalisProcessor::parametersAboutToBeReplaced()
+{
+    // The gains about to be set are the gains: the match would rewrite them at its next
+    // tick. The switch is excluded from preset loads, so a load would not reach it.
+    if (matchActiveParameter->getValue() != 0.0f)
+        matchActiveParameter->setValueWithGesture (0.0f);
 }
 
 void TonalisProcessor::setBandGainQuietly (int band, float percentage)

@@ -84,9 +84,14 @@ public:
     int getNumBands() override { return sharedState.numBands; }
 
     /** Message thread, every 50 ms: in realtime playback writes the match result into the
-        band gains while Match EQ is on and tells the host of band gains an offline render
-        moved; then lets the filter banks redesign (the filter-bank layer's tick). */
+        band gains while Match EQ is on (under stateLock) and tells the host of band gains
+        an offline render moved; then lets the filter banks redesign (the filter-bank
+        layer's tick). */
     void timerCallback() override;
+    /** Switches Match EQ off before a restore, a preset load, an A/B switch or an undo
+        sets the band gains: a restored or loaded state never leaves the match running.
+        Under stateLock. */
+    void parametersAboutToBeReplaced() override;
 
     /** Turns the parameters into the engines' per-block record and picks the engine for
         the band count. Audio thread (and once, forced, from prepareToPlay). */
@@ -126,6 +131,8 @@ private:
         band); the audio thread offline (the values change without telling anyone, and
         the next realtime timer tick tells the host). */
     void writeMatchResult (bool onAudioThread);
+    /** The block update has taken the switch on and it is still on. Any thread. */
+    bool isMatchWriting() const noexcept;
     void processInTickPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
     /** Sets a band's percentage without a gesture, as the program does it. */
     void setBandGainQuietly (int band, float percentage);

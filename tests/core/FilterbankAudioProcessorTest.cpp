@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -402,4 +403,49 @@ TEST (FilterbankBlockPath, RunsTheProductsUpdateThenItsEnginesInPlaceWithoutAllo
         EXPECT_EQ (engine.controlStateDuringProcess & 0x8040u, 0x8040u) << "subnormals flush during the block";
         EXPECT_EQ (product.getCheckedBandCount(), 4) << "the band check ran in the block";
     }
+}
+
+TEST_F (FilterbankLayer, TheTimerTellsTheHostOfCentresANeighbourPushedOnceAsReports)
+{
+    // A host's wrapper does not pass on what a plug-in moves inside the wrapper's own
+    // parameter callback: every filter-bank product reports the pushed centres again.
+    struct Recorder : juce::AudioProcessorListener
+    {
+        explicit Recorder (TestFilterbankProcessor& p) : processor (p) {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            auto* parameter = processor.getParameters()[index];
+            heard.push_back ({ parameter, value, processor.isParameterChangeAnEdit (*parameter) });
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        struct Heard
+        {
+            juce::AudioProcessorParameter* parameter;
+            float value;
+            bool isEdit;
+        };
+        TestFilterbankProcessor& processor;
+        std::vector<Heard> heard;
+    } recorded (*processor);
+
+    auto& centres = processor->centreParameters;
+    const float pushedTo = 0.5f * (centres[5]->getPlainValue() + centres[6]->getPlainValue());
+    centres[2]->setValueNotifyingHost (centres[2]->convertTo0to1 (pushedTo));
+
+    processor->addListener (&recorded);
+    processor->timerCallback();
+    processor->timerCallback(); // nothing is pushed since: nothing more to report
+    processor->removeListener (&recorded);
+
+    ASSERT_EQ (recorded.heard.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (recorded.heard[i].parameter, centres[3 + i]);
+        EXPECT_FLOAT_EQ (centres[3 + i]->getPlainValue(), pushedTo);
+        EXPECT_FLOAT_EQ (recorded.heard[i].value, centres[3 + i]->getValue());
+        EXPECT_FALSE (recorded.heard[i].isEdit) << "a report marks no preset modified";
+    }
+    EXPECT_GT (centres[6]->getPlainValue(), pushedTo);
 }

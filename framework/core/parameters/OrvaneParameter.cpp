@@ -21,6 +21,13 @@ void OrvaneParameter::setValueWithGesture (float newNormalisedValue)
     endChangeGesture();
 }
 
+void OrvaneParameter::reportValueToListeners()
+{
+    reporting.store (true, std::memory_order_relaxed);
+    sendValueChangedMessageToListeners (getValue());
+    reporting.store (false, std::memory_order_relaxed);
+}
+
 juce::String OrvaneParameter::getName (int maximumStringLength) const
 {
     if (maximumStringLength <= 0)

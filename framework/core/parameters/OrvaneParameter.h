@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/parameters/ParameterValue.h"
+#include "core/parameters/RestoreGate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
 
 /** Per-parameter data the user interface and MIDI learn keep beside the value. */
 struct OrvaneParameterExtender
@@ -47,6 +50,14 @@ public:
         one exactly. */
     virtual void setPlainValueWithGesture (float newPlainValue) { setValueWithGesture (convertTo0to1 (newPlainValue)); }
 
+    /** Tells the host and listeners the current value again, as the report of a change
+        already made rather than an edit of its own: while it runs isReporting() is true,
+        so a listener that counts edits (the preset-modified mark) can leave it out.
+        Message thread. */
+    void reportValueToListeners();
+    /** True while reportValueToListeners runs. */
+    bool isReporting() const noexcept { return reporting.load (std::memory_order_relaxed); }
+
     juce::String getName (int maximumStringLength) const override;
     juce::String getLabel() const override { return displayLabel; }
     bool isMetaParameter() const override { return false; }
@@ -58,4 +69,14 @@ public:
     juce::NormalisableRange<float> legacyRange;
     /** When set, state restore leaves this parameter out of its identifier lookup. */
     bool skipStateRestore = false;
+    /** The owning processor's gate, set once it has the parameter; none before. */
+    const RestoreGate* restoreGate = nullptr;
+
+protected:
+    /** False while the owning processor restores on another thread: setValue then
+        drops the value. Any thread. */
+    bool mayTakeValue() const noexcept { return restoreGate == nullptr || restoreGate->admits(); }
+
+private:
+    std::atomic<bool> reporting { false };
 };

@@ -27,6 +27,8 @@ OrvaneParameterBool::OrvaneParameterBool (const juce::ParameterID& parameterID, 
 
 void OrvaneParameterBool::setValue (float newNormalisedValue)
 {
+    if (! mayTakeValue())
+        return;
     value = newNormalisedValue;
     valueChanged (newNormalisedValue >= 0.5f);
 }

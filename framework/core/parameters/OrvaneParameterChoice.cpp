@@ -48,6 +48,8 @@ float OrvaneParameterChoice::getValue() const
 
 void OrvaneParameterChoice::setValue (float newNormalisedValue)
 {
+    if (! mayTakeValue())
+        return;
     value = convertFrom0to1 (newNormalisedValue);
     valueChanged (juce::roundToInt (value.load()));
 }

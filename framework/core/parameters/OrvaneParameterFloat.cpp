@@ -67,6 +67,8 @@ float OrvaneParameterFloat::getValue() const
 
 void OrvaneParameterFloat::setValue (float newNormalisedValue)
 {
+    if (! mayTakeValue())
+        return;
     value = normalisedToPlain (newNormalisedValue);
     valueChanged (value);
 }

@@ -26,6 +26,8 @@ OrvaneParameterOrderedListFloat::~OrvaneParameterOrderedListFloat()
 
 void OrvaneParameterOrderedListFloat::setValue (float newNormalisedValue)
 {
+    if (! mayTakeValue())
+        return;
     OrvaneParameterFloat::setValue (newNormalisedValue);
     keepOrder();
 }
@@ -56,5 +58,5 @@ void OrvaneParameterOrderedListFloat::pushTo (float plainValue)
 void OrvaneParameterOrderedListFloat::reportPush()
 {
     if (pushedSinceReport.exchange (false, std::memory_order_relaxed))
-        sendValueChangedMessageToListeners (getValue());
+        reportValueToListeners();
 }

@@ -106,6 +106,11 @@ void FilterbankAudioProcessor::startMessageThreadCallbacks()
 
 void FilterbankAudioProcessor::timerCallback()
 {
+    // What hosts show follows the band centres that a host's own change pushed along:
+    // the wrapper does not pass on a push made inside its own parameter callback.
+    for (auto* centre : centreParameters)
+        centre->reportPush();
+
     const juce::ScopedLock lock (stateLock);
 
     if (bandEngines != nullptr && ! isNonRealtime())

@@ -61,7 +61,8 @@ public:
         Message thread; other messages are ignored. */
     void actionListenerCallback (const juce::String& message) override;
 
-    /** Message thread, every 50 ms once runBandEngines has run: lets the band engines'
+    /** Message thread, every 50 ms once runBandEngines has run: reports to the host the
+        band centres a neighbour pushed since the last tick, then lets the band engines'
         filter banks redesign changed layouts, under stateLock (a host preparing on its
         own thread redesigns them too). Idle while the host renders offline, where the
         audio thread does it. A product that polls more calls this from its override. */

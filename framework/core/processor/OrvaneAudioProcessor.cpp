@@ -86,7 +86,7 @@ void OrvaneAudioProcessor::clearUndoHistory()
     if (messageManager == nullptr || messageManager->isThisTheMessageThread())
     {
         // Values not yet in the tree would otherwise reach it later as an undo step.
-        writeParameterValuesToTree (nullptr);
+        flushParameterValuesToTree();
         undoManager.clearUndoHistory();
         return;
     }
@@ -96,7 +96,7 @@ void OrvaneAudioProcessor::clearUndoHistory()
     juce::MessageManager::callAsync ([this, token = alive] {
         if (! token->load())
             return;
-        writeParameterValuesToTree (nullptr);
+        flushParameterValuesToTree();
         undoManager.clearUndoHistory();
     });
 }
@@ -109,19 +109,27 @@ void OrvaneAudioProcessor::beginUndoStep()
 
     // The tree takes values on its timer, up to half a second late: the last edits
     // belong to the step they were made in, not to the next gesture's.
-    writeParameterValuesToTree (&undoManager);
+    flushParameterValuesToTree();
     undoManager.beginNewTransaction();
 }
 
 bool OrvaneAudioProcessor::undoStep()
 {
-    writeParameterValuesToTree (&undoManager);
+    const juce::ScopedLock lock (stateLock);
+    flushParameterValuesToTree();
+    if (! undoManager.canUndo())
+        return false;
+    parametersAboutToBeReplaced();
     return undoManager.undo();
 }
 
 bool OrvaneAudioProcessor::redoStep()
 {
-    writeParameterValuesToTree (&undoManager);
+    const juce::ScopedLock lock (stateLock);
+    flushParameterValuesToTree();
+    if (! undoManager.canRedo())
+        return false;
+    parametersAboutToBeReplaced();
     return undoManager.redo();
 }
 
@@ -136,23 +144,16 @@ OrvaneAudioProcessor::UndoStepHold::~UndoStepHold()
     --processor.undoStepHolds;
 }
 
-void OrvaneAudioProcessor::writeParameterValuesToTree (juce::UndoManager* undo)
+void OrvaneAudioProcessor::flushParameterValuesToTree()
 {
     if (parameterTree == nullptr)
         return;
 
-    static const juce::Identifier idProperty ("id"), valueProperty ("value");
-
-    for (auto child : parameterTree->state)
-    {
-        auto* value = parameterTree->getRawParameterValue (child.getProperty (idProperty).toString());
-        if (value == nullptr || ! child.hasProperty (valueProperty))
-            continue;
-
-        const auto current = value->load();
-        if (static_cast<float> (child.getProperty (valueProperty)) != current)
-            child.setProperty (valueProperty, current, undo);
-    }
+    // Setting a value of the tree from outside would make the tree set the parameter
+    // to it: a value read here, then replaced by a host's or a restore's on its own
+    // thread, would come back over the new one. The copy flushes the pending values the
+    // way the tree's own timer does, through its undo manager, with that echo held off.
+    [[maybe_unused]] const auto flushed = parameterTree->copyState();
 }
 
 juce::File OrvaneAudioProcessor::getUserDataFolder()
@@ -230,6 +231,10 @@ void OrvaneAudioProcessor::createParameterTree()
         parameterTree =
             std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
     }
+
+    for (auto* parameter : getParameters())
+        if (auto* orvane = dynamic_cast<OrvaneParameter*> (parameter))
+            orvane->restoreGate = &restoreGate;
 
     if (presetManager == nullptr)
         return;

@@ -11,6 +11,7 @@
 #include "core/parameters/LevelParameterGroup.h"
 #include "core/parameters/OrvaneParameterFloat.h"
 #include "core/parameters/ParameterHandOver.h"
+#include "core/parameters/RestoreGate.h"
 #include "core/update/OrvaneVersionChecker.h"
 #include "core/processor/ProductInfo.h"
 #include "presets/PresetHost.h"
@@ -199,6 +200,9 @@ public:
     /** Always null here: no product is attached to an assistant. */
     virtual OrvaneAssistantHandle* getAssistantServer();
     bool isParameterExcluded (const juce::String& identifier) override;
+    /** False while one of our parameters only reports its value again
+        (OrvaneParameter::reportValueToListeners). */
+    bool isParameterChangeAnEdit (const juce::AudioProcessorParameter& parameter) override;
     virtual bool isHostOnlyParameter (const juce::String& identifier);
     virtual juce::var parameterGroupToVar (const juce::AudioProcessorParameterGroup& group);
     virtual bool shouldSkipParameterInState (const juce::String& identifier);
@@ -210,6 +214,11 @@ public:
     virtual void applyLegacyParameter (const juce::String& identifier, float value);
     virtual void applyUnknownParameter (const juce::String& identifier, float value);
     virtual void stateRestored();
+    /** Called under stateLock before a state restore, a preset load, an A/B switch, an
+        undo or a redo sets any parameter: a product stops here whatever would go on
+        writing parameters by itself (a write-back on its timer), so that the values set
+        next are the values it keeps. Host's thread or message thread. */
+    virtual void parametersAboutToBeReplaced();
     void audioProcessorParameterChanged (juce::AudioProcessor* processor, int parameterIndex, float newValue) override;
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* processor, int parameterIndex) override;
     void audioProcessorChanged (juce::AudioProcessor* processor,
@@ -294,6 +303,9 @@ public:
     /** Serialises host-state, preset-state and MIDI-mapping changes. Never taken on
         the audio thread. */
     juce::CriticalSection stateLock;
+    /** Held by setStateFromVar: values other threads set meanwhile are dropped. Every
+        OrvaneParameter of the tree consults it. */
+    RestoreGate restoreGate;
 
 protected:
     /** True once the message thread may call into this instance: at once in a processor
@@ -311,9 +323,11 @@ protected:
     virtual void startMessageThreadCallbacks() {}
 
 private:
-    /** Writes every parameter's value into the parameter tree at once, through the
-        given undo manager (or none), instead of waiting for the tree's own timer. */
-    void writeParameterValuesToTree (juce::UndoManager* undo);
+    /** Takes every value the parameter tree has not taken yet into it at once, as
+        undoable steps, instead of waiting for the tree's own timer. The tree's own
+        flush does it, which never writes back into a parameter: a value a host or a
+        restore sets on its own thread meanwhile stays. Message thread. */
+    void flushParameterValuesToTree();
 
     /** How many UndoStepHolds are alive; while any is, gestures start no new step. */
     int undoStepHolds = 0;

@@ -122,6 +122,8 @@ juce::var OrvaneAudioProcessor::parameterGroupToVar (const juce::AudioProcessorP
 void OrvaneAudioProcessor::setStateFromVar (const juce::var& state, bool skipExcluded, bool legacyFormat)
 {
     const juce::ScopedLock lock (stateLock);
+    const RestoreGate::Scope restoring (restoreGate);
+    parametersAboutToBeReplaced();
 
     const auto current = flattenObject (getStateAsVar());
     const auto incoming = flattenObject (state);
@@ -262,6 +264,13 @@ void OrvaneAudioProcessor::applyLegacyParameter (const juce::String& identifier,
 
 void OrvaneAudioProcessor::applyUnknownParameter (const juce::String&, float) {}
 void OrvaneAudioProcessor::stateRestored() {}
+void OrvaneAudioProcessor::parametersAboutToBeReplaced() {}
+
+bool OrvaneAudioProcessor::isParameterChangeAnEdit (const juce::AudioProcessorParameter& parameter)
+{
+    const auto* orvane = dynamic_cast<const OrvaneParameter*> (&parameter);
+    return orvane == nullptr || ! orvane->isReporting();
+}
 
 //==============================================================================
 bool OrvaneAudioProcessor::shouldRestoreMidiMappings (bool)

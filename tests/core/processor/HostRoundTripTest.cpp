@@ -1,78 +1,18 @@
 // Saves an instance of the built test product through a real host path (JUCE's
 // VST3 and LV2 hosting) and restores it into a fresh instance.
 #include "core/MessagePump.h"
+#include "hosting/EmbeddedChunk.h"
 #include "hosting/PluginHost.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
+#include <cstring>
 
 namespace
 {
-/** Where our chunk sits inside a host's state blob: both formats carry the
-    processor's block in JUCE's base64 text ("<size>.<characters>"). */
-struct EmbeddedChunk
-{
-    int start = 0;
-    int length = 0;
-    juce::MemoryBlock decoded;
-    int textStart = 0;
-};
-
-bool isBase64Character (char c)
-{
-    return juce::CharacterFunctions::isLetterOrDigit (c) || c == '.' || c == '+';
-}
-
-std::optional<EmbeddedChunk> findChunk (const juce::MemoryBlock& hostState)
-{
-    const auto* bytes = static_cast<const char*> (hostState.getData());
-    const auto size = static_cast<int> (hostState.getSize());
-
-    for (int i = 0; i < size;)
-    {
-        if (! isBase64Character (bytes[i]))
-        {
-            ++i;
-            continue;
-        }
-
-        int end = i;
-
-        while (end < size && isBase64Character (bytes[end]))
-            ++end;
-
-        EmbeddedChunk found;
-        found.start = i;
-        found.length = end - i;
-
-        if (found.length > 64 && found.decoded.fromBase64Encoding (juce::String (bytes + i, static_cast<size_t> (found.length))))
-        {
-            const juce::String marker ("\"processor_state\"");
-            const auto* decoded = static_cast<const char*> (found.decoded.getData());
-            const std::string text (decoded, found.decoded.getSize());
-            const auto at = text.find (marker.toStdString());
-
-            if (at != std::string::npos)
-            {
-                found.textStart = static_cast<int> (text.rfind ('{', at));
-                return found;
-            }
-        }
-
-        i = end;
-    }
-
-    return std::nullopt;
-}
-
-juce::var chunkOf (const EmbeddedChunk& chunk)
-{
-    const auto* text = static_cast<const char*> (chunk.decoded.getData()) + chunk.textStart;
-    const auto available = chunk.decoded.getSize() - static_cast<size_t> (chunk.textStart);
-    return juce::JSON::parse (juce::String::fromUTF8 (text, static_cast<int> (::strnlen (text, available))));
-}
+using hosting::chunkOf;
+using hosting::EmbeddedChunk;
 
 /** The host state with the chunk's "prop" replaced. The new chunk text keeps the
     old byte length (compact JSON padded with blanks), so whatever the format
@@ -144,7 +84,7 @@ TEST_P (HostRoundTrip, EveryParameterAndPropertySurvivesARestoreIntoAFreshInstan
     juce::MemoryBlock savedState;
     original->getStateInformation (savedState);
 
-    const auto chunk = findChunk (savedState);
+    const auto chunk = hosting::findEmbeddedChunk (savedState);
     ASSERT_TRUE (chunk.has_value()) << "no chunk of ours inside the host state";
 
     const auto savedChunk = chunkOf (*chunk);
@@ -162,7 +102,7 @@ TEST_P (HostRoundTrip, EveryParameterAndPropertySurvivesARestoreIntoAFreshInstan
     // The state really moved away from a fresh instance's.
     juce::MemoryBlock freshState;
     restored->getStateInformation (freshState);
-    const auto freshChunk = findChunk (freshState);
+    const auto freshChunk = hosting::findEmbeddedChunk (freshState);
     ASSERT_TRUE (freshChunk.has_value());
     const auto defaults = chunkOf (*freshChunk)["processor_state"];
     int changed = 0;
@@ -178,7 +118,7 @@ TEST_P (HostRoundTrip, EveryParameterAndPropertySurvivesARestoreIntoAFreshInstan
 
     juce::MemoryBlock restoredState;
     restored->getStateInformation (restoredState);
-    const auto restoredChunk = findChunk (restoredState);
+    const auto restoredChunk = hosting::findEmbeddedChunk (restoredState);
     ASSERT_TRUE (restoredChunk.has_value());
     const auto reread = chunkOf (*restoredChunk);
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+#include <utility>
+
 namespace
 {
 /** A product with a float and a choice parameter in the base's own parameter tree. */
@@ -161,4 +165,121 @@ TEST_F (UndoSteps, AnEditUndoneBeforeTheTreeTookItIsTheEditUndone)
     ASSERT_TRUE (processor.undoStep());
     EXPECT_NEAR (processor.gain->getValue(), 0.3f, 1.0e-6f);
     EXPECT_FALSE (processor.undoManager.canUndo());
+}
+
+namespace
+{
+/** Sets the processor's state from a host's thread the moment the parameter tree takes
+    a value into its entry for `identifier`, before the tree has answered its own change:
+    a host restoring on its thread while the message thread takes the edits not in the
+    tree yet. JUCE tells a changed entry's own listeners before its parent's (the tree's). */
+class RestoreWhileTheTreeTakesAValue : private juce::ValueTree::Listener
+{
+public:
+    RestoreWhileTheTreeTakesAValue (OrvaneAudioProcessor& p, const juce::String& identifier, juce::MemoryBlock state)
+        : processor (p), entry (p.parameterTree->state.getChildWithProperty ("id", identifier)), chunk (std::move (state))
+    {
+        entry.addListener (this);
+    }
+    ~RestoreWhileTheTreeTakesAValue() override { entry.removeListener (this); }
+
+    bool restored = false;
+
+private:
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override
+    {
+        if (std::exchange (restored, true))
+            return;
+        std::thread host ([this] { processor.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
+        host.join();
+    }
+
+    OrvaneAudioProcessor& processor;
+    juce::ValueTree entry;
+    juce::MemoryBlock chunk;
+};
+} // namespace
+
+TEST_F (UndoSteps, AStateRestoredWhileTheTreeTakesPendingEditsIsTheStateKept)
+{
+    processor.gain->setValueNotifyingHost (0.8f);
+    processor.mode->setValueNotifyingHost (0.0f);
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto savedState = processor.getStateAsVar();
+
+    const struct
+    {
+        const char* flush;
+        std::function<void()> run;
+    } flushes[] = {
+        { "a gesture begins", [&] { processor.beginUndoStep(); } },
+        { "the history is cleared", [&] { processor.clearUndoHistory(); } },
+        { "a restore on the host's thread cleared the history",
+          [&] {
+              // Its clear reaches the message thread later, posted: the state restored here
+              // holds the values the host set before the other restore.
+              juce::MemoryBlock other;
+              processor.getStateInformation (other);
+              std::thread host ([&] { processor.setStateInformation (other.getData(), (int) other.getSize()); });
+              host.join();
+              deliverMessagesPostedSoFar();
+          } },
+    };
+
+    for (const auto& f : flushes)
+    {
+        SCOPED_TRACE (f.flush);
+        processor.gain->setValueNotifyingHost (0.8f);
+        processor.clearUndoHistory();
+        // The host's edits, not in the tree yet.
+        processor.gain->setValueNotifyingHost (0.2f);
+        processor.mode->setValueNotifyingHost (1.0f);
+
+        RestoreWhileTheTreeTakesAValue restore (processor, "gain", saved);
+        f.run();
+        ASSERT_TRUE (restore.restored);
+        pumpMessages (700); // the tree's own timer takes what is left
+
+        EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.8f);
+        EXPECT_FLOAT_EQ (processor.mode->getValue(), 0.0f);
+        EXPECT_EQ (juce::JSON::toString (processor.getStateAsVar()), juce::JSON::toString (savedState));
+    }
+}
+
+TEST_F (UndoSteps, AValueAnotherThreadSetsWhileARestoreRunsIsDropped)
+{
+    processor.gain->setValueNotifyingHost (0.8f);
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    processor.gain->setValueNotifyingHost (0.2f);
+
+    // The moment the restore has set the gain, a block on the audio thread delivers an
+    // edit the host queued before the restore.
+    struct LateEdit : juce::AudioProcessorListener
+    {
+        explicit LateEdit (OrvaneParameterFloat& p) : gain (p) {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            if (index != gain.getParameterIndex() || std::exchange (delivered, true))
+                return;
+            std::thread audio ([this] { gain.setValue (0.35f); });
+            audio.join();
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        OrvaneParameterFloat& gain;
+        bool delivered = false;
+    } lateEdit (*processor.gain);
+
+    processor.addListener (&lateEdit);
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    processor.removeListener (&lateEdit);
+
+    ASSERT_TRUE (lateEdit.delivered);
+    EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.8f);
+
+    // Once the restore is over, other threads' values are taken again.
+    std::thread audio ([&] { processor.gain->setValue (0.35f); });
+    audio.join();
+    EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.35f);
 }
