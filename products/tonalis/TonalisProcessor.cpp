@@ -176,7 +176,7 @@ void TonalisProcessor::writeMatchResult (bool onAudioThread)
         if (onAudioThread)
             setBandGainFromAudioThread (b, percentage);
         else
-            setBandGainQuietly (b, percentage);
+            setBandGainNotifyingHost (b, percentage);
     }
 
     if (onAudioThread)
@@ -190,7 +190,7 @@ void TonalisProcessor::writeMatchResult (bool onAudioThread)
     matchTicks.compare_exchange_strong (expected, ticks + 1, std::memory_order_relaxed);
 }
 
-void TonalisProcessor::setBandGainQuietly (int band, float percentage)
+void TonalisProcessor::setBandGainNotifyingHost (int band, float percentage)
 {
     bandGainParameters[(size_t) band]->setPlainValueNotifyingHost (percentage);
 }

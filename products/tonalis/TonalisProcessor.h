@@ -127,8 +127,9 @@ private:
         the next realtime timer tick tells the host). */
     void writeMatchResult (bool onAudioThread);
     void processInTickPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
-    /** Sets a band's percentage without a gesture, as the program does it. */
-    void setBandGainQuietly (int band, float percentage);
+    /** Sets a band's percentage and tells the host and the parameter's listeners, without
+        a gesture, as the program does it. Never the audio thread (setBandGainFromAudioThread). */
+    void setBandGainNotifyingHost (int band, float percentage);
     /** Sets a band's percentage with no notification at all, which takes no lock: the
         audio thread's write-back. Marks the band for publishBandGainsMovedOffline. */
     void setBandGainFromAudioThread (int band, float percentage) noexcept;
