@@ -207,6 +207,33 @@ TEST_F (AltivoEditorStage, OutputModeSwapsKnobAndAutoWithinATickAndBypassShowsOn
     EXPECT_TRUE (barDisplay.isShowingCaption());
 }
 
+TEST_F (AltivoEditorStage, ProcessingSwitchedInTheAudioPathShowsOnBothDisplaysWithoutARestore)
+{
+    processor->prepareToPlay (48000.0, 512);
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    auto& historyDisplay = childWithId<WaveformDisplayOGL> (page, "historyDisplay");
+    auto& barDisplay = childWithId<BarMeterDisplayOGL> (page, "barDisplay");
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    const auto processOneBlock = [&] {
+        block.clear();
+        processor->processBlock (block, midi);
+    };
+    processOneBlock();
+    pumpMessagesUntil ([&] { return ! historyDisplay.isShowingCaption(); });
+    ASSERT_FALSE (historyDisplay.isShowingCaption());
+
+    // The page follows ACTIVE through the switch the audio path makes of it, which only
+    // the processor's notice tells the page.
+    set (*processor, "active", 0.0f);
+    processOneBlock();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return historyDisplay.isShowingCaption() && barDisplay.isShowingCaption(); }));
+    set (*processor, "active", 1.0f);
+    processOneBlock();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! historyDisplay.isShowingCaption() && ! barDisplay.isShowingCaption(); }));
+}
+
 TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOutput)
 {
     set (*processor, "gainactive", 1.0f);
