@@ -2,7 +2,7 @@
 // the allocation guard and many instances at once.
 #include "AltivoTestHelpers.h"
 
-#include "support/AllocationWatch.h"
+#include "support/FilterbankAllocationRun.h"
 #include "support/PrivateTemporary.h"
 #include "presets/OrvanePresetManager.h"
 
@@ -176,63 +176,19 @@ TEST (AltivoAudio, MonoLayoutAndOddBlockSizesStayFinite)
 
 TEST (AltivoAudio, AudioThreadNeverAllocates)
 {
-    AllocationWatch watch;
     auto p = makePrepared (48000.0, 256);
-
 #if defined(NDEBUG) && ! defined(__SANITIZE_ADDRESS__)
     const int seconds = 120;
 #else
     const int seconds = 8;
 #endif
-    const int blockSize = 256;
-    const int numBlocks = seconds * 48000 / blockSize;
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    std::mt19937 random (11);
-    std::uniform_real_distribution<float> noise (-0.9f, 0.9f);
-    const int bandCounts[] = { 26, 4, 13, 8, 20, 1, 26 };
-    int posted = 0;
-
-    for (int block = 0; block < numBlocks; ++block)
-    {
-        // Automation every block; a band-count change or bypass toggle now and then,
-        // each of which posts messages and may swap engines.
+    const auto run = runAutomatedBlocks (*p, seconds, [&p] (int block) {
         set (*p, "gain", 6.0f * (float) (block % 100) / 100.0f);
         set (*p, "bandgain3", (float) (block % 13) - 6.0f);
         set (*p, "speed", 0.5f + (float) (block % 20) * 0.25f);
-        bool expectsMessages = block % 400 == 201;
-        if (block % 400 == 200)
-        {
-            set (*p, "numfilters", (float) (bandCounts[(block / 400) % 7] - 1));
-            expectsMessages = true;
-        }
-        const bool bypassed = (block / 300) % 4 == 3;
-        if (bypassed != ((block - 1) / 300 % 4 == 3) && block > 0)
-            expectsMessages = true;
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, noise (random) * 0.5f);
-
-        watch.run ([&] {
-            if (bypassed)
-                p->processBlockBypassed (buffer, midi);
-            else
-                p->processBlock (buffer, midi);
-        });
-
-        if (expectsMessages)
-        {
-            ++posted;
-            // What the message thread does with the posted band change and on its timer.
-            p->filterBankChanged();
-            p->timerCallback();
-        }
-    }
-
-    EXPECT_EQ (watch.violations(), 0);
-    EXPECT_GT (posted, 0);
+    });
+    EXPECT_EQ (run.allocations, 0);
+    EXPECT_GT (run.handOvers, 0);
 }
 
 TEST (AltivoAudio, SixteenInstancesRunInParallel)

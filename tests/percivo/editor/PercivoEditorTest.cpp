@@ -7,6 +7,7 @@
 #include "core/TestProcessors.h"
 #include "editor/BandFaderWays.h"
 #include "editor/ChildWithId.h"
+#include "editor/DrawnCurve.h"
 #include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/PercivoEditor.h"
@@ -46,13 +47,6 @@ void clickSolo (MultibandParameterPage& page, int band, juce::ModifierKeys mods 
     const auto centre = solo.getLocalBounds().getCentre().toFloat();
     page.mouseDown (mouseEventFor (solo, centre, mods, centre));
     clickOn (solo, mods);
-}
-
-juce::MouseEvent eventOnFader (juce::Component& pressed, juce::Component& field, juce::Point<int> fieldPoint,
-                               juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
-{
-    const auto local = pressed.getLocalPoint (&field, fieldPoint).toFloat();
-    return mouseEventFor (pressed, local, mods, local);
 }
 
 MultibandParameterPage& transientPageOf (PercivoMainPage& page)
@@ -112,27 +106,16 @@ TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
     ASSERT_GT (h, 50);
 
     HostLog log (*processor);
-    // Aimed where the fader draws the value's thumb.
-    const auto at = [&] (int band, float value) {
-        auto& fader = *field.faders[(size_t) band];
-        return juce::Point<int> (fader.getBounds().getCentreX(), fader.getY() + juce::roundToInt (fader.getThumbCentre (value)));
-    };
-    auto& pressed = *field.faders[3];
-    bandPage.mouseDown (eventOnFader (pressed, field, at (3, 0.25f)));
-    bandPage.mouseDrag (eventOnFader (pressed, field, at (11, 0.75f)));
-    bandPage.mouseUp (eventOnFader (pressed, field, at (11, 0.75f)));
+    const DrawnCurve curve { 3, 0.25f, 11, 0.75f };
+    curve.drawOn (bandPage, field);
 
     // -12 ... +12 dB: a quarter of the way up is -6 dB, three quarters +6 dB.
-    for (int band = 3; band <= 11; ++band)
-    {
-        SCOPED_TRACE (band);
-        const auto expected = -6.0f + 12.0f * static_cast<float> (band - 3) / 8.0f;
-        EXPECT_NEAR (get (*processor, bandId (band)), expected, 0.8f);
+    curve.expectLine ([&] (int band) { return get (*processor, bandId (band)); }, -6.0f, 6.0f, 0.8f, [&] (int band) {
         if (band > 3)
         {
             EXPECT_EQ (log.of (bandId (band)).changesOutsideGesture, 0);
         }
-    }
+    });
     const auto untouched = get (*processor, bandId (20));
     for (int band : { 0, 2, 12, 25 })
         EXPECT_EQ (get (*processor, bandId (band)), untouched);
