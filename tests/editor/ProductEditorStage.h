@@ -8,6 +8,16 @@
 
 #include <memory>
 
+/** Through OpenGL every frame of an editor starts from `colour`: each byte over 255. */
+template <typename Editor> void expectClearColour (const Editor& editor, juce::Colour colour)
+{
+    const auto clear = editor.getClearColour();
+    EXPECT_FLOAT_EQ (clear[0], colour.getRed() / 255.0f);
+    EXPECT_FLOAT_EQ (clear[1], colour.getGreen() / 255.0f);
+    EXPECT_FLOAT_EQ (clear[2], colour.getBlue() / 255.0f);
+    EXPECT_FLOAT_EQ (clear[3], colour.getAlpha() / 255.0f);
+}
+
 /** A product's processor in a fresh home, with its editor opened on a desktop window
     until the shell has built its pages. MainPage names the product's main page class
     (its seenTutorialKey is marked seen, so the tour stays away unless a test asks). */

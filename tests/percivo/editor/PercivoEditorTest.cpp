@@ -85,11 +85,7 @@ TEST_F (PercivoEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackground
     auto editor = open (true);
     if (editor->getOpenGLContext() == nullptr)
         GTEST_SKIP() << "no OpenGL on this display";
-    const auto background = mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId);
-    const auto clear = editor->getClearColour();
-    EXPECT_FLOAT_EQ (clear[0], background.getRed() / 255.0f);
-    EXPECT_FLOAT_EQ (clear[1], background.getGreen() / 255.0f);
-    EXPECT_FLOAT_EQ (clear[2], background.getBlue() / 255.0f);
+    expectClearColour (*editor, mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId));
 }
 
 TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)

@@ -4,32 +4,13 @@
 #include "PercivoTestHelpers.h"
 
 #include "support/FilterbankAllocationRun.h"
+#include "support/ProcessorRender.h"
 
 #include <atomic>
 #include <random>
 #include <thread>
 
 using namespace percivo_test;
-
-namespace
-{
-std::vector<float> render (PercivoProcessor& p, const std::vector<float>& input, int blockSize)
-{
-    std::vector<float> output (input.size());
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    for (size_t start = 0; start < input.size(); start += (size_t) blockSize)
-    {
-        const int n = (int) std::min ((size_t) blockSize, input.size() - start);
-        buffer.setSize (2, n, false, false, true);
-        for (int c = 0; c < 2; ++c)
-            std::copy_n (input.data() + start, n, buffer.getWritePointer (c));
-        p.processBlock (buffer, midi);
-        std::copy_n (buffer.getReadPointer (0), n, output.data() + start);
-    }
-    return output;
-}
-} // namespace
 
 TEST (PercivoAudio, NeutralSettingsNullThroughTheWholeProcessor)
 {
@@ -40,7 +21,7 @@ TEST (PercivoAudio, NeutralSettingsNullThroughTheWholeProcessor)
     std::vector<float> input (48000);
     for (auto& v : input)
         v = noise (random);
-    const auto output = render (*p, input, 333);
+    const auto output = renderThrough (*p, input, 333);
     float worst = 0.0f;
     for (size_t t = 3583 + 2000; t < input.size(); ++t)
         worst = std::max (worst, std::abs (output[t] - input[t - 3583]));

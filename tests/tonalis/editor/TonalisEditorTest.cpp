@@ -10,6 +10,7 @@
 #include "editor/HostGestureLog.h"
 #include "editor/DrawnCurve.h"
 #include "editor/PageEvents.h"
+#include "editor/ProductEditorStage.h"
 #include "editor/TonalisEditor.h"
 #include "editor/TonalisMainPage.h"
 #include "tonalis/processor/TonalisTestHelpers.h"
@@ -97,11 +98,7 @@ TEST_F (TonalisEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackground
     auto editor = open (true);
     if (editor->getOpenGLContext() == nullptr)
         GTEST_SKIP() << "no OpenGL on this display";
-    const auto background = mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId);
-    const auto clear = editor->getClearColour();
-    EXPECT_FLOAT_EQ (clear[0], background.getRed() / 255.0f);
-    EXPECT_FLOAT_EQ (clear[2], background.getBlue() / 255.0f);
-    EXPECT_FLOAT_EQ (clear[3], 1.0f);
+    expectClearColour (*editor, mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId));
 }
 
 TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsAlongTheLineAsHostGestures)
