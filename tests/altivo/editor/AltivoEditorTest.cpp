@@ -11,6 +11,7 @@
 #include "editor/ChildWithId.h"
 #include "editor/MasterParameterPage.h"
 #include "editor/OpenEditorOnDesktop.h"
+#include "editor/ProductEditorStage.h"
 #include "editor/PageEvents.h"
 #include "editor/RenderedSine.h"
 
@@ -53,20 +54,7 @@ struct AltivoEditorStage : ::testing::Test
 
 TEST_F (AltivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    for (const auto openGL : { false, true })
-        for (const auto scale : { 0.5f, 1.0f, 2.0f })
-        {
-            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
-            set (*processor, "uiscale", scale);
-            auto editor = open (openGL);
-            ASSERT_NE (dynamic_cast<AltivoMainPage*> (editor->getMainPage()), nullptr);
-            expectSizedForScale (*editor, 1000.0f, 752.0f, scale);
-            auto& page = mainOf (*editor);
-            EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (page.isShowing());
-            editor.reset();
-            pumpMessages (20);
-        }
+    expectOpensAtEveryScale<AltivoMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 1000.0f, 752.0f, [] (auto&, auto&, float) {});
 }
 
 TEST_F (AltivoEditorStage, OpensWithTheSavedColourSchemeAndFollowsSchemeChanges)

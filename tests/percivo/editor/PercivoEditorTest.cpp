@@ -63,20 +63,9 @@ void showTransientPage (PercivoProcessor& processor, PercivoMainPage& page)
 
 TEST_F (PercivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    for (const auto openGL : { false, true })
-        for (const auto scale : { 0.5f, 1.0f, 2.0f })
-        {
-            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
-            set (*processor, "uiscale", scale);
-            auto editor = open (openGL);
-            ASSERT_NE (dynamic_cast<PercivoMainPage*> (editor->getMainPage()), nullptr);
-            expectSizedForScale (*editor, 1000.0f, 752.0f, scale);
-            auto& page = mainOf (*editor);
-            EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (childWithId (page, "transientWaveform").isShowing());
-            editor.reset();
-            pumpMessages (20);
-        }
+    expectOpensAtEveryScale<PercivoMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 1000.0f, 752.0f, [] (auto&, auto& page, float) {
+        EXPECT_TRUE (childWithId (page, "transientWaveform").isShowing());
+    });
 }
 
 TEST_F (PercivoEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundOverTwoHundredFiftyFive)

@@ -76,20 +76,9 @@ juce::String gainId (int band)
 
 TEST_F (TonalisEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    for (const auto openGL : { false, true })
-        for (const auto scale : { 0.5f, 1.0f, 2.0f })
-        {
-            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
-            set (*processor, "uiscale", scale);
-            auto editor = open (openGL);
-            ASSERT_NE (dynamic_cast<TonalisMainPage*> (editor->getMainPage()), nullptr);
-            expectSizedForScale (*editor, 940.0f, 649.0f, scale);
-            auto& page = mainOf (*editor);
-            EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (stripOf (childWithId<IntegratedFilterbankGainPage> (page, "gainPage")).field.isShowing());
-            editor.reset();
-            pumpMessages (20);
-        }
+    expectOpensAtEveryScale<TonalisMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 940.0f, 649.0f, [] (auto&, auto& page, float) {
+        EXPECT_TRUE (stripOf (childWithId<IntegratedFilterbankGainPage> (page, "gainPage")).field.isShowing());
+    });
 }
 
 TEST_F (TonalisEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundOverTwoHundredFiftyFive)
