@@ -21,7 +21,7 @@
 #include "dsp/filterbank/LookAheadWindow.h"
 #include "AltivoWholeEngineSettings.h"
 #include "LimiterTestRig.h"
-#include "reference/ScalarAltivoAlgorithm.h"
+#include "baseline/ScalarAltivoAlgorithm.h"
 #include "dsp/FilterBankTestSupport.h"
 #include "dsp/ScatteredBankRead.h"
 

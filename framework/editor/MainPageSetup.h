@@ -2,6 +2,7 @@
 
 class ManagedOpenGLRenderer;
 class ManagedTimerSource;
+class PageNotices;
 
 /** Which of the editor's main pages a page is: the live one under the navigation bar,
     or one of the two inert copies the preset library and save pages show. */
@@ -23,6 +24,9 @@ struct MainPageSetup
     ManagedOpenGLRenderer* renderer = nullptr;
     /** Whether this page's displays draw through the renderer (the live page only). */
     bool drawsThroughOpenGL = false;
+    /** Where the editor hands on what its processor tells the pages, or null (a page
+        built without an editor); it outlives the page. */
+    PageNotices* notices = nullptr;
 
     /** The renderer the page's OpenGL displays register with, or null for software. */
     ManagedOpenGLRenderer* displayRenderer() const noexcept { return drawsThroughOpenGL ? renderer : nullptr; }

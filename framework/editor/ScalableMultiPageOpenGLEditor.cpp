@@ -5,7 +5,6 @@
 #include "WindowVisibility.h"
 
 #include <core/processor/OrvaneAudioProcessor.h>
-#include <core/processor/ProcessorBroadcast.h>
 #include <gui/OrvaneComboBox.h>
 #include <gui/OrvaneLookAndFeel.h>
 #include <gui/ParameterRadioButton.h>
@@ -58,9 +57,8 @@ ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcess
     lookAndFeel = std::make_unique<OrvaneLookAndFeel> (p.uiScaleParameter);
     tooltipWindow = acquireSharedTooltipWindow();
     resizeCorner = std::make_unique<OrvaneResizableCornerComponent> (this, &constrainer);
-    orvaneProcessor.addActionListener (this);
-    // Changes flagged before the editor existed are in what it reads now.
-    (void) orvaneProcessor.editorEchoes.takeAll();
+    // What was posted before the editor existed is in what it reads now.
+    (void) orvaneProcessor.editorNotices.takeAll();
     applyColourScheme();
     setLookAndFeel (lookAndFeel.get());
 
@@ -88,7 +86,6 @@ ScalableMultiPageOpenGLEditor::~ScalableMultiPageOpenGLEditor()
     detachOpenGL();
     stopTimer();
 
-    orvaneProcessor.removeActionListener (this);
     setLookAndFeel (nullptr);
     shownSyncKey = {};
     syncOverlay.reset();
@@ -231,7 +228,7 @@ void ScalableMultiPageOpenGLEditor::initialiseUI (bool openGL)
 MainPageSetup ScalableMultiPageOpenGLEditor::mainPageSetup (bool openGLPage)
 {
     auto* renderer = getOpenGLContext() != nullptr ? static_cast<ManagedOpenGLRenderer*> (this) : nullptr;
-    return { *this, roleOfNextMainPage, renderer, openGLPage && renderer != nullptr };
+    return { *this, roleOfNextMainPage, renderer, openGLPage && renderer != nullptr, &pageNotices };
 }
 
 void ScalableMultiPageOpenGLEditor::showPage (OrvanePage* page)
@@ -322,31 +319,26 @@ void ScalableMultiPageOpenGLEditor::applyRequestedSize()
     setSize (wanted.x, wanted.y);
 }
 
-void ScalableMultiPageOpenGLEditor::actionListenerCallback (const juce::String& message)
+void ScalableMultiPageOpenGLEditor::applyEditorNotices()
 {
-    if (processorBroadcastFrom (message) == ProcessorBroadcast::stateRestored)
-    {
-        applyColourScheme();
-        sendLookAndFeelChange();
-        applyScale();
-    }
-}
-
-void ScalableMultiPageOpenGLEditor::applyEditorEchoes()
-{
-    const auto echoes = orvaneProcessor.editorEchoes.takeAll();
-    if (echoes.contains (EditorEcho::colourScheme))
+    const auto notices = orvaneProcessor.editorNotices.takeAll();
+    if (notices.isEmpty())
+        return;
+    // An applied state may carry another scheme and scale, whichever parameters it moved.
+    const auto restored = notices.contains (EditorNotice::stateRestored);
+    if (restored || notices.contains (EditorNotice::colourScheme))
     {
         applyColourScheme();
         sendLookAndFeelChange();
     }
-    if (echoes.contains (EditorEcho::uiScale))
+    if (restored || notices.contains (EditorNotice::uiScale))
         applyScale();
+    pageNotices.deliver (notices);
 }
 
 void ScalableMultiPageOpenGLEditor::timerCallback()
 {
-    applyEditorEchoes();
+    applyEditorNotices();
     updateShownState();
     ManagedTimerSource::timerCallback();
     // The displays that found something new during this tick share one frame, the

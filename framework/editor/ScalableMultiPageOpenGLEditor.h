@@ -7,6 +7,7 @@
 #include "OrvanePage.h"
 #include "OrvaneResizableCornerComponent.h"
 #include "PageNavigator.h"
+#include "PageNotices.h"
 
 #include <gui/ManagedTimer.h>
 #include <gui/ManagedTimerSource.h>
@@ -35,7 +36,6 @@ class ScalableMultiPageOpenGLEditor : public juce::AudioProcessorEditor,
                                       public ManagedTimer,
                                       public PageNavigator,
                                       public OrvaneNavBar::Listener,
-                                      public juce::ActionListener,
                                       public juce::ActionBroadcaster
 {
 public:
@@ -76,7 +76,7 @@ public:
     void timerCallback() override;
     /** Applies the colour scheme and scale changes the processor's parameters flagged
         since the last tick. */
-    void applyEditorEchoes();
+    void applyEditorNotices();
     /** The sync check keeps the editor's state current: it ticks while hidden. */
     bool ticksWhileHidden() const override { return true; }
     /** False while the editor's window is minimised or unmapped. */
@@ -85,7 +85,6 @@ public:
         rests, and only while the editor can be seen), then the preset-install problem
         check. */
     void managedTimerCallback() override;
-    void actionListenerCallback (const juce::String& message) override;
 
     void pageRequested (OrvaneNavBar*, OrvanePage* page) override { showPage (page); }
     void mainPageRequested (OrvaneNavBar*) override { showMainPage(); }
@@ -137,6 +136,8 @@ private:
 
     const bool openGLRequested;
     const float baseWidth, baseHeight;
+    /** Declared before every page: the pages leave it as they go. */
+    PageNotices pageNotices;
     std::unique_ptr<OrvaneLookAndFeel> lookAndFeel;
     std::shared_ptr<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<OrvaneNavBar> navBar;

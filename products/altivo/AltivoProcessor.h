@@ -18,8 +18,8 @@ template <int N> using AltivoEngine = AltivoAlgorithm<2, N>;
     Threads: construction, band edits, state and preset operations and the timer on
     the message thread; prepareToPlay on the host's thread with audio stopped;
     processBlock and processBlockBypassed (the filter-bank layer's block path) on the
-    audio thread, which never allocates: its band-layout and processing-state messages
-    go through postMessageFromAudioThread. */
+    audio thread, which never allocates: its band-layout messages go through
+    postMessageFromAudioThread, what it tells the editor through editorNotices. */
 class AltivoProcessor : public FilterbankAudioProcessor
 {
 public:

@@ -183,7 +183,7 @@ void TonalisProcessor::writeMatchResult (bool onAudioThread)
         if (onAudioThread)
             setBandGainFromAudioThread (b, percentage);
         else
-            setBandGainQuietly (b, percentage);
+            setBandGainNotifyingHost (b, percentage);
     }
 
     if (onAudioThread)
@@ -210,7 +210,7 @@ void TonalisProcessor::parametersAboutToBeReplaced()
         matchActiveParameter->setValueWithGesture (0.0f);
 }
 
-void TonalisProcessor::setBandGainQuietly (int band, float percentage)
+void TonalisProcessor::setBandGainNotifyingHost (int band, float percentage)
 {
     bandGainParameters[(size_t) band]->setPlainValueNotifyingHost (percentage);
 }

@@ -23,7 +23,8 @@
     Threads: construction, band edits, state and preset operations and the timer on the
     message thread; prepareToPlay on the host's thread with audio stopped; processBlock
     and processBlockBypassed (the filter-bank layer's block path) on the audio thread,
-    which never allocates: its messages go through postMessageFromAudioThread. */
+    which never allocates: its band-layout messages go through postMessageFromAudioThread,
+    what it tells the editor through editorNotices. */
 class LegacyBandGainView;
 
 class TonalisProcessor : public FilterbankAudioProcessor
@@ -134,8 +135,9 @@ private:
     /** The block update has taken the switch on and it is still on. Any thread. */
     bool isMatchWriting() const noexcept;
     void processInTickPieces (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
-    /** Sets a band's percentage without a gesture, as the program does it. */
-    void setBandGainQuietly (int band, float percentage);
+    /** Sets a band's percentage and tells the host and the parameter's listeners, without
+        a gesture, as the program does it. Never the audio thread (setBandGainFromAudioThread). */
+    void setBandGainNotifyingHost (int band, float percentage);
     /** Sets a band's percentage with no notification at all, which takes no lock: the
         audio thread's write-back. Marks the band for publishBandGainsMovedOffline. */
     void setBandGainFromAudioThread (int band, float percentage) noexcept;

@@ -93,7 +93,7 @@ void TonalisProcessor::setParameter (int parameterIndex, float newValue)
         auto* legacy = legacyBandGainParameters[(size_t) (parameterIndex - first)];
         const float decibels =
             legacy->getNormalisableRange().snapToLegalValue (legacy->normalisedToPlain (juce::jlimit (0.0f, 1.0f, newValue)));
-        setBandGainQuietly (parameterIndex - first,
+        setBandGainNotifyingHost (parameterIndex - first,
                             TonalisGainLaw::percentageForDecibels (decibels, gainRangeParameter->getPlainValue()));
     }
 

@@ -395,7 +395,8 @@ TEST_F (EditorFixture, SchemeChangeRecoloursEveryPageAndStateRestoreAppliesSchem
     // A restore delivers both: the colours and the size follow.
     processor->colourSchemeParameter->setValue (0.0f);
     processor->uiScaleParameter->setValue (processor->uiScaleParameter->convertTo0to1 (0.75f));
-    editor->actionListenerCallback ("processor_state_restored");
+    processor->editorNotices.post (EditorNotice::stateRestored);
+    pumpMessagesUntil ([&] { return schemeBackground (main.meters) == before; });
     EXPECT_EQ (schemeBackground (main.meters), before);
     pumpMessagesUntil ([&] { return editor->getWidth() == 750; });
     EXPECT_EQ (editor->getWidth(), 750);

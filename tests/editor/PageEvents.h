@@ -19,3 +19,12 @@ inline void clickOn (juce::Component& c, juce::ModifierKeys mods = juce::Modifie
     c.mouseDown (mouseEventFor (c, centre, mods, centre));
     c.mouseUp (mouseEventFor (c, centre, mods, centre));
 }
+
+/** A press or drag event as the pressed component (a fader) receives it, at a point of
+    the field that holds it. */
+inline juce::MouseEvent eventOnFader (juce::Component& pressed, juce::Component& field, juce::Point<int> fieldPoint,
+                                      juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    const auto local = pressed.getLocalPoint (&field, fieldPoint).toFloat();
+    return mouseEventFor (pressed, local, mods, local);
+}

@@ -2,11 +2,46 @@
 
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
+#include "editor/OpenEditorOnDesktop.h"
 #include "support/ParameterAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+/** Through OpenGL every frame of an editor starts from `colour`: each byte over 255. */
+template <typename Editor> void expectClearColour (const Editor& editor, juce::Colour colour)
+{
+    const auto clear = editor.getClearColour();
+    EXPECT_FLOAT_EQ (clear[0], colour.getRed() / 255.0f);
+    EXPECT_FLOAT_EQ (clear[1], colour.getGreen() / 255.0f);
+    EXPECT_FLOAT_EQ (clear[2], colour.getBlue() / 255.0f);
+    EXPECT_FLOAT_EQ (clear[3], colour.getAlpha() / 255.0f);
+}
+
+/** Opens a product's editor (through `open`, given whether to draw through OpenGL) in
+    software and through OpenGL at UI scales 0.5, 1 and 2, and closes it each time: sized
+    for the scale from its design size, its MainPage as wide as it and on show, and
+    whatever `check` (editor, page, scale) expects of the page besides. */
+template <typename MainPage, typename Open, typename Check>
+void expectOpensAtEveryScale (juce::AudioProcessor& processor, Open&& open, float designWidth, float designHeight, Check&& check)
+{
+    for (const auto openGL : { false, true })
+        for (const auto scale : { 0.5f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
+            parameter_access::set (processor, "uiscale", scale);
+            auto editor = open (openGL);
+            auto* page = dynamic_cast<MainPage*> (editor->getMainPage());
+            ASSERT_NE (page, nullptr);
+            expectSizedForScale (*editor, designWidth, designHeight, scale);
+            EXPECT_EQ (page->getWidth(), editor->getWidth());
+            EXPECT_TRUE (page->isShowing());
+            check (*editor, *page, scale);
+            editor.reset();
+            pumpMessages (20);
+        }
+}
 
 /** A product's processor in a fresh home, with its editor opened on a desktop window
     until the shell has built its pages. MainPage names the product's main page class

@@ -1,7 +1,15 @@
 # What the products' host-check scripts share; sourced by them, after `set -euo pipefail`.
-# Gives a scratch folder $work (removed on exit unless the script installs a trap of
+# Gives the script's arguments as $check, $artefacts and $render, the Python that has
+# numpy ($python, with host_wav.py on its path), a scratch folder $work (removed on exit unless the script installs a trap of
 # its own that removes it), fail, a private HOME, the suite's display, an update check
 # that cannot reach the network, and helpers for the LV2 bundle and the rendered WAVs.
+
+check=$1
+artefacts=$2
+render=${3:-}
+python=/usr/bin/python3
+support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export PYTHONPATH="$support${PYTHONPATH:+:$PYTHONPATH}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -62,15 +70,44 @@ expect_at() { [ "${order[$1]}" = "$2" ] || fail "index $1 is ${order[$1]}, not $
 # Sample index of the largest magnitude of channel 0 of a float WAV from the render tool.
 peak_index()
 {
-    /usr/bin/python3 - "$1" <<'PY'
+    "$python" - "$1" <<'PY'
 import sys
 import numpy as np
-data = open(sys.argv[1], "rb").read()
-i = data.find(b"data")
-size = int.from_bytes(data[i + 4:i + 8], "little")
-x = np.frombuffer(data[i + 8:i + 8 + size], dtype="<f4")[0::2]
-print(int(np.argmax(np.abs(x))))
+from host_wav import channel0
+print(int(np.argmax(np.abs(channel0(sys.argv[1], "<f4")))))
 PY
+}
+
+# A stereo 32-bit WAV of 3 s at rate $2 holding one sample of 0.5 at 0.25 s, to $1.
+write_click_wav()
+{
+    "$python" - "$@" <<'PY'
+import sys
+import numpy as np
+from host_wav import write_stereo_pcm32
+path, rate = sys.argv[1], int(sys.argv[2])
+x = np.zeros(rate * 3)
+x[rate // 4] = 0.5
+write_stereo_pcm32(path, rate, x)
+PY
+}
+
+# The latency the VST3 and the LV2 of product $1 report equals the measured delay of a
+# click, at every rate from 44.1 to 192 kHz; the rest of the arguments go to each render.
+latency_matches_a_click()
+{
+    local product=$1 rate bundle reported measured
+    shift
+    for rate in 44100 48000 96000 192000; do
+        write_click_wav "$work/click.wav" "$rate"
+        for bundle in "$artefacts/VST3/$product.vst3" "$artefacts/LV2/$product.lv2"; do
+            "$render" --plugin "$bundle" "$work/click.wav" --out "$work/out.wav" --keep-latency "$@" >"$work/out.txt"
+            reported=$(sed -n 's/^Reported latency: \([0-9]*\) samples.*/\1/p' "$work/out.txt")
+            measured=$(( $(peak_index "$work/out.wav") - rate / 4 ))
+            echo "$rate Hz $(basename "$bundle"): reported $reported, measured $measured"
+            [ "$reported" = "$measured" ] || fail "latency $reported reported, $measured measured at $rate Hz"
+        done
+    done
 }
 
 # The checks that show a product's editor in a real host (jalv.gtk3, the Standalone).

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/processor/AudioThreadMessages.h"
-#include "core/processor/EditorEchoes.h"
+#include "core/processor/EditorNotices.h"
 #include "core/processor/ManagedOpenGLProcessor.h"
 #include "core/processor/MessageThreadLockout.h"
 #include "core/processor/OrvaneAssistantHandle.h"
@@ -247,19 +247,22 @@ public:
     /** Sends an action message from the audio thread: queued without allocating and
         broadcast on the message thread, in order, within AudioThreadMessages::drainIntervalMs.
         The text must be a string constant. Audio thread (or the host's thread while
-        audio is stopped). */
+        audio is stopped). For the texts the processor's listeners hear (the band-layout
+        hand-over to the processor itself); what an editor acts on goes through
+        editorNotices. */
     void postMessageFromAudioThread (const char* message) noexcept { audioThreadMessages.post (message); }
 
-    /** The colour scheme and "UI Scale" changes an open editor has yet to apply: set by
-        the parameters' listener on any thread, taken by the editor's tick. */
-    EditorEchoes editorEchoes;
+    /** What an open editor has yet to act on: scheme and scale changes (the parameters'
+        listener, any thread), an applied state (the message thread) and processing
+        switched on or off (the audio thread). Taken by the editor's tick. */
+    EditorNotices editorNotices;
 
-    /** Tells the message thread that processing was switched on or off, so meters and
-        the activity display start again: "resetMeters", then "resetActive". Audio thread. */
+    /** Tells the editor that processing was switched on or off, so meters start again
+        and the displays show the new state. Audio thread; never allocates. */
     void postProcessingSwitched() noexcept
     {
-        postMessageFromAudioThread (OrvaneIds::resetMetersMessage);
-        postMessageFromAudioThread (OrvaneIds::resetActiveMessage);
+        editorNotices.post (EditorNotice::meterPeaksReset);
+        editorNotices.post (EditorNotice::activityChanged);
     }
 
     int getNumPrograms() override;

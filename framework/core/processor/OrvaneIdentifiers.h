@@ -54,10 +54,6 @@ inline constexpr const char* assistantVisibilityChanged = "assistant_visibility_
 inline constexpr const char* filterBankChangeMessage = "filterBankChangeAudioProcessor";
 inline constexpr const char* numFiltersChangedMessage = "numFiltersChangedAudioProcessor";
 
-// Messages the audio thread posts when processing is switched on or off, in this order.
-inline constexpr const char* resetMetersMessage = "resetMeters";
-inline constexpr const char* resetActiveMessage = "resetActive";
-
 // Messages to the preset manager after a host restore, in this order.
 inline constexpr const char* refreshPreset = "refresh_preset";
 inline constexpr const char* resetSlots = "reset_slots";

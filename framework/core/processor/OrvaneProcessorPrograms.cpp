@@ -92,9 +92,9 @@ void OrvaneAudioProcessor::audioProcessorParameterChanged (juce::AudioProcessor*
     // Runs on whichever thread changed the parameter, the audio thread included: it
     // only sets a flag, which the editor's tick takes on the message thread.
     if (colourSchemeParameter != nullptr && parameterIndex == colourSchemeParameter->getParameterIndex())
-        editorEchoes.post (EditorEcho::colourScheme);
+        editorNotices.post (EditorNotice::colourScheme);
     else if (uiScaleParameter != nullptr && parameterIndex == uiScaleParameter->getParameterIndex())
-        editorEchoes.post (EditorEcho::uiScale);
+        editorNotices.post (EditorNotice::uiScale);
 
     if (auto* assistant = getAssistantServer())
     {

@@ -191,6 +191,8 @@ void OrvaneAudioProcessor::setStateFromVar (const juce::var& state, bool skipExc
     stateRestored();
     clearUndoHistory();
     updateHostDisplay();
+    editorNotices.post (EditorNotice::stateRestored);
+    // Listeners of the processor outside the editor hear of every applied state as well.
     sendActionMessage (OrvaneIds::processorStateRestored);
 }
 

@@ -8,7 +8,6 @@
 #include "AltivoClipperPage.h"
 #include "MasterParameterPage.h"
 
-#include <core/processor/ProcessorBroadcast.h>
 #include <editor/mainpage/ControlText.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/pages/FilterbankMessageRows.h>
@@ -60,7 +59,7 @@ using Messages = MainPageMessage;
 } // namespace
 
 AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSetup)
-    : OrvaneMainPage (pageSetup), processor (p), uiScale (p.uiScaleParameter), navComponent (p, pageSetup.timers),
+    : OrvaneMainPage (pageSetup, &tour), processor (p), uiScale (p.uiScaleParameter), navComponent (p, pageSetup.timers),
       header ({ AltivoWideLogo::svg, AltivoWideLogo::svgSize }, { AltivoLogo::svg, AltivoLogo::svgSize },
               PluginInfoComponent::tooltipFor ("Altivo", JucePlugin_VersionString), *p.activeParameter, *p.deltaParameter,
               pageSetup.timers, uiScale),
@@ -100,9 +99,6 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSet
         bandMeterCaptions[i] = std::make_unique<OrvaneLabelButton> (
             *bandMeterParameters[i], &timers, bandMeterTexts[i].captionName, bandMeterTexts[i].caption, uiScale);
     }
-
-    p.addActionListener (this);
-    addActionListener (this);
 
     header.addTo (*this);
     addAndMakeVisible (matchLevelButton);
@@ -231,8 +227,6 @@ AltivoMainPage::AltivoMainPage (AltivoProcessor& p, const MainPageSetup& pageSet
 
 AltivoMainPage::~AltivoMainPage()
 {
-    processor.removeActionListener (this);
-    removeActionListener (this);
     removeMouseListener (this);
 }
 
@@ -247,12 +241,12 @@ std::vector<ParameterMessageTable::Row> AltivoMainPage::messageRows() const
 }
 
 //==============================================================================
-void AltivoMainPage::actionListenerCallback (const juce::String& message)
+void AltivoMainPage::pageNotice (EditorNotice notice)
 {
     const auto active = processor.activeParameter->isOn();
-    switch (processorBroadcastFrom (message))
+    switch (notice)
     {
-    case ProcessorBroadcast::stateRestored:
+    case EditorNotice::stateRestored:
         updateBandCount();
         updateMeterView();
         updateParameterPage();
@@ -262,15 +256,15 @@ void AltivoMainPage::actionListenerCallback (const juce::String& message)
         historyDisplay.repaint();
         updateShowMeters();
         break;
-    case ProcessorBroadcast::resetMeters:
+    case EditorNotice::meterPeaksReset:
         inputLevel.resetPeaks();
         outputLevel.resetPeaks();
         break;
-    case ProcessorBroadcast::resetActive:
+    case EditorNotice::activityChanged:
         barDisplay.setActive (active);
         historyDisplay.setActive (active);
         break;
-    case ProcessorBroadcast::other:
+    default:
         break;
     }
 }

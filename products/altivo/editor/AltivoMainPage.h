@@ -38,12 +38,9 @@ class ManagedTimerSource;
     The editor builds it three times: the live page and two inert previews for the
     preset pages. Only the live page starts the tour by itself.
 
-    Parameter changes may arrive on any thread; they only post a message to the page,
-    which does its work on the message thread. */
-class AltivoMainPage : public OrvaneMainPage,
-                       public juce::ActionListener,
-                       public juce::ActionBroadcaster,
-                       private ParameterMessageTable::Receiver
+    Parameter changes may arrive on any thread; the page's parameter table flags them and
+    hands them to the page on the message thread. */
+class AltivoMainPage : public OrvaneMainPage, private ParameterMessageTable::Receiver
 {
 public:
     /** The GAIN LOCK switch the page hands the editor's navigation bar. */
@@ -66,12 +63,8 @@ public:
     AltivoMainPage (AltivoProcessor& processor, const MainPageSetup& setup);
     ~AltivoMainPage() override;
 
-    bool showsPresetBar() override { return true; }
     NavigationComponent* getNavigationComponent() override { return &navComponent; }
-    /** Also starts a tour asked for on the settings page. */
-    void setNavigator (PageNavigator* editor) override;
-
-    void actionListenerCallback (const juce::String& message) override;
+    void pageNotice (EditorNotice notice) override;
     /** What its parameter table reports, on the message thread. */
     void parameterMessage (MainPageMessage message) override;
 

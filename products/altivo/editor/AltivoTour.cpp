@@ -71,9 +71,3 @@ juce::Rectangle<int> AltivoMainPage::areaOf (std::initializer_list<const juce::C
 {
     return tutorialAreaOf (*this, components);
 }
-
-void AltivoMainPage::setNavigator (PageNavigator* editor)
-{
-    OrvaneMainPage::setNavigator (editor);
-    tour.shown();
-}

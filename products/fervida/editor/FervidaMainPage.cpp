@@ -9,7 +9,7 @@
 #include <gui/ComponentIds.h>
 
 FervidaMainPage::FervidaMainPage (FervidaProcessor& p, const MainPageSetup& setup)
-    : OrvaneMainPage (setup), processor (p),
+    : OrvaneMainPage (setup, &tour), processor (p),
       header ({ FervidaWideLogo::svg, FervidaWideLogo::svgSize }, { FervidaLogo::svg, FervidaLogo::svgSize },
               PluginInfoComponent::tooltipFor ("Orvane Fervida", ORVANE_PRODUCT_VERSION), *p.activeParameter, *p.deltaParameter,
               setup.timers, p.uiScaleParameter),
@@ -55,12 +55,6 @@ FervidaMainPage::FervidaMainPage (FervidaProcessor& p, const MainPageSetup& setu
 }
 
 FervidaMainPage::~FervidaMainPage() = default;
-
-void FervidaMainPage::setNavigator (PageNavigator* editor)
-{
-    OrvaneMainPage::setNavigator (editor);
-    tour.shown();
-}
 
 void FervidaMainPage::resized()
 {

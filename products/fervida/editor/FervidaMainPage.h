@@ -19,20 +19,9 @@ class FervidaProcessor;
 class FervidaMainPage : public OrvaneMainPage
 {
 public:
-    /** The navigation bar's slot for this page: empty. */
-    class NavComponent : public OrvanePage::NavigationComponent
-    {
-    public:
-        int getPreferredWidth() override { return 10; }
-    };
-
     FervidaMainPage (FervidaProcessor& processor, const MainPageSetup& setup);
     ~FervidaMainPage() override;
 
-    bool showsPresetBar() override { return true; }
-    NavigationComponent* getNavigationComponent() override { return &navComponent; }
-    /** Also starts a tour asked for on the settings page. */
-    void setNavigator (PageNavigator* editor) override;
     void resized() override;
 
     TutorialManager& getTutorial() noexcept { return tour.manager; }
@@ -43,7 +32,6 @@ private:
     void addTutorialSteps();
 
     FervidaProcessor& processor;
-    NavComponent navComponent;
 
     PageHeader header;
     FilledToggleButton antiAliasingButton, hardLimitButton;

@@ -5,7 +5,6 @@
 #include "PercivoMainLayout.h"
 #include "PercivoProcessor.h"
 
-#include <core/processor/ProcessorBroadcast.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/mainpage/MakerMark.h>
 #include <editor/pages/FilterbankMessageRows.h>
@@ -51,7 +50,7 @@ int measured (OrvaneLabel& label, int height)
 } // namespace
 
 PercivoMainPage::PercivoMainPage (PercivoProcessor& p, const MainPageSetup& pageSetup)
-    : OrvaneMainPage (pageSetup), processor (p), uiScale (p.uiScaleParameter), livePage (pageSetup.isLive()),
+    : OrvaneMainPage (pageSetup, &tour), processor (p), uiScale (p.uiScaleParameter), livePage (pageSetup.isLive()),
       header ({ MakerMark::wideSvg, MakerMark::wideSvgSize }, { PercivoLogo::svg, PercivoLogo::svgSize },
               PluginInfoComponent::tooltipFor ("Orvane Percivo", JucePlugin_VersionString), *p.activeParameter, *p.deltaParameter,
               pageSetup.timers, uiScale),
@@ -70,9 +69,6 @@ PercivoMainPage::PercivoMainPage (PercivoProcessor& p, const MainPageSetup& page
       transientWaveform (&pageSetup.timers, p.showMetersParameter, p.meterBrightnessParameter, uiScale), bandCountFollower (p),
       messages (p, *this, messageRows()), tour (*this, p, seenTutorialKey, pageSetup.role)
 {
-    p.addActionListener (this);
-    addActionListener (this);
-
     header.addTo (*this);
     addAndMakeVisible (mixKnob);
     mixKnob.setTooltip ("Mix");
@@ -167,11 +163,7 @@ PercivoMainPage::PercivoMainPage (PercivoProcessor& p, const MainPageSetup& page
     tour.start();
 }
 
-PercivoMainPage::~PercivoMainPage()
-{
-    processor.removeActionListener (this);
-    removeActionListener (this);
-}
+PercivoMainPage::~PercivoMainPage() = default;
 
 std::vector<ParameterMessageTable::Row> PercivoMainPage::messageRows() const
 {
@@ -180,12 +172,6 @@ std::vector<ParameterMessageTable::Row> PercivoMainPage::messageRows() const
                                                    { processor.showMetersParameter, Messages::showMetersChange } };
     addFilterbankMessageRows (rows, processor, Messages::numFiltersChanged, Messages::filterBankChange);
     return rows;
-}
-
-void PercivoMainPage::setNavigator (PageNavigator* editor)
-{
-    OrvaneMainPage::setNavigator (editor);
-    tour.shown();
 }
 
 int PercivoMainPage::bandCount() const
@@ -283,17 +269,17 @@ void PercivoMainPage::resetMeterPeaks()
     outputLevel.resetPeaks();
 }
 
-void PercivoMainPage::actionListenerCallback (const juce::String& message)
+void PercivoMainPage::pageNotice (EditorNotice notice)
 {
-    switch (processorBroadcastFrom (message))
+    switch (notice)
     {
-    case ProcessorBroadcast::resetMeters:
+    case EditorNotice::meterPeaksReset:
         resetMeterPeaks();
         break;
-    case ProcessorBroadcast::resetActive:
+    case EditorNotice::activityChanged:
         showBypass();
         break;
-    case ProcessorBroadcast::stateRestored:
+    case EditorNotice::stateRestored:
         updateBandLayout();
         updateWaveformDisplay();
         showParameterPage();
@@ -301,7 +287,7 @@ void PercivoMainPage::actionListenerCallback (const juce::String& message)
         showBypass();
         showMeters();
         break;
-    case ProcessorBroadcast::other:
+    default:
         break;
     }
 }

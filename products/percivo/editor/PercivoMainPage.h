@@ -30,32 +30,17 @@ class PercivoProcessor;
     user picks a band count in the per-band page's box, spreads the band centres again
     (the previews follow the count but never write parameters for it).
 
-    Parameter changes may arrive on any thread; they only post a message to the page,
-    which does its work on the message thread. */
-class PercivoMainPage : public OrvaneMainPage,
-                        public juce::ActionListener,
-                        public juce::ActionBroadcaster,
-                        private ParameterMessageTable::Receiver
+    Parameter changes may arrive on any thread; the page's parameter table flags them and
+    hands them to the page on the message thread. */
+class PercivoMainPage : public OrvaneMainPage, private ParameterMessageTable::Receiver
 {
 public:
-    /** An empty strip: the transient shaper puts nothing in the navigation bar. */
-    class NavComponent : public OrvanePage::NavigationComponent
-    {
-    public:
-        void resized() override {}
-        int getPreferredWidth() override { return 10; }
-    };
-
     PercivoMainPage (PercivoProcessor& processor, const MainPageSetup& setup);
     ~PercivoMainPage() override;
 
     void resized() override;
     void lookAndFeelChanged() override;
-    bool showsPresetBar() override { return true; }
-    NavigationComponent* getNavigationComponent() override { return &navComponent; }
-    /** Also starts a tour asked for on the settings page. */
-    void setNavigator (PageNavigator* editor) override;
-    void actionListenerCallback (const juce::String& message) override;
+    void pageNotice (EditorNotice notice) override;
     /** What its parameter table reports, on the message thread. */
     void parameterMessage (MainPageMessage message) override;
 
@@ -83,7 +68,6 @@ private:
     const bool livePage;
     juce::CriticalSection displayLock;
 
-    NavComponent navComponent;
     PageHeader header;
     MiniLabelKnob mixKnob;
     OrvaneLabel meterTitle, pagesTitle;

@@ -4,12 +4,11 @@
 #include "TonalisMainLayout.h"
 #include "TonalisProcessor.h"
 
-#include <core/processor/ProcessorBroadcast.h>
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/mainpage/MakerMark.h>
 
 TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& pageSetup)
-    : OrvaneMainPage (pageSetup), processor (p), gainPage (p, pageSetup.timers, pageSetup.displayRenderer()),
+    : OrvaneMainPage (pageSetup, &tour), processor (p), gainPage (p, pageSetup.timers, pageSetup.displayRenderer()),
       header ({ TonalisLogo::wordmarkSvg, TonalisLogo::wordmarkSvgSize }, { MakerMark::compactSvg, MakerMark::compactSvgSize },
               PluginInfoComponent::tooltipFor (ORVANE_PRODUCT_DISPLAY_NAME, ORVANE_PRODUCT_VERSION), *p.activeParameter,
               *p.deltaParameter, pageSetup.timers, p.uiScaleParameter),
@@ -24,9 +23,6 @@ TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& page
                   { p.gainRangeParameter, MainPageMessage::gainRangeChange } }),
       tour (*this, p, seenTutorialKey, pageSetup.role)
 {
-    p.addActionListener (this);
-    addActionListener (this);
-
     header.addTo (*this);
     // Peak (maximum of each tick) and RMS (mean) per audio channel; a second column for a stereo bus.
     using C = TonalisDisplayChannel;
@@ -48,17 +44,7 @@ TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& page
     tour.start();
 }
 
-TonalisMainPage::~TonalisMainPage()
-{
-    processor.removeActionListener (this);
-    removeActionListener (this);
-}
-
-void TonalisMainPage::setNavigator (PageNavigator* editor)
-{
-    OrvaneMainPage::setNavigator (editor);
-    tour.shown();
-}
+TonalisMainPage::~TonalisMainPage() = default;
 
 void TonalisMainPage::showBypass()
 {
@@ -81,23 +67,23 @@ void TonalisMainPage::showGainRange()
     gainPage.showGainRange();
 }
 
-void TonalisMainPage::actionListenerCallback (const juce::String& message)
+void TonalisMainPage::pageNotice (EditorNotice notice)
 {
-    switch (processorBroadcastFrom (message))
+    switch (notice)
     {
-    case ProcessorBroadcast::resetActive:
+    case EditorNotice::activityChanged:
         showBypass();
         break;
-    case ProcessorBroadcast::resetMeters:
+    case EditorNotice::meterPeaksReset:
         resetMeterPeaks();
         break;
-    case ProcessorBroadcast::stateRestored:
+    case EditorNotice::stateRestored:
         showBypass();
         showMeters();
         resetMeterPeaks();
         showGainRange();
         break;
-    case ProcessorBroadcast::other:
+    default:
         break;
     }
 }

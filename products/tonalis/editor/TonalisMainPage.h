@@ -18,31 +18,16 @@ class TonalisProcessor;
     The editor builds it three times: the live page and two inert previews for the
     preset pages. Only the live page draws through OpenGL and runs the tour.
 
-    Parameter changes may arrive on any thread; they only post a message to the page,
-    which does its work on the message thread. */
-class TonalisMainPage : public OrvaneMainPage,
-                        public juce::ActionListener,
-                        public juce::ActionBroadcaster,
-                        private ParameterMessageTable::Receiver
+    Parameter changes may arrive on any thread; the page's parameter table flags them and
+    hands them to the page on the message thread. */
+class TonalisMainPage : public OrvaneMainPage, private ParameterMessageTable::Receiver
 {
 public:
-    /** An empty strip: the equaliser puts nothing in the navigation bar. */
-    class NavComponent : public OrvanePage::NavigationComponent
-    {
-    public:
-        void resized() override {}
-        int getPreferredWidth() override { return 10; }
-    };
-
     TonalisMainPage (TonalisProcessor& processor, const MainPageSetup& setup);
     ~TonalisMainPage() override;
 
     void resized() override;
-    bool showsPresetBar() override { return true; }
-    NavigationComponent* getNavigationComponent() override { return &navComponent; }
-    /** Also starts a tour asked for on the settings page. */
-    void setNavigator (PageNavigator* editor) override;
-    void actionListenerCallback (const juce::String& message) override;
+    void pageNotice (EditorNotice notice) override;
     /** What its parameter table reports, on the message thread. */
     void parameterMessage (MainPageMessage message) override;
 
@@ -62,7 +47,6 @@ private:
     TonalisProcessor& processor;
 
     IntegratedFilterbankGainPage gainPage;
-    NavComponent navComponent;
     PageHeader header;
     LevelColumn inputLevel, outputLevel;
 

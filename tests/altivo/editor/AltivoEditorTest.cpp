@@ -11,6 +11,7 @@
 #include "editor/ChildWithId.h"
 #include "editor/MasterParameterPage.h"
 #include "editor/OpenEditorOnDesktop.h"
+#include "editor/ProductEditorStage.h"
 #include "editor/PageEvents.h"
 #include "editor/RenderedSine.h"
 
@@ -53,20 +54,7 @@ struct AltivoEditorStage : ::testing::Test
 
 TEST_F (AltivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    for (const auto openGL : { false, true })
-        for (const auto scale : { 0.5f, 1.0f, 2.0f })
-        {
-            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
-            set (*processor, "uiscale", scale);
-            auto editor = open (openGL);
-            ASSERT_NE (dynamic_cast<AltivoMainPage*> (editor->getMainPage()), nullptr);
-            expectSizedForScale (*editor, 1000.0f, 752.0f, scale);
-            auto& page = mainOf (*editor);
-            EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (page.isShowing());
-            editor.reset();
-            pumpMessages (20);
-        }
+    expectOpensAtEveryScale<AltivoMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 1000.0f, 752.0f, [] (auto&, auto&, float) {});
 }
 
 TEST_F (AltivoEditorStage, OpensWithTheSavedColourSchemeAndFollowsSchemeChanges)
@@ -205,6 +193,33 @@ TEST_F (AltivoEditorStage, OutputModeSwapsKnobAndAutoWithinATickAndBypassShowsOn
     pumpMessagesUntil ([&] { return historyDisplay.isShowingCaption(); });
     EXPECT_TRUE (historyDisplay.isShowingCaption());
     EXPECT_TRUE (barDisplay.isShowingCaption());
+}
+
+TEST_F (AltivoEditorStage, ProcessingSwitchedInTheAudioPathShowsOnBothDisplaysWithoutARestore)
+{
+    processor->prepareToPlay (48000.0, 512);
+    auto editor = open();
+    auto& page = mainOf (*editor);
+    auto& historyDisplay = childWithId<WaveformDisplayOGL> (page, "historyDisplay");
+    auto& barDisplay = childWithId<BarMeterDisplayOGL> (page, "barDisplay");
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    const auto processOneBlock = [&] {
+        block.clear();
+        processor->processBlock (block, midi);
+    };
+    processOneBlock();
+    pumpMessagesUntil ([&] { return ! historyDisplay.isShowingCaption(); });
+    ASSERT_FALSE (historyDisplay.isShowingCaption());
+
+    // The page follows ACTIVE through the switch the audio path makes of it, which only
+    // the processor's notice tells the page.
+    set (*processor, "active", 0.0f);
+    processOneBlock();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return historyDisplay.isShowingCaption() && barDisplay.isShowingCaption(); }));
+    set (*processor, "active", 1.0f);
+    processOneBlock();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! historyDisplay.isShowingCaption() && ! barDisplay.isShowingCaption(); }));
 }
 
 TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOutput)

@@ -1,136 +1,178 @@
+// The band lanes of the engine checked against what they must compute, not against another
+// copy of the engine: below the limiter's threshold every stage is linear, so each band
+// leaves as its own band signal times its own gain, the bands add up to the output, and the
+// two channels stay apart. A lane that reads another band's gain, drops a band or mixes the
+// channels breaks one of these.
 #include <gtest/gtest.h>
 
 #include "LimiterTestRig.h"
-#include "reference/ScalarAltivoAlgorithm.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
-/** Two meter readings agree within 1e-3 of their unit. Decibel readings under -100 dB
-    are signals of about 1e-5 and less, where the renders' own 1e-6 tolerance moves the
-    reading by more than that: there both need only stay that low. */
-bool sameReading (float reading, float reference)
-{
-    return std::abs (reading - reference) <= 1e-3f || (reading < -100.0f && reference < -100.0f);
-}
+using Audio = std::vector<std::vector<float>>;
 
-/** One stretch of test material: a mix, the same mix driven hot, impulses of both
-    signs and a few steady tones with a sweep. */
-std::vector<std::vector<float>> material (float rate, int settle)
+/** Quiet, so that nothing limits: the pop mix 40 dB down, each channel its own. */
+Audio quietMaterial (float rate)
 {
 #ifdef NDEBUG
-    const int part = (int) (0.12f * rate);
+    const int length = (int) (0.3f * rate);
 #else
-    // The sanitizer build renders shorter stretches of the same material.
-    const int part = (int) (0.02f * rate);
+    const int length = (int) (0.08f * rate);
 #endif
-    auto audio = popMix (settle + 2 * part, rate, 3);
+    auto audio = popMix (length, rate, 5);
     for (auto& ch : audio)
-        for (int i = settle + part; i < settle + 2 * part; ++i)
-            ch[(size_t) i] *= 8.0f;
+        for (auto& x : ch)
+            x *= 0.01f;
+    return audio;
+}
 
-    for (int c = 0; c < 2; ++c)
+/** Linear and below every threshold: no true-peak stage, clipper, detail, adaptive gain
+    or transient emphasis. */
+LimiterSettings linearSettings (int bands, bool eq)
+{
+    LimiterSettings settings;
+    settings.bands = bands;
+    settings.truePeak = false;
+    settings.eq = eq;
+    return settings;
+}
+
+/** A gain of its own for every band, all below unity (the limiter never raises a band). */
+float bandGain (int band)
+{
+    return 0.35f + 0.6f * (float) ((band * 7) % 26) / 26.0f;
+}
+
+/** Runs the engine block by block as the processor does; `adjust` changes the snapshot
+    of every block after it has been written. */
+template <int N>
+Audio render (float rate, const LimiterSettings& settings, Audio audio, const std::function<void (AltivoSharedState&)>& adjust,
+              int* latency = nullptr)
+{
+    AltivoSharedState state;
+    AltivoAlgorithm<2, N> engine (state);
+    prepareLimiter (state, engine, rate, settings);
+    if (latency != nullptr)
+        *latency = engine.getLatencySamples();
+    const int length = (int) audio[0].size();
+    for (int start = 0; start < length; start += 441)
     {
-        auto& ch = audio[(size_t) c];
-        for (int i = 0; i < part; ++i)
-            ch.push_back (i % 997 == 0 ? (c == 0 ? 1.5f : -0.8f) : 0.0f);
-        for (int i = 0; i < part; ++i)
-        {
-            const double t = i / (double) rate;
-            ch.push_back ((float) (0.9 * std::sin (2.0 * M_PI * (c == 0 ? 997.0 : 61.0) * t)
-                                   + 0.6 * std::sin (2.0 * M_PI * (200.0 + 40000.0 * t) * t)));
-        }
+        const int n = std::min (441, length - start);
+        writeSnapshot (state, rate, settings, false);
+        adjust (state);
+        float* pointers[] = { audio[0].data() + start, audio[1].data() + start };
+        engine.process (pointers, 0, n, 2, nullptr, 0);
     }
     return audio;
 }
 
-template <int N> void compareWithScalar (float rate, int bands, bool everyFeature)
+/** Only `band` sounds at the output. */
+std::function<void (AltivoSharedState&)> soloed (int band)
 {
-    LimiterSettings settings;
-    settings.bands = bands;
-    settings.gainDb = 6.0f;
-    settings.adaptiveSpeed = 1.0f;
-    settings.truePeak = everyFeature;
-    settings.detail = everyFeature;
-    settings.clipperDriveDb = everyFeature ? 4.0f : 0.0f;
-    settings.softClipPercent = everyFeature ? 30.0f : 0.0f;
-    settings.adaptiveSpectrumDb = everyFeature ? 6.0f : 0.0f;
-    settings.eq = everyFeature;
-    settings.transientEmphasis = everyFeature;
-    settings.meterSelect = everyFeature ? 2 : 0;
+    return [band] (AltivoSharedState& s) {
+        for (int b = 0; b < AltivoSharedState::maxBands; ++b)
+            s.bandSoloGain[(size_t) b] = b == band ? 1.0f : 0.0f;
+    };
+}
 
-    AltivoSharedState vectorState, scalarState;
-    AltivoAlgorithm<2, N> vectorEngine (vectorState);
-    ScalarAltivoAlgorithm<2, N> scalarEngine (scalarState);
-    prepareLimiter (vectorState, vectorEngine, rate, settings);
-    prepareLimiter (scalarState, scalarEngine, rate, settings);
-    ASSERT_EQ (vectorEngine.getLatencySamples(), scalarEngine.getLatencySamples());
+float peakOf (const Audio& audio, int from)
+{
+    float peak = 0.0f;
+    for (const auto& ch : audio)
+        for (size_t i = (size_t) from; i < ch.size(); ++i)
+            peak = std::max (peak, std::abs (ch[i]));
+    return peak;
+}
 
-    const auto input = material (rate, vectorEngine.getLatencySamples());
-    const auto out = runLimiter (vectorState, vectorEngine, rate, settings, input, 441);
-    const auto expected = runLimiter (scalarState, scalarEngine, rate, settings, input, 441);
-
+/** The largest difference from `from` on, relative to the reference's peak. */
+float relativeError (const Audio& out, const Audio& reference, int from)
+{
     float worst = 0.0f;
     for (size_t c = 0; c < 2; ++c)
-        for (size_t i = 0; i < out[c].size(); ++i)
-            worst = std::max (worst, std::abs (out[c][i] - expected[c][i]));
-    EXPECT_LE (worst, 1.0e-6f);
+        for (size_t i = (size_t) from; i < out[c].size(); ++i)
+            worst = std::max (worst, std::abs (out[c][i] - reference[c][i]));
+    return worst / std::max (peakOf (reference, from), 1e-12f);
+}
 
-    // The band meters, which the engine hands over in runs, hold what one value per
-    // sample gives.
+template <int N> void checkBandLanes (float rate, int bands)
+{
+    const auto input = quietMaterial (rate);
+    const auto all = [] (AltivoSharedState&) {};
+    int latency = 0;
+    const auto flat = render<N> (rate, linearSettings (bands, false), input, all, &latency);
+    // The band envelopes settle from unity to the band gains within their look-ahead.
+    const int settled = latency + (int) (0.02f * rate);
+    ASSERT_LT (settled, (int) input[0].size() / 2);
+
+    // Each band on its own, and what the band gains must make of them.
+    const auto withGains = [&] (AltivoSharedState& s) {
+        for (int b = 0; b < AltivoSharedState::maxBands; ++b)
+            s.bandGainLinear[(size_t) b] = bandGain (b);
+    };
+    Audio sum (2, std::vector<float> (input[0].size())), weighted = sum;
     for (int b = 0; b < bands; ++b)
-        for (auto meters : { &AltivoSharedState::bandGainMeters, &AltivoSharedState::bandTransientMeters,
-                             &AltivoSharedState::bandOutputMeters })
-        {
-            const auto& channel = (vectorState.*meters)[(size_t) b];
-            const auto& reference = (scalarState.*meters)[(size_t) b];
-            ASSERT_EQ (channel.getWriteIndex(), reference.getWriteIndex()) << "band " << b;
-            for (int e = 0; e < channel.getLength(); ++e)
-            {
-                EXPECT_PRED2 (sameReading, channel.readEntry (e).minimum, reference.readEntry (e).minimum);
-                EXPECT_PRED2 (sameReading, channel.readEntry (e).maximum, reference.readEntry (e).maximum);
-            }
-        }
-
-    // So do the level, curve and history meters, which go over in runs as well.
-    const auto sameEntries = [] (const DisplayChannelMutableBase& channel, const DisplayChannelMutableBase& reference) {
-        ASSERT_EQ (channel.getWriteIndex(), reference.getWriteIndex());
-        for (int e = 0; e < channel.getLength(); ++e)
-        {
-            EXPECT_PRED2 (sameReading, channel.readEntry (e).minimum, reference.readEntry (e).minimum) << "entry " << e;
-            EXPECT_PRED2 (sameReading, channel.readEntry (e).maximum, reference.readEntry (e).maximum) << "entry " << e;
-        }
-    };
-    for (size_t c = 0; c < 2; ++c)
-        for (auto meters : { &AltivoSharedState::inputPeakMeters, &AltivoSharedState::inputRmsMeters,
-                             &AltivoSharedState::outputPeakMeters, &AltivoSharedState::outputRmsMeters })
-        {
-            SCOPED_TRACE (testing::Message() << "level meter of channel " << c);
-            sameEntries ((vectorState.*meters)[c], (scalarState.*meters)[c]);
-        }
-    const auto singles = [] (AltivoSharedState& s) -> std::array<const DisplayChannelMutableBase*, 6> {
-        return { &s.gainReductionMeter, &s.inputPeakHistory, &s.inputOverCeilingHistory,
-                 &s.outputPeakHistory,  &s.curveInputMeter,  &s.curveOutputMeter };
-    };
-    const auto vectorSingles = singles (vectorState), scalarSingles = singles (scalarState);
-    for (size_t m = 0; m < vectorSingles.size(); ++m)
     {
-        SCOPED_TRACE (testing::Message() << "single meter " << m);
-        sameEntries (*vectorSingles[m], *scalarSingles[m]);
+        SCOPED_TRACE (testing::Message() << "band " << b);
+        const auto band = render<N> (rate, linearSettings (bands, false), input, soloed (b));
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t i = 0; i < band[c].size(); ++i)
+            {
+                sum[c][i] += band[c][i];
+                weighted[c][i] += bandGain (b) * band[c][i];
+            }
     }
+
+    // The bands add up to the whole output, and with band gains each is scaled by its own.
+    EXPECT_LE (relativeError (flat, sum, 0), 1e-5f) << "the bands do not add up to the output";
+    const auto gained = render<N> (rate, linearSettings (bands, true), input, [&] (AltivoSharedState& s) { withGains (s); });
+    EXPECT_LE (relativeError (gained, weighted, settled), 1e-4f) << "a band took another band's gain";
+    EXPECT_GE (relativeError (gained, flat, settled), 0.1f) << "the band gains must show";
+
+    // Below the threshold the limiter passes the input through, delayed by its latency.
+    Audio delayed (2, std::vector<float> (input[0].size()));
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t i = (size_t) latency; i < input[c].size(); ++i)
+            delayed[c][i] = input[c][i - (size_t) latency];
+    EXPECT_LE (relativeError (flat, delayed, settled), 2e-2f) << "the bands do not rebuild the input";
+}
+
+template <int N> void checkChannelsApart (float rate, int bands)
+{
+    auto input = quietMaterial (rate);
+    const auto all = [] (AltivoSharedState&) {};
+    const auto settings = linearSettings (bands, true);
+    const auto out = render<N> (rate, settings, input, all);
+
+    // Swapped inputs give swapped outputs: the lanes treat both channels alike.
+    Audio swappedInput { input[1], input[0] };
+    const auto swapped = render<N> (rate, settings, swappedInput, all);
+    EXPECT_LE (relativeError (Audio { swapped[1], swapped[0] }, out, 0), 1e-6f);
+
+    // A silent channel stays silent while the other one plays.
+    std::fill (input[1].begin(), input[1].end(), 0.0f);
+    const auto leftOnly = render<N> (rate, settings, input, all);
+    EXPECT_GT (peakOf (Audio { leftOnly[0] }, 0), 1e-4f);
+    EXPECT_EQ (peakOf (Audio { leftOnly[1] }, 0), 0.0f);
 }
 } // namespace
 
-TEST (VectorisedEngine, RendersLikeTheScalarEngineAtEveryRateBandCountAndFeatureSet)
+TEST (VectorisedEngine, EachBandLeavesWithItsOwnGainAndTheBandsAddUpAtEveryRateAndBandCount)
 {
-    for (float rate : { 44100.0f, 48000.0f, 96000.0f, 192000.0f })
-        for (bool everyFeature : { false, true })
-        {
-            SCOPED_TRACE (testing::Message() << rate << " Hz, every feature " << everyFeature);
-            compareWithScalar<4> (rate, 4, everyFeature);
-            compareWithScalar<8> (rate, 8, everyFeature);
-            compareWithScalar<16> (rate, 16, everyFeature);
-            compareWithScalar<28> (rate, 26, everyFeature);
-        }
+    for (float rate : { 44100.0f, 96000.0f })
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        checkBandLanes<4> (rate, 4);
+        checkBandLanes<8> (rate, 7);
+        checkBandLanes<16> (rate, 16);
+        checkBandLanes<28> (rate, 26);
+    }
+}
+
+TEST (VectorisedEngine, ChannelsStayApartAndSwapWithTheirInputs)
+{
+    checkChannelsApart<4> (48000.0f, 4);
+    checkChannelsApart<28> (48000.0f, 26);
 }

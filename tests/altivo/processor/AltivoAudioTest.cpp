@@ -2,7 +2,8 @@
 // the allocation guard and many instances at once.
 #include "AltivoTestHelpers.h"
 
-#include "support/AllocationWatch.h"
+#include "support/FilterbankAllocationRun.h"
+#include "support/ProcessorRender.h"
 #include "support/PrivateTemporary.h"
 #include "presets/OrvanePresetManager.h"
 
@@ -13,24 +14,6 @@ using namespace altivo_test;
 
 namespace
 {
-/** Renders a signal through the processor in blocks; returns the output. */
-std::vector<float> render (AltivoProcessor& p, const std::vector<float>& input, int blockSize)
-{
-    std::vector<float> output (input.size());
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    for (size_t start = 0; start < input.size(); start += (size_t) blockSize)
-    {
-        const int n = (int) std::min ((size_t) blockSize, input.size() - start);
-        buffer.setSize (2, n, false, false, true);
-        for (int c = 0; c < 2; ++c)
-            std::copy_n (input.data() + start, n, buffer.getWritePointer (c));
-        p.processBlock (buffer, midi);
-        std::copy_n (buffer.getReadPointer (0), n, output.data() + start);
-    }
-    return output;
-}
-
 bool isSilentOrFinite (const std::vector<float>& x)
 {
     return std::all_of (x.begin(), x.end(), [] (float v) { return std::isfinite (v); });
@@ -50,7 +33,7 @@ TEST (AltivoAudio, ReportedLatencyEqualsTheMeasuredDelay)
         const size_t clickAt = (size_t) (0.1 * rate);
         std::vector<float> input (clickAt + (size_t) latency + 4096, 0.0f);
         input[clickAt] = 0.05f;
-        const auto output = render (*p, input, 500);
+        const auto output = renderThrough (*p, input, 500);
 
         ASSERT_TRUE (isSilentOrFinite (output));
         const auto peak =
@@ -176,63 +159,19 @@ TEST (AltivoAudio, MonoLayoutAndOddBlockSizesStayFinite)
 
 TEST (AltivoAudio, AudioThreadNeverAllocates)
 {
-    AllocationWatch watch;
     auto p = makePrepared (48000.0, 256);
-
 #if defined(NDEBUG) && ! defined(__SANITIZE_ADDRESS__)
     const int seconds = 120;
 #else
     const int seconds = 8;
 #endif
-    const int blockSize = 256;
-    const int numBlocks = seconds * 48000 / blockSize;
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    std::mt19937 random (11);
-    std::uniform_real_distribution<float> noise (-0.9f, 0.9f);
-    const int bandCounts[] = { 26, 4, 13, 8, 20, 1, 26 };
-    int posted = 0;
-
-    for (int block = 0; block < numBlocks; ++block)
-    {
-        // Automation every block; a band-count change or bypass toggle now and then,
-        // each of which posts messages and may swap engines.
+    const auto run = runAutomatedBlocks (*p, seconds, [&p] (int block) {
         set (*p, "gain", 6.0f * (float) (block % 100) / 100.0f);
         set (*p, "bandgain3", (float) (block % 13) - 6.0f);
         set (*p, "speed", 0.5f + (float) (block % 20) * 0.25f);
-        bool expectsMessages = block % 400 == 201;
-        if (block % 400 == 200)
-        {
-            set (*p, "numfilters", (float) (bandCounts[(block / 400) % 7] - 1));
-            expectsMessages = true;
-        }
-        const bool bypassed = (block / 300) % 4 == 3;
-        if (bypassed != ((block - 1) / 300 % 4 == 3) && block > 0)
-            expectsMessages = true;
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, noise (random) * 0.5f);
-
-        watch.run ([&] {
-            if (bypassed)
-                p->processBlockBypassed (buffer, midi);
-            else
-                p->processBlock (buffer, midi);
-        });
-
-        if (expectsMessages)
-        {
-            ++posted;
-            // What the message thread does with the posted band change and on its timer.
-            p->filterBankChanged();
-            p->timerCallback();
-        }
-    }
-
-    EXPECT_EQ (watch.violations(), 0);
-    EXPECT_GT (posted, 0);
+    });
+    EXPECT_EQ (run.allocations, 0);
+    EXPECT_GT (run.handOvers, 0);
 }
 
 TEST (AltivoAudio, SixteenInstancesRunInParallel)
@@ -319,7 +258,7 @@ TEST (AltivoAudio, PreparingAgainRendersLikeAFreshInstance)
     fresh.setPlayConfigDetails (2, 2, 48000.0, 512);
     fresh.setNonRealtime (true);
     fresh.prepareToPlay (48000.0, 512);
-    const auto expected = render (fresh, input, 512);
+    const auto expected = renderThrough (fresh, input, 512);
 
     // ...and one that played with the old band count, saw the change while playing
     // in real time, and was then prepared again.
@@ -329,7 +268,7 @@ TEST (AltivoAudio, PreparingAgainRendersLikeAFreshInstance)
     processSilence (*used, 512);
     used->setNonRealtime (true);
     used->prepareToPlay (48000.0, 512);
-    const auto output = render (*used, input, 512);
+    const auto output = renderThrough (*used, input, 512);
 
     // ...and a fresh instance restored from the used one's state, as an LV2 host
     // does when it prepares.
@@ -340,7 +279,7 @@ TEST (AltivoAudio, PreparingAgainRendersLikeAFreshInstance)
     restored.setPlayConfigDetails (2, 2, 48000.0, 512);
     restored.setNonRealtime (true);
     restored.prepareToPlay (48000.0, 512);
-    const auto restoredOutput = render (restored, input, 512);
+    const auto restoredOutput = renderThrough (restored, input, 512);
 
     float largest = 0.0f, largestRestored = 0.0f;
     for (size_t i = 0; i < input.size(); ++i)
@@ -371,14 +310,14 @@ TEST (AltivoAudio, WithDitherAnInstancePreparedAgainOrRestoredRendersTheBitsOfAN
     AltivoProcessor fresh;
     set (fresh, "dither", 3.0f); // 16 bit
     prepare (fresh);
-    const auto expected = render (fresh, input, 512);
+    const auto expected = renderThrough (fresh, input, 512);
 
     AltivoProcessor kept;
     set (kept, "dither", 3.0f);
     prepare (kept);
-    render (kept, input, 512);
+    renderThrough (kept, input, 512);
     prepare (kept);
-    EXPECT_EQ (render (kept, input, 512), expected);
+    EXPECT_EQ (renderThrough (kept, input, 512), expected);
 
     // The new instance JUCE's LV2 host builds takes the settings from the saved state:
     // defaults such as the -0.1 dB ceiling, which no normalised float names exactly,
@@ -388,7 +327,7 @@ TEST (AltivoAudio, WithDitherAnInstancePreparedAgainOrRestoredRendersTheBitsOfAN
     AltivoProcessor restored;
     restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
     prepare (restored);
-    EXPECT_EQ (render (restored, input, 512), expected);
+    EXPECT_EQ (renderThrough (restored, input, 512), expected);
 }
 
 // After a band-count change while running, the engine fades over and the banks
@@ -429,8 +368,8 @@ TEST (AltivoAudio, BandCountChangeEndsInTheSameSoundAsStartingWithIt)
         direct.setPlayConfigDetails (2, 2, 48000.0, 512);
         direct.setNonRealtime (true);
         direct.prepareToPlay (48000.0, 512);
-        render (direct, silence, 512);
-        const auto expected = render (direct, input, 512);
+        renderThrough (direct, silence, 512);
+        const auto expected = renderThrough (direct, input, 512);
 
         AltivoProcessor switched;
         if (c.startFilters >= 0.0f)
@@ -438,14 +377,14 @@ TEST (AltivoAudio, BandCountChangeEndsInTheSameSoundAsStartingWithIt)
         switched.setPlayConfigDetails (2, 2, 48000.0, 512);
         switched.setNonRealtime (true);
         switched.prepareToPlay (48000.0, 512);
-        render (switched, block, 512);
+        renderThrough (switched, block, 512);
         size_t silentSoFar = block.size();
         if (c.detourFilters >= 0.0f)
         {
             set (switched, "numfilters", c.detourFilters);
-            render (switched, std::vector<float> (4096, 0.0f), 512);
+            renderThrough (switched, std::vector<float> (4096, 0.0f), 512);
             set (switched, "speed", 3.0f);
-            render (switched, block, 512);
+            renderThrough (switched, block, 512);
             silentSoFar += 4096 + block.size();
         }
         else
@@ -453,9 +392,9 @@ TEST (AltivoAudio, BandCountChangeEndsInTheSameSoundAsStartingWithIt)
             set (switched, "speed", 3.0f);
         }
         set (switched, "numfilters", 10.0f);
-        render (switched, std::vector<float> (silence.size() - silentSoFar, 0.0f), 512);
+        renderThrough (switched, std::vector<float> (silence.size() - silentSoFar, 0.0f), 512);
         ASSERT_EQ (switched.getAlgorithmManager().getCurrentAlgorithm(), switched.getEngine (2));
-        const auto output = render (switched, input, 512);
+        const auto output = renderThrough (switched, input, 512);
 
         float largest = 0.0f;
         for (size_t i = 0; i < input.size(); ++i)

@@ -81,10 +81,10 @@ TEST_F (ProcessorPrograms, RandomisingLeavesTheInterfaceSettingsAndClearsTheUndo
     EXPECT_FALSE (processor.presetManager->getNavigator().isRandomised()); // no preset was current
 }
 
-TEST_F (ProcessorPrograms, SchemeAndScaleChangesFlagTheirEditorEchoesWithoutAllocatingOrPosting)
+TEST_F (ProcessorPrograms, SchemeAndScaleChangesFlagTheirEditorNoticesWithoutAllocatingOrPosting)
 {
     pumpMessages (20);
-    (void) processor.editorEchoes.takeAll();
+    (void) processor.editorNotices.takeAll();
     MessageRecorder messages;
     processor.addActionListener (&messages);
 
@@ -92,11 +92,11 @@ TEST_F (ProcessorPrograms, SchemeAndScaleChangesFlagTheirEditorEchoesWithoutAllo
     {
         OrvaneParameter* parameter;
         float value;
-        std::optional<EditorEcho> echo; // none: the editor is not told
+        std::optional<EditorNotice> notice; // none: the editor is not told
     };
 
-    const Case cases[] = { { processor.colourSchemeParameter, 0.0f, EditorEcho::colourScheme },
-                           { processor.uiScaleParameter, 0.5f, EditorEcho::uiScale },
+    const Case cases[] = { { processor.colourSchemeParameter, 0.0f, EditorNotice::colourScheme },
+                           { processor.uiScaleParameter, 0.5f, EditorNotice::uiScale },
                            { processor.gain, 0.5f, std::nullopt },
                            { processor.activeParameter, 0.0f, std::nullopt } };
 
@@ -111,13 +111,13 @@ TEST_F (ProcessorPrograms, SchemeAndScaleChangesFlagTheirEditorEchoesWithoutAllo
         }).join();
         EXPECT_EQ (allocations, 0);
 
-        const auto echoes = processor.editorEchoes.takeAll();
-        for (const auto echo : { EditorEcho::colourScheme, EditorEcho::uiScale })
-            EXPECT_EQ (echoes.contains (echo), c.echo == echo);
-        EXPECT_TRUE (processor.editorEchoes.takeAll().isEmpty()); // taken once
+        const auto notices = processor.editorNotices.takeAll();
+        for (const auto notice : { EditorNotice::colourScheme, EditorNotice::uiScale })
+            EXPECT_EQ (notices.contains (notice), c.notice == notice);
+        EXPECT_TRUE (processor.editorNotices.takeAll().isEmpty()); // taken once
     }
 
-    // The echoes travel by flag, never as messages.
+    // The notices travel by flag, never as messages.
     pumpMessages (30);
     EXPECT_TRUE (messages.messages.isEmpty());
     processor.removeActionListener (&messages);

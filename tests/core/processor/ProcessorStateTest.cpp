@@ -56,7 +56,7 @@ TEST_F (ProcessorState, TheStateHoldsTheProductThenEveryParameterAsAPlainValue)
 TEST_F (ProcessorState, ApplyingSetsEachParameterInOneGestureAndResetsTheMissingOnes)
 {
     processor.mode->setValueWithGesture (0.0f);
-    (void) processor.editorEchoes.takeAll();
+    (void) processor.editorNotices.takeAll();
     processor.undoManager.beginNewTransaction();
     processor.undoManager.perform (new NothingAction());
     processor.addActionListener (&messages);
@@ -80,9 +80,9 @@ TEST_F (ProcessorState, ApplyingSetsEachParameterInOneGestureAndResetsTheMissing
 
     // The resets of the scheme and scale flag themselves for an editor; the restore
     // ends with exactly one "processor_state_restored".
-    const auto echoes = processor.editorEchoes.takeAll();
-    EXPECT_TRUE (echoes.contains (EditorEcho::colourScheme));
-    EXPECT_TRUE (echoes.contains (EditorEcho::uiScale));
+    const auto notices = processor.editorNotices.takeAll();
+    EXPECT_TRUE (notices.contains (EditorNotice::colourScheme));
+    EXPECT_TRUE (notices.contains (EditorNotice::uiScale));
     EXPECT_EQ (messages.messages, juce::StringArray { "processor_state_restored" });
     processor.removeActionListener (&messages);
 }

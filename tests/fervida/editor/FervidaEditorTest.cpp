@@ -9,6 +9,7 @@
 #include "editor/FervidaMainPage.h"
 #include "editor/FervidaSettingsPage.h"
 #include "editor/OpenEditorOnDesktop.h"
+#include "editor/ProductEditorStage.h"
 #include "editor/PageEvents.h"
 #include "editor/RenderedSine.h"
 #include "support/ParameterAccess.h"
@@ -73,26 +74,14 @@ juce::Path curveAfter (SoftGainCurveOGL& curve, const std::function<void()>& cha
 
 TEST_F (FervidaEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    for (const auto openGL : { false, true })
-        for (const auto scale : { 0.5f, 1.0f, 2.0f })
+    expectOpensAtEveryScale<FervidaMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 767.0f, 672.0f, [] (auto& editor, auto& page, float scale) {
+        if (scale == 0.5f)
         {
-            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
-            set (*processor, "uiscale", scale);
-            auto editor = open (openGL);
-            ASSERT_NE (dynamic_cast<FervidaMainPage*> (editor->getMainPage()), nullptr);
-            expectSizedForScale (*editor, 767.0f, 672.0f, scale);
-            if (scale == 0.5f)
-            {
-                EXPECT_EQ (editor->getWidth(), 383);
-                EXPECT_EQ (editor->getHeight(), 336);
-            }
-            auto& page = mainOf (*editor);
-            EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (page.isShowing());
-            EXPECT_TRUE (childWithId (page, "clipperPage").isShowing());
-            editor.reset();
-            pumpMessages (20);
+            EXPECT_EQ (editor.getWidth(), 383);
+            EXPECT_EQ (editor.getHeight(), 336);
         }
+        EXPECT_TRUE (childWithId (page, "clipperPage").isShowing());
+    });
 }
 
 TEST_F (FervidaEditorStage, AHostSettingTheSmallestScaleGetsTheSmallestWindow)

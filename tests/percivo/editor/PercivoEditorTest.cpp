@@ -7,6 +7,7 @@
 #include "core/TestProcessors.h"
 #include "editor/BandFaderWays.h"
 #include "editor/ChildWithId.h"
+#include "editor/DrawnCurve.h"
 #include "editor/HostGestureLog.h"
 #include "editor/PageEvents.h"
 #include "editor/PercivoEditor.h"
@@ -48,13 +49,6 @@ void clickSolo (MultibandParameterPage& page, int band, juce::ModifierKeys mods 
     clickOn (solo, mods);
 }
 
-juce::MouseEvent eventOnFader (juce::Component& pressed, juce::Component& field, juce::Point<int> fieldPoint,
-                               juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
-{
-    const auto local = pressed.getLocalPoint (&field, fieldPoint).toFloat();
-    return mouseEventFor (pressed, local, mods, local);
-}
-
 MultibandParameterPage& transientPageOf (PercivoMainPage& page)
 {
     return childWithId<MultibandParameterPage> (page, "transientPage");
@@ -69,20 +63,9 @@ void showTransientPage (PercivoProcessor& processor, PercivoMainPage& page)
 
 TEST_F (PercivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    for (const auto openGL : { false, true })
-        for (const auto scale : { 0.5f, 1.0f, 2.0f })
-        {
-            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
-            set (*processor, "uiscale", scale);
-            auto editor = open (openGL);
-            ASSERT_NE (dynamic_cast<PercivoMainPage*> (editor->getMainPage()), nullptr);
-            expectSizedForScale (*editor, 1000.0f, 752.0f, scale);
-            auto& page = mainOf (*editor);
-            EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (childWithId (page, "transientWaveform").isShowing());
-            editor.reset();
-            pumpMessages (20);
-        }
+    expectOpensAtEveryScale<PercivoMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 1000.0f, 752.0f, [] (auto&, auto& page, float) {
+        EXPECT_TRUE (childWithId (page, "transientWaveform").isShowing());
+    });
 }
 
 TEST_F (PercivoEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundOverTwoHundredFiftyFive)
@@ -91,11 +74,7 @@ TEST_F (PercivoEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackground
     auto editor = open (true);
     if (editor->getOpenGLContext() == nullptr)
         GTEST_SKIP() << "no OpenGL on this display";
-    const auto background = mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId);
-    const auto clear = editor->getClearColour();
-    EXPECT_FLOAT_EQ (clear[0], background.getRed() / 255.0f);
-    EXPECT_FLOAT_EQ (clear[1], background.getGreen() / 255.0f);
-    EXPECT_FLOAT_EQ (clear[2], background.getBlue() / 255.0f);
+    expectClearColour (*editor, mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId));
 }
 
 TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
@@ -112,27 +91,16 @@ TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
     ASSERT_GT (h, 50);
 
     HostLog log (*processor);
-    // Aimed where the fader draws the value's thumb.
-    const auto at = [&] (int band, float value) {
-        auto& fader = *field.faders[(size_t) band];
-        return juce::Point<int> (fader.getBounds().getCentreX(), fader.getY() + juce::roundToInt (fader.getThumbCentre (value)));
-    };
-    auto& pressed = *field.faders[3];
-    bandPage.mouseDown (eventOnFader (pressed, field, at (3, 0.25f)));
-    bandPage.mouseDrag (eventOnFader (pressed, field, at (11, 0.75f)));
-    bandPage.mouseUp (eventOnFader (pressed, field, at (11, 0.75f)));
+    const DrawnCurve curve { 3, 0.25f, 11, 0.75f };
+    curve.drawOn (bandPage, field);
 
     // -12 ... +12 dB: a quarter of the way up is -6 dB, three quarters +6 dB.
-    for (int band = 3; band <= 11; ++band)
-    {
-        SCOPED_TRACE (band);
-        const auto expected = -6.0f + 12.0f * static_cast<float> (band - 3) / 8.0f;
-        EXPECT_NEAR (get (*processor, bandId (band)), expected, 0.8f);
+    curve.expectLine ([&] (int band) { return get (*processor, bandId (band)); }, -6.0f, 6.0f, 0.8f, [&] (int band) {
         if (band > 3)
         {
             EXPECT_EQ (log.of (bandId (band)).changesOutsideGesture, 0);
         }
-    }
+    });
     const auto untouched = get (*processor, bandId (20));
     for (int band : { 0, 2, 12, 25 })
         EXPECT_EQ (get (*processor, bandId (band)), untouched);

@@ -3,33 +3,14 @@
 // Latency, host state and many instances at once are the conformance suite's.
 #include "PercivoTestHelpers.h"
 
-#include "support/AllocationWatch.h"
+#include "support/FilterbankAllocationRun.h"
+#include "support/ProcessorRender.h"
 
 #include <atomic>
 #include <random>
 #include <thread>
 
 using namespace percivo_test;
-
-namespace
-{
-std::vector<float> render (PercivoProcessor& p, const std::vector<float>& input, int blockSize)
-{
-    std::vector<float> output (input.size());
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    for (size_t start = 0; start < input.size(); start += (size_t) blockSize)
-    {
-        const int n = (int) std::min ((size_t) blockSize, input.size() - start);
-        buffer.setSize (2, n, false, false, true);
-        for (int c = 0; c < 2; ++c)
-            std::copy_n (input.data() + start, n, buffer.getWritePointer (c));
-        p.processBlock (buffer, midi);
-        std::copy_n (buffer.getReadPointer (0), n, output.data() + start);
-    }
-    return output;
-}
-} // namespace
 
 TEST (PercivoAudio, NeutralSettingsNullThroughTheWholeProcessor)
 {
@@ -40,7 +21,7 @@ TEST (PercivoAudio, NeutralSettingsNullThroughTheWholeProcessor)
     std::vector<float> input (48000);
     for (auto& v : input)
         v = noise (random);
-    const auto output = render (*p, input, 333);
+    const auto output = renderThrough (*p, input, 333);
     float worst = 0.0f;
     for (size_t t = 3583 + 2000; t < input.size(); ++t)
         worst = std::max (worst, std::abs (output[t] - input[t - 3583]));
@@ -49,60 +30,19 @@ TEST (PercivoAudio, NeutralSettingsNullThroughTheWholeProcessor)
 
 TEST (PercivoAudio, AudioThreadNeverAllocates)
 {
-    AllocationWatch watch;
     auto p = makePrepared (48000.0, 256);
-
 #if defined(NDEBUG) && ! defined(__SANITIZE_ADDRESS__)
     const int seconds = 60;
 #else
     const int seconds = 6;
 #endif
-    const int blockSize = 256;
-    const int numBlocks = seconds * 48000 / blockSize;
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    std::mt19937 random (11);
-    std::uniform_real_distribution<float> noise (-0.9f, 0.9f);
-    const int bandCounts[] = { 26, 4, 13, 8, 20, 1, 26 };
-    int posted = 0;
-
-    for (int block = 0; block < numBlocks; ++block)
-    {
+    const auto run = runAutomatedBlocks (*p, seconds, [&p] (int block) {
         set (*p, "transientemphasis2", (float) (block % 200) - 100.0f);
         set (*p, "bandtransemph2-3", (float) (block % 25) - 12.0f);
         set (*p, "transientlength", 5.0f + (float) (block % 50));
-        bool expectsMessages = block % 400 == 201;
-        if (block % 400 == 200)
-        {
-            set (*p, "numfilters", (float) (bandCounts[(block / 400) % 7] - 1));
-            expectsMessages = true;
-        }
-        const bool bypassed = (block / 300) % 4 == 3;
-        if (bypassed != ((block - 1) / 300 % 4 == 3) && block > 0)
-            expectsMessages = true;
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, noise (random) * 0.5f);
-
-        watch.run ([&] {
-            if (bypassed)
-                p->processBlockBypassed (buffer, midi);
-            else
-                p->processBlock (buffer, midi);
-        });
-
-        if (expectsMessages)
-        {
-            ++posted;
-            // What the message thread does with the posted band change and on its timer.
-            p->filterBankChanged();
-            p->timerCallback();
-        }
-    }
-
-    EXPECT_EQ (watch.violations(), 0) << "engine swaps take kernels designed ahead; messages go through the queue";
-    EXPECT_GT (posted, 0);
+    });
+    EXPECT_EQ (run.allocations, 0) << "engine swaps take kernels designed ahead; notices only set bits";
+    EXPECT_GT (run.handOvers, 0);
 }
 
 TEST (PercivoAudio, BandLayoutHandOverIsWholeInBothDirections)

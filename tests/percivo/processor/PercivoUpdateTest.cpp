@@ -187,24 +187,33 @@ TEST (PercivoUpdate, CommitsWaitForAnEngineSwapButTheMixDoesNot)
 TEST (PercivoUpdate, ActiveSwitchAndMetersSwitch)
 {
     auto p = makePrepared (48000.0);
-    MessageCounter messages (*p);
-    // Preparing posts one switch of its own: let it arrive (on a slow machine the
-    // processor's timer may take a while) before counting.
-    pumpMessagesUntil ([&] { return messages.count ("resetActive") >= 1; });
-    pumpMessages (20);
-    messages.received.clear();
-
-    processBlocks (*p, 1, 256, true);
-    processBlocks (*p, 1);
-    set (*p, "active", 0.0f);
-    processBlocks (*p, 2);
-    // The audio thread's messages arrive on the processor's timer: wait for them,
-    // then a little longer for any that should not come.
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return messages.count ("resetActive") >= 3; }));
-    pumpMessages (20);
-    EXPECT_EQ (messages.count ("resetMeters"), 3);
-    EXPECT_EQ (messages.count ("resetActive"), 3);
-    EXPECT_EQ (messages.received[0], "resetMeters");
+    // Each block that switches processing on or off tells the editor both notices, taken
+    // here as the editor's tick would; a block that switches nothing tells it nothing.
+    (void) p->editorNotices.takeAll(); // preparing posts one switch of its own
+    const auto switchNoticed = [&p] {
+        const auto notices = p->editorNotices.takeAll();
+        EXPECT_EQ (notices.contains (EditorNotice::meterPeaksReset), notices.contains (EditorNotice::activityChanged));
+        return notices.contains (EditorNotice::activityChanged);
+    };
+    struct Step
+    {
+        const char* what;
+        bool bypassed;
+        float active;
+        bool switches;
+    };
+    const Step steps[] = { { "a bypassed block", true, 1.0f, true },
+                           { "an active block after it", false, 1.0f, true },
+                           { "the next active block", false, 1.0f, false },
+                           { "ACTIVE off", false, 0.0f, true },
+                           { "a block with ACTIVE still off", false, 0.0f, false } };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        set (*p, "active", step.active);
+        processBlocks (*p, 1, 256, step.bypassed);
+        EXPECT_EQ (switchNoticed(), step.switches);
+    }
     EXPECT_FALSE (p->getSharedState().processingActive);
 
     auto& s = p->getSharedState();

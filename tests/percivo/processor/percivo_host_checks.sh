@@ -4,35 +4,24 @@
 # Checks: lv2info, jalv-ui, standalone, render-formats, latency, peer.
 set -euo pipefail
 
-check=$1
-artefacts=$2
-render=${3:-}
 uri="https://orvane.audio/plugins/Percivo"
-python=/usr/bin/python3
 source "$(dirname "$0")/../../support/host_checks.sh"
 
-# A 32-bit WAV: a lone click at 0.25 s, or (with "hits") a few decaying hits.
+# A 32-bit WAV of a few decaying hits.
 write_wav()
 {
     "$python" - "$@" <<'PY'
-import sys, wave
+import sys
 import numpy as np
-path, rate, kind = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+from host_wav import write_stereo_pcm32
+path, rate = sys.argv[1], int(sys.argv[2])
 n = int(rate * 1.5)
 x = np.zeros(n)
-if kind == "click":
-    x[rate // 4] = 0.5
-else:
-    rng = np.random.default_rng(5)
-    t = np.arange(int(0.3 * rate)) / rate
-    for start in range(rate // 10, n - len(t), rate // 3):
-        x[start:start + len(t)] += 0.6 * np.exp(-t / 0.05) * rng.uniform(-1, 1, len(t))
-pcm = np.round(np.clip(x, -1, 1) * 2147483647).astype("<i4")
-with wave.open(path, "wb") as w:
-    w.setnchannels(2)
-    w.setsampwidth(4)
-    w.setframerate(rate)
-    w.writeframes(np.repeat(pcm, 2).tobytes())
+rng = np.random.default_rng(5)
+t = np.arange(int(0.3 * rate)) / rate
+for start in range(rate // 10, n - len(t), rate // 3):
+    x[start:start + len(t)] += 0.6 * np.exp(-t / 0.05) * rng.uniform(-1, 1, len(t))
+write_stereo_pcm32(path, rate, x)
 PY
 }
 
@@ -65,7 +54,7 @@ render-formats)
     # hands settings to a fresh instance with its first block, so a band-count change
     # would land inside the render tool's pre-roll and shift the convolution frames:
     # the check keeps the default band layout.)
-    write_wav "$work/hits.wav" 48000 hits
+    write_wav "$work/hits.wav" 48000
     for format in vst3 lv2; do
         bundle="$artefacts/VST3/Percivo.vst3"
         [ "$format" = lv2 ] && bundle="$artefacts/LV2/Percivo.lv2"
@@ -78,18 +67,7 @@ render-formats)
     ;;
 
 latency)
-    # Reported latency equals the measured delay of a click, in both formats.
-    for rate in 44100 48000 96000 192000; do
-        write_wav "$work/click.wav" "$rate" click
-        for bundle in "$artefacts/VST3/Percivo.vst3" "$artefacts/LV2/Percivo.lv2"; do
-            "$render" --plugin "$bundle" "$work/click.wav" --out "$work/out.wav" --keep-latency \
-                      --set transientemphasisactive=Off >"$work/out.txt"
-            reported=$(sed -n 's/^Reported latency: \([0-9]*\) samples.*/\1/p' "$work/out.txt")
-            measured=$(( $(peak_index "$work/out.wav") - rate / 4 ))
-            echo "$rate Hz $(basename "$bundle"): reported $reported, measured $measured"
-            [ "$reported" = "$measured" ] || fail "latency $reported reported, $measured measured at $rate Hz"
-        done
-    done
+    latency_matches_a_click Percivo --set transientemphasisactive=Off
     ;;
 
 peer)
@@ -97,7 +75,7 @@ peer)
     # Percivo run as one broadband band: attack boost and cut agree in sign and shape.
     calf=/usr/lib/lv2/calf.lv2
     [ -d "$calf" ] || { echo "SKIP: calf-plugins is not installed"; exit 77; }
-    write_wav "$work/hits.wav" 48000 hits
+    write_wav "$work/hits.wav" 48000
     for sign in 1 -1; do
         "$render" --plugin "$calf" --select TransientDesigner "$work/hits.wav" --out "$work/calf$sign.wav" \
                   --set attack_boost=$sign >/dev/null
@@ -110,12 +88,7 @@ import numpy as np
 
 work, rate = sys.argv[1], 48000
 
-def samples(path, kind):
-    data = open(path, "rb").read()
-    i = data.find(b"data")
-    size = int.from_bytes(data[i + 4:i + 8], "little")
-    x = np.frombuffer(data[i + 8:i + 8 + size], dtype=kind)[0::2].astype(float)
-    return x / 2147483647.0 if kind == "<i4" else x
+from host_wav import channel0 as samples
 
 def gain_curve(y, x, start):
     """Level change in dB over 2 ms windows, 120 ms from a hit's onset."""

@@ -8,7 +8,9 @@
 #include "editor/BandFaderWays.h"
 #include "editor/ChildWithId.h"
 #include "editor/HostGestureLog.h"
+#include "editor/DrawnCurve.h"
 #include "editor/PageEvents.h"
+#include "editor/ProductEditorStage.h"
 #include "editor/TonalisEditor.h"
 #include "editor/TonalisMainPage.h"
 #include "tonalis/processor/TonalisTestHelpers.h"
@@ -70,31 +72,13 @@ juce::String gainId (int band)
     return "scaledbandgain" + juce::String (band);
 }
 
-/** A press or drag event as the pressed component (a fader) receives it, at a point of the field. */
-juce::MouseEvent eventOnFader (VerticalOrvaneSlider& pressed, juce::Component& field, juce::Point<int> fieldPoint,
-                               juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
-{
-    const auto local = pressed.getLocalPoint (&field, fieldPoint).toFloat();
-    return mouseEventFor (pressed, local, mods, local);
-}
 } // namespace
 
 TEST_F (TonalisEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    for (const auto openGL : { false, true })
-        for (const auto scale : { 0.5f, 1.0f, 2.0f })
-        {
-            SCOPED_TRACE (juce::String (openGL ? "OpenGL " : "software ") + juce::String (scale));
-            set (*processor, "uiscale", scale);
-            auto editor = open (openGL);
-            ASSERT_NE (dynamic_cast<TonalisMainPage*> (editor->getMainPage()), nullptr);
-            expectSizedForScale (*editor, 940.0f, 649.0f, scale);
-            auto& page = mainOf (*editor);
-            EXPECT_EQ (page.getWidth(), editor->getWidth());
-            EXPECT_TRUE (stripOf (childWithId<IntegratedFilterbankGainPage> (page, "gainPage")).field.isShowing());
-            editor.reset();
-            pumpMessages (20);
-        }
+    expectOpensAtEveryScale<TonalisMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 940.0f, 649.0f, [] (auto&, auto& page, float) {
+        EXPECT_TRUE (stripOf (childWithId<IntegratedFilterbankGainPage> (page, "gainPage")).field.isShowing());
+    });
 }
 
 TEST_F (TonalisEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundOverTwoHundredFiftyFive)
@@ -103,11 +87,7 @@ TEST_F (TonalisEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackground
     auto editor = open (true);
     if (editor->getOpenGLContext() == nullptr)
         GTEST_SKIP() << "no OpenGL on this display";
-    const auto background = mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId);
-    const auto clear = editor->getClearColour();
-    EXPECT_FLOAT_EQ (clear[0], background.getRed() / 255.0f);
-    EXPECT_FLOAT_EQ (clear[2], background.getBlue() / 255.0f);
-    EXPECT_FLOAT_EQ (clear[3], 1.0f);
+    expectClearColour (*editor, mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId));
 }
 
 TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsAlongTheLineAsHostGestures)
@@ -122,39 +102,28 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     ASSERT_GT (h, 100);
 
     HostGestureLog log (*processor);
-    // Aimed where the fader draws the value's thumb.
-    const auto at = [&] (int band, float value) {
-        auto& fader = *field.faders[(size_t) band];
-        return juce::Point<int> (fader.getBounds().getCentreX(), fader.getY() + juce::roundToInt (fader.getThumbCentre (value)));
-    };
-    auto& pressed = *field.faders[2];
-    gainPage.mouseDown (eventOnFader (pressed, field, at (2, 0.25f)));
-    gainPage.mouseDrag (eventOnFader (pressed, field, at (9, 0.75f)));
-    gainPage.mouseUp (eventOnFader (pressed, field, at (9, 0.75f)));
+    const DrawnCurve curve { 2, 0.25f, 9, 0.75f };
+    curve.drawOn (gainPage, field);
 
     // The skipped bands lie on the straight line between the two points: -50 % to +50 %.
-    for (int band = 2; band <= 9; ++band)
-    {
-        SCOPED_TRACE (band);
-        const auto expected = -50.0f + 100.0f * static_cast<float> (band - 2) / 7.0f;
-        EXPECT_NEAR (get (*processor, gainId (band)), expected, 3.0f);
+    curve.expectLine ([&] (int band) { return get (*processor, gainId (band)); }, -50.0f, 50.0f, 3.0f, [&] (int band) {
         if (band >= 3 && band <= 8)
         {
             const auto& state = log.of (gainId (band));
             EXPECT_GE (state.gestures, 1);
             EXPECT_EQ (state.changesOutsideGesture, 0);
         }
-    }
+    });
     for (int band : { 0, 1, 10, 25 })
         EXPECT_EQ (get (*processor, gainId (band)), 0.0f);
     EXPECT_TRUE (gainPage.isDrawing());
 
     // With DRAW CURVE off a plain drag draws nothing; a shift-drag does.
     set (*processor, "drawcurve", 0.0f);
-    gainPage.mouseDown (eventOnFader (*field.faders[12], field, at (12, 1.0f)));
+    gainPage.mouseDown (eventOnFader (*field.faders[12], field, DrawnCurve::thumbOf (field, 12, 1.0f)));
     EXPECT_EQ (get (*processor, gainId (12)), 0.0f);
     const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
-    gainPage.mouseDown (eventOnFader (*field.faders[12], field, at (12, 1.0f), shift));
+    gainPage.mouseDown (eventOnFader (*field.faders[12], field, DrawnCurve::thumbOf (field, 12, 1.0f), shift));
     EXPECT_NEAR (get (*processor, gainId (12)), 100.0f, 3.0f);
 }
 

@@ -4,35 +4,22 @@
 # Checks: lv2info, jalv-ui, standalone, render-formats, latency, peer.
 set -euo pipefail
 
-check=$1
-artefacts=$2
-render=${3:-}
 uri="https://orvane.audio/plugins/Tonalis"
-python=/usr/bin/python3
 source "$(dirname "$0")/../../support/host_checks.sh"
 
-# Stereo 32-bit WAVs of 3 s at a rate: "click" (one sample at 0.25 s), "noise" (white),
-# or "tilted" (the same noise through y = (x[n] + x[n-1]) / 2, a reference for the match).
+# Stereo 32-bit WAVs of 3 s at a rate: "noise" (white), or "tilted" (the same noise
+# through y = (x[n] + x[n-1]) / 2, a reference for the match).
 write_wav()
 {
     "$python" - "$@" <<'PY'
-import sys, wave
+import sys
 import numpy as np
+from host_wav import write_stereo_pcm32
 path, rate, kind = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-n = rate * 3
-if kind == "click":
-    x = np.zeros(n)
-    x[rate // 4] = 0.5
-else:
-    x = np.random.default_rng(7).uniform(-0.25, 0.25, n)
-    if kind == "tilted":
-        x = 0.5 * (x + np.concatenate(([0.0], x[:-1])))
-pcm = np.round(np.clip(x, -1, 1) * 2147483647).astype("<i4")
-with wave.open(path, "wb") as w:
-    w.setnchannels(2)
-    w.setsampwidth(4)
-    w.setframerate(rate)
-    w.writeframes(np.repeat(pcm, 2).tobytes())
+x = np.random.default_rng(7).uniform(-0.25, 0.25, rate * 3)
+if kind == "tilted":
+    x = 0.5 * (x + np.concatenate(([0.0], x[:-1])))
+write_stereo_pcm32(path, rate, x)
 PY
 }
 
@@ -95,17 +82,7 @@ render-formats)
     ;;
 
 latency)
-    # Reported latency equals the measured delay of a click, in both formats.
-    for rate in 44100 48000 96000 192000; do
-        write_wav "$work/click.wav" "$rate" click
-        for bundle in "$artefacts/VST3/Tonalis.vst3" "$artefacts/LV2/Tonalis.lv2"; do
-            "$render" --plugin "$bundle" "$work/click.wav" --out "$work/out.wav" --keep-latency >"$work/out.txt"
-            reported=$(sed -n 's/^Reported latency: \([0-9]*\) samples.*/\1/p' "$work/out.txt")
-            measured=$(( $(peak_index "$work/out.wav") - rate / 4 ))
-            echo "$rate Hz $(basename "$bundle"): reported $reported, measured $measured"
-            [ "$reported" = "$measured" ] || fail "latency $reported reported, $measured measured at $rate Hz"
-        done
-    done
+    latency_matches_a_click Tonalis
     ;;
 
 peer)
@@ -129,12 +106,7 @@ from scipy.signal import welch
 
 work, rate = sys.argv[1], 48000
 
-def samples(path, kind):
-    data = open(path, "rb").read()
-    i = data.find(b"data")
-    size = int.from_bytes(data[i + 4:i + 8], "little")
-    x = np.frombuffer(data[i + 8:i + 8 + size], dtype=kind)[0::2].astype(float)
-    return x / 2147483647.0 if kind == "<i4" else x
+from host_wav import channel0 as samples
 
 x = samples(f"{work}/noise.wav", "<i4")[rate // 2:]
 f, pxx = welch(x, rate, nperseg=8192)

@@ -19,8 +19,9 @@
 #include <memory>
 
 /** The limiter engine as it was before its per-band stages were vectorised, kept
-    unchanged as the reference that the engine's output must match. Not used by the
-    product. */
+    unchanged as the speed baseline the whole-engine benchmark runs beside the engine.
+    Not used by the product, and no test's reference: the engine's tests check it
+    against what it must compute. */
 /** The multiband look-ahead limiter engine for up to N bands and two channels.
 
     Per sample: the input, relative to the ceiling, is split into bands; every band
