@@ -11,7 +11,8 @@ namespace ry
     button, its tail pointing at the step's area, over a light dimming of the window
     that lets every click through. A step whose area is empty is skipped, so the tour
     never leaves the window dimmed with no way on. Not the editors' tour of the
-    framework: this one belongs to libry. Message thread only. */
+    framework, though the two place their bubbles and draw their outlines alike
+    (TutorialGeometry). Message thread only. */
 class TutorialManager : public juce::Button::Listener
 {
 public:
@@ -30,9 +31,6 @@ public:
         void resized() override;
         void paint (juce::Graphics&) override;
         void buttonClicked (juce::Button*) override;
-
-        /** Appends to `destination` the points of `source` from `start` to `end`, every `step`. */
-        static void addPathSamples (juce::Path& destination, const juce::Path& source, float start, float end, float step);
 
         std::function<void()> onNext;
         juce::String text;
@@ -69,9 +67,6 @@ public:
     int getCurrentStep() const noexcept { return currentStep; }
     bool wasCancelled() const noexcept { return cancelled; }
     Overlay* getOverlay() const noexcept { return overlay.get(); }
-
-    /** Where a bubble of `bubbleSize` goes for an area, in the parent's coordinates. */
-    static juce::Point<int> placeBubble (juce::Rectangle<int> area, int parentWidth, juce::Point<int> bubbleSize);
 
 private:
     void placeCurrentBubble();

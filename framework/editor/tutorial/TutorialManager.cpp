@@ -2,6 +2,8 @@
 
 #include "TutorialLayout.h"
 
+#include <gui/TutorialGeometry.h>
+
 TutorialManager::TutorialManager (juce::Component& p) : page (p) {}
 
 TutorialManager::~TutorialManager()
@@ -93,7 +95,8 @@ void TutorialManager::showStep (int n)
     auto bubble = std::make_unique<Bubble> (step.text, n + 1, getNumSteps(), ! step.centred);
     bubble->onNext = [this] { showStep (currentStep + 1); };
     bubble->onExit = [this] { endTutorial (true); };
-    const auto size = TutorialLayout::bubbleSize (Bubble::textHeightFor (step.text));
+    auto size = TutorialLayout::bubbleSize (Bubble::textHeightFor (step.text));
+    size.setWidth (TutorialGeometry::bubbleWidthIn (size.getWidth(), page.getWidth()));
     bubble->setSize (size.getWidth(), size.getHeight());
     auto* shown = bubble.get();
     overlay->setBubble (std::move (bubble));
