@@ -63,12 +63,12 @@ TutorialManager::~TutorialManager()
 
 void TutorialManager::addStep (juce::String text, std::function<juce::Rectangle<int>()> area)
 {
-    steps.push_back ({ std::move (text), std::move (area) });
+    steps.add (std::move (text), std::move (area));
 }
 
 void TutorialManager::start()
 {
-    if (steps.empty() || currentStep >= 0)
+    if (steps.size() == 0 || steps.current() >= 0)
         return;
 
     cancelled = false;
@@ -83,30 +83,21 @@ void TutorialManager::start()
 void TutorialManager::showStep (int index)
 {
     // A step with nothing to point at is passed over, so "Got it" is always there to go on.
-    while (index >= 0 && index < (int) steps.size() && overlay != nullptr)
-    {
-        const auto area = steps[(size_t) index].area();
+    if (overlay != nullptr)
+        index = steps.firstPointingFrom (index);
 
-        if (area.getWidth() >= 1 && area.getHeight() >= 1)
-            break;
-
-        ++index;
-    }
-
-    if (index < 0 || index >= (int) steps.size())
+    if (! steps.moveTo (index))
     {
         cancel();
         return;
     }
 
-    currentStep = index;
-
     if (overlay == nullptr)
         return;
 
     auto bubble = std::make_unique<Bubble>();
-    bubble->onNext = [this] { showStep (currentStep + 1); };
-    bubble->text = steps[(size_t) index].text;
+    bubble->onNext = [this] { showStep (steps.current() + 1); };
+    bubble->text = steps.textOf (index);
     overlay->bubble = std::move (bubble);
     overlay->addAndMakeVisible (*overlay->bubble);
     placeCurrentBubble();
@@ -114,10 +105,10 @@ void TutorialManager::showStep (int index)
 
 void TutorialManager::placeCurrentBubble()
 {
-    if (overlay == nullptr || overlay->bubble == nullptr || currentStep < 0)
+    if (overlay == nullptr || overlay->bubble == nullptr || steps.current() < 0)
         return;
 
-    const auto area = steps[(size_t) currentStep].area();
+    const auto area = steps.areaOf (steps.current());
     auto& shown = *overlay->bubble;
     shown.setSize (TutorialGeometry::bubbleWidthIn (Bubble::width, parent->getWidth()), Bubble::height);
     shown.setTopLeftPosition (TutorialGeometry::pointingTopLeft (area, parent->getWidth(), { Bubble::width, Bubble::height }));
@@ -131,11 +122,11 @@ void TutorialManager::updateLayout()
         return;
 
     overlay->setBounds (parent->getLocalBounds());
-    const auto area = currentStep >= 0 ? steps[(size_t) currentStep].area() : juce::Rectangle<int>();
+    const auto area = steps.current() >= 0 ? steps.areaOf (steps.current()) : juce::Rectangle<int>();
 
     // A step whose area the new size hides is passed over, as when it is shown.
     if (area.getWidth() < 1 || area.getHeight() < 1)
-        showStep (currentStep);
+        showStep (steps.current());
     else
         placeCurrentBubble();
 }
@@ -153,11 +144,11 @@ void TutorialManager::cancel()
         overlay.reset();
     }
 
-    currentStep = -1;
+    steps.stop();
 }
 
 void TutorialManager::buttonClicked (juce::Button*)
 {
-    showStep (currentStep + 1);
+    showStep (steps.current() + 1);
 }
 } // namespace ry

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <gui/TutorialSteps.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <vector>
 
 namespace ry
 {
@@ -16,12 +16,6 @@ namespace ry
 class TutorialManager : public juce::Button::Listener
 {
 public:
-    struct Step
-    {
-        juce::String text;
-        std::function<juce::Rectangle<int>()> area;
-    };
-
     class Bubble : public juce::Component, public juce::Button::Listener
     {
     public:
@@ -64,7 +58,7 @@ public:
     void updateLayout();
 
     bool isRunning() const noexcept { return overlay != nullptr; }
-    int getCurrentStep() const noexcept { return currentStep; }
+    int getCurrentStep() const noexcept { return steps.current(); }
     bool wasCancelled() const noexcept { return cancelled; }
     Overlay* getOverlay() const noexcept { return overlay.get(); }
 
@@ -73,8 +67,7 @@ private:
 
     bool cancelled = false;
     juce::Component* parent;
-    std::vector<Step> steps;
+    TutorialSteps steps;
     std::unique_ptr<Overlay> overlay;
-    int currentStep = -1;
 };
 } // namespace ry
