@@ -11,8 +11,8 @@ namespace ry
     button, its tail pointing at the step's area, over a light dimming of the window
     that lets every click through. A step whose area is empty is skipped, so the tour
     never leaves the window dimmed with no way on. Not the editors' tour of the
-    framework, though the two place their bubbles and draw their outlines alike
-    (TutorialGeometry). Message thread only. */
+    framework, though the two keep their steps alike (TutorialSteps) and place and
+    outline their bubbles alike (TutorialGeometry). Message thread only. */
 class TutorialManager : public juce::Button::Listener
 {
 public:
