@@ -1,5 +1,7 @@
 #include "TutorialManager.h"
 
+#include <gui/TutorialGeometry.h>
+
 namespace ry
 {
 TutorialManager::Bubble::Bubble()
@@ -25,38 +27,9 @@ void TutorialManager::Bubble::buttonClicked (juce::Button*)
         onNext();
 }
 
-void TutorialManager::Bubble::addPathSamples (juce::Path& destination, const juce::Path& source, float start, float end,
-                                              float step)
-{
-    if (start >= end)
-        return;
-
-    destination.lineTo (source.getPointAlongPath (start));
-
-    for (auto d = start + step; d < end; d += step)
-        destination.lineTo (source.getPointAlongPath (d));
-
-    destination.lineTo (source.getPointAlongPath (end));
-}
-
 void TutorialManager::Bubble::paint (juce::Graphics& g)
 {
-    const auto W = (float) getWidth(), H = (float) getHeight();
-    juce::Path body;
-    body.addRoundedRectangle (12.0f, 12.0f, juce::jmax (0.0f, W - 24), juce::jmax (0.0f, H - 24), 6.0f);
-    const auto aim = target == juce::Point<float>() ? juce::Point<float> (12 + (W - 24) / 2, 12 + (H - 24) / 2) : target;
-    const auto length = body.getLength();
-    juce::Point<float> nearest;
-    const auto d = body.getNearestPoint (aim, nearest);
-    const auto s = juce::jmax (d - 8.0f, 0.0f), e = juce::jmin (d + 8.0f, length);
-    const juce::Point<float> tip (juce::jlimit (0.0f, W, aim.x), juce::jlimit (0.0f, H, aim.y));
-    juce::Path outline;
-    outline.startNewSubPath (body.getPointAlongPath (s));
-    outline.lineTo (tip);
-    outline.lineTo (body.getPointAlongPath (e));
-    addPathSamples (outline, body, e, length, 3.0f);
-    addPathSamples (outline, body, 0.0f, s, 3.0f);
-    outline.closeSubPath();
+    const auto outline = TutorialGeometry::pointerOutline (getWidth(), getHeight(), target);
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xe6));
     g.fillPath (outline);
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xe6));
@@ -90,12 +63,12 @@ TutorialManager::~TutorialManager()
 
 void TutorialManager::addStep (juce::String text, std::function<juce::Rectangle<int>()> area)
 {
-    steps.push_back ({ std::move (text), std::move (area) });
+    steps.add (std::move (text), std::move (area));
 }
 
 void TutorialManager::start()
 {
-    if (steps.empty() || currentStep >= 0)
+    if (steps.size() == 0 || steps.current() >= 0)
         return;
 
     cancelled = false;
@@ -107,40 +80,24 @@ void TutorialManager::start()
     showStep (0);
 }
 
-juce::Point<int> TutorialManager::placeBubble (juce::Rectangle<int> area, int parentWidth, juce::Point<int> size)
-{
-    const auto x = juce::jmax (0, juce::jmin (area.getX(), parentWidth - size.x));
-    const auto above = area.getY() - size.y;
-    return { x, above >= 0 ? above : area.getBottom() + 8 };
-}
-
 void TutorialManager::showStep (int index)
 {
     // A step with nothing to point at is passed over, so "Got it" is always there to go on.
-    while (index >= 0 && index < (int) steps.size() && overlay != nullptr)
-    {
-        const auto area = steps[(size_t) index].area();
+    if (overlay != nullptr)
+        index = steps.firstPointingFrom (index);
 
-        if (area.getWidth() >= 1 && area.getHeight() >= 1)
-            break;
-
-        ++index;
-    }
-
-    if (index < 0 || index >= (int) steps.size())
+    if (! steps.moveTo (index))
     {
         cancel();
         return;
     }
 
-    currentStep = index;
-
     if (overlay == nullptr)
         return;
 
     auto bubble = std::make_unique<Bubble>();
-    bubble->onNext = [this] { showStep (currentStep + 1); };
-    bubble->text = steps[(size_t) index].text;
+    bubble->onNext = [this] { showStep (steps.current() + 1); };
+    bubble->text = steps.textOf (index);
     overlay->bubble = std::move (bubble);
     overlay->addAndMakeVisible (*overlay->bubble);
     placeCurrentBubble();
@@ -148,13 +105,13 @@ void TutorialManager::showStep (int index)
 
 void TutorialManager::placeCurrentBubble()
 {
-    if (overlay == nullptr || overlay->bubble == nullptr || currentStep < 0)
+    if (overlay == nullptr || overlay->bubble == nullptr || steps.current() < 0)
         return;
 
-    const auto area = steps[(size_t) currentStep].area();
+    const auto area = steps.areaOf (steps.current());
     auto& shown = *overlay->bubble;
-    shown.setSize (juce::jmin (Bubble::width, parent->getWidth()), Bubble::height);
-    shown.setTopLeftPosition (placeBubble (area, parent->getWidth(), { Bubble::width, Bubble::height }));
+    shown.setSize (TutorialGeometry::bubbleWidthIn (Bubble::width, parent->getWidth()), Bubble::height);
+    shown.setTopLeftPosition (TutorialGeometry::pointingTopLeft (area, parent->getWidth(), { Bubble::width, Bubble::height }));
     shown.target = shown.getLocalPoint (parent, area.getCentre()).toFloat();
     shown.repaint();
 }
@@ -165,11 +122,11 @@ void TutorialManager::updateLayout()
         return;
 
     overlay->setBounds (parent->getLocalBounds());
-    const auto area = currentStep >= 0 ? steps[(size_t) currentStep].area() : juce::Rectangle<int>();
+    const auto area = steps.current() >= 0 ? steps.areaOf (steps.current()) : juce::Rectangle<int>();
 
     // A step whose area the new size hides is passed over, as when it is shown.
     if (area.getWidth() < 1 || area.getHeight() < 1)
-        showStep (currentStep);
+        showStep (steps.current());
     else
         placeCurrentBubble();
 }
@@ -187,11 +144,11 @@ void TutorialManager::cancel()
         overlay.reset();
     }
 
-    currentStep = -1;
+    steps.stop();
 }
 
 void TutorialManager::buttonClicked (juce::Button*)
 {
-    showStep (currentStep + 1);
+    showStep (steps.current() + 1);
 }
 } // namespace ry

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <gui/TutorialSteps.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <vector>
 
 namespace ry
 {
@@ -11,16 +11,11 @@ namespace ry
     button, its tail pointing at the step's area, over a light dimming of the window
     that lets every click through. A step whose area is empty is skipped, so the tour
     never leaves the window dimmed with no way on. Not the editors' tour of the
-    framework: this one belongs to libry. Message thread only. */
+    framework, though the two keep their steps alike (TutorialSteps) and place and
+    outline their bubbles alike (TutorialGeometry). Message thread only. */
 class TutorialManager : public juce::Button::Listener
 {
 public:
-    struct Step
-    {
-        juce::String text;
-        std::function<juce::Rectangle<int>()> area;
-    };
-
     class Bubble : public juce::Component, public juce::Button::Listener
     {
     public:
@@ -30,9 +25,6 @@ public:
         void resized() override;
         void paint (juce::Graphics&) override;
         void buttonClicked (juce::Button*) override;
-
-        /** Appends to `destination` the points of `source` from `start` to `end`, every `step`. */
-        static void addPathSamples (juce::Path& destination, const juce::Path& source, float start, float end, float step);
 
         std::function<void()> onNext;
         juce::String text;
@@ -66,20 +58,16 @@ public:
     void updateLayout();
 
     bool isRunning() const noexcept { return overlay != nullptr; }
-    int getCurrentStep() const noexcept { return currentStep; }
+    int getCurrentStep() const noexcept { return steps.current(); }
     bool wasCancelled() const noexcept { return cancelled; }
     Overlay* getOverlay() const noexcept { return overlay.get(); }
-
-    /** Where a bubble of `bubbleSize` goes for an area, in the parent's coordinates. */
-    static juce::Point<int> placeBubble (juce::Rectangle<int> area, int parentWidth, juce::Point<int> bubbleSize);
 
 private:
     void placeCurrentBubble();
 
     bool cancelled = false;
     juce::Component* parent;
-    std::vector<Step> steps;
+    TutorialSteps steps;
     std::unique_ptr<Overlay> overlay;
-    int currentStep = -1;
 };
 } // namespace ry

@@ -5,6 +5,7 @@
 #include <editor/tutorial/TutorialLayout.h>
 #include <editor/tutorial/TutorialManager.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/TutorialGeometry.h>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,7 @@ TEST (TutorialLayout, BubblesSitOnTopOfTheirAreaOrBelowItAndStayOnThePage)
         juce::Point<int> topLeft;
         bool arrow;
         juce::Point<int> tip;
+        int pageWidth = 800;
     };
     const Case cases[] = {
         { "centred", {}, true, { 270, 255 }, false, {} },
@@ -77,11 +79,13 @@ TEST (TutorialLayout, BubblesSitOnTopOfTheirAreaOrBelowItAndStayOnThePage)
         { "near the right edge: moved left", { 700, 400, 80, 40 }, false, { 540, 309 }, true, { 740, 420 } },
         { "left of the page: held at 0", { -20, 400, 80, 40 }, false, { 0, 309 }, true, { 20, 420 } },
         { "empty area: top left, no pointer", { 100, 100, 0, 30 }, false, { 0, 0 }, false, {} },
+        { "page narrower than the bubble: from its left edge", { 100, 300, 80, 30 }, false, { 0, 209 }, true, { 140, 315 }, 200 },
+        { "narrow page, area left of it: from its left edge", { -20, 300, 80, 30 }, false, { 0, 209 }, true, { 20, 315 }, 200 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto p = TutorialLayout::place (c.area, c.centred, bubble, 800, 600);
+        const auto p = TutorialLayout::place (c.area, c.centred, bubble, c.pageWidth, 600);
         EXPECT_EQ (p.topLeft, c.topLeft);
         EXPECT_EQ (p.hasArrow, c.arrow);
         if (c.arrow)
@@ -97,18 +101,18 @@ TEST (TutorialLayout, BubblesSitOnTopOfTheirAreaOrBelowItAndStayOnThePage)
     EXPECT_EQ (ch.text, juce::Rectangle<int> (22, 22, 216, 26));
 }
 
-TEST (TutorialLayout, PointerReachesItsTipClampedIntoTheBubble)
+TEST (TutorialGeometry, PointerReachesItsTipClampedIntoTheBubble)
 {
     // A tip far above the bubble is drawn at the bubble's top edge; the body keeps its 12 px margin elsewhere.
-    const auto up = TutorialLayout::pointerShape (260, 90, { 130.0f, -200.0f }).getBounds();
+    const auto up = TutorialGeometry::pointerOutline (260, 90, { 130.0f, -200.0f }).getBounds();
     EXPECT_NEAR (up.getY(), 0.0f, 0.01f);
     EXPECT_NEAR (up.getBottom(), 78.0f, 0.01f);
     EXPECT_NEAR (up.getX(), 12.0f, 0.01f);
-    const auto right = TutorialLayout::pointerShape (260, 90, { 400.0f, 45.0f }).getBounds();
+    const auto right = TutorialGeometry::pointerOutline (260, 90, { 400.0f, 45.0f }).getBounds();
     EXPECT_NEAR (right.getRight(), 260.0f, 0.01f);
     EXPECT_NEAR (right.getY(), 12.0f, 0.01f);
     // A tip inside the body leaves the plain body.
-    const auto inside = TutorialLayout::pointerShape (260, 90, {}).getBounds();
+    const auto inside = TutorialGeometry::pointerOutline (260, 90, {}).getBounds();
     EXPECT_EQ (inside, juce::Rectangle<float> (12.0f, 12.0f, 236.0f, 66.0f));
 }
 
@@ -170,6 +174,22 @@ TEST (Tutorial, BubblesPointAtTheirTargetsAndClicksOutsideReachThePage)
     t.page.setSize (900, 700);
     t.tour.updateLayout();
     EXPECT_EQ (t.tour.getOverlay()->getBounds(), juce::Rectangle<int> (0, 0, 900, 700));
+}
+
+TEST (Tutorial, OnAPageNarrowerThanABubbleEveryBubbleStaysInsideIt)
+{
+    // The bubble narrows to the page and starts at its left edge, so it and its
+    // pointer, which the bubble's bounds hold, never leave the page.
+    Tour t (3);
+    t.page.setSize (240, 600);
+    t.tour.startTutorial();
+    for (int step = 0; step < 3; ++step)
+    {
+        SCOPED_TRACE (step);
+        EXPECT_TRUE (t.page.getLocalBounds().contains (t.bubble().getBounds())) << t.bubble().getBounds().toString();
+        clickOn (t.bubble().nextButton);
+    }
+    EXPECT_EQ (t.tour.getOverlay(), nullptr);
 }
 
 TEST (Tutorial, PointingBubbleMatchesItsReferenceImage)

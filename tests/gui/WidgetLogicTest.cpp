@@ -10,6 +10,7 @@
 #include "gui/OrvaneLookAndFeel.h"
 #include "gui/SliderMacroActivity.h"
 #include "gui/TableColumns.h"
+#include "gui/TutorialSteps.h"
 #include "gui/UrlLauncher.h"
 #include "gui/ValueTextFitter.h"
 #include "gui/WidgetDrawing.h"
@@ -597,4 +598,36 @@ TEST (TableColumns, ADraggedEdgeTradesWidthBetweenTheNearestResizableColumnsOnly
     EXPECT_EQ (TableColumns::columnUnder (columns, 36), 1);
     EXPECT_FALSE (TableColumns::isResizableEdge (columns, 0));
     EXPECT_TRUE (TableColumns::isResizableEdge (columns, 1));
+}
+
+TEST (TutorialSteps, PointingStepsAreFoundFromAnyIndexAndAMoveOffTheEndKeepsTheStepShown)
+{
+    // Areas are read when asked: a step hidden now may point at something later.
+    juce::Rectangle<int> movable;
+    TutorialSteps steps;
+    steps.add ("centred", {});
+    steps.add ("no height", [] { return juce::Rectangle<int> (10, 10, 40, 0); });
+    steps.add ("movable", [&] { return movable; });
+    steps.add ("one pixel", [] { return juce::Rectangle<int> (5, 5, 1, 1); });
+    EXPECT_TRUE (steps.isCentred (0));
+    EXPECT_EQ (steps.areaOf (0), juce::Rectangle<int>());
+
+    struct Case
+    {
+        int from, expected;
+    };
+    for (const auto& c : { Case { 0, 3 }, Case { 2, 3 }, Case { 3, 3 }, Case { -1, -1 }, Case { 4, 4 } })
+        EXPECT_EQ (steps.firstPointingFrom (c.from), c.expected) << c.from;
+    movable = { 0, 0, 20, 20 };
+    EXPECT_EQ (steps.firstPointingFrom (0), 2);
+
+    EXPECT_EQ (steps.current(), -1);
+    EXPECT_TRUE (steps.moveTo (3));
+    EXPECT_EQ (steps.textOf (steps.current()), "one pixel");
+    // The tour that moves past its last step reads which step it ended on before it stops.
+    EXPECT_FALSE (steps.moveTo (4));
+    EXPECT_FALSE (steps.moveTo (-1));
+    EXPECT_EQ (steps.current(), 3);
+    steps.stop();
+    EXPECT_EQ (steps.current(), -1);
 }

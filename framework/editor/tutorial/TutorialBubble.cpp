@@ -3,6 +3,7 @@
 #include "TutorialLayout.h"
 
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/TutorialGeometry.h>
 
 TutorialBubble::TutorialBubble (juce::String t, int stepNumber, int numSteps, bool isPointing)
     : isLastStep (stepNumber == numSteps), text (std::move (t)), pointing (isPointing)
@@ -61,7 +62,7 @@ void TutorialBubble::paint (juce::Graphics& g)
 {
     juce::Path shape;
     if (pointing)
-        shape = TutorialLayout::pointerShape (getWidth(), getHeight(), arrowTarget);
+        shape = TutorialGeometry::pointerOutline (getWidth(), getHeight(), arrowTarget);
     else
         shape.addRoundedRectangle (12.0f, 12.0f, juce::jmax (0.0f, static_cast<float> (getWidth()) - 24.0f),
                                    juce::jmax (0.0f, static_cast<float> (getHeight()) - 24.0f), 6.0f);

@@ -1,5 +1,7 @@
 #include "TutorialLayout.h"
 
+#include <gui/TutorialGeometry.h>
+
 #include <cmath>
 
 namespace TutorialLayout
@@ -20,9 +22,7 @@ Placement place (juce::Rectangle<int> area, bool centred, juce::Rectangle<int> b
     if (area.getWidth() < 1 || area.getHeight() < 1)
         return p;
 
-    const auto x = area.getX() < 0 ? 0 : juce::jmin (area.getX(), pageWidth - bubble.getWidth());
-    const auto above = area.getY() - bubble.getHeight();
-    p.topLeft = { x, above >= 0 ? above : area.getBottom() + 8 };
+    p.topLeft = TutorialGeometry::pointingTopLeft (area, pageWidth, { bubble.getWidth(), bubble.getHeight() });
     p.hasArrow = true;
     p.arrowTip = { area.getX() + area.getWidth() / 2, area.getY() + area.getHeight() / 2 };
     return p;
@@ -46,31 +46,4 @@ Children children (int width, int height)
     return c;
 }
 
-juce::Path pointerShape (int width, int height, juce::Point<float> tip)
-{
-    const auto w = static_cast<float> (width), h = static_cast<float> (height);
-    juce::Path body;
-    body.addRoundedRectangle (12.0f, 12.0f, juce::jmax (0.0f, w - 24.0f), juce::jmax (0.0f, h - 24.0f), 6.0f);
-
-    const auto target = tip.isOrigin() ? body.getBounds().getCentre() : tip;
-    const juce::Point<float> clamped (juce::jlimit (0.0f, w, target.x), juce::jlimit (0.0f, h, target.y));
-
-    juce::Point<float> nearest;
-    const auto d = body.getNearestPoint (target, nearest);
-    const auto length = body.getLength();
-    const auto start = juce::jmax (0.0f, d - 8.0f);
-    const auto end = juce::jmin (d + 8.0f, length);
-
-    juce::Path shape;
-    shape.startNewSubPath (body.getPointAlongPath (start));
-    shape.lineTo (clamped);
-    shape.lineTo (body.getPointAlongPath (end));
-    // Walk the rest of the outline in small steps back round to the opening.
-    for (auto along = end; along <= length; along += 3.0f)
-        shape.lineTo (body.getPointAlongPath (along));
-    for (auto along = 0.0f; along <= start; along += 3.0f)
-        shape.lineTo (body.getPointAlongPath (along));
-    shape.closeSubPath();
-    return shape;
-}
 } // namespace TutorialLayout

@@ -2,6 +2,8 @@
 
 #include "TutorialLayout.h"
 
+#include <gui/TutorialGeometry.h>
+
 TutorialManager::TutorialManager (juce::Component& p) : page (p) {}
 
 TutorialManager::~TutorialManager()
@@ -11,7 +13,7 @@ TutorialManager::~TutorialManager()
 
 void TutorialManager::addStep (juce::String text)
 {
-    steps.push_back ({ std::move (text), {}, true, {} });
+    steps.add (std::move (text), {});
 }
 
 void TutorialManager::addStep (juce::String text, juce::Component* target)
@@ -22,7 +24,7 @@ void TutorialManager::addStep (juce::String text, juce::Component* target)
             return {};
         return page.getLocalArea (safeTarget.getComponent(), safeTarget->getLocalBounds());
     };
-    steps.push_back ({ std::move (text), std::move (area), false, {} });
+    steps.add (std::move (text), std::move (area));
 }
 
 void TutorialManager::addStep (juce::String text, AreaFunction area)
@@ -30,7 +32,7 @@ void TutorialManager::addStep (juce::String text, AreaFunction area)
     jassert (area != nullptr);
     if (area == nullptr)
         return;
-    steps.push_back ({ std::move (text), std::move (area), false, {} });
+    steps.add (std::move (text), std::move (area));
 }
 
 bool TutorialManager::pageIsReady() const
@@ -40,7 +42,7 @@ bool TutorialManager::pageIsReady() const
 
 void TutorialManager::requestStart (bool askShouldStart)
 {
-    if (steps.empty() || currentStep >= 0 || startPending)
+    if (steps.size() == 0 || steps.current() >= 0 || startPending)
         return;
     if (askShouldStart && shouldStart && ! shouldStart())
         return;
@@ -73,7 +75,7 @@ void TutorialManager::startTutorial()
 
 void TutorialManager::showStep (int n)
 {
-    if (n < 0 || n >= getNumSteps())
+    if (! steps.moveTo (n))
     {
         const auto* bubble = overlay != nullptr ? overlay->getBubble() : nullptr;
         const auto runAgain = bubble != nullptr && bubble->isLastStep && bubble->runAgainBox.isTicked();
@@ -83,23 +85,21 @@ void TutorialManager::showStep (int n)
         return;
     }
 
-    currentStep = n;
-    const auto& step = steps[static_cast<size_t> (n)];
-    if (step.onShow)
-        step.onShow();
     if (overlay == nullptr)
         return;
 
-    auto bubble = std::make_unique<Bubble> (step.text, n + 1, getNumSteps(), ! step.centred);
-    bubble->onNext = [this] { showStep (currentStep + 1); };
+    const auto& text = steps.textOf (n);
+    const auto centred = steps.isCentred (n);
+    auto bubble = std::make_unique<Bubble> (text, n + 1, getNumSteps(), ! centred);
+    bubble->onNext = [this] { showStep (steps.current() + 1); };
     bubble->onExit = [this] { endTutorial (true); };
-    const auto size = TutorialLayout::bubbleSize (Bubble::textHeightFor (step.text));
+    auto size = TutorialLayout::bubbleSize (Bubble::textHeightFor (text));
+    size.setWidth (TutorialGeometry::bubbleWidthIn (size.getWidth(), page.getWidth()));
     bubble->setSize (size.getWidth(), size.getHeight());
     auto* shown = bubble.get();
     overlay->setBubble (std::move (bubble));
 
-    const auto area = step.centred ? juce::Rectangle<int>() : step.area();
-    const auto placement = TutorialLayout::place (area, step.centred, size, page.getWidth(), page.getHeight());
+    const auto placement = TutorialLayout::place (steps.areaOf (n), centred, size, page.getWidth(), page.getHeight());
     shown->setTopLeftPosition (placement.topLeft);
     if (placement.hasArrow)
     {
@@ -110,7 +110,7 @@ void TutorialManager::showStep (int n)
 
 void TutorialManager::buttonClicked (juce::Button*)
 {
-    showStep (currentStep + 1);
+    showStep (steps.current() + 1);
 }
 
 void TutorialManager::endTutorial (bool reportExit)
@@ -127,7 +127,7 @@ void TutorialManager::endTutorial (bool reportExit)
         page.removeChildComponent (overlay.get());
         overlay.reset();
     }
-    currentStep = -1;
+    steps.stop();
 }
 
 void TutorialManager::updateLayout()

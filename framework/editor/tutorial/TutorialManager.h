@@ -2,8 +2,9 @@
 
 #include "TutorialOverlay.h"
 
+#include <gui/TutorialSteps.h>
+
 #include <functional>
-#include <vector>
 
 /** The guided tour of a main page: steps of text in a bubble pointing at a part of the
     page (or centred on it), "Next n/N", "Exit", and "Run Again" on the last step.
@@ -21,7 +22,7 @@ public:
     using Overlay = TutorialOverlay;
     using Bubble = TutorialBubble;
     using StyledCheckbox = TutorialCheckbox;
-    using AreaFunction = std::function<juce::Rectangle<int>()>;
+    using AreaFunction = TutorialSteps::AreaFunction;
 
     /** page: the main page the tour covers; not owned, outlives the manager. */
     explicit TutorialManager (juce::Component& page);
@@ -45,8 +46,8 @@ public:
     std::function<bool()> shouldStart;
     std::function<void (bool runAgain)> onFinished;
 
-    int getCurrentStep() const noexcept { return currentStep; }
-    int getNumSteps() const noexcept { return static_cast<int> (steps.size()); }
+    int getCurrentStep() const noexcept { return steps.current(); }
+    int getNumSteps() const noexcept { return steps.size(); }
     bool isStartPending() const noexcept { return startPending; }
     Overlay* getOverlay() const noexcept { return overlay.get(); }
 
@@ -54,21 +55,12 @@ public:
     void buttonClicked (juce::Button*) override;
 
 private:
-    struct Step
-    {
-        juce::String text;
-        AreaFunction area;
-        bool centred = false;
-        std::function<void()> onShow;
-    };
-
     void timerCallback() override;
     bool pageIsReady() const;
 
     bool ended = false;
     bool startPending = false;
     juce::Component& page;
-    std::vector<Step> steps;
+    TutorialSteps steps;
     std::unique_ptr<Overlay> overlay;
-    int currentStep = -1;
 };

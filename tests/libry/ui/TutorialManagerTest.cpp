@@ -1,6 +1,7 @@
 #include "RyTestSupport.h"
 
 #include <TutorialManager.h>
+#include <gui/TutorialGeometry.h>
 
 using namespace rytest;
 
@@ -59,7 +60,7 @@ TEST (AssistantTour, TheBubbleStaysInsideTheWindowWhateverTheAreaAndWidth)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (ry::TutorialManager::placeBubble (c.area, c.parentWidth, { 260, 90 }), c.expected)
+        EXPECT_EQ (TutorialGeometry::pointingTopLeft (c.area, c.parentWidth, { 260, 90 }), c.expected)
             << c.area.toString() << " in " << c.parentWidth;
 
     // In a 250 x 200 window every step's bubble, and so its tail, which never leaves the
