@@ -94,7 +94,7 @@ void TonalisProcessor::setParameter (int parameterIndex, float newValue)
         const float decibels =
             legacy->getNormalisableRange().snapToLegalValue (legacy->normalisedToPlain (juce::jlimit (0.0f, 1.0f, newValue)));
         setBandGainNotifyingHost (parameterIndex - first,
-                            TonalisGainLaw::percentageForDecibels (decibels, gainRangeParameter->getPlainValue()));
+                                  TonalisGainLaw::percentageForDecibels (decibels, gainRangeParameter->getPlainValue()));
     }
 
     if (parameterIndex >= 0 && parameterIndex < parameters.size() && parameters[parameterIndex] != nullptr)

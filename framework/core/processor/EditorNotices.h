@@ -11,11 +11,11 @@
     thread, and acts on each notice once however often it was posted since. */
 enum class EditorNotice : std::uint32_t
 {
-    colourScheme = 1u << 0, ///< "Color Scheme" changed: re-apply the scheme
-    uiScale = 1u << 1, ///< "UI Scale" changed: resize
-    stateRestored = 1u << 2, ///< a whole state was applied: the pages re-read every setting
+    colourScheme = 1u << 0,    ///< "Color Scheme" changed: re-apply the scheme
+    uiScale = 1u << 1,         ///< "UI Scale" changed: resize
+    stateRestored = 1u << 2,   ///< a whole state was applied: the pages re-read every setting
     meterPeaksReset = 1u << 3, ///< processing was switched on or off: meters start again
-    activityChanged = 1u << 4 ///< the same switch: displays show whether processing is on
+    activityChanged = 1u << 4  ///< the same switch: displays show whether processing is on
 };
 
 class EditorNotices

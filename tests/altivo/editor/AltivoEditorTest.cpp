@@ -54,7 +54,8 @@ struct AltivoEditorStage : ::testing::Test
 
 TEST_F (AltivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    expectOpensAtEveryScale<AltivoMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 1000.0f, 752.0f, [] (auto&, auto&, float) {});
+    expectOpensAtEveryScale<AltivoMainPage> (
+        *processor, [this] (bool openGL) { return open (openGL); }, 1000.0f, 752.0f, [] (auto&, auto&, float) {});
 }
 
 TEST_F (AltivoEditorStage, OpensWithTheSavedColourSchemeAndFollowsSchemeChanges)

@@ -74,14 +74,16 @@ juce::Path curveAfter (SoftGainCurveOGL& curve, const std::function<void()>& cha
 
 TEST_F (FervidaEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    expectOpensAtEveryScale<FervidaMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 767.0f, 672.0f, [] (auto& editor, auto& page, float scale) {
-        if (scale == 0.5f)
-        {
-            EXPECT_EQ (editor.getWidth(), 383);
-            EXPECT_EQ (editor.getHeight(), 336);
-        }
-        EXPECT_TRUE (childWithId (page, "clipperPage").isShowing());
-    });
+    expectOpensAtEveryScale<FervidaMainPage> (
+        *processor, [this] (bool openGL) { return open (openGL); }, 767.0f, 672.0f,
+        [] (auto& editor, auto& page, float scale) {
+            if (scale == 0.5f)
+            {
+                EXPECT_EQ (editor.getWidth(), 383);
+                EXPECT_EQ (editor.getHeight(), 336);
+            }
+            EXPECT_TRUE (childWithId (page, "clipperPage").isShowing());
+        });
 }
 
 TEST_F (FervidaEditorStage, AHostSettingTheSmallestScaleGetsTheSmallestWindow)

@@ -63,9 +63,9 @@ void showTransientPage (PercivoProcessor& processor, PercivoMainPage& page)
 
 TEST_F (PercivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    expectOpensAtEveryScale<PercivoMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 1000.0f, 752.0f, [] (auto&, auto& page, float) {
-        EXPECT_TRUE (childWithId (page, "transientWaveform").isShowing());
-    });
+    expectOpensAtEveryScale<PercivoMainPage> (
+        *processor, [this] (bool openGL) { return open (openGL); }, 1000.0f, 752.0f,
+        [] (auto&, auto& page, float) { EXPECT_TRUE (childWithId (page, "transientWaveform").isShowing()); });
 }
 
 TEST_F (PercivoEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundOverTwoHundredFiftyFive)
@@ -95,12 +95,13 @@ TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
     curve.drawOn (bandPage, field);
 
     // -12 ... +12 dB: a quarter of the way up is -6 dB, three quarters +6 dB.
-    curve.expectLine ([&] (int band) { return get (*processor, bandId (band)); }, -6.0f, 6.0f, 0.8f, [&] (int band) {
-        if (band > 3)
-        {
-            EXPECT_EQ (log.of (bandId (band)).changesOutsideGesture, 0);
-        }
-    });
+    curve.expectLine ([&] (int band) { return get (*processor, bandId (band)); }, -6.0f, 6.0f, 0.8f,
+                      [&] (int band) {
+                          if (band > 3)
+                          {
+                              EXPECT_EQ (log.of (bandId (band)).changesOutsideGesture, 0);
+                          }
+                      });
     const auto untouched = get (*processor, bandId (20));
     for (int band : { 0, 2, 12, 25 })
         EXPECT_EQ (get (*processor, bandId (band)), untouched);

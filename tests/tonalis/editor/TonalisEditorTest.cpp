@@ -76,9 +76,11 @@ juce::String gainId (int band)
 
 TEST_F (TonalisEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly)
 {
-    expectOpensAtEveryScale<TonalisMainPage> (*processor, [this] (bool openGL) { return open (openGL); }, 940.0f, 649.0f, [] (auto&, auto& page, float) {
-        EXPECT_TRUE (stripOf (childWithId<IntegratedFilterbankGainPage> (page, "gainPage")).field.isShowing());
-    });
+    expectOpensAtEveryScale<TonalisMainPage> (
+        *processor, [this] (bool openGL) { return open (openGL); }, 940.0f, 649.0f,
+        [] (auto&, auto& page, float) {
+            EXPECT_TRUE (stripOf (childWithId<IntegratedFilterbankGainPage> (page, "gainPage")).field.isShowing());
+        });
 }
 
 TEST_F (TonalisEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundOverTwoHundredFiftyFive)
@@ -106,14 +108,15 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     curve.drawOn (gainPage, field);
 
     // The skipped bands lie on the straight line between the two points: -50 % to +50 %.
-    curve.expectLine ([&] (int band) { return get (*processor, gainId (band)); }, -50.0f, 50.0f, 3.0f, [&] (int band) {
-        if (band >= 3 && band <= 8)
-        {
-            const auto& state = log.of (gainId (band));
-            EXPECT_GE (state.gestures, 1);
-            EXPECT_EQ (state.changesOutsideGesture, 0);
-        }
-    });
+    curve.expectLine ([&] (int band) { return get (*processor, gainId (band)); }, -50.0f, 50.0f, 3.0f,
+                      [&] (int band) {
+                          if (band >= 3 && band <= 8)
+                          {
+                              const auto& state = log.of (gainId (band));
+                              EXPECT_GE (state.gestures, 1);
+                              EXPECT_EQ (state.changesOutsideGesture, 0);
+                          }
+                      });
     for (int band : { 0, 1, 10, 25 })
         EXPECT_EQ (get (*processor, gainId (band)), 0.0f);
     EXPECT_TRUE (gainPage.isDrawing());
