@@ -14,14 +14,12 @@ namespace
 {
 using Audio = std::vector<std::vector<float>>;
 
-/** Quiet, so that nothing limits: the pop mix 40 dB down, each channel its own. */
+/** Quiet, so that nothing limits: the pop mix 40 dB down, each channel its own. Long
+    enough in every build for the output to outlast the look-ahead (about 0.12 s at
+    26 bands) by as much again. */
 Audio quietMaterial (float rate)
 {
-#ifdef NDEBUG
     const int length = (int) (0.3f * rate);
-#else
-    const int length = (int) (0.08f * rate);
-#endif
     auto audio = popMix (length, rate, 5);
     for (auto& ch : audio)
         for (auto& x : ch)
