@@ -172,7 +172,8 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                     const auto where = "scale " + scaleText + ", scheme " + juce::String (scheme) + ", " + view.name;
                     const auto texts = text_fit::collect (*editor);
                     auto faults = text_fit::faultsIn (texts);
-                    for (auto&& more : { text_fit::readingFaultsIn (texts), text_fit::controlOverlapsIn (texts, *editor) })
+                    for (auto&& more : { text_fit::readingFaultsIn (texts), text_fit::controlOverlapsIn (texts, *editor),
+                                         text_fit::uncaptionedMeterValuesIn (texts) })
                         faults.insert (faults.end(), more.begin(), more.end());
                     if (fullTextAudit())
                     {

@@ -1,6 +1,7 @@
 #include "TextFitAudit.h"
 
 #include <editor/displays/FreqLabelComponent.h>
+#include <editor/displays/TickMeter.h>
 #include <editor/displays/TimeAxisLabelComponent.h>
 #include <editor/displays/XAxisLabelComponent.h>
 #include <editor/displays/YAxisLabelComponent.h>
@@ -173,6 +174,14 @@ void collectFrom (juce::Component& c, juce::Component& root, std::vector<PlacedT
     if (auto* drawing = dynamic_cast<DrawsTexts*> (&c))
         for (const auto& t : drawing->getDrawnTexts())
             add (out, c, root, t.text, t.font, t.area, t.justification);
+    // A tick meter draws its value labels itself and keeps them hidden.
+    if (auto* meter = dynamic_cast<TickMeter*> (&c))
+        for (const auto& column : meter->getColumns())
+        {
+            auto& label = *column.valueLabel;
+            add (out, label, root, label.getText(), label.getDrawnFont(),
+                 label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat(), label.getJustificationType());
+        }
 
     for (auto* child : c.getChildren())
         collectFrom (*child, root, out);
@@ -365,6 +374,39 @@ std::vector<juce::String> readingFaultsIn (const std::vector<PlacedText>& texts)
                 parts.add (juce::String (height, 1) + " px: " + marks.joinIntoString (" "));
             faults.push_back ("the axis " + describe (*axis) + " mixes font heights (" + parts.joinIntoString ("; ") + ")");
         }
+    return faults;
+}
+
+std::vector<juce::String> uncaptionedMeterValuesIn (const std::vector<PlacedText>& texts)
+{
+    std::vector<juce::String> faults;
+    for (const auto& value : texts)
+    {
+        if (value.text.trim().isEmpty() || value.owner == nullptr)
+            continue;
+        const auto* meter = dynamic_cast<const TickMeter*> (value.owner->getParentComponent());
+        if (meter == nullptr)
+            continue;
+        const auto& columns = meter->getColumns();
+        const auto column = std::find_if (columns.begin(), columns.end(),
+                                          [&] (const TickMeter::Column& c) { return c.valueLabel.get() == value.owner; });
+        if (column == columns.end())
+            continue;
+        const auto namesIt = [&] (const PlacedText& caption) {
+            double number = 0.0;
+            int decimals = 0;
+            if (caption.owner != meter || caption.text.trim().isEmpty() || readNumber (caption.text, number, decimals))
+                return false;
+            if (column->gainReduction)
+                return caption.ink.getHorizontalRange().getIntersectionWith (value.box.getHorizontalRange()).getLength()
+                       > 0.5f * caption.ink.getWidth();
+            return caption.ink.getVerticalRange().getIntersectionWith (value.ink.getVerticalRange()).getLength()
+                   > 0.5f * juce::jmin (caption.ink.getHeight(), value.ink.getHeight());
+        };
+        if (std::none_of (texts.begin(), texts.end(), namesIt))
+            faults.push_back (quoted (value) + " is a " + (column->gainReduction ? "gain-reduction" : "level") + " value of "
+                              + describe (*meter) + " with no caption naming it");
+    }
     return faults;
 }
 

@@ -54,6 +54,11 @@ juce::String valueMisread (const juce::String& shown, const juce::String& inFull
     than one font height. */
 std::vector<juce::String> readingFaultsIn (const std::vector<PlacedText>& texts);
 
+/** A message for each value a tick meter shows without a caption naming it: a level
+    value needs one on its own row ("Peak", "RMS"), a gain-reduction value one in its
+    own column, as a row's caption names the levels beside it, not the reduction. */
+std::vector<juce::String> uncaptionedMeterValuesIn (const std::vector<PlacedText>& texts);
+
 /** A message for each text whose letters, as drawn in image (a picture of root at its
     own size), stand out from the colour behind them by less than 4.5 : 1 (3 : 1 for
     texts above 14 px): the ink is the pixel of the text's area that differs most from
