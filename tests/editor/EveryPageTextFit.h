@@ -173,7 +173,7 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                     const auto texts = text_fit::collect (*editor);
                     auto faults = text_fit::faultsIn (texts);
                     for (auto&& more : { text_fit::readingFaultsIn (texts), text_fit::controlOverlapsIn (texts, *editor),
-                                         text_fit::uncaptionedMeterValuesIn (texts) })
+                                         text_fit::uncaptionedMeterValuesIn (texts), text_fit::valuesOverTheirFramesIn (texts) })
                         faults.insert (faults.end(), more.begin(), more.end());
                     if (fullTextAudit())
                     {

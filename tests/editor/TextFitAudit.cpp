@@ -468,6 +468,39 @@ std::vector<juce::String> controlOverlapsIn (const std::vector<PlacedText>& text
     return faults;
 }
 
+std::vector<juce::String> valuesOverTheirFramesIn (const std::vector<PlacedText>& texts)
+{
+    std::vector<juce::String> faults;
+    for (const auto& t : texts)
+    {
+        if (t.text.trim().isEmpty() || t.owner == nullptr)
+            continue;
+        auto* label = dynamic_cast<OrvaneLabel*> (const_cast<juce::Component*> (t.owner));
+        auto* slider = label != nullptr ? dynamic_cast<OrvaneSliderBase*> (label->getParentComponent()) : nullptr;
+        if (slider == nullptr || &slider->getValueLabel() != label)
+            continue;
+        const auto frame = slider->getValueFrameInterior();
+        if (frame.isEmpty())
+            continue;
+        // The letters' own outlines, laid out as the label draws them: the font's box
+        // holds space above and below the digits that no stroke reaches.
+        juce::GlyphArrangement glyphs;
+        const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
+        const auto font = label->getDrawnFont();
+        glyphs.addFittedText (
+            font, label->getText(), area.getX(), area.getY(), area.getWidth(), area.getHeight(), label->getJustificationType(),
+            juce::jmax (1, static_cast<int> (area.getHeight() / font.getHeight())), label->getMinimumHorizontalScale());
+        juce::Path outlines;
+        glyphs.createPath (outlines);
+        const auto letters = outlines.getBounds() + label->getPosition().toFloat();
+        if (letters.isEmpty() || frame.expanded (0.01f).contains (letters))
+            continue;
+        faults.push_back (quoted (t) + " reaches onto the frame of its slider " + describe (*slider) + ": letters at "
+                          + letters.toString() + ", inside of the frame " + frame.toString());
+    }
+    return faults;
+}
+
 std::vector<juce::String> captionsMissing (const std::vector<PlacedText>& before, const std::vector<PlacedText>& texts)
 {
     std::vector<juce::String> faults;

@@ -71,6 +71,11 @@ std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts
     inside or around the text's owner: a caption touching a switch reads as its label. */
 std::vector<juce::String> controlOverlapsIn (const std::vector<PlacedText>& texts, juce::Component& root);
 
+/** A message for each slider value whose letters, as its label lays them out, reach onto
+    the frame the slider draws around its value (its thumb's brackets): a text over a
+    control's strokes is read as neither. */
+std::vector<juce::String> valuesOverTheirFramesIn (const std::vector<PlacedText>& texts);
+
 /** A message for each text of before (the same editor at its design scale) that texts
     (after a resize) no longer show: a label by its component, a text a widget draws
     itself by its component and text. */
