@@ -333,7 +333,8 @@ juce::String valueMisread (const juce::String& shown, const juce::String& inFull
     {
         // "1k2", "1.2k" and "12k": thousands, the last digit shown sets the precision.
         const auto digits = t.removeCharacters ("-+");
-        const auto afterK = digits.fromFirstOccurrenceOf ("k", false, false);
+        // A unit after the mark ("2kHz") is no digit of the value.
+        const auto afterK = digits.fromFirstOccurrenceOf ("k", false, false).initialSectionContainingOnly ("0123456789");
         const auto beforeK = digits.upToFirstOccurrenceOf ("k", false, false);
         const auto asNumber = afterK.isNotEmpty() ? beforeK + "." + afterK : beforeK;
         const auto places = asNumber.containsChar ('.') ? asNumber.fromFirstOccurrenceOf (".", false, false).length() : 0;
@@ -497,6 +498,65 @@ std::vector<juce::String> valuesOverTheirFramesIn (const std::vector<PlacedText>
             continue;
         faults.push_back (quoted (t) + " reaches onto the frame of its slider " + describe (*slider) + ": letters at "
                           + letters.toString() + ", inside of the frame " + frame.toString());
+    }
+    return faults;
+}
+
+namespace
+{
+bool isFrequencyValueBox (const juce::Component& c)
+{
+    const auto* slider = dynamic_cast<const ParameterSlider*> (c.getParentComponent());
+    if (slider == nullptr || slider->getParameter().getLabel() != "Hz")
+        return false;
+    if (auto* base = dynamic_cast<const OrvaneSliderBase*> (slider))
+        return &const_cast<OrvaneSliderBase*> (base)->getValueLabel() == &c;
+    if (auto* box = dynamic_cast<const OrvaneLabelSlider*> (slider))
+        return &const_cast<OrvaneLabelSlider*> (box)->getValueLabel() == &c;
+    return false;
+}
+} // namespace
+
+void noteFrequencyWriting (const std::vector<PlacedText>& texts, const juce::String& where, FrequencyWriting& writing)
+{
+    for (const auto& t : texts)
+    {
+        const auto text = t.text.trim();
+        if (text.isEmpty() || t.owner == nullptr)
+            continue;
+        const auto* parent = t.owner->getParentComponent();
+        const auto inRow = dynamic_cast<const FreqLabelComponent*> (parent) != nullptr;
+        const auto onAxis = dynamic_cast<const XAxisLabelComponent*> (parent) != nullptr && text.endsWith ("Hz");
+        if (! inRow && ! onAxis && ! isFrequencyValueBox (*t.owner))
+            continue;
+        const auto example = "\"" + text + "\" (" + where + ")";
+        if (inRow)
+            writing.rowHeights.emplace (std::round (t.fontHeight * 2.0f) / 2.0f, example);
+        double value = 0.0;
+        int decimals = 0;
+        if (text.containsChar ('k'))
+            writing.thousandsForms.emplace ("k", example);
+        else if (readNumber (text, value, decimals) && std::abs (value) >= 1000.0)
+            writing.thousandsForms.emplace ("digits", example);
+    }
+}
+
+std::vector<juce::String> frequencyWritingFaults (const FrequencyWriting& writing)
+{
+    std::vector<juce::String> faults;
+    if (writing.thousandsForms.size() > 1)
+    {
+        juce::StringArray forms;
+        for (const auto& [form, example] : writing.thousandsForms)
+            forms.add (form + " as " + example);
+        faults.push_back ("thousands of hertz written in more than one way: " + forms.joinIntoString ("; "));
+    }
+    if (writing.rowHeights.size() > 1)
+    {
+        juce::StringArray heights;
+        for (const auto& [height, example] : writing.rowHeights)
+            heights.add (juce::String (height, 1) + " px as " + example);
+        faults.push_back ("band-frequency rows in more than one font height: " + heights.joinIntoString ("; "));
     }
     return faults;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <vector>
 
 /** Finds the texts of a shown component tree that do not fit their boxes or are drawn
@@ -75,6 +76,24 @@ std::vector<juce::String> controlOverlapsIn (const std::vector<PlacedText>& text
     the frame the slider draws around its value (its thumb's brackets): a text over a
     control's strokes is read as neither. */
 std::vector<juce::String> valuesOverTheirFramesIn (const std::vector<PlacedText>& texts);
+
+/** How the pages of one product write frequencies at one scale: each way of writing
+    thousands seen ("digits" as in "1107" or "1000 Hz", "k" as in "1k1", "11k" or
+    "10 kHz"), and each font height of the band-frequency rows, each with an example. */
+struct FrequencyWriting
+{
+    std::map<juce::String, juce::String> thousandsForms;
+    std::map<float, juce::String> rowHeights;
+};
+
+/** Adds the frequency texts of texts (a view seen at where) to writing: the band rows'
+    labels, the frequency axes' marks (those ending in "Hz") and the value boxes of
+    parameters in Hz. */
+void noteFrequencyWriting (const std::vector<PlacedText>& texts, const juce::String& where, FrequencyWriting& writing);
+
+/** A message where one product's pages write thousands of hertz in more than one way,
+    or draw their band-frequency rows in more than one font height. */
+std::vector<juce::String> frequencyWritingFaults (const FrequencyWriting& writing);
 
 /** A message for each text of before (the same editor at its design scale) that texts
     (after a resize) no longer show: a label by its component, a text a widget draws
