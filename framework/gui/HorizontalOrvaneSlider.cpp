@@ -104,3 +104,13 @@ void HorizontalOrvaneSlider::paint (juce::Graphics& g)
     g.setColour (getOutlineColour (colourTimesAlpha (juce::Slider::thumbColourId)));
     WidgetDrawing::strokeThin (g, brackets);
 }
+
+juce::Rectangle<float> HorizontalOrvaneSlider::getValueFrameInterior()
+{
+    // As paint strokes the brackets: one pixel wide, centred on these lines.
+    const auto h = static_cast<float> (getHeight());
+    const auto c = getBoxLeft();
+    const auto x0 = std::floor (c) + 0.5f, x1 = std::floor (c + static_cast<float> (valueTextWidth)) + 0.5f;
+    const auto top = 1.5f, bottom = h - 1.0f;
+    return { x0 + 0.5f, top + 0.5f, juce::jmax (x1 - x0 - 1.0f, 0.0f), juce::jmax (bottom - top - 1.0f, 0.0f) };
+}

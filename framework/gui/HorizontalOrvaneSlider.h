@@ -12,6 +12,7 @@ public:
     void updateValueLabel() override;
     void resized() override;
     void paint (juce::Graphics&) override;
+    juce::Rectangle<float> getValueFrameInterior() override;
 
 private:
     /** Left edge of the value box (unrounded). */

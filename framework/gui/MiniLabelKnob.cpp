@@ -94,3 +94,16 @@ void MiniLabelKnob::paint (juce::Graphics& g)
     g.setColour (valueColour);
     g.drawRect (markerBox, 1.0f);
 }
+
+juce::Rectangle<float> MiniLabelKnob::getValueFrameInterior()
+{
+    // As paint strokes the frame: one pixel wide, centred on these lines.
+    const auto w = static_cast<float> (getWidth());
+    const auto m = static_cast<float> (margin);
+    const auto bw = w - 2.0f * m;
+    const auto xL = std::floor (w / 2.0f - bw / 2.0f) + 0.5f;
+    const auto xR = std::floor (w / 2.0f + bw / 2.0f - 0.5f) + 0.5f;
+    const auto yT = m + 0.5f;
+    const auto yB = std::floor (thumbHeight - m) + 0.5f;
+    return { xL + 0.5f, yT + 0.5f, juce::jmax (xR - xL - 1.0f, 0.0f), juce::jmax (yB - yT - 1.0f, 0.0f) };
+}

@@ -12,6 +12,7 @@ public:
     void updateValueLabel() override;
     void resized() override;
     void paint (juce::Graphics&) override;
+    juce::Rectangle<float> getValueFrameInterior() override;
 
     int margin = 1;
 };

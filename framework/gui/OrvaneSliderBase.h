@@ -31,6 +31,10 @@ public:
     void updateDefaultValuePosition();
 
     bool isActive() const noexcept { return active; }
+    /** The area inside the frame drawn around the value (its brackets' strokes left
+        out), in the slider's coordinates; empty for a slider that draws none. The value
+        text is laid out to stay inside it. */
+    virtual juce::Rectangle<float> getValueFrameInterior() { return {}; }
     OrvaneLabel& getValueLabel() noexcept { return *valueLabel; }
     OrvaneLabel& getNameLabel() noexcept { return *nameLabel; }
 

@@ -20,6 +20,13 @@ juce::String thousands (float plain, int decimals)
     return strip (decimals > 0 ? juce::String (rounded, decimals) : juce::String (static_cast<juce::int64> (rounded)));
 }
 
+/** The tenths of a thousand with "k" as the decimal mark, without sign: "1k2", "2k". */
+juce::String markedTenths (float plain)
+{
+    const auto tenths = thousands (plain, 1);
+    return tenths.endsWith (".0") ? tenths.dropLastCharacters (2) + "k" : tenths.replace (".", "k");
+}
+
 /** Whether the parameter shows a negative number at either end of its range. */
 bool reachesBelowZero (const OrvaneParameter& parameter)
 {
@@ -44,6 +51,14 @@ juce::String valueText (const OrvaneParameter& parameter, float v, int decimals,
     if (auto* floatParameter = dynamic_cast<const OrvaneParameterFloat*> (&parameter))
         return floatParameter->getTextForValue (v, 1024, decimals, withUnit);
     return parameter.getText (v, 1024);
+}
+
+juce::String frequencyText (float hz)
+{
+    const auto whole = std::round (hz);
+    if (std::abs (whole) < 1000.0f)
+        return juce::String (static_cast<int> (whole));
+    return (hz < 0.0f ? "-" : "") + markedTenths (hz);
 }
 
 int capacityFor (int width, int horizontalBorders, int charWidth) noexcept
@@ -74,17 +89,25 @@ juce::String fitValueText (const OrvaneParameter& parameter, float v, int d, boo
     const auto nInt = intText.length() + signPlace;
     const auto nUnit = unitText.length();
 
-    if (nUnit + nDec <= n)
-        return full;
-    if (nDec <= n)
-        return valueText (parameter, v, d, false);
-    if (nInt <= n)
-        return valueText (parameter, v, juce::jmin (d, juce::jmax (n - nInt - 1, 0)), false);
+    // Band-frequency boxes write thousands as the product's frequency rows do.
+    const auto alwaysThousands = withThousands && tenthsInThousands && std::abs (std::round (plain)) >= 1000.0f;
+    if (! alwaysThousands)
+    {
+        if (nUnit + nDec <= n)
+            return full;
+        if (nDec <= n)
+            return valueText (parameter, v, d, false);
+        if (nInt <= n)
+            return valueText (parameter, v, juce::jmin (d, juce::jmax (n - nInt - 1, 0)), false);
+    }
 
     if (withThousands && tenthsInThousands)
     {
-        const auto tenths = thousands (plain, 1);
-        const auto marked = tenths.endsWith (".0") ? tenths.dropLastCharacters (2) + "k" : tenths.replace (".", "k");
+        const auto marked = markedTenths (plain);
+        // With its unit where that fits, as the values below a thousand beside it.
+        if (const auto unit = parameter.getLabel();
+            alwaysThousands && showUnit && marked.length() + unit.length() + signPlace <= n && readsAsValue (marked, plain))
+            return sign + marked + unit;
         if (marked.length() + signPlace <= n && readsAsValue (marked, plain))
             return sign + marked;
     }

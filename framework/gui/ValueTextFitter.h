@@ -15,9 +15,16 @@ namespace ValueTextFitter
     capacityChars characters. withThousands false leaves out the "k" steps.
     tenthsInThousands puts the tenths of a thousand in the "k" step when they fit,
     with "k" as the decimal mark ("1k2" for 1200; "2k" for 2000), so that
-    neighbouring values in a row of narrow boxes still read apart. */
+    neighbouring values in a row of narrow boxes still read apart; such boxes (band
+    frequencies) write every value from a thousand up so, as frequencyText does, never
+    in full digits. */
 juce::String fitValueText (const OrvaneParameter& parameter, float normalisedValue, int decimals, bool showUnit,
                            int capacityChars, bool withThousands = true, bool tenthsInThousands = false);
+
+/** A frequency as the band rows write it: whole hertz below a thousand ("878"), from
+    there thousands with their tenths and "k" as the decimal mark ("1k1", "2k",
+    "11k3"), so that a product writes its frequencies one way on every page. */
+juce::String frequencyText (float hz);
 
 /** Characters that fit a box: floor ((max (width, 1) - borders) / (0.7 x charWidth)). */
 int capacityFor (int width, int horizontalBorders, int charWidth) noexcept;

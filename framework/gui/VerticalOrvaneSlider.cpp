@@ -5,6 +5,18 @@
 
 #include "core/parameters/OrvaneParameter.h"
 
+namespace
+{
+/** The rectangle the thumb's brackets are stroked along, for its bounds: a pixel
+    inside on the left and on the right edge's last pixel, so that the value label's
+    text, a pixel in from the label's edges at least, stays clear of both strokes. */
+juce::Rectangle<float> bracketLines (juce::Rectangle<float> thumb)
+{
+    return { thumb.getX() + 1.0f, thumb.getY() + 1.0f, juce::jmax (thumb.getWidth() - 1.0f, 0.0f),
+             juce::jmax (thumb.getHeight() - 2.0f, 0.0f) };
+}
+} // namespace
+
 VerticalOrvaneSlider::VerticalOrvaneSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* scale,
                                             bool nameWhenIdle)
     : OrvaneSliderBase (p, timers, scale, nameWhenIdle)
@@ -124,20 +136,27 @@ void VerticalOrvaneSlider::editorHidden (juce::Label* label, juce::TextEditor& e
 void VerticalOrvaneSlider::resized()
 {
     juce::Slider::resized();
-    // The value label sits two pixels inside the thumb's frame on each side: the thumb
-    // stays tall enough for the smallest text height at the smallest scales.
+    // The value label sits inside the brackets, which are stroked a pixel inside the
+    // thumb: the thumb stays tall enough for the smallest text height to clear them at
+    // the smallest scales.
     if (uiScale != nullptr)
-        thumbHeight = std::max (18.0f * getScale(), WidgetDrawing::minimumTextHeight + 4.0f);
+        thumbHeight = std::max (18.0f * getScale(), WidgetDrawing::minimumTextHeight + 7.0f);
     updateDefaultValuePosition();
     // The first pass places the labels, whose height sets the font that the second measures with.
     updateValueLabel();
     updateValueLabel();
 }
 
+juce::Rectangle<float> VerticalOrvaneSlider::getValueFrameInterior()
+{
+    // Inside the one-pixel strokes centred on the bracket lines.
+    const auto lines = bracketLines (getThumbBounds (getThumbCentre (getValue())));
+    return lines.reduced (0.5f);
+}
+
 void VerticalOrvaneSlider::drawThumb (juce::Graphics& g, float centreY)
 {
-    auto b = getThumbBounds (centreY);
-    b = { b.getX() + 1.0f, b.getY() + 1.0f, juce::jmax (b.getWidth() - 2.0f, 0.0f), juce::jmax (b.getHeight() - 2.0f, 0.0f) };
+    const auto b = bracketLines (getThumbBounds (centreY));
     const auto boxColour =
         valueLabel->isBeingEdited()
             ? colourTimesAlpha (juce::Slider::textBoxTextColourId)

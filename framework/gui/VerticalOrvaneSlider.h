@@ -24,6 +24,7 @@ public:
     void editorHidden (juce::Label*, juce::TextEditor&) override;
     void resized() override;
     void paint (juce::Graphics&) override;
+    juce::Rectangle<float> getValueFrameInterior() override;
 
     /** Box width when not -1; -1 lets the box follow the value text. */
     int fixedThumbWidth = -1;

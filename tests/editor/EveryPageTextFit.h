@@ -131,6 +131,8 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                                                  const std::vector<OpenTextFault>& stillOpen = {})
 {
     std::map<juce::String, juce::StringArray> seenAt;
+    // The product's frequencies by scale, over all its views: one way of writing them.
+    std::map<juce::String, text_fit::FrequencyWriting> frequenciesByScale;
     for (const auto scale : { 0.5f, 1.0f, 2.0f })
     {
         parameter_access::set (processor, "uiscale", scale);
@@ -171,8 +173,11 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                 const auto check = [&] (const juce::String& scaleText, bool withContrast) {
                     const auto where = "scale " + scaleText + ", scheme " + juce::String (scheme) + ", " + view.name;
                     const auto texts = text_fit::collect (*editor);
+                    text_fit::noteFrequencyWriting (texts, view.name + ", scheme " + juce::String (scheme),
+                                                    frequenciesByScale[scaleText]);
                     auto faults = text_fit::faultsIn (texts);
-                    for (auto&& more : { text_fit::readingFaultsIn (texts), text_fit::controlOverlapsIn (texts, *editor) })
+                    for (auto&& more : { text_fit::readingFaultsIn (texts), text_fit::controlOverlapsIn (texts, *editor),
+                                         text_fit::uncaptionedMeterValuesIn (texts), text_fit::valuesOverTheirFramesIn (texts) })
                         faults.insert (faults.end(), more.begin(), more.end());
                     if (fullTextAudit())
                     {
@@ -228,6 +233,9 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
         if (! known)
             faults.push_back (fault + "\n    at " + places.joinIntoString ("; "));
     }
+    for (const auto& [scaleText, writing] : frequenciesByScale)
+        for (const auto& fault : text_fit::frequencyWritingFaults (writing))
+            faults.push_back (fault + "\n    at scale " + scaleText);
     for (size_t i = 0; i < stillOpen.size(); ++i)
         if (! used[i])
             faults.push_back ("\"" + juce::String (juce::CharPointer_UTF8 (stillOpen[i].text))

@@ -1,6 +1,7 @@
 #include "TextFitAudit.h"
 
 #include <editor/displays/FreqLabelComponent.h>
+#include <editor/displays/TickMeter.h>
 #include <editor/displays/TimeAxisLabelComponent.h>
 #include <editor/displays/XAxisLabelComponent.h>
 #include <editor/displays/YAxisLabelComponent.h>
@@ -173,6 +174,14 @@ void collectFrom (juce::Component& c, juce::Component& root, std::vector<PlacedT
     if (auto* drawing = dynamic_cast<DrawsTexts*> (&c))
         for (const auto& t : drawing->getDrawnTexts())
             add (out, c, root, t.text, t.font, t.area, t.justification);
+    // A tick meter draws its value labels itself and keeps them hidden.
+    if (auto* meter = dynamic_cast<TickMeter*> (&c))
+        for (const auto& column : meter->getColumns())
+        {
+            auto& label = *column.valueLabel;
+            add (out, label, root, label.getText(), label.getDrawnFont(),
+                 label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat(), label.getJustificationType());
+        }
 
     for (auto* child : c.getChildren())
         collectFrom (*child, root, out);
@@ -324,7 +333,8 @@ juce::String valueMisread (const juce::String& shown, const juce::String& inFull
     {
         // "1k2", "1.2k" and "12k": thousands, the last digit shown sets the precision.
         const auto digits = t.removeCharacters ("-+");
-        const auto afterK = digits.fromFirstOccurrenceOf ("k", false, false);
+        // A unit after the mark ("2kHz") is no digit of the value.
+        const auto afterK = digits.fromFirstOccurrenceOf ("k", false, false).initialSectionContainingOnly ("0123456789");
         const auto beforeK = digits.upToFirstOccurrenceOf ("k", false, false);
         const auto asNumber = afterK.isNotEmpty() ? beforeK + "." + afterK : beforeK;
         const auto places = asNumber.containsChar ('.') ? asNumber.fromFirstOccurrenceOf (".", false, false).length() : 0;
@@ -365,6 +375,39 @@ std::vector<juce::String> readingFaultsIn (const std::vector<PlacedText>& texts)
                 parts.add (juce::String (height, 1) + " px: " + marks.joinIntoString (" "));
             faults.push_back ("the axis " + describe (*axis) + " mixes font heights (" + parts.joinIntoString ("; ") + ")");
         }
+    return faults;
+}
+
+std::vector<juce::String> uncaptionedMeterValuesIn (const std::vector<PlacedText>& texts)
+{
+    std::vector<juce::String> faults;
+    for (const auto& value : texts)
+    {
+        if (value.text.trim().isEmpty() || value.owner == nullptr)
+            continue;
+        const auto* meter = dynamic_cast<const TickMeter*> (value.owner->getParentComponent());
+        if (meter == nullptr)
+            continue;
+        const auto& columns = meter->getColumns();
+        const auto column = std::find_if (columns.begin(), columns.end(),
+                                          [&] (const TickMeter::Column& c) { return c.valueLabel.get() == value.owner; });
+        if (column == columns.end())
+            continue;
+        const auto namesIt = [&] (const PlacedText& caption) {
+            double number = 0.0;
+            int decimals = 0;
+            if (caption.owner != meter || caption.text.trim().isEmpty() || readNumber (caption.text, number, decimals))
+                return false;
+            if (column->gainReduction)
+                return caption.ink.getHorizontalRange().getIntersectionWith (value.box.getHorizontalRange()).getLength()
+                       > 0.5f * caption.ink.getWidth();
+            return caption.ink.getVerticalRange().getIntersectionWith (value.ink.getVerticalRange()).getLength()
+                   > 0.5f * juce::jmin (caption.ink.getHeight(), value.ink.getHeight());
+        };
+        if (std::none_of (texts.begin(), texts.end(), namesIt))
+            faults.push_back (quoted (value) + " is a " + (column->gainReduction ? "gain-reduction" : "level") + " value of "
+                              + describe (*meter) + " with no caption naming it");
+    }
     return faults;
 }
 
@@ -422,6 +465,98 @@ std::vector<juce::String> controlOverlapsIn (const std::vector<PlacedText>& text
             else if (! area.isEmpty() && area.expanded (controlGap).intersects (t.ink))
                 faults.push_back (quoted (t) + " touches the control " + describe (*control));
         }
+    }
+    return faults;
+}
+
+std::vector<juce::String> valuesOverTheirFramesIn (const std::vector<PlacedText>& texts)
+{
+    std::vector<juce::String> faults;
+    for (const auto& t : texts)
+    {
+        if (t.text.trim().isEmpty() || t.owner == nullptr)
+            continue;
+        auto* label = dynamic_cast<OrvaneLabel*> (const_cast<juce::Component*> (t.owner));
+        auto* slider = label != nullptr ? dynamic_cast<OrvaneSliderBase*> (label->getParentComponent()) : nullptr;
+        if (slider == nullptr || &slider->getValueLabel() != label)
+            continue;
+        const auto frame = slider->getValueFrameInterior();
+        if (frame.isEmpty())
+            continue;
+        // The letters' own outlines, laid out as the label draws them: the font's box
+        // holds space above and below the digits that no stroke reaches.
+        juce::GlyphArrangement glyphs;
+        const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
+        const auto font = label->getDrawnFont();
+        glyphs.addFittedText (
+            font, label->getText(), area.getX(), area.getY(), area.getWidth(), area.getHeight(), label->getJustificationType(),
+            juce::jmax (1, static_cast<int> (area.getHeight() / font.getHeight())), label->getMinimumHorizontalScale());
+        juce::Path outlines;
+        glyphs.createPath (outlines);
+        const auto letters = outlines.getBounds() + label->getPosition().toFloat();
+        if (letters.isEmpty() || frame.expanded (0.01f).contains (letters))
+            continue;
+        faults.push_back (quoted (t) + " reaches onto the frame of its slider " + describe (*slider) + ": letters at "
+                          + letters.toString() + ", inside of the frame " + frame.toString());
+    }
+    return faults;
+}
+
+namespace
+{
+bool isFrequencyValueBox (const juce::Component& c)
+{
+    const auto* slider = dynamic_cast<const ParameterSlider*> (c.getParentComponent());
+    if (slider == nullptr || slider->getParameter().getLabel() != "Hz")
+        return false;
+    if (auto* base = dynamic_cast<const OrvaneSliderBase*> (slider))
+        return &const_cast<OrvaneSliderBase*> (base)->getValueLabel() == &c;
+    if (auto* box = dynamic_cast<const OrvaneLabelSlider*> (slider))
+        return &const_cast<OrvaneLabelSlider*> (box)->getValueLabel() == &c;
+    return false;
+}
+} // namespace
+
+void noteFrequencyWriting (const std::vector<PlacedText>& texts, const juce::String& where, FrequencyWriting& writing)
+{
+    for (const auto& t : texts)
+    {
+        const auto text = t.text.trim();
+        if (text.isEmpty() || t.owner == nullptr)
+            continue;
+        const auto* parent = t.owner->getParentComponent();
+        const auto inRow = dynamic_cast<const FreqLabelComponent*> (parent) != nullptr;
+        const auto onAxis = dynamic_cast<const XAxisLabelComponent*> (parent) != nullptr && text.endsWith ("Hz");
+        if (! inRow && ! onAxis && ! isFrequencyValueBox (*t.owner))
+            continue;
+        const auto example = "\"" + text + "\" (" + where + ")";
+        if (inRow)
+            writing.rowHeights.emplace (std::round (t.fontHeight * 2.0f) / 2.0f, example);
+        double value = 0.0;
+        int decimals = 0;
+        if (text.containsChar ('k'))
+            writing.thousandsForms.emplace ("k", example);
+        else if (readNumber (text, value, decimals) && std::abs (value) >= 1000.0)
+            writing.thousandsForms.emplace ("digits", example);
+    }
+}
+
+std::vector<juce::String> frequencyWritingFaults (const FrequencyWriting& writing)
+{
+    std::vector<juce::String> faults;
+    if (writing.thousandsForms.size() > 1)
+    {
+        juce::StringArray forms;
+        for (const auto& [form, example] : writing.thousandsForms)
+            forms.add (form + " as " + example);
+        faults.push_back ("thousands of hertz written in more than one way: " + forms.joinIntoString ("; "));
+    }
+    if (writing.rowHeights.size() > 1)
+    {
+        juce::StringArray heights;
+        for (const auto& [height, example] : writing.rowHeights)
+            heights.add (juce::String (height, 1) + " px as " + example);
+        faults.push_back ("band-frequency rows in more than one font height: " + heights.joinIntoString ("; "));
     }
     return faults;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <vector>
 
 /** Finds the texts of a shown component tree that do not fit their boxes or are drawn
@@ -54,6 +55,11 @@ juce::String valueMisread (const juce::String& shown, const juce::String& inFull
     than one font height. */
 std::vector<juce::String> readingFaultsIn (const std::vector<PlacedText>& texts);
 
+/** A message for each value a tick meter shows without a caption naming it: a level
+    value needs one on its own row ("Peak", "RMS"), a gain-reduction value one in its
+    own column, as a row's caption names the levels beside it, not the reduction. */
+std::vector<juce::String> uncaptionedMeterValuesIn (const std::vector<PlacedText>& texts);
+
 /** A message for each text whose letters, as drawn in image (a picture of root at its
     own size), stand out from the colour behind them by less than 4.5 : 1 (3 : 1 for
     texts above 14 px): the ink is the pixel of the text's area that differs most from
@@ -65,6 +71,29 @@ std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts
     slider, whose track ends are empty, nor a text that takes clicks) and that is not
     inside or around the text's owner: a caption touching a switch reads as its label. */
 std::vector<juce::String> controlOverlapsIn (const std::vector<PlacedText>& texts, juce::Component& root);
+
+/** A message for each slider value whose letters, as its label lays them out, reach onto
+    the frame the slider draws around its value (its thumb's brackets): a text over a
+    control's strokes is read as neither. */
+std::vector<juce::String> valuesOverTheirFramesIn (const std::vector<PlacedText>& texts);
+
+/** How the pages of one product write frequencies at one scale: each way of writing
+    thousands seen ("digits" as in "1107" or "1000 Hz", "k" as in "1k1", "11k" or
+    "10 kHz"), and each font height of the band-frequency rows, each with an example. */
+struct FrequencyWriting
+{
+    std::map<juce::String, juce::String> thousandsForms;
+    std::map<float, juce::String> rowHeights;
+};
+
+/** Adds the frequency texts of texts (a view seen at where) to writing: the band rows'
+    labels, the frequency axes' marks (those ending in "Hz") and the value boxes of
+    parameters in Hz. */
+void noteFrequencyWriting (const std::vector<PlacedText>& texts, const juce::String& where, FrequencyWriting& writing);
+
+/** A message where one product's pages write thousands of hertz in more than one way,
+    or draw their band-frequency rows in more than one font height. */
+std::vector<juce::String> frequencyWritingFaults (const FrequencyWriting& writing);
 
 /** A message for each text of before (the same editor at its design scale) that texts
     (after a resize) no longer show: a label by its component, a text a widget draws

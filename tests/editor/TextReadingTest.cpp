@@ -21,6 +21,8 @@ TEST (ValueReading, AShownValueReadsAsItsValueToTheDecimalsItShows)
         { "1k1", "1107", true },
         { "1.1k", "1107", true },
         { "12k", "12000", true },
+        { "2kHz", "2013", true },
+        { "1k1Hz", "1107", true },
         { "-1k2", "-1200", true },
         { "OFF", "OFF", true },
         // A narrow fader's whole number for a value with decimals: 5.376 dB read as "5".
@@ -34,6 +36,7 @@ TEST (ValueReading, AShownValueReadsAsItsValueToTheDecimalsItShows)
         { "1k", "1600", false },
         { "1k2", "-1200", false },
         { "12k", "11340", false },
+        { "1k2Hz", "1107", false },
     };
     for (const auto& c : cases)
     {

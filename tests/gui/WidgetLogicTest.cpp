@@ -184,8 +184,9 @@ TEST (ValueText, NarrowBandBoxesKeepTheTenthsOfThousands)
     const Case cases[] = { { 1234.0f, 3, "1k2" },
                            { 1250.0f, 3, "1k3" }, // tenths rounded half up
                            { 2000.0f, 3, "2k" },
-                           { 2040.0f, 3, "2k" },   // no ".0" tenth
-                           { 1234.0f, 4, "1234" }, // the whole number fits first
+                           { 2040.0f, 3, "2k" },     // no ".0" tenth
+                           { 1234.0f, 4, "1k2" },    // thousands so even where the whole number fits
+                           { 1234.0f, 10, "1k2Hz" }, // with its unit where that fits
                            { 12345.0f, 4, "12k3" },
                            { 12345.0f, 3, "12k" },
                            { 999.6f, 3, "1k" },

@@ -51,10 +51,10 @@ FilterbankDisplay::FilterbankDisplay (FilterbankAudioProcessor& processor, Manag
     updateFilterPositions();
     setBufferedToImage (true);
 
-    static const std::pair<const char*, float> melLabels[] = { { "0 Hz", 0.0f },         { "200 Hz", 0.074204f },
-                                                               { "500 Hz", 0.159146f },  { "1000 Hz", 0.261988f },
-                                                               { "2000 Hz", 0.398584f }, { "5000 Hz", 0.619209f },
-                                                               { "10 kHz", 0.805159f },  { "20 kHz", 1.0f } };
+    static const std::pair<const char*, float> melLabels[] = { { "0 Hz", 0.0f },        { "200 Hz", 0.074204f },
+                                                               { "500 Hz", 0.159146f }, { "1 kHz", 0.261988f },
+                                                               { "2 kHz", 0.398584f },  { "5 kHz", 0.619209f },
+                                                               { "10 kHz", 0.805159f }, { "20 kHz", 1.0f } };
     for (const auto& [text, value] : melLabels)
         axis.addLabel (text, value);
 }

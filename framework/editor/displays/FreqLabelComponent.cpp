@@ -4,7 +4,9 @@
 #include "DisplaySurface.h"
 
 #include <gui/LabelTextWidth.h>
+#include <gui/ValueTextFitter.h>
 
+#include <algorithm>
 #include <cmath>
 
 FreqLabelComponent::FreqLabelComponent (OrvaneParameterFloat* uiScale) : uiScaleParameter (uiScale)
@@ -20,50 +22,65 @@ FreqLabelComponent::FreqLabelComponent (OrvaneParameterFloat* uiScale) : uiScale
 
 FreqLabelComponent::~FreqLabelComponent() = default;
 
-void FreqLabelComponent::setFrequencies (const float* frequencies, int count)
+void FreqLabelComponent::setFrequencies (const float* newFrequencies, int count)
 {
-    if (frequencies == nullptr || count <= 0 || count > maxLabels)
+    if (newFrequencies == nullptr || count <= 0 || count > maxLabels)
         return;
     numShown = count;
-    widestText.clear();
-    int widest = -1;
-    const auto font = AxisLabelStyle::fontFor (fontHeight, uiScaleParameter);
-    for (int i = 0; i < count; ++i)
-    {
-        auto& label = *labels[static_cast<size_t> (i)];
-        const auto text = juce::String (static_cast<int> (frequencies[i] + 0.5f)) + unitSuffix;
-        label.setFont (font);
-        label.setText (text, juce::dontSendNotification);
-        // Measured in the label font itself: the label may not have its height yet.
-        const auto width = static_cast<int> (std::ceil (font.getStringWidthFloat (text)));
-        if (width > widest)
-        {
-            widest = width;
-            widestText = text;
-        }
-    }
+    std::copy (newFrequencies, newFrequencies + count, frequencies.begin());
     resized();
+}
+
+juce::String FreqLabelComponent::textFor (int index, bool withUnit, bool withTenths) const
+{
+    const auto hz = frequencies[static_cast<size_t> (index)];
+    // From ten kilohertz up the tenths are the first to go: "11k" still reads apart from its neighbours there.
+    const auto text = withTenths || std::abs (hz) < 9950.0f ? ValueTextFitter::frequencyText (hz)
+                                                            : juce::String (juce::roundToInt (hz / 1000.0f)) + "k";
+    return withUnit ? text + unitSuffix : text;
+}
+
+int FreqLabelComponent::tickLengthNow() const noexcept
+{
+    return juce::jmax (2, juce::roundToInt (static_cast<float> (tickLength) * AxisLabelStyle::scaleOf (uiScaleParameter)));
 }
 
 void FreqLabelComponent::resized()
 {
     const auto w = getWidth(), h = getHeight();
+    const auto tick = tickLengthNow();
     const auto font = AxisLabelStyle::fontFor (fontHeight, uiScaleParameter);
     if (numShown > 0)
     {
-        auto& first = *labels[0];
-        first.setBounds (0, 0, 0, h - tickLength - 1);
         columnWidth = static_cast<float> (w) / static_cast<float> (numShown);
+        auto& first = *labels[0];
+        first.setBounds (0, tick + 1, static_cast<int> (columnWidth), h - tick - 1);
         first.setFont (font);
-        const auto widestWidth = std::ceil (first.getLookAndFeel().getLabelFont (first).getStringWidthFloat (widestText));
-        const bool dropUnit = columnWidth < widestWidth;
+        // The row's longest form that every value fits at the row's font: with "Hz", then
+        // without, then the tens of kilohertz without tenths; the font shrinks only past
+        // that, and then for the whole row.
+        const auto drawnFont = first.getLookAndFeel().getLabelFont (first);
+        const auto space = columnWidth - static_cast<float> (first.getBorderSize().getLeftAndRight());
+        const std::pair<bool, bool> forms[] = { { true, true }, { false, true }, { false, false } };
+        auto form = forms[2];
+        for (const auto& candidate : forms)
+        {
+            auto widest = 0.0f;
+            for (int i = 0; i < numShown; ++i)
+                widest = juce::jmax (widest,
+                                     std::ceil (drawnFont.getStringWidthFloat (textFor (i, candidate.first, candidate.second))));
+            if (widest <= space)
+            {
+                form = candidate;
+                break;
+            }
+        }
         for (int i = 0; i < numShown; ++i)
         {
             auto& label = *labels[static_cast<size_t> (i)];
-            const auto bare = label.getText().removeCharacters (unitSuffix);
-            label.setText (dropUnit ? bare : bare + unitSuffix, juce::dontSendNotification);
-            label.setBounds (static_cast<int> (static_cast<float> (i) * columnWidth), tickLength + 1,
-                             static_cast<int> (columnWidth), h - tickLength - 1);
+            label.setText (textFor (i, form.first, form.second), juce::dontSendNotification);
+            label.setBounds (static_cast<int> (static_cast<float> (i) * columnWidth), tick + 1, static_cast<int> (columnWidth),
+                             h - tick - 1);
             label.setFont (font);
             // A column too narrow for its value even at the smallest text height shows
             // no value rather than a cut one.
@@ -90,7 +107,7 @@ void FreqLabelComponent::paint (juce::Graphics& g)
     for (int i = 0; i < numShown; ++i)
     {
         const auto x = std::floor (columnWidth * (static_cast<float> (i) + 0.5f)) + 0.5f;
-        g.drawLine (x, 0.5f, x, static_cast<float> (tickLength) + 0.5f, 1.0f);
+        g.drawLine (x, 0.5f, x, static_cast<float> (tickLengthNow()) + 0.5f, 1.0f);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gui/ManagedTimerSource.h>
 #include <gui/WidgetDrawing.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -246,6 +247,13 @@ void TickMeter::paint (juce::Graphics& g)
         }
     }
 
+    g.setColour (captionColour());
+    for (const auto& caption : reductionCaptions())
+    {
+        g.setFont (caption.font);
+        g.drawText (caption.text, caption.area, caption.justification, false);
+    }
+
     for (const auto& column : columns)
     {
         auto& label = *column.valueLabel;
@@ -314,6 +322,25 @@ juce::Font tickFontFor (float u)
 {
     return juce::Font (WidgetDrawing::scaledTextHeight (9.0f, u));
 }
+
+juce::Font captionFontFor (float u)
+{
+    return juce::Font (WidgetDrawing::scaledTextHeight (static_cast<float> (labelHeightUnits) * 0.8f, u));
+}
+
+/** The caption font for text in width pixels: smaller down to the smallest text height,
+    then narrowed as far as a label narrows its value (to 0.7 of its width), so that at
+    the smallest scales a caption stays beside the values it names as they do. Texts
+    still too wide come back in a font they do not fit. */
+juce::Font captionFontFitting (float u, const juce::String& text, float width)
+{
+    constexpr auto narrowest = 0.7f;
+    auto font = WidgetDrawing::fitToWidth (captionFontFor (u), text, width);
+    const auto needed = font.getStringWidthFloat (text);
+    if (needed > width && width > 0.0f && width >= narrowest * needed)
+        font.setHorizontalScale (0.999f * width / needed);
+    return font;
+}
 } // namespace
 
 int TickMeter::scaleWidth() const
@@ -331,7 +358,42 @@ std::vector<DrawnText> TickMeter::getDrawnTexts()
     const auto scaleX = static_cast<float> (scaleSide == scaleOnLeft ? 0 : columnCount * columnWidth);
     for (auto& t : texts)
         t.area.translate (scaleX, 0.0f);
+    const auto captions = reductionCaptions();
+    texts.insert (texts.end(), captions.begin(), captions.end());
     return texts;
+}
+
+std::vector<DrawnText> TickMeter::reductionCaptions() const
+{
+    const auto u = uiScaleValue();
+    const auto rowY = static_cast<float> (labelGapUnits + labelHeightUnits) * u;
+    const auto rowHeight = static_cast<float> (labelHeightUnits) * u;
+    const auto width = static_cast<float> (columnWidth - 2);
+    const auto captionText = "GR";
+    std::vector<DrawnText> captions;
+    for (const auto& column : columns)
+    {
+        const auto rowTaken = std::any_of (columns.begin(), columns.end(), [&] (const Column& other) {
+            return other.useMean && other.columnIndex == column.columnIndex;
+        });
+        if (! column.gainReduction || column.useMean || rowTaken)
+            continue;
+        const auto font = captionFontFitting (u, captionText, width);
+        // Too narrow a column even for the narrowed smallest text shows no caption rather than a cut one.
+        if (font.getStringWidthFloat (captionText) > width)
+            continue;
+        const auto x = static_cast<float> (column.columnIndex * columnWidth + (scaleSide == scaleOnLeft ? scaleWidth() : 0));
+        captions.push_back (
+            { captionText, font, juce::Rectangle<float> (x, rowY, width, rowHeight), juce::Justification::centred });
+    }
+    return captions;
+}
+
+juce::Colour TickMeter::captionColour() const
+{
+    // Half way to the background, as other secondary texts, unless that leaves the
+    // small tick labels and captions too faint to read as drawn.
+    return WidgetDrawing::secondaryTextColour (colours[text], colours[background], 0.5f, WidgetDrawing::minimumSetContrast);
 }
 
 std::vector<DrawnText> TickMeter::scaleTexts (int w) const
@@ -339,14 +401,13 @@ std::vector<DrawnText> TickMeter::scaleTexts (int w) const
     const auto u = uiScaleValue();
     const auto justification = scaleSide == scaleOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
     const auto labelHeight = static_cast<float> (labelHeightUnits) * u;
-    const juce::Font captionFont (WidgetDrawing::scaledTextHeight (static_cast<float> (labelHeightUnits) * 0.8f, u));
     const auto caption = TickMeterScale::captionSpan (w, scaleSide == scaleOnLeft, u);
     const auto captionX = static_cast<float> (caption.x), captionW = static_cast<float> (caption.width);
     std::vector<DrawnText> texts;
-    // A caption too long for the scale even at the smallest text height is left out:
-    // the rows still read as peak and mean by their order and colour.
+    // A caption too long for the scale even narrowed at the smallest text height is left
+    // out rather than cut.
     const auto addCaption = [&] (const char* captionText, float y) {
-        const auto font = WidgetDrawing::fitToWidth (captionFont, captionText, captionW);
+        const auto font = captionFontFitting (u, captionText, captionW);
         if (font.getStringWidthFloat (captionText) <= captionW)
             texts.push_back ({ captionText, font, juce::Rectangle<float> (captionX, y, captionW, labelHeight), justification });
     };
@@ -378,11 +439,7 @@ juce::Image TickMeter::buildScaleImage() const
     g.addTransform (juce::AffineTransform::scale (s));
     g.fillAll (colours[background]);
 
-    // Half way to the background, as other secondary texts, unless that leaves the
-    // small tick labels and captions too faint to read as drawn.
-    const auto scaleColour =
-        WidgetDrawing::secondaryTextColour (colours[text], colours[background], 0.5f, WidgetDrawing::minimumSetContrast);
-    g.setColour (scaleColour);
+    g.setColour (captionColour());
     const auto markLength = 3.0f * u;
     for (int i = 0; i < TickMeterScale::numTicks; ++i)
     {

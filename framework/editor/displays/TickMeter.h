@@ -48,7 +48,8 @@ public:
     /** Reads the channels and repaints when one has new entries: a meter fed nothing
         stays as it is. A meter without a tick reads in paint instead. */
     void managedTimerCallback() override;
-    /** The scale's captions and tick labels (the value labels are child labels). */
+    /** The scale's captions and tick labels, and the gain-reduction columns' captions
+        (the value labels are child labels). */
     std::vector<DrawnText> getDrawnTexts() override;
 
     struct Column
@@ -98,6 +99,12 @@ private:
     juce::Image buildScaleImage() const;
     /** The scale's texts in the scale's own coordinates, for a scale w pixels wide. */
     std::vector<DrawnText> scaleTexts (int w) const;
+    /** "GR" in the second label row of each gain-reduction column, in the meter's
+        coordinates: the "Peak" caption beside the first row names levels, so the
+        reduction value in that row needs a caption of its own. */
+    std::vector<DrawnText> reductionCaptions() const;
+    /** The colour of the scale's marks and captions. */
+    juce::Colour captionColour() const;
     int scaleWidth() const;
     const juce::Image& imageFor (int selector) const noexcept;
 

@@ -50,7 +50,7 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
       secondMacro (parameterOf (p, d.secondMacro.sliderId), timerSource, parameterOf (p, d.secondMacro.onOffId),
                    p.uiScaleParameter),
       processor (p), description (d), bandControlsButton (parameterOf (p, d.bandControlsId), timerSource),
-      drawCurveButton (parameterOf (p, d.drawCurveId), timerSource, p.uiScaleParameter),
+      freqLabels (p.uiScaleParameter), drawCurveButton (parameterOf (p, d.drawCurveId), timerSource, p.uiScaleParameter),
       resetButton (d.resetText, p.uiScaleParameter), titleLabel ({}, {}, p.uiScaleParameter),
       yAxis (d.axisColourMix, p.uiScaleParameter), unitLabel ({}, {}, p.uiScaleParameter), hzLabel ({}, {}, p.uiScaleParameter),
       drawCurveParameter (&parameterOf (p, d.drawCurveId))

@@ -97,7 +97,7 @@ private:
     const MultibandPageDescription& description;
     ParameterToggleButton bandControlsButton;
     std::array<std::unique_ptr<FilledToggleButton>, maxBands> soloButtons;
-    FreqLabelComponent freqLabels { nullptr };
+    FreqLabelComponent freqLabels;
     FilledToggleButton drawCurveButton;
     FilledButton resetButton;
     std::unique_ptr<FilledButton> maxButton;

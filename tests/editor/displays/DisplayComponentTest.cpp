@@ -162,23 +162,28 @@ TEST (BarMeterComponent, SlotsFollowTheHighestBandAndHighlightingSetsAlpha)
     EXPECT_FALSE (bars.isShowingCaption());
 }
 
-TEST (FreqLabels, ShowWholeHertzAndDropTheUnitWhenColumnsAreNarrow)
+TEST (FreqLabels, WriteThousandsWithTheirTenthsAndDropTheUnitThenTheTenthsWhenColumnsAreNarrow)
 {
     FreqLabelComponent labels (nullptr);
-    const float frequencies[] = { 49.6f, 20000.0f };
-    labels.setSize (400, 24);
-    labels.setFrequencies (frequencies, 2);
+    const float frequencies[] = { 49.6f, 1107.0f, 11340.0f };
+    labels.setSize (600, 24);
+    labels.setFrequencies (frequencies, 3);
     EXPECT_EQ (labels.getLabel (0).getText(), "50Hz");
-    EXPECT_EQ (labels.getLabel (1).getText(), "20000Hz");
-    labels.setSize (50, 24);
+    EXPECT_EQ (labels.getLabel (1).getText(), "1k1Hz");
+    EXPECT_EQ (labels.getLabel (2).getText(), "11k3Hz");
+    labels.setSize (90, 24);
     EXPECT_EQ (labels.getLabel (0).getText(), "50");
-    EXPECT_EQ (labels.getLabel (1).getText(), "20000");
+    EXPECT_EQ (labels.getLabel (1).getText(), "1k1");
+    EXPECT_EQ (labels.getLabel (2).getText(), "11k3");
+    labels.setSize (66, 24);
+    EXPECT_EQ (labels.getLabel (1).getText(), "1k1");
+    EXPECT_EQ (labels.getLabel (2).getText(), "11k");
 
     const float many[27] = {};
     labels.setFrequencies (many, 27);
     labels.setFrequencies (nullptr, 2);
     labels.setFrequencies (frequencies, 0);
-    EXPECT_EQ (labels.getNumShown(), 2) << "27 values, none or a missing list change nothing";
+    EXPECT_EQ (labels.getNumShown(), 3) << "27 values, none or a missing list change nothing";
 }
 
 TEST (FilterbankDisplayComponent, FollowsBandCountCentresAndSolosOnItsTick)
