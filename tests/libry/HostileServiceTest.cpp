@@ -266,8 +266,9 @@ TEST_F (HostileService, EveryRequestEndsInTimeWithBoundedMemoryAndTheMessageThre
         EXPECT_FALSE (result->message.contains (tokens["access_token"].toString())) << result->message;
         EXPECT_LT (elapsedMs, mostTimeToTheError);
 
-        // The assistant's own request of the same kind ends too.
-        juce::Thread::sleep (200);
+        // The assistant's own request of the same kind ends too, within the memory
+        // watched: every request the pool took has ended.
+        waitForRequestsSoFar (*api);
         EXPECT_LT (memory.growth(), memoryBoundBytes) << memory.growth() / 1024 << " KB";
         const auto gapMs = gap.finishMs();
         EXPECT_LT (gapMs, messageThreadGapBoundMs);
