@@ -17,8 +17,6 @@ namespace
 // the destructor can tell that they were called from inside the pool.
 thread_local const void* poolOfThisThread = nullptr;
 
-constexpr int numThreads = 6;
-
 bool isRedirect (int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;

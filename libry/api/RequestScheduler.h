@@ -44,6 +44,9 @@ public:
     /** How long a request may take by default, in ms. */
     static constexpr int defaultRequestTimeoutMs = 45000;
 
+    /** The pool's threads: this many requests run at once. */
+    static constexpr int numThreads = 6;
+
     /** The largest reply body read by default, in bytes: far more than any record of
         the services needs, far less than a host can spare. */
     static constexpr juce::int64 defaultMaxReplyBytes = 4 * 1024 * 1024;

@@ -235,14 +235,15 @@ TEST_F (MessageTableStage, EachParameterChangeDeliversItsMessageOnceOnTheMessage
         recorder.messages.clear();
         // The listener runs on the changing thread: it must not allocate there.
         EXPECT_EQ (changeOffTheMessageThread (*c.parameter), 0);
-        pumpMessagesUntil ([&] { return ! recorder.messages.empty(); }, c.message.has_value() ? 2000 : 100);
+        // A change that sets off nothing is followed by one that does: the delivery that
+        // brings the second brings whatever the first set off, however late it comes.
+        if (! c.message.has_value())
+            changeOffTheMessageThread (*processor.showMetersParameter);
+        pumpMessagesUntil ([&] { return ! recorder.messages.empty(); }, 2000);
         // A band centre keeps its neighbours in order, so moving one may move others:
         // however many changes, the page hears the message once per delivery.
         pumpMessages (5 * ParameterMessageTable::deliveryIntervalMs);
-        if (! c.message.has_value())
-            EXPECT_TRUE (recorder.messages.empty());
-        else
-            EXPECT_EQ (recorder.messages, std::vector<MainPageMessage> { *c.message });
+        EXPECT_EQ (recorder.messages, std::vector<MainPageMessage> { c.message.value_or (MainPageMessage::showMetersChange) });
         EXPECT_EQ (table.messageFor (c.parameter->getParameterIndex()), c.message);
     }
     EXPECT_TRUE (recorder.allOnMessageThread);

@@ -73,7 +73,7 @@ TEST_F (AssistantAccountTest, SignedOutItStartsWithoutAskingTheService)
     bool signedIn = true;
     onMessageThread ([&] { signedIn = account->start(); });
     EXPECT_FALSE (signedIn);
-    juce::Thread::sleep (200);
+    waitForRequestsSoFar (*api);
     EXPECT_TRUE (requestsTo ("/account/me").isEmpty());
     EXPECT_TRUE (requestsTo ("/assistant/models").isEmpty());
 }

@@ -574,7 +574,8 @@ TEST_F (Assistant, ReleasingWhileRequestsAreInFlightEndsCallsIntoTheHost)
     const int calls = host.getCalls();
     auto last = std::move (api);
     last->release();
-    juce::Thread::sleep (2000);
+    // The slow reply has come and what it posted has run: nothing of it reached the host.
+    waitForRequestsSoFar (*last);
 
     EXPECT_EQ (host.getCalls(), calls);
     EXPECT_EQ (TestHost::textsHandedOut.load(), 0) << "every text the host handed out was given back";
@@ -810,7 +811,7 @@ TEST_F (Assistant, SigningOutClearsTheUserAndUnfetchedRoundsStayLocal)
         EXPECT_EQ (loading->description, "loading");
         EXPECT_EQ (loading->role, ry::ClientRound::Role::unknown);
     });
-    juce::Thread::sleep (200);
+    waitForRequestsSoFar (*api);
     EXPECT_TRUE (requestsTo ("/assistant/rounds/r-unknown").isEmpty());
 }
 

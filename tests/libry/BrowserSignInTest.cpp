@@ -410,6 +410,7 @@ TEST_F (BrowserSignIn, SlowLocalClientsCannotHoldUpTheBrowser)
 
     // Twelve local clients: some silent, the others sending a byte now and then.
     std::vector<std::unique_ptr<juce::StreamingSocket>> slow;
+    const auto slowClientsFrom = juce::Time::getMillisecondCounter();
 
     for (int i = 0; i < 12; ++i)
     {
@@ -425,12 +426,16 @@ TEST_F (BrowserSignIn, SlowLocalClientsCannotHoldUpTheBrowser)
     for (size_t i = 1; i < slow.size(); i += 2)
         slow[i]->write ("E", 1);
 
-    const auto start = juce::Time::getMillisecondCounter();
     const auto reply = exchange (port, "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
-    const auto took = juce::Time::getMillisecondCounter() - start;
+    const auto sinceSlowClients = juce::Time::getMillisecondCounter() - slowClientsFrom;
 
+    // The slow clients never finish their requests: a server that served the browser only
+    // once they are gone has waited for a connection's deadline, counted from its accept,
+    // which came after the clients started connecting. Served beside them, the browser
+    // is answered in a small part of that.
     EXPECT_TRUE (reply.startsWith ("HTTP/1.1 200 OK\r\n")) << reply.substring (0, 200);
-    EXPECT_LT (took, 3000u) << "the browser's redirect waited for the slow clients";
+    EXPECT_LT (sinceSlowClients, static_cast<juce::uint32> (ry::AuthCallbackServer::connectionDeadlineMs))
+        << "the browser's redirect waited for the slow clients";
     ASSERT_TRUE (eventually ([&] { return state() == State::signedIn; }, 10000));
 }
 
@@ -464,13 +469,14 @@ TEST_F (BrowserSignIn, APeerThatHangsUpOnAnEchoedRequestCannotKillTheHost)
         ::close (fd); // unread data: the close resets the connection
     }
 
-    juce::Thread::sleep (500);
-    EXPECT_EQ (state(), State::signingIn);
-
     // The echo is capped: a 16 KB request line gives a short page.
     const auto reply = exchangeBytes (port, "X" + std::string (16000, '"') + "\r\n\r\n");
     EXPECT_TRUE (reply.contains ("not an HTTP request")) << reply.substring (0, 200);
     EXPECT_LT (reply.length(), 4000);
+
+    // The server answers connections in turn on one thread: it has written to every peer
+    // above before this page, and whatever it told the message thread then is read first.
+    onMessageThread ([&] { EXPECT_EQ (state(), State::signingIn); });
 }
 
 TEST_F (BrowserSignIn, CancellingWhileAPortIsChosenIsSafe)

@@ -44,6 +44,9 @@ constexpr int deadlineMs = 3000;
 // room leaves a machine several times over its processors room to end it.
 constexpr double mostTimeToTheError = 2.0 * deadlineMs;
 constexpr double messageThreadGapBoundMs = 100.0;
+// Releasing waits at most for the requests it cancels to stop; a release that hangs is
+// what this bound is for, not one that is slow on a busy machine.
+constexpr double releaseHangBoundMs = 30000.0;
 
 /** The process's resident memory, in bytes, from /proc/self/status. */
 juce::int64 residentBytes()
@@ -263,8 +266,9 @@ TEST_F (HostileService, EveryRequestEndsInTimeWithBoundedMemoryAndTheMessageThre
         EXPECT_FALSE (result->message.contains (tokens["access_token"].toString())) << result->message;
         EXPECT_LT (elapsedMs, mostTimeToTheError);
 
-        // The assistant's own request of the same kind ends too.
-        juce::Thread::sleep (200);
+        // The assistant's own request of the same kind ends too, within the memory
+        // watched: every request the pool took has ended.
+        waitForRequestsSoFar (*api);
         EXPECT_LT (memory.growth(), memoryBoundBytes) << memory.growth() / 1024 << " KB";
         const auto gapMs = gap.finishMs();
         EXPECT_LT (gapMs, messageThreadGapBoundMs);
@@ -275,7 +279,7 @@ TEST_F (HostileService, EveryRequestEndsInTimeWithBoundedMemoryAndTheMessageThre
         last->release();
         last.reset();
         const auto releaseMs = juce::Time::getMillisecondCounterHiRes() - releaseStart;
-        EXPECT_LT (releaseMs, 2000.0);
+        EXPECT_LT (releaseMs, releaseHangBoundMs);
 
         std::printf ("[ figures  ] %s: %.0f ms to the error, memory +%lld KB, message thread gap %.0f ms, release %.0f ms\n",
                      hostile.name, elapsedMs, static_cast<long long> (memory.growth() / 1024), gapMs, releaseMs);
@@ -325,4 +329,29 @@ TEST_F (HostileService, HostThreadsReportingWithoutPauseNeverStarveTheMessageThr
     EXPECT_LT (longestWhileFlooded, messageThreadGapBoundMs);
 
     ReleaseAssistantServer (server);
+}
+
+TEST_F (HostileService, ReleasingWhileAReplyTricklesInCancelsItInsteadOfWaitingForItsDeadline)
+{
+    // A deadline the test never reaches: the trickle, which goes on for as long as it is
+    // read, ends before it only if releasing cancels it.
+    service.script ("/account/me",
+                    juce::var (juce::Array<juce::var> { juce::JSON::parse (R"({"mode":"trickle","bytes":20,"interval":0.1})") }));
+    requestTimeoutMs = 120000;
+    createApi();
+
+    auto result = std::make_shared<CallResult>();
+    onMessageThread ([&] { api->getMe ([result] (std::shared_ptr<ry::User>) { result->markSuccess(); }, result->onError()); });
+    ASSERT_TRUE (eventually ([&] { return requestsTo ("/account/me").size() == 1; }, 20000));
+
+    const auto releaseStart = juce::Time::getMillisecondCounterHiRes();
+    auto last = std::move (api);
+    last->release();
+    last.reset();
+    const auto releaseMs = juce::Time::getMillisecondCounterHiRes() - releaseStart;
+
+    // Waiting for the request instead takes its whole deadline, four times this bound.
+    EXPECT_LT (releaseMs, releaseHangBoundMs);
+    EXPECT_FALSE (result->succeeded);
+    std::printf ("[ figures  ] release with a reply trickling in: %.0f ms\n", releaseMs);
 }

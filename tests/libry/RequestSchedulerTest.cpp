@@ -3,6 +3,7 @@
 #include <RequestScheduler.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -10,11 +11,13 @@ using namespace ry;
 
 TEST (RequestScheduler, RefusesWorkAfterShutdownWithoutRunningIt)
 {
-    RequestScheduler scheduler;
-    scheduler.shutdown (1000);
     std::atomic<bool> ran { false };
-    EXPECT_FALSE (scheduler.post ([&] (RequestScheduler::RequestContext&) { ran = true; }));
-    juce::Thread::sleep (50);
+    {
+        RequestScheduler scheduler;
+        scheduler.shutdown (1000);
+        EXPECT_FALSE (scheduler.post ([&] (RequestScheduler::RequestContext&) { ran = true; }));
+    }
+    // The pool's threads are joined: a job it had taken would have run by now.
     EXPECT_FALSE (ran.load());
 }
 
@@ -147,8 +150,9 @@ TEST (RequestScheduler, WorkPostedDuringShutdownIsRefusedOrWaitedFor)
     // taken has ended by the time shutdown returns, and nothing runs afterwards.
     for (int round = 0; round < 20; ++round)
     {
-        RequestScheduler scheduler;
         std::atomic<int> accepted { 0 }, ended { 0 };
+        auto owned = std::make_unique<RequestScheduler>();
+        auto& scheduler = *owned;
         std::atomic<bool> stop { false };
         std::vector<std::thread> posters;
 
@@ -173,7 +177,9 @@ TEST (RequestScheduler, WorkPostedDuringShutdownIsRefusedOrWaitedFor)
         for (auto& p : posters)
             p.join();
 
-        juce::Thread::sleep (20);
+        // Its threads joined, the pool can run nothing more: whatever ended after the
+        // shutdown returned has ended by now.
+        owned.reset();
         EXPECT_EQ (ended.load(), endedAtShutdown) << "a job ran after shutdown returned";
         EXPECT_LE (ended.load(), accepted.load());
     }

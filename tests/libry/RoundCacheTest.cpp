@@ -93,6 +93,6 @@ TEST_F (RoundCacheTest, AStoredRoundTakesThePlaceOfItsLoadingRound)
         EXPECT_EQ (rounds->getRound ("r5", true), stored);
         EXPECT_FALSE (rounds->contains ("elsewhere"));
     });
-    juce::Thread::sleep (200);
+    waitForRequestsSoFar (*api);
     EXPECT_TRUE (requestsTo ("/assistant/rounds/r5").isEmpty());
 }

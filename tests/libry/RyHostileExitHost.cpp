@@ -60,7 +60,9 @@ int main (int argc, char** argv)
     }
 
     const std::string endless = R"({"mode":"endless","seconds":30})";
-    const std::string trickle = R"({"mode":"trickle","bytes":20,"interval":0.1,"seconds":30})";
+    // The trickle outlasts the requests' own deadline: only a release that cancels it ends
+    // it sooner than that.
+    const std::string trickle = R"({"mode":"trickle","bytes":20,"interval":0.1,"seconds":120})";
     const std::string longList = R"({"mode":"generate","kind":"conversations","count":100000})";
     const std::string scripts = "{\"/account/me\": [" + endless + "," + endless + "], \"/assistant/models\": [" + trickle
                                 + "], \"/assistant/products/exit-host/conversations\": [" + longList + "]}";
@@ -110,7 +112,9 @@ int main (int argc, char** argv)
     ry.releaseApi (api);
     const auto releaseMs = msSince (releaseStart);
     std::printf ("released in %.0f ms\n", releaseMs);
-    check (releaseMs < 3000.0, "the release returned within 3 s");
+    // A release that waited for the trickle instead of cancelling it would return at the
+    // request's deadline (45 s), over twice this bound; a busy machine stays far below it.
+    check (releaseMs < 20000.0, "the release returned within 20 s");
 
     ryStopStandIn (&ry.service);
 

@@ -2,8 +2,10 @@
 
 #include <Auth.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -264,5 +266,42 @@ juce::Array<juce::var> ApiFixture::requestsTo (const juce::String& prefix)
                 matching.add (r);
 
     return matching;
+}
+
+void waitForRequestsSoFar (ry::RyApi& api)
+{
+    // A request asked for on the message thread is in the pool once this has run.
+    onMessageThread ([] {});
+
+    // One job per pool thread, each held until all of them run at once: the pool takes
+    // its jobs in order and a thread ends one before it takes the next, so by then every
+    // job queued before these has ended.
+    struct Barrier
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        int running = 0, ended = 0;
+    };
+    const auto barrier = std::make_shared<Barrier>();
+    constexpr auto threads = ry::RequestScheduler::numThreads;
+
+    for (int i = 0; i < threads; ++i)
+        ASSERT_TRUE (api.getScheduler()->post ([barrier] (ry::RequestScheduler::RequestContext&) {
+            std::unique_lock<std::mutex> ul (barrier->lock);
+            ++barrier->running;
+            barrier->changed.notify_all();
+            barrier->changed.wait_for (ul, std::chrono::seconds (60), [&] { return barrier->running == threads; });
+            ++barrier->ended;
+            barrier->changed.notify_all();
+        }));
+
+    {
+        std::unique_lock<std::mutex> ul (barrier->lock);
+        ASSERT_TRUE (barrier->changed.wait_for (ul, std::chrono::seconds (90), [&] { return barrier->ended == threads; }))
+            << "the pool's requests did not end";
+    }
+
+    // What the ended requests posted to the message thread runs before this.
+    onMessageThread ([] {});
 }
 } // namespace rytest

@@ -125,4 +125,11 @@ struct ApiFixture : ::testing::Test
     /** The recorded requests whose target starts with `prefix`. */
     juce::Array<juce::var> requestsTo (const juce::String& prefix);
 };
+
+/** Returns once whatever the message thread was asked to do before the call has run,
+    every request the API object's pool had taken by then has ended (so the stand-in
+    has recorded each that was sent) and what those requests posted to the message
+    thread has run too. For a test that checks that nothing was asked: no sleep is long
+    enough on a loaded machine for a request that should not have been made to arrive. */
+void waitForRequestsSoFar (ry::RyApi& api);
 } // namespace rytest

@@ -21,6 +21,7 @@ inline void setPlain (juce::RangedAudioParameter& parameter, float plain)
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -461,7 +462,13 @@ TEST_F (PresetBrowserPages, DraggingABoundaryMovesWidthBetweenNeighboursAndNever
 // were last looked at (tests/presets_ui/refresh-references.sh writes them anew).
 TEST_F (PresetBrowserPages, BarAndLibraryMatchTheirReferenceImages)
 {
-    manager().setCurrentPreset (manager().getLibrary().getPresets()[3], true, true);
+    // Named by its file: the library lists presets in the order the folder gives them,
+    // which differs between file systems (ext4 gives them as written, tmpfs newest first).
+    const auto& presets = manager().getLibrary().getPresets();
+    const auto shown = std::find_if (presets.begin(), presets.end(),
+                                     [this] (const auto& p) { return p->file == root.getChildFile ("User/Preset 38.orv"); });
+    ASSERT_NE (shown, presets.end());
+    manager().setCurrentPreset (*shown, true, true);
     library().setPanelMode (PresetLibraryPage::banksPanel);
     const juce::File references (ORVANE_PRESET_UI_REFERENCES);
     const auto* refreshTo = std::getenv ("ORVANE_REFRESH_REFERENCES_TO");

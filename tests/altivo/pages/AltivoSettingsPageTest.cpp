@@ -147,10 +147,10 @@ TEST_F (SettingsStage, RetryReturnsAtOnceAndTheResultShowsWhenItArrives)
     ASSERT_EQ (info.statusButton.getButtonText(), "RETRY");
 
     // The server still says nothing: the new check waits for its time-outs on its own thread.
-    const auto before = juce::Time::getMillisecondCounterHiRes();
+    // A server that never answers keeps the check going until both requests have timed
+    // out, so a click that ran the check itself returns only after it has ended.
     clickOn (info.statusButton);
-    const auto clickMs = juce::Time::getMillisecondCounterHiRes() - before;
-    EXPECT_LT (clickMs, 250.0);
+    EXPECT_TRUE (processor->versionChecker.isThreadRunning()) << "the click waited for the check";
     EXPECT_TRUE (pumpMessagesUntil ([&] { return info.statusLabel.getText() == "Checking for updates..."; }));
     EXPECT_FALSE (info.statusButton.isVisible());
     EXPECT_TRUE (recorded.launches.isEmpty());

@@ -178,8 +178,7 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
         10000));
     const auto listRequests = requestsTo ("/assistant/products/fvd8/conversations?").size();
     EXPECT_EQ (listRequests, 2);
-    juce::Thread::sleep (300);
-    onMessageThread ([] {});
+    waitForRequestsSoFar (*api);
     EXPECT_EQ (requestsTo ("/assistant/products/fvd8/conversations?").size(), listRequests);
     onMessageThread ([&] {
         auto& entries = window.historyComponent.entries;

@@ -101,7 +101,7 @@ TEST_F (DatasetContentPageTest, FiveHundredPresetsFromTheHostAreSelectedByClickS
         // NEXT does nothing while fewer than the needed presets are chosen.
         page->nextButton.triggerClick();
     });
-    juce::Thread::sleep (50);
+    // The click is a message posted before the check's: it has been handled by then.
     onMessageThread ([&] { EXPECT_EQ (engine().getDatasetBuilder().currentStep, 0); });
 }
 
