@@ -1,0 +1,220 @@
+#pragma once
+
+// FilterBankModuleDSP's definitions of its layout and kernel design: the requested layout taken
+// over, kernels designed or taken from the cache and handed to the audio thread, the centres
+// taken over and the fade between kernel sets. Included by FilterBankModuleDSP.h only, after the
+// class, which declares every member defined here.
+
+template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::applyParameterChanges()
+{
+    bool changed = false;
+
+    const int count = numBands.load();
+    if (count != previousNumBands.load())
+    {
+        fadingOut.store (true);
+        previousNumBands.store (count);
+        changed = true;
+    }
+
+    changed = takeOverCentres() || changed;
+
+    if (forceUpdate.exchange (false) || changed)
+        updateFilters();
+}
+
+template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::updateFilters()
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+    if (! prepared.load())
+        return;
+
+    const int designed = takeRequestedLayout();
+    const auto key = requestedLayoutKey (designed);
+    // The previous holder of this index is let go here, on the designer's thread.
+    sharedKernelSets[(std::size_t) designSet] =
+        BandKernelCache::obtain (key, N, (std::size_t) fftSize + 2, (std::size_t) bridgeCapacity,
+                                 [this, designed] (BandKernelSet& set) { designKernels (set, designed); });
+    kernelSets[(std::size_t) designSet] = sharedKernelSets[(std::size_t) designSet].get();
+    handOverDesign (key, designed);
+}
+
+template <int C, int N, bool unusedVariant>
+inline bool FilterBankModuleDSP<C, N, unusedVariant>::installPendingKernels (int& takenNumBands, int& takenJobPeriod) noexcept
+{
+    int expected = handover.load (std::memory_order_acquire);
+    while ((expected & freshBit) != 0)
+    {
+        if (handover.compare_exchange_weak (expected, activeSet, std::memory_order_acq_rel, std::memory_order_acquire))
+        {
+            activeSet = expected & indexMask;
+            takenNumBands = setNumBands[(std::size_t) activeSet];
+            takenJobPeriod = setJobPeriod[(std::size_t) activeSet];
+            return true;
+        }
+    }
+    return false;
+}
+
+template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N, unusedVariant>::swapKernelBuffers() noexcept
+{
+    int bands = 0, period = 0;
+    if (! installPendingKernels (bands, period))
+        return false;
+    numActiveBands = bands;
+    jobPeriod = period;
+    // Summed frames from now on weight with the kernels just taken.
+    summedWeightsStale = true;
+    return true;
+}
+
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::validFftSize (int requested) noexcept
+{
+    int n = 64;
+    while (n < requested && n < (1 << 24))
+        n <<= 1;
+    return n;
+}
+
+template <int C, int N, bool unusedVariant> inline int FilterBankModuleDSP<C, N, unusedVariant>::takeRequestedLayout() noexcept
+{
+    const int designed = crossoverMode == 1 ? N : std::clamp (previousNumBands.load(), 1, N);
+    numDesignedBands = designed;
+
+    float running = 0.0f;
+    for (int k = 0; k < designed; ++k)
+    {
+        running = std::max (running, bandCentres[(std::size_t) k].previous.load());
+        workingCentres[(std::size_t) k] = running;
+    }
+    return designed;
+}
+
+template <int C, int N, bool unusedVariant>
+inline BandKernelKey FilterBankModuleDSP<C, N, unusedVariant>::requestedLayoutKey (int designed) const noexcept
+{
+    BandKernelKey key;
+    key.add ((std::uint32_t) N);
+    key.add ((std::uint32_t) designFftSize);
+    key.add ((std::uint32_t) bridgeCapacity);
+    key.add (sampleRate);
+    key.add ((std::uint32_t) crossoverMode);
+    key.add ((std::uint32_t) (crossoverMode == 1 ? crossoverType : 0));
+    key.add ((std::uint32_t) designed);
+    for (int k = 0; k < designed; ++k)
+        key.add (workingCentres[(std::size_t) k]);
+    return key;
+}
+
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::designKernels (BandKernelSet& set, int designed) noexcept
+{
+    const int numBins = designHalfSize / 2;
+    const float scale = 1.0f / (float) (designFftSize / 2);
+
+    // Each band's zero-phase response is designed into the kernel storage it ends up in
+    // (a response needs fewer floats than a kernel); each is read whole before its
+    // kernel overwrites it.
+    std::array<float*, (std::size_t) N> spectra {};
+    for (int k = 0; k < N; ++k)
+    {
+        std::fill (set.spectrum (k), set.spectrum (k) + set.spectrumSize(), 0.0f);
+        std::fill (set.head (k), set.head (k) + set.headSize(), 0.0f);
+        spectra[(std::size_t) k] = set.spectrum (k);
+    }
+
+    if (crossoverMode == 1)
+        designCrossoverBands (crossoverType, sampleRate, workingCentres.data(), N, spectra.data(), numBins, scale);
+    else
+        BandWeightDesign::designBandWeights (spectra.data(), workingCentres.data(), designed, numBins, scale, sampleRate);
+
+    const int quarter = fftSize / 4;
+    for (int k = 0; k < designed; ++k)
+    {
+        // Zero-phase response centred on sample 0 → causal kernel centred on n / 4,
+        // followed by n / 2 zeros so that block convolution does not wrap.
+        halfFftPlan->backwardOrdered (spectra[(std::size_t) k], designTime.get(), designWork.get());
+        designBlock.clear();
+        for (int i = 0; i < quarter; ++i)
+        {
+            designBlock[(std::size_t) i] = designTime[(std::size_t) (quarter + i)];
+            designBlock[(std::size_t) (quarter + i)] = designTime[(std::size_t) i];
+        }
+        std::copy (designBlock.get(), designBlock.get() + std::min<std::size_t> (set.headSize(), (std::size_t) fftSize),
+                   set.head (k));
+        fftPlan->forward (designBlock.get(), set.spectrum (k));
+    }
+}
+
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::handOverDesign (const BandKernelKey& key, int designed) noexcept
+{
+    pendingNumBands = designed;
+    pendingJobPeriod = BandWeightDesign::jobPeriod (fftSize, C, designed, bandsPerJob);
+    setNumBands[(std::size_t) designSet] = pendingNumBands;
+    setJobPeriod[(std::size_t) designSet] = pendingJobPeriod;
+    setKeys[(std::size_t) designSet] = key;
+
+    const int previous = handover.exchange (designSet | freshBit, std::memory_order_acq_rel);
+    designSet = previous & indexMask;
+}
+
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::designRequestedLayoutHere() noexcept
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+    if (! prepared.load())
+        return;
+
+    const int designed = takeRequestedLayout();
+    const auto key = requestedLayoutKey (designed);
+    const int slot = handover.load (std::memory_order_acquire);
+    if ((slot & freshBit) != 0 ? setKeys[(std::size_t) (slot & indexMask)] == key : setKeys[(std::size_t) activeSet] == key)
+    {
+        pendingNumBands = designed;
+        pendingJobPeriod = BandWeightDesign::jobPeriod (fftSize, C, designed, bandsPerJob);
+        return;
+    }
+
+    // The bank's own storage may be what the active set reads: the audio thread is its
+    // only reader and switches to the new contents at once.
+    designKernels (ownKernels, designed);
+    kernelSets[(std::size_t) designSet] = &ownKernels;
+    handOverDesign (key, designed);
+}
+
+template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N, unusedVariant>::takeOverCentres() noexcept
+{
+    bool changed = false;
+    const int count = std::clamp (previousNumBands.load(), 0, N);
+    for (int k = 0; k < count; ++k)
+    {
+        auto& centre = bandCentres[(std::size_t) k];
+        const float current = centre.current.load();
+        if (! std::isnan (current) && current != centre.previous.load())
+        {
+            centre.previous.store (current);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::stepFade() noexcept
+{
+    const bool out = fadingOut.load();
+    const bool in = ! out && fadingIn.load();
+    if (! out && ! in)
+        return;
+
+    const float latency = (float) (kernelCentre + (fftSize - 1) + hopSize);
+    const float step = (out ? -2.0f : 2.0f) / latency;
+    fadePosition = std::clamp (fadePosition + step, -1.0f, 1.0f);
+    outputGain = std::max (fadePosition, 0.0f);
+
+    if (out && fadePosition <= -0.9999f)
+        fadingOut.store (false);
+    else if (in && fadePosition >= 0.9999f)
+        fadingIn.store (false);
+}

@@ -1,0 +1,370 @@
+#pragma once
+
+// FilterBankModuleDSP's definitions of its split scheduling: bands split off the summed frames
+// in a burst, paced over host blocks or deferred behind a bridge. Included by
+// FilterBankModuleDSP.h only, after the class, which declares every member defined here.
+
+template <int C, int N, bool unusedVariant>
+inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsFreeToMove (std::uint32_t wanted) noexcept
+{
+    wanted &= activeBandBits();
+    const std::uint32_t baked = wanted != 0 ? bandsInLiveSums() & wanted : 0u;
+    const std::uint32_t fresh = baked & ~pendingMoves;
+    if (burstWindowLeft == 0)
+        burstInWindow = 0;
+    const int burst = burstSplitTransforms (fresh);
+    if (fresh != 0 && (countSetBits (fresh) == 1 || burstInWindow + burst <= pacedTransformsPerBlock()))
+    {
+        // Split in this sample by setSummedGains(). Bursts within a host block's span of
+        // samples add up: together they take no more than the paced split may.
+        if (burstWindowLeft == 0)
+            burstWindowLeft = splitBudgetSamples;
+        burstInWindow += burst;
+        pendingMoves = baked & ~fresh;
+        pacedMovesActive = true;
+        return wanted & ~pendingMoves;
+    }
+    pendingMoves = baked;
+    pacedMovesActive = pacedMovesActive || baked != 0;
+    return wanted & ~baked;
+}
+
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::burstSplitTransforms (std::uint32_t bands) const noexcept
+{
+    const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
+    const int count = countSetBits (bands);
+    return 2 * ((count / 2) * lanes + (count % 2) * ((lanes + 1) / 2));
+}
+
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::pacedTransformsPerBlock() const noexcept
+{
+    const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
+    const int block = splitBudgetSamples;
+    const int jobs = std::min ((block + jobPeriod - 1) / std::max (jobPeriod, 1), 2 * lanes);
+    const double samplesPerTransform = (double) fftSize * std::log2 ((double) std::max (fftSize, 2)) / 870.0;
+    const double steadyPaired = 0.5 * ((double) jobs + (double) block / samplesPerTransform);
+    return std::max (1, (int) (0.5 * steadyPaired));
+}
+
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::pacedSplitSpacing() const noexcept
+{
+    const int perBlock = pacedTransformsPerBlock();
+    const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
+    const int frameSplit = std::max (1, lanes * ((std::clamp (numActiveBands, 0, N) + 1) / 2));
+    return std::max (jobPeriod, std::min ((splitBudgetSamples + perBlock - 1) / perBlock, hopSize / frameSplit));
+}
+
+template <int C, int N, bool unusedVariant> inline int FilterBankModuleDSP<C, N, unusedVariant>::burstSplitBands() const noexcept
+{
+    const int lanes = std::clamp (numLanes, 0, laneCapacity);
+    const int weight = splitTransformWeight(), budget = splitTransformBudget();
+    const int block = splitBudgetSamples;
+    for (int bands = std::clamp (numActiveBands, 0, N); bands > 0 && fftSize <= 8192; --bands)
+    {
+        const int pairs = (bands + 1) / 2;
+        const int frameSplit = lanes * pairs * weight;
+        // The move's block: its first sample splits the frames being read, and the
+        // frame in flight is read (and bridged) from the next sample on at the soonest.
+        // The block at the bridge's end: the frame in flight's split, paced to it.
+        const int worstBlock =
+            block > bridgeLength - pairs
+                ? 3 * frameSplit + bridgeWork (bands, lanes, bridgeLength - std::min (block, bridgeLength), bridgeLength)
+                : std::max (2 * frameSplit + bridgeWork (bands, lanes, 0, block),
+                            frameSplit + bridgeWork (bands, lanes, bridgeLength - block, bridgeLength));
+        if (worstBlock <= budget)
+            return bands;
+    }
+    return 0;
+}
+
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::bridgeWork (int bands, int lanes, int from, int to) noexcept
+{
+    const double taps = 0.5 * ((double) to * (to + 1) - (double) from * (from + 1));
+    const double nanoseconds = taps * (0.15 * bands + 1.2 * lanes);
+    return (int) std::ceil (nanoseconds / 1325.0);
+}
+
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::bridgeCapacityFor (int n) noexcept
+{
+    return std::min (n / 4, std::clamp (n / 16, shortBridgeLength, maxBridgeLength));
+}
+
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::bridgeLengthFor (int n, int hostBlock) noexcept
+{
+    const int capacity = bridgeCapacityFor (n);
+    const int needed = hostBlock + (N + 1) / 2;
+    return std::min (capacity, needed <= capacity ? std::max (needed, shortBridgeLength) : shortBridgeLength);
+}
+
+template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedMoves (bool jobRan) noexcept
+{
+    if (burstWindowLeft > 0)
+        --burstWindowLeft;
+    if (pendingMoves != 0 || pacedSplit.bands != 0)
+        stepPacedSplit (jobRan);
+    pacedMovesActive = burstWindowLeft > 0 || pendingMoves != 0 || pacedSplit.bands != 0;
+}
+
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::splitChangedBands (int slot) noexcept
+{
+    const auto s = (std::size_t) slot;
+    std::uint32_t changed = 0;
+    for (int k = 0; k < slotSummedBands[s]; ++k)
+        if ((((slotSplitBands[s] | slotDeferredBands[s]) >> k) & 1u) == 0
+            && summedGains[(std::size_t) k] != slotGains[s][(std::size_t) k])
+            changed |= 1u << k;
+    if (changed == 0)
+        return;
+
+    // The frame in flight, and one whose deferred bands are still bridged, take the
+    // changed bands over later (see splitDeferredBands()).
+    if (bridgeLength > 0 && (slot == nextBlockSlot || slotDeferredBands[s] != 0))
+    {
+        setDeferredBands (slot, slotDeferredBands[s] | changed);
+        return;
+    }
+    splitBands (slot, changed);
+}
+
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::splitBands (int slot, std::uint32_t changed) noexcept
+{
+    const int lanes = std::clamp (numLanes, 0, laneCapacity);
+    // Two bands per inverse transform, as the band jobs make them: when every gain moves
+    // at once (a preset, a range change) this halves the burst one sample takes. A band
+    // left without a partner takes its lanes two by two.
+    for (std::uint32_t rest = changed; rest != 0;)
+    {
+        const int a = __builtin_ctz (rest);
+        rest &= rest - 1;
+        const int b = rest != 0 ? __builtin_ctz (rest) : -1;
+        if (b >= 0)
+            rest &= rest - 1;
+        for (int c = 0; c < lanes; ++c)
+            transformSplitBands (slot, a, b, c, lanes);
+    }
+    takeSplitBandsOut (slot, changed);
+}
+
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept
+{
+    const float* spectrum = slotSpectrum (c, slot);
+    if (b < 0)
+    {
+        transformBandOfLanePair (slot, a, c, spectrum, c + 1 < lanes ? slotSpectrum (c + 1, slot) : nullptr);
+        return;
+    }
+    pairedInversePlan->combine (spectrum, activeKernel (a), activeKernel (b), 1.0f / (float) fftSize, pairReal.get(),
+                                pairImag.get());
+    pairedInversePlan->backward (pairReal.get(), pairImag.get(), bandBlocks[blockIndex (c, slot, a)].get(),
+                                 bandBlocks[blockIndex (c, slot, b)].get());
+    ++inverseTransforms;
+}
+
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::takeSplitBandsOut (int slot, std::uint32_t changed) noexcept
+{
+    const auto s = (std::size_t) slot;
+    const int lanes = std::clamp (numLanes, 0, laneCapacity);
+    const int summedBands = std::clamp (slotSummedBands[s], 0, N);
+    const std::uint32_t summedBandBits = summedBands >= 32 ? ~0u : (1u << summedBands) - 1u;
+    const bool sumEmptied = changed != 0 && (slotSplitBands[s] | changed) == summedBandBits;
+    if (! sumEmptied)
+        for (int c = 0; c < lanes; ++c)
+        {
+            float* sum = summedBlock (c, slot);
+            for (std::uint32_t rest = changed; rest != 0; rest &= rest - 1)
+            {
+                const int k = __builtin_ctz (rest);
+                const float baked = slotGains[s][(std::size_t) k];
+                const float* band = bandBlocks[blockIndex (c, slot, k)].get();
+                for (int i = 0; i < fftSize; ++i)
+                    sum[i] -= baked * band[i];
+            }
+        }
+    slotSplitBands[s] |= changed;
+    if (sumEmptied)
+    {
+        slotSummed[s] = false;
+        slotSplitBands[s] = 0;
+        slotValidBands[s] = summedBands;
+    }
+    if (changed != 0)
+    {
+        pointFrameColumns (0);
+        pointFrameColumns (1);
+        readTileStale = true;
+    }
+}
+
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::bandJobStretchFor() const noexcept
+{
+    const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
+    const int bandJobs = lanes * ((std::clamp (numActiveBands, 0, N) + 1) / 2);
+    const int room = hopSize - (lanes + 1) * jobPeriod;
+    int stretch = 1;
+    while (2 * stretch * jobPeriod * bandJobs <= room)
+        stretch *= 2;
+    return stretch;
+}
+
+template <int C, int N, bool unusedVariant>
+inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsInSumOf (int slot) const noexcept
+{
+    const auto s = (std::size_t) slot;
+    if (! slotSummed[s])
+        return 0;
+    const int summedBands = std::clamp (slotSummedBands[s], 0, N);
+    const std::uint32_t summedBandBits = summedBands >= 32 ? ~0u : (1u << summedBands) - 1u;
+    return summedBandBits & ~slotSplitBands[s] & ~slotDeferredBands[s];
+}
+
+template <int C, int N, bool unusedVariant>
+inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsInLiveSums() const noexcept
+{
+    std::uint32_t held = bandsInSumOf (frameBlockSlot[0]) | bandsInSumOf (frameBlockSlot[1]) | bandsInSumOf (nextBlockSlot);
+    if (jobSummed && jobFrame >= 0)
+        held |= activeBandBits() & ~slotSplitBands[(std::size_t) nextBlockSlot];
+    return held;
+}
+
+template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N, unusedVariant>::choosePacedSplit() noexcept
+{
+    const int mask = fftSize - 1;
+    const int readPosition = (ringIndex + 1) & mask;
+    const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
+    const int newer = positions[0] < positions[1] ? 0 : 1;
+    for (const int slot : { nextBlockSlot, frameBlockSlot[newer], frameBlockSlot[1 - newer] })
+    {
+        std::uint32_t rest = bandsInSumOf (slot) & pendingMoves;
+        if (rest == 0)
+            continue;
+        std::uint32_t bands = rest & (~rest + 1u);
+        rest &= rest - 1;
+        bands |= rest & (~rest + 1u);
+        pacedSplit = PacedSplit { slot, bands, 0 };
+        return true;
+    }
+    return false;
+}
+
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRan) noexcept
+{
+    if (pacedSplitClock > 0)
+    {
+        --pacedSplitClock;
+        return;
+    }
+    if (jobRan)
+        return;
+    if (pacedSplit.bands != 0 && ! slotSummed[(std::size_t) pacedSplit.slot])
+        pacedSplit = PacedSplit {};
+    if (pacedSplit.bands == 0 && ! choosePacedSplit())
+        return;
+
+    const int lanes = std::clamp (numLanes, 0, laneCapacity);
+    const int a = __builtin_ctz (pacedSplit.bands);
+    const std::uint32_t rest = pacedSplit.bands & (pacedSplit.bands - 1);
+    const int b = rest != 0 ? __builtin_ctz (rest) : -1;
+    transformSplitBands (pacedSplit.slot, a, b, pacedSplit.lane, lanes);
+    pacedSplit.lane += b < 0 ? 2 : 1;
+    if (pacedSplit.lane >= lanes)
+    {
+        takeSplitBandsOut (pacedSplit.slot, pacedSplit.bands & bandsInSumOf (pacedSplit.slot));
+        pacedSplit = PacedSplit {};
+    }
+    pacedSplitClock = pacedSplitSpacing() - 1;
+}
+
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::samplesBeforeBridgeEnds (int slot) const noexcept
+{
+    const int mask = fftSize - 1;
+    const int readPosition = (ringIndex + 1) & mask;
+    const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
+    for (int j = 0; j < 2; ++j)
+        if (frameBlockSlot[j] == slot && slot != nextBlockSlot)
+            return bridgeLength - positions[j];
+    // The frame in flight is first read when the frame read furthest along starts again.
+    return fftSize - std::max (positions[0], positions[1]) + bridgeLength;
+}
+
+template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::splitDeferredBands() noexcept
+{
+    // Called every sample; deferred bands exist only for a few samples after a gain
+    // moves, so the steady state leaves at once.
+    for (std::uint32_t slots = deferredSlots; slots != 0; slots &= slots - 1)
+    {
+        const int slot = __builtin_ctz (slots);
+        const auto s = (std::size_t) slot;
+        const int left = samplesBeforeBridgeEnds (slot);
+        const int pairs = (countSetBits (slotDeferredBands[s]) + 1) / 2;
+        const int pairsNow = left <= 1 ? pairs : std::max (0, pairs - (left - 1));
+        if (pairsNow == 0)
+            continue;
+        std::uint32_t now = 0, rest = slotDeferredBands[s];
+        for (int i = 0; i < 2 * pairsNow && rest != 0; ++i)
+        {
+            now |= rest & (~rest + 1u);
+            rest &= rest - 1;
+        }
+        setDeferredBands (slot, rest);
+        splitBands (slot, now);
+    }
+}
+
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::setDeferredBands (int slot, std::uint32_t bands) noexcept
+{
+    slotDeferredBands[(std::size_t) slot] = bands;
+    const std::uint32_t bit = 1u << slot;
+    deferredSlots = bands != 0 ? (deferredSlots | bit) : (deferredSlots & ~bit);
+}
+
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::addBridge (int slot, int p, int lanes, float* out) noexcept
+{
+    const auto s = (std::size_t) slot;
+    if (p >= bridgeLength)
+        return;
+    float* kernel = bridgeKernel.get();
+    std::fill (kernel, kernel + p + 1, 0.0f);
+    for (std::uint32_t rest = slotDeferredBands[s]; rest != 0; rest &= rest - 1)
+    {
+        const int k = __builtin_ctz (rest);
+        const float moved = summedGains[(std::size_t) k] - slotGains[s][(std::size_t) k];
+        const float* head = kernelHead (activeSet, k);
+        for (int q = 0; q <= p; ++q)
+            kernel[q] += moved * head[q];
+    }
+    for (int c = 0; c < lanes; ++c)
+        out[c] += bridgeDot (frameBuffers[slotInput[s] + (std::size_t) (4 * c)].get(), kernel, p);
+}
+
+template <int C, int N, bool unusedVariant>
+inline float FilterBankModuleDSP<C, N, unusedVariant>::bridgeDot (const float* x, const float* kernel, int p) noexcept
+{
+    TileVector sums {};
+    int m = 0;
+    for (; m + tileLength <= p + 1; m += tileLength)
+    {
+        TileVector signal, taps;
+        std::memcpy (&signal, x + m, sizeof (TileVector));
+        std::memcpy (&taps, kernel + p - m - (tileLength - 1), sizeof (TileVector));
+        sums += signal * __builtin_shufflevector (taps, taps, 7, 6, 5, 4, 3, 2, 1, 0);
+    }
+    float value = ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
+    for (; m <= p; ++m)
+        value += x[m] * kernel[p - m];
+    return value;
+}
