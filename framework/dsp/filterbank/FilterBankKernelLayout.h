@@ -31,29 +31,15 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
 
     const int designed = takeRequestedLayout();
     const auto key = requestedLayoutKey (designed);
-    // The previous holder of this index is let go here, on the designer's thread.
-    sharedKernelSets[(std::size_t) designSet] =
-        BandKernelCache::obtain (key, N, (std::size_t) fftSize + 2, (std::size_t) bridgeCapacity,
-                                 [this, designed] (BandKernelSet& set) { designKernels (set, designed); });
-    kernelSets[(std::size_t) designSet] = sharedKernelSets[(std::size_t) designSet].get();
+    kernels.holdShared (BandKernelCache::obtain (key, N, (std::size_t) fftSize + 2, (std::size_t) bridge.capacity(),
+                                                 [this, designed] (BandKernelSet& set) { designKernels (set, designed); }));
     handOverDesign (key, designed);
 }
 
 template <int C, int N, bool unusedVariant>
 inline bool FilterBankModuleDSP<C, N, unusedVariant>::installPendingKernels (int& takenNumBands, int& takenJobPeriod) noexcept
 {
-    int expected = handover.load (std::memory_order_acquire);
-    while ((expected & freshBit) != 0)
-    {
-        if (handover.compare_exchange_weak (expected, activeSet, std::memory_order_acq_rel, std::memory_order_acquire))
-        {
-            activeSet = expected & indexMask;
-            takenNumBands = setNumBands[(std::size_t) activeSet];
-            takenJobPeriod = setJobPeriod[(std::size_t) activeSet];
-            return true;
-        }
-    }
-    return false;
+    return kernels.takePending (takenNumBands, takenJobPeriod);
 }
 
 template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N, unusedVariant>::swapKernelBuffers() noexcept
@@ -97,7 +83,7 @@ inline BandKernelKey FilterBankModuleDSP<C, N, unusedVariant>::requestedLayoutKe
     BandKernelKey key;
     key.add ((std::uint32_t) N);
     key.add ((std::uint32_t) designFftSize);
-    key.add ((std::uint32_t) bridgeCapacity);
+    key.add ((std::uint32_t) bridge.capacity());
     key.add (sampleRate);
     key.add ((std::uint32_t) crossoverMode);
     key.add ((std::uint32_t) (crossoverMode == 1 ? crossoverType : 0));
@@ -152,12 +138,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::handOverDesign (const Band
 {
     pendingNumBands = designed;
     pendingJobPeriod = BandWeightDesign::jobPeriod (fftSize, C, designed, bandsPerJob);
-    setNumBands[(std::size_t) designSet] = pendingNumBands;
-    setJobPeriod[(std::size_t) designSet] = pendingJobPeriod;
-    setKeys[(std::size_t) designSet] = key;
-
-    const int previous = handover.exchange (designSet | freshBit, std::memory_order_acq_rel);
-    designSet = previous & indexMask;
+    kernels.publish (key, pendingNumBands, pendingJobPeriod);
 }
 
 template <int C, int N, bool unusedVariant>
@@ -169,8 +150,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::designRequestedLayoutHere(
 
     const int designed = takeRequestedLayout();
     const auto key = requestedLayoutKey (designed);
-    const int slot = handover.load (std::memory_order_acquire);
-    if ((slot & freshBit) != 0 ? setKeys[(std::size_t) (slot & indexMask)] == key : setKeys[(std::size_t) activeSet] == key)
+    if (kernels.holdsLayout (key))
     {
         pendingNumBands = designed;
         pendingJobPeriod = BandWeightDesign::jobPeriod (fftSize, C, designed, bandsPerJob);
@@ -179,8 +159,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::designRequestedLayoutHere(
 
     // The bank's own storage may be what the active set reads: the audio thread is its
     // only reader and switches to the new contents at once.
-    designKernels (ownKernels, designed);
-    kernelSets[(std::size_t) designSet] = &ownKernels;
+    designKernels (kernels.own(), designed);
+    kernels.useOwnKernels();
     handOverDesign (key, designed);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "AlignedBuffer.h"
+#include "BandBridge.h"
 #include "BandKernelCache.h"
+#include "BandKernelHandover.h"
+#include "BandReadTile.h"
 #include "BandWeightDesign.h"
 #include "BitCount.h"
 #include "CrossoverDesign.h"
@@ -115,8 +118,7 @@ public:
             fadingIn.store (false);
 
             releaseBuffers();
-            bridgeCapacity = bridgeCapacityFor (n);
-            bridgeLength = bridgeLengthFor (n, splitBudgetSamples);
+            bridge.prepare (n, splitBudgetSamples, N);
             allocateBuffers (n);
 
             fftSize = n;
@@ -138,11 +140,7 @@ public:
 
             resetScheduler();
 
-            activeSet = 0;
-            designSet = 2;
-            handover.store (1);
-            setNumBands.fill (N);
-            setJobPeriod.fill (jobPeriod);
+            kernels.reset (N, jobPeriod);
 
             prepared.store (true);
         }
@@ -168,14 +166,10 @@ public:
         pairedInversePlan.reset();
         halfFftPlan.reset();
         bindSignalMemory (nullptr);
-        for (auto& set : sharedKernelSets)
-            set.reset();
-        kernelSets.fill (&ownKernels);
-        setKeys.fill (BandKernelKey {});
-        ownKernels.release();
-        bridgeKernel.release();
+        kernels.release();
+        bridge.release();
         blockWindow.release();
-        zeroBlock.release();
+        tile.release();
         designTime.release();
         designBlock.release();
         designWork.release();
@@ -200,7 +194,7 @@ public:
     void updateFilters();
 
     /** True while a designed kernel set waits for the streaming to switch to it. */
-    bool kernelsPending() const noexcept { return (handover.load (std::memory_order_acquire) & freshBit) != 0; }
+    bool kernelsPending() const noexcept { return kernels.pending(); }
 
     /** Switches the streaming to the pending kernel set, if there is one. Audio thread.
         Returns whether a set was taken; pendingNumBands and pendingJobPeriod of the taken set
@@ -349,9 +343,9 @@ public:
         every band where the owner paces its moves (see setGainMovesPaced()); otherwise as
         many as keep the work of all of them moving at once within the worst host block.
         The two frames being read split in one sample; the frame in flight's split comes at
-        least bridgeLength − pairs samples later (see splitDeferredBands()), so it shares a
+        least bridge length − pairs samples later (see splitDeferredBands()), so it shares a
         host block with them only where the blocks are longer; the bridge runs over the
-        first bridgeLength samples after the move (see bridgeWork()). A frame's bands beyond
+        first bridge length samples after the move (see BandBridge::work()). A frame's bands beyond
         these are given band blocks of their own, which a move of their gains leaves as they
         are, so short blocks at long frames still sum part of the bands rather than none.
         Frames longer than 8192, which nothing measured, never sum. */
@@ -360,13 +354,6 @@ public:
     /** The most bands whose gains may all start to move in one sample: as many as keep the
         split of all of them within the worst host block (see summableBands()). */
     int burstSplitBands() const noexcept;
-
-    /** What bridging read positions from … to − 1 of a frame with `bands` deferred bands
-        over `lanes` lanes weighs against the split budget (quarters of 5.3 µs, rounded up):
-        each position p combines the bands' first p + 1 taps and convolves every lane with
-        them. Timed sample by sample after a move at 8192 points: about 0.1 ns a band's tap
-        and 0.8 ns a lane's, set here half as much again. */
-    static int bridgeWork (int bands, int lanes, int from, int to) noexcept;
 
     /** True while a frame read or waiting to be read holds only the summed output: the band
         values are then incomplete. Audio thread. */
@@ -447,20 +434,18 @@ public:
     int jobClock = 0;
 
     /** Kernel spectra (internal FFT layout) of band k in the active set. Audio thread. */
-    const float* activeKernel (int band) const noexcept { return kernelSets[(std::size_t) activeSet]->spectrum (band); }
+    const float* activeKernel (int band) const noexcept { return kernels.active().spectrum (band); }
 
 private:
     // The tests' reference read: the block values gathered one by one, as the read did
     // before it went through tiles.
     template <typename Module> friend struct ScatteredBankRead;
 
-    static constexpr int freshBit = 4;
     // Held bands up to which a sample reading summed frames reads band by band. At high
     // rates a still summed frame holds several split bands (7 to 10 with 26 bands at 96 and
     // 192 kHz), and gathering those one by one costs far less than loading every column's
     // tile; a larger bound was not measured to gain more.
     static constexpr int sparseReadBands = 10;
-    static constexpr int indexMask = 3;
     // Slots of band blocks in rotation: the two frames being read and the one the jobs
     // write. A slot leaves the read as the frame after it starts and is written again from
     // then on, so a fourth would only widen what every hop streams through the caches.
@@ -472,7 +457,7 @@ private:
         each, branching on no slot or mask. */
     struct ReadPlan
     {
-        // Each lane's summed block of frame 0 and of frame 1; zeroBlock for a frame that is
+        // Each lane's summed block of frame 0 and of frame 1; the zero block for a frame that is
         // not summed. Valid for the first sumLanes lanes while readsSums.
         std::array<const float*, (std::size_t) C> sum0 {}, sum1 {};
         // The held band values read one by one (while readsHeldBands): the output column and
@@ -493,24 +478,6 @@ private:
         int lanesTransformed = -1;
         int activeBands = -1;
     };
-
-    // The read works on tiles of tileLength positions × all band outputs; the columns are
-    // padded to whole tiles.
-    static constexpr int tileLength = 8;
-    static constexpr int paddedColumns = (C * N + tileLength - 1) / tileLength * tileLength;
-    typedef float TileVector __attribute__ ((vector_size (tileLength * sizeof (float))));
-
-    /** The most read positions a frame of n points may bridge: 128 (a quarter frame below
-        512 points), and from 4096 points a sixteenth frame up to 512, so that the long frames
-        of high rates can bridge past a host block of a few hundred samples. */
-    static int bridgeCapacityFor (int n) noexcept;
-
-    /** The bridge for frame length n and host blocks of hostBlock samples: just long enough
-        that the frame in flight's split, paced to its end, leaves the host block of the move
-        (hostBlock ≤ bridgeLength − pairs for every pair count), where the frame can bridge
-        that far; 128 otherwise, which short blocks leave already. A longer bridge than
-        needed only costs: it is a direct convolution that grows with the read position. */
-    static int bridgeLengthFor (int n, int hostBlock) noexcept;
 
     static int validFftSize (int requested) noexcept;
 
@@ -590,10 +557,7 @@ private:
         value at the frame's read position, for the bands its slot holds, masked to the
         active bands and lanes in use and scaled by the fade gain.
 
-        The values come from readTile, which loadReadTile() fills every tileLength samples
-        with the next tileLength positions of all blocks at once. A frame changes slot only
-        at read position 0 and the slots it reads are never written while it reads them, so
-        the tile holds exactly what reading the blocks sample by sample would give. */
+        The values come from the read tile (see BandReadTile). */
     void readBands (float* output) noexcept;
 
     /** As readBands(), for the bands of the plan's held values only (the other outputs are
@@ -608,31 +572,18 @@ private:
 
     void gatherReadPlan() noexcept;
 
-    /** All ones for the outputs of the active bands of the lanes in use, zero elsewhere. */
-    void updateOutputMask (int lanes, int bands) noexcept;
-
-    /** Fills readTile with the block values of read positions readPosition … + tileLength − 1
-        (frame 1; frame 0 reads half a frame away): row t, column c × N + k holds
-        (0 + frame 0's value) + frame 1's value, where a frame whose slot does not hold
-        band k gives 0; the same sum, in the same order, as adding the frames one by one.
-        The frames are added a column at a time (tileLength positions in one vector), then
-        every tileLength columns are transposed into the rows. Only the columns of the
-        first lanes lanes are loaded (to whole tiles): the output mask silences the others,
-        and a mono or stereo owner of a four-lane bank would otherwise pay for four. */
-    void loadReadTile (int readPosition, int lanes) noexcept;
-
     /** Points frame j's read columns at the blocks of its slot, band after band of each
-        lane, and at zeroBlock for the bands the slot does not hold and for the padding.
+        lane, and at the zero block for the bands the slot does not hold and for the padding.
         The slot's band count is final by then: a slot is taken for reading when a frame
         starts, and its job either finished before or is abandoned. */
     void pointFrameColumns (int j) noexcept;
 
-    /** Transposes eight vectors of eight floats in place: afterwards element i of vt is
-        what element t of vi was. Pairs within each half, then quads, then the halves. */
-    static void transposeTile (TileVector& v0, TileVector& v1, TileVector& v2, TileVector& v3, TileVector& v4, TileVector& v5,
-                               TileVector& v6, TileVector& v7) noexcept;
-
     void runJob (int g) noexcept;
+
+    /** Moves frame g's job on by `by` of the `steps` steps of each lane: past the last step
+        to the next lane's first, and past the last of `lanes` lanes to the end of the
+        frame's job. Returns whether the job ended. */
+    bool advanceJob (int g, int& progress, int by, int steps, int lanes) noexcept;
 
     // Summed storage, per lane held and slot: the frame's input spectrum, then its summed
     // block; after all lanes the combined weight and a scratch spectrum.
@@ -740,7 +691,7 @@ private:
 
     /** Each lane's summed output of this sample: the summed frames' block values at their
         read positions, with the bridges of their deferred bands, scaled by the fade gain.
-        The blocks come from the read plan, a frame that is not summed reading zeroBlock:
+        The blocks come from the read plan, a frame that is not summed reading the zero block:
         (0 + frame 0's value) + frame 1's value, the same sum as adding the summed frames
         one by one. */
     void readSums (float* sums, const ReadPlan& plan) noexcept;
@@ -749,7 +700,7 @@ private:
     // Deferred splits. When gains move, the two frames being read must have the moved bands
     // split off their sums at once, but the frame in flight is not read before the next
     // frame starts: its changed bands are deferred and split a few pairs per sample, paced
-    // to be done within bridgeLength samples of its first read. Until a deferred band is
+    // to be done within the bridge's length of samples of its first read (see BandBridge). Until a deferred band is
     // split, its change of gain reaches the output through a bridge: the first read
     // positions p of a block are the convolution of the frame's first p + 1 input samples
     // with the first p + 1 kernel taps, a short sum while p is small. So when every gain
@@ -762,7 +713,7 @@ private:
 
     /** Splits this sample's share of every slot's deferred bands: as late as one pair per
         sample allows (see samplesBeforeBridgeEnds()), all of them in the last sample, so
-        that the frame in flight's split falls at least bridgeLength − pairs samples after
+        that the frame in flight's split falls at least the bridge's length − pairs samples after
         the split of the frames being read. Audio thread. */
     void splitDeferredBands() noexcept;
 
@@ -773,14 +724,6 @@ private:
         position p with their gains moved: Σ (gain − baked gain) × band value, each band
         value the direct convolution of the frame's input with the band's kernel up to p. */
     void addBridge (int slot, int p, int lanes, float* out) noexcept;
-
-    /** Σ x[m] × kernel[p − m] for m = 0 … p, in tileLength running sums (one vector) that
-        are added up at the end: one running sum would make every product wait for the last,
-        and a long bridge convolves hundreds of taps per lane and sample. */
-    static float bridgeDot (const float* x, const float* kernel, int p) noexcept;
-
-    /** The first bridgeLength taps of band k's causal kernel in kernel set `set`. */
-    const float* kernelHead (int set, int k) const noexcept { return kernelSets[(std::size_t) set]->head (k); }
 
     // The paced split under way: a slot, the bands (one or two) it splits, and the next lane.
     struct PacedSplit
@@ -812,9 +755,6 @@ private:
     bool summedWeightsStale = true;
     bool summingAllowed = false;
     bool jobSummed = false;
-    bool readTileStale = false;
-    // Lanes whose columns the read tile holds (see loadReadTile()).
-    int readTileLanes = 0;
 
     ReadPlan readPlan;
     bool readPlanStale = true;
@@ -831,13 +771,8 @@ private:
     std::uint32_t deferredSlots = 0;
     std::array<std::size_t, 4> slotInput {};
     std::array<float, (std::size_t) N> weightGains {};
-    // Read positions a deferred band is bridged over (see bridgeLengthFor()), the taps the
-    // kernel sets hold for it at this frame length, and the bridge's combined kernel.
-    static constexpr int shortBridgeLength = 128;
-    static constexpr int maxBridgeLength = 512;
-    int bridgeLength = 0;
-    int bridgeCapacity = 0;
-    AlignedBuffer bridgeKernel;
+    // The bridge of deferred bands' moved gains (see splitDeferredBands()).
+    BandBridge bridge;
 
     std::unique_ptr<RealFft> fftPlan;
     std::unique_ptr<PairedInverseFft> pairedInversePlan;
@@ -850,37 +785,16 @@ private:
     std::array<FloatView, (std::size_t) C * 4 * N> bandBlocks;
     AlignedBuffer blockWindow;
 
-    // Three kernel set indices: the one the audio thread multiplies with (activeSet), the
-    // one in the hand-over slot, and the one the designer fills (designSet). The hand-over
-    // slot holds an index plus freshBit when it carries a finished design. Per index, the
-    // set its kernels are read from, the shared set that index holds on to (let go only
-    // where designs run, never on the audio thread) and the layout it was designed for.
-    std::array<const BandKernelSet*, 3> kernelSets {};
-    std::array<std::shared_ptr<const BandKernelSet>, 3> sharedKernelSets;
-    std::array<BandKernelKey, 3> setKeys {};
-    // Kernels the audio thread designs itself; zeros until then, and what every index
-    // reads before the first design is taken.
-    BandKernelSet ownKernels;
-    std::array<int, 3> setNumBands {};
-    std::array<int, 3> setJobPeriod {};
-    int activeSet = 0;
-    int designSet = 2;
-    std::atomic<int> handover { 1 };
+    // The kernel sets the designer hands the audio thread.
+    BandKernelHandover kernels;
 
     // Bands whose block result a result slot holds, so that a band switched on later never
     // reads what an earlier layout left in the slot.
     std::array<int, 4> slotValidBands {};
 
-    // The band outputs of the current tile of read positions, lane-major (see readBands()).
-    alignas (32) std::array<std::array<float, (std::size_t) paddedColumns>, (std::size_t) tileLength> readTile {};
-    // Which outputs readBands passes on, for outputMaskLanes lanes and outputMaskBands bands.
-    alignas (32) std::array<uint32_t, (std::size_t) (C* N)> outputMask {};
-    int outputMaskLanes = -1;
-    int outputMaskBands = -1;
-    // Per frame, the start of the block each tile column reads (see pointFrameColumns());
-    // zeroBlock stands in for blocks a slot does not hold.
-    std::array<std::array<const float*, (std::size_t) paddedColumns>, 2> frameColumns {};
-    AlignedBuffer zeroBlock;
+    // The tiled read of the band outputs, whose zero block stands in for the blocks a slot
+    // does not hold.
+    BandReadTile<C, N> tile;
 
     AlignedBuffer designTime;
     AlignedBuffer designBlock;

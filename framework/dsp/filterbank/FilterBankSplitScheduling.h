@@ -62,6 +62,7 @@ template <int C, int N, bool unusedVariant> inline int FilterBankModuleDSP<C, N,
     const int lanes = std::clamp (numLanes, 0, laneCapacity);
     const int weight = splitTransformWeight(), budget = splitTransformBudget();
     const int block = splitBudgetSamples;
+    const int bridgeLength = bridge.length();
     for (int bands = std::clamp (numActiveBands, 0, N); bands > 0 && fftSize <= 8192; --bands)
     {
         const int pairs = (bands + 1) / 2;
@@ -71,35 +72,13 @@ template <int C, int N, bool unusedVariant> inline int FilterBankModuleDSP<C, N,
         // The block at the bridge's end: the frame in flight's split, paced to it.
         const int worstBlock =
             block > bridgeLength - pairs
-                ? 3 * frameSplit + bridgeWork (bands, lanes, bridgeLength - std::min (block, bridgeLength), bridgeLength)
-                : std::max (2 * frameSplit + bridgeWork (bands, lanes, 0, block),
-                            frameSplit + bridgeWork (bands, lanes, bridgeLength - block, bridgeLength));
+                ? 3 * frameSplit + BandBridge::work (bands, lanes, bridgeLength - std::min (block, bridgeLength), bridgeLength)
+                : std::max (2 * frameSplit + BandBridge::work (bands, lanes, 0, block),
+                            frameSplit + BandBridge::work (bands, lanes, bridgeLength - block, bridgeLength));
         if (worstBlock <= budget)
             return bands;
     }
     return 0;
-}
-
-template <int C, int N, bool unusedVariant>
-inline int FilterBankModuleDSP<C, N, unusedVariant>::bridgeWork (int bands, int lanes, int from, int to) noexcept
-{
-    const double taps = 0.5 * ((double) to * (to + 1) - (double) from * (from + 1));
-    const double nanoseconds = taps * (0.15 * bands + 1.2 * lanes);
-    return (int) std::ceil (nanoseconds / 1325.0);
-}
-
-template <int C, int N, bool unusedVariant>
-inline int FilterBankModuleDSP<C, N, unusedVariant>::bridgeCapacityFor (int n) noexcept
-{
-    return std::min (n / 4, std::clamp (n / 16, shortBridgeLength, maxBridgeLength));
-}
-
-template <int C, int N, bool unusedVariant>
-inline int FilterBankModuleDSP<C, N, unusedVariant>::bridgeLengthFor (int n, int hostBlock) noexcept
-{
-    const int capacity = bridgeCapacityFor (n);
-    const int needed = hostBlock + (N + 1) / 2;
-    return std::min (capacity, needed <= capacity ? std::max (needed, shortBridgeLength) : shortBridgeLength);
 }
 
 template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedMoves (bool jobRan) noexcept
@@ -125,7 +104,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::splitChangedBands (int slo
 
     // The frame in flight, and one whose deferred bands are still bridged, take the
     // changed bands over later (see splitDeferredBands()).
-    if (bridgeLength > 0 && (slot == nextBlockSlot || slotDeferredBands[s] != 0))
+    if (bridge.length() > 0 && (slot == nextBlockSlot || slotDeferredBands[s] != 0))
     {
         setDeferredBands (slot, slotDeferredBands[s] | changed);
         return;
@@ -201,7 +180,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::takeSplitBandsOut (int slo
     {
         pointFrameColumns (0);
         pointFrameColumns (1);
-        readTileStale = true;
+        tile.markStale();
     }
 }
 
@@ -294,9 +273,9 @@ inline int FilterBankModuleDSP<C, N, unusedVariant>::samplesBeforeBridgeEnds (in
     const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
     for (int j = 0; j < 2; ++j)
         if (frameBlockSlot[j] == slot && slot != nextBlockSlot)
-            return bridgeLength - positions[j];
+            return bridge.length() - positions[j];
     // The frame in flight is first read when the frame read furthest along starts again.
-    return fftSize - std::max (positions[0], positions[1]) + bridgeLength;
+    return fftSize - std::max (positions[0], positions[1]) + bridge.length();
 }
 
 template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::splitDeferredBands() noexcept
@@ -335,36 +314,14 @@ template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::addBridge (int slot, int p, int lanes, float* out) noexcept
 {
     const auto s = (std::size_t) slot;
-    if (p >= bridgeLength)
+    if (p >= bridge.length())
         return;
-    float* kernel = bridgeKernel.get();
-    std::fill (kernel, kernel + p + 1, 0.0f);
+    bridge.clearKernel (p);
     for (std::uint32_t rest = slotDeferredBands[s]; rest != 0; rest &= rest - 1)
     {
         const int k = __builtin_ctz (rest);
-        const float moved = summedGains[(std::size_t) k] - slotGains[s][(std::size_t) k];
-        const float* head = kernelHead (activeSet, k);
-        for (int q = 0; q <= p; ++q)
-            kernel[q] += moved * head[q];
+        bridge.addToKernel (summedGains[(std::size_t) k] - slotGains[s][(std::size_t) k], kernels.active().head (k), p);
     }
     for (int c = 0; c < lanes; ++c)
-        out[c] += bridgeDot (frameBuffers[slotInput[s] + (std::size_t) (4 * c)].get(), kernel, p);
-}
-
-template <int C, int N, bool unusedVariant>
-inline float FilterBankModuleDSP<C, N, unusedVariant>::bridgeDot (const float* x, const float* kernel, int p) noexcept
-{
-    TileVector sums {};
-    int m = 0;
-    for (; m + tileLength <= p + 1; m += tileLength)
-    {
-        TileVector signal, taps;
-        std::memcpy (&signal, x + m, sizeof (TileVector));
-        std::memcpy (&taps, kernel + p - m - (tileLength - 1), sizeof (TileVector));
-        sums += signal * __builtin_shufflevector (taps, taps, 7, 6, 5, 4, 3, 2, 1, 0);
-    }
-    float value = ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
-    for (; m <= p; ++m)
-        value += x[m] * kernel[p - m];
-    return value;
+        out[c] += bridge.apply (frameBuffers[slotInput[s] + (std::size_t) (4 * c)].get(), p);
 }

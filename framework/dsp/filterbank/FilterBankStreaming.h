@@ -33,7 +33,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
 {
     clearSignal();
     resetScheduler();
-    handover.fetch_and (indexMask, std::memory_order_acq_rel);
+    kernels.dropPending();
     fadingOut.store (false);
     fadingIn.store (false);
     fadePosition = 1.0f;
@@ -86,7 +86,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::bindSignalMemory (float* b
                 take (bandBlocks[blockIndex (c, slot, k)], time, held && slot < numBlockSlots);
     }
 
-    if (zeroBlock.get() != nullptr)
+    if (tile.zero() != nullptr)
     {
         pointFrameColumns (0);
         pointFrameColumns (1);
@@ -97,11 +97,10 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
 {
     const auto time = (std::size_t) n;
     const auto spectrum = (std::size_t) n + 2;
-    ownKernels.allocate (N, spectrum, (std::size_t) bridgeCapacity);
-    kernelSets.fill (&ownKernels);
-    bridgeKernel.allocate ((std::size_t) bridgeCapacity);
+    kernels.allocateOwn (N, spectrum, (std::size_t) bridge.capacity());
+    bridge.allocate();
     blockWindow.allocate (time);
-    zeroBlock.allocate (time);
+    tile.allocate (time);
     designTime.allocate (time / 2);
     designBlock.allocate (time);
     designWork.allocate (time / 2 + 2);
@@ -153,9 +152,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     burstInWindow = 0;
     bandJobsSkipped = 0;
     jobSummed = false;
-    readTileStale = false;
-    for (auto& row : readTile)
-        row.fill (0.0f);
+    tile.reset();
     pointFrameColumns (0);
     pointFrameColumns (1);
 }
@@ -216,7 +213,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
         jobClock = -1;
         std::swap (frameWriteSlot[j], frameFftSlot[j]);
         // The job's input stays in that buffer until frame j starts again, a frame
-        // later: long after the slot's first bridgeLength samples have been read.
+        // later: long after the slot's first bridge length of samples have been read.
         slotInput[(std::size_t) nextBlockSlot] = frameIndex (0, j, frameFftSlot[j]);
     }
 
@@ -236,6 +233,23 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
     // Set only for a while after a gain moves, so the steady state leaves at once.
     if (pacedMovesActive)
         stepPacedMoves (jobRuns);
+}
+
+template <int C, int N, bool unusedVariant>
+inline bool FilterBankModuleDSP<C, N, unusedVariant>::advanceJob (int g, int& progress, int by, int steps, int lanes) noexcept
+{
+    progress += by;
+    if (progress >= steps)
+    {
+        progress = 0;
+        ++frameLane[g];
+    }
+    if (frameLane[g] < lanes)
+        return false;
+    frameLane[g] = 0;
+    frameStage[g] = 3;
+    jobFrame = -1;
+    return true;
 }
 
 template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::runJob (int g) noexcept
@@ -316,17 +330,8 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
             }
         }
 
-        band += 2;
-        if (band >= numActiveBands)
+        if (advanceJob (g, band, 2, numActiveBands, lanes))
         {
-            band = 0;
-            ++lane;
-        }
-        if (lane >= lanes)
-        {
-            lane = 0;
-            frameStage[g] = 3;
-            jobFrame = -1;
             slotValidBands[(std::size_t) nextBlockSlot] = numActiveBands;
             readPlanStale = true;
         }

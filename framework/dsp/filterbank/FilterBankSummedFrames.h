@@ -75,7 +75,7 @@ template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::setHostBlockSize (int samples) noexcept
 {
     splitBudgetSamples = samples <= 0 ? 64 : std::clamp (samples, 16, 4096);
-    bridgeLength = bridgeLengthFor (fftSize, splitBudgetSamples);
+    bridge.setHostBlock (fftSize, splitBudgetSamples, N);
 }
 
 template <int C, int N, bool unusedVariant>
@@ -208,16 +208,8 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
             transformPairApart (nextBlockSlot, lane, apart, step - 1, spectrum, nextLaneSpectrum);
         }
     }
-    if (++step >= 1 + (countSetBits (apart) + 1) / 2)
+    if (advanceJob (g, step, 1, 1 + (countSetBits (apart) + 1) / 2, lanes))
     {
-        step = 0;
-        ++lane;
-    }
-    if (lane >= lanes)
-    {
-        lane = 0;
-        frameStage[g] = 3;
-        jobFrame = -1;
         jobSummed = false;
         slotSummed[slot] = true;
         slotSummedBands[slot] = std::clamp (numActiveBands, 0, N);
@@ -347,5 +339,5 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
 
     pointFrameColumns (0);
     pointFrameColumns (1);
-    readTileStale = true;
+    tile.markStale();
 }

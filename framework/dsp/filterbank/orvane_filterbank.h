@@ -8,10 +8,13 @@
 
 #include "AlignedBuffer.h"
 #include "BandBallistics.h"
+#include "BandBridge.h"
 #include "BandKernelCache.h"
+#include "BandKernelHandover.h"
 #include "BandKernelSet.h"
 #include "BandLookAheadEnvelope.h"
 #include "BandLookAheadWindows.h"
+#include "BandReadTile.h"
 #include "BandWeightDesign.h"
 #include "BitCount.h"
 #include "ClipperShapeTable.h"
