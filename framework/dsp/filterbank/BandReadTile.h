@@ -201,7 +201,7 @@ private:
     // The band outputs of the current tile of read positions, lane-major.
     alignas (32) std::array<std::array<float, (std::size_t) paddedColumns>, (std::size_t) tileLength> rows {};
     // Which outputs read() passes on, for maskLanes lanes and maskBands bands.
-    alignas (32) std::array<uint32_t, (std::size_t) (C * N)> mask {};
+    alignas (32) std::array<uint32_t, (std::size_t) (C* N)> mask {};
     int maskLanes = -1;
     int maskBands = -1;
     // Per frame, the start of the block each column reads (see pointColumns()).

@@ -82,7 +82,7 @@ inline BandKernelKey FilterBankModuleDSP<C, N, unusedVariant>::requestedLayoutKe
 {
     BandKernelKey key;
     key.add ((std::uint32_t) N);
-    key.add ((std::uint32_t) designFftSize);
+    key.add ((std::uint32_t) designer.frameLength());
     key.add ((std::uint32_t) bridge.capacity());
     key.add (sampleRate);
     key.add ((std::uint32_t) crossoverMode);
@@ -96,41 +96,7 @@ inline BandKernelKey FilterBankModuleDSP<C, N, unusedVariant>::requestedLayoutKe
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::designKernels (BandKernelSet& set, int designed) noexcept
 {
-    const int numBins = designHalfSize / 2;
-    const float scale = 1.0f / (float) (designFftSize / 2);
-
-    // Each band's zero-phase response is designed into the kernel storage it ends up in
-    // (a response needs fewer floats than a kernel); each is read whole before its
-    // kernel overwrites it.
-    std::array<float*, (std::size_t) N> spectra {};
-    for (int k = 0; k < N; ++k)
-    {
-        std::fill (set.spectrum (k), set.spectrum (k) + set.spectrumSize(), 0.0f);
-        std::fill (set.head (k), set.head (k) + set.headSize(), 0.0f);
-        spectra[(std::size_t) k] = set.spectrum (k);
-    }
-
-    if (crossoverMode == 1)
-        designCrossoverBands (crossoverType, sampleRate, workingCentres.data(), N, spectra.data(), numBins, scale);
-    else
-        BandWeightDesign::designBandWeights (spectra.data(), workingCentres.data(), designed, numBins, scale, sampleRate);
-
-    const int quarter = fftSize / 4;
-    for (int k = 0; k < designed; ++k)
-    {
-        // Zero-phase response centred on sample 0 → causal kernel centred on n / 4,
-        // followed by n / 2 zeros so that block convolution does not wrap.
-        halfFftPlan->backwardOrdered (spectra[(std::size_t) k], designTime.get(), designWork.get());
-        designBlock.clear();
-        for (int i = 0; i < quarter; ++i)
-        {
-            designBlock[(std::size_t) i] = designTime[(std::size_t) (quarter + i)];
-            designBlock[(std::size_t) (quarter + i)] = designTime[(std::size_t) i];
-        }
-        std::copy (designBlock.get(), designBlock.get() + std::min<std::size_t> (set.headSize(), (std::size_t) fftSize),
-                   set.head (k));
-        fftPlan->forward (designBlock.get(), set.spectrum (k));
-    }
+    designer.design (set, N, workingCentres.data(), designed, crossoverMode, crossoverType, sampleRate, *fftPlan);
 }
 
 template <int C, int N, bool unusedVariant>

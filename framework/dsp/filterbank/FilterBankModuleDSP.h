@@ -1,8 +1,10 @@
 #pragma once
 
 #include "AlignedBuffer.h"
+#include "BandBlockSlots.h"
 #include "BandBridge.h"
 #include "BandKernelCache.h"
+#include "BandKernelDesigner.h"
 #include "BandKernelHandover.h"
 #include "BandReadTile.h"
 #include "BandWeightDesign.h"
@@ -110,8 +112,6 @@ public:
             prepared.store (false);
 
             sampleRate = (double) newSampleRate;
-            designFftSize = n;
-            designHalfSize = n / 2;
             fadePosition = 1.0f;
             outputGain = 1.0f;
             fadingOut.store (false);
@@ -125,7 +125,7 @@ public:
             halfFftSize = n / 2;
             fftPlan = std::make_unique<RealFft> (n);
             pairedInversePlan = std::make_unique<PairedInverseFft> (n);
-            halfFftPlan = std::make_unique<RealFft> (n / 2);
+            designer.prepare (n);
 
             hopSize = n / 2;
             numFrames = 2;
@@ -164,15 +164,12 @@ public:
     {
         fftPlan.reset();
         pairedInversePlan.reset();
-        halfFftPlan.reset();
         bindSignalMemory (nullptr);
         kernels.release();
         bridge.release();
         blockWindow.release();
         tile.release();
-        designTime.release();
-        designBlock.release();
-        designWork.release();
+        designer.release();
         pairReal.release();
         pairImag.release();
     }
@@ -414,8 +411,6 @@ public:
     int pendingNumBands = N;
     int pendingJobPeriod = 1;
     int numDesignedBands = 0;
-    int designFftSize = 0;
-    int designHalfSize = 0;
     std::array<float, (std::size_t) N> workingCentres {};
 
     std::mutex mutex;
@@ -509,7 +504,7 @@ private:
 
     /** Designs the kernels of the first `designed` bands of workingCentres into set (every
         band's spectrum and head written, the bands above `designed` zero), with the bank's
-        plans and design scratch. Allocates nothing. Under `mutex`. */
+        plan and designer. Allocates nothing. Under `mutex`. */
     void designKernels (BandKernelSet& set, int designed) noexcept;
 
     /** Hands the set at designSet (designed for key, `designed` bands) to the streaming as
@@ -664,9 +659,6 @@ private:
         within the hop. */
     int bandJobStretchFor() const noexcept;
 
-    /** Bands slot holds in its sum that no split has taken or will take out of it. */
-    std::uint32_t bandsInSumOf (int slot) const noexcept;
-
     /** Bands some frame still to be read holds in its sum, the frame under way included. */
     std::uint32_t bandsInLiveSums() const noexcept;
 
@@ -717,9 +709,6 @@ private:
         the split of the frames being read. Audio thread. */
     void splitDeferredBands() noexcept;
 
-    /** Sets the deferred bands of slot, keeping deferredSlots in step. */
-    void setDeferredBands (int slot, std::uint32_t bands) noexcept;
-
     /** Adds to out (one value per lane) what the deferred bands of slot would add at read
         position p with their gains moved: Σ (gain − baked gain) × band value, each band
         value the direct convolution of the frame's input with the band's kernel up to p. */
@@ -758,25 +747,14 @@ private:
 
     ReadPlan readPlan;
     bool readPlanStale = true;
-    std::array<bool, 4> slotSummed {};
-    std::array<int, 4> slotSummedBands {};
-    // Per slot, the gains it was summed with and the bands split off its sum since.
-    std::array<std::array<float, (std::size_t) N>, 4> slotGains {};
-    std::array<uint32_t, 4> slotSplitBands {};
-    // Per slot, the changed bands whose split waits (see splitDeferredBands()), and the
-    // frame buffer (lane 0's; lane c's is 4 c further) that holds the slot's input.
-    std::array<std::uint32_t, 4> slotDeferredBands {};
-    // The slots whose deferred bands are not all split yet (bit per slot; see
-    // setDeferredBands()), so that splitDeferredBands() looks at no slot while none are.
-    std::uint32_t deferredSlots = 0;
-    std::array<std::size_t, 4> slotInput {};
+    // What each slot of band blocks holds (see BandBlockSlots).
+    BandBlockSlots<N> blockSlots;
     std::array<float, (std::size_t) N> weightGains {};
     // The bridge of deferred bands' moved gains (see splitDeferredBands()).
     BandBridge bridge;
 
     std::unique_ptr<RealFft> fftPlan;
     std::unique_ptr<PairedInverseFft> pairedInversePlan;
-    std::unique_ptr<RealFft> halfFftPlan;
 
     // The streaming signal, laid out over the pool's slot (see bindSignalMemory()); the
     // views of lanes at or above laneCapacity stay empty.
@@ -788,17 +766,13 @@ private:
     // The kernel sets the designer hands the audio thread.
     BandKernelHandover kernels;
 
-    // Bands whose block result a result slot holds, so that a band switched on later never
-    // reads what an earlier layout left in the slot.
-    std::array<int, 4> slotValidBands {};
-
     // The tiled read of the band outputs, whose zero block stands in for the blocks a slot
     // does not hold.
     BandReadTile<C, N> tile;
 
-    AlignedBuffer designTime;
-    AlignedBuffer designBlock;
-    AlignedBuffer designWork;
+    // The design scratch stays the bank's own, since a bank that is not running is still
+    // designed for.
+    BandKernelDesigner designer;
     // The complex spectrum of the band pair a job transforms (see runJob()).
     AlignedBuffer pairReal;
     AlignedBuffer pairImag;

@@ -54,7 +54,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     readPlanStale = false;
 
     const auto slot0 = (std::size_t) frameBlockSlot[0], slot1 = (std::size_t) frameBlockSlot[1];
-    const bool summed0 = slotSummed[slot0], summed1 = slotSummed[slot1];
+    const bool summed0 = blockSlots.summed[slot0], summed1 = blockSlots.summed[slot1];
     plan.summed0 = summed0;
     plan.summed1 = summed1;
 
@@ -66,8 +66,8 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         plan.sum1[(std::size_t) c] = summed1 ? summedBlock (c, (int) slot1) : tile.zero();
     }
 
-    plan.bandValuesRead = slotValidBands[slot0] > 0 || slotValidBands[slot1] > 0 || (summed0 && slotSplitBands[slot0] != 0)
-                          || (summed1 && slotSplitBands[slot1] != 0);
+    plan.bandValuesRead = blockSlots.validBands[slot0] > 0 || blockSlots.validBands[slot1] > 0
+                          || (summed0 && blockSlots.splitBands[slot0] != 0) || (summed1 && blockSlots.splitBands[slot1] != 0);
     plan.heldBands = bandsHeldByReadFrames();
     plan.readsHeldBands = (summed0 || summed1) && countSetBits (plan.heldBands) <= sparseReadBands;
     plan.heldValues = 0;
@@ -93,9 +93,9 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::pointFrameColumns (int j) 
 {
     readPlanStale = true;
     const int slot = frameBlockSlot[j];
-    const int valid = std::clamp (slotValidBands[(std::size_t) slot], 0, N);
+    const int valid = std::clamp (blockSlots.validBands[(std::size_t) slot], 0, N);
     // A summed slot holds band blocks only for the bands split off its sum.
-    const uint32_t split = slotSummed[(std::size_t) slot] ? slotSplitBands[(std::size_t) slot] : 0u;
+    const uint32_t split = blockSlots.summed[(std::size_t) slot] ? blockSlots.splitBands[(std::size_t) slot] : 0u;
     tile.pointColumns (j, &bandBlocks[blockIndex (0, slot, 0)], blockIndex (1, 0, 0), laneCapacity, valid, split);
 }
 
@@ -122,8 +122,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::readSums (
 
     // Deferred bands come and go between the plan's gatherings; they are rare, so they
     // are looked for here and cost nothing more while there are none.
-    const bool bridging0 = plan.summed0 && slotDeferredBands[(std::size_t) frameBlockSlot[0]] != 0;
-    const bool bridging1 = plan.summed1 && slotDeferredBands[(std::size_t) frameBlockSlot[1]] != 0;
+    const bool bridging0 = plan.summed0 && blockSlots.deferredBands (frameBlockSlot[0]) != 0;
+    const bool bridging1 = plan.summed1 && blockSlots.deferredBands (frameBlockSlot[1]) != 0;
     if (bridging0 || bridging1)
     {
         float bridged[(std::size_t) C] {};

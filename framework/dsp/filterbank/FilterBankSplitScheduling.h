@@ -95,18 +95,18 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::splitChangedBands (int slo
 {
     const auto s = (std::size_t) slot;
     std::uint32_t changed = 0;
-    for (int k = 0; k < slotSummedBands[s]; ++k)
-        if ((((slotSplitBands[s] | slotDeferredBands[s]) >> k) & 1u) == 0
-            && summedGains[(std::size_t) k] != slotGains[s][(std::size_t) k])
+    for (int k = 0; k < blockSlots.summedBands[s]; ++k)
+        if ((((blockSlots.splitBands[s] | blockSlots.deferredBands (s)) >> k) & 1u) == 0
+            && summedGains[(std::size_t) k] != blockSlots.gains[s][(std::size_t) k])
             changed |= 1u << k;
     if (changed == 0)
         return;
 
     // The frame in flight, and one whose deferred bands are still bridged, take the
     // changed bands over later (see splitDeferredBands()).
-    if (bridge.length() > 0 && (slot == nextBlockSlot || slotDeferredBands[s] != 0))
+    if (bridge.length() > 0 && (slot == nextBlockSlot || blockSlots.deferredBands (s) != 0))
     {
-        setDeferredBands (slot, slotDeferredBands[s] | changed);
+        blockSlots.setDeferredBands (slot, blockSlots.deferredBands (s) | changed);
         return;
     }
     splitBands (slot, changed);
@@ -153,9 +153,9 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::takeSplitBandsOut (int slo
 {
     const auto s = (std::size_t) slot;
     const int lanes = std::clamp (numLanes, 0, laneCapacity);
-    const int summedBands = std::clamp (slotSummedBands[s], 0, N);
+    const int summedBands = std::clamp (blockSlots.summedBands[s], 0, N);
     const std::uint32_t summedBandBits = summedBands >= 32 ? ~0u : (1u << summedBands) - 1u;
-    const bool sumEmptied = changed != 0 && (slotSplitBands[s] | changed) == summedBandBits;
+    const bool sumEmptied = changed != 0 && (blockSlots.splitBands[s] | changed) == summedBandBits;
     if (! sumEmptied)
         for (int c = 0; c < lanes; ++c)
         {
@@ -163,18 +163,18 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::takeSplitBandsOut (int slo
             for (std::uint32_t rest = changed; rest != 0; rest &= rest - 1)
             {
                 const int k = __builtin_ctz (rest);
-                const float baked = slotGains[s][(std::size_t) k];
+                const float baked = blockSlots.gains[s][(std::size_t) k];
                 const float* band = bandBlocks[blockIndex (c, slot, k)].get();
                 for (int i = 0; i < fftSize; ++i)
                     sum[i] -= baked * band[i];
             }
         }
-    slotSplitBands[s] |= changed;
+    blockSlots.splitBands[s] |= changed;
     if (sumEmptied)
     {
-        slotSummed[s] = false;
-        slotSplitBands[s] = 0;
-        slotValidBands[s] = summedBands;
+        blockSlots.summed[s] = false;
+        blockSlots.splitBands[s] = 0;
+        blockSlots.validBands[s] = summedBands;
     }
     if (changed != 0)
     {
@@ -197,22 +197,12 @@ inline int FilterBankModuleDSP<C, N, unusedVariant>::bandJobStretchFor() const n
 }
 
 template <int C, int N, bool unusedVariant>
-inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsInSumOf (int slot) const noexcept
-{
-    const auto s = (std::size_t) slot;
-    if (! slotSummed[s])
-        return 0;
-    const int summedBands = std::clamp (slotSummedBands[s], 0, N);
-    const std::uint32_t summedBandBits = summedBands >= 32 ? ~0u : (1u << summedBands) - 1u;
-    return summedBandBits & ~slotSplitBands[s] & ~slotDeferredBands[s];
-}
-
-template <int C, int N, bool unusedVariant>
 inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsInLiveSums() const noexcept
 {
-    std::uint32_t held = bandsInSumOf (frameBlockSlot[0]) | bandsInSumOf (frameBlockSlot[1]) | bandsInSumOf (nextBlockSlot);
+    std::uint32_t held = blockSlots.bandsInSum (frameBlockSlot[0]) | blockSlots.bandsInSum (frameBlockSlot[1])
+                         | blockSlots.bandsInSum (nextBlockSlot);
     if (jobSummed && jobFrame >= 0)
-        held |= activeBandBits() & ~slotSplitBands[(std::size_t) nextBlockSlot];
+        held |= activeBandBits() & ~blockSlots.splitBands[(std::size_t) nextBlockSlot];
     return held;
 }
 
@@ -224,7 +214,7 @@ template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N
     const int newer = positions[0] < positions[1] ? 0 : 1;
     for (const int slot : { nextBlockSlot, frameBlockSlot[newer], frameBlockSlot[1 - newer] })
     {
-        std::uint32_t rest = bandsInSumOf (slot) & pendingMoves;
+        std::uint32_t rest = blockSlots.bandsInSum (slot) & pendingMoves;
         if (rest == 0)
             continue;
         std::uint32_t bands = rest & (~rest + 1u);
@@ -246,7 +236,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
     }
     if (jobRan)
         return;
-    if (pacedSplit.bands != 0 && ! slotSummed[(std::size_t) pacedSplit.slot])
+    if (pacedSplit.bands != 0 && ! blockSlots.summed[(std::size_t) pacedSplit.slot])
         pacedSplit = PacedSplit {};
     if (pacedSplit.bands == 0 && ! choosePacedSplit())
         return;
@@ -259,7 +249,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
     pacedSplit.lane += b < 0 ? 2 : 1;
     if (pacedSplit.lane >= lanes)
     {
-        takeSplitBandsOut (pacedSplit.slot, pacedSplit.bands & bandsInSumOf (pacedSplit.slot));
+        takeSplitBandsOut (pacedSplit.slot, pacedSplit.bands & blockSlots.bandsInSum (pacedSplit.slot));
         pacedSplit = PacedSplit {};
     }
     pacedSplitClock = pacedSplitSpacing() - 1;
@@ -282,32 +272,24 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
 {
     // Called every sample; deferred bands exist only for a few samples after a gain
     // moves, so the steady state leaves at once.
-    for (std::uint32_t slots = deferredSlots; slots != 0; slots &= slots - 1)
+    for (std::uint32_t slots = blockSlots.slotsWithDeferredBands(); slots != 0; slots &= slots - 1)
     {
         const int slot = __builtin_ctz (slots);
         const auto s = (std::size_t) slot;
         const int left = samplesBeforeBridgeEnds (slot);
-        const int pairs = (countSetBits (slotDeferredBands[s]) + 1) / 2;
+        const int pairs = (countSetBits (blockSlots.deferredBands (s)) + 1) / 2;
         const int pairsNow = left <= 1 ? pairs : std::max (0, pairs - (left - 1));
         if (pairsNow == 0)
             continue;
-        std::uint32_t now = 0, rest = slotDeferredBands[s];
+        std::uint32_t now = 0, rest = blockSlots.deferredBands (s);
         for (int i = 0; i < 2 * pairsNow && rest != 0; ++i)
         {
             now |= rest & (~rest + 1u);
             rest &= rest - 1;
         }
-        setDeferredBands (slot, rest);
+        blockSlots.setDeferredBands (slot, rest);
         splitBands (slot, now);
     }
-}
-
-template <int C, int N, bool unusedVariant>
-inline void FilterBankModuleDSP<C, N, unusedVariant>::setDeferredBands (int slot, std::uint32_t bands) noexcept
-{
-    slotDeferredBands[(std::size_t) slot] = bands;
-    const std::uint32_t bit = 1u << slot;
-    deferredSlots = bands != 0 ? (deferredSlots | bit) : (deferredSlots & ~bit);
 }
 
 template <int C, int N, bool unusedVariant>
@@ -317,11 +299,11 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::addBridge (int slot, int p
     if (p >= bridge.length())
         return;
     bridge.clearKernel (p);
-    for (std::uint32_t rest = slotDeferredBands[s]; rest != 0; rest &= rest - 1)
+    for (std::uint32_t rest = blockSlots.deferredBands (s); rest != 0; rest &= rest - 1)
     {
         const int k = __builtin_ctz (rest);
-        bridge.addToKernel (summedGains[(std::size_t) k] - slotGains[s][(std::size_t) k], kernels.active().head (k), p);
+        bridge.addToKernel (summedGains[(std::size_t) k] - blockSlots.gains[s][(std::size_t) k], kernels.active().head (k), p);
     }
     for (int c = 0; c < lanes; ++c)
-        out[c] += bridge.apply (frameBuffers[slotInput[s] + (std::size_t) (4 * c)].get(), p);
+        out[c] += bridge.apply (frameBuffers[blockSlots.input[s] + (std::size_t) (4 * c)].get(), p);
 }

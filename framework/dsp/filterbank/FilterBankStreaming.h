@@ -101,9 +101,6 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     bridge.allocate();
     blockWindow.allocate (time);
     tile.allocate (time);
-    designTime.allocate (time / 2);
-    designBlock.allocate (time);
-    designWork.allocate (time / 2 + 2);
     pairReal.allocate (spectrum);
     pairImag.allocate (spectrum);
 
@@ -139,11 +136,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         frameBlockSlot[j] = 0;
     }
     nextBlockSlot = 0;
-    slotValidBands.fill (0);
-    slotSummed.fill (false);
-    slotSplitBands.fill (0);
-    slotDeferredBands.fill (0);
-    deferredSlots = 0;
+    blockSlots.reset();
     pendingMoves = 0;
     pacedMovesActive = false;
     pacedSplit = PacedSplit {};
@@ -201,10 +194,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
         bandJobsSkipped = 0;
         frameBlockSlot[j] = nextBlockSlot;
         nextBlockSlot = nextBlockSlot + 1 < numBlockSlots ? nextBlockSlot + 1 : 0;
-        slotValidBands[(std::size_t) nextBlockSlot] = 0;
-        slotSummed[(std::size_t) nextBlockSlot] = false;
-        slotSplitBands[(std::size_t) nextBlockSlot] = 0;
-        setDeferredBands (nextBlockSlot, 0);
+        blockSlots.startFrame (nextBlockSlot);
         if (pacedSplit.slot == nextBlockSlot)
             pacedSplit = PacedSplit {};
         jobSummed = false;
@@ -214,7 +204,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
         std::swap (frameWriteSlot[j], frameFftSlot[j]);
         // The job's input stays in that buffer until frame j starts again, a frame
         // later: long after the slot's first bridge length of samples have been read.
-        slotInput[(std::size_t) nextBlockSlot] = frameIndex (0, j, frameFftSlot[j]);
+        blockSlots.input[(std::size_t) nextBlockSlot] = frameIndex (0, j, frameFftSlot[j]);
     }
 
     jobClock = (jobClock + 1) & (jobPeriod - 1);
@@ -288,7 +278,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
                         && summingWithBandsApartPays (apart);
             // The bands kept out of this frame's sum, fixed for all its lanes.
             if (jobSummed)
-                slotSplitBands[(std::size_t) nextBlockSlot] = apart;
+                blockSlots.splitBands[(std::size_t) nextBlockSlot] = apart;
         }
         break;
     }
@@ -332,7 +322,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
 
         if (advanceJob (g, band, 2, numActiveBands, lanes))
         {
-            slotValidBands[(std::size_t) nextBlockSlot] = numActiveBands;
+            blockSlots.validBands[(std::size_t) nextBlockSlot] = numActiveBands;
             readPlanStale = true;
         }
         break;

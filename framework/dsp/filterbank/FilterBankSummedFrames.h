@@ -30,7 +30,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::setSummedGains (const floa
     {
         std::memcpy (summedGains.data(), gains, sizeof (float) * (std::size_t) N);
         for (int slot = 0; slot < 4; ++slot)
-            if (slotSummed[(std::size_t) slot] && isLiveSlot (slot))
+            if (blockSlots.summed[(std::size_t) slot] && isLiveSlot (slot))
                 splitChangedBands (slot);
     }
     summingAllowed = allowSumming && summedMemory != nullptr;
@@ -61,13 +61,7 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsHeldByReadFr
 {
     std::uint32_t held = 0;
     for (const int slot : frameBlockSlot)
-    {
-        const auto s = (std::size_t) slot;
-        const int valid = std::clamp (slotValidBands[s], 0, N);
-        held |= valid >= 32 ? ~0u : (1u << valid) - 1u;
-        if (slotSummed[s])
-            held |= slotSplitBands[s];
-    }
+        held |= blockSlots.bandsInBlocks (slot);
     return held & activeBandBits();
 }
 
@@ -95,8 +89,8 @@ template <int C, int N, bool unusedVariant> inline int FilterBankModuleDSP<C, N,
 template <int C, int N, bool unusedVariant>
 inline bool FilterBankModuleDSP<C, N, unusedVariant>::isReadingSummedFrames() const noexcept
 {
-    return slotSummed[(std::size_t) frameBlockSlot[0]] || slotSummed[(std::size_t) frameBlockSlot[1]]
-           || slotSummed[(std::size_t) nextBlockSlot] || jobSummed;
+    return blockSlots.summed[(std::size_t) frameBlockSlot[0]] || blockSlots.summed[(std::size_t) frameBlockSlot[1]]
+           || blockSlots.summed[(std::size_t) nextBlockSlot] || jobSummed;
 }
 
 template <int C, int N, bool unusedVariant>
@@ -178,7 +172,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
 {
     const int lanes = std::clamp (numLanes, 0, laneCapacity);
     const auto slot = (std::size_t) nextBlockSlot;
-    const std::uint32_t apart = slotSplitBands[slot];
+    const std::uint32_t apart = blockSlots.splitBands[slot];
     int& lane = frameLane[g];
     int& step = inverseProgress[g];
     if (lane == 0 && step == 0)
@@ -187,7 +181,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         const auto gains = gainsSummedWithout (apart);
         if (summedWeightsStale || weightGains != gains)
             computeSummedWeights (gains);
-        slotGains[slot] = weightGains;
+        blockSlots.gains[slot] = weightGains;
     }
     if (lane < lanes)
     {
@@ -211,8 +205,8 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     if (advanceJob (g, step, 1, 1 + (countSetBits (apart) + 1) / 2, lanes))
     {
         jobSummed = false;
-        slotSummed[slot] = true;
-        slotSummedBands[slot] = std::clamp (numActiveBands, 0, N);
+        blockSlots.summed[slot] = true;
+        blockSlots.summedBands[slot] = std::clamp (numActiveBands, 0, N);
         readPlanStale = true;
         // Gains that moved while the frame was under way.
         splitChangedBands (nextBlockSlot);
@@ -292,7 +286,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::transformBands (int slot, 
             fftPlan->backward (scratch, bandBlocks[blockIndex (c, slot, k)].get());
             ++inverseTransforms;
         }
-    slotValidBands[(std::size_t) slot] = bands;
+    blockSlots.validBands[(std::size_t) slot] = bands;
     readPlanStale = true;
 }
 
@@ -301,7 +295,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     pacedSplit = PacedSplit {};
     if (! isReadingSummedFrames())
     {
-        slotSummed.fill (false);
+        blockSlots.summed.fill (false);
         return;
     }
 
@@ -310,18 +304,18 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     for (int slot = 0; slot < 4; ++slot)
     {
         const bool live = slot == frameBlockSlot[0] || slot == frameBlockSlot[1] || slot == nextBlockSlot;
-        if (slotSummed[(std::size_t) slot] && live)
+        if (blockSlots.summed[(std::size_t) slot] && live)
         {
-            const int bands = slotSummedBands[(std::size_t) slot];
+            const int bands = blockSlots.summedBands[(std::size_t) slot];
             for (int k = 0; k < bands; ++k)
-                if (((slotSplitBands[(std::size_t) slot] >> k) & 1u) == 0)
+                if (((blockSlots.splitBands[(std::size_t) slot] >> k) & 1u) == 0)
                     for (int c = 0; c < lanes; ++c)
                         transformBand (slot, k, c, slotSpectrum (c, slot));
-            slotValidBands[(std::size_t) slot] = bands;
+            blockSlots.validBands[(std::size_t) slot] = bands;
         }
-        slotSummed[(std::size_t) slot] = false;
-        slotSplitBands[(std::size_t) slot] = 0;
-        setDeferredBands (slot, 0);
+        blockSlots.summed[(std::size_t) slot] = false;
+        blockSlots.splitBands[(std::size_t) slot] = 0;
+        blockSlots.setDeferredBands (slot, 0);
     }
 
     if (jobSummed && jobFrame >= 0)

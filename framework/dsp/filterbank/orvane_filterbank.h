@@ -8,8 +8,10 @@
 
 #include "AlignedBuffer.h"
 #include "BandBallistics.h"
+#include "BandBlockSlots.h"
 #include "BandBridge.h"
 #include "BandKernelCache.h"
+#include "BandKernelDesigner.h"
 #include "BandKernelHandover.h"
 #include "BandKernelSet.h"
 #include "BandLookAheadEnvelope.h"
