@@ -6,7 +6,9 @@
 #include "BandKernelCache.h"
 #include "BandKernelDesigner.h"
 #include "BandKernelHandover.h"
+#include "BandReadPlan.h"
 #include "BandReadTile.h"
+#include "BandSplitBudget.h"
 #include "BandWeightDesign.h"
 #include "BitCount.h"
 #include "CrossoverDesign.h"
@@ -283,23 +285,8 @@ public:
         setSummedGains(), with every gain the owner wants to move, also 0. Audio thread. */
     std::uint32_t bandsFreeToMove (std::uint32_t wanted) noexcept;
 
-    /** Paired inverse transforms a split of `bands` off the two frames being read takes at
-        once: a pair of bands per lane, a band alone per two lanes. */
-    int burstSplitTransforms (std::uint32_t bands) const noexcept;
-
-    /** Paired inverse transforms (each about two real ones) the paced split may add to a
-        host block: half of what the steady summed path's worst host block costs, counted
-        in transforms of this length: the real transforms of its jobs that fit in the block
-        (a frame's forward and summed transforms, one per job period) and its samples' other
-        work, about 650 instructions a sample against 0.75 × n log2 n a real transform. At
-        least one, which the split of a band alone also takes. */
-    int pacedTransformsPerBlock() const noexcept;
-
-    /** Samples between two steps of the paced split (one paired transform each), so that a
-        host block holds at most pacedTransformsPerBlock() of them, and at most a hop over
-        the split of one frame's every band, so that the split of the frame in flight and of
-        the frame read from later ends within a frame of the move. */
-    int pacedSplitSpacing() const noexcept;
+    /** See BandSplitBudget::pacedTransformsPerBlock(). */
+    int pacedTransformsPerBlock() const noexcept { return splitBudget().pacedTransformsPerBlock(); }
 
     /** Bits of the bands the frames read this sample hold values of: the band values of
         every other band are 0. While no summed frame is read, every active band. Audio
@@ -310,11 +297,6 @@ public:
         transform counts one), so that tests can see how the work falls on the samples. */
     std::uint64_t inverseTransformCount() const noexcept { return inverseTransforms; }
 
-    /** The split work (see splitTransformWeight()) a 64-sample host block at 48 kHz may
-        take: 672 quarters of 5.3 µs, 0.89 ms, about two thirds of such a block, leaving
-        the rest for the block's other work. */
-    static constexpr int splitBudgetPer64SamplesAt48k = 3 * 2 * 28 * 4;
-
     /** The host's largest block, which sets how much split work one host block may take:
         the budget is the same share of every block, which lasts samples / rate. The
         prepared size, not the size of each block, decides, so the output never depends on
@@ -323,34 +305,30 @@ public:
         64, as does every call before this one. The owner's prepare, after the bank's. */
     void setHostBlockSize (int samples) noexcept;
 
-    /** The split work one host block may take at the host block size and rate prepared.
-        Beyond it the bank does not sum: a host block would overrun. */
-    int splitTransformBudget() const noexcept;
+    /** The split work one host block may take at the host block size and rate prepared
+        (see BandSplitBudget::budget()). */
+    int splitTransformBudget() const noexcept { return splitBudget().budget(); }
 
-    /** What one split transform (two bands at a time, see splitChangedBands()) of this
-        bank's length weighs against the budget, in quarters of 5.3 µs: the split-burst
-        benchmark, with every band moved, splits the two summed frames being read (52 of
-        its transforms, the frame in flight's split comes later) in 139 µs at 2048 points,
-        388 µs at 4096 and 1325 µs at 8192 (medians of nine runs on an idle machine; the
-        longer transforms leave the nearer caches, so a transform there costs more than it
-        does alone), rounded up. */
-    int splitTransformWeight() const noexcept { return fftSize <= 2048 ? 3 : fftSize <= 4096 ? 6 : 20; }
+    /** See BandSplitBudget::transformWeight(). */
+    int splitTransformWeight() const noexcept { return splitBudget().transformWeight(); }
 
-    /** The most bands a frame may sum at the current length, lanes, bands and host block:
-        every band where the owner paces its moves (see setGainMovesPaced()); otherwise as
-        many as keep the work of all of them moving at once within the worst host block.
-        The two frames being read split in one sample; the frame in flight's split comes at
-        least bridge length − pairs samples later (see splitDeferredBands()), so it shares a
-        host block with them only where the blocks are longer; the bridge runs over the
-        first bridge length samples after the move (see BandBridge::work()). A frame's bands beyond
-        these are given band blocks of their own, which a move of their gains leaves as they
-        are, so short blocks at long frames still sum part of the bands rather than none.
-        Frames longer than 8192, which nothing measured, never sum. */
-    int summableBands() const noexcept;
+    /** The most bands a frame may sum at the current length, lanes, bands and host block
+        (see BandSplitBudget::summableBands() and setGainMovesPaced()). */
+    int summableBands() const noexcept { return splitBudget().summableBands(); }
 
-    /** The most bands whose gains may all start to move in one sample: as many as keep the
-        split of all of them within the worst host block (see summableBands()). */
-    int burstSplitBands() const noexcept;
+    /** The split budget's figures as the bank stands now. */
+    BandSplitBudget splitBudget() const noexcept
+    {
+        return { fftSize,
+                 hopSize,
+                 jobPeriod,
+                 std::clamp (numLanes, 0, laneCapacity),
+                 std::clamp (numActiveBands, 0, N),
+                 splitBudgetSamples,
+                 sampleRate,
+                 bridge.length(),
+                 gainMovesPaced };
+    }
 
     /** True while a frame read or waiting to be read holds only the summed output: the band
         values are then incomplete. Audio thread. */
@@ -446,33 +424,8 @@ private:
     // then on, so a fourth would only widen what every hop streams through the caches.
     static constexpr int numBlockSlots = 3;
 
-    /** What the two frames read hold, for the summed read: gathered when a frame starts, a
-        band is split off a sum, a slot's blocks change, or the lanes, active bands or summed
-        storage do (see currentReadPlan()), so that a sample reads its values with a load
-        each, branching on no slot or mask. */
-    struct ReadPlan
-    {
-        // Each lane's summed block of frame 0 and of frame 1; the zero block for a frame that is
-        // not summed. Valid for the first sumLanes lanes while readsSums.
-        std::array<const float*, (std::size_t) C> sum0 {}, sum1 {};
-        // The held band values read one by one (while readsHeldBands): the output column and
-        // the block of each frame, band by band, lane by lane.
-        std::array<int, (std::size_t) (C* sparseReadBands)> column {};
-        std::array<const float*, (std::size_t) (C*sparseReadBands)> band0 {}, band1 {};
-        std::uint32_t heldBands = 0;
-        int sumLanes = 0;
-        int heldValues = 0;
-        bool summed0 = false;
-        bool summed1 = false;
-        bool readsSums = false;
-        bool bandValuesRead = false;
-        bool readsHeldBands = false;
-        // What it was gathered for.
-        const float* storage = nullptr;
-        int lanesInUse = -1;
-        int lanesTransformed = -1;
-        int activeBands = -1;
-    };
+    // What the two frames read hold, for the summed read (see BandReadPlan).
+    using ReadPlan = BandReadPlan<C, sparseReadBands>;
 
     static int validFftSize (int requested) noexcept;
 
@@ -654,11 +607,6 @@ private:
         the slot becomes a slot of band blocks instead. */
     void takeSplitBandsOut (int slot, std::uint32_t changed) noexcept;
 
-    /** Job ticks per band job of a frame of band blocks where moves are paced: the most
-        (a power of two) with which its band jobs, after its forward transforms, still end
-        within the hop. */
-    int bandJobStretchFor() const noexcept;
-
     /** Bands some frame still to be read holds in its sum, the frame under way included. */
     std::uint32_t bandsInLiveSums() const noexcept;
 
@@ -668,9 +616,9 @@ private:
         its turn comes. False when no finished summed frame holds pending bands. */
     bool choosePacedSplit() noexcept;
 
-    /** One step of the paced split, every pacedSplitSpacing() samples and never in a sample
-        that runs a job: one paired transform, and once every lane has its blocks, the
-        bands taken out of the sum. A slot that starts another frame, is turned into bands or
+    /** One step of the paced split, every BandSplitBudget::pacedSplitSpacing() samples and
+        never in a sample that runs a job: one paired transform, and once every lane has its
+        blocks, the bands taken out of the sum. A slot that starts another frame, is turned into bands or
         has the bands split otherwise meanwhile drops or shortens its split. */
     void stepPacedSplit (bool jobRan) noexcept;
 
@@ -692,11 +640,10 @@ private:
     // Deferred splits. When gains move, the two frames being read must have the moved bands
     // split off their sums at once, but the frame in flight is not read before the next
     // frame starts: its changed bands are deferred and split a few pairs per sample, paced
-    // to be done within the bridge's length of samples of its first read (see BandBridge). Until a deferred band is
-    // split, its change of gain reaches the output through a bridge: the first read
-    // positions p of a block are the convolution of the frame's first p + 1 input samples
-    // with the first p + 1 kernel taps, a short sum while p is small. So when every gain
-    // moves at once, only two frames' split falls on one sample rather than three.
+    // to be done within the bridge's length of samples of its first read. Until a deferred
+    // band is split, its change of gain reaches the output through the bridge (see
+    // BandBridge). So when every gain moves at once, only two frames' split falls on one
+    // sample rather than three.
 
     /** Samples, from this one on, within which the deferred bands of slot must be split:
         to the end of the bridge of its first read positions. Audio thread, after the frame
@@ -705,8 +652,8 @@ private:
 
     /** Splits this sample's share of every slot's deferred bands: as late as one pair per
         sample allows (see samplesBeforeBridgeEnds()), all of them in the last sample, so
-        that the frame in flight's split falls at least the bridge's length − pairs samples after
-        the split of the frames being read. Audio thread. */
+        that the frame in flight's split falls at least the bridge's length − pairs samples
+        after the split of the frames being read. Audio thread. */
     void splitDeferredBands() noexcept;
 
     /** Adds to out (one value per lane) what the deferred bands of slot would add at read
@@ -735,7 +682,7 @@ private:
     int burstWindowLeft = 0;
     int burstInWindow = 0;
     // Job ticks a frame of band blocks lets pass between its band jobs where moves are
-    // paced (see bandJobStretchFor()), and those passed since its last.
+    // paced (see BandSplitBudget::bandJobStretch()), and those passed since its last.
     int bandJobStretch = 1;
     int bandJobsSkipped = 0;
     std::array<float, (std::size_t) N> summedGains {};

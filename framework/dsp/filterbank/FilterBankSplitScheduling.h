@@ -12,7 +12,7 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsFreeToMove (
     const std::uint32_t fresh = baked & ~pendingMoves;
     if (burstWindowLeft == 0)
         burstInWindow = 0;
-    const int burst = burstSplitTransforms (fresh);
+    const int burst = splitBudget().burstTransforms (fresh);
     if (fresh != 0 && (countSetBits (fresh) == 1 || burstInWindow + burst <= pacedTransformsPerBlock()))
     {
         // Split in this sample by setSummedGains(). Bursts within a host block's span of
@@ -27,58 +27,6 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsFreeToMove (
     pendingMoves = baked;
     pacedMovesActive = pacedMovesActive || baked != 0;
     return wanted & ~baked;
-}
-
-template <int C, int N, bool unusedVariant>
-inline int FilterBankModuleDSP<C, N, unusedVariant>::burstSplitTransforms (std::uint32_t bands) const noexcept
-{
-    const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
-    const int count = countSetBits (bands);
-    return 2 * ((count / 2) * lanes + (count % 2) * ((lanes + 1) / 2));
-}
-
-template <int C, int N, bool unusedVariant>
-inline int FilterBankModuleDSP<C, N, unusedVariant>::pacedTransformsPerBlock() const noexcept
-{
-    const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
-    const int block = splitBudgetSamples;
-    const int jobs = std::min ((block + jobPeriod - 1) / std::max (jobPeriod, 1), 2 * lanes);
-    const double samplesPerTransform = (double) fftSize * std::log2 ((double) std::max (fftSize, 2)) / 870.0;
-    const double steadyPaired = 0.5 * ((double) jobs + (double) block / samplesPerTransform);
-    return std::max (1, (int) (0.5 * steadyPaired));
-}
-
-template <int C, int N, bool unusedVariant>
-inline int FilterBankModuleDSP<C, N, unusedVariant>::pacedSplitSpacing() const noexcept
-{
-    const int perBlock = pacedTransformsPerBlock();
-    const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
-    const int frameSplit = std::max (1, lanes * ((std::clamp (numActiveBands, 0, N) + 1) / 2));
-    return std::max (jobPeriod, std::min ((splitBudgetSamples + perBlock - 1) / perBlock, hopSize / frameSplit));
-}
-
-template <int C, int N, bool unusedVariant> inline int FilterBankModuleDSP<C, N, unusedVariant>::burstSplitBands() const noexcept
-{
-    const int lanes = std::clamp (numLanes, 0, laneCapacity);
-    const int weight = splitTransformWeight(), budget = splitTransformBudget();
-    const int block = splitBudgetSamples;
-    const int bridgeLength = bridge.length();
-    for (int bands = std::clamp (numActiveBands, 0, N); bands > 0 && fftSize <= 8192; --bands)
-    {
-        const int pairs = (bands + 1) / 2;
-        const int frameSplit = lanes * pairs * weight;
-        // The move's block: its first sample splits the frames being read, and the
-        // frame in flight is read (and bridged) from the next sample on at the soonest.
-        // The block at the bridge's end: the frame in flight's split, paced to it.
-        const int worstBlock =
-            block > bridgeLength - pairs
-                ? 3 * frameSplit + BandBridge::work (bands, lanes, bridgeLength - std::min (block, bridgeLength), bridgeLength)
-                : std::max (2 * frameSplit + BandBridge::work (bands, lanes, 0, block),
-                            frameSplit + BandBridge::work (bands, lanes, bridgeLength - block, bridgeLength));
-        if (worstBlock <= budget)
-            return bands;
-    }
-    return 0;
 }
 
 template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedMoves (bool jobRan) noexcept
@@ -185,18 +133,6 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::takeSplitBandsOut (int slo
 }
 
 template <int C, int N, bool unusedVariant>
-inline int FilterBankModuleDSP<C, N, unusedVariant>::bandJobStretchFor() const noexcept
-{
-    const int lanes = std::max (1, std::clamp (numLanes, 0, laneCapacity));
-    const int bandJobs = lanes * ((std::clamp (numActiveBands, 0, N) + 1) / 2);
-    const int room = hopSize - (lanes + 1) * jobPeriod;
-    int stretch = 1;
-    while (2 * stretch * jobPeriod * bandJobs <= room)
-        stretch *= 2;
-    return stretch;
-}
-
-template <int C, int N, bool unusedVariant>
 inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsInLiveSums() const noexcept
 {
     std::uint32_t held = blockSlots.bandsInSum (frameBlockSlot[0]) | blockSlots.bandsInSum (frameBlockSlot[1])
@@ -252,7 +188,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
         takeSplitBandsOut (pacedSplit.slot, pacedSplit.bands & blockSlots.bandsInSum (pacedSplit.slot));
         pacedSplit = PacedSplit {};
     }
-    pacedSplitClock = pacedSplitSpacing() - 1;
+    pacedSplitClock = splitBudget().pacedSplitSpacing() - 1;
 }
 
 template <int C, int N, bool unusedVariant>

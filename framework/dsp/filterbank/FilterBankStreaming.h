@@ -190,7 +190,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
             continue;
 
         jobFrame = j;
-        bandJobStretch = bandJobStretchFor();
+        bandJobStretch = splitBudget().bandJobStretch();
         bandJobsSkipped = 0;
         frameBlockSlot[j] = nextBlockSlot;
         nextBlockSlot = nextBlockSlot + 1 < numBlockSlots ? nextBlockSlot + 1 : 0;
@@ -203,7 +203,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
         jobClock = -1;
         std::swap (frameWriteSlot[j], frameFftSlot[j]);
         // The job's input stays in that buffer until frame j starts again, a frame
-        // later: long after the slot's first bridge length of samples have been read.
+        // later: long after the slot's first bridged read positions have been read.
         blockSlots.input[(std::size_t) nextBlockSlot] = frameIndex (0, j, frameFftSlot[j]);
     }
 

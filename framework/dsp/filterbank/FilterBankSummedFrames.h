@@ -73,20 +73,6 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::setHostBlockSize (int samp
 }
 
 template <int C, int N, bool unusedVariant>
-inline int FilterBankModuleDSP<C, N, unusedVariant>::splitTransformBudget() const noexcept
-{
-    return (int) ((double) splitBudgetPer64SamplesAt48k * (double) splitBudgetSamples / 64.0 * 48000.0
-                  / std::max (sampleRate, 1.0));
-}
-
-template <int C, int N, bool unusedVariant> inline int FilterBankModuleDSP<C, N, unusedVariant>::summableBands() const noexcept
-{
-    if (gainMovesPaced)
-        return fftSize <= 8192 ? std::clamp (numActiveBands, 0, N) : 0;
-    return burstSplitBands();
-}
-
-template <int C, int N, bool unusedVariant>
 inline bool FilterBankModuleDSP<C, N, unusedVariant>::isReadingSummedFrames() const noexcept
 {
     return blockSlots.summed[(std::size_t) frameBlockSlot[0]] || blockSlots.summed[(std::size_t) frameBlockSlot[1]]
