@@ -16,8 +16,8 @@ template <int C, int heldCapacity> struct BandReadPlan
     std::array<const float*, (std::size_t) C> sum0 {}, sum1 {};
     // The held band values read one by one (while readsHeldBands): the output column and
     // the block of each frame, band by band, lane by lane.
-    std::array<int, (std::size_t) (C * heldCapacity)> column {};
-    std::array<const float*, (std::size_t) (C * heldCapacity)> band0 {}, band1 {};
+    std::array<int, (std::size_t) (C* heldCapacity)> column {};
+    std::array<const float*, (std::size_t) (C*heldCapacity)> band0 {}, band1 {};
     std::uint32_t heldBands = 0;
     int sumLanes = 0, heldValues = 0;
     // Whether each frame is summed, and what the read reads.

@@ -63,6 +63,9 @@ inline int FilterBankModuleDSP<C, N, unusedVariant>::validFftSize (int requested
     return n;
 }
 
+/** Fixes the layout a design is made for (the previous centres as a running maximum,
+    the previous band count) into workingCentres and numDesignedBands; returns the
+    count. Under `mutex`. */
 template <int C, int N, bool unusedVariant> inline int FilterBankModuleDSP<C, N, unusedVariant>::takeRequestedLayout() noexcept
 {
     const int designed = crossoverMode == 1 ? N : std::clamp (previousNumBands.load(), 1, N);
@@ -77,6 +80,7 @@ template <int C, int N, bool unusedVariant> inline int FilterBankModuleDSP<C, N,
     return designed;
 }
 
+/** Everything the kernels of the layout in workingCentres depend on. */
 template <int C, int N, bool unusedVariant>
 inline BandKernelKey FilterBankModuleDSP<C, N, unusedVariant>::requestedLayoutKey (int designed) const noexcept
 {
@@ -93,12 +97,18 @@ inline BandKernelKey FilterBankModuleDSP<C, N, unusedVariant>::requestedLayoutKe
     return key;
 }
 
+/** Designs the kernels of the first `designed` bands of workingCentres into set (every
+    band's spectrum and head written, the bands above `designed` zero), with the bank's
+    plan and designer. Allocates nothing. Under `mutex`. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::designKernels (BandKernelSet& set, int designed) noexcept
 {
     designer.design (set, N, workingCentres.data(), designed, crossoverMode, crossoverType, sampleRate, *fftPlan);
 }
 
+/** Hands the set at designSet (designed for key, `designed` bands) to the streaming as
+    the pending set, and takes the index the hand-over slot held for the next design.
+    Under `mutex`. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::handOverDesign (const BandKernelKey& key, int designed) noexcept
 {
@@ -107,6 +117,12 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::handOverDesign (const Band
     kernels.publish (key, pendingNumBands, pendingJobPeriod);
 }
 
+/** The change-request step's design, on the audio thread: a set already made for the
+    requested layout (pending, or active with nothing pending) is kept as it is, which
+    is what an owner's reset with an unchanged layout asks for; otherwise the layout is
+    designed into the bank's own storage, since the audio thread neither locks the
+    cache nor allocates. Leaves the pending set for swapKernelBuffers(). Takes `mutex`
+    as updateFilters() does; lets go of no shared set. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::designRequestedLayoutHere() noexcept
 {
@@ -130,6 +146,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::designRequestedLayoutHere(
     handOverDesign (key, designed);
 }
 
+/** Copies every current centre that differs from its previous value, for the bands
+    below the previous count; a centre that is not a number counts as unchanged. */
 template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N, unusedVariant>::takeOverCentres() noexcept
 {
     bool changed = false;

@@ -447,218 +447,65 @@ private:
         prepare (initialFftSize, 48000.0f);
     }
 
-    /** Fixes the layout a design is made for (the previous centres as a running maximum,
-        the previous band count) into workingCentres and numDesignedBands; returns the
-        count. Under `mutex`. */
+    // Layout and kernel design (FilterBankKernelLayout.h).
     int takeRequestedLayout() noexcept;
-
-    /** Everything the kernels of the layout in workingCentres depend on. */
     BandKernelKey requestedLayoutKey (int designed) const noexcept;
-
-    /** Designs the kernels of the first `designed` bands of workingCentres into set (every
-        band's spectrum and head written, the bands above `designed` zero), with the bank's
-        plan and designer. Allocates nothing. Under `mutex`. */
     void designKernels (BandKernelSet& set, int designed) noexcept;
-
-    /** Hands the set at designSet (designed for key, `designed` bands) to the streaming as
-        the pending set, and takes the index the hand-over slot held for the next design.
-        Under `mutex`. */
     void handOverDesign (const BandKernelKey& key, int designed) noexcept;
-
-    /** The change-request step's design, on the audio thread: a set already made for the
-        requested layout (pending, or active with nothing pending) is kept as it is, which
-        is what an owner's reset with an unchanged layout asks for; otherwise the layout is
-        designed into the bank's own storage, since the audio thread neither locks the
-        cache nor allocates. Leaves the pending set for swapKernelBuffers(). Takes `mutex`
-        as updateFilters() does; lets go of no shared set. */
     void designRequestedLayoutHere() noexcept;
-
-    /** Floats of the streaming signal for frame length n and the lanes held. */
-    std::size_t signalFloats (int n) const noexcept;
-
-    /** Lays the signal buffers of the lanes held out over block (frame length fftSize),
-        or empties every view for a null block, and points the read columns at them. The
-        contents are left as they are. */
-    void bindSignalMemory (float* block) noexcept override;
-
-    void allocateBuffers (int n);
-
-    void clearSignal() noexcept;
-
-    void resetScheduler() noexcept;
-
-    /** Copies every current centre that differs from its previous value, for the bands
-        below the previous count; a centre that is not a number counts as unchanged. */
     bool takeOverCentres() noexcept;
-
     void stepFade() noexcept;
 
-    /** Everything a sample does before its band values are read: the change-request
-        step, the fade, the frame writes, the frame hand-overs and this sample's job. */
+    // Streaming convolution (FilterBankStreaming.h).
+    std::size_t signalFloats (int n) const noexcept;
+    void bindSignalMemory (float* block) noexcept override;
+    void allocateBuffers (int n);
+    void clearSignal() noexcept;
+    void resetScheduler() noexcept;
     void advanceStreaming (const float* input) noexcept;
-
-    /** This sample's share of the paced moves: the burst window's count and a step of the
-        paced split; clears pacedMovesActive once neither has anything left to do. */
-    __attribute__ ((noinline)) void stepPacedMoves (bool jobRan) noexcept;
-
-    /** The band outputs of this sample, lane-major: the sum over both frames of the block
-        value at the frame's read position, for the bands its slot holds, masked to the
-        active bands and lanes in use and scaled by the fade gain.
-
-        The values come from the read tile (see BandReadTile). */
-    void readBands (float* output) noexcept;
-
-    /** As readBands(), for the bands of the plan's held values only (the other outputs are
-        left as they were), with the same sum per value; the tile is loaded again when
-        readBands() next reads. */
-    void readHeldBands (float* output, const ReadPlan& plan) noexcept;
-
-    /** The read plan of this sample, gathered again when something it depends on changed:
-        the frames' slots and what they hold (readPlanStale), the summed storage, the lanes
-        or the active bands. */
-    const ReadPlan& currentReadPlan() noexcept;
-
-    void gatherReadPlan() noexcept;
-
-    /** Points frame j's read columns at the blocks of its slot, band after band of each
-        lane, and at the zero block for the bands the slot does not hold and for the padding.
-        The slot's band count is final by then: a slot is taken for reading when a frame
-        starts, and its job either finished before or is abandoned. */
-    void pointFrameColumns (int j) noexcept;
-
     void runJob (int g) noexcept;
-
-    /** Moves frame g's job on by `by` of the `steps` steps of each lane: past the last step
-        to the next lane's first, and past the last of `lanes` lanes to the end of the
-        frame's job. Returns whether the job ended. */
     bool advanceJob (int g, int& progress, int by, int steps, int lanes) noexcept;
 
+    // Reads of band values and sums (FilterBankReads.h).
+    void readBands (float* output) noexcept;
+    void readHeldBands (float* output, const ReadPlan& plan) noexcept;
+    const ReadPlan& currentReadPlan() noexcept;
+    void gatherReadPlan() noexcept;
+    void pointFrameColumns (int j) noexcept;
+    void readSums (float* sums, const ReadPlan& plan) noexcept;
+
+    // Summed frames (FilterBankSummedFrames.h).
     // Summed storage, per lane held and slot: the frame's input spectrum, then its summed
     // block; after all lanes the combined weight and a scratch spectrum.
     float* slotSpectrum (int lane, int slot) const noexcept;
     float* summedBlock (int lane, int slot) const noexcept;
     float* summedWeights() const noexcept { return slotSpectrum (laneCapacity, 0); }
     float* summedScratch() const noexcept;
-
-    /** Bits of the active bands. */
     std::uint32_t activeBandBits() const noexcept;
-
-    /** The bands a frame summed from now on gives blocks of their own: those whose gains
-        move, and, from the highest band down, as many others as the sum of one frame cannot
-        take (see summableBands()). Every active band when the frame cannot sum at all. */
     std::uint32_t bandsKeptApart() const noexcept;
-
-    /** Inverse transforms per lane of a frame summed with the bands apart given their own
-        blocks (one for the sum, one per pair of those bands), against one per pair of all
-        active bands for a frame of band blocks. No bands apart always pays: the sum is one
-        transform. */
     bool summingWithBandsApartPays (std::uint32_t apart) const noexcept;
-
-    /** The gains a frame sums with: the owner's latest, 0 for the bands kept apart. */
     std::array<float, (std::size_t) N> gainsSummedWithout (std::uint32_t apart) const noexcept;
-
-    /** The combined weight Σ gain_k × kernel_k over the active bands, for gains (kept in
-        weightGains). */
     void computeSummedWeights (const std::array<float, (std::size_t) N>& gains) noexcept;
-
-    /** One step of a summed frame, one inverse transform per job as the band jobs do: per
-        lane first the sum (keeping the frame spectrum for a later return to bands, weighting
-        it with the combined weight and transforming it back), then the blocks of the bands
-        kept apart, two at a time. */
     void runSummedJob (int g) noexcept;
-
-    /** The blocks of pair `pair` of the bands apart (the bands of its set bits in rising
-        order, two per pair; the last may be alone), lane c of slot, from the spectrum. A
-        band alone is made for lanes c and c + 1 at once from lane c + 1's spectrum
-        (nextLaneSpectrum, null when c is the last lane) and left out at lane c + 1. */
     void transformPairApart (int slot, int c, std::uint32_t apart, int pair, const float* spectrum,
                              const float* nextLaneSpectrum) noexcept;
-
     bool isLiveSlot (int slot) const noexcept;
-
-    /** Band k of slot as the band blocks of lanes c and c + 1, from their spectra, in one
-        paired transform: a band without a partner band costs half a transform per lane.
-        Nothing for an odd lane c (lane c − 1 made its block); lane c alone when
-        nextLaneSpectrum is null (c is the last lane). */
     void transformBandOfLanePair (int slot, int k, int c, const float* spectrum, const float* nextLaneSpectrum) noexcept;
-
-    /** Band k of summed slot, lane c, as a band block. */
     void transformBand (int slot, int k, int c, const float* spectrum) noexcept;
-
-    /** Splits every band of a summed slot whose current gain differs from the one the slot
-        was summed with off its sum: the band gets its own block, and its share at the old
-        gain leaves the summed block, so sum + Σ gain × band stays the slot's output. When no
-        band would be left in the sum (every gain moved: a preset, a range change), the slot
-        becomes a slot of band blocks instead and its sum is no longer read: the shares need
-        not be taken out, and the blocks are those a band job makes. */
-    void splitChangedBands (int slot) noexcept;
-
-    /** Splits the bands of `changed` (none split yet) off summed slot's sum; see
-        splitChangedBands(). */
-    void splitBands (int slot, std::uint32_t changed) noexcept;
-
-    /** Lane c's blocks of band a and band b (b < 0: band a alone, made for lanes c and
-        c + 1 at once, nothing for an odd c) of summed slot, from its kept spectra. */
-    void transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept;
-
-    /** Once the blocks of the bands of `changed` are made for every lane: takes their shares
-        at the baked gains out of slot's summed blocks (band by band in rising order), and
-        from then on reads the bands from their blocks. When no band is left in the sum,
-        the slot becomes a slot of band blocks instead. */
-    void takeSplitBandsOut (int slot, std::uint32_t changed) noexcept;
-
-    /** Bands some frame still to be read holds in its sum, the frame under way included. */
-    std::uint32_t bandsInLiveSums() const noexcept;
-
-    /** The paced split's next slot and bands: the pending bands summed in the frame read
-        longest (the frame in flight once its job is done, then the frame read from later,
-        then the other), two at a time, so that the frame read shortest may run out before
-        its turn comes. False when no finished summed frame holds pending bands. */
-    bool choosePacedSplit() noexcept;
-
-    /** One step of the paced split, every BandSplitBudget::pacedSplitSpacing() samples and
-        never in a sample that runs a job: one paired transform, and once every lane has its
-        blocks, the bands taken out of the sum. A slot that starts another frame, is turned into bands or
-        has the bands split otherwise meanwhile drops or shortens its split. */
-    void stepPacedSplit (bool jobRan) noexcept;
-
-    /** Band blocks of slot from the spectra (one per lane held), for the first `bands` bands. */
     void transformBands (int slot, int bands, const float* const* spectra) noexcept;
-
-    /** Turns every summed frame that is read or waits to be read, and a summed frame under
-        way, into band blocks now, with the active kernels; drops older summed frames. */
     void convertSummedToBands() noexcept;
 
-    /** Each lane's summed output of this sample: the summed frames' block values at their
-        read positions, with the bridges of their deferred bands, scaled by the fade gain.
-        The blocks come from the read plan, a frame that is not summed reading the zero block:
-        (0 + frame 0's value) + frame 1's value, the same sum as adding the summed frames
-        one by one. */
-    void readSums (float* sums, const ReadPlan& plan) noexcept;
-
-    //==============================================================================
-    // Deferred splits. When gains move, the two frames being read must have the moved bands
-    // split off their sums at once, but the frame in flight is not read before the next
-    // frame starts: its changed bands are deferred and split a few pairs per sample, paced
-    // to be done within the bridge's length of samples of its first read. Until a deferred
-    // band is split, its change of gain reaches the output through the bridge (see
-    // BandBridge). So when every gain moves at once, only two frames' split falls on one
-    // sample rather than three.
-
-    /** Samples, from this one on, within which the deferred bands of slot must be split:
-        to the end of the bridge of its first read positions. Audio thread, after the frame
-        starts of this sample. */
+    // Split scheduling: bursts, paced and deferred splits (FilterBankSplitScheduling.h).
+    __attribute__ ((noinline)) void stepPacedMoves (bool jobRan) noexcept;
+    void splitChangedBands (int slot) noexcept;
+    void splitBands (int slot, std::uint32_t changed) noexcept;
+    void transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept;
+    void takeSplitBandsOut (int slot, std::uint32_t changed) noexcept;
+    std::uint32_t bandsInLiveSums() const noexcept;
+    bool choosePacedSplit() noexcept;
+    void stepPacedSplit (bool jobRan) noexcept;
     int samplesBeforeBridgeEnds (int slot) const noexcept;
-
-    /** Splits this sample's share of every slot's deferred bands: as late as one pair per
-        sample allows (see samplesBeforeBridgeEnds()), all of them in the last sample, so
-        that the frame in flight's split falls at least the bridge's length − pairs samples
-        after the split of the frames being read. Audio thread. */
     void splitDeferredBands() noexcept;
-
-    /** Adds to out (one value per lane) what the deferred bands of slot would add at read
-        position p with their gains moved: Σ (gain − baked gain) × band value, each band
-        value the direct convolution of the frame's input with the band's kernel up to p. */
     void addBridge (int slot, int p, int lanes, float* out) noexcept;
 
     // The paced split under way: a slot, the bands (one or two) it splits, and the next lane.

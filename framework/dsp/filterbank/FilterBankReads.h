@@ -4,6 +4,11 @@
 // gathered through tiles or band by band, and the sums read from summed frames. Included by
 // FilterBankModuleDSP.h only, after the class, which declares every member defined here.
 
+/** The band outputs of this sample, lane-major: the sum over both frames of the block
+    value at the frame's read position, for the bands its slot holds, masked to the
+    active bands and lanes in use and scaled by the fade gain.
+
+    The values come from the read tile (see BandReadTile). */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::readBands (float* output) noexcept
 {
@@ -11,6 +16,9 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::readBands (float* output) 
                std::clamp (numActiveBands, 0, N), outputGain, output);
 }
 
+/** As readBands(), for the bands of the plan's held values only (the other outputs are
+    left as they were), with the same sum per value; the tile is loaded again when
+    readBands() next reads. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::readHeldBands (
     float* output, const typename FilterBankModuleDSP<C, N, unusedVariant>::ReadPlan& plan) noexcept
@@ -34,6 +42,9 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::readHeldBands (
     tile.markStale();
 }
 
+/** The read plan of this sample, gathered again when something it depends on changed:
+    the frames' slots and what they hold (readPlanStale), the summed storage, the lanes
+    or the active bands. */
 template <int C, int N, bool unusedVariant>
 inline const typename FilterBankModuleDSP<C, N, unusedVariant>::ReadPlan&
 FilterBankModuleDSP<C, N, unusedVariant>::currentReadPlan() noexcept
@@ -88,6 +99,10 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     }
 }
 
+/** Points frame j's read columns at the blocks of its slot, band after band of each
+    lane, and at the zero block for the bands the slot does not hold and for the padding.
+    The slot's band count is final by then: a slot is taken for reading when a frame
+    starts, and its job either finished before or is abandoned. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::pointFrameColumns (int j) noexcept
 {
@@ -99,6 +114,11 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::pointFrameColumns (int j) 
     tile.pointColumns (j, &bandBlocks[blockIndex (0, slot, 0)], blockIndex (1, 0, 0), laneCapacity, valid, split);
 }
 
+/** Each lane's summed output of this sample: the summed frames' block values at their
+    read positions, with the bridges of their deferred bands, scaled by the fade gain.
+    The blocks come from the read plan, a frame that is not summed reading the zero block:
+    (0 + frame 0's value) + frame 1's value, the same sum as adding the summed frames
+    one by one. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::readSums (
     float* sums, const typename FilterBankModuleDSP<C, N, unusedVariant>::ReadPlan& plan) noexcept

@@ -29,6 +29,8 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsFreeToMove (
     return wanted & ~baked;
 }
 
+/** This sample's share of the paced moves: the burst window's count and a step of the
+    paced split; clears pacedMovesActive once neither has anything left to do. */
 template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedMoves (bool jobRan) noexcept
 {
     if (burstWindowLeft > 0)
@@ -38,6 +40,12 @@ template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unuse
     pacedMovesActive = burstWindowLeft > 0 || pendingMoves != 0 || pacedSplit.bands != 0;
 }
 
+/** Splits every band of a summed slot whose current gain differs from the one the slot
+    was summed with off its sum: the band gets its own block, and its share at the old
+    gain leaves the summed block, so sum + Σ gain × band stays the slot's output. When no
+    band would be left in the sum (every gain moved: a preset, a range change), the slot
+    becomes a slot of band blocks instead and its sum is no longer read: the shares need
+    not be taken out, and the blocks are those a band job makes. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::splitChangedBands (int slot) noexcept
 {
@@ -60,6 +68,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::splitChangedBands (int slo
     splitBands (slot, changed);
 }
 
+/** Splits the bands of `changed` (none split yet) off summed slot's sum; see
+    splitChangedBands(). */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::splitBands (int slot, std::uint32_t changed) noexcept
 {
@@ -80,6 +90,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::splitBands (int slot, std:
     takeSplitBandsOut (slot, changed);
 }
 
+/** Lane c's blocks of band a and band b (b < 0: band a alone, made for lanes c and
+    c + 1 at once, nothing for an odd c) of summed slot, from its kept spectra. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept
 {
@@ -96,6 +108,10 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::transformSplitBands (int s
     ++inverseTransforms;
 }
 
+/** Once the blocks of the bands of `changed` are made for every lane: takes their shares
+    at the baked gains out of slot's summed blocks (band by band in rising order), and
+    from then on reads the bands from their blocks. When no band is left in the sum,
+    the slot becomes a slot of band blocks instead. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::takeSplitBandsOut (int slot, std::uint32_t changed) noexcept
 {
@@ -132,6 +148,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::takeSplitBandsOut (int slo
     }
 }
 
+/** Bands some frame still to be read holds in its sum, the frame under way included. */
 template <int C, int N, bool unusedVariant>
 inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsInLiveSums() const noexcept
 {
@@ -142,6 +159,10 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsInLiveSums()
     return held;
 }
 
+/** The paced split's next slot and bands: the pending bands summed in the frame read
+    longest (the frame in flight once its job is done, then the frame read from later,
+    then the other), two at a time, so that the frame read shortest may run out before
+    its turn comes. False when no finished summed frame holds pending bands. */
 template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N, unusedVariant>::choosePacedSplit() noexcept
 {
     const int mask = fftSize - 1;
@@ -162,6 +183,10 @@ template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N
     return false;
 }
 
+/** One step of the paced split, every BandSplitBudget::pacedSplitSpacing() samples and
+    never in a sample that runs a job: one paired transform, and once every lane has its
+    blocks, the bands taken out of the sum. A slot that starts another frame, is turned into bands or
+    has the bands split otherwise meanwhile drops or shortens its split. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRan) noexcept
 {
@@ -191,6 +216,17 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
     pacedSplitClock = splitBudget().pacedSplitSpacing() - 1;
 }
 
+// Deferred splits. When gains move, the two frames being read must have the moved bands
+// split off their sums at once, but the frame in flight is not read before the next
+// frame starts: its changed bands are deferred and split a few pairs per sample, paced
+// to be done within the bridge's length of samples of its first read. Until a deferred
+// band is split, its change of gain reaches the output through the bridge (see
+// BandBridge). So when every gain moves at once, only two frames' split falls on one
+// sample rather than three.
+
+/** Samples, from this one on, within which the deferred bands of slot must be split:
+    to the end of the bridge of its first read positions. Audio thread, after the frame
+    starts of this sample. */
 template <int C, int N, bool unusedVariant>
 inline int FilterBankModuleDSP<C, N, unusedVariant>::samplesBeforeBridgeEnds (int slot) const noexcept
 {
@@ -204,6 +240,10 @@ inline int FilterBankModuleDSP<C, N, unusedVariant>::samplesBeforeBridgeEnds (in
     return fftSize - std::max (positions[0], positions[1]) + bridge.length();
 }
 
+/** Splits this sample's share of every slot's deferred bands: as late as one pair per
+    sample allows (see samplesBeforeBridgeEnds()), all of them in the last sample, so
+    that the frame in flight's split falls at least the bridge's length − pairs samples
+    after the split of the frames being read. Audio thread. */
 template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::splitDeferredBands() noexcept
 {
     // Called every sample; deferred bands exist only for a few samples after a gain
@@ -228,6 +268,9 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     }
 }
 
+/** Adds to out (one value per lane) what the deferred bands of slot would add at read
+    position p with their gains moved: Σ (gain − baked gain) × band value, each band
+    value the direct convolution of the frame's input with the band's kernel up to p. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::addBridge (int slot, int p, int lanes, float* out) noexcept
 {

@@ -48,6 +48,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     changeRequested.store (true);
 }
 
+/** Floats of the streaming signal for frame length n and the lanes held. */
 template <int C, int N, bool unusedVariant>
 inline std::size_t FilterBankModuleDSP<C, N, unusedVariant>::signalFloats (int n) const noexcept
 {
@@ -57,6 +58,9 @@ inline std::size_t FilterBankModuleDSP<C, N, unusedVariant>::signalFloats (int n
     return lanes * (4 * time + 2 * spectrum + (std::size_t) numBlockSlots * (std::size_t) N * time);
 }
 
+/** Lays the signal buffers of the lanes held out over block (frame length fftSize),
+    or empties every view for a null block, and points the read columns at them. The
+    contents are left as they are. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::bindSignalMemory (float* block) noexcept
 {
@@ -150,6 +154,8 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     pointFrameColumns (1);
 }
 
+/** Everything a sample does before its band values are read: the change-request
+    step, the fade, the frame writes, the frame hand-overs and this sample's job. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const float* input) noexcept
 {
@@ -225,6 +231,9 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
         stepPacedMoves (jobRuns);
 }
 
+/** Moves frame g's job on by `by` of the `steps` steps of each lane: past the last step
+    to the next lane's first, and past the last of `lanes` lanes to the end of the
+    frame's job. Returns whether the job ended. */
 template <int C, int N, bool unusedVariant>
 inline bool FilterBankModuleDSP<C, N, unusedVariant>::advanceJob (int g, int& progress, int by, int steps, int lanes) noexcept
 {

@@ -98,6 +98,7 @@ template <int C, int N, bool unusedVariant> inline float* FilterBankModuleDSP<C,
     return summedWeights() + EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
 }
 
+/** Bits of the active bands. */
 template <int C, int N, bool unusedVariant>
 inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::activeBandBits() const noexcept
 {
@@ -105,6 +106,9 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::activeBandBits() 
     return bands >= 32 ? ~0u : (1u << bands) - 1u;
 }
 
+/** The bands a frame summed from now on gives blocks of their own: those whose gains
+    move, and, from the highest band down, as many others as the sum of one frame cannot
+    take (see summableBands()). Every active band when the frame cannot sum at all. */
 template <int C, int N, bool unusedVariant>
 inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsKeptApart() const noexcept
 {
@@ -116,6 +120,10 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsKeptApart() 
     return apart;
 }
 
+/** Inverse transforms per lane of a frame summed with the bands apart given their own
+    blocks (one for the sum, one per pair of those bands), against one per pair of all
+    active bands for a frame of band blocks. No bands apart always pays: the sum is one
+    transform. */
 template <int C, int N, bool unusedVariant>
 inline bool FilterBankModuleDSP<C, N, unusedVariant>::summingWithBandsApartPays (std::uint32_t apart) const noexcept
 {
@@ -125,6 +133,7 @@ inline bool FilterBankModuleDSP<C, N, unusedVariant>::summingWithBandsApartPays 
     return 1 + pairsApart < (std::clamp (numActiveBands, 0, N) + 1) / 2;
 }
 
+/** The gains a frame sums with: the owner's latest, 0 for the bands kept apart. */
 template <int C, int N, bool unusedVariant>
 inline std::array<float, (std::size_t) N>
 FilterBankModuleDSP<C, N, unusedVariant>::gainsSummedWithout (std::uint32_t apart) const noexcept
@@ -136,6 +145,8 @@ FilterBankModuleDSP<C, N, unusedVariant>::gainsSummedWithout (std::uint32_t apar
     return gains;
 }
 
+/** The combined weight Σ gain_k × kernel_k over the active bands, for gains (kept in
+    weightGains). */
 template <int C, int N, bool unusedVariant>
 inline void
 FilterBankModuleDSP<C, N, unusedVariant>::computeSummedWeights (const std::array<float, (std::size_t) N>& gains) noexcept
@@ -154,6 +165,10 @@ FilterBankModuleDSP<C, N, unusedVariant>::computeSummedWeights (const std::array
     summedWeightsStale = false;
 }
 
+/** One step of a summed frame, one inverse transform per job as the band jobs do: per
+    lane first the sum (keeping the frame spectrum for a later return to bands, weighting
+    it with the combined weight and transforming it back), then the blocks of the bands
+    kept apart, two at a time. */
 template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::runSummedJob (int g) noexcept
 {
     const int lanes = std::clamp (numLanes, 0, laneCapacity);
@@ -199,6 +214,10 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     }
 }
 
+/** The blocks of pair `pair` of the bands apart (the bands of its set bits in rising
+    order, two per pair; the last may be alone), lane c of slot, from the spectrum. A
+    band alone is made for lanes c and c + 1 at once from lane c + 1's spectrum
+    (nextLaneSpectrum, null when c is the last lane) and left out at lane c + 1. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::transformPairApart (int slot, int c, std::uint32_t apart, int pair,
                                                                           const float* spectrum,
@@ -229,6 +248,10 @@ inline bool FilterBankModuleDSP<C, N, unusedVariant>::isLiveSlot (int slot) cons
     return slot == frameBlockSlot[0] || slot == frameBlockSlot[1] || slot == nextBlockSlot;
 }
 
+/** Band k of slot as the band blocks of lanes c and c + 1, from their spectra, in one
+    paired transform: a band without a partner band costs half a transform per lane.
+    Nothing for an odd lane c (lane c − 1 made its block); lane c alone when
+    nextLaneSpectrum is null (c is the last lane). */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::transformBandOfLanePair (int slot, int k, int c, const float* spectrum,
                                                                                const float* nextLaneSpectrum) noexcept
@@ -247,6 +270,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::transformBandOfLanePair (i
     ++inverseTransforms;
 }
 
+/** Band k of summed slot, lane c, as a band block. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::transformBand (int slot, int k, int c, const float* spectrum) noexcept
 {
@@ -256,6 +280,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::transformBand (int slot, i
     ++inverseTransforms;
 }
 
+/** Band blocks of slot from the spectra (one per lane held), for the first `bands` bands. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::transformBands (int slot, int bands, const float* const* spectra) noexcept
 {
@@ -276,6 +301,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::transformBands (int slot, 
     readPlanStale = true;
 }
 
+/** Turns every summed frame that is read or waits to be read, and a summed frame under
+    way, into band blocks now, with the active kernels; drops older summed frames. */
 template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::convertSummedToBands() noexcept
 {
     pacedSplit = PacedSplit {};
