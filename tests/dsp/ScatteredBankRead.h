@@ -28,7 +28,7 @@ template <typename Module> struct ScatteredBankRead
         {
             const int position = (module.ringIndex + n + (j - 1) * module.hopSize) & mask;
             const int slot = module.frameBlockSlot[j];
-            const int limit = std::min (bands, module.slotValidBands[(std::size_t) slot]);
+            const int limit = std::min (bands, module.blockSlots.validBands[(std::size_t) slot]);
             const auto readPosition = (std::size_t) ((position + 1) & mask);
             for (int c = 0; c < lanesInUse; ++c)
                 for (int k = 0; k < limit; ++k)

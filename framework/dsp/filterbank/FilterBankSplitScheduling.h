@@ -1,0 +1,288 @@
+#pragma once
+
+// FilterBankModuleDSP's definitions of its split scheduling: bands split off the summed frames
+// in a burst, paced over host blocks or deferred behind a bridge. Included by
+// FilterBankModuleDSP.h only, after the class, which declares every member defined here.
+
+template <int C, int N, bool unusedVariant>
+inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsFreeToMove (std::uint32_t wanted) noexcept
+{
+    wanted &= activeBandBits();
+    const std::uint32_t baked = wanted != 0 ? bandsInLiveSums() & wanted : 0u;
+    const std::uint32_t fresh = baked & ~pendingMoves;
+    if (burstWindowLeft == 0)
+        burstInWindow = 0;
+    const int burst = splitBudget().burstTransforms (fresh);
+    if (fresh != 0 && (countSetBits (fresh) == 1 || burstInWindow + burst <= pacedTransformsPerBlock()))
+    {
+        // Split in this sample by setSummedGains(). Bursts within a host block's span of
+        // samples add up: together they take no more than the paced split may.
+        if (burstWindowLeft == 0)
+            burstWindowLeft = splitBudgetSamples;
+        burstInWindow += burst;
+        pendingMoves = baked & ~fresh;
+        pacedMovesActive = true;
+        return wanted & ~pendingMoves;
+    }
+    pendingMoves = baked;
+    pacedMovesActive = pacedMovesActive || baked != 0;
+    return wanted & ~baked;
+}
+
+/** This sample's share of the paced moves: the burst window's count and a step of the
+    paced split; clears pacedMovesActive once neither has anything left to do. */
+template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedMoves (bool jobRan) noexcept
+{
+    if (burstWindowLeft > 0)
+        --burstWindowLeft;
+    if (pendingMoves != 0 || pacedSplit.bands != 0)
+        stepPacedSplit (jobRan);
+    pacedMovesActive = burstWindowLeft > 0 || pendingMoves != 0 || pacedSplit.bands != 0;
+}
+
+/** Splits every band of a summed slot whose current gain differs from the one the slot
+    was summed with off its sum: the band gets its own block, and its share at the old
+    gain leaves the summed block, so sum + Σ gain × band stays the slot's output. When no
+    band would be left in the sum (every gain moved: a preset, a range change), the slot
+    becomes a slot of band blocks instead and its sum is no longer read: the shares need
+    not be taken out, and the blocks are those a band job makes. */
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::splitChangedBands (int slot) noexcept
+{
+    const auto s = (std::size_t) slot;
+    std::uint32_t changed = 0;
+    for (int k = 0; k < blockSlots.summedBands[s]; ++k)
+        if ((((blockSlots.splitBands[s] | blockSlots.deferredBands (s)) >> k) & 1u) == 0
+            && summedGains[(std::size_t) k] != blockSlots.gains[s][(std::size_t) k])
+            changed |= 1u << k;
+    if (changed == 0)
+        return;
+
+    // The frame in flight, and one whose deferred bands are still bridged, take the
+    // changed bands over later (see splitDeferredBands()).
+    if (bridge.length() > 0 && (slot == nextBlockSlot || blockSlots.deferredBands (s) != 0))
+    {
+        blockSlots.setDeferredBands (slot, blockSlots.deferredBands (s) | changed);
+        return;
+    }
+    splitBands (slot, changed);
+}
+
+/** Splits the bands of `changed` (none split yet) off summed slot's sum; see
+    splitChangedBands(). */
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::splitBands (int slot, std::uint32_t changed) noexcept
+{
+    const int lanes = std::clamp (numLanes, 0, laneCapacity);
+    // Two bands per inverse transform, as the band jobs make them: when every gain moves
+    // at once (a preset, a range change) this halves the burst one sample takes. A band
+    // left without a partner takes its lanes two by two.
+    for (std::uint32_t rest = changed; rest != 0;)
+    {
+        const int a = __builtin_ctz (rest);
+        rest &= rest - 1;
+        const int b = rest != 0 ? __builtin_ctz (rest) : -1;
+        if (b >= 0)
+            rest &= rest - 1;
+        for (int c = 0; c < lanes; ++c)
+            transformSplitBands (slot, a, b, c, lanes);
+    }
+    takeSplitBandsOut (slot, changed);
+}
+
+/** Lane c's blocks of band a and band b (b < 0: band a alone, made for lanes c and
+    c + 1 at once, nothing for an odd c) of summed slot, from its kept spectra. */
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept
+{
+    const float* spectrum = slotSpectrum (c, slot);
+    if (b < 0)
+    {
+        transformBandOfLanePair (slot, a, c, spectrum, c + 1 < lanes ? slotSpectrum (c + 1, slot) : nullptr);
+        return;
+    }
+    pairedInversePlan->combine (spectrum, activeKernel (a), activeKernel (b), 1.0f / (float) fftSize, pairReal.get(),
+                                pairImag.get());
+    pairedInversePlan->backward (pairReal.get(), pairImag.get(), bandBlocks[blockIndex (c, slot, a)].get(),
+                                 bandBlocks[blockIndex (c, slot, b)].get());
+    ++inverseTransforms;
+}
+
+/** Once the blocks of the bands of `changed` are made for every lane: takes their shares
+    at the baked gains out of slot's summed blocks (band by band in rising order), and
+    from then on reads the bands from their blocks. When no band is left in the sum,
+    the slot becomes a slot of band blocks instead. */
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::takeSplitBandsOut (int slot, std::uint32_t changed) noexcept
+{
+    const auto s = (std::size_t) slot;
+    const int lanes = std::clamp (numLanes, 0, laneCapacity);
+    const int summedBands = std::clamp (blockSlots.summedBands[s], 0, N);
+    const std::uint32_t summedBandBits = summedBands >= 32 ? ~0u : (1u << summedBands) - 1u;
+    const bool sumEmptied = changed != 0 && (blockSlots.splitBands[s] | changed) == summedBandBits;
+    if (! sumEmptied)
+        for (int c = 0; c < lanes; ++c)
+        {
+            float* sum = summedBlock (c, slot);
+            for (std::uint32_t rest = changed; rest != 0; rest &= rest - 1)
+            {
+                const int k = __builtin_ctz (rest);
+                const float baked = blockSlots.gains[s][(std::size_t) k];
+                const float* band = bandBlocks[blockIndex (c, slot, k)].get();
+                for (int i = 0; i < fftSize; ++i)
+                    sum[i] -= baked * band[i];
+            }
+        }
+    blockSlots.splitBands[s] |= changed;
+    if (sumEmptied)
+    {
+        blockSlots.summed[s] = false;
+        blockSlots.splitBands[s] = 0;
+        blockSlots.validBands[s] = summedBands;
+    }
+    if (changed != 0)
+    {
+        pointFrameColumns (0);
+        pointFrameColumns (1);
+        tile.markStale();
+    }
+}
+
+/** Bands some frame still to be read holds in its sum, the frame under way included. */
+template <int C, int N, bool unusedVariant>
+inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsInLiveSums() const noexcept
+{
+    std::uint32_t held = blockSlots.bandsInSum (frameBlockSlot[0]) | blockSlots.bandsInSum (frameBlockSlot[1])
+                         | blockSlots.bandsInSum (nextBlockSlot);
+    if (jobSummed && jobFrame >= 0)
+        held |= activeBandBits() & ~blockSlots.splitBands[(std::size_t) nextBlockSlot];
+    return held;
+}
+
+/** The paced split's next slot and bands: the pending bands summed in the frame read
+    longest (the frame in flight once its job is done, then the frame read from later,
+    then the other), two at a time, so that the frame read shortest may run out before
+    its turn comes. False when no finished summed frame holds pending bands. */
+template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N, unusedVariant>::choosePacedSplit() noexcept
+{
+    const int mask = fftSize - 1;
+    const int readPosition = (ringIndex + 1) & mask;
+    const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
+    const int newer = positions[0] < positions[1] ? 0 : 1;
+    for (const int slot : { nextBlockSlot, frameBlockSlot[newer], frameBlockSlot[1 - newer] })
+    {
+        std::uint32_t rest = blockSlots.bandsInSum (slot) & pendingMoves;
+        if (rest == 0)
+            continue;
+        std::uint32_t bands = rest & (~rest + 1u);
+        rest &= rest - 1;
+        bands |= rest & (~rest + 1u);
+        pacedSplit = PacedSplit { slot, bands, 0 };
+        return true;
+    }
+    return false;
+}
+
+/** One step of the paced split, every BandSplitBudget::pacedSplitSpacing() samples and
+    never in a sample that runs a job: one paired transform, and once every lane has its
+    blocks, the bands taken out of the sum. A slot that starts another frame, is turned into bands or
+    has the bands split otherwise meanwhile drops or shortens its split. */
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRan) noexcept
+{
+    if (pacedSplitClock > 0)
+    {
+        --pacedSplitClock;
+        return;
+    }
+    if (jobRan)
+        return;
+    if (pacedSplit.bands != 0 && ! blockSlots.summed[(std::size_t) pacedSplit.slot])
+        pacedSplit = PacedSplit {};
+    if (pacedSplit.bands == 0 && ! choosePacedSplit())
+        return;
+
+    const int lanes = std::clamp (numLanes, 0, laneCapacity);
+    const int a = __builtin_ctz (pacedSplit.bands);
+    const std::uint32_t rest = pacedSplit.bands & (pacedSplit.bands - 1);
+    const int b = rest != 0 ? __builtin_ctz (rest) : -1;
+    transformSplitBands (pacedSplit.slot, a, b, pacedSplit.lane, lanes);
+    pacedSplit.lane += b < 0 ? 2 : 1;
+    if (pacedSplit.lane >= lanes)
+    {
+        takeSplitBandsOut (pacedSplit.slot, pacedSplit.bands & blockSlots.bandsInSum (pacedSplit.slot));
+        pacedSplit = PacedSplit {};
+    }
+    pacedSplitClock = splitBudget().pacedSplitSpacing() - 1;
+}
+
+// Deferred splits. When gains move, the two frames being read must have the moved bands
+// split off their sums at once, but the frame in flight is not read before the next
+// frame starts: its changed bands are deferred and split a few pairs per sample, paced
+// to be done within the bridge's length of samples of its first read. Until a deferred
+// band is split, its change of gain reaches the output through the bridge (see
+// BandBridge). So when every gain moves at once, only two frames' split falls on one
+// sample rather than three.
+
+/** Samples, from this one on, within which the deferred bands of slot must be split:
+    to the end of the bridge of its first read positions. Audio thread, after the frame
+    starts of this sample. */
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::samplesBeforeBridgeEnds (int slot) const noexcept
+{
+    const int mask = fftSize - 1;
+    const int readPosition = (ringIndex + 1) & mask;
+    const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
+    for (int j = 0; j < 2; ++j)
+        if (frameBlockSlot[j] == slot && slot != nextBlockSlot)
+            return bridge.length() - positions[j];
+    // The frame in flight is first read when the frame read furthest along starts again.
+    return fftSize - std::max (positions[0], positions[1]) + bridge.length();
+}
+
+/** Splits this sample's share of every slot's deferred bands: as late as one pair per
+    sample allows (see samplesBeforeBridgeEnds()), all of them in the last sample, so
+    that the frame in flight's split falls at least the bridge's length − pairs samples
+    after the split of the frames being read. Audio thread. */
+template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::splitDeferredBands() noexcept
+{
+    // Called every sample; deferred bands exist only for a few samples after a gain
+    // moves, so the steady state leaves at once.
+    for (std::uint32_t slots = blockSlots.slotsWithDeferredBands(); slots != 0; slots &= slots - 1)
+    {
+        const int slot = __builtin_ctz (slots);
+        const auto s = (std::size_t) slot;
+        const int left = samplesBeforeBridgeEnds (slot);
+        const int pairs = (countSetBits (blockSlots.deferredBands (s)) + 1) / 2;
+        const int pairsNow = left <= 1 ? pairs : std::max (0, pairs - (left - 1));
+        if (pairsNow == 0)
+            continue;
+        std::uint32_t now = 0, rest = blockSlots.deferredBands (s);
+        for (int i = 0; i < 2 * pairsNow && rest != 0; ++i)
+        {
+            now |= rest & (~rest + 1u);
+            rest &= rest - 1;
+        }
+        blockSlots.setDeferredBands (slot, rest);
+        splitBands (slot, now);
+    }
+}
+
+/** Adds to out (one value per lane) what the deferred bands of slot would add at read
+    position p with their gains moved: Σ (gain − baked gain) × band value, each band
+    value the direct convolution of the frame's input with the band's kernel up to p. */
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::addBridge (int slot, int p, int lanes, float* out) noexcept
+{
+    const auto s = (std::size_t) slot;
+    if (p >= bridge.length())
+        return;
+    bridge.clearKernel (p);
+    for (std::uint32_t rest = blockSlots.deferredBands (s); rest != 0; rest &= rest - 1)
+    {
+        const int k = __builtin_ctz (rest);
+        bridge.addToKernel (summedGains[(std::size_t) k] - blockSlots.gains[s][(std::size_t) k], kernels.active().head (k), p);
+    }
+    for (int c = 0; c < lanes; ++c)
+        out[c] += bridge.apply (frameBuffers[blockSlots.input[s] + (std::size_t) (4 * c)].get(), p);
+}
