@@ -21,7 +21,6 @@
 #include "dsp/filterbank/LookAheadWindow.h"
 #include "AltivoWholeEngineSettings.h"
 #include "LimiterTestRig.h"
-#include "baseline/ScalarAltivoAlgorithm.h"
 #include "dsp/FilterBankTestSupport.h"
 #include "dsp/ScatteredBankRead.h"
 
@@ -418,9 +417,4 @@ BENCHMARK (windowDeque);
 BENCHMARK (windowDoubling);
 // 0: the bank's streaming without a read, 1: the one-by-one read, 2: the tiled read.
 BENCHMARK (bankRead)->ArgName ("read")->Arg (0)->Arg (1)->Arg (2);
-BENCHMARK_TEMPLATE (wholeEngine, ScalarAltivoAlgorithm<2, 28>)
-    ->ArgName ("truepeak")
-    ->Arg (0)
-    ->Arg (1)
-    ->Unit (benchmark::kMillisecond);
 BENCHMARK_TEMPLATE (wholeEngine, AltivoAlgorithm<2, 28>)->ArgName ("truepeak")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
