@@ -6,8 +6,10 @@
 #include "presets/OrvanePresetManager.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -162,4 +164,125 @@ TEST (HostedProcessor, BuiltOnAHostThreadTakesNoMessageThreadCallbackUntilItIsWh
 
     std::unique_ptr<juce::AudioProcessor> processor (probe.release());
     destroyOnHostThread (processor);
+}
+
+namespace
+{
+/** A filter-bank product built the usual way (createParameterTree), in whichever
+    format JUCE was told the next plug-in is made for. */
+class BuiltProduct : public WithoutAudio<FilterbankAudioProcessor>
+{
+public:
+    BuiltProduct() : WithoutAudio<FilterbankAudioProcessor> (TestFilterbankProcessor::testProduct(), stereoEffectBuses())
+    {
+        createBandParameters (8, "Number of Bands", "Band Center ", "Band Solo ");
+        createParameterTree();
+    }
+
+    void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout) override
+    {
+        OrvaneAudioProcessor::addParameters (layout);
+        FilterbankAudioProcessor::addParameters (layout);
+    }
+    void filterBankChanged() override {}
+};
+
+/** Which parameters the processor's listeners heard of on a given thread. */
+struct AnnouncementsOnThread final : juce::AudioProcessorListener
+{
+    explicit AnnouncementsOnThread (int numParameters) : counts ((size_t) numParameters) {}
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        if (juce::Thread::getCurrentThreadId() == thread.load() && juce::isPositiveAndBelow (index, (int) counts.size()))
+            ++counts[(size_t) index];
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    int total() const
+    {
+        int sum = 0;
+        for (const auto& count : counts)
+            sum += count.load();
+        return sum;
+    }
+
+    std::atomic<juce::Thread::ThreadID> thread { nullptr };
+    std::vector<std::atomic<int>> counts;
+};
+} // namespace
+
+// JUCE's LV2 wrapper drops a change it hears on another thread while its audio thread
+// applies a host value, and its host never hears of it again: every such change is
+// announced again from the next block, in that format only.
+TEST (HostedProcessor, AChangeMadeOffTheAudioThreadIsAnnouncedAgainFromTheNextBlockInTheLv2FormatOnly)
+{
+    ScopedTestHome home;
+
+    struct Case
+    {
+        const char* name;
+        juce::AudioProcessor::WrapperType format;
+        int announcementsOfAChangeOnTheMessageThread;
+    };
+    const Case cases[] = { { "LV2", juce::AudioProcessor::wrapperType_LV2, 1 },
+                           { "VST3", juce::AudioProcessor::wrapperType_VST3, 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // What JUCE's wrapper of that format says before it makes its plug-in.
+        juce::AudioProcessor::setTypeOfNextNewPlugin (c.format);
+        std::unique_ptr<HostedProcessor<BuiltProduct>> processor (HostedProcessor<BuiltProduct>::create());
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        AnnouncementsOnThread heard (processor->getParameters().size());
+        processor->addListener (&heard);
+
+        // A host's audio thread: each block on it, and what the host sets there before it.
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        juce::WaitableEvent blockWanted, blockDone;
+        std::atomic<bool> running { true };
+        std::function<void()> beforeBlock;
+        std::thread audio ([&] {
+            heard.thread = juce::Thread::getCurrentThreadId();
+            while (blockWanted.wait (60000) && running.load())
+            {
+                if (beforeBlock)
+                    beforeBlock();
+                processor->processBlock (buffer, midi);
+                blockDone.signal();
+            }
+        });
+        const auto runBlock = [&] {
+            blockWanted.signal();
+            ASSERT_TRUE (blockDone.wait (60000));
+        };
+
+        // What the construction changed is behind us.
+        runBlock();
+        for (auto& count : heard.counts)
+            count = 0;
+
+        // The message thread (this one) moves a value, as a timer's report or an editor does.
+        auto& scale = *processor->uiScaleParameter;
+        scale.setValueNotifyingHost (0.7f);
+        runBlock();
+        EXPECT_EQ (heard.counts[(size_t) scale.getParameterIndex()].load(), c.announcementsOfAChangeOnTheMessageThread);
+        EXPECT_EQ (heard.total(), c.announcementsOfAChangeOnTheMessageThread) << "only what changed";
+        runBlock();
+        EXPECT_EQ (heard.total(), c.announcementsOfAChangeOnTheMessageThread) << "once";
+
+        // The host's own value on the audio thread is heard where it is set, and only there.
+        beforeBlock = [&] { scale.setValueNotifyingHost (0.3f); };
+        runBlock();
+        beforeBlock = nullptr;
+        runBlock();
+        EXPECT_EQ (heard.counts[(size_t) scale.getParameterIndex()].load(), c.announcementsOfAChangeOnTheMessageThread + 1);
+
+        running = false;
+        blockWanted.signal();
+        audio.join();
+        processor->removeListener (&heard);
+    }
 }

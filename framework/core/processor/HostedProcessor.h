@@ -42,6 +42,22 @@ public:
         parameter tree exists, like a product without the wrapper. */
     using Product::Product;
 
+    /** Audio thread: the product's block, after the changes made off the audio thread
+        have been announced again where the format needs it
+        (OrvaneAudioProcessor::announceChangesMadeOffTheAudioThread). */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        this->announceChangesMadeOffTheAudioThread();
+        Product::processBlock (buffer, midi);
+    }
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        this->announceChangesMadeOffTheAudioThread();
+        Product::processBlockBypassed (buffer, midi);
+    }
+    using Product::processBlock;
+    using Product::processBlockBypassed;
+
     /** Whichever thread the host destroys its instances on; never with the product's
         state lock held. */
     ~HostedProcessor() override { this->beginDestruction(); }

@@ -236,6 +236,9 @@ void OrvaneAudioProcessor::createParameterTree()
         if (auto* orvane = dynamic_cast<OrvaneParameter*> (parameter))
             orvane->restoreGate = &restoreGate;
 
+    if (wrapperType == wrapperType_LV2)
+        offAudioThreadChanges.prepare (getParameters().size());
+
     if (presetManager == nullptr)
         return;
 
@@ -311,3 +314,15 @@ void OrvaneAudioProcessor::loadDatasetPreset (const std::string& presetId)
 }
 
 void OrvaneAudioProcessor::audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) {}
+
+void OrvaneAudioProcessor::announceChangesMadeOffTheAudioThread() noexcept
+{
+    offAudioThreadChanges.announceNoted ([this] (int index) {
+        auto* parameter = getParameters()[index];
+        // A report, not an edit: the preset stays as unmodified as it was.
+        if (auto* orvane = dynamic_cast<OrvaneParameter*> (parameter))
+            orvane->reportValueToListeners();
+        else
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    });
+}

@@ -4,6 +4,7 @@
 #include "core/processor/EditorNotices.h"
 #include "core/processor/ManagedOpenGLProcessor.h"
 #include "core/processor/MessageThreadLockout.h"
+#include "core/processor/OffAudioThreadChanges.h"
 #include "core/processor/OrvaneAssistantHandle.h"
 #include "core/processor/OrvaneIdentifiers.h"
 #include "core/parameters/OrvaneParameterBool.h"
@@ -265,6 +266,13 @@ public:
         editorNotices.post (EditorNotice::activityChanged);
     }
 
+    /** Announces again every parameter changed off the audio thread since the last
+        block, in the LV2 format (see OffAudioThreadChanges); does nothing in the others.
+        Audio thread, at the start of each block, before the product's own processing
+        (HostedProcessor calls it). Allocates nothing; takes the listener locks JUCE takes
+        for any change on the audio thread. */
+    void announceChangesMadeOffTheAudioThread() noexcept;
+
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -343,6 +351,8 @@ private:
     /** Cleared when destruction begins; posted calls check it first. */
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
     AudioThreadMessages audioThreadMessages { *this };
+    /** Prepared by createParameterTree in the LV2 format only. */
+    OffAudioThreadChanges offAudioThreadChanges;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
 };

@@ -90,7 +90,9 @@ void OrvaneAudioProcessor::audioProcessorParameterChangeGestureBegin (juce::Audi
 void OrvaneAudioProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
 {
     // Runs on whichever thread changed the parameter, the audio thread included: it
-    // only sets a flag, which the editor's tick takes on the message thread.
+    // only sets flags, which the editor's tick takes on the message thread and the next
+    // block's announcement on the audio thread.
+    offAudioThreadChanges.noteChange (parameterIndex);
     if (colourSchemeParameter != nullptr && parameterIndex == colourSchemeParameter->getParameterIndex())
         editorNotices.post (EditorNotice::colourScheme);
     else if (uiScaleParameter != nullptr && parameterIndex == uiScaleParameter->getParameterIndex())

@@ -1,42 +1,19 @@
 // The equaliser's state through a host's eyes: the built VST3 loaded through JUCE's
 // hosting, every parameter the host may set given a random value in a random order,
 // the state saved, everything scrambled again in another order, the state restored.
-#include "core/MessagePump.h"
-#include "hosting/EmbeddedChunk.h"
 #include "hosting/PluginHost.h"
+#include "support/HostedState.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <optional>
-#include <thread>
-#include <numeric>
 #include <random>
 #include <vector>
 
 namespace
 {
-/** A value a host would send: a legal step of a stepped parameter (booleans 0 or 1, whose
-    in-between values JUCE's own VST3 layer snaps on restore), anything for the rest. */
-float randomValueFor (const juce::AudioProcessorParameter& parameter, std::mt19937& random)
-{
-    const auto steps = parameter.getNumSteps();
-    if (parameter.isBoolean() || (parameter.isDiscrete() && steps > 1 && steps < 1000))
-        return (float) std::uniform_int_distribution<int> (0, steps - 1) (random) / (float) (steps - 1);
-    return std::uniform_real_distribution<float> (0.0f, 1.0f) (random);
-}
-
-juce::AudioProcessorParameter& named (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* parameter : plugin.getParameters())
-        if (parameter->getName (100) == name)
-            return *parameter;
-    ADD_FAILURE() << "no parameter " << name;
-    return *plugin.getParameters().getFirst();
-}
+using namespace hostedstate;
 
 /** Returns once the plug-in's own message thread has run a whole timer tick since the
     call (true), or when the guard ran out (false): the host overwrites its copy of a
@@ -55,17 +32,6 @@ bool waitForPluginTicks (juce::AudioPluginInstance& plugin)
     return true;
 }
 
-void processBlocks (juce::AudioPluginInstance& plugin, int blocks)
-{
-    juce::AudioBuffer<float> buffer (std::max (4, plugin.getTotalNumOutputChannels()), 512);
-    juce::MidiBuffer midi;
-    for (int block = 0; block < blocks; ++block)
-    {
-        buffer.clear();
-        plugin.processBlock (buffer, midi);
-    }
-}
-
 /** A few blocks of audio, through which the plug-in takes what the host set, then two
     ticks of the plug-in's timer, which report the values it moved itself (band centres
     pushing their neighbours, the band-gain views). */
@@ -78,23 +44,10 @@ void settle (juce::AudioPluginInstance& plugin)
 /** Sets every parameter the host may automate, in a shuffled order. */
 void scramble (juce::AudioPluginInstance& plugin, std::mt19937& random)
 {
-    const auto& parameters = plugin.getParameters();
-    std::vector<int> order ((size_t) parameters.size());
-    std::iota (order.begin(), order.end(), 0);
-    std::shuffle (order.begin(), order.end(), random);
-    for (const auto index : order)
-        if (auto* parameter = parameters[index]; parameter->isAutomatable())
-            parameter->setValue (randomValueFor (*parameter, random));
+    setAllInRandomOrder (plugin, random);
     settle (plugin);
 }
 
-std::vector<float> valuesOf (juce::AudioPluginInstance& plugin)
-{
-    std::vector<float> values;
-    for (auto* parameter : plugin.getParameters())
-        values.push_back (parameter->getValue());
-    return values;
-}
 } // namespace
 
 TEST (TonalisHostedState, EveryParameterTheHostSeesComesBackAfterARoundTripInRandomOrder)
@@ -173,80 +126,6 @@ TEST (TonalisHostedState, TheOlderBandGainsAreReadOnlyViewsOfTheBands)
     pumpMessagesUntil ([&] { return std::abs (legacy->getValue() - 0.625f) < 1e-4f; });
     EXPECT_NEAR (legacy->getValue(), 0.625f, 1e-4f);
 }
-
-namespace
-{
-/** The plug-in's audio on a thread of its own while it lives, a silent block of 512
-    samples about every 10 ms (48 kHz), as a host's audio thread runs it. */
-class AudioThread
-{
-public:
-    explicit AudioThread (juce::AudioPluginInstance& p) : plugin (p), thread ([this] { run(); }) {}
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-    }
-
-    /** Returns once `count` more blocks have been processed (false when the guard ran out). */
-    bool waitForBlocks (int count)
-    {
-        const int target = blocks.load() + count;
-        return pumpMessagesUntil ([&] { return blocks.load() >= target; });
-    }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (std::max (4, plugin.getTotalNumOutputChannels()), 512);
-        juce::MidiBuffer midi;
-        while (running)
-        {
-            buffer.clear();
-            plugin.processBlock (buffer, midi);
-            ++blocks;
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-    }
-
-    juce::AudioPluginInstance& plugin;
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-    std::thread thread;
-};
-
-juce::var savedProcessorState (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock state;
-    plugin.getStateInformation (state);
-    return hosting::processorStateIn (state);
-}
-
-/** Every parameter of the state the plug-in saves equals the one it was restored from. */
-void expectSameState (const juce::var& actual, const juce::var& expected, const char* when)
-{
-    SCOPED_TRACE (when);
-    ASSERT_TRUE (actual.isObject());
-    for (const auto& member : expected.getDynamicObject()->getProperties())
-        EXPECT_EQ (actual[member.name].toString(), member.value.toString()) << member.name.toString();
-}
-
-/** Waits until the host reads every parameter as expected (within 1e-4), then checks it. */
-void expectHostReads (juce::AudioPluginInstance& plugin, const std::vector<float>& expected)
-{
-    const auto& parameters = plugin.getParameters();
-    const auto matches = [&] {
-        for (int i = 0; i < parameters.size(); ++i)
-            if (std::abs (parameters[i]->getValue() - expected[(size_t) i]) > 1e-4f)
-                return false;
-        return true;
-    };
-    if (pumpMessagesUntil (matches))
-        return;
-    for (int i = 0; i < parameters.size(); ++i)
-        EXPECT_NEAR (parameters[i]->getValue(), expected[(size_t) i], 1e-4f) << parameters[i]->getName (100);
-}
-} // namespace
 
 TEST (TonalisHostedState, AStateRestoredWhileTheMatchRunsIsWhatThePluginSavesAndTheHostReads)
 {

@@ -1,0 +1,197 @@
+// Every product through both of JUCE's hosting formats: a state saved from one instance,
+// restored into another that is running (audio on or stopped, its own values elsewhere),
+// comes back whole in what the plug-in saves at once, in what it saves once its own
+// message thread has run on, and in what the host reads.
+#include "hosting/PluginHost.h"
+#include "support/HostedState.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+
+namespace
+{
+using namespace hostedstate;
+
+/** What a host can see of one tick of the plug-in's own timer, on an instance of its own. */
+enum class TickSign
+{
+    /** Nothing: the product's timer neither writes nor reports a parameter. */
+    none,
+    /** A band-gain view the host overwrites is published again. */
+    bandGainView,
+    /** A band centre pushed by its neighbour is reported. */
+    pushedCentre
+};
+
+struct Product
+{
+    const char* name;
+    const char* bundle;
+    TickSign tickSign;
+};
+
+const Product products[] = {
+    { "Altivo VST3", ALTIVO_VST3, TickSign::pushedCentre },   { "Altivo LV2", ALTIVO_LV2, TickSign::pushedCentre },
+    { "Tonalis VST3", TONALIS_VST3, TickSign::bandGainView }, { "Tonalis LV2", TONALIS_LV2, TickSign::bandGainView },
+    { "Percivo VST3", PERCIVO_VST3, TickSign::pushedCentre }, { "Percivo LV2", PERCIVO_LV2, TickSign::pushedCentre },
+    { "Fervida VST3", FERVIDA_VST3, TickSign::none },         { "Fervida LV2", FERVIDA_LV2, TickSign::none },
+};
+
+/** A second instance of the product, with audio of its own, whose only use is to show
+    that the plug-in's message thread has run its timers: every instance of one bundle
+    shares that thread, and its timers run in the order they fall due, so once two ticks
+    of this instance's 50 ms timer have been seen since a call, every other instance's
+    timer of that period has run a whole tick since that call as well. The instance
+    under test is left alone, its audio stopped or not. */
+class TickProbe
+{
+public:
+    TickProbe (const Product& p, std::unique_ptr<juce::AudioPluginInstance> instance)
+        : product (p), plugin (std::move (instance)), audio (*plugin)
+    {
+    }
+
+    /** Two ticks since the call (true), or the guard ran out (false). Host's message thread. */
+    bool waitForTicks()
+    {
+        for (int tick = 0; tick < 2; ++tick)
+            if (! waitForTick())
+                return false;
+        return true;
+    }
+
+private:
+    bool waitForTick()
+    {
+        switch (product.tickSign)
+        {
+        case TickSign::none:
+            return true;
+        case TickSign::bandGainView:
+        {
+            // The host's copy of a read-only view set wrong; only a tick sets it right.
+            auto& view = named (*plugin, "Legacy Gain 1");
+            const float other = view.getValue() < 0.5f ? 0.9f : 0.1f;
+            view.setValue (other);
+            return pumpMessagesUntil ([&] { return view.getValue() != other; });
+        }
+        case TickSign::pushedCentre:
+        {
+            // A centre set just above the next one: the plug-in pushes that one along
+            // inside the host's own change, which the wrapper does not pass on; its timer
+            // reports it. The hosts hand a reported value back to the plug-in later (in a
+            // block, or on a timer of JUCE's VST3 host): each tick takes the next of six
+            // pairs of low bands, so that by the time a pair moves again its echo carries
+            // the value it still has.
+            const int pair = pushes++ % 6;
+            auto& lower = named (*plugin, "Band Center Freq " + juce::String (2 * pair + 1));
+            auto& upper = named (*plugin, "Band Center Freq " + juce::String (2 * pair + 2));
+            const float above = upper.getValue() + 0.002f;
+            lower.setValue (above);
+            if (! pumpMessagesUntil ([&] { return std::abs (upper.getValue() - above) < 1e-4f; }))
+                return false;
+            juce::MemoryBlock handedOver;
+            plugin->getStateInformation (handedOver);
+            return audio.waitForBlocks (2);
+        }
+        }
+        return false;
+    }
+
+    const Product& product;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    AudioThread audio;
+    int pushes = 0;
+};
+
+/** The host's own values taken by the plug-in, and what the plug-in moved by itself
+    (pushed centres, views) reported back to the host. Message thread. */
+void settle (AudioThread& audio, TickProbe& ticks)
+{
+    // JUCE's hosts hand what the host set to the plug-in in its next block.
+    ASSERT_TRUE (audio.waitForBlocks (2));
+    ASSERT_TRUE (ticks.waitForTicks());
+    // An LV2 host hears the plug-in's reports in its next block.
+    ASSERT_TRUE (audio.waitForBlocks (2));
+}
+
+class HostedStateRestore : public ::testing::TestWithParam<Product>
+{
+};
+} // namespace
+
+TEST_P (HostedStateRestore, AStateRestoredIntoARunningInstanceIsWhatThePluginSavesAndTheHostReads)
+{
+    const auto& product = GetParam();
+    juce::String error;
+    auto factory = hosting::PluginFactory::open (juce::File (product.bundle), error);
+    ASSERT_NE (factory, nullptr) << error;
+    const auto create = [&] { return factory->create (48000.0, 512, error); };
+    auto probeInstance = create();
+    ASSERT_NE (probeInstance, nullptr) << error;
+    TickProbe ticks (product, std::move (probeInstance));
+
+    // Every value the host may set, in a random order: band centres set out of order
+    // push each other, and the host must hear where they ended.
+    auto source = create();
+    ASSERT_NE (source, nullptr) << error;
+    std::mt19937 random (7);
+    juce::MemoryBlock chunk;
+    std::vector<float> savedHost;
+    {
+        AudioThread audio (*source);
+        setAllInRandomOrder (*source, random);
+        // A restored match never runs: the state saved has it off, as it comes back.
+        if (auto* match = find (*source, "Match EQ Active"))
+            match->setValue (0.0f);
+        settle (audio, ticks);
+        source->getStateInformation (chunk);
+        savedHost = valuesOf (*source);
+    }
+    const auto saved = hosting::processorStateIn (chunk);
+    ASSERT_TRUE (saved.isObject());
+
+    auto target = create();
+    ASSERT_NE (target, nullptr) << error;
+
+    for (const bool audioRunsOn : { true, false })
+    {
+        for (int round = 0; round < 6; ++round)
+        {
+            SCOPED_TRACE ((audioRunsOn ? "audio running, round " : "audio stopped, round ") + juce::String (round));
+
+            // The running instance: every value elsewhere, centres pushing each other, the
+            // match on where there is one, taken by its blocks and reported by its timer.
+            std::optional<AudioThread> audio;
+            audio.emplace (*target);
+            setAllInRandomOrder (*target, random);
+            // With audio stopped the match stays off: a match tick still under way as the
+            // host's restore begins reports gains that JUCE's VST3 host hands back to the
+            // plug-in after the restore (a fault not mended yet).
+            if (auto* match = find (*target, "Match EQ Active"))
+                match->setValue (audioRunsOn ? 1.0f : 0.0f);
+            settle (*audio, ticks);
+            if (! audioRunsOn)
+                audio.reset();
+
+            target->setStateInformation (chunk.getData(), (int) chunk.getSize());
+            expectSameState (savedProcessorState (*target), saved, "saved at once");
+            // The plug-in's timers run on, the host's audio stopped or not.
+            ASSERT_TRUE (ticks.waitForTicks());
+            expectSameState (savedProcessorState (*target), saved, "saved after the plug-in's ticks");
+
+            // A stopped host resumes; an LV2 host takes the restored values into its own
+            // copies only in the blocks after a restore.
+            if (! audioRunsOn)
+                audio.emplace (*target);
+            settle (*audio, ticks);
+            expectSameState (savedProcessorState (*target), saved, "saved after blocks and ticks");
+            expectHostReads (*target, savedHost);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryProductAndFormat, HostedStateRestore, ::testing::ValuesIn (products),
+                          [] (const auto& row) { return juce::String (row.param.name).removeCharacters (" ").toStdString(); });
