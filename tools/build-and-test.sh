@@ -122,8 +122,9 @@ TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-opengl.supp" \
     ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
 # The host stress run once more, where the host's thread and the plug-in's message
 # thread meet: any race report ends it. JUCE's own LV2 host and client code race on
-# their port values and a flag; those frames alone are suppressed (see the file).
-host_stress build-tsan RelWithDebInfo 20 "VST3 LV2" TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-juce-lv2.supp"
+# their port values and a flag, its VST3 wrapper on a flag; those frames alone are
+# suppressed (see the file).
+host_stress build-tsan RelWithDebInfo 20 "VST3 LV2" TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-juce-plugin-wrappers.supp"
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,

@@ -23,9 +23,15 @@ void OrvaneParameter::setValueWithGesture (float newNormalisedValue)
 
 void OrvaneParameter::reportValueToListeners()
 {
-    reporting.store (true, std::memory_order_relaxed);
-    sendValueChangedMessageToListeners (getValue());
-    reporting.store (false, std::memory_order_relaxed);
+    const auto reportNow = [this] {
+        reporting.store (true, std::memory_order_relaxed);
+        sendValueChangedMessageToListeners (getValue());
+        reporting.store (false, std::memory_order_relaxed);
+    };
+    if (hostReports != nullptr)
+        hostReports->report (getParameterIndex(), reportNow);
+    else
+        reportNow();
 }
 
 juce::String OrvaneParameter::getName (int maximumStringLength) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parameters/HostReports.h"
 #include "core/parameters/ParameterValue.h"
 #include "core/parameters/RestoreGate.h"
 
@@ -53,7 +54,8 @@ public:
     /** Tells the host and listeners the current value again, as the report of a change
         already made rather than an edit of its own: while it runs isReporting() is true,
         so a listener that counts edits (the preset-modified mark) can leave it out.
-        Message thread. */
+        Message thread, or the audio thread when hostReports is set: then it goes as
+        that says. */
     void reportValueToListeners();
     /** True while reportValueToListeners runs. */
     bool isReporting() const noexcept { return reporting.load (std::memory_order_relaxed); }
@@ -71,6 +73,9 @@ public:
     bool skipStateRestore = false;
     /** The owning processor's gate, set once it has the parameter; none before. */
     const RestoreGate* restoreGate = nullptr;
+    /** Set by the owning processor in the plug-in formats (see HostReports); none in
+        the others, where reports are made at once. */
+    HostReports* hostReports = nullptr;
 
 protected:
     /** False while the owning processor restores on another thread: setValue then

@@ -58,6 +58,17 @@ public:
     using Product::processBlock;
     using Product::processBlockBypassed;
 
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override
+    {
+        Product::prepareToPlay (sampleRate, maximumBlockSize);
+        this->hostPrepared();
+    }
+    void releaseResources() override
+    {
+        this->hostReleases();
+        Product::releaseResources();
+    }
+
     /** Whichever thread the host destroys its instances on; never with the product's
         state lock held. */
     ~HostedProcessor() override { this->beginDestruction(); }

@@ -232,12 +232,25 @@ void OrvaneAudioProcessor::createParameterTree()
             std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager, "PARAMETERS", std::move (layout));
     }
 
+    // A plug-in wrapper's host may take it apart on a thread of its own while this
+    // processor's timers report on the message thread (see HostReports). JUCE's LV2
+    // wrapper also drops any change it hears off the audio thread while a block applies
+    // a host value, so in LV2 every such change is announced again from the next block.
+    if (wrapperType == wrapperType_VST3 || wrapperType == wrapperType_LV2)
+    {
+        offAudioThreadChanges.prepare (getParameters().size());
+        hostReports = std::make_unique<HostReports> (offAudioThreadChanges, wrapperType == wrapperType_LV2
+                                                                                ? HostReports::Route::fromTheNextBlock
+                                                                                : HostReports::Route::atOnceWhilePrepared);
+    }
+    announceEveryChangeOffTheAudioThread = wrapperType == wrapperType_LV2;
+
     for (auto* parameter : getParameters())
         if (auto* orvane = dynamic_cast<OrvaneParameter*> (parameter))
+        {
             orvane->restoreGate = &restoreGate;
-
-    if (wrapperType == wrapperType_LV2)
-        offAudioThreadChanges.prepare (getParameters().size());
+            orvane->hostReports = hostReports.get();
+        }
 
     if (presetManager == nullptr)
         return;
@@ -314,6 +327,18 @@ void OrvaneAudioProcessor::loadDatasetPreset (const std::string& presetId)
 }
 
 void OrvaneAudioProcessor::audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) {}
+
+void OrvaneAudioProcessor::hostPrepared()
+{
+    if (hostReports != nullptr)
+        hostReports->hostPrepared();
+}
+
+void OrvaneAudioProcessor::hostReleases()
+{
+    if (hostReports != nullptr)
+        hostReports->hostReleases();
+}
 
 void OrvaneAudioProcessor::announceChangesMadeOffTheAudioThread() noexcept
 {

@@ -4,7 +4,8 @@
 #include "core/processor/EditorNotices.h"
 #include "core/processor/ManagedOpenGLProcessor.h"
 #include "core/processor/MessageThreadLockout.h"
-#include "core/processor/OffAudioThreadChanges.h"
+#include "core/parameters/HostReports.h"
+#include "core/parameters/OffAudioThreadChanges.h"
 #include "core/processor/OrvaneAssistantHandle.h"
 #include "core/processor/OrvaneIdentifiers.h"
 #include "core/parameters/OrvaneParameterBool.h"
@@ -266,12 +267,18 @@ public:
         editorNotices.post (EditorNotice::activityChanged);
     }
 
-    /** Announces again every parameter changed off the audio thread since the last
-        block, in the LV2 format (see OffAudioThreadChanges); does nothing in the others.
+    /** Makes the reports held for the audio thread (VST3 and LV2), and in the LV2 format
+        announces again every parameter changed off the audio thread since the last block
+        (see OffAudioThreadChanges); does nothing in the other formats.
         Audio thread, at the start of each block, before the product's own processing
         (HostedProcessor calls it). Allocates nothing; takes the listener locks JUCE takes
         for any change on the audio thread. */
     void announceChangesMadeOffTheAudioThread() noexcept;
+    /** The host's thread, after the product's prepareToPlay and before its
+        releaseResources (HostedProcessor calls them): reports on the message thread reach
+        a VST3 host only in between (see HostReports). */
+    void hostPrepared();
+    void hostReleases();
 
     int getNumPrograms() override;
     int getCurrentProgram() override;
@@ -351,8 +358,12 @@ private:
     /** Cleared when destruction begins; posted calls check it first. */
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
     AudioThreadMessages audioThreadMessages { *this };
-    /** Prepared by createParameterTree in the LV2 format only. */
+    /** Prepared by createParameterTree in the plug-in formats only. */
     OffAudioThreadChanges offAudioThreadChanges;
+    /** Set by createParameterTree in the LV2 format (see there). */
+    bool announceEveryChangeOffTheAudioThread = false;
+    /** Made by createParameterTree in the plug-in formats; the parameters report through it. */
+    std::unique_ptr<HostReports> hostReports;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
 };

@@ -92,7 +92,8 @@ void OrvaneAudioProcessor::audioProcessorParameterChanged (juce::AudioProcessor*
     // Runs on whichever thread changed the parameter, the audio thread included: it
     // only sets flags, which the editor's tick takes on the message thread and the next
     // block's announcement on the audio thread.
-    offAudioThreadChanges.noteChange (parameterIndex);
+    if (announceEveryChangeOffTheAudioThread)
+        offAudioThreadChanges.noteChange (parameterIndex);
     if (colourSchemeParameter != nullptr && parameterIndex == colourSchemeParameter->getParameterIndex())
         editorNotices.post (EditorNotice::colourScheme);
     else if (uiScaleParameter != nullptr && parameterIndex == uiScaleParameter->getParameterIndex())

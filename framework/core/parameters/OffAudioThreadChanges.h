@@ -31,14 +31,18 @@ public:
     }
 
     /** Notes the parameter at index unless the caller ran the last block (the host's own
-        values arrive there, and the wrapper has them already). */
-    void noteChange (int index) noexcept
+        values arrive there, and the wrapper has them already); true when it was noted. */
+    bool noteChange (int index) noexcept
     {
-        if (! juce::isPositiveAndBelow (index, size) || juce::Thread::getCurrentThreadId() == audioThread.load())
-            return;
+        if (! juce::isPositiveAndBelow (index, size) || isTheAudioThread())
+            return false;
         noted[(size_t) index].store (true, std::memory_order_release);
         anyNoted.store (true, std::memory_order_release);
+        return true;
     }
+
+    /** True on the thread that ran the last block. */
+    bool isTheAudioThread() const noexcept { return juce::Thread::getCurrentThreadId() == audioThread.load(); }
 
     /** The calling thread is the audio thread from now on; calls announce (index) once
         for each parameter noted since the last call. */

@@ -1,0 +1,93 @@
+// Where a parameter report goes in a plug-in wrapper: a VST3 host hears it at once while
+// it keeps the processor prepared and from the next block otherwise, and takes the
+// processor back only once a report under way has ended; an LV2 host hears every report
+// made off the audio thread from the next block.
+#include "core/parameters/HostReports.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+/** Runs one block on a thread of its own: it becomes the audio thread and reports again
+    what was noted. Returns the indices reported, in order. */
+std::vector<int> runBlock (OffAudioThreadChanges& changes)
+{
+    std::vector<int> reported;
+    std::thread block ([&] { changes.announceNoted ([&] (int index) { reported.push_back (index); }); });
+    block.join();
+    return reported;
+}
+} // namespace
+
+TEST (HostReports, AVst3HostHearsAReportAtOnceOnlyWhileItKeepsTheProcessorPrepared)
+{
+    OffAudioThreadChanges changes;
+    changes.prepare (4);
+    HostReports reports (changes, HostReports::Route::atOnceWhilePrepared);
+
+    int madeNow = 0;
+    reports.report (2, [&] { ++madeNow; });
+    EXPECT_EQ (madeNow, 0) << "not prepared: the report waits";
+    EXPECT_EQ (runBlock (changes), std::vector<int> { 2 }) << "and the next block makes it";
+
+    reports.hostPrepared();
+    reports.report (1, [&] { ++madeNow; });
+    EXPECT_EQ (madeNow, 1);
+    EXPECT_TRUE (runBlock (changes).empty()) << "made once, not again";
+
+    reports.hostReleases();
+    reports.report (3, [&] { ++madeNow; });
+    EXPECT_EQ (madeNow, 1);
+    EXPECT_EQ (runBlock (changes), std::vector<int> { 3 });
+}
+
+TEST (HostReports, TheHostTakesTheProcessorBackOnlyOnceAReportUnderWayHasEnded)
+{
+    OffAudioThreadChanges changes;
+    changes.prepare (1);
+    HostReports reports (changes, HostReports::Route::atOnceWhilePrepared);
+    reports.hostPrepared();
+
+    juce::WaitableEvent reportStarted, mayFinish;
+    std::atomic<bool> reportEnded { false }, released { false };
+    std::thread messageThread ([&] {
+        reports.report (0, [&] {
+            reportStarted.signal();
+            mayFinish.wait();
+            reportEnded = true;
+        });
+    });
+    ASSERT_TRUE (reportStarted.wait (60000));
+
+    std::thread hostThread ([&] {
+        reports.hostReleases();
+        released = true;
+        EXPECT_TRUE (reportEnded.load()) << "released while a report was under way";
+    });
+    // The release must still be waiting; give it every chance to run past the report.
+    for (int i = 0; i < 50 && ! released; ++i)
+        std::this_thread::yield();
+    juce::Thread::sleep (20);
+    EXPECT_FALSE (released.load());
+    mayFinish.signal();
+    hostThread.join();
+    messageThread.join();
+    EXPECT_TRUE (released.load());
+}
+
+TEST (HostReports, AnLv2HostHearsEveryReportMadeOffTheAudioThreadFromTheNextBlock)
+{
+    OffAudioThreadChanges changes;
+    changes.prepare (3);
+    HostReports reports (changes, HostReports::Route::fromTheNextBlock);
+    reports.hostPrepared();
+
+    int madeNow = 0;
+    reports.report (0, [&] { ++madeNow; });
+    reports.report (2, [&] { ++madeNow; });
+    EXPECT_EQ (madeNow, 0);
+    EXPECT_EQ (runBlock (changes), (std::vector<int> { 0, 2 }));
+}
