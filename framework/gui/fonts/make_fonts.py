@@ -144,8 +144,8 @@ def subset_to(data, code_points):
 def embed(namespace, out_cpp, pairs):
     fonts = {}
     for pair in pairs:
-        name, spec = pair.split("=", 1)
-        path, _, characters = spec.partition("@")
+        name, source = pair.split("=", 1)
+        path, _, characters = source.partition("@")
         data = open(path, "rb").read()
         if characters:
             data = subset_to(data, [int(c, 16) for c in characters.split(",")])
