@@ -3,6 +3,7 @@
 // processor back only once a report under way has ended; an LV2 host hears every report
 // made off the audio thread from the next block.
 #include "core/parameters/HostReports.h"
+#include "support/ThreadSleep.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +63,17 @@ TEST (HostReports, TheHostTakesTheProcessorBackOnlyOnceAReportUnderWayHasEnded)
     });
     ASSERT_TRUE (reportStarted.wait (60000));
 
+    // The release either returns (it did not wait) or goes to sleep on the lock the
+    // report holds (it waits): each comes of itself, however busy the machine.
+    std::atomic<pid_t> hostTid { 0 };
     std::thread hostThread ([&] {
+        hostTid = gettid();
         reports.hostReleases();
         released = true;
         EXPECT_TRUE (reportEnded.load()) << "released while a report was under way";
     });
-    // The release must still be waiting; give it every chance to run past the report.
-    for (int i = 0; i < 50 && ! released; ++i)
+    while (hostTid == 0 || ! (released || isAsleepOnFutex (hostTid)))
         std::this_thread::yield();
-    juce::Thread::sleep (20);
     EXPECT_FALSE (released.load());
     mayFinish.signal();
     hostThread.join();

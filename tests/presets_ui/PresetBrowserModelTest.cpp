@@ -2,37 +2,18 @@
 // waits while a host's thread holds the lock (restoring a state, loading a preset), so a
 // page never reads the library or the processor state half-changed.
 #include "core/TestProcessors.h"
+#include "support/ThreadSleep.h"
 
 #include <presets_ui/PresetBrowserModel.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdint>
-#include <fstream>
 #include <functional>
-#include <string>
 #include <thread>
-
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace
 {
-/** Whether thread `tid` of this process sleeps in the kernel on the futex word at `word`,
-    as a thread blocked on a held mutex does (the word of juce::CriticalSection's pthread
-    mutex is its first). /proc names the thread's current system call, the futex's
-    address first among its arguments; a running thread reads "running". */
-bool isAsleepOnFutex (pid_t tid, const void* word)
-{
-    std::ifstream call ("/proc/self/task/" + std::to_string (tid) + "/syscall");
-    long number = -1;
-    std::string address;
-    if (! (call >> number >> address) || number != SYS_futex)
-        return false;
-    return std::stoull (address, nullptr, 16) == reinterpret_cast<std::uintptr_t> (word);
-}
-
 /** Whether the step, run on a worker while a host's thread holds the state lock, went to
     sleep on that lock, and whether it finished once the lock was released. */
 struct LockedRun
