@@ -33,19 +33,23 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=ON 
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
+# Leak reports that lie wholly in system libraries are left out (see the file); every
+# leak-checked stage below uses them.
+lsan_options="suppressions=$PWD/tools/lsan-libraries.supp"
+
 # The sanitizer build needs no plug-in bundles: it runs the unit tests only, the
 # widget kit's included (its gestures and gallery on the display started above).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF -DORVANE_BUILD_LIBRY=OFF
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE opengl
 # Tests that open OpenGL contexts: Mesa's software driver is preloaded (after the sanitizer
 # runtime, which must come first) so it stays loaded and what it holds at exit is named;
-# its leaks and JUCE 7.0.5's never-freed GLX visual query are left out by
-# tools/lsan-opengl.supp, which names nothing of ours.
+# its leaks and JUCE 7.0.5's never-freed GLX visual query are left out by the
+# suppressions above.
 ORVANE_TEST_PRELOAD="$(c++ -print-file-name=libasan.so) $(find /usr/lib -name swrast_dri.so -print -quit)" \
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan-opengl.supp" \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="$lsan_options" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -L opengl
 
@@ -60,7 +64,7 @@ cmake --build build-asan-altivo -j "$jobs" --target altivo_processor_tests Altiv
       percivo_processor_tests Percivo_conformance_tests fervida_processor_tests Fervida_conformance_tests \
       Altivo_VST3 Altivo_LV2 orvane-host-stress tonalis_processor_tests Tonalis_conformance_tests Tonalis_VST3 Tonalis_LV2 \
       Percivo_VST3 Percivo_LV2 Fervida_VST3 Fervida_LV2
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-altivo --output-on-failure -j "$jobs" --timeout 900 -R '^(Altivo|Percivo|Fervida|Tonalis)'
 
 # The host stress run (the host's calls from one thread against the plug-in's own
@@ -77,11 +81,19 @@ host_stress()
         # Xvfb's OpenGL is a software rasteriser, which editors refuse unless allowed:
         # allowed here so that both drawing modes run.
         # Run once: a crash fails the stage (the host prints the crashed thread's stack).
+        # timeout runs the host in a process group of its own, named by timeout's pid.
+        # Whatever the host or plug-in forked (JUCE asks gsettings for the desktop's
+        # settings; under the sanitizers such a child can inherit a lock another thread
+        # held and spin for ever) is ended with that group once the run is over.
         env HOME="$home" ORVANE_ALLOW_SOFTWARE_OPENGL=1 ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
             ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
             "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed "${SEED:-7}" \
-            --plugin-id "$code" ${STRESS_ARGS:-}
+            --plugin-id "$code" ${STRESS_ARGS:-} &
+        local run=$! status=0
+        wait "$run" || status=$?
+        kill -KILL -- "-$run" 2>/dev/null || true
         rm -rf "$home"
+        [ "$status" -eq 0 ] || return "$status"
     done
 }
 # The products whose editor is their own rather than JUCE's generic one, as
@@ -139,7 +151,7 @@ cmake -S . -B build-asan-libry -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DORVANE_SANITIZERS=address,undefined -DORVANE_BUILD_PLUGINS=OFF
 cmake --build build-asan-libry -j "$jobs" --target ry_api_tests ry_signin_tests ry_assistant_tests ry_window_tests \
       ry ry_assistant_cpp_host ry_hostile_exit_host
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-libry --output-on-failure -j "$jobs" --timeout 900 -L '^libry$'
 
 cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
