@@ -1,8 +1,13 @@
 #include "PresetTestSupport.h"
 
+#include "presets/PresetFileReader.h"
 #include "presets/PresetRootFiles.h"
+#include "presets/PresetScanner.h"
+#include "support/ThreadSleep.h"
 
+#include <atomic>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 
 using namespace PresetTests;
@@ -548,18 +553,52 @@ TEST_F (ManagerFixture, ListenersHearRestoresFromOtherThreadsOnTheMessageThread)
     manager.removeListener (&listener);
 }
 
-TEST_F (ManagerFixture, DestroyingDuringAScanStopsIt)
+namespace
 {
-    writePresets (300);
-    const auto start = juce::Time::getMillisecondCounter();
+/** Counts the presets the scan reads (one state hash each) and holds every reader
+    until `mayGoOn` says so. */
+struct GatedHasher : Preset::XxHasher
+{
+    juce::String hashObject (const juce::var& object) const override
     {
-        RecordingListener listener;
-        auto processor = makeProcessor (false);
-        processor->manager().addListener (&listener);
-        processor->manager().removeListener (&listener);
+        ++presetsRead;
+        while (! mayGoOn())
+            std::this_thread::yield();
+        return Preset::XxHasher::hashObject (object);
     }
-    pump (50);
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 20000u);
+
+    std::function<bool()> mayGoOn;
+    mutable std::atomic<int> presetsRead { 0 };
+};
+}
+
+TEST (PresetScannerLifetime, DestroyingDuringAScanStopsItAfterTheFilesInHand)
+{
+    const auto root = PrivateTemporary::makeFolder ("scan-root");
+    for (int i = 0; i < 300; ++i)
+        writePreset (root.getChildFile ("Factory/P" + juce::String (i) + ".orv"), stateFor ("atv8", i / 300.0));
+
+    std::atomic<pid_t> destroyingThread { 0 };
+    GatedHasher hasher;
+    // The readers go on only once the destroying thread is waiting for the scan to end,
+    // that is once it has asked the scan to stop.
+    hasher.mayGoOn = [&] { return destroyingThread.load() != 0 && isInTimedSleep (destroyingThread.load()); };
+    Preset::IdValidator validator ("atv8");
+    auto scanner = std::make_unique<PresetScanner> (root, hasher, validator, nullptr, [] (const juce::String&) {});
+    scanner->startScan();
+
+    while (hasher.presetsRead.load() == 0)
+        std::this_thread::yield();
+
+    std::thread destroyer ([&] {
+        destroyingThread = (pid_t)::syscall (SYS_gettid);
+        scanner.reset();
+    });
+    destroyer.join();
+
+    // Each reader finishes the file in its hands; none starts another.
+    EXPECT_LE (hasher.presetsRead.load(), PresetFileReader::defaultNumThreads());
+    root.deleteRecursively();
 }
 
 TEST_F (ManagerFixture, TwoInstancesSharingARootLoseNothing)
