@@ -167,11 +167,11 @@ TEST_P (HostedStateRestore, AStateRestoredIntoARunningInstanceIsWhatThePluginSav
             std::optional<AudioThread> audio;
             audio.emplace (*target);
             setAllInRandomOrder (*target, random);
-            // With audio stopped the match stays off: a match tick still under way as the
-            // host's restore begins reports gains that JUCE's VST3 host hands back to the
-            // plug-in after the restore (a fault not mended yet).
+            // With audio stopped too: a match tick still under way as the host's restore
+            // begins reports gains that JUCE's VST3 host hands back to the plug-in's
+            // controller after the restore, which then sets them over the restored ones.
             if (auto* match = find (*target, "Match EQ Active"))
-                match->setValue (audioRunsOn ? 1.0f : 0.0f);
+                match->setValue (1.0f);
             settle (*audio, ticks);
             if (! audioRunsOn)
                 audio.reset();

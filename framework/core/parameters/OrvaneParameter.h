@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parameters/HostEchoes.h"
 #include "core/parameters/HostReports.h"
 #include "core/parameters/ParameterValue.h"
 #include "core/parameters/RestoreGate.h"
@@ -77,10 +78,19 @@ public:
         the others, where reports are made at once. */
     HostReports* hostReports = nullptr;
 
+    /** The owning processor's record of what it reported (see HostEchoes); none before
+        it has the parameter. */
+    HostEchoes* hostEchoes = nullptr;
+
 protected:
-    /** False while the owning processor restores on another thread: setValue then
-        drops the value. Any thread. */
-    bool mayTakeValue() const noexcept { return restoreGate == nullptr || restoreGate->admits(); }
+    /** False while the owning processor restores on another thread, and for a host's
+        echo of a report a restore replaced: setValue then drops the value. Any thread. */
+    bool mayTakeValue (float newNormalisedValue) noexcept
+    {
+        if (restoreGate != nullptr && ! restoreGate->admits())
+            return false;
+        return hostEchoes == nullptr || ! hostEchoes->isEchoOfAnOlderReport (getParameterIndex(), newNormalisedValue, getValue());
+    }
 
 private:
     std::atomic<bool> reporting { false };

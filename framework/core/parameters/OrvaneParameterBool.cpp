@@ -27,7 +27,7 @@ OrvaneParameterBool::OrvaneParameterBool (const juce::ParameterID& parameterID, 
 
 void OrvaneParameterBool::setValue (float newNormalisedValue)
 {
-    if (! mayTakeValue())
+    if (! mayTakeValue (newNormalisedValue))
         return;
     value = newNormalisedValue;
     valueChanged (newNormalisedValue >= 0.5f);

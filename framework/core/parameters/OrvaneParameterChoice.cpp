@@ -48,7 +48,7 @@ float OrvaneParameterChoice::getValue() const
 
 void OrvaneParameterChoice::setValue (float newNormalisedValue)
 {
-    if (! mayTakeValue())
+    if (! mayTakeValue (newNormalisedValue))
         return;
     value = convertFrom0to1 (newNormalisedValue);
     valueChanged (juce::roundToInt (value.load()));

@@ -67,7 +67,7 @@ float OrvaneParameterFloat::getValue() const
 
 void OrvaneParameterFloat::setValue (float newNormalisedValue)
 {
-    if (! mayTakeValue())
+    if (! mayTakeValue (newNormalisedValue))
         return;
     value = normalisedToPlain (newNormalisedValue);
     valueChanged (value);

@@ -26,7 +26,7 @@ OrvaneParameterOrderedListFloat::~OrvaneParameterOrderedListFloat()
 
 void OrvaneParameterOrderedListFloat::setValue (float newNormalisedValue)
 {
-    if (! mayTakeValue())
+    if (! mayTakeValue (newNormalisedValue))
         return;
     OrvaneParameterFloat::setValue (newNormalisedValue);
     keepOrder();

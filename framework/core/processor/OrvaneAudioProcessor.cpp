@@ -244,12 +244,14 @@ void OrvaneAudioProcessor::createParameterTree()
                                                                                 : HostReports::Route::atOnceWhilePrepared);
     }
     announceEveryChangeOffTheAudioThread = wrapperType == wrapperType_LV2;
+    hostEchoes.prepare (getParameters().size());
 
     for (auto* parameter : getParameters())
         if (auto* orvane = dynamic_cast<OrvaneParameter*> (parameter))
         {
             orvane->restoreGate = &restoreGate;
             orvane->hostReports = hostReports.get();
+            orvane->hostEchoes = &hostEchoes;
         }
 
     if (presetManager == nullptr)
@@ -342,6 +344,7 @@ void OrvaneAudioProcessor::hostReleases()
 
 void OrvaneAudioProcessor::announceChangesMadeOffTheAudioThread() noexcept
 {
+    hostEchoes.expire();
     offAudioThreadChanges.announceNoted ([this] (int index) {
         auto* parameter = getParameters()[index];
         // A report, not an edit: the preset stays as unmodified as it was.

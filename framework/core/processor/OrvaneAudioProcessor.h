@@ -324,6 +324,9 @@ public:
     /** Held by setStateFromVar: values other threads set meanwhile are dropped. Every
         OrvaneParameter of the tree consults it. */
     RestoreGate restoreGate;
+    /** What this processor last reported on its message thread, and the echoes of it a
+        restore on a host's thread may still meet. */
+    HostEchoes hostEchoes;
 
 protected:
     /** True once the message thread may call into this instance: at once in a processor

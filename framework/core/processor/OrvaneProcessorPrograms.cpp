@@ -87,11 +87,13 @@ void OrvaneAudioProcessor::audioProcessorParameterChangeGestureBegin (juce::Audi
     beginUndoStep();
 }
 
-void OrvaneAudioProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
+void OrvaneAudioProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue)
 {
     // Runs on whichever thread changed the parameter, the audio thread included: it
     // only sets flags, which the editor's tick takes on the message thread and the next
     // block's announcement on the audio thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        hostEchoes.noteReport (parameterIndex, newValue);
     if (announceEveryChangeOffTheAudioThread)
         offAudioThreadChanges.noteChange (parameterIndex);
     if (colourSchemeParameter != nullptr && parameterIndex == colourSchemeParameter->getParameterIndex())

@@ -194,6 +194,8 @@ void OrvaneAudioProcessor::setStateFromVar (const juce::var& state, bool skipExc
     editorNotices.post (EditorNotice::stateRestored);
     // Listeners of the processor outside the editor hear of every applied state as well.
     sendActionMessage (OrvaneIds::processorStateRestored);
+    hostEchoes.restored (! juce::MessageManager::existsAndIsCurrentThread(),
+                         [&parameters] (int index) { return parameters[index]->getValue(); });
 }
 
 bool OrvaneAudioProcessor::isParameterExcluded (const juce::String& identifier)
