@@ -14,8 +14,10 @@ MultibandPageDescription describe (const Ids& ids, const juce::String& emphasisL
     d.bandControlsId = ids.bandsActive;
     d.bandControlsName = "Transient EQ Active";
     d.bandControlsTooltip = "Activates the Transient Emphasis Controls for each Band";
-    d.firstMacro = { ids.emphasis,      ids.emphasisActive, "TRANSIENT EMPHASIS", emphasisLeftText, "Emphasized",
-                     "Activates Transient Emphasis Engine", emphasisTooltip, 0 };
+    d.firstMacro = { ids.emphasis,         ids.emphasisActive,
+                     "TRANSIENT EMPHASIS", emphasisLeftText,
+                     "Emphasized",         "Activates Transient Emphasis Engine",
+                     emphasisTooltip,      0 };
     d.secondMacro = { ids.adaptive,
                       ids.adaptiveActive,
                       "ADAPTIVE TRANSIENT",
