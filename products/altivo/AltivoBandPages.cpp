@@ -3,6 +3,7 @@
 #include "AltivoIds.h"
 #include "engine/AltivoDisplayChannel.h"
 
+#include <editor/pages/TransientEmphasisPage.h>
 #include <gui/OrvaneLookAndFeel.h>
 
 namespace AltivoBandPages
@@ -66,44 +67,21 @@ MultibandPageDescription makeGainPage()
 
 MultibandPageDescription makeTransientPage()
 {
-    MultibandPageDescription d;
-    d.bandParameterPrefix = AltivoIds::bandTransientPrefix;
-    d.faderTooltipPrefix = "Transient Emphasis for Band ";
+    auto d = TransientEmphasisPage::describe (
+        { AltivoIds::bandTransientPrefix, AltivoIds::bandTransientActive, AltivoIds::transientEmphasis,
+          AltivoIds::transientEmphasisActive, AltivoIds::adaptiveTransient, AltivoIds::adaptiveTransientActive },
+        "Clean", "Allows Some Transient Signal through to Clipper, More Pronounced with Longer Attack Time",
+        bandTransientChannels, 0);
     d.faderNameSuffix = " Transient";
-    d.faderDecimals = 0;
-    d.bandControlsId = AltivoIds::bandTransientActive;
-    d.bandControlsName = "Transient EQ Active";
-    d.bandControlsTooltip = "Activates the Transient Emphasis Controls for each Band";
-    d.firstMacro = { AltivoIds::transientEmphasis,
-                     AltivoIds::transientEmphasisActive,
-                     "TRANSIENT EMPHASIS",
-                     "Clean",
-                     "Emphasized",
-                     "Activates Transient Emphasis Engine",
-                     "Allows Some Transient Signal through to Clipper, More Pronounced with Longer Attack Time",
-                     0 };
-    d.secondMacro = { AltivoIds::adaptiveTransient,
-                      AltivoIds::adaptiveTransientActive,
-                      "ADAPTIVE TRANSIENT",
-                      "Single Band",
-                      "Multi Band",
-                      "Activates the Adaptive Transient Emphasis Algorithm",
-                      "Narrowness of Frequency Band in which Transient is Adapted",
-                      0 };
-    d.title = "TRANSIENT EMPHASIS PER BAND";
     d.unitText = "%";
     d.resetText = "RESET TRANS";
     d.resetTooltip = "Reset Transient Sliders to 100%";
     d.resetPlainValue = 100.0f;
     d.barMinimum = 0.0f;
     d.barMaximum = 12.0f;
-    d.barSkew = 0.0f;
     d.axisMarks = { { 12, 5, "+12" }, { 11, 3, {} }, { 10, 3, {} }, { 9, 5, {} }, { 8, 3, {} }, { 7, 3, {} },   { 6, 5, "+6" },
                     { 5, 3, {} },     { 4, 3, {} },  { 3, 5, {} },  { 2, 3, {} }, { 1, 3, {} }, { 0, 5, "0dB" } };
-    d.bars = { { bandTransientChannels, OrvaneLookAndFeel::trace3ColourId, juce::Colour (0xff0000ff), 0, false, 0.25f, 0.375f,
-                 0.5f, 0.25f } };
     d.scaledSideMargins = false;
-    d.roundedFaderColumns = true;
     return d;
 }
 } // namespace

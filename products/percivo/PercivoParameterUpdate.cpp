@@ -106,18 +106,7 @@ void PercivoProcessor::updateNeighbourWindow() noexcept
     float span = (float) n;
     if (adaptiveTransientActiveParameter->isOn())
         span = (float) n * (1.0f - adaptiveTransientParameter->getPlainValue() * 0.01f);
-    const int h = (int) (span * 0.5f);
-
-    s.neighbourFirstOffset.staged = -h;
-    s.neighbourLastOffset.staged = h;
-    s.neighbourWindowSize.staged = (float) std::min (2 * h + 1, n);
-    s.neighbourFullBegin.staged = h;
-    s.neighbourFullEnd.staged = n - h;
-    if (n - h == h)
-    {
-        s.neighbourFullEnd.staged = h + 1;
-        s.neighbourLastOffset.staged = h - 1;
-    }
+    s.stageNeighbourWindow ((int) (span * 0.5f), n);
 }
 
 void PercivoProcessor::updateBandTimes() noexcept

@@ -3,7 +3,11 @@
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
 #include "editor/OpenEditorOnDesktop.h"
+#include "editor/PageEvents.h"
 #include "support/ParameterAccess.h"
+
+#include <editor/settings/OrvaneSettingsPage.h>
+#include <gui/OrvaneLookAndFeel.h>
 
 #include <gtest/gtest.h>
 
@@ -53,18 +57,45 @@ template <typename Processor, typename Editor, typename MainPage> struct Product
 
     ProductEditorStage() { processor->settingsFile.setValue (MainPage::seenTutorialKey, true); }
 
-    std::unique_ptr<Editor> open (bool openGL = false)
-    {
-        parameter_access::set (*processor, "useOGL", openGL ? 1.0f : 0.0f);
-        auto editor = std::make_unique<Editor> (*processor);
-        editor->setVisible (true);
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; });
-        pumpMessages (60);
-        return editor;
-    }
+    std::unique_ptr<Editor> open (bool openGL = false) { return openEditorOnDesktop<Editor> (*processor, openGL); }
 
     static MainPage& mainOf (Editor& editor) { return *dynamic_cast<MainPage*> (editor.getMainPage()); }
+
+    /** With colour scheme `scheme` (its choice index), an editor drawing through OpenGL
+        starts every frame from its main page's background colour. Skips the test on a
+        display without OpenGL. */
+    void expectOpenGLFramesStartFromTheSchemeBackground (float scheme)
+    {
+        parameter_access::set (*processor, "colorscheme", scheme);
+        auto editor = open (true);
+        if (editor->getOpenGLContext() == nullptr)
+            GTEST_SKIP() << "no OpenGL on this display";
+        expectClearColour (*editor, mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId));
+    }
+
+    /** With the tour marked seen, a new editor does not start it; RUN on the settings
+        page does, once: the main page is on show again at the tour's first step and the
+        request is used up. Returns that editor for a test that goes on with it. */
+    std::unique_ptr<Editor> expectSeenTourStartsOnlyFromRun()
+    {
+        auto editor = open();
+        auto& page = mainOf (*editor);
+        pumpMessages (150);
+        EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
+        auto* settings = dynamic_cast<OrvaneSettingsPage*> (editor->getNavBar()->getPresetBar().getSettingsPage());
+        if (settings == nullptr)
+        {
+            ADD_FAILURE() << "the editor has no settings page";
+            return editor;
+        }
+        editor->showPage (settings);
+        clickOn (settings->infoSection.runButton);
+        pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
+        EXPECT_EQ (editor->getCurrentPage(), &page);
+        EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
+        EXPECT_FALSE (processor->runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, true));
+        return editor;
+    }
 
     ~ProductEditorStage() override
     {

@@ -5,7 +5,7 @@
 
 #include <core/processor/OrvaneIdentifiers.h>
 
-#include <gui/OrvaneLookAndFeel.h>
+#include <editor/pages/TransientEmphasisPage.h>
 
 namespace PercivoBandPage
 {
@@ -13,33 +13,16 @@ namespace
 {
 MultibandPageDescription make()
 {
-    MultibandPageDescription d;
-    d.bandParameterPrefix = PercivoIds::bandTransientPrefix;
+    auto d = TransientEmphasisPage::describe ({ PercivoIds::bandTransientPrefix, PercivoIds::bandTransientActive,
+                                                PercivoIds::emphasis, PercivoIds::emphasisActive, PercivoIds::adaptiveTransient,
+                                                PercivoIds::adaptiveTransientActive },
+                                              "Supressed", "Emphasized or Suppresses the Transients",
+                                              // The held boost and cut of each band as one bar spanning both.
+                                              static_cast<int> (PercivoDisplayChannel::bandGain), 2);
     d.firstBandNumber = 1;
-    d.faderTooltipPrefix = "Transient Emphasis for Band ";
     d.faderNameSuffix = " Gain";
-    d.faderDecimals = 0;
     d.faderDefaultMarker = true;
     d.faderDefaultMarkerValue = 0.0f;
-    d.bandControlsId = PercivoIds::bandTransientActive;
-    d.bandControlsName = "Transient EQ Active";
-    d.bandControlsTooltip = "Activates the Transient Emphasis Controls for each Band";
-    d.firstMacro = { PercivoIds::emphasis,
-                     PercivoIds::emphasisActive,
-                     "TRANSIENT EMPHASIS",
-                     "Supressed",
-                     "Emphasized",
-                     "Activates Transient Emphasis Engine",
-                     "Emphasized or Suppresses the Transients",
-                     0 };
-    d.secondMacro = { PercivoIds::adaptiveTransient,
-                      PercivoIds::adaptiveTransientActive,
-                      "ADAPTIVE TRANSIENT",
-                      "Single Band",
-                      "Multi Band",
-                      "Activates the Adaptive Transient Emphasis Algorithm",
-                      "Narrowness of Frequency Band in which Transient is Adapted",
-                      0 };
     d.thirdMacro = {
         PercivoIds::transientLength, {}, "TRANSIENT LENGTH", "Short", "Long", {}, "Sets the Length of the Transient Signal", 0
     };
@@ -52,7 +35,6 @@ MultibandPageDescription make()
                       "Tilts the TRANSIENT LENGTH toward the low or high frequencies",
                       0 };
     d.bandCountId = OrvaneIds::bandCount;
-    d.title = "TRANSIENT EMPHASIS PER BAND";
     d.unitText = "dB";
     d.resetText = "RESET";
     d.resetTooltip = "Reset Transient Sliders to 0%";
@@ -65,7 +47,6 @@ MultibandPageDescription make()
 
     d.barMinimum = -14.0f;
     d.barMaximum = 14.0f;
-    d.barSkew = 0.0f;
     for (int v = 12; v >= -12; v -= 2)
     {
         const auto major = v % 6 == 0;
@@ -75,11 +56,7 @@ MultibandPageDescription make()
                                      : juce::String();
         d.axisMarks.push_back ({ static_cast<float> (v), major ? 5 : 3, text });
     }
-    // The held boost and cut of each band as one bar spanning both, a quarter of the column wide and centred.
-    d.bars = { { static_cast<int> (PercivoDisplayChannel::bandGain), OrvaneLookAndFeel::trace3ColourId, juce::Colour (0xff0000ff),
-                 2, false, 0.25f, 0.375f, 0.5f, 0.25f } };
     d.scaledSideMargins = true;
-    d.roundedFaderColumns = true;
     return d;
 }
 } // namespace

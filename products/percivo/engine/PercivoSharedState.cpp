@@ -1,5 +1,7 @@
 #include "PercivoSharedState.h"
 
+#include <algorithm>
+
 PercivoSharedState::PercivoSharedState()
 {
     bandEmphasisGain.set (BandValues {});
@@ -77,4 +79,18 @@ void PercivoSharedState::commitTargets() noexcept
     bandReleaseTime.latch();
     bandLengthTime.latch();
     bandHoldTime.latch();
+}
+
+void PercivoSharedState::stageNeighbourWindow (int halfWidth, int bandCount) noexcept
+{
+    neighbourFirstOffset.staged = -halfWidth;
+    neighbourLastOffset.staged = halfWidth;
+    neighbourWindowSize.staged = (float) std::min (2 * halfWidth + 1, bandCount);
+    neighbourFullBegin.staged = halfWidth;
+    neighbourFullEnd.staged = bandCount - halfWidth;
+    if (bandCount - halfWidth == halfWidth)
+    {
+        neighbourFullEnd.staged = halfWidth + 1;
+        neighbourLastOffset.staged = halfWidth - 1;
+    }
 }

@@ -66,6 +66,13 @@ public:
     /** Latches every held-back value. Audio thread. */
     void commitTargets() noexcept;
 
+    /** Stages the window of bands whose detector ratios are averaged: halfWidth bands
+        either side of each band, of bandCount, and the stretch of bands whose window lies
+        whole inside the bank. When the two halves take every band (bandCount twice
+        halfWidth) that stretch is the one middle band, and the window ends a band short on
+        the right so that it holds bandCount bands. Audio thread. */
+    void stageNeighbourWindow (int halfWidth, int bandCount) noexcept;
+
     //==============================================================================
     // Meter display channels.
     std::array<DisplayChannelDB, numLaneMeters> inputPeakMeter =

@@ -28,27 +28,7 @@ using altivo_test::set;
 
 namespace
 {
-struct AltivoEditorStage : ::testing::Test
-{
-    ScopedTestHome home;
-    std::unique_ptr<AltivoProcessor> processor = std::make_unique<AltivoProcessor>();
-
-    AltivoEditorStage()
-    {
-        // Most tests are about the page, not the tour: mark it seen unless a test asks.
-        processor->settingsFile.setValue (AltivoMainPage::seenTutorialKey, true);
-    }
-
-    std::unique_ptr<AltivoEditor> open (bool openGL = false) { return openEditorOnDesktop<AltivoEditor> (*processor, openGL); }
-
-    static AltivoMainPage& mainOf (AltivoEditor& editor) { return *dynamic_cast<AltivoMainPage*> (editor.getMainPage()); }
-
-    ~AltivoEditorStage() override
-    {
-        pumpMessages (30);
-        processor.reset();
-    }
-};
+using AltivoEditorStage = ProductEditorStage<AltivoProcessor, AltivoEditor, AltivoMainPage>;
 
 } // namespace
 

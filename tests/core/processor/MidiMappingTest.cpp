@@ -1,3 +1,4 @@
+#include "support/BareProcessor.h"
 #include <core/midi/MidiMappings.h>
 #include <core/parameters/OrvaneParameterFloat.h>
 
@@ -8,7 +9,7 @@
 namespace
 {
 /** A bare processor publishing float parameters "p0", "p1", ... */
-class ParameterHost final : public juce::AudioProcessor
+class ParameterHost final : public BareProcessor
 {
 public:
     explicit ParameterHost (int count)
@@ -20,21 +21,8 @@ public:
     OrvaneParameter& parameter (int index) { return *dynamic_cast<OrvaneParameter*> (getParameters()[index]); }
 
     const juce::String getName() const override { return "host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 class MidiMapping : public ::testing::Test

@@ -1,6 +1,7 @@
 #include "TestEngine.h"
 
 #include "support/AllocationWatch.h"
+#include "support/BareProcessor.h"
 #include <core/processor/OrvaneProcessingEntry.h>
 
 #include <gtest/gtest.h>
@@ -15,16 +16,16 @@ using Set = juce::AudioChannelSet;
 
 /** A processor whose block path is the shared processing entry over seven test
     engines; its per-block update picks the engine for a band count the test sets. */
-class EntryProcessor final : public juce::AudioProcessor
+class EntryProcessor final : public BareProcessor
 {
 public:
     explicit EntryProcessor (bool withSidechain = false)
-        : juce::AudioProcessor (withSidechain
-                                    ? BusesProperties()
-                                          .withInput ("Input", Set::stereo())
-                                          .withOutput ("Output", Set::stereo())
-                                          .withInput ("Sidechain", Set::stereo())
-                                    : BusesProperties().withInput ("Input", Set::stereo()).withOutput ("Output", Set::stereo()))
+        : BareProcessor (withSidechain
+                             ? BusesProperties()
+                                   .withInput ("Input", Set::stereo())
+                                   .withOutput ("Output", Set::stereo())
+                                   .withInput ("Sidechain", Set::stereo())
+                             : BusesProperties().withInput ("Input", Set::stereo()).withOutput ("Output", Set::stereo()))
     {
     }
 
@@ -46,20 +47,6 @@ public:
     }
 
     const juce::String getName() const override { return "entry"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     std::array<TestEngine, 7> engines { TestEngine (0.5f), TestEngine (0.25f), TestEngine (0.75f), TestEngine (1.0f),
                                         TestEngine (0.5f), TestEngine (0.25f), TestEngine (0.75f) };

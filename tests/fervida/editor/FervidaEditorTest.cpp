@@ -25,21 +25,12 @@ using parameter_access::set;
 
 namespace
 {
-struct FervidaEditorStage : ::testing::Test
+/** The saturator's editor stage on a prepared processor (its clipper page draws what
+    the engine measures), with ways to the clipper page and its displays. */
+struct FervidaEditorStage : ProductEditorStage<FervidaProcessor, FervidaEditor, FervidaMainPage>
 {
-    ScopedTestHome home;
-    std::unique_ptr<FervidaProcessor> processor = std::make_unique<FervidaProcessor>();
+    FervidaEditorStage() { processor->prepareToPlay (48000.0, 512); }
 
-    FervidaEditorStage()
-    {
-        // Most tests are about the pages, not the tour: mark it seen unless a test asks.
-        processor->settingsFile.setValue (FervidaMainPage::seenTutorialKey, true);
-        processor->prepareToPlay (48000.0, 512);
-    }
-
-    std::unique_ptr<FervidaEditor> open (bool openGL = false) { return openEditorOnDesktop<FervidaEditor> (*processor, openGL); }
-
-    static FervidaMainPage& mainOf (FervidaEditor& editor) { return *dynamic_cast<FervidaMainPage*> (editor.getMainPage()); }
     static FervidaClipperPage& clipperOf (FervidaEditor& editor)
     {
         return childWithId<FervidaClipperPage> (mainOf (editor), "clipperPage");
@@ -57,7 +48,6 @@ struct FervidaEditorStage : ::testing::Test
     {
         pumpMessages (30);
         processor->releaseResources();
-        processor.reset();
     }
 };
 
@@ -294,23 +284,12 @@ TEST_F (FervidaEditorStage, TourStartsOnAFreshSettingsFileIsRememberedAndRunRest
     juce::PropertiesFile reread (processor->settingsFile.getFile(), juce::PropertiesFile::Options());
     EXPECT_TRUE (reread.getBoolValue (FervidaMainPage::seenTutorialKey, false)) << "the flag is on disk";
 
-    // Seen: a new editor does not start it; RUN on the settings page does, once.
-    auto editor = open();
+    auto editor = expectSeenTourStartsOnlyFromRun();
     auto& page = mainOf (*editor);
-    pumpMessages (150);
-    EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
-    auto* settings = dynamic_cast<FervidaSettingsPage*> (editor->getNavBar()->getPresetBar().getSettingsPage());
-    ASSERT_NE (settings, nullptr);
-    editor->showPage (settings);
-    settings->infoSection.runButton.triggerClick();
-    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
-    EXPECT_EQ (editor->getCurrentPage(), editor->getMainPage());
-    EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
-    EXPECT_FALSE (processor->runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, true));
 
     // Leaving the settings page again with its exit button does not start it anew.
     page.getTutorial().endTutorial (false);
-    editor->showPage (settings);
+    editor->showPage (editor->getNavBar()->getPresetBar().getSettingsPage());
     editor->showMainPage();
     pumpMessages (150);
     EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);

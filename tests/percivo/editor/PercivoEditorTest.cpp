@@ -70,11 +70,7 @@ TEST_F (PercivoEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
 
 TEST_F (PercivoEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundOverTwoHundredFiftyFive)
 {
-    set (*processor, "colorscheme", 1.0f);
-    auto editor = open (true);
-    if (editor->getOpenGLContext() == nullptr)
-        GTEST_SKIP() << "no OpenGL on this display";
-    expectClearColour (*editor, mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId));
+    expectOpenGLFramesStartFromTheSchemeBackground (1.0f);
 }
 
 TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
@@ -294,17 +290,7 @@ TEST_F (PercivoEditorStage, TourStartsOnAFreshSettingsFilePointsAtThePerBandCont
     }
     EXPECT_TRUE (processor->settingsFile.getBoolValue (PercivoMainPage::seenTutorialKey, false));
 
-    auto editor = open();
-    auto& page = mainOf (*editor);
-    pumpMessages (150);
-    EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
-    auto* settings = dynamic_cast<OrvaneSettingsPage*> (editor->getNavBar()->getPresetBar().getSettingsPage());
-    ASSERT_NE (settings, nullptr);
-    editor->showPage (settings);
-    clickOn (settings->infoSection.runButton);
-    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
-    EXPECT_EQ (editor->getCurrentPage(), &page);
-    EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
+    expectSeenTourStartsOnlyFromRun();
 }
 
 namespace

@@ -88,17 +88,7 @@ inline void writeSnapshot (PercivoSharedState& s, const ShaperSettings& p, float
     s.bandHoldTime.staged = hold;
     s.bandSoloGain.staged = solo;
 
-    const int h = p.halfWidth < 0 ? n / 2 : std::min (p.halfWidth, n / 2);
-    s.neighbourFirstOffset.staged = -h;
-    s.neighbourLastOffset.staged = h;
-    s.neighbourWindowSize.staged = (float) std::min (2 * h + 1, n);
-    s.neighbourFullBegin.staged = h;
-    s.neighbourFullEnd.staged = n - h;
-    if (n - h == h)
-    {
-        s.neighbourFullEnd.staged = h + 1;
-        s.neighbourLastOffset.staged = h - 1;
-    }
+    s.stageNeighbourWindow (p.halfWidth < 0 ? n / 2 : std::min (p.halfWidth, n / 2), n);
     s.commitTargets();
 
     const auto gain = [] (float db) { return (float) std::pow (10.0, db / 20.0); };

@@ -28,29 +28,9 @@ using tonalis_test::set;
 
 namespace
 {
-struct TonalisEditorStage : ::testing::Test
+/** The equaliser's editor stage, with a way to its gain page and that page's strip. */
+struct TonalisEditorStage : ProductEditorStage<TonalisProcessor, TonalisEditor, TonalisMainPage>
 {
-    ScopedTestHome home;
-    std::unique_ptr<TonalisProcessor> processor = std::make_unique<TonalisProcessor>();
-
-    TonalisEditorStage()
-    {
-        // Most tests are about the pages, not the tour: mark it seen unless a test asks.
-        processor->settingsFile.setValue (TonalisMainPage::seenTutorialKey, true);
-    }
-
-    std::unique_ptr<TonalisEditor> open (bool openGL = false)
-    {
-        set (*processor, "useOGL", openGL ? 1.0f : 0.0f);
-        auto editor = std::make_unique<TonalisEditor> (*processor);
-        editor->setVisible (true);
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        pumpMessagesUntil ([&] { return editor->getMainPage() != nullptr; });
-        pumpMessages (60);
-        return editor;
-    }
-
-    static TonalisMainPage& mainOf (TonalisEditor& editor) { return *dynamic_cast<TonalisMainPage*> (editor.getMainPage()); }
     static IntegratedFilterbankGainPage& gainPageOf (TonalisEditor& editor)
     {
         return childWithId<IntegratedFilterbankGainPage> (mainOf (editor), "gainPage");
@@ -58,12 +38,6 @@ struct TonalisEditorStage : ::testing::Test
     static TonalisGainStrip& stripOf (IntegratedFilterbankGainPage& gainPage)
     {
         return childWithId<TonalisGainStrip> (gainPage, "gainStrip");
-    }
-
-    ~TonalisEditorStage() override
-    {
-        pumpMessages (30);
-        processor.reset();
     }
 };
 
@@ -85,11 +59,7 @@ TEST_F (TonalisEditorStage, OpensAtEveryScaleInSoftwareAndOpenGLAndClosesCleanly
 
 TEST_F (TonalisEditorStage, ThroughOpenGLEveryFrameStartsFromTheSchemeBackgroundOverTwoHundredFiftyFive)
 {
-    set (*processor, "colorscheme", 0.0f);
-    auto editor = open (true);
-    if (editor->getOpenGLContext() == nullptr)
-        GTEST_SKIP() << "no OpenGL on this display";
-    expectClearColour (*editor, mainOf (*editor).findColour (OrvaneLookAndFeel::backgroundColourId));
+    expectOpenGLFramesStartFromTheSchemeBackground (0.0f);
 }
 
 TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsAlongTheLineAsHostGestures)
@@ -309,19 +279,7 @@ TEST_F (TonalisEditorStage, TourStartsOnAFreshSettingsFileRunRestartsItAndTheSee
         EXPECT_TRUE (another.settingsFile.getBoolValue (TonalisMainPage::seenTutorialKey, false));
     }
 
-    // Seen: a new editor does not start it; RUN on the settings page does, once.
-    auto editor = open();
-    auto& page = mainOf (*editor);
-    pumpMessages (150);
-    EXPECT_EQ (page.getTutorial().getCurrentStep(), -1);
-    auto* settings = dynamic_cast<OrvaneSettingsPage*> (editor->getNavBar()->getPresetBar().getSettingsPage());
-    ASSERT_NE (settings, nullptr);
-    editor->showPage (settings);
-    clickOn (settings->infoSection.runButton);
-    pumpMessagesUntil ([&] { return page.getTutorial().getCurrentStep() == 0; });
-    EXPECT_EQ (editor->getCurrentPage(), &page);
-    EXPECT_EQ (page.getTutorial().getCurrentStep(), 0);
-    EXPECT_FALSE (processor->runtimeProperties.getBoolValue (OrvaneSettingsPage::runTutorialKey, true));
+    expectSeenTourStartsOnlyFromRun();
 }
 
 TEST_F (TonalisEditorStage, SettingsPageStacksItsSectionsAtTheBaseSize)
