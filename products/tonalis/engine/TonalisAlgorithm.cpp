@@ -260,6 +260,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
     // Targets only move between blocks, so ramps that land stay landed for the rest of the
     // block: from then on a step would change nothing and the gains offered are the same.
     bool rampsMoving = ! rampsSettled;
+    bandsOffTargetKnown = false;
     for (int i = 0; i < numSamples; ++i)
     {
         // While every moving gain waits for the bank, nothing steps and nothing new is offered.
@@ -513,17 +514,27 @@ template <int N> bool TonalisAlgorithm<N>::stepRampsOfBandsFreeToMove() noexcept
     // ones would say the same.
     auto& st = sharedState;
     auto& gains = st.bandGain;
-    // Bits gathered without branches: this runs on every sample a preset's gains wait
-    // for the bank or ramp, where a branch per band would only mispredict.
-    std::uint32_t wanted = 0;
-    for (int k = 0; k < N; ++k)
-        wanted |= (std::uint32_t) (gains[(std::size_t) k].current != gains[(std::size_t) k].target) << k;
+    // Targets only move between blocks, so within one the bands away from their targets
+    // are those the last offer or the last call without a step found: this runs on every
+    // sample a preset's gains wait for the bank or ramp.
+    std::uint32_t wanted = bandsOffTarget;
+    if (! bandsOffTargetKnown)
+    {
+        wanted = 0;
+        for (int k = 0; k < N; ++k)
+            wanted |= (std::uint32_t) (gains[(std::size_t) k].current != gains[(std::size_t) k].target) << k;
+    }
     const std::uint32_t held = wanted & ~mainFilterBank.bandsFreeToMove (wanted);
     const bool othersSettled = st.inputGain.current == st.inputGain.target && st.outputGain.current == st.outputGain.target
                                && st.deltaMix.current == st.deltaMix.target && st.directMix.current == st.directMix.target;
     if (held != 0 && held == wanted && othersSettled && held == heldBands)
+    {
+        bandsOffTarget = wanted;
+        bandsOffTargetKnown = true;
         return false;
+    }
     heldBands = held;
+    bandsOffTargetKnown = false;
     std::array<float, (std::size_t) N> kept;
     for (std::uint32_t rest = held; rest != 0; rest &= rest - 1)
         kept[(std::size_t) __builtin_ctz (rest)] = gains[(std::size_t) __builtin_ctz (rest)].current;
@@ -551,6 +562,8 @@ template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded,
         offered = applied;
     }
     const std::uint32_t moved = ramping | (rampsStepped ? changed : 0u);
+    bandsOffTarget = ramping;
+    bandsOffTargetKnown = true;
     // Held bands cost their own transforms in every frame, which pays while the sum still
     // spares most of the others. With most bands on the move (several automated, a preset,
     // a range change), a frame summed meanwhile has nearly every band split off again at
