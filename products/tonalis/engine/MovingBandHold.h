@@ -35,6 +35,7 @@ public:
     void forget() noexcept
     {
         lastMovedAt.fill (never);
+        heldBands = 0;
         nextRelease = std::numeric_limits<std::int64_t>::max();
     }
 
@@ -42,20 +43,26 @@ public:
         given the bands whose ramps move at that sample. */
     std::uint32_t update (std::uint32_t rampsMoving, std::int64_t now) noexcept
     {
-        std::uint32_t held = 0;
-        nextRelease = std::numeric_limits<std::int64_t>::max();
-        for (int k = 0; k < N; ++k)
+        rampsMoving &= allBands;
+        for (std::uint32_t rest = rampsMoving; rest != 0; rest &= rest - 1)
+            lastMovedAt[(std::size_t) __builtin_ctz (rest)] = now;
+        // Before the earliest release every band held stays held, so only the bands that
+        // did not move now can set the next one: while a preset's gains all ramp, none.
+        // From the earliest release on, each held band is looked at again.
+        const bool releaseDue = now >= nextRelease;
+        std::uint32_t resting = heldBands & ~rampsMoving;
+        heldBands |= rampsMoving;
+        nextRelease = rampsMoving != 0 ? now + holdSamples : std::numeric_limits<std::int64_t>::max();
+        for (; resting != 0; resting &= resting - 1)
         {
-            auto& moved = lastMovedAt[(std::size_t) k];
-            if (((rampsMoving >> k) & 1u) != 0)
-                moved = now;
-            if (moved != never && now - moved < holdSamples)
-            {
-                held |= 1u << k;
-                nextRelease = std::min (nextRelease, moved + holdSamples);
-            }
+            const int k = __builtin_ctz (resting);
+            const std::int64_t release = lastMovedAt[(std::size_t) k] + holdSamples;
+            if (releaseDue && now >= release)
+                heldBands &= ~(1u << k);
+            else
+                nextRelease = std::min (nextRelease, release);
         }
-        return held;
+        return heldBands;
     }
 
     /** True at the first sample at which a held band is to be released: the owner asks
@@ -65,7 +72,11 @@ public:
 private:
     static constexpr std::int64_t never = std::numeric_limits<std::int64_t>::min();
 
+    static constexpr std::uint32_t allBands = N >= 32 ? ~0u : (1u << N) - 1u;
+
     std::array<std::int64_t, (std::size_t) N> lastMovedAt {};
+    // The bands the last update() returned.
+    std::uint32_t heldBands = 0;
     std::int64_t nextRelease = std::numeric_limits<std::int64_t>::max();
     int holdSamples = 1;
 };

@@ -260,6 +260,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
     // Targets only move between blocks, so ramps that land stay landed for the rest of the
     // block: from then on a step would change nothing and the gains offered are the same.
     bool rampsMoving = ! rampsSettled;
+    bandsOffTargetKnown = false;
     for (int i = 0; i < numSamples; ++i)
     {
         // While every moving gain waits for the bank, nothing steps and nothing new is offered.
@@ -292,6 +293,11 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         const bool bandValuesRead = mainFilterBank.processSampleSummed (g.data(), bandOutputs.data(), summed.data());
         ++sampleClock;
         const bool bandsComplete = ! mainFilterBank.isReadingSummedFrames();
+        // Band means and band meters only where someone reads them: with the meters unseen
+        // and no match analysis, frames of band blocks (a preset's change, every gain
+        // automated) meter as summed frames do, so the change costs its transforms and not
+        // every band's meter on every sample as well.
+        const bool bandsMetered = bandsComplete && bandsNeeded;
 
         std::array<float, lanes> d;
         const float* delayedEntry = dryRing.get() + (std::size_t) ((dryWriteIndex + latencySamples) & ringMask) * lanes;
@@ -302,7 +308,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         // Filled only when something reads it: clearing it every sample costs more than
         // the whole summed path's own work.
         std::array<float, (std::size_t) N> bandMean;
-        if (! bandValuesRead && bandsComplete)
+        if (! bandValuesRead && bandsMetered)
             bandMean.fill (0.0f);
         if (bandValuesRead)
         {
@@ -321,9 +327,12 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             // While summed frames are read only the bands split off their sums carry values
             // (the others read 0, and the band means wait for complete bands): a moving gain
             // then costs its own band here, not every band.
-            if (bandsComplete)
+            if (bandsMetered)
                 for (int k = 0; k < N; ++k)
                     addBand (k, std::true_type {});
+            else if (bandsComplete)
+                for (int k = 0; k < N; ++k)
+                    addBand (k, std::false_type {});
             else
                 for (std::uint32_t held = mainFilterBank.bandsHeldThisSample(); held != 0; held &= held - 1)
                     addBand (__builtin_ctz (held), std::false_type {});
@@ -378,8 +387,9 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             flushLaneMeters();
 
         // Until every frame read holds band blocks the band values are partial: the band
-        // meters then read 0 (pushed in one go later) and the match analysis waits.
-        if (! bandsComplete)
+        // meters then read 0 (pushed in one go later) and the match analysis waits. So they
+        // do while nothing reads them.
+        if (! bandsMetered)
         {
             if (heldBandMeterSamples == 0)
             {
@@ -504,16 +514,27 @@ template <int N> bool TonalisAlgorithm<N>::stepRampsOfBandsFreeToMove() noexcept
     // ones would say the same.
     auto& st = sharedState;
     auto& gains = st.bandGain;
-    std::uint32_t wanted = 0;
-    for (int k = 0; k < N; ++k)
-        if (gains[(std::size_t) k].current != gains[(std::size_t) k].target)
-            wanted |= 1u << k;
+    // Targets only move between blocks, so within one the bands away from their targets
+    // are those the last offer or the last call without a step found: this runs on every
+    // sample a preset's gains wait for the bank or ramp.
+    std::uint32_t wanted = bandsOffTarget;
+    if (! bandsOffTargetKnown)
+    {
+        wanted = 0;
+        for (int k = 0; k < N; ++k)
+            wanted |= (std::uint32_t) (gains[(std::size_t) k].current != gains[(std::size_t) k].target) << k;
+    }
     const std::uint32_t held = wanted & ~mainFilterBank.bandsFreeToMove (wanted);
     const bool othersSettled = st.inputGain.current == st.inputGain.target && st.outputGain.current == st.outputGain.target
                                && st.deltaMix.current == st.deltaMix.target && st.directMix.current == st.directMix.target;
     if (held != 0 && held == wanted && othersSettled && held == heldBands)
+    {
+        bandsOffTarget = wanted;
+        bandsOffTargetKnown = true;
         return false;
+    }
     heldBands = held;
+    bandsOffTargetKnown = false;
     std::array<float, (std::size_t) N> kept;
     for (std::uint32_t rest = held; rest != 0; rest &= rest - 1)
         kept[(std::size_t) __builtin_ctz (rest)] = gains[(std::size_t) __builtin_ctz (rest)].current;
@@ -530,19 +551,19 @@ template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded,
     // out of the sums of frames made meanwhile. After a step, a gain that changed since the
     // last offer moved even when its ramp already landed: a small automation step lands in
     // one. (Other offers compare with gains another engine or an earlier layout left.)
-    std::uint32_t moved = 0, ramping = 0;
+    std::uint32_t ramping = 0, changed = 0;
     for (int k = 0; k < N; ++k)
     {
         const auto& gain = sharedState.bandGain[(std::size_t) k];
         auto& offered = summedGains[(std::size_t) k];
         const float applied = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
-        const bool stillRamping = gain.current != gain.target;
-        if (stillRamping)
-            ramping |= 1u << k;
-        if (stillRamping || (rampsStepped && applied != offered))
-            moved |= 1u << k;
+        ramping |= (std::uint32_t) (gain.current != gain.target) << k;
+        changed |= (std::uint32_t) (applied != offered) << k;
         offered = applied;
     }
+    const std::uint32_t moved = ramping | (rampsStepped ? changed : 0u);
+    bandsOffTarget = ramping;
+    bandsOffTargetKnown = true;
     // Held bands cost their own transforms in every frame, which pays while the sum still
     // spares most of the others. With most bands on the move (several automated, a preset,
     // a range change), a frame summed meanwhile has nearly every band split off again at

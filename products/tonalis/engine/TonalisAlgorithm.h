@@ -120,6 +120,10 @@ private:
     bool stepRampsOfBandsFreeToMove() noexcept;
     // Band gains the last step held (see stepRampsOfBandsFreeToMove()).
     std::uint32_t heldBands = 0;
+    // The band gains away from their targets as the last offer or held step found them,
+    // valid until the block ends or a ramp steps (targets only move between blocks).
+    std::uint32_t bandsOffTarget = 0;
+    bool bandsOffTargetKnown = false;
     /** Hands the meter values collected since the last flush to the display channels, in
         one run per channel (the same entries as pushing them one by one). */
     void flushLaneMeters() noexcept;

@@ -72,3 +72,16 @@ TEST (MovingBandHold, ForgettingSettlesEveryBandAndAFreshHoldHoldsNone)
     EXPECT_FALSE (h.isReleaseDue (112));
     EXPECT_EQ (h.update (0u, 61), 0u);
 }
+
+TEST (MovingBandHold, ABandReleasedInTheSampleAnotherMovesIsLetGoAndTheMoverHeldOn)
+{
+    // Band 5's release at 140 falls on a sample where band 1 moves: band 5 goes, band 1
+    // stays, and the next release is band 1's.
+    auto h = twoBandsMoved();
+    EXPECT_EQ (h.update (0u, 112), 1u << 5);
+    EXPECT_EQ (h.update (1u << 1, 140), 1u << 1);
+    EXPECT_FALSE (h.isReleaseDue (239));
+    EXPECT_EQ (h.update (0u, 239), 1u << 1);
+    EXPECT_TRUE (h.isReleaseDue (240));
+    EXPECT_EQ (h.update (0u, 240), 0u);
+}
