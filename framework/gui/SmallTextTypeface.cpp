@@ -7,7 +7,7 @@ namespace
 // from 6 px up; plain Lato Regular reaches 4.5 : 1 with the darkest scheme colour only
 // from about 11 px, so the widening fades out above that, gone by the heights whose
 // strokes are a pixel wide.
-constexpr float fullWidening = 0.4f;
+constexpr float fullWidening = 0.5f;
 constexpr float fullUpToHeight = 11.0f;
 constexpr float noneFromHeight = 20.0f;
 } // namespace

@@ -34,8 +34,8 @@ TEST (SmallTexts, EveryFaceReadsAsDrawnAtTheSmallestHeightsInEveryScheme)
 {
     const auto schemes = makeStoredColourSchemes();
     const std::pair<const char*, juce::Font> faces[] = { { "Lato Regular", OrvaneFonts::getTextRegular() },
-                                                          { "Lato Bold", OrvaneFonts::getTextBold() },
-                                                          { "display", OrvaneFonts::getValueDisplay() } };
+                                                         { "Lato Bold", OrvaneFonts::getTextBold() },
+                                                         { "display", OrvaneFonts::getValueDisplay() } };
     for (const auto& [faceName, face] : faces)
         for (const auto height : { 6.0f, 7.0f, 8.0f, 10.0f, 12.0f, 14.0f })
             for (size_t s = 0; s < schemes.size(); ++s)
