@@ -3,8 +3,9 @@
 namespace
 {
 // Measured on the embedded faces in JUCE's software renderer, at every quarter-pixel
-// offset: a 0.4 px widening brings the scheme text colours to 5.8 : 1 or more as drawn
-// from 6 px up; plain Lato Regular reaches 4.5 : 1 with the darkest scheme colour only
+// offset: a 0.4 px widening brought the scheme text colours to 5.8 : 1 or more as drawn
+// from 6 px up, and 0.5 px keeps the editors' dimmer texts (set to 5 : 1) above 4.5 : 1
+// at 6 px too; plain Lato Regular reaches 4.5 : 1 with the darkest scheme colour only
 // from about 11 px, so the widening fades out above that, gone by the heights whose
 // strokes are a pixel wide.
 constexpr float fullWidening = 0.5f;
