@@ -1,5 +1,5 @@
 #include "gui/OrvaneLabel.h"
-#include "gui/OrvaneLookAndFeel.h"
+#include "gui/ValueLookAndFeel.h"
 #include "gui/WidgetDrawing.h"
 
 #include "core/parameters/OrvaneParameterFloat.h"
@@ -73,6 +73,13 @@ void OrvaneLabel::paintText (juce::Graphics& g, const juce::String& text, juce::
     g.drawRect (getLocalBounds());
 }
 
+namespace
+{
+// OrvaneLookAndFeel::backgroundColourId, the page's colour; named here by its number, as
+// the look-and-feel's header includes this one.
+constexpr int pageColourId = 0x20000000;
+} // namespace
+
 juce::Colour OrvaneLabel::getLegibleTextColour (juce::Colour textColour)
 {
     // A value box sits on its slider's thumb or bar, whose colour its text was chosen
@@ -80,7 +87,7 @@ juce::Colour OrvaneLabel::getLegibleTextColour (juce::Colour textColour)
     if (dynamic_cast<ValueLookAndFeel*> (&getLookAndFeel()) != nullptr)
         return textColour;
     const auto own = findColour (juce::Label::backgroundColourId);
-    const auto page = (own.isOpaque() ? own : findColour (OrvaneLookAndFeel::backgroundColourId)).withAlpha (1.0f);
+    const auto page = (own.isOpaque() ? own : findColour (pageColourId)).withAlpha (1.0f);
     const auto alpha = getAlpha();
     if (alpha >= 1.0f)
         return WidgetDrawing::legibleTextColour (textColour, page);
