@@ -1,4 +1,5 @@
 #include "gui/FilledButton.h"
+#include "gui/OrvaneLookAndFeel.h"
 #include "gui/WidgetDrawing.h"
 
 FilledButton::FilledButton (const juce::String& name, OrvaneParameterFloat* uiScaleParameter)
@@ -65,15 +66,18 @@ void FilledButton::drawIcon (juce::Graphics& g, juce::Colour colour)
 void FilledButton::paintButton (juce::Graphics& g, bool, bool down)
 {
     const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
-    g.setColour (WidgetDrawing::timesAlpha (findColour (juce::ToggleButton::tickDisabledColourId), backgroundAlpha));
+    const auto face = WidgetDrawing::timesAlpha (findColour (juce::ToggleButton::tickDisabledColourId), backgroundAlpha);
+    g.setColour (face);
     g.fillRect (0.5f, 0.5f, w + 0.5f, h + 0.5f);
     g.setFont (getTextFont());
 
-    auto textColour = findColour (juce::ToggleButton::textColourId);
+    const auto behindText = findColour (OrvaneLookAndFeel::backgroundColourId).overlaidWith (face);
+    auto textColour = WidgetDrawing::legibleTextColour (findColour (juce::ToggleButton::textColourId), behindText);
     auto bracketColour = findColour (juce::ToggleButton::tickColourId);
     if (! WidgetDrawing::isShowingEnabled (*this))
     {
-        textColour = textColour.withAlpha (static_cast<juce::uint8> (0x80));
+        textColour = WidgetDrawing::legibleTextColour (textColour.withAlpha (static_cast<juce::uint8> (0x80)), behindText,
+                                                       WidgetDrawing::minimumDimContrast);
         bracketColour = bracketColour.withAlpha (static_cast<juce::uint8> (0x80));
     }
 
@@ -87,7 +91,8 @@ void FilledButton::paintButton (juce::Graphics& g, bool, bool down)
         }
         else
         {
-            g.setColour (findColour (juce::ToggleButton::tickDisabledColourId));
+            g.setColour (WidgetDrawing::legibleTextColour (findColour (juce::ToggleButton::tickDisabledColourId),
+                                                           findColour (juce::ToggleButton::tickColourId)));
             drawButtonText (g);
         }
         g.setColour (findColour (juce::ToggleButton::textColourId));

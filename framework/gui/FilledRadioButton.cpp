@@ -44,7 +44,9 @@ void FilledRadioButton::paintButton (juce::Graphics& g, bool, bool)
     {
         g.setColour (findColour (juce::ToggleButton::tickColourId));
         g.fillAll();
-        g.setColour (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickDisabledColourId));
+        g.setColour (WidgetDrawing::legibleTextColour (highlighted ? parameter->highlightColour
+                                                                   : findColour (juce::ToggleButton::tickDisabledColourId),
+                                                       findColour (juce::ToggleButton::tickColourId)));
         g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
         g.setColour (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::textColourId));
         g.drawRect (bounds);
@@ -63,7 +65,8 @@ void FilledRadioButton::paintButton (juce::Graphics& g, bool, bool)
         g.fillRect (bounds);
     }
 
-    g.setColour (findColour (juce::ToggleButton::textColourId));
+    g.setColour (WidgetDrawing::legibleTextColour (findColour (juce::ToggleButton::textColourId),
+                                                   findColour (OrvaneLookAndFeel::backgroundColourId)));
     g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
     g.setColour (getFillColour (true));
     WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (static_cast<float> (w), static_cast<float> (h)));

@@ -1,4 +1,5 @@
 #include "gui/FilledToggleButton.h"
+#include "gui/OrvaneLookAndFeel.h"
 #include "gui/WidgetDrawing.h"
 
 #include "core/parameters/OrvaneParameter.h"
@@ -59,8 +60,12 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
     const auto h = static_cast<float> (getHeight());
     const auto highlighted = WidgetDrawing::isHostHighlighted (parameter);
 
-    g.setColour (timesAlpha (findColour (juce::ToggleButton::tickDisabledColourId), backgroundAlpha * a));
+    const auto face = timesAlpha (findColour (juce::ToggleButton::tickDisabledColourId), backgroundAlpha * a);
+    g.setColour (face);
     g.fillRect (0.5f, 0.5f, w + 0.5f, h + 0.5f);
+    // An inactive button's text stays dimmer than an active one's, but readable.
+    const auto textContrast = active ? WidgetDrawing::minimumSetContrast : WidgetDrawing::minimumDimContrast;
+    const auto page = findColour (OrvaneLookAndFeel::backgroundColourId).overlaidWith (face);
 
     g.setFont (getTextFont());
 
@@ -68,17 +73,20 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
 
     if (getToggleState())
     {
-        g.setColour (timesAlpha (findColour (juce::ToggleButton::tickColourId), a));
+        const auto fill = timesAlpha (findColour (juce::ToggleButton::tickColourId), a);
+        g.setColour (fill);
         g.fillAll();
-        g.setColour (
-            timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickDisabledColourId), a));
+        g.setColour (WidgetDrawing::legibleTextColour (
+            timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickDisabledColourId), a),
+            page.overlaidWith (fill), textContrast));
         g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
         g.setColour (timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::textColourId), a));
         g.drawRect (bounds);
     }
     else
     {
-        g.setColour (timesAlpha (findColour (juce::ToggleButton::textColourId), a));
+        g.setColour (
+            WidgetDrawing::legibleTextColour (timesAlpha (findColour (juce::ToggleButton::textColourId), a), page, textContrast));
         g.drawText (getShownText(), bounds, juce::Justification::centred, true);
         g.setColour (timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickColourId), a));
         WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (w, h));

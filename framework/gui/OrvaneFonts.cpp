@@ -1,4 +1,5 @@
 #include "gui/OrvaneFonts.h"
+#include "gui/SmallTextTypeface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
@@ -25,7 +26,10 @@ const unsigned char* const displayDetailed = glyphoraRegular;
 
 juce::Font makeFont (const unsigned char* data, int size)
 {
-    return juce::Font (juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size)));
+    // Every text of the editors is drawn through one of these, so the small heights get
+    // their thicker strokes wherever a widget draws.
+    return juce::Font (
+        juce::Typeface::Ptr (new SmallTextTypeface (juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size)))));
 }
 
 // The typefaces are deliberately process-wide: every editor of a plug-in shares

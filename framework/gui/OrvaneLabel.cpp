@@ -1,4 +1,5 @@
 #include "gui/OrvaneLabel.h"
+#include "gui/ValueLookAndFeel.h"
 #include "gui/WidgetDrawing.h"
 
 #include "core/parameters/OrvaneParameterFloat.h"
@@ -60,7 +61,7 @@ void OrvaneLabel::paintText (juce::Graphics& g, const juce::String& text, juce::
     }
     else
     {
-        g.setColour (textColour.withMultipliedAlpha (alpha));
+        g.setColour (getLegibleTextColour (textColour).withMultipliedAlpha (alpha));
         g.setFont (labelFont);
         const auto area = getBorderSize().subtractedFrom (getLocalBounds());
         g.drawFittedText (text, area, getJustificationType(),
@@ -70,6 +71,42 @@ void OrvaneLabel::paintText (juce::Graphics& g, const juce::String& text, juce::
     }
 
     g.drawRect (getLocalBounds());
+}
+
+namespace
+{
+// OrvaneLookAndFeel::backgroundColourId, the page's colour; named here by its number, as
+// the look-and-feel's header includes this one.
+constexpr int pageColourId = 0x20000000;
+} // namespace
+
+juce::Colour OrvaneLabel::getLegibleTextColour (juce::Colour textColour)
+{
+    // A value box sits on its slider's thumb or bar, whose colour its text was chosen
+    // against: the page behind says nothing about it.
+    if (dynamic_cast<ValueLookAndFeel*> (&getLookAndFeel()) != nullptr)
+        return textColour;
+    const auto own = findColour (juce::Label::backgroundColourId);
+    const auto page = (own.isOpaque() ? own : findColour (pageColourId)).withAlpha (1.0f);
+    const auto alpha = getAlpha();
+    if (alpha >= 1.0f)
+        return WidgetDrawing::legibleTextColour (textColour, page);
+    if (alpha <= 0.0f)
+        return textColour;
+
+    // A label faded as a whole (a placeholder, a title) shows its text mixed with the page
+    // by its alpha: it is given the colour that shows, through that alpha, as a dimmed
+    // text that still reads.
+    const auto shown = page.overlaidWith (textColour.withMultipliedAlpha (alpha));
+    const auto wanted = WidgetDrawing::legibleTextColour (shown, page, WidgetDrawing::minimumDimContrast);
+    if (wanted == shown)
+        return textColour;
+    const auto channel = [alpha] (juce::uint8 want, juce::uint8 behind) {
+        const auto v = (static_cast<float> (want) - static_cast<float> (behind) * (1.0f - alpha)) / alpha;
+        return static_cast<juce::uint8> (juce::jlimit (0, 255, juce::roundToInt (v)));
+    };
+    return juce::Colour (channel (wanted.getRed(), page.getRed()), channel (wanted.getGreen(), page.getGreen()),
+                         channel (wanted.getBlue(), page.getBlue()));
 }
 
 int OrvaneLabel::getTextSpace()
@@ -102,7 +139,7 @@ void OrvaneComboBoxLabel::paint (juce::Graphics& g)
         x = 3;
 
     const auto labelFont = getDrawnFont();
-    g.setColour (findColour (juce::Label::textColourId));
+    g.setColour (getLegibleTextColour (findColour (juce::Label::textColourId)));
     g.setFont (labelFont);
     g.drawFittedText (getText(), x, 0, getWidth() - x, getHeight(), juce::Justification::centred,
                       juce::jmax (1, static_cast<int> (static_cast<float> (getHeight()) / labelFont.getHeight())),
@@ -117,9 +154,10 @@ OrvaneSectionHeader::~OrvaneSectionHeader()
 void OrvaneSectionHeader::paint (juce::Graphics& g)
 {
     const auto mid = static_cast<float> (getHeight()) * 0.5f;
-    const auto labelFont = getFont();
+    // The look-and-feel's face, as every label: the embedded one draws small heights legibly.
+    const auto labelFont = getLookAndFeel().getLabelFont (*this);
     const auto textWidth = labelFont.getStringWidthFloat (getText());
-    g.setColour (findColour (juce::Label::textColourId));
+    g.setColour (getLegibleTextColour (findColour (juce::Label::textColourId)));
     g.drawLine (0.0f, mid, 12.0f, mid, 1.0f);
     g.setFont (labelFont);
     g.drawText (getText(), juce::Rectangle<float> (14.0f, 0.0f, textWidth, static_cast<float> (getHeight())),

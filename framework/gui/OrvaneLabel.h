@@ -46,6 +46,11 @@ protected:
     /** The current "UI Scale" value, 1 without the parameter. */
     float getScale() const noexcept;
 
+    /** textColour, moved as far as it must be to read against what lies behind the text:
+        the label's own background where it fills one, else the page's (a label is
+        mostly transparent over it). A value box's colour is kept. */
+    juce::Colour getLegibleTextColour (juce::Colour textColour);
+
     /** JUCE's plain label drawing of a text (the text is a parameter so that
         subclasses can draw another one), at half alpha when disabled. */
     void paintText (juce::Graphics&, const juce::String& text, juce::Font labelFont, juce::Colour textColour);

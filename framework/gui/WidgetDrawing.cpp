@@ -170,4 +170,19 @@ juce::Colour secondaryTextColour (juce::Colour text, juce::Colour background, fl
             return mixed;
     return text;
 }
+
+juce::Colour legibleTextColour (juce::Colour ink, juce::Colour background, float minimumContrast) noexcept
+{
+    const auto page = background.withAlpha (1.0f);
+    const auto shown = page.overlaidWith (ink);
+    if (contrastRatio (shown, page) >= minimumContrast)
+        return ink;
+    const auto extreme = contrastRatio (juce::Colours::black, page) >= contrastRatio (juce::Colours::white, page)
+                             ? juce::Colours::black
+                             : juce::Colours::white;
+    for (auto p = 0.05f; p < 1.0f; p += 0.05f)
+        if (const auto moved = shown.interpolatedWith (extreme, p); contrastRatio (moved, page) >= minimumContrast)
+            return moved;
+    return extreme;
+}
 } // namespace WidgetDrawing

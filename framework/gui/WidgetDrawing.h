@@ -30,6 +30,11 @@ inline constexpr float minimumTextHeight = 6.0f;
     antialiased never reach their full colour, so the colour as set keeps a margin. */
 inline constexpr float minimumSetContrast = 7.0f;
 
+/** The contrast a dimmed text (an inactive control's, a placeholder's) is set to at
+    least: above the 4.5 : 1 a reader needs, with a margin for antialiased edges, and
+    still plainly lighter than the full text colour beside it. */
+inline constexpr float minimumDimContrast = 5.0f;
+
 /** A text height of baseHeight at the given scale, never below minimumTextHeight. */
 float scaledTextHeight (float baseHeight, float scale) noexcept;
 
@@ -84,4 +89,12 @@ float contrastRatio (juce::Colour a, juce::Colour b) noexcept;
 /** A secondary text colour: text mixed toward background by proportion, but by no
     more than keeps the given contrast to the background (when text itself has it). */
 juce::Colour secondaryTextColour (juce::Colour text, juce::Colour background, float proportion, float minimumContrast) noexcept;
+
+/** The colour to draw a text of colour ink (its alpha included) in over background:
+    ink itself where, laid over the background, it keeps minimumContrast; else that
+    shade moved toward black or white (whichever stands further from the background)
+    just far enough, opaque, or all the way where the background allows no more. What
+    every widget's text passes through, so a dim or half-transparent shade chosen for
+    meaning never drops below what reads as drawn. */
+juce::Colour legibleTextColour (juce::Colour ink, juce::Colour background, float minimumContrast = minimumSetContrast) noexcept;
 } // namespace WidgetDrawing

@@ -1,5 +1,8 @@
 #include "PresetSlotButtons.h"
 
+#include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
+
 #include <algorithm>
 
 void PresetSlotButton::setShownSlot (int slot)
@@ -56,6 +59,10 @@ juce::String PresetSlotCopyButton::getShownText() const
 void PresetSlotCopyButton::drawButtonText (juce::Graphics& g)
 {
     const auto c = findColour (juce::ToggleButton::textColourId);
-    g.setColour (identical ? c.withAlpha ((juce::uint8) 128) : c);
+    // Identical slots dim the copy arrow's text, as far as it still reads.
+    const auto page = findColour (OrvaneLookAndFeel::backgroundColourId);
+    g.setColour (identical
+                     ? WidgetDrawing::legibleTextColour (c.withAlpha ((juce::uint8) 128), page, WidgetDrawing::minimumDimContrast)
+                     : WidgetDrawing::legibleTextColour (c, page));
     g.drawText (getShownText(), getLocalBounds(), juce::Justification::centred, true);
 }

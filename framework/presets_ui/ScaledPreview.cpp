@@ -1,5 +1,8 @@
 #include "ScaledPreview.h"
 
+#include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
+
 #include <cmath>
 
 namespace ScaledPreview
@@ -34,6 +37,14 @@ void styleEmpty (juce::Label& label, bool isEmpty)
     auto font = label.getFont();
     font.setItalic (isEmpty);
     label.setFont (font);
-    label.setAlpha (isEmpty ? 0.5f : 1.0f);
+    // Dimmed by its colour rather than by fading the label: half opacity on the light page
+    // cannot reach a readable contrast with any colour. Set with the margin of small
+    // secondary texts, as the label sits on panels a shade off the page.
+    label.removeColour (juce::Label::textColourId);
+    if (isEmpty)
+        label.setColour (juce::Label::textColourId,
+                         WidgetDrawing::secondaryTextColour (label.findColour (juce::Label::textColourId),
+                                                             label.findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f,
+                                                             WidgetDrawing::minimumSetContrast));
 }
 } // namespace ScaledPreview

@@ -27,6 +27,7 @@ void place (juce::Component& previewPage, int pageW, int pageH, const Fit& fit);
 /** Makes the page and all its children ignore the mouse. */
 void makeInert (juce::Component& previewPage);
 
-/** Italic and half opacity while the label shows "empty" (or the flag says so). */
+/** Italic and in a dimmed text colour while the label shows "empty" (or the flag says
+    so); the look-and-feel's text colour otherwise. */
 void styleEmpty (juce::Label& label, bool isEmpty);
 } // namespace ScaledPreview

@@ -247,6 +247,40 @@ TEST (WidgetDrawingColours, ContrastRatiosAndReadableSecondaryTexts)
     EXPECT_EQ (WidgetDrawing::secondaryTextColour (dark, dark, 0.5f, 3.0f), dark);
 }
 
+TEST (WidgetDrawingColours, ALegibleTextColourReadsOverItsBackgroundAsFarAsTheBackgroundAllows)
+{
+    const auto page = juce::Colour (0xfffafaf7), darkPage = juce::Colour (0xff1a1a1a), accent = juce::Colour (0xffc44e28);
+    struct Case
+    {
+        const char* name;
+        juce::Colour ink, background;
+        float minimum;
+    };
+    const Case cases[] = {
+        { "dark text on the light page", juce::Colour (0xff58423a), page, 7.0f },
+        { "half-transparent text on the light page", juce::Colour (0x8058423a), page, 7.0f },
+        { "light text at a quarter on the dark page", juce::Colour (0x40c1c1c1), darkPage, 5.0f },
+        { "text of the page's own colour", page, page, 4.5f },
+        { "light text on the accent fill", page, accent, 4.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto legible = WidgetDrawing::legibleTextColour (c.ink, c.background, c.minimum);
+        const auto shown = c.background.overlaidWith (legible);
+        // The accent fill allows at most white's 4.70 : 1: reached, not more asked.
+        const auto best = juce::jmax (WidgetDrawing::contrastRatio (juce::Colours::white, c.background),
+                                      WidgetDrawing::contrastRatio (juce::Colours::black, c.background));
+        EXPECT_GE (WidgetDrawing::contrastRatio (shown, c.background), juce::jmin (c.minimum, best) - 1.0e-3f);
+    }
+    // A shade that already reads keeps its colour and alpha.
+    EXPECT_EQ (WidgetDrawing::legibleTextColour (juce::Colour (0xff58423a), page, 7.0f), juce::Colour (0xff58423a));
+    // A too-pale one moves no further than needed: darker than before, not black.
+    const auto moved = WidgetDrawing::legibleTextColour (juce::Colour (0x8058423a), page, 7.0f);
+    EXPECT_NE (moved, juce::Colours::black);
+    EXPECT_LT (WidgetDrawing::contrastRatio (moved, page), 8.0f);
+}
+
 // ------------------------------------------------------------- scales, columns
 
 TEST (LevelScale, SkewedDecibelPositions)

@@ -3,6 +3,7 @@
 #include "DisplaySurface.h"
 
 #include <core/parameters/OrvaneParameterFloat.h>
+#include <gui/OrvaneFonts.h>
 #include <gui/ManagedTimerSource.h>
 #include <gui/WidgetDrawing.h>
 
@@ -318,14 +319,17 @@ namespace
 {
 const char* const tickTexts[TickMeterScale::numTicks] = { "0dB", "-1", "-3", "-6", "-12", "-24", "-40", "-60" };
 
+// The embedded text face, as every other text of the editors: its small heights are
+// drawn with the thicker strokes that keep the ticks legible.
 juce::Font tickFontFor (float u)
 {
-    return juce::Font (WidgetDrawing::scaledTextHeight (9.0f, u));
+    return OrvaneFonts::getTextRegular().withHeight (WidgetDrawing::scaledTextHeight (9.0f, u));
 }
 
 juce::Font captionFontFor (float u)
 {
-    return juce::Font (WidgetDrawing::scaledTextHeight (static_cast<float> (labelHeightUnits) * 0.8f, u));
+    return OrvaneFonts::getTextRegular().withHeight (
+        WidgetDrawing::scaledTextHeight (static_cast<float> (labelHeightUnits) * 0.8f, u));
 }
 
 /** The caption font for text in width pixels: smaller down to the smallest text height,

@@ -3,6 +3,8 @@
 #include "ExclusiveSolo.h"
 
 #include <core/processor/FilterbankAudioProcessor.h>
+#include <gui/WidgetDrawing.h>
+#include <gui/OrvaneFonts.h>
 #include <gui/ComponentIds.h>
 #include <gui/BandColumns.h>
 #include <gui/LabelTextWidth.h>
@@ -50,7 +52,7 @@ FilterbankParameterPage::FilterbankParameterPage (FilterbankAudioProcessor& p, M
         solo->setName ("Solo " + n);
         solo->setComponentID ("soloButton" + juce::String (i));
         solo->setButtonText ("S");
-        solo->font = juce::Font (12.0f);
+        solo->font = OrvaneFonts::getTextRegular().withHeight (12.0f);
         solo->setTooltip ("Solo for Band " + n + " (shift+click for multiple)");
         solo->addListener (this);
 
@@ -315,10 +317,12 @@ void FilterbankParameterPage::lookAndFeelChanged()
             numFiltersBox.setColour (id, findColour (id));
     }
     for (auto& solo : soloButtons)
-        solo->font = juce::Font (12.0f);
-    unitLabel.setColour (
-        juce::Label::textColourId,
-        findColour (OrvaneLookAndFeel::textColourId).interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f));
+        solo->font = OrvaneFonts::getTextRegular().withHeight (12.0f);
+    // Dimmer than the values it names, but no dimmer than a small text reads as drawn.
+    unitLabel.setColour (juce::Label::textColourId,
+                         WidgetDrawing::secondaryTextColour (findColour (OrvaneLookAndFeel::textColourId),
+                                                             findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f,
+                                                             WidgetDrawing::minimumSetContrast));
     // 12 units at the UI scale: a plain 12-pixel font would stay 12 pixels at every
     // scale once a scheme change passes through here.
     unitLabel.setFontHeight (12.0f);

@@ -8,6 +8,8 @@
 #include <core/parameters/OrvaneParameterChoice.h>
 #include <core/processor/FilterbankAudioProcessor.h>
 #include <editor/ManagedOpenGLRenderer.h>
+#include <gui/WidgetDrawing.h>
+#include <gui/OrvaneFonts.h>
 #include <gui/BandColumns.h>
 #include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
@@ -99,7 +101,7 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
         solo->setName ("Solo " + juce::String (i));
         solo->setComponentID ("soloButton" + juce::String (i));
         solo->setButtonText ("S");
-        solo->font = juce::Font (12.0f);
+        solo->font = OrvaneFonts::getTextRegular().withHeight (12.0f);
         solo->setTooltip ("Solo for Band " + juce::String (i + 1) + d.soloTooltipSuffix);
     }
     addAndMakeVisible (freqLabels);
@@ -394,9 +396,11 @@ void MultibandParameterPage::setEveryBand (float plainValue)
 void MultibandParameterPage::lookAndFeelChanged()
 {
     for (auto& solo : soloButtons)
-        solo->font = juce::Font (12.0f);
-    const auto dim =
-        findColour (OrvaneLookAndFeel::textColourId).interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f);
+        solo->font = OrvaneFonts::getTextRegular().withHeight (12.0f);
+    // Dimmer than the values they name, but no dimmer than a small text reads as drawn.
+    const auto dim = WidgetDrawing::secondaryTextColour (findColour (OrvaneLookAndFeel::textColourId),
+                                                         findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f,
+                                                         WidgetDrawing::minimumSetContrast);
     for (auto* label : { &unitLabel, &hzLabel })
     {
         label->setColour (juce::Label::textColourId, dim);
