@@ -74,8 +74,8 @@ public:
         the echo of a report a restore replaced (then it is dropped, once). */
     bool isEchoOfAnOlderReport (int index, float newValue, float currentValue) noexcept
     {
-        if (! armed.load (std::memory_order_acquire) || ! juce::isPositiveAndBelow (index, size)
-            || newValue == currentValue || echoThread.load (std::memory_order_relaxed) != juce::Thread::getCurrentThreadId())
+        if (! armed.load (std::memory_order_acquire) || ! juce::isPositiveAndBelow (index, size) || newValue == currentValue
+            || echoThread.load (std::memory_order_relaxed) != juce::Thread::getCurrentThreadId())
             return false;
         const auto echo = expected[(size_t) index].exchange (none, std::memory_order_relaxed);
         return newValue == echo;
