@@ -42,14 +42,8 @@ HorizontalSliderMacroComponent::~HorizontalSliderMacroComponent()
 
 void HorizontalSliderMacroComponent::applyActivity()
 {
-    SliderMacroActivity::apply (*this, active, hasOnOff ? &onOffButton : nullptr, slider,
+    SliderMacroActivity::apply (*this, isActive(), hasOnOff ? &onOffButton : nullptr, slider,
                                 { &titleLabel, &titleButton.getFaceLabel() }, { &minLabel, &maxLabel }, minMaxAlpha);
-}
-
-void HorizontalSliderMacroComponent::setActive (bool shouldBeActive)
-{
-    active = shouldBeActive;
-    applyActivity();
 }
 
 void HorizontalSliderMacroComponent::describe (const juce::String& title, const juce::String& leftText,
@@ -64,23 +58,6 @@ void HorizontalSliderMacroComponent::describe (const juce::String& title, const 
     slider.setTooltip (sliderTooltip);
     slider.numDecimals = decimals;
     slider.updateValueLabel();
-}
-
-void HorizontalSliderMacroComponent::lookAndFeelChanged()
-{
-    applyActivity();
-}
-void HorizontalSliderMacroComponent::parentHierarchyChanged()
-{
-    applyActivity();
-}
-void HorizontalSliderMacroComponent::buttonStateChanged (juce::Button*)
-{
-    applyActivity();
-}
-void HorizontalSliderMacroComponent::buttonClicked (juce::Button*)
-{
-    applyActivity();
 }
 
 void HorizontalSliderMacroComponent::resized()

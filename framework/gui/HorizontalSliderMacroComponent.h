@@ -1,12 +1,13 @@
 #pragma once
 
+#include "gui/ActivityFollowingGroup.h"
 #include "gui/HorizontalOrvaneSlider.h"
 #include "gui/OrvaneLabelButton.h"
 
 /** A horizontal slider with a clickable title, an on/off switch bound to a second
     parameter, and captions under both ends; or, built without the switch, a plain
     title over the slider. Message thread. */
-class HorizontalSliderMacroComponent : public juce::Component, public juce::Button::Listener
+class HorizontalSliderMacroComponent : public ActivityFollowingGroup
 {
 public:
     HorizontalSliderMacroComponent (OrvaneParameter& sliderParameter, ManagedTimerSource* timerSource,
@@ -18,22 +19,13 @@ public:
                                     OrvaneParameterFloat* uiScale);
     ~HorizontalSliderMacroComponent() override;
 
-    void setActive (bool shouldBeActive);
     /** Sets the title, the captions under both ends, the two tooltips and the slider's
         decimals. */
     void describe (const juce::String& title, const juce::String& leftText, const juce::String& rightText,
                    const juce::String& onOffTooltip, const juce::String& sliderTooltip, int decimals);
     bool hasToggle() const noexcept { return hasOnOff; }
 
-    void lookAndFeelChanged() override;
-    /** JUCE sends no look-and-feel change when a component gains a parent, so the
-        colours given to the labels are taken again from the new ancestors' scheme. */
-    void parentHierarchyChanged() override;
-    void buttonStateChanged (juce::Button*) override;
-    /** A click on the title toggles the switch: the activity follows at once. */
-    void buttonClicked (juce::Button*) override;
     void resized() override;
-    void paint (juce::Graphics&) override {}
 
     OrvaneLabel titleLabel;
     OrvaneLabelButton titleButton;
@@ -43,9 +35,8 @@ public:
     float minMaxAlpha = 0.75f;
 
 private:
-    void applyActivity();
+    void applyActivity() override;
 
     bool hasOnOff = true;
-    bool active = true;
     OrvaneParameterFloat* uiScale;
 };

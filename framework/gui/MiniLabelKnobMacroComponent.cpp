@@ -21,30 +21,7 @@ MiniLabelKnobMacroComponent::~MiniLabelKnobMacroComponent()
 
 void MiniLabelKnobMacroComponent::applyActivity()
 {
-    SliderMacroActivity::apply (*this, active, &onOffButton, knob, title.getAllLabels(), {}, 0.75f);
-}
-
-void MiniLabelKnobMacroComponent::setActive (bool shouldBeActive)
-{
-    active = shouldBeActive;
-    applyActivity();
-}
-
-void MiniLabelKnobMacroComponent::lookAndFeelChanged()
-{
-    applyActivity();
-}
-void MiniLabelKnobMacroComponent::parentHierarchyChanged()
-{
-    applyActivity();
-}
-void MiniLabelKnobMacroComponent::buttonStateChanged (juce::Button*)
-{
-    applyActivity();
-}
-void MiniLabelKnobMacroComponent::buttonClicked (juce::Button*)
-{
-    applyActivity();
+    SliderMacroActivity::apply (*this, isActive(), &onOffButton, knob, title.getAllLabels(), {}, 0.75f);
 }
 
 void MiniLabelKnobMacroComponent::rebuildTitleLabels()

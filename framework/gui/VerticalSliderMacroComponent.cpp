@@ -41,31 +41,8 @@ VerticalSliderMacroComponent::~VerticalSliderMacroComponent()
 
 void VerticalSliderMacroComponent::applyActivity()
 {
-    SliderMacroActivity::apply (*this, active, onOffButton.get(), *slider, title.getAllLabels(), { &bottomLabel, &topLabel },
+    SliderMacroActivity::apply (*this, isActive(), onOffButton.get(), *slider, title.getAllLabels(), { &bottomLabel, &topLabel },
                                 minMaxAlpha);
-}
-
-void VerticalSliderMacroComponent::setActive (bool shouldBeActive)
-{
-    active = shouldBeActive;
-    applyActivity();
-}
-
-void VerticalSliderMacroComponent::lookAndFeelChanged()
-{
-    applyActivity();
-}
-void VerticalSliderMacroComponent::parentHierarchyChanged()
-{
-    applyActivity();
-}
-void VerticalSliderMacroComponent::buttonStateChanged (juce::Button*)
-{
-    applyActivity();
-}
-void VerticalSliderMacroComponent::buttonClicked (juce::Button*)
-{
-    applyActivity();
 }
 
 void VerticalSliderMacroComponent::rebuildTitleLabels()

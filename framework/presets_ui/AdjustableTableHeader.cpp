@@ -51,19 +51,6 @@ void AdjustableTableHeader::updateMouseCursor (int x)
                                                                        : juce::MouseCursor::NormalCursor);
 }
 
-void AdjustableTableHeader::mouseMove (const juce::MouseEvent& e)
-{
-    updateMouseCursor (e.x);
-}
-void AdjustableTableHeader::mouseEnter (const juce::MouseEvent& e)
-{
-    updateMouseCursor (e.x);
-}
-void AdjustableTableHeader::mouseExit (const juce::MouseEvent& e)
-{
-    updateMouseCursor (e.x);
-}
-
 void AdjustableTableHeader::mouseDown (const juce::MouseEvent& e)
 {
     startWidths = columns;

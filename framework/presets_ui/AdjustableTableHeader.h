@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListenerSet.h"
+#include <gui/CursorTrackingComponent.h>
 #include <gui/OrvaneSortLabel.h>
 #include <gui/TableColumns.h>
 
@@ -16,7 +17,7 @@ class OrvaneParameterFloat;
     panel on a click on their icon square. The last column that is not fixed takes
     whatever width remains. Widths are in unscaled units; the arithmetic is
     TableColumns'. Message thread. */
-class AdjustableTableHeader : public juce::Component
+class AdjustableTableHeader : public CursorTrackingComponent
 {
 public:
     struct ColumnLayout
@@ -44,11 +45,8 @@ public:
     std::vector<int> getColumnWidths() const;
     /** Pixels: the title's text width plus three times its height. */
     int getMinimumColumnWidth (OrvaneSortLabel& title) const;
-    void updateMouseCursor (int x);
+    void updateMouseCursor (int x) override;
 
-    void mouseMove (const juce::MouseEvent&) override;
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;

@@ -125,19 +125,6 @@ void AdjustableTableHeader::lookAndFeelChanged()
             field->setFont (base->getFont().withHeight (12.0f));
 }
 
-void AdjustableTableHeader::mouseMove (const juce::MouseEvent& e)
-{
-    updateMouseCursor (e.x);
-}
-void AdjustableTableHeader::mouseEnter (const juce::MouseEvent& e)
-{
-    updateMouseCursor (e.x);
-}
-void AdjustableTableHeader::mouseExit (const juce::MouseEvent& e)
-{
-    updateMouseCursor (e.x);
-}
-
 void AdjustableTableHeader::mouseDown (const juce::MouseEvent& e)
 {
     widthsAtDragStart = columns;

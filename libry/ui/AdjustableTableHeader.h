@@ -3,6 +3,7 @@
 #include "IconButtons.h"
 #include "TableColumnLayout.h"
 
+#include <gui/CursorTrackingComponent.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 #include <tuple>
@@ -14,7 +15,7 @@ namespace ry
     sortable title per column. A click on a title asks for sorting, a drag of an inner
     column edge trades width between the neighbouring resizable columns. Tells its owner
     through Listener. Message thread only. */
-class AdjustableTableHeader : public juce::Component, public juce::Button::Listener
+class AdjustableTableHeader : public CursorTrackingComponent, public juce::Button::Listener
 {
 public:
     class Listener
@@ -58,9 +59,6 @@ public:
     /** The minimum width of every column's title, in column order. */
     std::vector<int> getMinimumWidths();
 
-    void mouseMove (const juce::MouseEvent&) override;
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -75,7 +73,7 @@ public:
     std::vector<std::unique_ptr<SortField>> sortFields;
 
 private:
-    void updateMouseCursor (int x);
+    void updateMouseCursor (int x) override;
 
     std::vector<TableColumnLayout::Column> columns;
     std::vector<TableColumnLayout::Column> widthsAtDragStart;

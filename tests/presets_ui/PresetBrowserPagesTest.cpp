@@ -243,6 +243,34 @@ TEST_F (PresetBrowserPages, SearchFilterSortAndRowClick)
     EXPECT_FALSE (page.keyPressed (juce::KeyPress (' '), &page));
 }
 
+TEST_F (PresetBrowserPages, TheHeaderCursorFollowsThePointerAsItMovesEntersAndLeaves)
+{
+    auto& header = library().results.header;
+    const auto resize = juce::MouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+    // Hovering: no button held.
+    const auto pointerAt = [&header] (int x) {
+        return mouseEventFor (header, { (float) x, (float) header.getHeight() / 2.0f }, {});
+    };
+    const auto showsResize = [&] { return header.getMouseCursor() == resize; };
+
+    int edgeX = -1;
+    for (int x = 0; x < header.getWidth() && edgeX < 0; ++x)
+    {
+        header.mouseMove (pointerAt (x));
+        if (showsResize())
+            edgeX = x;
+    }
+    ASSERT_GE (edgeX, 0) << "no draggable column edge along the header";
+    const int insideFirstColumn = 1;
+
+    header.mouseMove (pointerAt (insideFirstColumn));
+    EXPECT_FALSE (showsResize());
+    header.mouseEnter (pointerAt (edgeX));
+    EXPECT_TRUE (showsResize());
+    header.mouseExit (pointerAt (insideFirstColumn));
+    EXPECT_FALSE (showsResize());
+}
+
 TEST_F (PresetBrowserPages, DraggedColumnWidthsSurviveAHostStateRoundTrip)
 {
     auto& header = library().results.header;

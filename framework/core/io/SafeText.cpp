@@ -32,6 +32,22 @@ size_t wellFormedSequenceLength (const juce::uint8* data, size_t i, size_t numBy
     const bool valid = value >= smallestForLength[length] && value <= 0x10ffff && (value < 0xd800 || value > 0xdfff);
     return valid ? length : 0;
 }
+
+// Steps over c, a character read inside a JSON string, and the character after it
+// when c is a backslash (an escape: an escaped quote does not close the string).
+// Returns whether the string is still open after them.
+bool isStringStillOpenAfter (juce::juce_wchar c, juce::String::CharPointerType& p)
+{
+    if (c == '\\')
+    {
+        if (! p.isEmpty())
+            p.getAndAdvance();
+
+        return true;
+    }
+
+    return c != '"';
+}
 } // namespace
 
 juce::String decodeUtf8 (const void* bytes, size_t numBytes)
@@ -78,18 +94,7 @@ bool isNestingWithin (const juce::String& jsonText, int maxDepth)
 
         if (inString)
         {
-            if (c == '\\')
-            {
-                if (p.isEmpty())
-                    break;
-
-                p.getAndAdvance();
-            }
-            else if (c == '"')
-            {
-                inString = false;
-            }
-
+            inString = isStringStillOpenAfter (c, p);
             continue;
         }
 
@@ -119,11 +124,7 @@ bool hasOnlyShortIntegers (const juce::String& jsonText)
 
         if (inString)
         {
-            if (c == '\\' && ! p.isEmpty())
-                p.getAndAdvance();
-            else if (c == '"')
-                inString = false;
-
+            inString = isStringStillOpenAfter (c, p);
             previous = c;
             continue;
         }
@@ -168,10 +169,7 @@ bool hasOnlyNumbersAfterMinus (const juce::String& jsonText)
 
         if (inString)
         {
-            if (c == '\\' && ! p.isEmpty())
-                p.getAndAdvance();
-            else if (c == '"')
-                inString = false;
+            inString = isStringStillOpenAfter (c, p);
         }
         else if (c == '"')
         {
