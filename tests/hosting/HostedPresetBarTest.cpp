@@ -32,8 +32,12 @@ struct KeptParameter
 
 /** What every product keeps out of its presets. */
 const std::vector<KeptParameter> interfaceSettings = {
-    { "active", "Active" },           { "useOGL", "Use OpenGL" },  { "showmeters", "Show Meters" },
-    { "meterbrightness", "Animation Brightness" }, { "colorscheme", "Color Scheme" }, { "uiscale", "UI Scale" },
+    { "active", "Active" },
+    { "useOGL", "Use OpenGL" },
+    { "showmeters", "Show Meters" },
+    { "meterbrightness", "Animation Brightness" },
+    { "colorscheme", "Color Scheme" },
+    { "uiscale", "UI Scale" },
 };
 
 struct Product
@@ -217,21 +221,32 @@ protected:
     /** The running instance moved away from whatever it holds, as a user and a host
         would: every parameter elsewhere (the fixed settings as they are), the switch that
         writes over parameters on or off as asked, all taken by blocks and ticks, and at
-        rest, so that what an A/B slot left now takes is what the plug-in saves now. */
+        rest, so that what an A/B slot left now takes is what the plug-in saves now, and
+        what the host reads of it is what it reads now. */
     void moveAway (bool writerOn)
     {
         setAllInRandomOrder (*plugin, random, isFixed);
-        if (const auto* off = GetParam().offOnReplace)
-            named (*plugin, off->hostName).setValue (writerOn ? 1.0f : 0.0f);
+        if (const auto* writer = GetParam().offOnReplace)
+        {
+            // Set last: a busy LV2 host hands its values over in more than one block, in
+            // the order set, so once the plug-in saves this one it has taken them all.
+            named (*plugin, writer->hostName).setValue (writerOn ? 1.0f : 0.0f);
+            ASSERT_TRUE (pumpMessagesUntil ([&] {
+                return (double) savedChunk (*plugin)["processor_state"][writer->id] == (writerOn ? 1.0 : 0.0);
+            })) << "the plug-in never took the switch";
+        }
         settle (*audio, *ticks);
-        // The match fades its correction in over its first ticks: what it writes rests
-        // once two ticks apart give the same state.
+        // At rest once a round of the plug-in's ticks and the host's blocks changes
+        // neither: the match writes at its ticks, and pushed centres reach the host in
+        // blocks after the tick that reports them.
+        const auto snapshot = [this] { return juce::JSON::toString (savedChunk (*plugin)["processor_state"]); };
         for (int attempt = 0;; ++attempt)
         {
-            const auto first = juce::JSON::toString (savedChunk (*plugin)["processor_state"]);
+            const auto state = snapshot();
+            const auto host = valuesOf (*plugin);
             ASSERT_TRUE (ticks->waitForTicks());
             ASSERT_TRUE (audio->waitForBlocks (2));
-            if (first == juce::JSON::toString (savedChunk (*plugin)["processor_state"]))
+            if (state == snapshot() && host == valuesOf (*plugin))
                 break;
             ASSERT_LT (attempt, 300) << "the plug-in's state never rests";
         }
@@ -272,8 +287,11 @@ TEST_P (HostedPresetBar, PresetsLoadedWithTheArrowsAndSlotsSwitchedComeBackAsSav
 
     // The preset files, each the state of an instance set at random (band centres set out
     // of order push each other), in the folder the instance under test will scan.
-    const auto presetRoot =
-        home.getFile().getChildFile ("Music").getChildFile ("Orvane Audio").getChildFile (product.folder).getChildFile ("Presets");
+    const auto presetRoot = home.getFile()
+                                .getChildFile ("Music")
+                                .getChildFile ("Orvane Audio")
+                                .getChildFile (product.folder)
+                                .getChildFile ("Presets");
     juce::StringArray names;
     std::vector<Content> presets;
     {
@@ -333,7 +351,7 @@ TEST_P (HostedPresetBar, PresetsLoadedWithTheArrowsAndSlotsSwitchedComeBackAsSav
     };
     // Loads in both slots, switches into slots left after a load and after other edits,
     // and walks past both ends of the list.
-    const Click clicks[] = { Click::slot,     Click::next, Click::slot, Click::slot, Click::next, Click::next,
+    const Click clicks[] = { Click::slot,     Click::next, Click::slot, Click::slot, Click::next,    Click::next,
                              Click::previous, Click::slot, Click::next, Click::slot, Click::previous };
 
     for (const bool audioRunsOn : { true, false })
