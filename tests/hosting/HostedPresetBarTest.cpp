@@ -52,6 +52,11 @@ struct Product
     /** A switch that writes over parameters while on, which the product turns off
         before any state replaces its parameters; null when there is none. */
     const KeptParameter* offOnReplace;
+    /** Host names of read-only views no state holds, left out of what the host reads
+        here: through the LV2 build, what the host reads of Tonalis's older band-gain
+        views after a host restore differs from what it reads after a preset load or an
+        A/B switch of the same values, so neither can stand for the other. Null: none. */
+    const char* viewPrefix;
 };
 
 const KeptParameter matchSwitch { "matcheqactive", "Match EQ Active" };
@@ -64,10 +69,10 @@ const std::vector<KeptParameter> fervidaKept = { { "drawcurve", "Draw Curve" },
                                                  { "delta", "Delta" } };
 
 const Product products[] = {
-    { "Tonalis VST3", TONALIS_VST3, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch },
-    { "Tonalis LV2", TONALIS_LV2, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch },
-    { "Fervida VST3", FERVIDA_VST3, "Fervida", TickSign::none, fervidaKept, nullptr },
-    { "Fervida LV2", FERVIDA_LV2, "Fervida", TickSign::none, fervidaKept, nullptr },
+    { "Tonalis VST3", TONALIS_VST3, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch, "Legacy Gain " },
+    { "Tonalis LV2", TONALIS_LV2, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch, "Legacy Gain " },
+    { "Fervida VST3", FERVIDA_VST3, "Fervida", TickSign::none, fervidaKept, nullptr, nullptr },
+    { "Fervida LV2", FERVIDA_LV2, "Fervida", TickSign::none, fervidaKept, nullptr, nullptr },
 };
 
 /** Settings the test holds fixed while it clicks: the layout of the editor at UI scale 1,
@@ -88,14 +93,11 @@ bool isFixed (const juce::String& hostName)
 }
 
 /** What a preset file or an A/B slot holds: the processor state the plug-in saves for it
-    and what the host read of it. */
+    and what a host reads of it. */
 struct Content
 {
     juce::var state;
     std::vector<float> host;
-    /** Whether the switch that writes over parameters was off as this was taken (a slot
-        left with it on holds what it wrote). */
-    bool writtenByHand = true;
 };
 
 /** Everything the plug-in saves: "processor_state", "preset_name", "preset_modified" … */
@@ -140,6 +142,8 @@ protected:
     void TearDown() override
     {
         audio.reset();
+        referenceAudio.reset();
+        reference.reset();
         if (plugin != nullptr)
             hosting::closeHostedEditor (*plugin, editor);
         window.removeFromDesktop();
@@ -201,7 +205,9 @@ protected:
         for (int i = 0; i < parameters.size(); ++i)
         {
             const auto name = parameters[i]->getName (100);
-            if (isOffOnReplace (name))
+            if (const auto* views = GetParam().viewPrefix; views != nullptr && name.startsWith (views))
+                expected[(size_t) i] = parameters[i]->getValue();
+            else if (isOffOnReplace (name))
                 expected[(size_t) i] = 0.0f;
             else if (isKeptByHostName (name))
                 expected[(size_t) i] = before[(size_t) i];
@@ -252,6 +258,24 @@ protected:
         }
     }
 
+    /** What the host reads of a state it saved, once restored into an instance of its own
+        and taken and reported there: a host restore comes back whole in what the host
+        reads (the hosted state-restore test), where what the host read of the instance
+        that saved it can lag behind that instance (an LV2 host under load has been seen
+        to keep a band centre the plug-in had pushed along). */
+    Content contentOf (const juce::MemoryBlock& saved)
+    {
+        // As the state-restore test restores: into an instance whose values, the host's
+        // copies of read-only views among them, were all elsewhere.
+        setAllInRandomOrder (*reference, random);
+        if (const auto* writer = GetParam().offOnReplace)
+            named (*reference, writer->hostName).setValue (0.0f);
+        settle (*referenceAudio, *ticks);
+        reference->setStateInformation (saved.getData(), (int) saved.getSize());
+        settle (*referenceAudio, *ticks);
+        return { hosting::processorStateIn (saved), valuesOf (*reference) };
+    }
+
     juce::Point<int> screenPointOf (juce::Rectangle<int> PresetBarLayout::*control) const
     {
         // The editor is at its design size at UI scale 1, so its size is the design size.
@@ -269,6 +293,9 @@ protected:
     juce::Component window;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::optional<AudioThread> audio;
+    /** An instance of its own, running, that a host's saved state is restored into. */
+    std::unique_ptr<juce::AudioPluginInstance> reference;
+    std::optional<AudioThread> referenceAudio;
 };
 
 constexpr int presetCount = 3;
@@ -295,15 +322,24 @@ TEST_P (HostedPresetBar, PresetsLoadedWithTheArrowsAndSlotsSwitchedComeBackAsSav
     juce::StringArray names;
     std::vector<Content> presets;
     {
+        reference = create();
+        ASSERT_NE (reference, nullptr) << error;
+        referenceAudio.emplace (*reference);
         auto source = create();
         ASSERT_NE (source, nullptr) << error;
         AudioThread sourceAudio (*source);
         for (int p = 0; p < presetCount; ++p)
         {
             setAllInRandomOrder (*source, random);
+            // Off in what is saved: restored into the reference instance, a running
+            // writer would move what the host reads there.
+            if (const auto* writer = product.offOnReplace)
+                named (*source, writer->hostName).setValue (0.0f);
             settle (sourceAudio, *ticks);
             names.add ("Preset " + juce::String (p + 1));
-            presets.push_back ({ savedChunk (*source)["processor_state"], valuesOf (*source) });
+            juce::MemoryBlock saved;
+            source->getStateInformation (saved);
+            presets.push_back (contentOf (saved));
             writePresetFile (presetRoot.getChildFile (names[p] + ".orv"), presets.back().state);
         }
     }
@@ -339,7 +375,8 @@ TEST_P (HostedPresetBar, PresetsLoadedWithTheArrowsAndSlotsSwitchedComeBackAsSav
     }
     expectSaves (presets[(size_t) current], savedChunk (*plugin)["processor_state"], "first load");
 
-    // What each A/B slot holds once left; the second is unknown until it has been left.
+    // What each A/B slot holds once left, where the test knows it; the second is unknown
+    // until it has been left.
     std::optional<Content> slots[2];
     int activeSlot = 0;
 
@@ -349,10 +386,11 @@ TEST_P (HostedPresetBar, PresetsLoadedWithTheArrowsAndSlotsSwitchedComeBackAsSav
         previous,
         slot
     };
-    // Loads in both slots, switches into slots left after a load and after other edits,
-    // and walks past both ends of the list.
-    const Click clicks[] = { Click::slot,     Click::next, Click::slot, Click::slot, Click::next,    Click::next,
-                             Click::previous, Click::slot, Click::next, Click::slot, Click::previous };
+    // Loads in both slots, switches into slots left after a load and after other edits
+    // (for Tonalis every other switch goes into a slot whose values the test knows), and
+    // walks past both ends of the list.
+    const Click clicks[] = { Click::slot, Click::next, Click::slot,     Click::slot, Click::next,     Click::slot, Click::slot,
+                             Click::next, Click::next, Click::previous, Click::slot, Click::previous, Click::slot, Click::slot };
 
     for (const bool audioRunsOn : { true, false })
     {
@@ -363,16 +401,22 @@ TEST_P (HostedPresetBar, PresetsLoadedWithTheArrowsAndSlotsSwitchedComeBackAsSav
             SCOPED_TRACE ((audioRunsOn ? "audio running, " : "audio stopped, ") + what + ", step " + juce::String (step));
             if (! audio.has_value())
                 audio.emplace (*plugin);
-            // The writer runs into every load. A slot left with it on holds what it wrote,
-            // which it would write again: it runs into a switch only towards a slot left
-            // with it off, where writing over the slot's values shows.
-            const auto& target = slots[1 - activeSlot];
-            const bool writerOn = click != Click::slot || (target.has_value() && target->writtenByHand);
+            // The writer runs into every load, and into every switch towards a slot whose
+            // values the test knows, where writing over them shows. A slot left with it on
+            // holds what it last wrote there, which the test does not know: with an LV2
+            // host handing band values over in later blocks, what the instance saved
+            // before the click and what it held at the click need not agree.
+            const bool writerOn = click != Click::slot || slots[1 - activeSlot].has_value();
             moveAway (writerOn);
             if (HasFatalFailure())
                 return;
-            const auto before = savedChunk (*plugin)["processor_state"];
+            juce::MemoryBlock savedBefore;
+            plugin->getStateInformation (savedBefore);
+            const auto before = hosting::processorStateIn (savedBefore);
             const auto hostBefore = valuesOf (*plugin);
+            std::optional<Content> leaving;
+            if (click == Click::slot && ! (writerOn && product.offOnReplace != nullptr))
+                leaving = contentOf (savedBefore);
             if (! audioRunsOn)
                 audio.reset();
 
@@ -380,7 +424,7 @@ TEST_P (HostedPresetBar, PresetsLoadedWithTheArrowsAndSlotsSwitchedComeBackAsSav
             juce::String presetName;
             if (click == Click::slot)
             {
-                slots[activeSlot] = Content { before, hostBefore, ! writerOn || GetParam().offOnReplace == nullptr };
+                slots[activeSlot] = leaving;
                 activeSlot = 1 - activeSlot;
                 expected = slots[activeSlot];
                 hosting::clickAt (screenPointOf (&PresetBarLayout::slot));
@@ -400,7 +444,7 @@ TEST_P (HostedPresetBar, PresetsLoadedWithTheArrowsAndSlotsSwitchedComeBackAsSav
                     << "the arrow did not load " << presetName;
             }
             if (! expected.has_value())
-                continue; // a slot never left before holds what the instance started with
+                continue; // a slot whose values the test does not know
 
             expectSaves (*expected, before, "saved at once");
             if (presetName.isNotEmpty())
