@@ -1,5 +1,6 @@
 #include "ScalableMultiPageOpenGLEditor.h"
 
+#include "NavigationBarHeight.h"
 #include "PlainPresetBar.h"
 #include "SyncErrorOverlay.h"
 #include "WindowVisibility.h"
@@ -192,8 +193,7 @@ void ScalableMultiPageOpenGLEditor::resized()
             orvaneProcessor.uiScaleParameter->setPlainValueNotifyingHost (scale);
     }
 
-    const auto barHeight =
-        static_cast<int> (juce::jmin (static_cast<float> (w) / baseWidth, static_cast<float> (h) / baseHeight) * 32.0f);
+    const auto barHeight = navigationBarHeight (w, h, baseWidth, baseHeight);
     if (navBar != nullptr)
         navBar->setBounds (0, 0, w, barHeight);
     if (currentPage != nullptr)

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <thread>
@@ -60,8 +61,10 @@ inline void processBlocks (juce::AudioPluginInstance& plugin, int blocks)
     }
 }
 
-/** Sets every parameter the host may automate to a random value, in a shuffled order. */
-inline void setAllInRandomOrder (juce::AudioPluginInstance& plugin, std::mt19937& random)
+/** Sets every parameter the host may automate to a random value, in a shuffled order;
+    those `isKept` names (by the host's name) are left alone. */
+inline void setAllInRandomOrder (juce::AudioPluginInstance& plugin, std::mt19937& random,
+                                 const std::function<bool (const juce::String&)>& isKept = {})
 {
     const auto& parameters = plugin.getParameters();
     std::vector<int> order ((size_t) parameters.size());
@@ -69,7 +72,8 @@ inline void setAllInRandomOrder (juce::AudioPluginInstance& plugin, std::mt19937
     std::shuffle (order.begin(), order.end(), random);
     for (const auto index : order)
         if (auto* parameter = parameters[index]; parameter->isAutomatable())
-            parameter->setValue (randomValueFor (*parameter, random));
+            if (! isKept || ! isKept (parameter->getName (100)))
+                parameter->setValue (randomValueFor (*parameter, random));
 }
 
 inline std::vector<float> valuesOf (juce::AudioPluginInstance& plugin)
@@ -154,5 +158,93 @@ inline void expectHostReads (juce::AudioPluginInstance& plugin, const std::vecto
         return;
     for (int i = 0; i < parameters.size(); ++i)
         EXPECT_NEAR (parameters[i]->getValue(), expected[(size_t) i], 1e-4f) << parameters[i]->getName (100);
+}
+/** What a host can see of one tick of the plug-in's own timer, on an instance of its own. */
+enum class TickSign
+{
+    /** Nothing: the product's timer neither writes nor reports a parameter. */
+    none,
+    /** A band-gain view the host overwrites is published again. */
+    bandGainView,
+    /** A band centre pushed by its neighbour is reported. */
+    pushedCentre
+};
+
+/** A second instance of the product, with audio of its own, whose only use is to show
+    that the plug-in's message thread has run its timers: every instance of one bundle
+    shares that thread, and its timers run in the order they fall due, so once two ticks
+    of this instance's 50 ms timer have been seen since a call, every other instance's
+    timer of that period has run a whole tick since that call as well. The instance
+    under test is left alone, its audio stopped or not. */
+class TickProbe
+{
+public:
+    TickProbe (TickSign sign, std::unique_ptr<juce::AudioPluginInstance> instance)
+        : tickSign (sign), plugin (std::move (instance)), audio (*plugin)
+    {
+    }
+
+    /** Two ticks since the call (true), or the guard ran out (false). Host's message thread. */
+    bool waitForTicks()
+    {
+        for (int tick = 0; tick < 2; ++tick)
+            if (! waitForTick())
+                return false;
+        return true;
+    }
+
+private:
+    bool waitForTick()
+    {
+        switch (tickSign)
+        {
+        case TickSign::none:
+            return true;
+        case TickSign::bandGainView:
+        {
+            // The host's copy of a read-only view set wrong; only a tick sets it right.
+            auto& view = named (*plugin, "Legacy Gain 1");
+            const float other = view.getValue() < 0.5f ? 0.9f : 0.1f;
+            view.setValue (other);
+            return pumpMessagesUntil ([&] { return view.getValue() != other; });
+        }
+        case TickSign::pushedCentre:
+        {
+            // A centre set just above the next one: the plug-in pushes that one along
+            // inside the host's own change, which the wrapper does not pass on; its timer
+            // reports it. The hosts hand a reported value back to the plug-in later (in a
+            // block, or on a timer of JUCE's VST3 host): each tick takes the next of six
+            // pairs of low bands, so that by the time a pair moves again its echo carries
+            // the value it still has.
+            const int pair = pushes++ % 6;
+            auto& lower = named (*plugin, "Band Center Freq " + juce::String (2 * pair + 1));
+            auto& upper = named (*plugin, "Band Center Freq " + juce::String (2 * pair + 2));
+            const float above = upper.getValue() + 0.002f;
+            lower.setValue (above);
+            if (! pumpMessagesUntil ([&] { return std::abs (upper.getValue() - above) < 1e-4f; }))
+                return false;
+            juce::MemoryBlock handedOver;
+            plugin->getStateInformation (handedOver);
+            return audio.waitForBlocks (2);
+        }
+        }
+        return false;
+    }
+
+    const TickSign tickSign;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    AudioThread audio;
+    int pushes = 0;
+};
+
+/** The host's own values taken by the plug-in, and what the plug-in moved by itself
+    (pushed centres, views) reported back to the host. Message thread. */
+inline void settle (AudioThread& audio, TickProbe& ticks)
+{
+    // JUCE's hosts hand what the host set to the plug-in in its next block.
+    ASSERT_TRUE (audio.waitForBlocks (2));
+    ASSERT_TRUE (ticks.waitForTicks());
+    // An LV2 host hears the plug-in's reports in its next block.
+    ASSERT_TRUE (audio.waitForBlocks (2));
 }
 } // namespace hostedstate

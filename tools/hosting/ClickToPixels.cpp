@@ -1,7 +1,6 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "ClickToPixels.h"
-
-#include <X11/extensions/XTest.h>
+#include "SyntheticClick.h"
 
 #include <algorithm>
 
@@ -44,9 +43,7 @@ double ClickToPixels::changedShare (const std::vector<juce::uint32>& before)
 
 double ClickToPixels::clickAndWait (juce::Point<int> screenPoint, double timeoutMs)
 {
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-    XTestFakeMotionEvent (display, -1, screenPoint.x, screenPoint.y, CurrentTime);
-    juce::X11Symbols::getInstance()->xSync (display, False);
+    movePointerTo (screenPoint);
     // The pointer's arrival draws hover states: let them land before the click.
     const auto settle = juce::Time::getMillisecondCounterHiRes();
     while (juce::Time::getMillisecondCounterHiRes() - settle < 150.0)
@@ -55,9 +52,7 @@ double ClickToPixels::clickAndWait (juce::Point<int> screenPoint, double timeout
 
     const auto before = grab();
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    XTestFakeButtonEvent (display, 1, True, CurrentTime);
-    XTestFakeButtonEvent (display, 1, False, CurrentTime);
-    juce::X11Symbols::getInstance()->xFlush (display);
+    clickWherePointerIs();
     while (juce::Time::getMillisecondCounterHiRes() - start < timeoutMs)
     {
         while (juce::dispatchNextMessageOnSystemQueue (true))
