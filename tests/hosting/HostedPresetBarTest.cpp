@@ -151,25 +151,24 @@ protected:
         ticks.reset();
     }
 
-    bool isKept (const juce::String& id) const
+    template <typename Matches> bool anyKept (Matches&& matches) const
     {
         for (const auto* list : { &interfaceSettings, &GetParam().kept })
             for (const auto& kept : *list)
-                if (id == kept.id)
+                if (matches (kept))
                     return true;
         return false;
+    }
+
+    bool isKept (const juce::String& id) const
+    {
+        return anyKept ([&] (const KeptParameter& kept) { return id == kept.id; });
     }
 
     bool isKeptByHostName (const juce::String& hostName) const
     {
         // JUCE's VST3 wrapper adds a bypass of its own, which no state of the plug-in holds.
-        if (hostName == "Bypass")
-            return true;
-        for (const auto* list : { &interfaceSettings, &GetParam().kept })
-            for (const auto& kept : *list)
-                if (hostName == kept.hostName)
-                    return true;
-        return false;
+        return hostName == "Bypass" || anyKept ([&] (const KeptParameter& kept) { return hostName == kept.hostName; });
     }
 
     bool isOffOnReplace (const juce::String& idOrHostName) const
