@@ -4,7 +4,7 @@ LegacyBandGainView::LegacyBandGainView (const juce::ParameterID& parameterID, co
                                         const OrvaneParameterFloat& bandGain, const OrvaneParameterFloat& rangeInDecibels)
     : OrvaneParameterFloat (parameterID, parameterName, -12.0f, 12.0f, 0.0f, "dB"), band (bandGain), range (rangeInDecibels)
 {
-    published = getValue();
+    told.store (getValue(), std::memory_order_relaxed);
 }
 
 float LegacyBandGainView::getValue() const
@@ -23,9 +23,7 @@ void LegacyBandGainView::setValue (float newNormalisedValue)
 
 void LegacyBandGainView::publishIfChanged()
 {
-    const auto current = getValue();
-    if (! overwrittenByHost.exchange (false, std::memory_order_relaxed) && current == published)
+    if (! overwrittenByHost.exchange (false, std::memory_order_relaxed) && getValue() == told.load (std::memory_order_relaxed))
         return;
-    published = current;
     reportValueToListeners();
 }

@@ -29,14 +29,18 @@ public:
     /** A meter's category, which VST3 hosts are told as read-only. */
     Category getCategory() const override { return otherMeter; }
 
-    /** Tells the host and listeners the view's value when it moved since the last call
-        or a host set another one, so that what a host shows follows the band. Message
-        thread. */
+    /** Tells the host and listeners the view's value when it differs from the one the
+        host was last told or a host set another one, so that what a host shows follows
+        the band. Message thread. */
     void publishIfChanged();
 
 private:
+    /** A report can wait for the next block (LV2), and the band can move before then:
+        what the host holds is the value that block reports, not the one this tick saw. */
+    void valueReported (float normalisedValue) noexcept override { told.store (normalisedValue, std::memory_order_relaxed); }
+
     const OrvaneParameterFloat& band;
     const OrvaneParameterFloat& range;
-    float published;
+    std::atomic<float> told;
     std::atomic<bool> overwrittenByHost { false };
 };

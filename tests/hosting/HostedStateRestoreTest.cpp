@@ -19,25 +19,13 @@ struct Product
     const char* name;
     const char* bundle;
     TickSign tickSign;
-    /** Whether the match (where there is one) runs into the restores made with audio
-        stopped. Through the LV2 build it stays off there, and the host's copies of
-        Tonalis's older band-gain views are not read after a restore with audio stopped:
-        they can keep values from before it (a fault not mended yet; the views are
-        read-only and no state holds them). */
-    bool matchRunsWhileStopped;
-    /** Host names of views left out of what the host reads after a stopped restore. */
-    const char* viewsNotReadWhenStopped;
 };
 
 const Product products[] = {
-    { "Altivo VST3", ALTIVO_VST3, TickSign::pushedCentre, true, nullptr },
-    { "Altivo LV2", ALTIVO_LV2, TickSign::pushedCentre, false, nullptr },
-    { "Tonalis VST3", TONALIS_VST3, TickSign::bandGainView, true, nullptr },
-    { "Tonalis LV2", TONALIS_LV2, TickSign::bandGainView, false, "Legacy Gain " },
-    { "Percivo VST3", PERCIVO_VST3, TickSign::pushedCentre, true, nullptr },
-    { "Percivo LV2", PERCIVO_LV2, TickSign::pushedCentre, false, nullptr },
-    { "Fervida VST3", FERVIDA_VST3, TickSign::none, true, nullptr },
-    { "Fervida LV2", FERVIDA_LV2, TickSign::none, false, nullptr },
+    { "Altivo VST3", ALTIVO_VST3, TickSign::pushedCentre },   { "Altivo LV2", ALTIVO_LV2, TickSign::pushedCentre },
+    { "Tonalis VST3", TONALIS_VST3, TickSign::bandGainView }, { "Tonalis LV2", TONALIS_LV2, TickSign::bandGainView },
+    { "Percivo VST3", PERCIVO_VST3, TickSign::pushedCentre }, { "Percivo LV2", PERCIVO_LV2, TickSign::pushedCentre },
+    { "Fervida VST3", FERVIDA_VST3, TickSign::none },         { "Fervida LV2", FERVIDA_LV2, TickSign::none },
 };
 
 class HostedStateRestore : public ::testing::TestWithParam<Product>
@@ -97,7 +85,7 @@ TEST_P (HostedStateRestore, AStateRestoredIntoARunningInstanceIsWhatThePluginSav
             // begins reports gains that JUCE's VST3 host hands back to the plug-in's
             // controller after the restore, which then sets them over the restored ones.
             if (auto* match = find (*target, "Match EQ Active"))
-                match->setValue (audioRunsOn || product.matchRunsWhileStopped ? 1.0f : 0.0f);
+                match->setValue (1.0f);
             settle (*audio, ticks);
             if (! audioRunsOn)
                 audio.reset();
@@ -114,12 +102,7 @@ TEST_P (HostedStateRestore, AStateRestoredIntoARunningInstanceIsWhatThePluginSav
                 audio.emplace (*target);
             settle (*audio, ticks);
             expectSameState (savedProcessorState (*target), saved, "saved after blocks and ticks");
-            auto expectedHost = savedHost;
-            if (const auto* views = product.viewsNotReadWhenStopped; views != nullptr && ! audioRunsOn)
-                for (int i = 0; i < target->getParameters().size(); ++i)
-                    if (target->getParameters()[i]->getName (100).startsWith (views))
-                        expectedHost[(size_t) i] = target->getParameters()[i]->getValue();
-            expectHostReads (*target, expectedHost);
+            expectHostReads (*target, savedHost);
         }
     }
 }

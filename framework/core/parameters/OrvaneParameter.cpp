@@ -25,8 +25,10 @@ void OrvaneParameter::reportValueToListeners()
 {
     const auto reportNow = [this] {
         reporting.store (true, std::memory_order_relaxed);
-        sendValueChangedMessageToListeners (getValue());
+        const auto value = getValue();
+        sendValueChangedMessageToListeners (value);
         reporting.store (false, std::memory_order_relaxed);
+        valueReported (value);
     };
     if (hostReports != nullptr)
         hostReports->report (getParameterIndex(), reportNow);

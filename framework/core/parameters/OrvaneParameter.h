@@ -60,6 +60,10 @@ public:
     void reportValueToListeners();
     /** True while reportValueToListeners runs. */
     bool isReporting() const noexcept { return reporting.load (std::memory_order_relaxed); }
+    /** Called once reportValueToListeners has told the host this normalised value: at
+        once, or from the next block where the format makes reports wait (then on the
+        audio thread, so it must neither lock nor allocate). */
+    virtual void valueReported (float normalisedValue) noexcept { juce::ignoreUnused (normalisedValue); }
 
     juce::String getName (int maximumStringLength) const override;
     juce::String getLabel() const override { return displayLabel; }
