@@ -142,17 +142,26 @@ void reportViolation (Operation operation, std::size_t size) noexcept
     errno = savedErrno;
 }
 
-/** Returns normally when the operation may go ahead; throws only for an
-    allocation in the failing mode. */
-inline void checkAllocation (Operation operation, std::size_t size)
+/** Counts a violation on this thread unless allocating is allowed here; true when it
+    counted one. */
+inline bool countViolation() noexcept
 {
     auto& record = threadRecord;
 
     if (record.allocationsAllowed.load (std::memory_order_relaxed))
-        return;
+        return false;
 
     record.violationOccurred.store (true, std::memory_order_relaxed);
     record.violationCount.fetch_add (1, std::memory_order_relaxed);
+    return true;
+}
+
+/** Returns normally when the operation may go ahead; throws only for an
+    allocation in the failing mode. */
+inline void checkAllocation (Operation operation, std::size_t size)
+{
+    if (! countViolation())
+        return;
 
     const auto currentMode = mode.load (std::memory_order_relaxed);
 
@@ -167,13 +176,8 @@ inline void checkAllocation (Operation operation, std::size_t size)
     is reported like in the reporting mode and then carried out. */
 inline void checkRelease (Operation operation) noexcept
 {
-    auto& record = threadRecord;
-
-    if (record.allocationsAllowed.load (std::memory_order_relaxed))
+    if (! countViolation())
         return;
-
-    record.violationOccurred.store (true, std::memory_order_relaxed);
-    record.violationCount.fetch_add (1, std::memory_order_relaxed);
 
     const auto currentMode = mode.load (std::memory_order_relaxed);
 

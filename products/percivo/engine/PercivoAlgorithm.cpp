@@ -60,15 +60,8 @@ template <int C, int N> void PercivoAlgorithm<C, N>::prepare (float sampleRate)
     // The bank's own prepare left its default layout; take the shared one over as the
     // designed layout at once, since audio is stopped.
     requestedBands = 0;
-    const int shared = sharedState.numBands;
-    if (shared >= N - 3 && shared <= N)
+    if (takeSharedBandCount())
     {
-        if (shared != numBands)
-        {
-            numBands = shared;
-            setChannelMask (false);
-        }
-        takeBandLayout();
         filterBank.fadingOut.store (false);
         filterBank.fadingIn.store (false);
         filterBank.previousNumBands.store (numBands);
@@ -232,18 +225,23 @@ template <int C, int N> void PercivoAlgorithm<C, N>::refreshFollowerCoefficients
         }
 }
 
-template <int C, int N> void PercivoAlgorithm<C, N>::controlStage (bool coversSamples) noexcept
+template <int C, int N> bool PercivoAlgorithm<C, N>::takeSharedBandCount() noexcept
 {
     const int shared = sharedState.numBands;
-    if (shared >= N - 3 && shared <= N)
+    if (shared < N - 3 || shared > N)
+        return false;
+    if (shared != numBands)
     {
-        if (shared != numBands)
-        {
-            numBands = shared;
-            setChannelMask (false);
-        }
-        takeBandLayout();
+        numBands = shared;
+        setChannelMask (false);
     }
+    takeBandLayout();
+    return true;
+}
+
+template <int C, int N> void PercivoAlgorithm<C, N>::controlStage (bool coversSamples) noexcept
+{
+    takeSharedBandCount();
 
     refreshFollowerCoefficients();
 

@@ -83,6 +83,9 @@ private:
 
     void controlStage (bool coversSamples) noexcept;
     void takeBandLayout() noexcept;
+    /** Takes the shared band count when this engine holds it (N - 3 ... N), and the band
+        layout with it; false when the count belongs to another engine. */
+    bool takeSharedBandCount() noexcept;
     /** The requested centres of the first count bands: never falling, never below 0 Hz. */
     static BandArray requestedLayout (int count, const float* centres) noexcept;
     bool bankDesignedFor (int count, const BandArray& centres) const noexcept;
