@@ -17,6 +17,19 @@ bash tools/check-format.sh
 
 jobs=$(nproc)
 
+# Each build folder holds a few gigabytes (the sanitizer builds of the four products
+# most), and a machine's disk may not hold them all. With ORVANE_DROP_FINISHED_BUILDS=1
+# (CI sets it) a folder is removed once no later stage needs it, so the run needs room
+# for one build at a time; a failing stage ends the script first and leaves its folder
+# to be read. The free space is printed either way.
+finished_with()
+{
+    if [ "${ORVANE_DROP_FINISHED_BUILDS:-0}" = 1 ]; then
+        rm -rf "$@"
+    fi
+    echo "disk after $*: $(df -h --output=avail . | tail -1 | tr -d ' ') free"
+}
+
 # One virtual X display for the widget tests (tests/gui), stopped when the script ends.
 xvfb_display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_display_file" 2>/dev/null &
@@ -32,6 +45,7 @@ export DISPLAY=":none"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCHMARKS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+finished_with build
 
 # Leak reports that lie wholly in system libraries are left out (see the file); every
 # leak-checked stage below uses them.
@@ -52,6 +66,7 @@ ORVANE_TEST_PRELOAD="$(c++ -print-file-name=libasan.so) $(find /usr/lib -name sw
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="$lsan_options" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -L opengl
+finished_with build-asan
 
 # The Altivo, Percivo, Fervida and Tonalis processors' tests link the plug-ins' own code (each with its
 # own copy of JUCE), so they get builds of their own: everything under
@@ -113,6 +128,7 @@ for entry in "${editor_products[@]}"; do
             ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     done
 done
+finished_with build-asan-altivo
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
@@ -137,6 +153,7 @@ TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-opengl.supp" \
 # their port values and a flag, its VST3 wrapper on a flag; those frames alone are
 # suppressed (see the file).
 host_stress build-tsan RelWithDebInfo 20 "VST3 LV2" TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-juce-plugin-wrappers.supp"
+finished_with build-tsan
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
 # everything under AddressSanitizer, UndefinedBehaviorSanitizer and leak checks,
@@ -153,6 +170,7 @@ cmake --build build-asan-libry -j "$jobs" --target ry_api_tests ry_signin_tests 
       ry ry_assistant_cpp_host ry_hostile_exit_host
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan-libry --output-on-failure -j "$jobs" --timeout 900 -L '^libry$'
+finished_with build-asan-libry
 
 cmake -S . -B build-tsan-libry -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_PLUGINS=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
@@ -163,6 +181,7 @@ cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests 
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-juce-curl.supp" \
     ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
           -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler|HostileService|AssistantWindowTest|DatasetWizardTest)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
+finished_with build-tsan-libry
 
 # The host state reader under libFuzzer for a bounded time: clang, its own build.
 # New inputs go to a scratch copy of the seed corpus; crashing inputs are kept in
@@ -183,6 +202,7 @@ preset_corpus=$(mktemp -d)
 cp tests/fuzz/presets/corpus/* "$preset_corpus"/
 build-fuzz/tests/fuzz/presets/orvane_preset_fuzzer "$preset_corpus" -seed=1 -max_total_time=30 -max_len=65536 -artifact_prefix=build-fuzz/
 rm -rf "$preset_corpus"
+finished_with build-fuzz
 
 # What libry reads from outside (callback requests, the session file, service
 # replies with their records) under libFuzzer, one target each, in a clang build
@@ -198,3 +218,4 @@ for reader in request session records; do
         -artifact_prefix=build-fuzz-libry/"$reader"-
     rm -rf "$ry_corpus"
 done
+finished_with build-fuzz-libry
