@@ -34,7 +34,7 @@ void ManagedOpenGLRenderer::testAnswered (bool result)
     if (result && useOpenGL)
     {
         context = std::make_unique<juce::OpenGLContext>();
-        context->setRenderer (this);
+        context->setRenderer (&contextCallbacks);
         context->setContinuousRepainting (false);
         context->setMultisamplingEnabled (false);
         juce::OpenGLPixelFormat format (8, 8, 16, 0);
@@ -49,7 +49,7 @@ void ManagedOpenGLRenderer::testAnswered (bool result)
     initialiseUI (false);
 }
 
-void ManagedOpenGLRenderer::renderOpenGL()
+void ManagedOpenGLRenderer::drawFrame()
 {
     if (paused.load())
         return;
@@ -58,9 +58,13 @@ void ManagedOpenGLRenderer::renderOpenGL()
     glClearColor (clearColour[0].load(), clearColour[1].load(), clearColour[2].load(), clearColour[3].load());
     glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const std::lock_guard<std::mutex> lock (drawListLock);
-    for (auto* component : components)
-        component->renderOpenGL();
+    {
+        const std::lock_guard<std::mutex> lock (drawListLock);
+        for (auto* component : components)
+            component->renderOpenGL();
+    }
+    if (frameEnd)
+        frameEnd();
 }
 
 void ManagedOpenGLRenderer::triggerRepaint()

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,9 +29,14 @@
     a frame never calls a display whose destruction has begun. Nothing on the audio
     thread ever takes it.
 
+    The context calls a small object of the renderer's own rather than the renderer:
+    the renderer is a base of the editor, and the editor's destructors rewrite its
+    virtual table before the context is detached, while the OpenGL thread may still be
+    starting the context or drawing a frame.
+
     Construction, the answer, initialiseUI, draw-list changes and destruction happen
-    on the message thread; renderOpenGL on the OpenGL thread. */
-class ManagedOpenGLRenderer : public juce::OpenGLRenderer
+    on the message thread; frames on the OpenGL thread. */
+class ManagedOpenGLRenderer
 {
 public:
     /** target: the component the context attaches to (not owned, outlives this);
@@ -38,12 +44,7 @@ public:
     ManagedOpenGLRenderer (juce::Component* target, bool useOpenGL);
     /** Drops a tester that has not answered (initialiseUI then never runs) and
         detaches the context. */
-    ~ManagedOpenGLRenderer() override;
-
-    void newOpenGLContextCreated() override {}
-    /** One frame. OpenGL thread. */
-    void renderOpenGL() override;
-    void openGLContextClosing() override {}
+    virtual ~ManagedOpenGLRenderer();
 
     /** Called once, when the mode is decided: true only with the context attached. */
     virtual void initialiseUI (bool openGL) { juce::ignoreUnused (openGL); }
@@ -94,14 +95,34 @@ protected:
         its pages go; the destructor calls it too. Message thread. */
     void detachOpenGL();
 
+    /** Called on the OpenGL thread at the end of every frame, after the displays drew
+        (a read-back of what they drew, say). Set before the context is attached: on
+        construction. */
+    void setFrameEndCallback (std::function<void()> callback) { frameEnd = std::move (callback); }
+
 private:
     friend class ManagedOpenGLComponent;
     void addComponent (OpenGLDrawable* component);
     void removeComponent (OpenGLDrawable* component);
     void testAnswered (bool result);
+    /** One frame. OpenGL thread. */
+    void drawFrame();
+
+    /** What the context calls: forwards frames to the renderer, whose own virtual
+        functions the OpenGL thread never calls. */
+    struct ContextCallbacks final : juce::OpenGLRenderer
+    {
+        explicit ContextCallbacks (ManagedOpenGLRenderer& r) : renderer (r) {}
+        void newOpenGLContextCreated() override {}
+        void renderOpenGL() override { renderer.drawFrame(); }
+        void openGLContextClosing() override {}
+        ManagedOpenGLRenderer& renderer;
+    };
 
     mutable std::mutex drawListLock;
     std::vector<OpenGLDrawable*> components;
+    std::function<void()> frameEnd;
+    ContextCallbacks contextCallbacks { *this };
     std::unique_ptr<juce::OpenGLContext> context;
     std::unique_ptr<OGLTester> tester;
     juce::Component* const target;

@@ -304,11 +304,15 @@ namespace
     ordinary components over them), as an image the size of the stage. */
 struct ReadBackStage : OpenGLStage
 {
-    using OpenGLStage::OpenGLStage;
-
-    void renderOpenGL() override
+    explicit ReadBackStage (AltivoProcessor& p) : OpenGLStage (p)
     {
-        OpenGLStage::renderOpenGL();
+        setFrameEndCallback ([this] { readBack(); });
+    }
+    // The frames read this stage's own members: they stop before those go.
+    ~ReadBackStage() override { detachOpenGL(); }
+
+    void readBack()
+    {
         using namespace juce::gl;
         const auto scale = juce::OpenGLContext::getCurrentContext()->getRenderingScale();
         const auto width = juce::roundToInt (getWidth() * scale), height = juce::roundToInt (getHeight() * scale);
