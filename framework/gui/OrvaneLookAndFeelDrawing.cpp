@@ -95,19 +95,7 @@ void OrvaneLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, boo
 void OrvaneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int buttonX, int buttonY, int buttonW,
                                       int buttonH, juce::ComboBox& box)
 {
-    g.setColour (box.findColour (juce::ComboBox::outlineColourId));
-    WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (static_cast<float> (width), static_cast<float> (height)));
-
-    const auto bx = static_cast<float> (buttonX);
-    const auto by = static_cast<float> (buttonY);
-    const auto bw = static_cast<float> (buttonW);
-    const auto bh = static_cast<float> (buttonH);
-    juce::Path chevron;
-    chevron.startNewSubPath (snap (bx + 0.25f * bw), snap (by + 0.375f * bh));
-    chevron.lineTo (snap (bx + 0.5f * bw), snap (by + 0.625f * bh));
-    chevron.lineTo (snap (bx + 0.75f * bw), snap (by + 0.375f * bh));
-    g.setColour (box.findColour (juce::ComboBox::arrowColourId));
-    WidgetDrawing::strokeThin (g, chevron, 0.5f);
+    ValueLookAndFeel::drawBracketedComboBox (g, width, height, buttonX, buttonY, buttonW, buttonH, box);
 }
 
 juce::Font OrvaneLookAndFeel::getComboBoxFont (juce::ComboBox& box)
