@@ -7,6 +7,8 @@
 
 #include "core/parameters/OrvaneParameter.h"
 
+#include <optional>
+
 using WidgetDrawing::snap;
 
 namespace
@@ -22,14 +24,22 @@ juce::String nameOfParameterSlider (juce::Slider& slider, bool& isParameterSlide
     return {};
 }
 
-bool isHorizontalStyle (juce::Slider::SliderStyle style)
+/** A linear slider the brackets draw: which way it runs and its size. */
+struct LinearSlider
 {
-    return style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar;
-}
+    bool horizontal;
+    float width, height;
+};
 
-bool isVerticalStyle (juce::Slider::SliderStyle style)
+/** The slider as the bracket drawing sees it; nothing for the styles it leaves undrawn
+    (rotary, increment buttons, two- and three-value). */
+std::optional<LinearSlider> linearSlider (juce::Slider::SliderStyle style, const juce::Slider& slider)
 {
-    return style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical;
+    const auto horizontal = style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar;
+    if (! horizontal && style != juce::Slider::LinearVertical && style != juce::Slider::LinearBarVertical)
+        return std::nullopt;
+
+    return LinearSlider { horizontal, static_cast<float> (slider.getWidth()), static_cast<float> (slider.getHeight()) };
 }
 } // namespace
 
@@ -137,12 +147,11 @@ void OrvaneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
 void OrvaneLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, int, int, int height, float sliderPos, float, float,
                                                     juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    const auto horizontal = isHorizontalStyle (style);
-    if (! horizontal && ! isVerticalStyle (style))
+    const auto linear = linearSlider (style, slider);
+    if (! linear)
         return;
 
-    const auto W = static_cast<float> (slider.getWidth());
-    const auto H = static_cast<float> (slider.getHeight());
+    const auto [horizontal, W, H] = *linear;
     const auto track = slider.findColour (juce::Slider::trackColourId);
     const auto dim = track.interpolatedWith (findColour (backgroundColourId), 0.5f);
     juce::Path value;
@@ -176,12 +185,11 @@ void OrvaneLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, int,
 void OrvaneLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int, int, float sliderPos, float, float,
                                                juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    const auto horizontal = isHorizontalStyle (style);
-    if (! horizontal && ! isVerticalStyle (style))
+    const auto linear = linearSlider (style, slider);
+    if (! linear)
         return;
 
-    const auto W = static_cast<float> (slider.getWidth());
-    const auto H = static_cast<float> (slider.getHeight());
+    const auto [horizontal, W, H] = *linear;
     bool isParameterSlider = false;
     const auto name = nameOfParameterSlider (slider, isParameterSlider);
     juce::Path brackets;
