@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BlockWorkingSet.h"
+#include "FlushToZero.h"
 #include "InstanceMix.h"
 #include "FervidaProgramme.h"
 #include "FervidaTestRig.h"
@@ -15,18 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <random>
-#include <xmmintrin.h>
 
 namespace
 {
-/** Blocks run with flush-to-zero and denormals-are-zero, as the processor runs them. */
-struct FlushToZero
-{
-    unsigned int saved = _mm_getcsr();
-    FlushToZero() { _mm_setcsr (saved | 0x8040); }
-    ~FlushToZero() { _mm_setcsr (saved); }
-};
-
 FervidaSettings heavySettings (int factor, bool antiAliasing)
 {
     FervidaSettings settings;

@@ -8,22 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include "BlockWorkingSet.h"
+#include "FlushToZero.h"
 #include "InstanceMix.h"
 #include "TransientTestRig.h"
 
 #include <chrono>
-#include <xmmintrin.h>
 
 namespace
 {
-/** Blocks run with flush-to-zero and denormals-are-zero, as the processor runs them. */
-struct FlushToZero
-{
-    unsigned int saved = _mm_getcsr();
-    FlushToZero() { _mm_setcsr (saved | 0x8040); }
-    ~FlushToZero() { _mm_setcsr (saved); }
-};
-
 Signal programme (int length)
 {
     auto audio = noise (2, length, 0.3f, 9);

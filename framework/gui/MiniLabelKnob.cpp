@@ -70,12 +70,7 @@ void MiniLabelKnob::paint (juce::Graphics& g)
         remaining -= segment;
     }
 
-    const auto boxColour =
-        valueLabel->isBeingEdited()
-            ? colourTimesAlpha (juce::Slider::textBoxTextColourId)
-            : WidgetDrawing::timesAlpha (
-                WidgetDrawing::timesAlpha (findColour (juce::Slider::textBoxBackgroundColourId), boxAlpha), alpha);
-    g.setColour (boxColour);
+    g.setColour (getValueBoxColour());
     g.fillRect (juce::Rectangle<float> (xL, 0.5f, bw, H));
 
     const auto highlighted = WidgetDrawing::isHostHighlighted (parameter);

@@ -7,6 +7,8 @@
 
 #include "core/parameters/OrvaneParameter.h"
 
+#include <optional>
+
 using WidgetDrawing::snap;
 
 namespace
@@ -22,14 +24,22 @@ juce::String nameOfParameterSlider (juce::Slider& slider, bool& isParameterSlide
     return {};
 }
 
-bool isHorizontalStyle (juce::Slider::SliderStyle style)
+/** A linear slider the brackets draw: which way it runs and its size. */
+struct LinearSlider
 {
-    return style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar;
-}
+    bool horizontal;
+    float width, height;
+};
 
-bool isVerticalStyle (juce::Slider::SliderStyle style)
+/** The slider as the bracket drawing sees it; nothing for the styles it leaves undrawn
+    (rotary, increment buttons, two- and three-value). */
+std::optional<LinearSlider> linearSlider (juce::Slider::SliderStyle style, const juce::Slider& slider)
 {
-    return style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical;
+    const auto horizontal = style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar;
+    if (! horizontal && style != juce::Slider::LinearVertical && style != juce::Slider::LinearBarVertical)
+        return std::nullopt;
+
+    return LinearSlider { horizontal, static_cast<float> (slider.getWidth()), static_cast<float> (slider.getHeight()) };
 }
 } // namespace
 
@@ -95,19 +105,7 @@ void OrvaneLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, boo
 void OrvaneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int buttonX, int buttonY, int buttonW,
                                       int buttonH, juce::ComboBox& box)
 {
-    g.setColour (box.findColour (juce::ComboBox::outlineColourId));
-    WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (static_cast<float> (width), static_cast<float> (height)));
-
-    const auto bx = static_cast<float> (buttonX);
-    const auto by = static_cast<float> (buttonY);
-    const auto bw = static_cast<float> (buttonW);
-    const auto bh = static_cast<float> (buttonH);
-    juce::Path chevron;
-    chevron.startNewSubPath (snap (bx + 0.25f * bw), snap (by + 0.375f * bh));
-    chevron.lineTo (snap (bx + 0.5f * bw), snap (by + 0.625f * bh));
-    chevron.lineTo (snap (bx + 0.75f * bw), snap (by + 0.375f * bh));
-    g.setColour (box.findColour (juce::ComboBox::arrowColourId));
-    WidgetDrawing::strokeThin (g, chevron, 0.5f);
+    ValueLookAndFeel::drawBracketedComboBox (g, width, height, buttonX, buttonY, buttonW, buttonH, box);
 }
 
 juce::Font OrvaneLookAndFeel::getComboBoxFont (juce::ComboBox& box)
@@ -149,12 +147,11 @@ void OrvaneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
 void OrvaneLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, int, int, int height, float sliderPos, float, float,
                                                     juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    const auto horizontal = isHorizontalStyle (style);
-    if (! horizontal && ! isVerticalStyle (style))
+    const auto linear = linearSlider (style, slider);
+    if (! linear)
         return;
 
-    const auto W = static_cast<float> (slider.getWidth());
-    const auto H = static_cast<float> (slider.getHeight());
+    const auto [horizontal, W, H] = *linear;
     const auto track = slider.findColour (juce::Slider::trackColourId);
     const auto dim = track.interpolatedWith (findColour (backgroundColourId), 0.5f);
     juce::Path value;
@@ -188,12 +185,11 @@ void OrvaneLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, int,
 void OrvaneLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int, int, float sliderPos, float, float,
                                                juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    const auto horizontal = isHorizontalStyle (style);
-    if (! horizontal && ! isVerticalStyle (style))
+    const auto linear = linearSlider (style, slider);
+    if (! linear)
         return;
 
-    const auto W = static_cast<float> (slider.getWidth());
-    const auto H = static_cast<float> (slider.getHeight());
+    const auto [horizontal, W, H] = *linear;
     bool isParameterSlider = false;
     const auto name = nameOfParameterSlider (slider, isParameterSlider);
     juce::Path brackets;

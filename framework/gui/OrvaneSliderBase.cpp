@@ -66,6 +66,14 @@ juce::Colour OrvaneSliderBase::colourTimesAlpha (int colourId) const
     return WidgetDrawing::timesAlpha (findColour (colourId), alpha);
 }
 
+juce::Colour OrvaneSliderBase::getValueBoxColour() const
+{
+    return valueLabel->isBeingEdited()
+               ? colourTimesAlpha (juce::Slider::textBoxTextColourId)
+               : WidgetDrawing::timesAlpha (
+                   WidgetDrawing::timesAlpha (findColour (juce::Slider::textBoxBackgroundColourId), boxAlpha), alpha);
+}
+
 juce::Colour OrvaneSliderBase::getDimColour() const
 {
     return WidgetDrawing::timesAlpha (

@@ -59,6 +59,9 @@ protected:
     int getCharWidth();
     /** A colour ID of this slider with its alpha multiplied by the drawing alpha. */
     juce::Colour colourTimesAlpha (int colourId) const;
+    /** The value box's fill, times alpha: the text colour while the value is being typed
+        (so the editor reads as a selection), otherwise the box colour at boxAlpha. */
+    juce::Colour getValueBoxColour() const;
     /** Text colour mixed 75 % toward the background, times alpha. */
     juce::Colour getDimColour() const;
     juce::Colour getGlowColour() const;

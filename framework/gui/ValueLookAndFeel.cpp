@@ -64,12 +64,15 @@ void ValueLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool
 void ValueLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int buttonX, int buttonY, int buttonW,
                                      int buttonH, juce::ComboBox& box)
 {
-    const auto w = static_cast<float> (width);
-    const auto h = static_cast<float> (height);
     g.fillAll (box.findColour (juce::ComboBox::backgroundColourId));
+    drawBracketedComboBox (g, width, height, buttonX, buttonY, buttonW, buttonH, box);
+}
 
+void ValueLookAndFeel::drawBracketedComboBox (juce::Graphics& g, int width, int height, int buttonX, int buttonY, int buttonW,
+                                              int buttonH, juce::ComboBox& box)
+{
     g.setColour (box.findColour (juce::ComboBox::outlineColourId));
-    WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (w, h));
+    WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (static_cast<float> (width), static_cast<float> (height)));
 
     const auto bx = static_cast<float> (buttonX);
     const auto by = static_cast<float> (buttonY);

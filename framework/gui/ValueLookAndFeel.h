@@ -26,6 +26,11 @@ public:
     /** The dot used instead of a tick: an ellipse of 0.4 x height inside the unit square. */
     static juce::Path makeDotTickShape (float height);
 
+    /** A combo box's face without its fill: brackets at its corners in the box's outline
+        colour and a thin chevron in its button in the arrow colour. */
+    static void drawBracketedComboBox (juce::Graphics&, int width, int height, int buttonX, int buttonY, int buttonW, int buttonH,
+                                       juce::ComboBox&);
+
     /** The size of a popup-menu item in a given font: separators 50 x half the
         standard height (10 without one), items 1.5 x the standard height. */
     static void idealPopupMenuItemSize (juce::Font font, const juce::String& text, bool isSeparator, int standardMenuItemHeight,

@@ -157,12 +157,7 @@ juce::Rectangle<float> VerticalOrvaneSlider::getValueFrameInterior()
 void VerticalOrvaneSlider::drawThumb (juce::Graphics& g, float centreY)
 {
     const auto b = bracketLines (getThumbBounds (centreY));
-    const auto boxColour =
-        valueLabel->isBeingEdited()
-            ? colourTimesAlpha (juce::Slider::textBoxTextColourId)
-            : WidgetDrawing::timesAlpha (
-                WidgetDrawing::timesAlpha (findColour (juce::Slider::textBoxBackgroundColourId), boxAlpha), alpha);
-    g.setColour (boxColour);
+    g.setColour (getValueBoxColour());
     g.fillRect (b);
 
     const auto x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();

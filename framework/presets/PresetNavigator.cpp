@@ -165,78 +165,15 @@ int PresetNavigator::getActiveSlot() const
 //==============================================================================
 void PresetNavigator::setNavigationList (const PresetList* list)
 {
-    using Kind = NavigationTarget::Kind;
     const juce::ScopedLock lock (host.getStateLock());
-    const auto& menus = library.getMenuLists();
-    NavigationTarget target;
-
-    if (list == &menus.all)
-        target.kind = Kind::all;
-    else if (list == &menus.favorites)
-        target.kind = Kind::favorites;
-    else if (list == &menus.filtered)
-        target.kind = Kind::filtered;
-    else if (list == &menus.user)
-        target.kind = Kind::user;
-    else if (list != nullptr)
-    {
-        for (const auto& group : menus.byCategory)
-            if (&group.presets == list)
-                target = { Kind::category, group.name, {} };
-
-        for (auto [kind, nested] : { std::pair { Kind::bank, &menus.byBank }, std::pair { Kind::author, &menus.byAuthor } })
-            for (const auto& group : *nested)
-                for (const auto& category : group.categories)
-                    if (&category.presets == list)
-                        target = { kind, group.name, category.name };
-    }
-
-    navigationTarget = target;
+    navigationTarget = PresetLibrary::MenuListRef::to (library.getMenuLists(), list);
     changed (PresetChange::navigationList);
 }
 
 const PresetList* PresetNavigator::getNavigationList() const
 {
-    using Kind = NavigationTarget::Kind;
     const juce::ScopedLock lock (host.getStateLock());
-    const auto& target = navigationTarget;
-    const auto& menus = library.getMenuLists();
-
-    const auto findNested = [&target, &menus] (const std::vector<PresetLibrary::NestedPresetGroup>& groups) -> const PresetList* {
-        for (const auto& group : groups)
-            if (group.name.equalsIgnoreCase (target.group))
-                for (const auto& category : group.categories)
-                    if (category.name.equalsIgnoreCase (target.category))
-                        return &category.presets;
-
-        return &menus.all;
-    };
-
-    switch (target.kind)
-    {
-    case Kind::none:
-        return nullptr;
-    case Kind::all:
-        return &menus.all;
-    case Kind::favorites:
-        return &menus.favorites;
-    case Kind::filtered:
-        return &menus.filtered;
-    case Kind::user:
-        return &menus.user;
-    case Kind::bank:
-        return findNested (menus.byBank);
-    case Kind::author:
-        return findNested (menus.byAuthor);
-    case Kind::category:
-        for (const auto& group : menus.byCategory)
-            if (group.name.equalsIgnoreCase (target.group))
-                return &group.presets;
-
-        return &menus.all;
-    }
-
-    return nullptr;
+    return navigationTarget.in (library.getMenuLists());
 }
 
 namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/MenuListRef.h"
 #include "presets/PresetChange.h"
 #include "presets/PresetLibraryTypes.h"
 
@@ -79,24 +80,6 @@ public:
 private:
     void loadNeighbourPreset (const PresetList& list, bool previous, bool wrap);
 
-    /** Which list previous/next walk, by identity for the flat lists and by
-        group names for the grouped ones, so a rebuild never leaves it dangling. */
-    struct NavigationTarget
-    {
-        enum class Kind
-        {
-            none,
-            all,
-            favorites,
-            filtered,
-            user,
-            category,
-            bank,
-            author
-        } kind = Kind::none;
-        juce::String group, category;
-    };
-
     PresetHost& host;
     const Preset::Validator& validator;
     const PresetLibraryView& library;
@@ -112,5 +95,6 @@ private:
     juce::var slotStates[2];
     std::atomic<bool> slotsIdentical { true };
 
-    NavigationTarget navigationTarget;
+    /** Which list previous/next walk, by name, so a rebuild never leaves it dangling. */
+    PresetLibrary::MenuListRef navigationTarget;
 };

@@ -122,38 +122,6 @@ void OrvanePresetList::updateButtons()
     heart.setActive (current != nullptr && manager.isFavorite (current->hash));
 }
 
-const PresetList* OrvanePresetList::resolve (const ListRef& ref) const
-{
-    using Kind = ListRef::Kind;
-    switch (ref.kind)
-    {
-    case Kind::all:
-        return &manager.getLibrary().getMenuLists().all;
-    case Kind::favorites:
-        return &manager.getLibrary().getMenuLists().favorites;
-    case Kind::filtered:
-        return &manager.getLibrary().getMenuLists().filtered;
-    case Kind::user:
-        return &manager.getLibrary().getMenuLists().user;
-    case Kind::category:
-        for (const auto& group : manager.getLibrary().getMenuLists().byCategory)
-            if (group.name == ref.group)
-                return &group.presets;
-        break;
-    case Kind::bank:
-    case Kind::author:
-        for (const auto& group :
-             ref.kind == Kind::bank ? manager.getLibrary().getMenuLists().byBank : manager.getLibrary().getMenuLists().byAuthor)
-            if (group.name == ref.group)
-                for (const auto& category : group.categories)
-                    if (category.name == ref.category)
-                        return &category.presets;
-        break;
-    }
-    // The group went away with a rebuild while the menu was open.
-    return &manager.getLibrary().getMenuLists().all;
-}
-
 juce::PopupMenu OrvanePresetList::buildPresetMenu()
 {
     menuEntries.clear();
@@ -257,7 +225,9 @@ void OrvanePresetList::menuItemChosen (int result)
     const auto entry = menuEntries[(size_t) result - 1];
     menuEntries.clear();
     if (manager.setCurrentPreset (entry.preset, true, true))
-        model.withLibraryLocked ([this, &entry] (OrvanePresetManager& m) { m.setNavigationList (resolve (entry.list)); });
+        model.withLibraryLocked ([this, &entry] (OrvanePresetManager& m) {
+            m.setNavigationList (entry.list.in (manager.getLibrary().getMenuLists()));
+        });
 }
 
 //==============================================================================

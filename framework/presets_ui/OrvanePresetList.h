@@ -3,6 +3,7 @@
 #include "PresetBrowserModel.h"
 
 #include <gui/OrvanePathButton.h>
+#include <presets/MenuListRef.h>
 #include <presets/OrvanePresetManager.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -101,27 +102,13 @@ public:
 private:
     /** Which of the manager's lists a menu entry came from, by name, so that a
         rebuild of the lists while the menu is open cannot leave it dangling. */
-    struct ListRef
-    {
-        enum class Kind
-        {
-            all,
-            favorites,
-            filtered,
-            user,
-            category,
-            bank,
-            author
-        } kind = Kind::all;
-        juce::String group, category;
-    };
+    using ListRef = PresetLibrary::MenuListRef;
     struct Entry
     {
         ListRef list;
         std::shared_ptr<Preset> preset;
     };
 
-    const PresetList* resolve (const ListRef& ref) const;
     /** Fills the menu; the caller holds the library lock (PresetBrowserModel::withLibraryLocked). */
     void fillPresetMenu (juce::PopupMenu& root);
     float getScale() const;

@@ -51,6 +51,32 @@ struct AuthRenewal : ApiFixture
         return *results;
     }
 
+    /** One authorisation asked for and not yet answered: its line (or "error …") is set
+        before done is signalled. Shared, as the answer may come after the test stops waiting. */
+    struct PendingLine
+    {
+        std::shared_ptr<juce::String> line = std::make_shared<juce::String>();
+        std::shared_ptr<juce::WaitableEvent> done = std::make_shared<juce::WaitableEvent>();
+    };
+
+    /** Asks for the authorisation line without waiting, so the test can act while a renewal is in flight. */
+    PendingLine startAuthorising()
+    {
+        PendingLine pending;
+        onMessageThread ([&] {
+            api->getAuth()->onceAuthenticated (
+                [pending] (const juce::String& l) {
+                    *pending.line = l.trim();
+                    pending.done->signal();
+                },
+                [pending] (const juce::String& e) {
+                    *pending.line = "error " + e;
+                    pending.done->signal();
+                });
+        });
+        return pending;
+    }
+
     int refreshGrants() { return static_cast<int> (service.state()["refresh_grants"]); }
 };
 
@@ -152,24 +178,12 @@ TEST_F (AuthRenewal, ARefusalCausedByAnotherProcessRenewingFirstDoesNotSignOut)
     service.script ("/oauth2/token",
                     juce::JSON::parse (R"([{"status":400,"delay":1.5,"body":"{\"error\":\"invalid_grant\"}"}])"));
 
-    auto line = std::make_shared<juce::String>();
-    auto done = std::make_shared<juce::WaitableEvent>();
-    onMessageThread ([&] {
-        api->getAuth()->onceAuthenticated (
-            [line, done] (const juce::String& l) {
-                *line = l.trim();
-                done->signal();
-            },
-            [line, done] (const juce::String& e) {
-                *line = "error " + e;
-                done->signal();
-            });
-    });
+    const auto pending = startAuthorising();
     ASSERT_TRUE (eventually ([&] { return requestsTo ("/oauth2/token").size() == 2; }, 10000));
     writeSession (sessionFile(), renewed, static_cast<juce::int64> (std::time (nullptr)));
 
-    ASSERT_TRUE (done->wait (20000));
-    EXPECT_EQ (*line, "Authorization: Bearer " + renewed["access_token"].toString());
+    ASSERT_TRUE (pending.done->wait (20000));
+    EXPECT_EQ (*pending.line, "Authorization: Bearer " + renewed["access_token"].toString());
     onMessageThread ([&] {
         EXPECT_TRUE (listener.rejections.isEmpty());
         EXPECT_EQ (api->getAuth()->getSessionState(), State::signedIn);
@@ -185,24 +199,13 @@ TEST_F (AuthRenewal, ARenewalFinishingAfterASignOutIsNotAdopted)
     service.script ("/oauth2/token", juce::var (juce::Array<juce::var> { makeObject (
                                          { { "status", 200 }, { "delay", 1.0 }, { "body", juce::JSON::toString (next) } }) }));
 
-    auto line = std::make_shared<juce::String>();
-    auto done = std::make_shared<juce::WaitableEvent>();
-    onMessageThread ([&] {
-        api->getAuth()->onceAuthenticated (
-            [line, done] (const juce::String& l) {
-                *line = l.trim();
-                done->signal();
-            },
-            [line, done] (const juce::String& e) {
-                *line = "error " + e;
-                done->signal();
-            });
-    });
+    const auto pending = startAuthorising();
     ASSERT_TRUE (eventually ([&] { return requestsTo ("/oauth2/token").size() == 1; }, 10000));
     onMessageThread ([&] { api->getAuth()->signOut (false); });
 
-    ASSERT_TRUE (done->wait (20000));
-    EXPECT_EQ (*line, "Authorization: Bearer " + next["access_token"].toString()) << "the waiting caller still gets its token";
+    ASSERT_TRUE (pending.done->wait (20000));
+    EXPECT_EQ (*pending.line, "Authorization: Bearer " + next["access_token"].toString())
+        << "the waiting caller still gets its token";
     EXPECT_EQ (api->getAuth()->getSessionState(), State::signedOut);
     EXPECT_FALSE (sessionFile().exists()) << "a signed-out session is not written back";
 }

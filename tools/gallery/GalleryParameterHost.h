@@ -4,11 +4,11 @@
 #include "core/parameters/OrvaneParameterChoice.h"
 #include "core/parameters/OrvaneParameterFloat.h"
 
-#include "support/WithoutAudio.h"
+#include "support/BareProcessor.h"
 
 /** The least processor that owns the parameters the widget gallery, its tests and
     its benchmarks bind to, so that widgets see parameter indices as in a plug-in. */
-class GalleryParameterHost : public WithoutAudio<juce::AudioProcessor>
+class GalleryParameterHost : public BareProcessor
 {
 public:
     GalleryParameterHost()
@@ -25,13 +25,7 @@ public:
     }
 
     const juce::String getName() const override { return "Gallery"; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
 
     OrvaneParameterFloat* uiScale = nullptr;
     OrvaneParameterFloat* gain = nullptr;

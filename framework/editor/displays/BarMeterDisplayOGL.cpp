@@ -1,17 +1,12 @@
 #include "BarMeterDisplayOGL.h"
 
-#include "DisplaySurface.h"
-
 #include <juce_opengl/juce_opengl.h>
 
 #include <mutex>
 
 BarMeterDisplayOGL::BarMeterDisplayOGL (void* ownerOfDisplay, ManagedTimerSource* timers)
-    : ManagedTimer (timers), owner (ownerOfDisplay)
+    : LevelDisplayOGL (timers), owner (ownerOfDisplay)
 {
-    rangeMinimum = scale.minimum;
-    rangeMaximum = scale.maximum;
-    addChildComponent (overlay);
 }
 
 BarMeterDisplayOGL::~BarMeterDisplayOGL()
@@ -46,20 +41,6 @@ void BarMeterDisplayOGL::setBandAlpha (int band, juce::uint8 alpha)
     for (auto& record : records)
         if (record.bandIndex == band)
             record.colour = record.colour.withAlpha (alpha);
-    redrawCheck.markChanged();
-}
-
-void BarMeterDisplayOGL::setActive (bool active)
-{
-    overlay.setVisible (! active);
-    repaint();
-}
-
-void BarMeterDisplayOGL::setRangeWithSkew (float minimum, float maximum, float skewAmount)
-{
-    const std::lock_guard<DisplayLock> lock (displayLock);
-    MeterDisplayBase::setRange (minimum, maximum);
-    scale.setRange (minimum, maximum, skewAmount);
     redrawCheck.markChanged();
 }
 
@@ -102,20 +83,6 @@ std::vector<BarMeterDisplayOGL::BarRecord> BarMeterDisplayOGL::getRecords() cons
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
     return records;
-}
-
-void BarMeterDisplayOGL::lookAndFeelChanged()
-{
-    const std::lock_guard<DisplayLock> lock (displayLock);
-    DisplaySurface::toClearColour (findColour (0x20000000), clearColour);
-    redrawCheck.markChanged();
-}
-
-void BarMeterDisplayOGL::resized()
-{
-    overlay.setBounds (getLocalBounds());
-    const std::lock_guard<DisplayLock> lock (displayLock);
-    placement.update (*this, *this);
 }
 
 std::pair<float, float> BarMeterDisplayOGL::readBar (size_t index)
@@ -165,7 +132,7 @@ void BarMeterDisplayOGL::paint (juce::Graphics& g)
                 BarGeometry::barRectangle (r.style, p, pLow, width, height, barCount, r.bandIndex, r.offset, r.widthFactor));
         }
     }
-    FrameShading::paintInside (g, *this, frameDepth);
+    paintFrame (g);
 }
 
 void BarMeterDisplayOGL::renderOpenGL()
@@ -175,9 +142,7 @@ void BarMeterDisplayOGL::renderOpenGL()
     if (! barsDrawn || ! placement.showing || records.empty())
         return;
 
-    const auto area = placement.physicalArea();
-    glClearColor (clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
-    DisplaySurface::beginLegacyDrawing (area);
+    const auto area = beginFrame();
 
     const auto width = static_cast<float> (area.getWidth()), height = static_cast<float> (area.getHeight());
     const auto x0 = static_cast<float> (area.getX()), y0 = static_cast<float> (area.getY());
@@ -204,18 +169,5 @@ void BarMeterDisplayOGL::renderOpenGL()
 
 void BarMeterDisplayOGL::managedTimerCallback()
 {
-    bool changed = false;
-    {
-        const std::lock_guard<DisplayLock> lock (displayLock);
-        const auto moved = placement.update (*this, *this);
-        changed = redrawCheck.takeChange (sources) || moved;
-    }
-    if (changed)
-        DisplaySurface::redraw (*this, *this, openGLMode);
-}
-
-void BarMeterDisplayOGL::setFrameShading (bool shouldShade, int depth)
-{
-    frameDepth = shouldShade ? juce::jmax (0, depth) : 0;
-    repaint();
+    redrawIfChanged (false);
 }

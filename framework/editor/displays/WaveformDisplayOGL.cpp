@@ -1,7 +1,5 @@
 #include "WaveformDisplayOGL.h"
 
-#include "DisplaySurface.h"
-
 #include <editor/ManagedOpenGLRenderer.h>
 
 #include <core/parameters/OrvaneParameterBool.h>
@@ -19,11 +17,9 @@ constexpr int fillAlpha = 0x1a;
 
 WaveformDisplayOGL::WaveformDisplayOGL (ManagedTimerSource* timers, OrvaneParameterBool* showMeters,
                                         OrvaneParameterFloat* brightnessPercent, OrvaneParameterFloat* uiScale)
-    : ManagedTimer (timers), showMetersParameter (showMeters), brightnessParameter (brightnessPercent), uiScaleParameter (uiScale)
+    : LevelDisplayOGL (timers), showMetersParameter (showMeters), brightnessParameter (brightnessPercent),
+      uiScaleParameter (uiScale)
 {
-    rangeMinimum = scale.minimum;
-    rangeMaximum = scale.maximum;
-    addChildComponent (overlay);
     managedTimerCallback();
 }
 
@@ -53,20 +49,6 @@ bool WaveformDisplayOGL::addLabelledSource (DisplayChannelMutableBase* channel, 
     return true;
 }
 
-void WaveformDisplayOGL::setActive (bool active)
-{
-    overlay.setVisible (! active);
-    repaint();
-}
-
-void WaveformDisplayOGL::setRangeWithSkew (float minimum, float maximum, float skewAmount)
-{
-    const std::lock_guard<DisplayLock> lock (displayLock);
-    MeterDisplayBase::setRange (minimum, maximum);
-    scale.setRange (minimum, maximum, skewAmount);
-    redrawCheck.markChanged();
-}
-
 void WaveformDisplayOGL::setSpread (bool shouldSpread)
 {
     const std::lock_guard<DisplayLock> lock (displayLock);
@@ -91,20 +73,6 @@ bool WaveformDisplayOGL::removeSource (int index)
     traces.erase (traces.begin() + index);
     redrawCheck.markChanged();
     return true;
-}
-
-void WaveformDisplayOGL::lookAndFeelChanged()
-{
-    const std::lock_guard<DisplayLock> lock (displayLock);
-    DisplaySurface::toClearColour (findColour (0x20000000), clearColour);
-    redrawCheck.markChanged();
-}
-
-void WaveformDisplayOGL::resized()
-{
-    overlay.setBounds (getLocalBounds());
-    const std::lock_guard<DisplayLock> lock (displayLock);
-    placement.update (*this, *this);
 }
 
 float WaveformDisplayOGL::uiScaleValue() const noexcept
@@ -158,7 +126,7 @@ void WaveformDisplayOGL::paint (juce::Graphics& g)
 
     if (! openGLMode && tracesVisible())
         paintTraces (g, alpha);
-    FrameShading::paintInside (g, *this, frameDepth);
+    paintFrame (g);
 }
 
 void WaveformDisplayOGL::paintTraces (juce::Graphics& g, juce::uint8 alpha)
@@ -201,9 +169,7 @@ void WaveformDisplayOGL::renderOpenGL()
     if (! placement.showing || ! tracesVisible() || traces.empty())
         return;
 
-    const auto area = placement.physicalArea();
-    glClearColor (clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
-    DisplaySurface::beginLegacyDrawing (area);
+    const auto area = beginFrame();
     glTranslatef (static_cast<float> (area.getX()), static_cast<float> (area.getY()), 0.0f);
     glEnableClientState (GL_VERTEX_ARRAY);
 
@@ -239,17 +205,5 @@ void WaveformDisplayOGL::managedTimerCallback()
         visibleEnough = lastBrightnessPercent >= 1.0f;
         changed = true;
     }
-    {
-        const std::lock_guard<DisplayLock> lock (displayLock);
-        const auto moved = placement.update (*this, *this);
-        changed = redrawCheck.takeChange (sources) || moved || changed;
-    }
-    if (changed)
-        DisplaySurface::redraw (*this, *this, openGLMode);
-}
-
-void WaveformDisplayOGL::setFrameShading (bool shouldShade, int depth)
-{
-    frameDepth = shouldShade ? juce::jmax (0, depth) : 0;
-    repaint();
+    redrawIfChanged (changed);
 }

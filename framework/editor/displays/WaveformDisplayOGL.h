@@ -1,16 +1,7 @@
 #pragma once
 
-#include "DisplayLock.h"
-#include "DisplaySurface.h"
-#include "FrameShading.h"
-#include "MeterDisplayBase.h"
-#include "SkewedLevelScale.h"
-#include "TextOverlayComponent.h"
-#include "RedrawCheck.h"
+#include "LevelDisplayOGL.h"
 #include "WaveformTrace.h"
-
-#include <editor/ManagedOpenGLComponent.h>
-#include <gui/ManagedTimer.h>
 
 #include <atomic>
 #include <vector>
@@ -20,14 +11,13 @@ class OrvaneParameterFloat;
 
 /** The recent history of several display channels as traces scrolling across the
     width, each source's whole ring from its oldest entry at the left to its newest at
-    the right; overlaid, or spread one above another. Drawn by OpenGL on the OpenGL
-    thread in OpenGL mode, by paint otherwise; "BYPASSED" covers it while processing
-    is off.
+    the right; overlaid, or spread one above another (see LevelDisplayOGL for the
+    caption, the frame and the two drawing modes).
 
     Per-source lists are allocated when a source is added and rewritten in place each
     frame, under the display lock; channels are read without locks and without reader
     indices (every frame redraws the whole ring). */
-class WaveformDisplayOGL : public MeterDisplayBase, public ManagedOpenGLComponent, public ManagedTimer
+class WaveformDisplayOGL : public LevelDisplayOGL
 {
 public:
     /** The "showmeters", "meterbrightness" and "UI Scale" parameters; any may be null
@@ -42,33 +32,20 @@ public:
         WaveformTrace::maxEntries. Message thread. */
     bool addLabelledSource (DisplayChannelMutableBase* channel, juce::Colour colour, const juce::String& label, int fillMode,
                             WaveformTrace::Reading reading = WaveformTrace::mean, float lineThickness = 1.0f);
-    void setActive (bool active);
-    void setRangeWithSkew (float minimum, float maximum, float skewAmount);
     void setSpread (bool shouldSpread);
     /** For a display built without a "showmeters" parameter: shows or hides the traces
         (the parameter decides when there is one). Takes effect at the next tick. */
     void setMetersShown (bool shouldShow) { metersShownWithoutParameter = shouldShow; }
     bool areMetersShown() const noexcept { return metersShown; }
 
-    void setRange (float minimum, float maximum) override { setRangeWithSkew (minimum, maximum, 0.0f); }
     bool clearSources() override;
     bool removeSource (int index) override;
 
-    void lookAndFeelChanged() override;
-    void resized() override;
     void paint (juce::Graphics&) override;
     void renderOpenGL() override;
     /** Follows the parameters and the display's place, and draws it again (a frame in
         OpenGL mode) only when a channel has new entries or something it shows changed. */
     void managedTimerCallback() override;
-
-    void setOpenGLMode (bool shouldUseOpenGL) { openGLMode = shouldUseOpenGL; }
-    /** A shaded frame `depth` pixels deep inside the edge, painted over the content in
-        both modes (off by default). */
-    void setFrameShading (bool shouldShade, int depth = FrameShading::defaultDepth);
-    int getFrameShadingDepth() const noexcept { return frameDepth; }
-    bool isShowingCaption() const noexcept { return overlay.isVisible(); }
-    const SkewedLevelScale& getScale() const noexcept { return scale; }
 
     /** The label row: each non-empty label's box, side by side and centred. */
     static std::vector<juce::Rectangle<int>> labelBoxes (const std::vector<int>& textWidths, int width, float uiScale);
@@ -91,22 +68,14 @@ private:
     bool tracesVisible() const noexcept { return metersShown && visibleEnough; }
     juce::uint8 brightnessAlpha() const noexcept;
 
-    TextOverlayComponent overlay { "BYPASSED" };
     OrvaneParameterBool* const showMetersParameter;
     OrvaneParameterFloat* const brightnessParameter;
     OrvaneParameterFloat* const uiScaleParameter;
-    mutable DisplayLock displayLock;
     std::vector<Trace> traces;
-    SkewedLevelScale scale;
     bool spread = false;
-    std::atomic<bool> openGLMode { true };
-    int frameDepth = 0;
     std::atomic<bool> metersShown { true };
     std::atomic<bool> metersShownWithoutParameter { true };
     std::atomic<float> brightness { 1.0f };
     std::atomic<bool> visibleEnough { true };
     float lastBrightnessPercent = 100.0f;
-    float clearColour[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
-    DisplaySurface::Placement placement;
-    RedrawCheck redrawCheck;
 };

@@ -78,6 +78,32 @@ struct AssistantWindowTest : ApiFixture
     {
         return eventually ([s] { return ! engine (s).isBusy(); }, 60000);
     }
+
+    /** The window s shows once it is on screen; null (a failure added) when it never shows. */
+    static ry::AssistantWindow* shownWindow (ry::AssistantServer* s)
+    {
+        if (eventually ([s] { return windowOf (s) != nullptr && windowOf (s)->isShowing(); }, 10000))
+            return windowOf (s);
+
+        ADD_FAILURE() << "the window did not show";
+        return nullptr;
+    }
+
+    /** Once the signed-in user and the first conversation listing have arrived, asks for the
+        window at 40, 30, 520 x 600 (bounds given before the window exists) and waits for it. */
+    static ry::AssistantWindow* openSignedInWindow (ry::AssistantServer* s)
+    {
+        if (! eventually ([s] { return engine (s).getUser() != nullptr && ! engine (s).getConversationListing().fetching; },
+                          20000))
+        {
+            ADD_FAILURE() << "the user and the conversation listing did not arrive";
+            return nullptr;
+        }
+
+        s->setBounds (40, 30, 520, 600);
+        s->setVisible (true);
+        return shownWindow (s);
+    }
 };
 
 TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettingsHistoryAndBack)
@@ -87,17 +113,13 @@ TEST_F (AssistantWindowTest, AConversationRunsThroughTheWindowFromPromptToSettin
     service.setDescription (answer);
     createApi();
     auto* server = createServer();
-    ASSERT_TRUE (eventually (
-        [&] { return engine (server).getUser() != nullptr && ! engine (server).getConversationListing().fetching; }, 20000));
-
-    // Bounds asked for before the window exists are applied when it is built.
-    server->setBounds (40, 30, 520, 600);
-    server->setVisible (true);
-    ASSERT_TRUE (eventually ([&] { return windowOf (server) != nullptr && windowOf (server)->isShowing(); }, 10000));
+    auto* shown = openSignedInWindow (server);
+    ASSERT_NE (shown, nullptr);
     EXPECT_TRUE (server->isVisible());
     EXPECT_GE (host.getVisibilityCalls(), 1);
-    auto& window = *windowOf (server);
+    auto& window = *shown;
 
+    // Bounds asked for before the window exists are applied when it is built.
     onMessageThread ([&] {
         EXPECT_EQ (window.getBounds(), juce::Rectangle<int> (40, 30, 520, 600));
         EXPECT_EQ (window.getContentComponent(), &window.chatComponent);
@@ -278,8 +300,9 @@ TEST_F (AssistantWindowTest, SignedOutTheWindowShowsTheSignInViewWhateverThePage
     createApi (false);
     auto* server = createServer();
     server->setVisible (true);
-    ASSERT_TRUE (eventually ([&] { return windowOf (server) != nullptr && windowOf (server)->isShowing(); }, 10000));
-    auto& window = *windowOf (server);
+    auto* shown = shownWindow (server);
+    ASSERT_NE (shown, nullptr);
+    auto& window = *shown;
 
     onMessageThread ([&] {
         engine (server).setPage (ry::RyAssistantServer::Page::history);
@@ -366,12 +389,9 @@ TEST_F (AssistantWindowTest, AMegabyteAnswerIsShownWholeAndTheServerGoesWhileItI
     service.setDescription (answer);
     createApi();
     auto* server = createServer();
-    ASSERT_TRUE (eventually (
-        [&] { return engine (server).getUser() != nullptr && ! engine (server).getConversationListing().fetching; }, 20000));
-    server->setBounds (40, 30, 520, 600);
-    server->setVisible (true);
-    ASSERT_TRUE (eventually ([&] { return windowOf (server) != nullptr && windowOf (server)->isShowing(); }, 10000));
-    auto& window = *windowOf (server);
+    auto* shown = openSignedInWindow (server);
+    ASSERT_NE (shown, nullptr);
+    auto& window = *shown;
     onMessageThread ([&] {
         window.tutorial.cancel();
         window.chatComponent.textEditor.setText ("make it brighter", true);
