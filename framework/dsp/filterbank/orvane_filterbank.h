@@ -44,6 +44,7 @@
 #include "PolyphaseResampler.h"
 #include "RealFft.h"
 #include "ResamplingLowPass.h"
+#include "ReversedDot.h"
 #include "SelectPerBand.h"
 #include "SlewedValue.h"
 #include "SlidingWindowMaximum.h"
