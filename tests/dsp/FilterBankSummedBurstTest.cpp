@@ -209,12 +209,12 @@ TEST (FilterBankSummedBurst, AMoveNearTheEndOfAFramesReadsSplitsItWithoutATransf
     // A gain that steps while the frame read longest has only a few samples left to read:
     // those few positions of its split band are made without an inverse transform, so the
     // move's sample transforms only the frame read from later (one paired transform for
-    // both lanes of a band alone); from a thirty-second of a frame left on, both frames
+    // both lanes of a band alone); from a sixteenth of a frame left on, both frames
     // are transformed. Either way the gained sum stays the band-by-band sum.
     const BurstCase banks[] = { { 2048, 48000.0f, 64, Sums::all }, { 4096, 96000.0f, 64, Sums::all } };
     for (const auto& [fftSize, sampleRate, hostBlock, sums] : banks)
     {
-        const int readsLeftCases[] = { 2, 17, fftSize / 32 - 2, fftSize / 32 + 4 };
+        const int readsLeftCases[] = { 2, 17, fftSize / 16 - 2, fftSize / 16 + 4 };
         for (const int readsLeft : readsLeftCases)
         {
             SCOPED_TRACE (testing::Message() << fftSize << " points, " << readsLeft << " reads left");
@@ -258,7 +258,7 @@ TEST (FilterBankSummedBurst, AMoveNearTheEndOfAFramesReadsSplitsItWithoutATransf
 
             EXPECT_LT (worst, 1.0e-5f); // −100 dBFS
             EXPECT_GT (peak, 1.0f);
-            EXPECT_EQ (splitTransforms, readsLeft < fftSize / 32 ? 1u : 2u);
+            EXPECT_EQ (splitTransforms, readsLeft < fftSize / 16 ? 1u : 2u);
         }
     }
 }

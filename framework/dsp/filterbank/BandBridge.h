@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AlignedBuffer.h"
-#include "ReversedDot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,9 +85,32 @@ public:
     }
 
     /** The combined kernel applied to input x at read position p. */
-    float apply (const float* x, int p) const noexcept { return reversedDot (x, kernel.get(), p); }
+    float apply (const float* x, int p) const noexcept { return dot (x, kernel.get(), p); }
 
 private:
+    static constexpr int vectorLength = 8;
+    typedef float Vector __attribute__ ((vector_size (vectorLength * sizeof (float))));
+
+    /** Σ x[m] × kernel[p − m] for m = 0 … p, in vectorLength running sums (one vector) that
+        are added up at the end: one running sum would make every product wait for the last,
+        and a long bridge convolves hundreds of taps per lane and sample. */
+    static float dot (const float* x, const float* kernel, int p) noexcept
+    {
+        Vector sums {};
+        int m = 0;
+        for (; m + vectorLength <= p + 1; m += vectorLength)
+        {
+            Vector signal, taps;
+            std::memcpy (&signal, x + m, sizeof (Vector));
+            std::memcpy (&taps, kernel + p - m - (vectorLength - 1), sizeof (Vector));
+            sums += signal * __builtin_shufflevector (taps, taps, 7, 6, 5, 4, 3, 2, 1, 0);
+        }
+        float value = ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
+        for (; m <= p; ++m)
+            value += x[m] * kernel[p - m];
+        return value;
+    }
+
     int positions = 0;
     int taps = 0;
     AlignedBuffer kernel;

@@ -11,6 +11,7 @@
 #include "BandSplitBudget.h"
 #include "BandWeightDesign.h"
 #include "BitCount.h"
+#include "BlockTailConvolution.h"
 #include "CrossoverDesign.h"
 #include "EngineSignalPool.h"
 #include "ModuleDSPBaseClass.h"
@@ -502,7 +503,7 @@ private:
     void splitBands (int slot, std::uint32_t changed) noexcept;
     void transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept;
     int positionsLeftToRead (int slot) const noexcept;
-    bool splitTailsOnly (int slot, int a, int b, int c, int lanes) noexcept;
+    __attribute__ ((noinline)) bool splitTailsOnly (int slot, int a, int b, int c, int lanes) noexcept;
     void makeBlockTail (int slot, int k, int c, int positions) noexcept;
     float* tailInput (int lane, int slot) noexcept;
     void takeSplitBandsOut (int slot, std::uint32_t changed) noexcept;

@@ -127,19 +127,16 @@ inline int FilterBankModuleDSP<C, N, unusedVariant>::positionsLeftToRead (int sl
 }
 
 /** transformSplitBands() for a frame whose reads are nearly over: the few block positions
-    still read are made by direct convolution and no inverse transform runs. The last r
-    positions of a block are the convolution of the frame's last r − 1 input samples with
-    the kernel's last r − 1 taps, r² / 2 products for them all against a transform's
-    n log2 n: a sixty-fourth of a frame (64 positions at 4096 points) costs a tenth of a
-    paired transform. Up to a thirty-second of a frame, and never more than the kernels keep
-    tail taps for. The positions already read are left at 0. Returns false, having made
-    nothing, when more positions are left. */
+    still read are made by direct convolution and no inverse transform runs (see
+    convolveBlockTail()): up to a sixteenth of a frame, whose positions cost about half a
+    paired transform, and never more than the kernels keep tail taps for. The positions already read are left at 0. Returns false,
+   having made nothing, when more positions are left. */
 template <int C, int N, bool unusedVariant>
-inline bool FilterBankModuleDSP<C, N, unusedVariant>::splitTailsOnly (int slot, int a, int b, int c, int lanes) noexcept
+bool FilterBankModuleDSP<C, N, unusedVariant>::splitTailsOnly (int slot, int a, int b, int c, int lanes) noexcept
 {
     const int positions = positionsLeftToRead (slot);
     const int taps = std::min ((int) kernels.active().headSize(), bridge.capacity());
-    if (positions > std::min (taps, fftSize / 32))
+    if (positions > std::min (taps, fftSize / 16))
         return false;
     if (b >= 0)
     {
@@ -156,21 +153,16 @@ inline bool FilterBankModuleDSP<C, N, unusedVariant>::splitTailsOnly (int slot, 
     return true;
 }
 
-/** The last `positions` values of band k's block of slot, lane c, by direct convolution;
-    0 before them. The convolution of a hop of input with n / 2 taps ends at n − 2. */
+/** The last `positions` values of band k's block of slot, lane c, made directly (see
+    convolveBlockTail()); 0 before them. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::makeBlockTail (int slot, int k, int c, int positions) noexcept
 {
     float* block = bandBlocks[blockIndex (c, slot, k)].get();
-    const int inputTaps = bridge.capacity();
-    const int kernelTaps = (int) kernels.active().headSize();
-    const float* input = tailInput (c, slot);
-    const float* kernelTail = kernels.active().tail (k);
-    std::fill (block, block + fftSize - positions, 0.0f);
-    block[fftSize - 1] = 0.0f;
-    // Position n − 1 − r sums input[hop − r + m] × kernel[n / 2 − 1 − m] over m < r.
-    for (int r = 1; r < positions; ++r)
-        block[fftSize - 1 - r] = reversedDot (input + inputTaps - r, kernelTail + kernelTaps - r, r - 1);
+    std::memset (block, 0, sizeof (float) * (std::size_t) (fftSize - positions));
+    // The pair's spectrum scratch is free between transforms.
+    convolveBlockTail (tailInput (c, slot) + bridge.capacity(), kernels.active().tail (k) + kernels.active().headSize(),
+                       positions, block + fftSize, pairReal.get());
 }
 
 template <int C, int N, bool unusedVariant>
