@@ -7,8 +7,9 @@
 
 /** The kernels of one band layout: per band its kernel spectrum (spectrumFloats floats, the
     FFT's internal layout), the first headLength taps of its causal kernel and the last
-    headLength taps of it (its tail), each band's spectrum on a 64-byte boundary. Written once by whoever designs it, then only
-   read: a designed set may be read by many banks on many audio threads at once.
+    headLength taps of it (its tail), each band's spectrum on a 64-byte boundary. Written
+    once by whoever designs it, then only read: a designed set may be read by many banks on
+    many audio threads at once.
 
     allocate() belongs to preparation or design (it allocates); the reads are for any
     thread. */

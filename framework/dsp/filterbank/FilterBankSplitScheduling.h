@@ -128,9 +128,10 @@ inline int FilterBankModuleDSP<C, N, unusedVariant>::positionsLeftToRead (int sl
 
 /** transformSplitBands() for a frame whose reads are nearly over: the few block positions
     still read are made by direct convolution and no inverse transform runs (see
-    convolveBlockTail()): up to a sixteenth of a frame, whose positions cost about half a
-    paired transform, and never more than the kernels keep tail taps for. The positions already read are left at 0. Returns false,
-   having made nothing, when more positions are left. */
+    convolveBlockTail()): up to a sixteenth of a frame, whose positions still cost less
+    than the paired transform (half of it at 4096 points, five sixths at 8192), and never
+    more than the kernels keep tail taps for. The positions already read are left at 0.
+    Returns false, having made nothing, when more positions are left. */
 template <int C, int N, bool unusedVariant>
 bool FilterBankModuleDSP<C, N, unusedVariant>::splitTailsOnly (int slot, int a, int b, int c, int lanes) noexcept
 {
