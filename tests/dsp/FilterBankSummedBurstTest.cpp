@@ -203,6 +203,65 @@ TEST (FilterBankSummedBurst, EveryGainRampingFromAnyPointOfTheFramesKeepsTheBand
         }
     }
 }
+
+TEST (FilterBankSummedBurst, AMoveNearTheEndOfAFramesReadsSplitsItWithoutATransform)
+{
+    // A gain that steps while the frame read longest has only a few samples left to read:
+    // those few positions of its split band are made without an inverse transform, so the
+    // move's sample transforms only the frame read from later (one paired transform for
+    // both lanes of a band alone); from a sixteenth of a frame left on, both frames
+    // are transformed. Either way the gained sum stays the band-by-band sum.
+    const BurstCase banks[] = { { 2048, 48000.0f, 64, Sums::all }, { 4096, 96000.0f, 64, Sums::all } };
+    for (const auto& [fftSize, sampleRate, hostBlock, sums] : banks)
+    {
+        const int readsLeftCases[] = { 2, 17, fftSize / 16 - 2, fftSize / 16 + 4 };
+        for (const int readsLeft : readsLeftCases)
+        {
+            SCOPED_TRACE (testing::Message() << fftSize << " points, " << readsLeft << " reads left");
+            SummingBank moved (fftSize, sampleRate, hostBlock), still (fftSize, sampleRate, hostBlock),
+                bandByBand (fftSize, sampleRate, hostBlock);
+            std::mt19937 generator (13);
+            std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+            std::array<float, bands> gains, stillGains;
+            for (int k = 0; k < bands; ++k)
+                gains[(std::size_t) k] = 0.5f + 0.1f * (float) (k % 7);
+            stillGains = gains;
+
+            // A frame starts reading one sample after its write position reaches the end, a
+            // sample ahead of the bank's first: frame starts fall two samples before each
+            // multiple of the frame length.
+            const int moveAt = 8 * fftSize - 2 - readsLeft, length = moveAt + 3 * fftSize;
+            float worst = 0.0f, peak = 0.0f;
+            std::uint64_t splitTransforms = 0;
+            for (int i = 0; i < length; ++i)
+            {
+                if (i == moveAt)
+                {
+                    EXPECT_TRUE (moved.bank.isReadingSummedFrames());
+                    gains[5] = 2.5f;
+                }
+                const float x = noise (generator);
+                const auto movedBefore = moved.bank.inverseTransformCount();
+                const auto stillBefore = still.bank.inverseTransformCount();
+                const auto expected = bandByBand.process (x, gains, false, 0);
+                const auto actual = moved.process (x, gains, true, 0);
+                still.process (x, stillGains, true, 0);
+                if (i == moveAt)
+                    splitTransforms =
+                        (moved.bank.inverseTransformCount() - movedBefore) - (still.bank.inverseTransformCount() - stillBefore);
+                for (int c = 0; c < lanes; ++c)
+                {
+                    worst = std::max (worst, std::abs (actual[(std::size_t) c] - expected[(std::size_t) c]));
+                    peak = std::max (peak, std::abs (expected[(std::size_t) c]));
+                }
+            }
+
+            EXPECT_LT (worst, 1.0e-5f); // −100 dBFS
+            EXPECT_GT (peak, 1.0f);
+            EXPECT_EQ (splitTransforms, readsLeft < fftSize / 16 ? 1u : 2u);
+        }
+    }
+}
 } // namespace
 
 // An owner that asks before it moves gains (bandsFreeToMove()) has a change of every gain

@@ -44,6 +44,7 @@ void BandKernelDesigner::design (BandKernelSet& set, int bands, const float* cen
     {
         std::fill (set.spectrum (k), set.spectrum (k) + set.spectrumSize(), 0.0f);
         std::fill (set.head (k), set.head (k) + set.headSize(), 0.0f);
+        std::fill (set.tail (k), set.tail (k) + set.headSize(), 0.0f);
         spectra[(std::size_t) k] = set.spectrum (k);
     }
 
@@ -64,7 +65,9 @@ void BandKernelDesigner::design (BandKernelSet& set, int bands, const float* cen
             block[(std::size_t) i] = time[(std::size_t) (quarter + i)];
             block[(std::size_t) (quarter + i)] = time[(std::size_t) i];
         }
-        std::copy (block.get(), block.get() + std::min<std::size_t> (set.headSize(), (std::size_t) length), set.head (k));
+        const std::size_t taps = std::min<std::size_t> (set.headSize(), (std::size_t) length / 2);
+        std::copy (block.get(), block.get() + taps, set.head (k));
+        std::copy (block.get() + length / 2 - taps, block.get() + length / 2, set.tail (k) + set.headSize() - taps);
         forward.forward (block.get(), set.spectrum (k));
     }
 }

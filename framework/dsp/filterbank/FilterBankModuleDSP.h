@@ -11,6 +11,7 @@
 #include "BandSplitBudget.h"
 #include "BandWeightDesign.h"
 #include "BitCount.h"
+#include "BlockTailConvolution.h"
 #include "CrossoverDesign.h"
 #include "EngineSignalPool.h"
 #include "ModuleDSPBaseClass.h"
@@ -174,6 +175,7 @@ public:
         designer.release();
         pairReal.release();
         pairImag.release();
+        tailInputs.release();
     }
 
     int getMaxNumFilters() const override { return 28; }
@@ -500,6 +502,10 @@ private:
     void splitChangedBands (int slot) noexcept;
     void splitBands (int slot, std::uint32_t changed) noexcept;
     void transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept;
+    int positionsLeftToRead (int slot) const noexcept;
+    __attribute__ ((noinline)) bool splitTailsOnly (int slot, int a, int b, int c, int lanes) noexcept;
+    void makeBlockTail (int slot, int k, int c, int positions) noexcept;
+    float* tailInput (int lane, int slot) noexcept;
     void takeSplitBandsOut (int slot, std::uint32_t changed) noexcept;
     std::uint32_t bandsInLiveSums() const noexcept;
     bool choosePacedSplit() noexcept;
@@ -570,6 +576,10 @@ private:
     // The complex spectrum of the band pair a job transforms (see runJob()).
     AlignedBuffer pairReal;
     AlignedBuffer pairImag;
+    // Per lane held and slot of band blocks, the last bridge.capacity() input samples of the
+    // frame the slot was made from: a split near the end of a frame's reads makes the few
+    // positions left from them (see splitTailsOnly()).
+    AlignedBuffer tailInputs;
 
     // Where the streaming signal lives; ownSignalPool serves a bank built without a pool.
     EngineSignalPool ownSignalPool;

@@ -95,6 +95,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::splitBands (int slot, std:
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept
 {
+    if (splitTailsOnly (slot, a, b, c, lanes))
+        return;
     const float* spectrum = slotSpectrum (c, slot);
     if (b < 0)
     {
@@ -106,6 +108,69 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::transformSplitBands (int s
     pairedInversePlan->backward (pairReal.get(), pairImag.get(), bandBlocks[blockIndex (c, slot, a)].get(),
                                  bandBlocks[blockIndex (c, slot, b)].get());
     ++inverseTransforms;
+}
+
+/** Positions of slot's blocks that are still to be read from this sample on: every one
+    for the frame in flight, n − p for the frame reading at p. Made before this sample's
+    streaming step (a move the owner hands over), the count is one more than the reads
+    left; made in it (a paced or deferred split), it is the reads left. */
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::positionsLeftToRead (int slot) const noexcept
+{
+    const int mask = fftSize - 1;
+    const int readPosition = (ringIndex + 1) & mask;
+    const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
+    for (int j = 0; j < 2; ++j)
+        if (frameBlockSlot[j] == slot && slot != nextBlockSlot)
+            return fftSize - positions[j];
+    return fftSize;
+}
+
+/** transformSplitBands() for a frame whose reads are nearly over: the few block positions
+    still read are made by direct convolution and no inverse transform runs (see
+    convolveBlockTail()): up to a sixteenth of a frame, whose positions still cost less
+    than the paired transform (half of it at 4096 points, five sixths at 8192), and never
+    more than the kernels keep tail taps for. The positions already read are left at 0.
+    Returns false, having made nothing, when more positions are left. */
+template <int C, int N, bool unusedVariant>
+bool FilterBankModuleDSP<C, N, unusedVariant>::splitTailsOnly (int slot, int a, int b, int c, int lanes) noexcept
+{
+    const int positions = positionsLeftToRead (slot);
+    const int taps = std::min ((int) kernels.active().headSize(), bridge.capacity());
+    if (positions > std::min (taps, fftSize / 16))
+        return false;
+    if (b >= 0)
+    {
+        makeBlockTail (slot, a, c, positions);
+        makeBlockTail (slot, b, c, positions);
+        return true;
+    }
+    // A band alone is made for lanes two by two, as transformBandOfLanePair() does.
+    if (c % 2 != 0)
+        return true;
+    makeBlockTail (slot, a, c, positions);
+    if (c + 1 < lanes)
+        makeBlockTail (slot, a, c + 1, positions);
+    return true;
+}
+
+/** The last `positions` values of band k's block of slot, lane c, made directly (see
+    convolveBlockTail()); 0 before them. */
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::makeBlockTail (int slot, int k, int c, int positions) noexcept
+{
+    float* block = bandBlocks[blockIndex (c, slot, k)].get();
+    std::memset (block, 0, sizeof (float) * (std::size_t) (fftSize - positions));
+    // The pair's spectrum scratch is free between transforms.
+    convolveBlockTail (tailInput (c, slot) + bridge.capacity(), kernels.active().tail (k) + kernels.active().headSize(),
+                       positions, block + fftSize, pairReal.get());
+}
+
+template <int C, int N, bool unusedVariant>
+inline float* FilterBankModuleDSP<C, N, unusedVariant>::tailInput (int lane, int slot) noexcept
+{
+    const auto taps = (std::size_t) bridge.capacity();
+    return tailInputs.get() + ((std::size_t) lane * numBlockSlots + (std::size_t) slot) * taps;
 }
 
 /** Once the blocks of the bands of `changed` are made for every lane: takes their shares

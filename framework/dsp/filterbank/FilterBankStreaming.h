@@ -107,6 +107,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     tile.allocate (time);
     pairReal.allocate (spectrum);
     pairImag.allocate (spectrum);
+    tailInputs.allocate ((std::size_t) laneCapacity * numBlockSlots * (std::size_t) bridge.capacity());
 
     // The slot may hold what another engine's bank left there: this bank's part starts
     // silent, as freshly allocated buffers would.
@@ -276,8 +277,14 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         }
 
         if (lane < lanes)
-            fftPlan->forward (frameBuffers[frameIndex (lane, g, frameFftSlot[g])].get(),
-                              frameSpectra[spectrumIndex (lane, g)].get());
+        {
+            const float* frame = frameBuffers[frameIndex (lane, g, frameFftSlot[g])].get();
+            fftPlan->forward (frame, frameSpectra[spectrumIndex (lane, g)].get());
+            // The frame's input ends at the hop; the rest of it is the zeros that keep the
+            // block convolution from wrapping.
+            const int taps = bridge.capacity();
+            std::memcpy (tailInput (lane, nextBlockSlot), frame + hopSize - taps, sizeof (float) * (std::size_t) taps);
+        }
         if (++lane >= lanes)
         {
             lane = 0;

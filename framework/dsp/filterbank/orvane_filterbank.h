@@ -21,6 +21,7 @@
 #include "BandSplitBudget.h"
 #include "BandWeightDesign.h"
 #include "BitCount.h"
+#include "BlockTailConvolution.h"
 #include "ClipperShapeTable.h"
 #include "CpuTargetClones.h"
 #include "CrossoverDesign.h"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Where the equaliser's worst change block spends its instructions (the run of
+# count-tonalis-change-blocks.sh, under callgrind): the worst change block over the worst
+# steady block as it is, then as it would be if the split's inverse transforms cost
+# nothing, and if every per-band inverse transform (the split's and the band jobs') cost
+# nothing. No cheaper per-band inverse, exact or not, can bring a ratio below the last
+# figure; what stays is the blocks' other work (the ramps, the reads, the forward and
+# summed transforms). Optional arguments: build folder, then rate:block pairs.
+#   bash bench/count-tonalis-change-block-parts.sh [build] [96000:32 96000:64 …]
+set -uo pipefail
+build="${1:-build}"
+shift || true
+cases=("$@")
+if [ ${#cases[@]} -eq 0 ]; then
+    cases=(96000:32 96000:64 96000:128 96000:256 192000:64 192000:128 192000:256 192000:512)
+fi
+
+# inclusive <annotation> <function pattern>: the function's inclusive instructions, 0 if absent.
+inclusive()
+{
+    grep -m1 -- "$2" "$1" | awk '{ gsub (",", "", $1); print $1 + 0 }' | grep . || echo 0
+}
+
+for c in "${cases[@]}"; do
+    rate="${c%%:*}"
+    block="${c##*:}"
+    out="$(mktemp -d)"
+    valgrind --tool=callgrind --dump-instr=no --callgrind-out-file="$out/cg.%p" \
+        "$build/bench/tonalis_change_block_count" "$rate" "$block" 4 >/dev/null 2>&1
+    steady=0 change=0 withoutSplit=0 withoutBandInverses=0
+    for f in "$out"/cg.*; do
+        kind="$(grep -m1 '^desc: Trigger: Client Request: ' "$f" | awk '{ print $NF }')"
+        total="$(grep -m1 -E '^(summary|totals): ' "$f" | awk '{ print $2 }')"
+        if [ "$kind" = steady ]; then
+            [ "$total" -gt "$steady" ] && steady=$total
+            continue
+        fi
+        [ "$kind" = change ] || continue
+        callgrind_annotate --inclusive=yes "$f" >"$f.txt" 2>/dev/null
+        split=$(inclusive "$f.txt" 'transformSplitBands')
+        # Every paired or per-band inverse runs through these three, split or band job.
+        inverses=$(($(inclusive "$f.txt" 'PairedInverseFft::backward') + $(inclusive "$f.txt" 'PairedInverseFft::combine(') \
+            + $(inclusive "$f.txt" 'PairedInverseFft::combineSignals')))
+        [ "$total" -gt "$change" ] && change=$total
+        [ $((total - split)) -gt "$withoutSplit" ] && withoutSplit=$((total - split))
+        [ $((total - inverses)) -gt "$withoutBandInverses" ] && withoutBandInverses=$((total - inverses))
+    done
+    awk -v rate="$rate" -v block="$block" -v s="$steady" -v c="$change" -v ws="$withoutSplit" -v wb="$withoutBandInverses" 'BEGIN {
+        printf "rate %s block %s: ratio %.2f; split inverses free %.2f; every per-band inverse free %.2f (worst steady %d)\n",
+            rate, block, c / s, ws / s, wb / s, s
+    }'
+    rm -rf "$out"
+done
