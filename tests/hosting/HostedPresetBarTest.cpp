@@ -52,11 +52,6 @@ struct Product
     /** A switch that writes over parameters while on, which the product turns off
         before any state replaces its parameters; null when there is none. */
     const KeptParameter* offOnReplace;
-    /** Host names of read-only views no state holds, left out of what the host reads
-        here: through the LV2 build, what the host reads of Tonalis's older band-gain
-        views after a host restore differs from what it reads after a preset load or an
-        A/B switch of the same values, so neither can stand for the other. Null: none. */
-    const char* viewPrefix;
 };
 
 const KeptParameter matchSwitch { "matcheqactive", "Match EQ Active" };
@@ -69,10 +64,10 @@ const std::vector<KeptParameter> fervidaKept = { { "drawcurve", "Draw Curve" },
                                                  { "delta", "Delta" } };
 
 const Product products[] = {
-    { "Tonalis VST3", TONALIS_VST3, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch, "Legacy Gain " },
-    { "Tonalis LV2", TONALIS_LV2, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch, "Legacy Gain " },
-    { "Fervida VST3", FERVIDA_VST3, "Fervida", TickSign::none, fervidaKept, nullptr, nullptr },
-    { "Fervida LV2", FERVIDA_LV2, "Fervida", TickSign::none, fervidaKept, nullptr, nullptr },
+    { "Tonalis VST3", TONALIS_VST3, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch },
+    { "Tonalis LV2", TONALIS_LV2, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch },
+    { "Fervida VST3", FERVIDA_VST3, "Fervida", TickSign::none, fervidaKept, nullptr },
+    { "Fervida LV2", FERVIDA_LV2, "Fervida", TickSign::none, fervidaKept, nullptr },
 };
 
 /** Settings the test holds fixed while it clicks: the layout of the editor at UI scale 1,
@@ -204,9 +199,7 @@ protected:
         for (int i = 0; i < parameters.size(); ++i)
         {
             const auto name = parameters[i]->getName (100);
-            if (const auto* views = GetParam().viewPrefix; views != nullptr && name.startsWith (views))
-                expected[(size_t) i] = parameters[i]->getValue();
-            else if (isOffOnReplace (name))
+            if (isOffOnReplace (name))
                 expected[(size_t) i] = 0.0f;
             else if (isKeptByHostName (name))
                 expected[(size_t) i] = before[(size_t) i];
