@@ -52,11 +52,6 @@ struct Product
     /** A switch that writes over parameters while on, which the product turns off
         before any state replaces its parameters; null when there is none. */
     const KeptParameter* offOnReplace;
-    /** Host names of read-only views no state holds, left out of what the host reads
-        here: through the LV2 build, what the host reads of Tonalis's older band-gain
-        views after a host restore differs from what it reads after a preset load or an
-        A/B switch of the same values, so neither can stand for the other. Null: none. */
-    const char* viewPrefix;
 };
 
 const KeptParameter matchSwitch { "matcheqactive", "Match EQ Active" };
@@ -69,10 +64,10 @@ const std::vector<KeptParameter> fervidaKept = { { "drawcurve", "Draw Curve" },
                                                  { "delta", "Delta" } };
 
 const Product products[] = {
-    { "Tonalis VST3", TONALIS_VST3, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch, "Legacy Gain " },
-    { "Tonalis LV2", TONALIS_LV2, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch, "Legacy Gain " },
-    { "Fervida VST3", FERVIDA_VST3, "Fervida", TickSign::none, fervidaKept, nullptr, nullptr },
-    { "Fervida LV2", FERVIDA_LV2, "Fervida", TickSign::none, fervidaKept, nullptr, nullptr },
+    { "Tonalis VST3", TONALIS_VST3, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch },
+    { "Tonalis LV2", TONALIS_LV2, "Tonalis", TickSign::bandGainView, tonalisKept, &matchSwitch },
+    { "Fervida VST3", FERVIDA_VST3, "Fervida", TickSign::none, fervidaKept, nullptr },
+    { "Fervida LV2", FERVIDA_LV2, "Fervida", TickSign::none, fervidaKept, nullptr },
 };
 
 /** Settings the test holds fixed while it clicks: the layout of the editor at UI scale 1,
@@ -122,6 +117,31 @@ void writePresetFile (const juce::File& file, const juce::var& processorState)
     content->setProperty ("creator", juce::var (creator));
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     ASSERT_TRUE (file.replaceWithText (juce::JSON::toString (juce::var (content))));
+}
+
+/** Clicks once at a point of the plug-in's editor and delivers messages until `taken`
+    (false when the guard ran out).
+
+    JUCE 7.0.5 reads its X events when the connection's descriptor wakes its loop, but an
+    Xlib call it makes elsewhere on its message thread that looks for one kind of event
+    (as its paints do for their completions) reads whatever the server has sent by then
+    into Xlib's queue: a click that arrives just then waits there, its descriptor quiet,
+    until the next event from the server, however long that takes when the editor draws
+    nothing. On a loaded machine such a click has been seen to wait past the guard, and
+    to be taken at once on the next pointer motion. A user's hand moves on after a click; here the
+    pointer moves by a pixel within the control while the click has not been taken, and
+    never presses again. */
+template <typename Taken> bool clickUntilTaken (juce::Point<int> point, Taken&& taken)
+{
+    constexpr int nudgeIntervalMs = 250;
+    hosting::clickAt (point);
+    for (int nudge = 0; nudge * nudgeIntervalMs < messageWaitGuardMs; ++nudge)
+    {
+        if (pumpMessagesUntil (taken, nudgeIntervalMs))
+            return true;
+        hosting::movePointerTo (point + juce::Point<int> (nudge % 2 == 0 ? 1 : 0, 0));
+    }
+    return taken();
 }
 
 /** The instance under test, with its editor open on a window of the host's at a known
@@ -204,9 +224,7 @@ protected:
         for (int i = 0; i < parameters.size(); ++i)
         {
             const auto name = parameters[i]->getName (100);
-            if (const auto* views = GetParam().viewPrefix; views != nullptr && name.startsWith (views))
-                expected[(size_t) i] = parameters[i]->getValue();
-            else if (isOffOnReplace (name))
+            if (isOffOnReplace (name))
                 expected[(size_t) i] = 0.0f;
             else if (isKeptByHostName (name))
                 expected[(size_t) i] = before[(size_t) i];
@@ -426,10 +444,9 @@ TEST_P (HostedPresetBar, PresetsLoadedWithTheArrowsAndSlotsSwitchedComeBackAsSav
                 slots[activeSlot] = leaving;
                 activeSlot = 1 - activeSlot;
                 expected = slots[activeSlot];
-                hosting::clickAt (screenPointOf (&PresetBarLayout::slot));
                 // The switch has run once the plug-in saves something else (every
                 // parameter but the fixed ones was moved away from the other slot's).
-                ASSERT_TRUE (pumpMessagesUntil ([&] {
+                ASSERT_TRUE (clickUntilTaken (screenPointOf (&PresetBarLayout::slot), [&] {
                     return juce::JSON::toString (savedChunk (*plugin)["processor_state"]) != juce::JSON::toString (before);
                 })) << "the A/B switch did not switch";
             }
@@ -438,8 +455,9 @@ TEST_P (HostedPresetBar, PresetsLoadedWithTheArrowsAndSlotsSwitchedComeBackAsSav
                 current = (current + (click == Click::next ? 1 : presetCount - 1)) % presetCount;
                 presetName = names[current];
                 expected = presets[(size_t) current];
-                hosting::clickAt (screenPointOf (click == Click::next ? &PresetBarLayout::next : &PresetBarLayout::previous));
-                ASSERT_TRUE (pumpMessagesUntil ([&] { return savedChunk (*plugin)["preset_name"].toString() == presetName; }))
+                ASSERT_TRUE (
+                    clickUntilTaken (screenPointOf (click == Click::next ? &PresetBarLayout::next : &PresetBarLayout::previous),
+                                     [&] { return savedChunk (*plugin)["preset_name"].toString() == presetName; }))
                     << "the arrow did not load " << presetName;
             }
             if (! expected.has_value())

@@ -203,10 +203,13 @@ private:
         case TickSign::bandGainView:
         {
             // The host's copy of a read-only view set wrong; only a tick sets it right.
+            // Compared with what the host holds once set, not with what was set: an LV2
+            // host keeps the value in the view's own units, and neither 0.9 nor 0.1 comes
+            // back through that conversion unchanged, so the wait would end before any tick.
             auto& view = named (*plugin, "Legacy Gain 1");
-            const float other = view.getValue() < 0.5f ? 0.9f : 0.1f;
-            view.setValue (other);
-            return pumpMessagesUntil ([&] { return view.getValue() != other; });
+            view.setValue (view.getValue() < 0.5f ? 0.9f : 0.1f);
+            const float heldWrong = view.getValue();
+            return pumpMessagesUntil ([&] { return view.getValue() != heldWrong; });
         }
         case TickSign::pushedCentre:
         {
