@@ -8,12 +8,7 @@
 # summed transforms). Optional arguments: build folder, then rate:block pairs.
 #   bash bench/count-tonalis-change-block-parts.sh [build] [96000:32 96000:64 …]
 set -uo pipefail
-build="${1:-build}"
-shift || true
-cases=("$@")
-if [ ${#cases[@]} -eq 0 ]; then
-    cases=(96000:32 96000:64 96000:128 96000:256 192000:64 192000:128 192000:256 192000:512)
-fi
+source "$(dirname "$0")/tonalis-change-block-runs.sh" "$@"
 
 # inclusive <annotation> <function pattern>: the function's inclusive instructions, 0 if absent.
 inclusive()
@@ -25,8 +20,7 @@ for c in "${cases[@]}"; do
     rate="${c%%:*}"
     block="${c##*:}"
     out="$(mktemp -d)"
-    valgrind --tool=callgrind --dump-instr=no --callgrind-out-file="$out/cg.%p" \
-        "$build/bench/tonalis_change_block_count" "$rate" "$block" 4 >/dev/null 2>&1
+    run_change_blocks "$out" "$rate" "$block"
     steady=0 change=0 withoutSplit=0 withoutBandInverses=0
     for f in "$out"/cg.*; do
         kind="$(grep -m1 '^desc: Trigger: Client Request: ' "$f" | awk '{ print $NF }')"

@@ -4,18 +4,12 @@
 # for each rate and block given; optional arguments: build folder, then rate:block pairs.
 #   bash bench/count-tonalis-change-blocks.sh [build] [96000:32 96000:64 …]
 set -euo pipefail
-build="${1:-build}"
-shift || true
-cases=("$@")
-if [ ${#cases[@]} -eq 0 ]; then
-    cases=(96000:32 96000:64 96000:128 96000:256 192000:64 192000:128 192000:256 192000:512)
-fi
+source "$(dirname "$0")/tonalis-change-block-runs.sh" "$@"
 for c in "${cases[@]}"; do
     rate="${c%%:*}"
     block="${c##*:}"
     out="$(mktemp -d)"
-    valgrind --tool=callgrind --dump-instr=no --callgrind-out-file="$out/cg.%p" \
-        "$build/bench/tonalis_change_block_count" "$rate" "$block" 4 >/dev/null 2>&1
+    run_change_blocks "$out" "$rate" "$block"
     # Each dump names its kind in its trigger line and its instructions in its summary.
     awk -v rate="$rate" -v block="$block" '
         FNR == 1 { kind = "" }
