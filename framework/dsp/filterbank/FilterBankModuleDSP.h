@@ -502,6 +502,8 @@ private:
     void splitChangedBands (int slot) noexcept;
     void splitBands (int slot, std::uint32_t changed) noexcept;
     void transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept;
+    std::array<int, 2> readPositionsOfFramesBeingRead() const noexcept;
+    int readPositionOfSlot (int slot) const noexcept;
     int positionsLeftToRead (int slot) const noexcept;
     __attribute__ ((noinline)) bool splitTailsOnly (int slot, int a, int b, int c, int lanes) noexcept;
     void makeBlockTail (int slot, int k, int c, int positions) noexcept;

@@ -110,6 +110,27 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::transformSplitBands (int s
     ++inverseTransforms;
 }
 
+/** Where this sample reads each of the two frames being read (the older one a hop
+    further along). */
+template <int C, int N, bool unusedVariant>
+inline std::array<int, 2> FilterBankModuleDSP<C, N, unusedVariant>::readPositionsOfFramesBeingRead() const noexcept
+{
+    const int mask = fftSize - 1;
+    const int readPosition = (ringIndex + 1) & mask;
+    return { (readPosition + fftSize - hopSize) & mask, readPosition };
+}
+
+/** Where this sample reads slot's blocks, or −1 for the frame in flight (not read yet). */
+template <int C, int N, bool unusedVariant>
+inline int FilterBankModuleDSP<C, N, unusedVariant>::readPositionOfSlot (int slot) const noexcept
+{
+    const auto positions = readPositionsOfFramesBeingRead();
+    for (int j = 0; j < 2; ++j)
+        if (frameBlockSlot[j] == slot && slot != nextBlockSlot)
+            return positions[(size_t) j];
+    return -1;
+}
+
 /** Positions of slot's blocks that are still to be read from this sample on: every one
     for the frame in flight, n − p for the frame reading at p. Made before this sample's
     streaming step (a move the owner hands over), the count is one more than the reads
@@ -117,13 +138,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::transformSplitBands (int s
 template <int C, int N, bool unusedVariant>
 inline int FilterBankModuleDSP<C, N, unusedVariant>::positionsLeftToRead (int slot) const noexcept
 {
-    const int mask = fftSize - 1;
-    const int readPosition = (ringIndex + 1) & mask;
-    const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
-    for (int j = 0; j < 2; ++j)
-        if (frameBlockSlot[j] == slot && slot != nextBlockSlot)
-            return fftSize - positions[j];
-    return fftSize;
+    const int position = readPositionOfSlot (slot);
+    return position < 0 ? fftSize : fftSize - position;
 }
 
 /** transformSplitBands() for a frame whose reads are nearly over: the few block positions
@@ -295,13 +311,11 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
 template <int C, int N, bool unusedVariant>
 inline int FilterBankModuleDSP<C, N, unusedVariant>::samplesBeforeBridgeEnds (int slot) const noexcept
 {
-    const int mask = fftSize - 1;
-    const int readPosition = (ringIndex + 1) & mask;
-    const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
-    for (int j = 0; j < 2; ++j)
-        if (frameBlockSlot[j] == slot && slot != nextBlockSlot)
-            return bridge.length() - positions[j];
+    const int position = readPositionOfSlot (slot);
+    if (position >= 0)
+        return bridge.length() - position;
     // The frame in flight is first read when the frame read furthest along starts again.
+    const auto positions = readPositionsOfFramesBeingRead();
     return fftSize - std::max (positions[0], positions[1]) + bridge.length();
 }
 
