@@ -56,7 +56,12 @@ void OrvaneNavBar::setCurrentPage (OrvanePage* page, bool mainPage)
 
 void OrvaneNavBar::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (OrvaneLookAndFeel::panelBackgroundColourId));
+    g.fillAll (getBackdropColour());
+}
+
+juce::Colour OrvaneNavBar::getBackdropColour() const
+{
+    return findColour (OrvaneLookAndFeel::panelBackgroundColourId).withAlpha (1.0f);
 }
 
 void OrvaneNavBar::resized()

@@ -3,6 +3,8 @@
 #include "OrvanePage.h"
 #include "PresetBarSlot.h"
 
+#include <gui/TextBackdrop.h>
+
 #include <memory>
 
 class OrvaneAudioProcessor;
@@ -13,7 +15,7 @@ class OrvaneAudioProcessor;
     page on show.
 
     Message thread only. */
-class OrvaneNavBar : public juce::Component, public PresetBarSlot::Listener
+class OrvaneNavBar : public juce::Component, public PresetBarSlot::Listener, public TextBackdrop
 {
 public:
     class Listener
@@ -39,6 +41,8 @@ public:
     OrvanePage::NavigationComponent* getNavigationComponent() const noexcept { return navigationComponent; }
 
     void paint (juce::Graphics& g) override;
+    /** The bar's panel colour, which it fills itself with. */
+    juce::Colour getBackdropColour() const override;
     void resized() override;
 
     void pageRequested (PresetBarSlot* bar, OrvanePage* page) override;

@@ -1,4 +1,5 @@
 #include "gui/OrvaneLabel.h"
+#include "gui/TextBackdrop.h"
 #include "gui/ValueLookAndFeel.h"
 #include "gui/WidgetDrawing.h"
 
@@ -73,13 +74,6 @@ void OrvaneLabel::paintText (juce::Graphics& g, const juce::String& text, juce::
     g.drawRect (getLocalBounds());
 }
 
-namespace
-{
-// OrvaneLookAndFeel::backgroundColourId, the page's colour; named here by its number, as
-// the look-and-feel's header includes this one.
-constexpr int pageColourId = 0x20000000;
-} // namespace
-
 juce::Colour OrvaneLabel::getLegibleTextColour (juce::Colour textColour)
 {
     // A value box sits on its slider's thumb or bar, whose colour its text was chosen
@@ -87,7 +81,7 @@ juce::Colour OrvaneLabel::getLegibleTextColour (juce::Colour textColour)
     if (dynamic_cast<ValueLookAndFeel*> (&getLookAndFeel()) != nullptr)
         return textColour;
     const auto own = findColour (juce::Label::backgroundColourId);
-    const auto page = (own.isOpaque() ? own : findColour (pageColourId)).withAlpha (1.0f);
+    const auto page = own.isOpaque() ? own : TextBackdrop::colourBehind (*this);
     const auto alpha = getAlpha();
     if (alpha >= 1.0f)
         return WidgetDrawing::legibleTextColour (textColour, page);
@@ -131,17 +125,22 @@ OrvaneComboBoxLabel::~OrvaneComboBoxLabel()
     setLookAndFeel (nullptr);
 }
 
-void OrvaneComboBoxLabel::paint (juce::Graphics& g)
+juce::Rectangle<int> OrvaneComboBoxLabel::getTextArea()
 {
     const auto tw = static_cast<int> (std::ceil (getFont().getStringWidthFloat (getText())));
     auto x = juce::jmin (getWidth() - tw, getHeight() - 3);
     if (x < 4)
         x = 3;
+    return getLocalBounds().withTrimmedLeft (x);
+}
 
+void OrvaneComboBoxLabel::paint (juce::Graphics& g)
+{
     const auto labelFont = getDrawnFont();
     g.setColour (getLegibleTextColour (findColour (juce::Label::textColourId)));
     g.setFont (labelFont);
-    g.drawFittedText (getText(), x, 0, getWidth() - x, getHeight(), juce::Justification::centred,
+    const auto area = getTextArea();
+    g.drawFittedText (getText(), area, juce::Justification::centred,
                       juce::jmax (1, static_cast<int> (static_cast<float> (getHeight()) / labelFont.getHeight())),
                       getMinimumHorizontalScale());
 }

@@ -70,6 +70,12 @@ public:
     ~OrvaneComboBoxLabel() override;
     void paint (juce::Graphics&) override;
 
+    /** The part of the label its text is drawn centred in: as far in from the left as
+        the box's chevron takes at the right, so a short text sits in the middle of the
+        whole face; a text too wide for that ends at the chevron instead, and starts no
+        closer than three pixels to the left edge. */
+    juce::Rectangle<int> getTextArea();
+
 protected:
     /** The text starts at least three pixels in. */
     int getTextSpace() override { return getWidth() - 3; }

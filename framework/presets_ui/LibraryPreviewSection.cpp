@@ -103,7 +103,12 @@ void LibraryPreviewSection::updateTagsText()
 
 void LibraryPreviewSection::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (0x20000017));
+    g.fillAll (getBackdropColour());
+}
+
+juce::Colour LibraryPreviewSection::getBackdropColour() const
+{
+    return findColour (0x20000017).withAlpha (1.0f);
 }
 
 void LibraryPreviewSection::resized()

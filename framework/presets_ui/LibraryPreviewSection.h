@@ -5,6 +5,7 @@
 #include <gui/OrvaneLabel.h>
 #include <gui/OrvanePathButton.h>
 #include <gui/OrvaneTextEditor.h>
+#include <gui/TextBackdrop.h>
 #include <presets/Preset.h>
 
 #include <memory>
@@ -14,7 +15,7 @@ class OrvaneParameterFloat;
 /** The library's preview panel: an inert, scaled copy of the main page on the left
     and the current preset's facts on the right (name, description, category,
     author with link, tags, bank). Message thread. */
-class LibraryPreviewSection : public juce::Component
+class LibraryPreviewSection : public juce::Component, public TextBackdrop
 {
 public:
     LibraryPreviewSection (std::unique_ptr<OrvanePage> previewPage, OrvaneParameterFloat* uiScale);
@@ -30,6 +31,8 @@ public:
     void updateTagsText();
 
     void paint (juce::Graphics&) override;
+    /** The panel's colour, which it fills itself with. */
+    juce::Colour getBackdropColour() const override;
     void resized() override;
 
     std::unique_ptr<OrvanePage> previewPage;

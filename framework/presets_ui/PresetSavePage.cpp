@@ -52,7 +52,12 @@ PresetSavePage::SaveAsSection::SaveAsSection (PresetSavePage& owner, OrvaneParam
 
 void PresetSavePage::SaveAsSection::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (0x20000017));
+    g.fillAll (getBackdropColour());
+}
+
+juce::Colour PresetSavePage::SaveAsSection::getBackdropColour() const
+{
+    return findColour (0x20000017).withAlpha (1.0f);
 }
 
 void PresetSavePage::SaveAsSection::resized()

@@ -35,12 +35,14 @@ public:
         std::unique_ptr<FilledToggleButton> activeButton;
     };
 
-    class SaveAsSection : public juce::Component, public juce::TextEditor::Listener
+    class SaveAsSection : public juce::Component, public juce::TextEditor::Listener, public TextBackdrop
     {
     public:
         SaveAsSection (PresetSavePage& page, OrvaneParameterFloat* uiScale);
         void paint (juce::Graphics&) override;
         void resized() override;
+        /** The panel's colour, which it fills itself with. */
+        juce::Colour getBackdropColour() const override;
         void textEditorTextChanged (juce::TextEditor&) override;
         void textEditorReturnKeyPressed (juce::TextEditor&) override;
 

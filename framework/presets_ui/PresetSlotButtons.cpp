@@ -1,6 +1,6 @@
 #include "PresetSlotButtons.h"
 
-#include <gui/OrvaneLookAndFeel.h>
+#include <gui/TextBackdrop.h>
 #include <gui/WidgetDrawing.h>
 
 #include <algorithm>
@@ -59,8 +59,8 @@ juce::String PresetSlotCopyButton::getShownText() const
 void PresetSlotCopyButton::drawButtonText (juce::Graphics& g)
 {
     const auto c = findColour (juce::ToggleButton::textColourId);
-    // Identical slots dim the copy arrow's text, as far as it still reads.
-    const auto page = findColour (OrvaneLookAndFeel::backgroundColourId);
+    // Identical slots dim the copy arrow's text, as far as it still reads on the bar.
+    const auto page = TextBackdrop::colourBehind (*this);
     g.setColour (identical
                      ? WidgetDrawing::legibleTextColour (c.withAlpha ((juce::uint8) 128), page, WidgetDrawing::minimumDimContrast)
                      : WidgetDrawing::legibleTextColour (c, page));

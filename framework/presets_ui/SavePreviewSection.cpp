@@ -77,7 +77,12 @@ void SavePreviewSection::updateTagSummary()
 
 void SavePreviewSection::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (0x20000017));
+    g.fillAll (getBackdropColour());
+}
+
+juce::Colour SavePreviewSection::getBackdropColour() const
+{
+    return findColour (0x20000017).withAlpha (1.0f);
 }
 
 void SavePreviewSection::resized()

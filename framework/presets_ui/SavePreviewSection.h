@@ -4,13 +4,14 @@
 #include <gui/OrvaneLabel.h>
 #include <gui/OrvanePathButton.h>
 #include <gui/OrvaneTextEditor.h>
+#include <gui/TextBackdrop.h>
 
 #include <memory>
 
 /** The save page's preview: an inert scaled copy of the main page and the preset
     as it will be listed (name, description, category, author with link, tags).
     Message thread. */
-class SavePreviewSection : public juce::Component
+class SavePreviewSection : public juce::Component, public TextBackdrop
 {
 public:
     SavePreviewSection (OrvaneParameterFloat* uiScale, std::unique_ptr<juce::Component> previewPage);
@@ -25,6 +26,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** The panel's colour, which it fills itself with. */
+    juce::Colour getBackdropColour() const override;
 
     std::unique_ptr<juce::Component> previewPage;
     OrvaneParameterFloat* uiScale;

@@ -1,6 +1,6 @@
 #include "ScaledPreview.h"
 
-#include <gui/OrvaneLookAndFeel.h>
+#include <gui/TextBackdrop.h>
 #include <gui/WidgetDrawing.h>
 
 #include <cmath>
@@ -39,12 +39,12 @@ void styleEmpty (juce::Label& label, bool isEmpty)
     label.setFont (font);
     // Dimmed by its colour rather than by fading the label: half opacity on the light page
     // cannot reach a readable contrast with any colour. Set with the margin of small
-    // secondary texts, as the label sits on panels a shade off the page.
+    // secondary texts against the panel it sits on, a shade off the page.
     label.removeColour (juce::Label::textColourId);
     if (isEmpty)
         label.setColour (juce::Label::textColourId,
                          WidgetDrawing::secondaryTextColour (label.findColour (juce::Label::textColourId),
-                                                             label.findColour (OrvaneLookAndFeel::backgroundColourId), 0.5f,
+                                                             TextBackdrop::colourBehind (label), 0.5f,
                                                              WidgetDrawing::minimumSetContrast));
 }
 } // namespace ScaledPreview

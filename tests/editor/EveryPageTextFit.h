@@ -186,8 +186,9 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                     }
                     if (withContrast && fullTextAudit())
                     {
-                        const auto contrastFaults = text_fit::contrastFaultsIn (
-                            texts, editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f));
+                        const auto snap = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+                        const auto contrastFaults =
+                            text_fit::contrastFaultsIn (texts, snap, text_fit::pictureWithoutLabels (*editor, texts));
                         faults.insert (faults.end(), contrastFaults.begin(), contrastFaults.end());
                     }
                     for (const auto& fault : faults)

@@ -126,7 +126,10 @@ void markValueLabel (juce::Label& label, std::vector<PlacedText>& out, size_t be
         active = base->isActive();
     }
     else if (auto* box = dynamic_cast<OrvaneLabelSlider*> (slider); box != nullptr && &box->getValueLabel() == &label)
+    {
         decimals = box->numDecimals;
+        active = box->isActive();
+    }
     if (decimals < 0)
         return;
     if (out.size() == before)
@@ -156,9 +159,9 @@ void collectFrom (juce::Component& c, juce::Component& root, std::vector<PlacedT
         const auto font = orvane != nullptr ? orvane->getDrawnFont() : label->getLookAndFeel().getLabelFont (*label);
         const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
         const auto before = out.size();
-        if (dynamic_cast<OrvaneComboBoxLabel*> (label) != nullptr)
-            // Drawn at least three pixels in from the left edge.
-            add (out, c, root, label->getText(), font, area.withTrimmedLeft (3.0f), juce::Justification::centredRight);
+        if (auto* boxLabel = dynamic_cast<OrvaneComboBoxLabel*> (label))
+            // Centred in the part of the face the chevron leaves, whatever justification the box asks for.
+            add (out, c, root, label->getText(), font, boxLabel->getTextArea().toFloat(), juce::Justification::centred);
         else if (dynamic_cast<OrvaneSectionHeader*> (label) != nullptr)
             // The title sits 14 px in, with its rule starting 2 px after it.
             add (out, c, root, label->getText(), label->getFont(), area.withTrimmedLeft (14.0f), juce::Justification::centredLeft,
@@ -411,7 +414,23 @@ std::vector<juce::String> uncaptionedMeterValuesIn (const std::vector<PlacedText
     return faults;
 }
 
-std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts, const juce::Image& image)
+juce::Image pictureWithoutLabels (juce::Component& root, const std::vector<PlacedText>& texts)
+{
+    std::vector<std::pair<juce::Component*, float>> hidden;
+    for (const auto& t : texts)
+        if (t.ownerIsLabel && t.owner != nullptr
+            && std::none_of (hidden.begin(), hidden.end(), [&] (const auto& h) { return h.first == t.owner; }))
+            hidden.emplace_back (const_cast<juce::Component*> (t.owner), t.owner->getAlpha());
+    for (auto& [label, alpha] : hidden)
+        label->setAlpha (0.0f);
+    auto picture = root.createComponentSnapshot (root.getLocalBounds(), true, 1.0f);
+    for (auto& [label, alpha] : hidden)
+        label->setAlpha (alpha);
+    return picture;
+}
+
+std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts, const juce::Image& image,
+                                            const juce::Image& withoutLabels)
 {
     std::vector<juce::String> faults;
     const auto bounds = image.getBounds();
@@ -422,22 +441,51 @@ std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts
         const auto area = t.ink.getIntersection (t.shown).getSmallestIntegerContainer().getIntersection (bounds);
         if (area.getWidth() < 2 || area.getHeight() < 2)
             continue;
-        std::map<juce::uint32, int> counts;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                ++counts[image.getPixelAt (x, y).getARGB() | 0xff000000u];
-        auto background = counts.begin()->first;
-        for (const auto& [argb, count] : counts)
-            if (count > counts[background])
-                background = argb;
+        // Where the page without its labels shows the area too, each pixel of a label's
+        // letters is judged against what is drawn under that very pixel.
         auto best = 1.0;
-        for (const auto& [argb, count] : counts)
-            best = juce::jmax (best, contrast (juce::Colour (argb), juce::Colour (background)));
+        auto background = juce::Colour();
+        auto labelGone = false;
+        // A tick meter draws its hidden value labels itself: those are a widget's texts.
+        if (t.ownerIsLabel && t.owner->isVisible() && withoutLabels.getBounds() == bounds)
+        {
+            // A label fills its own background first (clear on most).
+            const auto fill = dynamic_cast<const juce::Label*> (t.owner)->findColour (juce::Label::backgroundColourId);
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    const auto shown = image.getPixelAt (x, y).withAlpha (1.0f);
+                    const auto bare = withoutLabels.getPixelAt (x, y).withAlpha (1.0f);
+                    labelGone = labelGone || shown != bare;
+                    const auto behind = bare.overlaidWith (fill);
+                    if (const auto c = contrast (shown, behind); c > best || background.isTransparent())
+                    {
+                        best = juce::jmax (best, c);
+                        background = behind;
+                    }
+                }
+        }
+        if (! labelGone)
+        {
+            // A text a widget draws itself: the area's most common colour is its background.
+            std::map<juce::uint32, int> counts;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    ++counts[image.getPixelAt (x, y).getARGB() | 0xff000000u];
+            auto mostCommon = counts.begin()->first;
+            for (const auto& [argb, count] : counts)
+                if (count > counts[mostCommon])
+                    mostCommon = argb;
+            background = juce::Colour (mostCommon);
+            best = 1.0;
+            for (const auto& [argb, count] : counts)
+                best = juce::jmax (best, contrast (juce::Colour (argb), background));
+        }
         const auto needed = t.fontHeight <= 14.0f ? 4.5 : 3.0;
         if (best < needed)
             faults.push_back (quoted (t) + " stands out " + juce::String (best, 2) + " : 1 from its background "
-                              + juce::Colour (background).toDisplayString (false) + " (" + juce::String (t.fontHeight, 1)
-                              + " px; needs " + juce::String (needed, 1) + " : 1)");
+                              + background.toDisplayString (false) + " (" + juce::String (t.fontHeight, 1) + " px; needs "
+                              + juce::String (needed, 1) + " : 1)");
     }
     return faults;
 }

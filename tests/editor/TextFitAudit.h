@@ -60,11 +60,20 @@ std::vector<juce::String> readingFaultsIn (const std::vector<PlacedText>& texts)
     own column, as a row's caption names the levels beside it, not the reduction. */
 std::vector<juce::String> uncaptionedMeterValuesIn (const std::vector<PlacedText>& texts);
 
+/** A picture of root at its own size with the labels among texts left out: what is
+    drawn under their letters. The labels are shown again before it returns. Message
+    thread. */
+juce::Image pictureWithoutLabels (juce::Component& root, const std::vector<PlacedText>& texts);
+
 /** A message for each text whose letters, as drawn in image (a picture of root at its
     own size), stand out from the colour behind them by less than 4.5 : 1 (3 : 1 for
-    texts above 14 px): the ink is the pixel of the text's area that differs most from
-    the area's most common colour, the background. Dimmed texts are left out. */
-std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts, const juce::Image& image);
+    texts above 14 px). A label's pixels are each judged against the same pixel of
+    withoutLabels (pictureWithoutLabels of the same root): the background is what is
+    drawn there, a thumb, a panel or a bar as much as the page. A text a widget draws
+    itself is judged against its area's most common colour, its ink being the pixel
+    that differs most from it. Dimmed texts are left out. */
+std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts, const juce::Image& image,
+                                            const juce::Image& withoutLabels);
 
 /** A message for each text (not a control's own) whose letters overlap, or come closer
     than a pixel to, a control whose bounds are its face (a switch or combo box; not a

@@ -107,7 +107,11 @@ void TickMeter::showReadings()
         const auto labelText = silent           ? juce::String (juce::CharPointer_UTF8 (TickMeterScale::minusInfinity))
                                : column.useMean ? juce::String (juce::roundToInt (shown))
                                                 : juce::String (std::floor (shown * 10.0f + 0.5f) * 0.1f, 1);
-        column.valueLabel->setColour (juce::Label::textColourId, shown >= 0.0f ? colours[overColour] : colours[text]);
+        // The over colour is the meter's mark colour, chosen for the bar: as a value's
+        // text it is moved just far enough to read on the meter's background.
+        column.valueLabel->setColour (juce::Label::textColourId,
+                                      shown >= 0.0f ? WidgetDrawing::legibleTextColour (colours[overColour], colours[background])
+                                                    : colours[text]);
         column.valueLabel->setText (labelText, juce::dontSendNotification);
     }
 }
