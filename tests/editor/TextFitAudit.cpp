@@ -467,14 +467,24 @@ std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts
         }
         if (! labelGone)
         {
-            // A text a widget draws itself: the area's most common colour is its background.
-            std::map<juce::uint32, int> counts;
-            for (int y = area.getY(); y < area.getBottom(); ++y)
-                for (int x = area.getX(); x < area.getRight(); ++x)
-                    ++counts[image.getPixelAt (x, y).getARGB() | 0xff000000u];
-            auto mostCommon = counts.begin()->first;
-            for (const auto& [argb, count] : counts)
-                if (count > counts[mostCommon])
+            // A text a widget draws itself: the most common colour of the middle of its
+            // line is its background. Not the whole line's: at the smallest scales a
+            // face's frame runs along the top and bottom of a short text's line and can
+            // cover more of it than the face between the letters.
+            const auto colourCounts = [&] (juce::Rectangle<int> region) {
+                std::map<juce::uint32, int> counts;
+                for (int y = region.getY(); y < region.getBottom(); ++y)
+                    for (int x = region.getX(); x < region.getRight(); ++x)
+                        ++counts[image.getPixelAt (x, y).getARGB() | 0xff000000u];
+                return counts;
+            };
+            const auto counts = colourCounts (area);
+            auto middle = colourCounts (area.reduced (0, area.getHeight() / 4));
+            if (middle.empty())
+                middle = counts;
+            auto mostCommon = middle.begin()->first;
+            for (const auto& [argb, count] : middle)
+                if (count > middle[mostCommon])
                     mostCommon = argb;
             background = juce::Colour (mostCommon);
             best = 1.0;
