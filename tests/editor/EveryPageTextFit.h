@@ -110,6 +110,17 @@ inline bool fullTextAudit()
     return full;
 }
 
+/** Warps the X pointer to the display's far corner, past the editor at its largest
+    (which the display holds in 85 % of its height), and lets the editor hear it. */
+inline void moveThePointerOffTheEditor (const juce::Component& editor)
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto corner = displays.getTotalBounds (true).getBottomRight() - juce::Point<int> (1, 1);
+    juce::Desktop::setMousePosition (corner);
+    pumpMessagesUntil ([&] { return ! editor.getScreenBounds().contains (juce::Desktop::getMousePosition()); });
+    pumpMessages (20);
+}
+
 /** Lets the messages already posted run (a resize's own follow-ups), without waiting
     for timers. */
 inline void deliverPostedMessages()
@@ -144,6 +155,9 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
             continue;
         }
         auto& presetBar = dynamic_cast<OrvanePresetBar&> (editor->getNavBar()->getPresetBar());
+        // The pointer is put off the editor: a band under it shows its switch in place of
+        // its number, and which band that is moves with every resize.
+        moveThePointerOffTheEditor (*editor);
         for (int scheme = 0; scheme < 3; ++scheme)
         {
             parameter_access::set (processor, "colorscheme", static_cast<float> (scheme));
