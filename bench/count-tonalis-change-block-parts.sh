@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Where the equaliser's worst change block spends its instructions (the run of
 # count-tonalis-change-blocks.sh, under callgrind): the worst change block over the worst
-# steady block as it is, then as it would be if the split's inverse transforms cost
-# nothing, and if every per-band inverse transform (the split's and the band jobs') cost
-# nothing. No cheaper per-band inverse, exact or not, can bring a ratio below the last
-# figure; what stays is the blocks' other work (the ramps, the reads, the forward and
-# summed transforms). Optional arguments: build folder, then rate:block pairs.
+# steady block as it is, then as it would be if the split's whole work (its inverse
+# transforms and its late direct convolutions) cost nothing, and if every per-band inverse
+# transform (the split's and the band jobs') cost nothing. The two are not nested: the
+# first frees the late convolutions too, the second the band jobs' inverses too. No
+# cheaper per-band inverse, exact or not, can bring a ratio below the last figure; what
+# stays is the blocks' other work (the ramps, the reads, the forward and summed
+# transforms). Optional arguments: build folder, then rate:block pairs.
 #   bash bench/count-tonalis-change-block-parts.sh [build] [96000:32 96000:64 …]
 set -uo pipefail
 source "$(dirname "$0")/tonalis-change-block-runs.sh" "$@"
@@ -40,7 +42,7 @@ for c in "${cases[@]}"; do
         [ $((total - inverses)) -gt "$withoutBandInverses" ] && withoutBandInverses=$((total - inverses))
     done
     awk -v rate="$rate" -v block="$block" -v s="$steady" -v c="$change" -v ws="$withoutSplit" -v wb="$withoutBandInverses" 'BEGIN {
-        printf "rate %s block %s: ratio %.2f; split inverses free %.2f; every per-band inverse free %.2f (worst steady %d)\n",
+        printf "rate %s block %s: ratio %.2f; split work free %.2f; every per-band inverse free %.2f (worst steady %d)\n",
             rate, block, c / s, ws / s, wb / s, s
     }'
     rm -rf "$out"
