@@ -41,6 +41,38 @@ bool ipv6LoopbackAnswers (int port)
     return connected;
 }
 
+/** A listener on the IPv6 loopback at `port`, IPv6 only: its descriptor, or
+    `ipv6Unavailable` where this machine has no IPv6 loopback, or -1 where another
+    program holds the port there. */
+constexpr int ipv6Unavailable = -2;
+
+int listenOnIpv6Loopback (int port)
+{
+    const int fd = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+
+    if (fd < 0)
+        return ipv6Unavailable;
+
+    // As the IPv4 listener: an earlier sign-in's closed connections (TIME_WAIT) do not
+    // hold the port, a listener does.
+    int one = 1;
+    ::setsockopt (fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof (one));
+    ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+    sockaddr_in6 address {};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons (static_cast<uint16_t> (port));
+    address.sin6_addr = in6addr_loopback;
+
+    if (::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0 || ::listen (fd, 16) != 0)
+    {
+        const auto why = errno;
+        ::close (fd);
+        return why == EADDRNOTAVAIL || why == EAFNOSUPPORT ? ipv6Unavailable : -1;
+    }
+
+    return fd;
+}
+
 // Answered connections may finish sending their request for this long before
 // they are closed, so that the browser reads the page instead of a reset.
 constexpr juce::uint32 drainDeadlineMs = 2000;
@@ -185,6 +217,17 @@ bool AuthCallbackServer::portIsFree (int candidate)
     if (ipv6LoopbackAnswers (candidate))
         return false;
 
+    // "localhost" in the redirect may reach the IPv6 loopback first: the port is held
+    // there too, so that no program that starts after this check can take the browser's
+    // redirect (and keep it waiting) on that side.
+    closeIpv6Listener();
+    const auto ipv6 = listenOnIpv6Loopback (candidate);
+
+    if (ipv6 == -1)
+        return false;
+
+    ipv6Listener = ipv6 == ipv6Unavailable ? -1 : ipv6;
+
     // A bind can succeed although another program serves the port; make sure our own
     // connections really reach this listener.
     const auto probe = "RY-PROBE " + Pkce::makeProbeTag() + "\r\n";
@@ -240,11 +283,21 @@ bool AuthCallbackServer::choosePort()
         }
 
         listener.close();
+        closeIpv6Listener();
     }
 
     listener.close();
+    closeIpv6Listener();
     port = -1;
     return false;
+}
+
+void AuthCallbackServer::closeIpv6Listener()
+{
+    if (ipv6Listener >= 0)
+        ::close (ipv6Listener);
+
+    ipv6Listener = -1;
 }
 
 void AuthCallbackServer::run()
@@ -252,9 +305,13 @@ void AuthCallbackServer::run()
     // Whatever way the sign-in ends, the port is given up with it.
     struct CloseOnExit
     {
-        juce::StreamingSocket& socket;
-        ~CloseOnExit() { socket.close(); }
-    } closeOnExit { listener };
+        AuthCallbackServer& server;
+        ~CloseOnExit()
+        {
+            server.listener.close();
+            server.closeIpv6Listener();
+        }
+    } closeOnExit { *this };
 
     const bool found = choosePort();
 
@@ -309,8 +366,15 @@ void AuthCallbackServer::serveConnections (const juce::String& verifier, const j
         open.clear();
     };
 
-    const int listening = listener.getRawSocketHandle();
-    ::fcntl (listening, F_SETFL, ::fcntl (listening, F_GETFL) | O_NONBLOCK);
+    std::vector<int> listening { listener.getRawSocketHandle() };
+
+    if (ipv6Listener >= 0)
+        listening.push_back (ipv6Listener);
+
+    for (const auto fd : listening)
+        ::fcntl (fd, F_SETFL, ::fcntl (fd, F_GETFL) | O_NONBLOCK);
+
+    const auto firstConnection = listening.size();
 
     for (;;)
     {
@@ -334,7 +398,10 @@ void AuthCallbackServer::serveConnections (const juce::String& verifier, const j
 
         open.erase (std::remove_if (open.begin(), open.end(), [] (const Connection& c) { return c.fd < 0; }), open.end());
 
-        std::vector<pollfd> fds { { listening, POLLIN, 0 } };
+        std::vector<pollfd> fds;
+
+        for (const auto fd : listening)
+            fds.push_back ({ fd, POLLIN, 0 });
 
         for (auto& c : open)
             fds.push_back ({ c.fd, POLLIN, 0 });
@@ -349,12 +416,12 @@ void AuthCallbackServer::serveConnections (const juce::String& verifier, const j
             return;
         }
 
-        for (size_t i = 1; i < fds.size(); ++i)
+        for (size_t i = firstConnection; i < fds.size(); ++i)
         {
             if (fds[i].revents == 0)
                 continue;
 
-            auto& c = open[i - 1];
+            auto& c = open[i - firstConnection];
 
             if (c.draining)
             {
@@ -404,35 +471,38 @@ void AuthCallbackServer::serveConnections (const juce::String& verifier, const j
 
         open.erase (std::remove_if (open.begin(), open.end(), [] (const Connection& c) { return c.fd < 0; }), open.end());
 
-        if (fds[0].revents & (POLLERR | POLLNVAL))
+        for (size_t i = 0; i < firstConnection; ++i)
         {
-            finishWithError (-1, "Could not accept the browser redirect connection");
-            closeAll();
-            return;
-        }
+            if (fds[i].revents & (POLLERR | POLLNVAL))
+            {
+                finishWithError (-1, "Could not accept the browser redirect connection");
+                closeAll();
+                return;
+            }
 
-        if ((fds[0].revents & POLLIN) == 0)
-            continue;
-
-        const int accepted = ::accept4 (listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-
-        if (accepted < 0)
-        {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED)
+            if ((fds[i].revents & POLLIN) == 0)
                 continue;
 
-            finishWithError (-1, "Could not accept the browser redirect connection");
-            closeAll();
-            return;
-        }
+            const int accepted = ::accept4 (listening[i], nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
 
-        if (static_cast<int> (open.size()) >= maxOpenConnections)
-        {
-            ::close (open.front().fd);
-            open.erase (open.begin());
-        }
+            if (accepted < 0)
+            {
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED)
+                    continue;
 
-        open.push_back ({ accepted, juce::Time::getMillisecondCounter(), {}, false });
+                finishWithError (-1, "Could not accept the browser redirect connection");
+                closeAll();
+                return;
+            }
+
+            if (static_cast<int> (open.size()) >= maxOpenConnections)
+            {
+                ::close (open.front().fd);
+                open.erase (open.begin());
+            }
+
+            open.push_back ({ accepted, juce::Time::getMillisecondCounter(), {}, false });
+        }
     }
 }
 

@@ -21,9 +21,10 @@ struct SignInOutcome
 };
 
 /** One browser sign-in: OAuth 2.0 authorization code with PKCE (S256) whose redirect
-    returns to a small HTTP server of its own on 127.0.0.1.
+    returns to a small HTTP server of its own on 127.0.0.1 (and on the IPv6 loopback at
+    the same port, where the machine has one: a browser may try "localhost" there first).
 
-    The thread finds a free port in 49152…49161, opens the login page in the default
+    The thread finds a port in 49152…49161 free on both loopbacks, opens the login page in the default
     browser and serves connections until a GET of the redirect path carries this
     sign-in's `state`; every other request gets an error page and the wait goes on.
     The code is then exchanged for tokens, the browser gets a short page, and exactly
@@ -78,6 +79,8 @@ private:
     juce::String clientId;
     int requestTimeoutMs;
     juce::StreamingSocket listener;
+    // The same port on the IPv6 loopback, held while the sign-in waits (-1: none here).
+    int ipv6Listener = -1;
     juce::CriticalSection requestLock;
     std::unique_ptr<juce::WebInputStream> pendingRequest;
     std::function<void (const SignInOutcome&)> onOutcome;
@@ -100,6 +103,7 @@ private:
 
     bool choosePort();
     bool portIsFree (int candidate);
+    void closeIpv6Listener();
     void serveConnections (const juce::String& verifier, const juce::String& state);
     bool readAvailable (Connection& connection);
     Served handleRequest (int fd, const CallbackRequest& request, const juce::String& verifier, const juce::String& state);

@@ -55,6 +55,59 @@ juce::String exchange (int port, const juce::String& request, bool sendNothing =
 {
     return exchangeBytes (port, request.toStdString(), sendNothing);
 }
+
+/** A TCP socket to the IPv6 loopback at port: connected (its descriptor), or -1. */
+int connectToIpv6Loopback (int port)
+{
+    const int fd = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 address {};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons (static_cast<uint16_t> (port));
+    address.sin6_addr = in6addr_loopback;
+    if (fd >= 0 && ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close (fd);
+    return -1;
+}
+
+/** Sends a request to the IPv6 loopback at port and returns everything answered. */
+juce::String exchangeOverIpv6 (int port, const juce::String& request)
+{
+    const int fd = connectToIpv6Loopback (port);
+    if (fd < 0)
+        return "(no connection)";
+    const auto bytes = request.toStdString();
+    ::send (fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    std::string reply;
+    char buffer[1024];
+    for (int round = 0; round < 200; ++round)
+    {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll (&p, 1, 100) != 1)
+            continue;
+        const auto got = ::recv (fd, buffer, sizeof (buffer), 0);
+        if (got <= 0)
+            break;
+        reply.append (buffer, static_cast<size_t> (got));
+    }
+    ::close (fd);
+    return juce::String::fromUTF8 (reply.data(), static_cast<int> (reply.size()));
+}
+
+/** Whether this machine has an IPv6 loopback a listener can bind. */
+bool hasIpv6Loopback()
+{
+    const int fd = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in6 address {};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool bound = ::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+    ::close (fd);
+    return bound;
+}
 } // namespace
 
 /** A signed-out API object whose browser is replaced by a script in a temporary folder. */
@@ -321,6 +374,37 @@ TEST_F (BrowserSignIn, PortsInUseOnEitherLoopbackAreSkipped)
     ASSERT_TRUE (eventually ([&] { return state() == State::signedOut; }, 10000));
     onMessageThread ([&] { EXPECT_EQ (api->getAuth()->getError(), ""); });
     ::close (v6);
+}
+
+// A browser may try "localhost" on the IPv6 loopback first. A program that took the port
+// there after the sign-in chose it would get the redirect and could keep the browser
+// waiting for ever (another run's tests did, holding the port without answering).
+TEST_F (BrowserSignIn, TheChosenPortIsHeldOnTheIpv6LoopbackAndARedirectThereSignsIn)
+{
+    if (! hasIpv6Loopback())
+        GTEST_SKIP() << "this machine has no IPv6 loopback";
+
+    int port = 0;
+    const auto target = signInUpToTheRedirect (port);
+    ASSERT_FALSE (HasFatalFailure());
+
+    const int squatter = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE (squatter, 0);
+    // As a program would: a closed connection's TIME_WAIT does not hold it off, a listener does.
+    int one = 1;
+    ::setsockopt (squatter, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof (one));
+    ::setsockopt (squatter, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
+    sockaddr_in6 address {};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons (static_cast<uint16_t> (port));
+    address.sin6_addr = in6addr_loopback;
+    EXPECT_NE (::bind (squatter, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0)
+        << "another program could take port " << port << " on the IPv6 loopback";
+    ::close (squatter);
+
+    const auto reply = exchangeOverIpv6 (port, "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    EXPECT_TRUE (reply.startsWith ("HTTP/1.1 200 OK\r\n")) << reply.substring (0, 200);
+    ASSERT_TRUE (eventually ([&] { return state() == State::signedIn; }, 10000)) << api->getAuth()->getError();
 }
 
 TEST_F (BrowserSignIn, OnlyTheRedirectOfThisSignInEndsIt)
