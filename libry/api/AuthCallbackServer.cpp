@@ -24,6 +24,16 @@ namespace ry
 {
 namespace
 {
+/** The IPv6 loopback address at `port`. */
+sockaddr_in6 ipv6Loopback (int port)
+{
+    sockaddr_in6 address {};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons (static_cast<uint16_t> (port));
+    address.sin6_addr = in6addr_loopback;
+    return address;
+}
+
 /** True when something already answers on the IPv6 loopback at `port`. */
 bool ipv6LoopbackAnswers (int port)
 {
@@ -32,11 +42,8 @@ bool ipv6LoopbackAnswers (int port)
     if (fd < 0)
         return false; // no IPv6 here: nothing to check
 
-    sockaddr_in6 address {};
-    address.sin6_family = AF_INET6;
-    address.sin6_port = htons (static_cast<uint16_t> (port));
-    address.sin6_addr = in6addr_loopback;
-    const bool connected = ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+    const auto address = ipv6Loopback (port);
+    const bool connected = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
     ::close (fd);
     return connected;
 }
@@ -58,12 +65,9 @@ int listenOnIpv6Loopback (int port)
     int one = 1;
     ::setsockopt (fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof (one));
     ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
-    sockaddr_in6 address {};
-    address.sin6_family = AF_INET6;
-    address.sin6_port = htons (static_cast<uint16_t> (port));
-    address.sin6_addr = in6addr_loopback;
+    const auto address = ipv6Loopback (port);
 
-    if (::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0 || ::listen (fd, 16) != 0)
+    if (::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0 || ::listen (fd, 16) != 0)
     {
         const auto why = errno;
         ::close (fd);

@@ -56,25 +56,32 @@ juce::String exchange (int port, const juce::String& request, bool sendNothing =
     return exchangeBytes (port, request.toStdString(), sendNothing);
 }
 
-/** A TCP socket to the IPv6 loopback at port: connected (its descriptor), or -1. */
-int connectToIpv6Loopback (int port)
+/** A TCP socket on the IPv6 loopback at port (0: any), connected to it or, as another
+    program would take the port, bound there (IPv6 only, and a closed connection's
+    TIME_WAIT does not hold it off, a listener does): its descriptor, or -1. */
+int ipv6LoopbackSocket (int port, bool connect)
 {
     const int fd = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int one = 1;
+    ::setsockopt (fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof (one));
+    ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
     sockaddr_in6 address {};
     address.sin6_family = AF_INET6;
     address.sin6_port = htons (static_cast<uint16_t> (port));
     address.sin6_addr = in6addr_loopback;
-    if (fd >= 0 && ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0)
+    const auto* a = reinterpret_cast<const sockaddr*> (&address);
+    if ((connect ? ::connect (fd, a, sizeof (address)) : ::bind (fd, a, sizeof (address))) == 0)
         return fd;
-    if (fd >= 0)
-        ::close (fd);
+    ::close (fd);
     return -1;
 }
 
 /** Sends a request to the IPv6 loopback at port and returns everything answered. */
 juce::String exchangeOverIpv6 (int port, const juce::String& request)
 {
-    const int fd = connectToIpv6Loopback (port);
+    const int fd = ipv6LoopbackSocket (port, true);
     if (fd < 0)
         return "(no connection)";
     const auto bytes = request.toStdString();
@@ -98,15 +105,10 @@ juce::String exchangeOverIpv6 (int port, const juce::String& request)
 /** Whether this machine has an IPv6 loopback a listener can bind. */
 bool hasIpv6Loopback()
 {
-    const int fd = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in6 address {};
-    address.sin6_family = AF_INET6;
-    address.sin6_addr = in6addr_loopback;
-    const bool bound = ::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
-    ::close (fd);
-    return bound;
+    const int fd = ipv6LoopbackSocket (0, false);
+    if (fd >= 0)
+        ::close (fd);
+    return fd >= 0;
 }
 } // namespace
 
@@ -388,19 +390,10 @@ TEST_F (BrowserSignIn, TheChosenPortIsHeldOnTheIpv6LoopbackAndARedirectThereSign
     const auto target = signInUpToTheRedirect (port);
     ASSERT_FALSE (HasFatalFailure());
 
-    const int squatter = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE (squatter, 0);
-    // As a program would: a closed connection's TIME_WAIT does not hold it off, a listener does.
-    int one = 1;
-    ::setsockopt (squatter, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof (one));
-    ::setsockopt (squatter, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
-    sockaddr_in6 address {};
-    address.sin6_family = AF_INET6;
-    address.sin6_port = htons (static_cast<uint16_t> (port));
-    address.sin6_addr = in6addr_loopback;
-    EXPECT_NE (::bind (squatter, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0)
-        << "another program could take port " << port << " on the IPv6 loopback";
-    ::close (squatter);
+    const int squatter = ipv6LoopbackSocket (port, false);
+    EXPECT_LT (squatter, 0) << "another program could take port " << port << " on the IPv6 loopback";
+    if (squatter >= 0)
+        ::close (squatter);
 
     const auto reply = exchangeOverIpv6 (port, "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
     EXPECT_TRUE (reply.startsWith ("HTTP/1.1 200 OK\r\n")) << reply.substring (0, 200);
