@@ -2,20 +2,15 @@
 
 #include "BrowserOpener.h"
 #include "CallbackRequest.h"
+#include "LoopbackHttpReply.h"
 #include "Pkce.h"
-#include "RequestCore.h"
-#include "RequestScheduler.h"
-#include "ServiceSettings.h"
+#include "SignInPage.h"
 #include "WebAddress.h"
-
-#include <core/io/SafeText.h>
 
 #include <juce_events/juce_events.h>
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,104 +19,19 @@ namespace ry
 {
 namespace
 {
-/** The IPv6 loopback address at `port`. */
-sockaddr_in6 ipv6Loopback (int port)
-{
-    sockaddr_in6 address {};
-    address.sin6_family = AF_INET6;
-    address.sin6_port = htons (static_cast<uint16_t> (port));
-    address.sin6_addr = in6addr_loopback;
-    return address;
-}
-
-/** True when something already answers on the IPv6 loopback at `port`. */
-bool ipv6LoopbackAnswers (int port)
-{
-    const int fd = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-
-    if (fd < 0)
-        return false; // no IPv6 here: nothing to check
-
-    const auto address = ipv6Loopback (port);
-    const bool connected = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
-    ::close (fd);
-    return connected;
-}
-
-/** A listener on the IPv6 loopback at `port`, IPv6 only: its descriptor, or
-    `ipv6Unavailable` where this machine has no IPv6 loopback, or -1 where another
-    program holds the port there. */
-constexpr int ipv6Unavailable = -2;
-
-int listenOnIpv6Loopback (int port)
-{
-    const int fd = ::socket (AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-
-    if (fd < 0)
-        return ipv6Unavailable;
-
-    // As the IPv4 listener: an earlier sign-in's closed connections (TIME_WAIT) do not
-    // hold the port, a listener does.
-    int one = 1;
-    ::setsockopt (fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof (one));
-    ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
-    const auto address = ipv6Loopback (port);
-
-    if (::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0 || ::listen (fd, 16) != 0)
-    {
-        const auto why = errno;
-        ::close (fd);
-        return why == EADDRNOTAVAIL || why == EAFNOSUPPORT ? ipv6Unavailable : -1;
-    }
-
-    return fd;
-}
-
 // Answered connections may finish sending their request for this long before
 // they are closed, so that the browser reads the page instead of a reset.
 constexpr juce::uint32 drainDeadlineMs = 2000;
-
-// Longest time one reply may take to leave, however slowly the peer reads.
-constexpr juce::uint32 sendDeadlineMs = 2000;
 
 juce::uint32 elapsedSince (juce::uint32 start)
 {
     return juce::Time::getMillisecondCounter() - start;
 }
-
-/** Waits up to `timeoutMs` for `events` on `fd`: 1 ready, 0 not yet, -1 failed. */
-int waitFor (int fd, short events, int timeoutMs)
-{
-    pollfd p { fd, events, 0 };
-    const auto n = ::poll (&p, 1, timeoutMs);
-
-    if (n < 0)
-        return errno == EINTR ? 0 : -1;
-
-    if (n == 0)
-        return 0;
-
-    return (p.revents & (events | POLLHUP)) != 0 ? 1 : -1;
-}
-
-/** Reads and discards what has arrived; false once the peer closed or failed. */
-bool discardAvailable (int fd, std::vector<char>& buffer)
-{
-    for (;;)
-    {
-        const auto got = ::recv (fd, buffer.data(), buffer.size(), 0);
-
-        if (got > 0)
-            continue;
-
-        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
-    }
-}
 } // namespace
 
 AuthCallbackServer::AuthCallbackServer (const juce::String& login, const juce::String& client, int timeoutMs,
                                         std::function<void (const SignInOutcome&)> outcome)
-    : juce::Thread ("AuthCallbackServer"), loginUrl (login), clientId (client), requestTimeoutMs (timeoutMs),
+    : juce::Thread ("AuthCallbackServer"), loginUrl (login), clientId (client), codeExchange (login, client, timeoutMs),
       onOutcome (std::move (outcome))
 {
 }
@@ -137,11 +47,7 @@ void AuthCallbackServer::cancel()
     // The listening socket belongs to the thread, which may be creating or closing it
     // right now: it sees the request within one poll round instead.
     signalThreadShouldExit();
-
-    const juce::ScopedLock sl (requestLock);
-
-    if (pendingRequest != nullptr)
-        pendingRequest->cancel();
+    codeExchange.cancel();
 }
 
 juce::String AuthCallbackServer::redirectUri() const
@@ -161,118 +67,6 @@ juce::String AuthCallbackServer::loginAddress (const juce::String& challenge, co
            + percentEncode (redirectUri()) + "&state=" + percentEncode (state);
 }
 
-juce::String AuthCallbackServer::escapeHtml (const juce::String& text)
-{
-    juce::MemoryOutputStream out (static_cast<size_t> (text.getNumBytesAsUTF8()) + 16);
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-
-        switch (c)
-        {
-        case '&':
-            out << "&amp;";
-            break;
-        case '<':
-            out << "&lt;";
-            break;
-        case '>':
-            out << "&gt;";
-            break;
-        case '"':
-            out << "&quot;";
-            break;
-        default:
-            out.appendUTF8Char (c);
-            break;
-        }
-    }
-
-    return out.toString();
-}
-
-juce::String AuthCallbackServer::page (const juce::String& message)
-{
-    const auto font = juce::String ("font-family: Arial, Helvetica, sans-serif;");
-    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>R.Y. sign-in</title>\n"
-           "<link rel=\"icon\" type=\"image/x-icon\" href=\"" RY_SIGNIN_ICON_URL "\">\n</head>\n"
-           "<body style=\"background-color: rgb(26, 26, 26); margin: 0;\">\n"
-           "<div style=\"display: flex; flex-direction: column; width: 100vw; height: 100vh; justify-content: center; "
-           "align-items: center; gap: 0px;\">\n"
-           "<div style=\"display: flex; flex-direction: row; align-items: center;\">\n"
-           "<img src=\"" RY_SIGNIN_LOGO_URL "\" width=\"350\" height=\"350\" alt=\"\">\n"
-           "<p style=\"color: rgb(24,160,175); font-size: 16px; "
-           + font + " text-align: center;\">" + escapeHtml (message)
-           + "</p>\n"
-             "</div>\n"
-             "<p style=\"margin-left: 50px; color: rgb(100, 100, 100); font-size: 14px; "
-           + font
-           + " text-align: center;\">This tab can be closed</p>\n"
-             "</div>\n</body>\n</html>\n";
-}
-
-bool AuthCallbackServer::portIsFree (int candidate)
-{
-    // Loopback only: the callback server is never reachable from another machine.
-    if (! listener.createListener (candidate, "127.0.0.1"))
-        return false;
-
-    if (ipv6LoopbackAnswers (candidate))
-        return false;
-
-    // "localhost" in the redirect may reach the IPv6 loopback first: the port is held
-    // there too, so that no program that starts after this check can take the browser's
-    // redirect (and keep it waiting) on that side.
-    closeIpv6Listener();
-    const auto ipv6 = listenOnIpv6Loopback (candidate);
-
-    if (ipv6 == -1)
-        return false;
-
-    ipv6Listener = ipv6 == ipv6Unavailable ? -1 : ipv6;
-
-    // A bind can succeed although another program serves the port; make sure our own
-    // connections really reach this listener.
-    const auto probe = "RY-PROBE " + Pkce::makeProbeTag() + "\r\n";
-    const auto probeBytes = probe.toStdString();
-    juce::StreamingSocket client;
-
-    if (! client.connect ("127.0.0.1", candidate, 1000))
-        return false;
-
-    if (::send (client.getRawSocketHandle(), probeBytes.data(), probeBytes.size(), MSG_NOSIGNAL)
-        != static_cast<ssize_t> (probeBytes.size()))
-        return false;
-
-    if (listener.waitUntilReady (true, 1000) != 1)
-        return false;
-
-    std::unique_ptr<juce::StreamingSocket> accepted (listener.waitForNextConnection());
-
-    if (accepted == nullptr)
-        return false;
-
-    std::string received;
-
-    for (int round = 0; round < 20 && received.size() < probeBytes.size(); ++round)
-    {
-        if (accepted->waitUntilReady (true, 50) != 1)
-            continue;
-
-        char chunk[128];
-        const auto got =
-            accepted->read (chunk, static_cast<int> (juce::jmin (sizeof (chunk), probeBytes.size() - received.size())), false);
-
-        if (got <= 0)
-            break;
-
-        received.append (chunk, static_cast<size_t> (got));
-    }
-
-    return received == probeBytes;
-}
-
 bool AuthCallbackServer::choosePort()
 {
     for (int candidate = firstPort; candidate <= lastPort; ++candidate)
@@ -280,42 +74,25 @@ bool AuthCallbackServer::choosePort()
         if (threadShouldExit())
             break;
 
-        if (portIsFree (candidate))
+        if (portHold.tryHold (candidate))
         {
             port = candidate;
             return true;
         }
-
-        listener.close();
-        closeIpv6Listener();
     }
 
-    listener.close();
-    closeIpv6Listener();
     port = -1;
     return false;
-}
-
-void AuthCallbackServer::closeIpv6Listener()
-{
-    if (ipv6Listener >= 0)
-        ::close (ipv6Listener);
-
-    ipv6Listener = -1;
 }
 
 void AuthCallbackServer::run()
 {
     // Whatever way the sign-in ends, the port is given up with it.
-    struct CloseOnExit
+    struct ReleaseOnExit
     {
-        AuthCallbackServer& server;
-        ~CloseOnExit()
-        {
-            server.listener.close();
-            server.closeIpv6Listener();
-        }
-    } closeOnExit { *this };
+        LoopbackPortHold& hold;
+        ~ReleaseOnExit() { hold.release(); }
+    } releaseOnExit { portHold };
 
     const bool found = choosePort();
 
@@ -370,10 +147,7 @@ void AuthCallbackServer::serveConnections (const juce::String& verifier, const j
         open.clear();
     };
 
-    std::vector<int> listening { listener.getRawSocketHandle() };
-
-    if (ipv6Listener >= 0)
-        listening.push_back (ipv6Listener);
+    const auto listening = portHold.listeningSockets();
 
     for (const auto fd : listening)
         ::fcntl (fd, F_SETFL, ::fcntl (fd, F_GETFL) | O_NONBLOCK);
@@ -429,7 +203,7 @@ void AuthCallbackServer::serveConnections (const juce::String& verifier, const j
 
             if (c.draining)
             {
-                if (! discardAvailable (c.fd, readBuffer))
+                if (! LoopbackHttpReply::discardAvailable (c.fd))
                     c.fd = (::close (c.fd), -1);
 
                 continue;
@@ -464,7 +238,7 @@ void AuthCallbackServer::serveConnections (const juce::String& verifier, const j
             }
 
             if (refusal.isNotEmpty())
-                sendAll (c.fd, "HTTP/1.1 500 Internal Server Error", page (refusal));
+                LoopbackHttpReply::send (c.fd, "HTTP/1.1 500 Internal Server Error", signInPage (refusal));
 
             // Let the peer read the page: no more sending, and whatever it still sends is
             // read and dropped for a short while.
@@ -518,11 +292,12 @@ bool AuthCallbackServer::readAvailable (Connection& c)
         if (c.bytes.size() > CallbackRequest::maxHeadBytes)
             return true;
 
-        const auto got = ::recv (c.fd, readBuffer.data(), readBuffer.size(), 0);
+        char chunk[256];
+        const auto got = ::recv (c.fd, chunk, sizeof (chunk), 0);
 
         if (got > 0)
         {
-            c.bytes.append (readBuffer.data(), static_cast<size_t> (got));
+            c.bytes.append (chunk, static_cast<size_t> (got));
             continue;
         }
 
@@ -541,7 +316,8 @@ AuthCallbackServer::Served AuthCallbackServer::handleRequest (int connection, co
         if (request.method != "GET" || request.path != "/"
             || ! Pkce::constantTimeEquals (queryParameterOf (request.query, "state"), state))
         {
-            sendAll (connection, "HTTP/1.1 400 Bad Request", page ("This request does not belong to the sign-in in progress."));
+            LoopbackHttpReply::send (connection, "HTTP/1.1 400 Bad Request",
+                                     signInPage ("This request does not belong to the sign-in in progress."));
             return Served::keepWaiting;
         }
 
@@ -568,86 +344,17 @@ AuthCallbackServer::Served AuthCallbackServer::handleRequest (int connection, co
             return Served::finished;
         }
 
-        const auto o = Origin::of (loginUrl);
-        const auto authority = loginUrl.fromFirstOccurrenceOf ("://", false, false).upToFirstOccurrenceOf ("/", false, false);
-        const auto tokenAddress = o.scheme + "://" + authority + "/oauth2/token";
-        const auto form = formBody ({ { "grant_type", "authorization_code" },
-                                      { "code", code },
-                                      { "client_id", clientId },
-                                      { "redirect_uri", redirectUri() },
-                                      { "code_verifier", verifier } });
-        const auto url = withBody (juce::URL::createWithoutParsing (tokenAddress), form);
-        const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                 .withHttpRequestCmd ("POST")
-                                 .withExtraHeaders ("Content-Type: application/x-www-form-urlencoded\r\nExpect:\r\n")
-                                 .withConnectionTimeoutMs (requestTimeoutMs)
-                                 .withNumRedirectsToFollow (5);
+        const auto outcome =
+            codeExchange.exchange (code, redirectUri(), verifier, port.load(), [this] { return threadShouldExit(); });
 
-        if (threadShouldExit())
+        if (outcome.session == nullptr)
         {
-            finishWithError (connection, "Sign-in cancelled");
+            finishWithError (connection, outcome.error);
             return Served::finished;
         }
 
-        int status = 0;
-        juce::String body;
-        bool connected = false;
-        auto* stream = RequestScheduler::openFollowingSameOrigin (url, options, pendingRequest, requestLock,
-                                                                  [this] { return threadShouldExit(); });
-
-        if (stream != nullptr && ! threadShouldExit())
-        {
-            connected = true;
-            status = stream->getStatusCode();
-            body = readBodyText (*stream);
-        }
-
-        {
-            const juce::ScopedLock sl (requestLock);
-            pendingRequest.reset();
-        }
-
-        if (threadShouldExit())
-        {
-            finishWithError (connection, "Sign-in cancelled");
-            return Served::finished;
-        }
-
-        if (! connected)
-        {
-            finishWithError (connection, "Could not reach " + hostOf (loginUrl) + " to complete the sign-in");
-            return Served::finished;
-        }
-
-        if (status == 200)
-        {
-            juce::String whyNot;
-
-            if (auto signedIn = Session::tryParse (body, whyNot))
-            {
-                postOutcome ({ signedIn, {}, false });
-                sendResponse (connection, "HTTP/1.1 200 OK", page ("You have been signed in"));
-                return Served::finished;
-            }
-
-            finishWithError (connection, "The login server returned a session that could not be read (" + whyNot + ")");
-            return Served::finished;
-        }
-
-        const auto reply = SafeText::parseJson (body);
-        const auto errorText = reply.getDynamicObject() != nullptr ? reply.getProperty ("error", {}).toString() : juce::String();
-        const auto description =
-            reply.getDynamicObject() != nullptr ? reply.getProperty ("error_description", {}).toString() : juce::String();
-        auto message = "The login server refused to complete the sign-in (HTTP " + juce::String (status);
-
-        if (errorText.isNotEmpty())
-            message << " " << errorText;
-
-        if (description.isNotEmpty())
-            message << ": " << description;
-
-        message << ", redirect port " << port.load() << ")";
-        finishWithError (connection, message);
+        postOutcome (outcome);
+        sendAndLinger (connection, "HTTP/1.1 200 OK", "You have been signed in");
         return Served::finished;
     }
     catch (const std::exception& e)
@@ -673,7 +380,7 @@ void AuthCallbackServer::finishWithError (int connection, const juce::String& me
     postOutcome ({ nullptr, text, false });
 
     if (connection >= 0)
-        sendResponse (connection, "HTTP/1.1 500 Internal Server Error", page (text));
+        sendAndLinger (connection, "HTTP/1.1 500 Internal Server Error", text);
 }
 
 void AuthCallbackServer::finishWithCancel (int connection)
@@ -681,59 +388,11 @@ void AuthCallbackServer::finishWithCancel (int connection)
     postOutcome ({ nullptr, {}, true });
 
     if (connection >= 0)
-        sendResponse (connection, "HTTP/1.1 500 Internal Server Error", page ("Sign-in has been cancelled"));
+        sendAndLinger (connection, "HTTP/1.1 500 Internal Server Error", "Sign-in has been cancelled");
 }
 
-bool AuthCallbackServer::sendAll (int connection, const juce::String& statusLine, const juce::String& body)
+void AuthCallbackServer::sendAndLinger (int connection, const juce::String& statusLine, const juce::String& message)
 {
-    const auto bodyBytes = body.toStdString();
-    const auto reply = (statusLine + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-                        + juce::String ((juce::int64) bodyBytes.size()) + "\r\nConnection: close\r\n\r\n")
-                           .toStdString()
-                       + bodyBytes;
-
-    // A peer that hung up must never raise SIGPIPE in the host: MSG_NOSIGNAL on every
-    // write, and a peer that stops reading costs at most sendDeadlineMs.
-    const auto start = juce::Time::getMillisecondCounter();
-    size_t sent = 0;
-
-    while (sent < reply.size())
-    {
-        const auto n = ::send (connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-
-        if (n > 0)
-        {
-            sent += static_cast<size_t> (n);
-            continue;
-        }
-
-        if (n < 0 && errno == EINTR)
-            continue;
-
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || elapsedSince (start) > sendDeadlineMs
-            || waitFor (connection, POLLOUT, 100) < 0)
-            return false;
-    }
-
-    return true;
-}
-
-void AuthCallbackServer::sendResponse (int connection, const juce::String& statusLine, const juce::String& body)
-{
-    if (! sendAll (connection, statusLine, body))
-        return;
-
-    ::shutdown (connection, SHUT_WR);
-
-    for (int round = 0; round < 8; ++round)
-    {
-        if (threadShouldExit() || waitFor (connection, POLLIN, 250) != 1)
-            return;
-
-        const auto got = ::recv (connection, readBuffer.data(), readBuffer.size(), 0);
-
-        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            return;
-    }
+    LoopbackHttpReply::sendAndLinger (connection, statusLine, signInPage (message), [this] { return threadShouldExit(); });
 }
 } // namespace ry

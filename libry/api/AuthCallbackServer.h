@@ -1,24 +1,17 @@
 #pragma once
 
-#include "Session.h"
+#include "AuthCodeExchange.h"
+#include "LoopbackPortHold.h"
+#include "SignInOutcome.h"
 
 #include <juce_core/juce_core.h>
 
 #include <functional>
-#include <memory>
-#include <vector>
+#include <string>
 
 namespace ry
 {
 struct CallbackRequest;
-
-/** What one browser sign-in ended with: a session, a cancellation, or an error text. */
-struct SignInOutcome
-{
-    std::shared_ptr<Session> session;
-    juce::String error;
-    bool cancelled = false;
-};
 
 /** One browser sign-in: OAuth 2.0 authorization code with PKCE (S256) whose redirect
     returns to a small HTTP server of its own on 127.0.0.1 (and on the IPv6 loopback at
@@ -67,24 +60,14 @@ public:
     /** The login address for a challenge and state (the thread builds the same). */
     juce::String loginAddress (const juce::String& challenge, const juce::String& state) const;
 
-    /** The HTML page shown in the browser, with `message` escaped. */
-    static juce::String page (const juce::String& message);
-
-    /** `text` with the HTML special characters &, <, > and " escaped, in one pass. */
-    static juce::String escapeHtml (const juce::String& text);
-
 private:
     std::atomic<int> port { -1 };
     juce::String loginUrl;
     juce::String clientId;
-    int requestTimeoutMs;
-    juce::StreamingSocket listener;
-    // The same port on the IPv6 loopback, held while the sign-in waits (-1: none here).
-    int ipv6Listener = -1;
-    juce::CriticalSection requestLock;
-    std::unique_ptr<juce::WebInputStream> pendingRequest;
+    // The chosen port, held on both loopbacks while the sign-in waits.
+    LoopbackPortHold portHold;
+    AuthCodeExchange codeExchange;
     std::function<void (const SignInOutcome&)> onOutcome;
-    std::vector<char> readBuffer = std::vector<char> (256, 0);
 
     enum class Served
     {
@@ -102,16 +85,13 @@ private:
     };
 
     bool choosePort();
-    bool portIsFree (int candidate);
-    void closeIpv6Listener();
     void serveConnections (const juce::String& verifier, const juce::String& state);
     bool readAvailable (Connection& connection);
     Served handleRequest (int fd, const CallbackRequest& request, const juce::String& verifier, const juce::String& state);
     void postOutcome (const SignInOutcome& outcome);
     void finishWithError (int fd, const juce::String& message);
     void finishWithCancel (int fd);
-    bool sendAll (int fd, const juce::String& statusLine, const juce::String& body);
-    void sendResponse (int fd, const juce::String& statusLine, const juce::String& body);
+    void sendAndLinger (int fd, const juce::String& statusLine, const juce::String& message);
 
     JUCE_DECLARE_NON_COPYABLE (AuthCallbackServer)
 };

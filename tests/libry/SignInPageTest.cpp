@@ -1,5 +1,6 @@
 #include <AuthCallbackServer.h>
 #include <CallbackRequest.h>
+#include <SignInPage.h>
 #include <WebAddress.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST (SignInPage, LoginAddressCarriesTheEscapedRedirectAndTheState)
 
 TEST (SignInPage, MessagesAreShownAsTextNotMarkup)
 {
-    const auto html = AuthCallbackServer::page ("<script>alert(\"x\")</script> & more");
+    const auto html = signInPage ("<script>alert(\"x\")</script> & more");
     EXPECT_TRUE (html.contains ("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; more"));
     EXPECT_FALSE (html.contains ("<script>"));
     EXPECT_TRUE (html.contains ("This tab can be closed"));
@@ -70,7 +71,6 @@ TEST (SignInPage, AnEchoedRequestLineIsCutAndEscapedInOnePass)
     ASSERT_EQ (request.status, CallbackRequest::Status::notHttp);
     const auto shown = request.lineForMessage();
     EXPECT_EQ (shown.length(), 121);
-    EXPECT_EQ (AuthCallbackServer::escapeHtml (shown).length(), 1 + 119 * 6 + 1);
-    EXPECT_EQ (AuthCallbackServer::escapeHtml (juce::String::fromUTF8 ("a<\xc3\xa9>&\"")),
-               juce::String::fromUTF8 ("a&lt;\xc3\xa9&gt;&amp;&quot;"));
+    EXPECT_EQ (escapeHtml (shown).length(), 1 + 119 * 6 + 1);
+    EXPECT_EQ (escapeHtml (juce::String::fromUTF8 ("a<\xc3\xa9>&\"")), juce::String::fromUTF8 ("a&lt;\xc3\xa9&gt;&amp;&quot;"));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <CallbackRequest.h>
-#include <AuthCallbackServer.h>
 #include <Records.h>
 #include <RequestCore.h>
 #include <Session.h>
 #include <SessionFileAccess.h>
+#include <SignInPage.h>
 #include <WebAddress.h>
 
 #include <core/io/SafeText.h>
@@ -38,7 +38,7 @@ inline void readRyFuzzInput (RyFuzzReader reader, const std::uint8_t* data, std:
         for (auto* name : { "state", "code", "error", "error_description" })
             (void) ry::queryParameterOf (request.query, name);
 
-        (void) ry::AuthCallbackServer::page (request.lineForMessage());
+        (void) ry::signInPage (request.lineForMessage());
         break;
     }
 
