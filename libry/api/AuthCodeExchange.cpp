@@ -21,8 +21,8 @@ void AuthCodeExchange::cancel()
         pendingRequest->cancel();
 }
 
-SignInOutcome AuthCodeExchange::exchange (const juce::String& code, const juce::String& redirectUri,
-                                          const juce::String& verifier, int redirectPort, const std::function<bool()>& stop)
+SignInOutcome AuthCodeExchange::exchange (const juce::String& code, const juce::String& redirectUri, const juce::String& verifier,
+                                          int redirectPort, const std::function<bool()>& stop)
 {
     const auto failed = [] (const juce::String& message) { return SignInOutcome { nullptr, message, false }; };
 
