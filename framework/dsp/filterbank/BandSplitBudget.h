@@ -79,8 +79,17 @@ struct BandSplitBudget
     {
         const int perBlock = pacedTransformsPerBlock();
         const int frameSplit = std::max (1, std::max (1, lanes) * ((activeBands + 1) / 2));
-        return std::max (jobPeriod, std::min ((hostBlock + perBlock - 1) / perBlock, hopSize / frameSplit));
+        const int window = leavesFramesThatRunOut() ? frameLength - hopSize / 4 : hopSize;
+        return std::max (jobPeriod, std::min ((hostBlock + perBlock - 1) / perBlock, window / frameSplit));
     }
+
+    /** Whether the paced split leaves alone a frame being read whose reads end within a
+        frame of the move: its bands then start to move once it has run out, still within a
+        frame, and only the frame in flight is split, over most of a frame rather than a
+        hop. It pays where a host block is a small share of the hop. With longer blocks
+        every band's ramp then starts in one block, which also holds the split's last step
+        and band jobs, and costs more than splitting that frame too. */
+    bool leavesFramesThatRunOut() const noexcept { return hopSize >= 32 * hostBlock; }
 
     /** Job ticks per band job of a frame of band blocks where moves are paced: the most
         (a power of two) with which its band jobs, after its forward transforms, still end

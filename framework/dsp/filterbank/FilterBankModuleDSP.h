@@ -534,6 +534,8 @@ private:
     std::uint32_t pendingMoves = 0;
     PacedSplit pacedSplit;
     int pacedSplitClock = 0;
+    // Samples since the paced moves waiting now began to wait.
+    int samplesSincePacedMove = 0;
     int burstWindowLeft = 0;
     int burstInWindow = 0;
     // Job ticks a frame of band blocks lets pass between its band jobs where moves are

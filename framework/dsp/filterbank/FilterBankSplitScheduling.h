@@ -35,6 +35,7 @@ template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unuse
 {
     if (burstWindowLeft > 0)
         --burstWindowLeft;
+    samplesSincePacedMove = pendingMoves != 0 ? samplesSincePacedMove + 1 : 0;
     if (pendingMoves != 0 || pacedSplit.bands != 0)
         stepPacedSplit (jobRan);
     pacedMovesActive = burstWindowLeft > 0 || pendingMoves != 0 || pacedSplit.bands != 0;
@@ -250,8 +251,14 @@ template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N
     const int readPosition = (ringIndex + 1) & mask;
     const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
     const int newer = positions[0] < positions[1] ? 0 : 1;
+    // A frame whose reads end within a frame of the move may be left to run out (the
+    // margin of a job period keeps the frame start that drops it within the frame).
+    const bool leavesRunningOut = splitBudget().leavesFramesThatRunOut();
     for (const int slot : { nextBlockSlot, frameBlockSlot[newer], frameBlockSlot[1 - newer] })
     {
+        if (slot != nextBlockSlot && leavesRunningOut
+            && positionsLeftToRead (slot) + jobPeriod <= fftSize - samplesSincePacedMove)
+            continue;
         std::uint32_t rest = blockSlots.bandsInSum (slot) & pendingMoves;
         if (rest == 0)
             continue;

@@ -146,6 +146,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     pacedMovesActive = false;
     pacedSplit = PacedSplit {};
     pacedSplitClock = 0;
+    samplesSincePacedMove = 0;
     burstWindowLeft = 0;
     burstInWindow = 0;
     bandJobsSkipped = 0;
