@@ -248,8 +248,7 @@ TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOu
 
 TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParametersAndTheRenderedAudio)
 {
-    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
-    processor->prepareToPlay (48000.0, 512);
+    prepareStereoAt48k();
     set (*processor, "outcontrolselector", 0.0f); // manual output: added gain is heard
     set (*processor, "outputlevel2", 0.0f);
     set (*processor, "gainactive", 1.0f);
@@ -369,8 +368,7 @@ TEST_F (AltivoEditorStage, PreviewCopiesNeverStartATourOfTheirOwn)
 
 TEST_F (AltivoEditorStage, ThroughOpenGLFramesAreDrawnOnlyForNewDataOrChangesAndNoFasterThanTheTick)
 {
-    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
-    processor->prepareToPlay (48000.0, 512);
+    prepareStereoAt48k();
     juce::AudioBuffer<float> block (2, 512);
     juce::MidiBuffer midi;
     const auto feed = [&] {

@@ -168,8 +168,7 @@ TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithIt
 
 TEST_F (FervidaEditorStage, TheWaveformDrawsBothLevelsInTheirLegendColoursInEveryScheme)
 {
-    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
-    processor->prepareToPlay (48000.0, 512);
+    prepareStereoAt48k();
     // A quiet sine driven up and clipped at the lowest ceiling: the output's peaks sit
     // well below the driven input's.
     set (*processor, "clipperdriveactive", 1.0f);
@@ -297,8 +296,7 @@ TEST_F (FervidaEditorStage, TourStartsOnAFreshSettingsFileIsRememberedAndRunRest
 
 TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParametersAndTheRenderedAudio)
 {
-    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
-    processor->prepareToPlay (48000.0, 512);
+    prepareStereoAt48k();
     set (*processor, "outcontrolselector", 0.0f); // manual output: added gain is heard
     set (*processor, "outlevelcomp", 0.0f);
     set (*processor, "outputlevel2", 0.0f);

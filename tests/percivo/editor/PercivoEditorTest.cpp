@@ -338,8 +338,7 @@ double attackOverBodyDb (PercivoProcessor& processor)
 
 TEST_F (PercivoEditorStage, ADrivenSessionByMouseShapesTheRenderedDrumHits)
 {
-    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
-    processor->prepareToPlay (48000.0, 512);
+    prepareStereoAt48k();
     set (*processor, "transientemphasis2", 100.0f);
     auto editor = open();
     auto& page = mainOf (*editor);
