@@ -1,26 +1,16 @@
 #include "FilterBankTestSupport.h"
 
 #include "dsp/filterbank/EngineSignalPool.h"
+#include "support/UniformNoise.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 namespace
 {
-std::vector<float> noise (int numSamples, unsigned seed)
-{
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> uniform (-0.5f, 0.5f);
-    std::vector<float> x ((size_t) numSamples);
-    for (auto& v : x)
-        v = uniform (random);
-    return x;
-}
-
 const std::vector<float> centresA { 200.0f, 900.0f, 3000.0f, 9000.0f };
 const std::vector<float> centresB { 150.0f, 500.0f, 1200.0f, 2500.0f, 4000.0f, 6000.0f, 9000.0f, 14000.0f };
 } // namespace
@@ -36,7 +26,7 @@ TEST (EngineSignalPool, BanksTakingTurnsOnOneSlotRenderWhatBanksOfTheirOwnRender
     FilterBankModuleDSP<2, 4> ownSmall (512);
     FilterBankModuleDSP<2, 8> ownLarge (512);
 
-    const auto input = noise (3000, 7);
+    const auto input = uniformNoise (3000, 0.5f, 7);
     for (int turn = 0; turn < 4; ++turn)
     {
         SCOPED_TRACE (turn);
@@ -86,7 +76,7 @@ TEST (EngineSignalPool, TheSlotHoldsTheLargestBankAtTheRateInUseAndFollowsARateC
 
     // The bank prepared first was laid out anew when the slot moved, and still works.
     dsptest::installLayout (small, centresA);
-    const auto input = noise (4096, 3);
+    const auto input = uniformNoise (4096, 0.5f, 3);
     FilterBankModuleDSP<2, 4> reference (2048);
     reference.prepare (2048, 48000.0f, 1);
     dsptest::installLayout (reference, centresA);
@@ -104,7 +94,7 @@ TEST (EngineSignalPool, LanesNotHeldPutOutSilenceAndTheHeldOnesAreUnchanged)
         bank->numLanes = bank->numLanesInUse = 4;
     }
 
-    const auto input = noise (4096, 11);
+    const auto input = uniformNoise (4096, 0.5f, 11);
     float in[4] {}, a[32] {}, b[32] {};
     for (const float x : input)
     {

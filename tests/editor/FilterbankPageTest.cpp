@@ -1,6 +1,7 @@
 #include "ChildWithId.h"
 #include "EditorTestSupport.h"
 #include "PageEvents.h"
+#include "PageOnStage.h"
 
 #include <editor/pages/FilterbankParameterPage.h>
 #include <gui/OrvaneLookAndFeel.h>
@@ -10,31 +11,9 @@
 namespace
 {
 /** The page on a stage with the maker's look-and-feel, polled by hand. */
-struct FilterbankStage : ::testing::Test
+struct FilterbankStage : PageOnStage<EditorTestProcessor, FilterbankParameterPage>
 {
-    ScopedTestHome home;
-    std::unique_ptr<EditorTestProcessor> processor = std::make_unique<EditorTestProcessor>();
-    ManagedTimerSource timers;
-    OrvaneLookAndFeel lookAndFeel { nullptr };
-    juce::Component stage;
-    std::unique_ptr<FilterbankParameterPage> page;
-
-    FilterbankStage()
-    {
-        stage.setLookAndFeel (&lookAndFeel);
-        stage.setBounds (0, 0, 1000, 400);
-        stage.setVisible (true);
-        page = std::make_unique<FilterbankParameterPage> (*processor, timers);
-        stage.addAndMakeVisible (*page);
-        page->setBounds (stage.getLocalBounds());
-    }
-    ~FilterbankStage() override
-    {
-        page.reset();
-        stage.setLookAndFeel (nullptr);
-        pumpMessages (10);
-        processor.reset();
-    }
+    FilterbankStage() { place (std::make_unique<FilterbankParameterPage> (*processor, timers)); }
 
     /** One tick of the editor's timer: every widget and the page follow the processor. */
     void poll() { timers.timerCallback(); }

@@ -2,6 +2,7 @@
 // the page size and the UI scale, and the table that turns parameter changes into
 // messages delivered on the message thread.
 #include "ChildWithId.h"
+#include "LayoutBoxes.h"
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
 #include "support/AllocationWatch.h"
@@ -84,42 +85,37 @@ TEST (MainPageHeader, PlacesLogosSwitchesAndRuleAtEveryScale)
     {
         int width, height;
         float scale;
-        Rect wordmark, marker, makerLogo, active, delta, rule;
+        layout_boxes::HeaderBoxes boxes;
         int bodyTop;
     };
     const Case cases[] = {
         { 1000,
           720,
           1.0f,
-          { 5, 5, 208, 35 },
-          { 994, 5, 1, 35 },
-          { 864, 5, 130, 35 },
-          { 238, 13, 50, 19 },
-          { 293, 13, 20, 19 },
-          { 105, 45, 790, 1 },
+          { { 5, 5, 208, 35 },
+            { 994, 5, 1, 35 },
+            { 864, 5, 130, 35 },
+            { 238, 13, 50, 19 },
+            { 293, 13, 20, 19 },
+            { 105, 45, 790, 1 } },
           46 },
         // The one-pixel marker and rule do not double with the scale.
         { 2000,
           1440,
           2.0f,
-          { 10, 10, 416, 70 },
-          { 1989, 10, 1, 70 },
-          { 1729, 10, 260, 70 },
-          { 476, 26, 100, 38 },
-          { 586, 26, 40, 38 },
-          { 210, 90, 1580, 1 },
+          { { 10, 10, 416, 70 },
+            { 1989, 10, 1, 70 },
+            { 1729, 10, 260, 70 },
+            { 476, 26, 100, 38 },
+            { 586, 26, 40, 38 },
+            { 210, 90, 1580, 1 } },
           91 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.scale);
         const auto h = PageHeaderLayout::compute (c.width, c.height, c.scale, insetSwitchStyle());
-        EXPECT_EQ (h.wordmark, c.wordmark);
-        EXPECT_EQ (h.marker, c.marker);
-        EXPECT_EQ (h.makerLogo, c.makerLogo);
-        EXPECT_EQ (h.activeButton, c.active);
-        EXPECT_EQ (h.deltaButton, c.delta);
-        EXPECT_EQ (h.rule, c.rule);
+        layout_boxes::expectHeader (h, c.boxes);
         EXPECT_EQ (h.bodyTop, c.bodyTop);
     }
 }

@@ -61,6 +61,14 @@ template <typename Processor, typename Editor, typename MainPage> struct Product
 
     static MainPage& mainOf (Editor& editor) { return *dynamic_cast<MainPage*> (editor.getMainPage()); }
 
+    /** Prepares the processor stereo at 48 kHz in blocks of 512, as renderedSineLevelDb
+        and the tests that feed it blocks by hand play it. */
+    void prepareStereoAt48k()
+    {
+        processor->setPlayConfigDetails (2, 2, 48000.0, 512);
+        processor->prepareToPlay (48000.0, 512);
+    }
+
     /** With colour scheme `scheme` (its choice index), an editor drawing through OpenGL
         starts every frame from its main page's background colour. Skips the test on a
         display without OpenGL. */

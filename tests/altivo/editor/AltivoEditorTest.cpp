@@ -248,8 +248,7 @@ TEST_F (AltivoEditorStage, ShiftDragOnTheLimiterGainGivesTheAddedGainBackAtTheOu
 
 TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParametersAndTheRenderedAudio)
 {
-    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
-    processor->prepareToPlay (48000.0, 512);
+    prepareStereoAt48k();
     set (*processor, "outcontrolselector", 0.0f); // manual output: added gain is heard
     set (*processor, "outputlevel2", 0.0f);
     set (*processor, "gainactive", 1.0f);
@@ -267,15 +266,7 @@ TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParameter
     const auto quiet = renderedSineLevelDb (*processor, 0.05f);
 
     // Drag the drive slider from its bottom to its top.
-    const auto dragVertically = [] (juce::Component& slider, bool up) {
-        const juce::Point<float> bottom (slider.getWidth() * 0.5f, slider.getHeight() - 1.0f),
-            top (slider.getWidth() * 0.5f, 1.0f);
-        const auto from = up ? bottom : top, to = up ? top : bottom;
-        slider.mouseDown (mouseEventFor (slider, from, juce::ModifierKeys::leftButtonModifier, from));
-        slider.mouseDrag (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
-        slider.mouseUp (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
-    };
-    dragVertically (childWithId<VerticalSliderMacroComponent> (masterPage, "driveGroup").getSlider(), true);
+    dragFromEndToEnd (childWithId<VerticalSliderMacroComponent> (masterPage, "driveGroup").getSlider(), SliderDrag::up);
     pumpMessages (30);
     const auto drive = get (*processor, "clipperdrive");
     EXPECT_GT (drive, 2.0f);
@@ -285,7 +276,7 @@ TEST_F (AltivoEditorStage, MouseEditsOfDriveCeilingAndBandCountReachTheParameter
 
     // Drag the ceiling to its bottom: a loud sine comes out no higher than it.
     set (*processor, "clipperdrive", 0.0f);
-    dragVertically (childWithId<VerticalSliderMacroComponent> (masterPage, "ceilingGroup").getSlider(), false);
+    dragFromEndToEnd (childWithId<VerticalSliderMacroComponent> (masterPage, "ceilingGroup").getSlider(), SliderDrag::down);
     pumpMessages (30);
     const auto ceiling = get (*processor, "ceiling2");
     EXPECT_LT (ceiling, -1.0f);
@@ -377,8 +368,7 @@ TEST_F (AltivoEditorStage, PreviewCopiesNeverStartATourOfTheirOwn)
 
 TEST_F (AltivoEditorStage, ThroughOpenGLFramesAreDrawnOnlyForNewDataOrChangesAndNoFasterThanTheTick)
 {
-    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
-    processor->prepareToPlay (48000.0, 512);
+    prepareStereoAt48k();
     juce::AudioBuffer<float> block (2, 512);
     juce::MidiBuffer midi;
     const auto feed = [&] {

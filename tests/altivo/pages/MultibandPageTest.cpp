@@ -6,6 +6,7 @@
 #include "editor/BandFaderWays.h"
 #include "editor/ChildWithId.h"
 #include "editor/PageEvents.h"
+#include "editor/PageOnStage.h"
 
 #include <editor/pages/MultibandParameterPage.h>
 #include "OpenGLStage.h"
@@ -26,32 +27,12 @@ MultibandMeterSliderField& rowOf (MultibandParameterPage& page)
 }
 
 /** A band page of the limiter on a stage with the maker's look-and-feel, drawing in software. */
-struct BandPageStage : ::testing::Test
+struct BandPageStage : PageOnStage<AltivoProcessor, MultibandParameterPage>
 {
-    ScopedTestHome home;
-    std::unique_ptr<AltivoProcessor> processor = std::make_unique<AltivoProcessor>();
-    ManagedTimerSource timers;
-    OrvaneLookAndFeel lookAndFeel { nullptr };
-    juce::Component stage;
-    std::unique_ptr<MultibandParameterPage> page;
-
     void open (const MultibandPageDescription& description, int bands)
     {
-        stage.setLookAndFeel (&lookAndFeel);
-        stage.setBounds (0, 0, 1000, 400);
-        stage.setVisible (true);
-        page = std::make_unique<MultibandParameterPage> (*processor, description, &timers, nullptr, nullptr);
-        stage.addAndMakeVisible (*page);
-        page->setBounds (stage.getLocalBounds());
+        place (std::make_unique<MultibandParameterPage> (*processor, description, &timers, nullptr, nullptr));
         page->setNumBands (bands);
-    }
-
-    ~BandPageStage() override
-    {
-        page.reset();
-        stage.setLookAndFeel (nullptr);
-        pumpMessages (10);
-        processor.reset();
     }
 
     float normalised (const juce::String& id) { return altivo_test::parameter (*processor, id)->getValue(); }

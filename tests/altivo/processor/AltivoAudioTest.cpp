@@ -5,6 +5,7 @@
 #include "support/FilterbankAllocationRun.h"
 #include "support/ProcessorRender.h"
 #include "support/PrivateTemporary.h"
+#include "support/UniformNoise.h"
 #include "presets/OrvanePresetManager.h"
 
 #include <random>
@@ -246,11 +247,7 @@ TEST (AltivoAudio, NewInstanceStartsFromTheUsersDefaultPreset)
 
 TEST (AltivoAudio, PreparingAgainRendersLikeAFreshInstance)
 {
-    std::mt19937 random (9);
-    std::uniform_real_distribution<float> noise (-0.8f, 0.8f);
-    std::vector<float> input (48000);
-    for (auto& x : input)
-        x = noise (random);
+    const auto input = uniformNoise (48000, 0.8f, 9);
 
     // A fresh instance with the band count set before it is prepared...
     AltivoProcessor fresh;
@@ -296,11 +293,7 @@ TEST (AltivoAudio, WithDitherAnInstancePreparedAgainOrRestoredRendersTheBitsOfAN
     // VST3 hosts keep the instance across preparations, JUCE's LV2 host builds a new one
     // for each from the saved state: with the same settings both must give the same bits,
     // dither included, whatever the kept instance played before.
-    std::mt19937 random (3);
-    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-    std::vector<float> input (24000);
-    for (auto& x : input)
-        x = noise (random);
+    const auto input = uniformNoise (24000, 0.5f, 3);
 
     const auto prepare = [] (AltivoProcessor& p) {
         p.setPlayConfigDetails (2, 2, 48000.0, 512);
@@ -337,11 +330,7 @@ TEST (AltivoAudio, WithDitherAnInstancePreparedAgainOrRestoredRendersTheBitsOfAN
 // served by whichever engine runs the block that made it.
 TEST (AltivoAudio, BandCountChangeEndsInTheSameSoundAsStartingWithIt)
 {
-    std::mt19937 random (4);
-    std::uniform_real_distribution<float> noise (-0.8f, 0.8f);
-    std::vector<float> input (48000);
-    for (auto& x : input)
-        x = noise (random);
+    const auto input = uniformNoise (48000, 0.8f, 4);
     const std::vector<float> block (512, 0.0f);
     const std::vector<float> silence (24000, 0.0f);
 

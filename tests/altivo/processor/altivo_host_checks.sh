@@ -4,12 +4,8 @@
 # Checks: lv2info, jalv, standalone, standalone-jack, render-formats.
 set -euo pipefail
 
-check=$1
-artefacts=$2
-render=${3:-}
 uri="https://orvane.audio/plugins/Altivo"
 source "$(dirname "$0")/../../support/host_checks.sh"
-source "$(dirname "$0")/../../support/host_ui_checks.sh"
 pids=()
 cleanup()
 {
@@ -21,24 +17,12 @@ trap cleanup EXIT
 
 case "$check" in
 lv2info)
-    export LV2_PATH="$artefacts/LV2"
-    info=$(lv2info "$uri")
-    grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
-    grep -q "Symbol:      latency" <<<"$info" || fail "latency port symbol"
-
-    # Every parameter is a writable patch property; lv2info writes them with -p.
-    lv2info -p "$work/desc.ttl" "$uri" >/dev/null
-    writable=$(sed -n '/patch#writable/,/;/p' "$work/desc.ttl" | grep -o "$uri:[A-Za-z0-9]*" | sort -u | wc -l)
-    [ "$writable" -eq 147 ] || fail "lv2info lists $writable writable parameters, not 147"
-
-    # Host order, ranges and defaults as the bundle declares them.
-    ttl="$artefacts/LV2/Altivo.lv2/dsp.ttl"
+    # A latency port, and 147 writable parameters in the host order, ranges and
+    # defaults the bundle declares.
+    lv2_check_bundle "$artefacts" Altivo "$uri" 147
+    grep -q "Symbol:      latency" <<<"$(lv2info "$uri")" || fail "latency port symbol"
     # Hosts read the maker's address as a URI: a bare address would be a relative path.
     grep -q "foaf:mbox <mailto:support@orvane.audio>" "$ttl" || fail "the maker's address is no mailto: URI"
-    mapfile -t order < <(grep -E '^plug:[A-Za-z0-9]+$' "$ttl" | sed 's/^plug://' | awk '!seen[$0]++' \
-                         | grep -v -E '^(audio_|input_group|output_group|UI$)')
-    [ "${#order[@]}" -eq 147 ] || fail "${#order[@]} parameter definitions, not 147"
-    expect_at() { [ "${order[$1]}" = "$2" ] || fail "index $1 is ${order[$1]}, not $2"; }
     expect_at 0 active
     expect_at 6 matchlevel
     expect_at 38 bandgain0

@@ -168,8 +168,7 @@ TEST_F (FervidaEditorStage, MeterTypeSwitchesBetweenTheCurveAndTheWaveformWithIt
 
 TEST_F (FervidaEditorStage, TheWaveformDrawsBothLevelsInTheirLegendColoursInEveryScheme)
 {
-    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
-    processor->prepareToPlay (48000.0, 512);
+    prepareStereoAt48k();
     // A quiet sine driven up and clipped at the lowest ceiling: the output's peaks sit
     // well below the driven input's.
     set (*processor, "clipperdriveactive", 1.0f);
@@ -297,8 +296,7 @@ TEST_F (FervidaEditorStage, TourStartsOnAFreshSettingsFileIsRememberedAndRunRest
 
 TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParametersAndTheRenderedAudio)
 {
-    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
-    processor->prepareToPlay (48000.0, 512);
+    prepareStereoAt48k();
     set (*processor, "outcontrolselector", 0.0f); // manual output: added gain is heard
     set (*processor, "outlevelcomp", 0.0f);
     set (*processor, "outputlevel2", 0.0f);
@@ -313,17 +311,9 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     const auto quiet = renderedSineLevelDb (*processor, 0.05f);
 
     // The groups' sliders run left to right.
-    const auto drag = [] (juce::Component& slider, bool up) {
-        const juce::Point<float> left (1.0f, slider.getHeight() * 0.5f),
-            right (slider.getWidth() - 1.0f, slider.getHeight() * 0.5f);
-        const auto from = up ? left : right, to = up ? right : left;
-        slider.mouseDown (mouseEventFor (slider, from, juce::ModifierKeys::leftButtonModifier, from));
-        slider.mouseDrag (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
-        slider.mouseUp (mouseEventFor (slider, to, juce::ModifierKeys::leftButtonModifier, from, true));
-    };
 
     // Drive by mouse: a quiet sine comes out louder.
-    drag (childWithId<HorizontalSliderMacroComponent> (clipper, "driveGroup").slider, true);
+    dragFromEndToEnd (childWithId<HorizontalSliderMacroComponent> (clipper, "driveGroup").slider, SliderDrag::right);
     pumpMessages (30);
     const auto drive = get (*processor, "clipperdrive2");
     EXPECT_GT (drive, 2.0f);
@@ -332,7 +322,7 @@ TEST_F (FervidaEditorStage, MouseEditsOfDriveShapeAndAntiAliasingReachTheParamet
     // Shape by mouse: a hot sine is clipped differently, and never above the ceiling.
     float softPeak = 0.0f, hardPeak = 0.0f;
     const auto soft = renderedSineLevelDb (*processor, 0.7f, &softPeak);
-    drag (childWithId<HorizontalSliderMacroComponent> (clipper, "shapeGroup").slider, true);
+    dragFromEndToEnd (childWithId<HorizontalSliderMacroComponent> (clipper, "shapeGroup").slider, SliderDrag::right);
     pumpMessages (30);
     EXPECT_GT (get (*processor, "softclip"), 10.0f);
     renderedSineLevelDb (*processor, 0.7f);

@@ -1,6 +1,7 @@
 // The saturator's page layouts as pure functions, pinned from tables of sizes and scales.
 #include "editor/FervidaClipperLayout.h"
 #include "editor/FervidaMainLayout.h"
+#include "editor/LayoutBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@ struct MainCase
 {
     int width, height;
     float scale;
-    Rect wordmark, smallLogo, marker, active, delta, antiAliasing, hardLimit, rule;
+    layout_boxes::HeaderBoxes header;
+    Rect antiAliasing, hardLimit;
     Rect inputCaption, inputKnob, inputMeter, inputRule;
     Rect autoButton, modeSelector, outputRule, clipperPage;
 };
@@ -22,14 +24,14 @@ const MainCase mainCases[] = {
     { 767,
       672,
       1.0f,
-      { 5, 5, 208, 35 },
-      { 675, 10, 81, 25 },
-      { 761, 5, 1, 35 },
-      { 238, 13, 50, 19 },
-      { 293, 13, 20, 19 },
+      { { 5, 5, 208, 35 },
+        { 761, 5, 1, 35 },
+        { 675, 10, 81, 25 },
+        { 238, 13, 50, 19 },
+        { 293, 13, 20, 19 },
+        { 105, 45, 557, 1 } },
       { 328, 13, 100, 19 },
       { 433, 13, 75, 19 },
-      { 105, 45, 557, 1 },
       { 5, 56, 60, 14 },
       { 4, 73, 62, 21 },
       { 5, 99, 60, 573 },
@@ -41,14 +43,14 @@ const MainCase mainCases[] = {
     { 1534,
       1344,
       2.0f,
-      { 10, 10, 416, 70 },
-      { 1351, 20, 162, 50 },
-      { 1523, 10, 1, 70 },
-      { 476, 26, 100, 38 },
-      { 586, 26, 40, 38 },
+      { { 10, 10, 416, 70 },
+        { 1523, 10, 1, 70 },
+        { 1351, 20, 162, 50 },
+        { 476, 26, 100, 38 },
+        { 586, 26, 40, 38 },
+        { 210, 90, 1114, 1 } },
       { 656, 26, 200, 38 },
       { 866, 26, 150, 38 },
-      { 210, 90, 1114, 1 },
       { 10, 111, 120, 28 },
       { 9, 146, 122, 40 },
       { 10, 197, 120, 1147 },
@@ -60,14 +62,9 @@ const MainCase mainCases[] = {
     { 383,
       336,
       0.5f,
-      { 2, 2, 104, 17 },
-      { 330, 4, 48, 13 },
-      { 380, 2, 1, 17 },
-      { 118, 5, 25, 11 },
-      { 145, 5, 10, 11 },
+      { { 2, 2, 104, 17 }, { 380, 2, 1, 17 }, { 330, 4, 48, 13 }, { 118, 5, 25, 11 }, { 145, 5, 10, 11 }, { 52, 21, 279, 1 } },
       { 162, 5, 50, 11 },
       { 214, 5, 37, 11 },
-      { 52, 21, 279, 1 },
       { 2, 27, 30, 7 },
       { 1, 35, 32, 11 },
       { 2, 48, 30, 288 },
@@ -85,14 +82,9 @@ TEST (FervidaMainLayout, PlacesHeaderColumnsAndClipperPageAtEveryScale)
     {
         SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + " at " + juce::String (c.scale));
         const auto l = FervidaMainLayout::compute ({ c.width, c.height, c.scale, 1, 558.0f / 103.0f });
-        EXPECT_EQ (l.header.wordmark, c.wordmark);
-        EXPECT_EQ (l.header.makerLogo, c.smallLogo);
-        EXPECT_EQ (l.header.marker, c.marker);
-        EXPECT_EQ (l.header.activeButton, c.active);
-        EXPECT_EQ (l.header.deltaButton, c.delta);
+        layout_boxes::expectHeader (l.header, c.header);
         EXPECT_EQ (l.antiAliasing, c.antiAliasing);
         EXPECT_EQ (l.hardLimit, c.hardLimit);
-        EXPECT_EQ (l.header.rule, c.rule);
         EXPECT_EQ (l.input.caption, c.inputCaption);
         EXPECT_EQ (l.input.knob, c.inputKnob);
         EXPECT_EQ (l.input.meter, c.inputMeter);

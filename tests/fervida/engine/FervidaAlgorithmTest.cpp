@@ -3,10 +3,10 @@
 #include "FervidaTestRig.h"
 
 #include "support/AllocationWatch.h"
+#include "support/UniformNoise.h"
 
 #include <cmath>
 #include <limits>
-#include <random>
 
 namespace
 {
@@ -23,16 +23,6 @@ int peakIndex (const std::vector<float>& x, size_t from)
         if (std::abs (x[i]) > std::abs (x[best]))
             best = i;
     return (int) best;
-}
-
-std::vector<float> noiseSignal (size_t length, float amplitude, unsigned seed)
-{
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> noise (-amplitude, amplitude);
-    std::vector<float> x (length);
-    for (auto& v : x)
-        v = noise (random);
-    return x;
 }
 
 std::vector<float> sineSignal (size_t length, float frequency, float rate, float amplitude)
@@ -156,7 +146,7 @@ TEST (FervidaAlgorithm, OutputStaysFiniteWithShapeHardAndNoHardLimit)
         settings.detail = 1.0f;
         settings.hardLimit = false;
         FervidaRig rig (48000.0f, settings);
-        auto input = noiseSignal (48000, 1.0f, 3);
+        auto input = uniformNoise (48000, 1.0f, 3);
         for (size_t i = 0; i < input.size(); i += 97)
             input[i] *= 1e-7f; // reductions close to zero
         const auto out = rig.runMono (input, 64);
@@ -179,7 +169,7 @@ TEST (FervidaAlgorithm, AnInputThatIsNotANumberPassesWithoutLastingHarm)
     settings.driveDb = 9.0f;
     settings.detailOn = true;
     settings.detail = 1.0f;
-    const auto left = noiseSignal (48000, 0.8f, 5), right = noiseSignal (48000, 0.8f, 6);
+    const auto left = uniformNoise (48000, 0.8f, 5), right = uniformNoise (48000, 0.8f, 6);
     auto spoiled = left;
     spoiled[4800] = std::numeric_limits<float>::quiet_NaN();
 
@@ -278,19 +268,19 @@ TEST (FervidaAlgorithm, ASetSwitchedToSoundsTheSameWhateverSetsRanBefore)
     };
 
     FervidaRig direct (rate, settings), roundabout (rate, settings);
-    auto first = noiseSignal ((size_t) settleSamples (direct), 1.0f, 11);
+    auto first = uniformNoise ((size_t) settleSamples (direct), 1.0f, 11);
     auto copy = first;
     ASSERT_TRUE (runUntilApplied (direct, 1, first));
     ASSERT_TRUE (runUntilApplied (roundabout, 1, copy));
     for (int factor : { 8, 4 })
     {
-        auto detour = noiseSignal ((size_t) settleSamples (roundabout), 1.0f, 12 + (unsigned) factor);
+        auto detour = uniformNoise ((size_t) settleSamples (roundabout), 1.0f, 12 + (unsigned) factor);
         ASSERT_TRUE (runUntilApplied (roundabout, factor, detour));
     }
 
     // Both fade out of what they ran, switch at the same block boundary, and from there on
     // hear the same input: from the first block on the new set they must agree.
-    auto heard = noiseSignal ((size_t) settleSamples (direct), 1.0f, 21), heardCopy = heard;
+    auto heard = uniformNoise ((size_t) settleSamples (direct), 1.0f, 21), heardCopy = heard;
     const auto switchBlock = [] (FervidaRig& rig, std::vector<float>& signal) {
         rig.state->antiAliasing = true;
         rig.state->requestedOversampling = 2;
@@ -320,7 +310,7 @@ TEST (FervidaAlgorithm, ProcessingAndSwitchingAllocateNothing)
     settings.detail = 0.5f;
     settings.driveDb = 18.0f;
     FervidaRig rig (rate, settings);
-    auto left = noiseSignal (2048, 1.0f, 5), right = noiseSignal (2048, 1.0f, 6);
+    auto left = uniformNoise (2048, 1.0f, 5), right = uniformNoise (2048, 1.0f, 6);
     float* channels[] = { left.data(), right.data() };
 
     AllocationWatch watch;
@@ -358,7 +348,7 @@ TEST (FervidaAlgorithm, InactiveFadesToTheDelayedDryInput)
     FervidaRig rig (48000.0f, settings);
     rig.state->processingActive = false;
     const int latency = rig.engine->getLatencySamples();
-    const auto input = noiseSignal (48000, 0.5f, 9);
+    const auto input = uniformNoise (48000, 0.5f, 9);
     const auto out = rig.runMono (input);
     for (size_t i = 4800; i < out.size(); ++i)
         ASSERT_NEAR (out[i], input[i - (size_t) latency], 1e-6f) << i;

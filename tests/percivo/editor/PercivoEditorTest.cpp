@@ -54,10 +54,13 @@ MultibandParameterPage& transientPageOf (PercivoMainPage& page)
     return childWithId<MultibandParameterPage> (page, "transientPage");
 }
 
-void showTransientPage (PercivoProcessor& processor, PercivoMainPage& page)
+/** Turns the editor's main page to the per-band page and waits until that is visible. */
+MultibandParameterPage& showTransientPage (PercivoProcessor& processor, PercivoEditor& editor)
 {
+    auto& page = PercivoEditorStage::mainOf (editor);
     set (processor, "page", 1.0f);
     pumpMessagesUntil ([&] { return transientPageOf (page).isVisible(); });
+    return transientPageOf (page);
 }
 } // namespace
 
@@ -78,9 +81,7 @@ TEST_F (PercivoEditorStage, DrawnCurveSetsTheFadersBetweenItsPointsAlongTheLine)
     set (*processor, "numfilters", 25.0f); // 26 bands
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
-    auto& page = mainOf (*editor);
-    showTransientPage (*processor, page);
-    auto& bandPage = transientPageOf (page);
+    auto& bandPage = showTransientPage (*processor, *editor);
     ASSERT_EQ (bandPage.getNumBands(), 26);
     auto& field = childWithId<MultibandMeterSliderField> (bandPage, "meterField");
     const auto h = field.faders[0]->getHeight();
@@ -107,9 +108,7 @@ TEST_F (PercivoEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsPara
 {
     set (*processor, "numfilters", 7.0f); // 8 bands
     auto editor = open();
-    auto& page = mainOf (*editor);
-    showTransientPage (*processor, page);
-    auto& bandPage = transientPageOf (page);
+    auto& bandPage = showTransientPage (*processor, *editor);
     ASSERT_EQ (bandPage.getNumBands(), 8);
     std::vector<VerticalOrvaneSlider*> shown;
     for (size_t band = 0; band < 8; ++band)
@@ -130,9 +129,7 @@ TEST_F (PercivoEditorStage, ResetAndMaxSetAllTwentySixBandsEachAsOneHostGesture)
     for (int band : { 0, 5, 20 })
         set (*processor, bandId (band), 4.0f);
     auto editor = open();
-    auto& page = mainOf (*editor);
-    showTransientPage (*processor, page);
-    auto& bandPage = transientPageOf (page);
+    auto& bandPage = showTransientPage (*processor, *editor);
     ASSERT_NO_THROW (childWithId (bandPage, "maxButton"));
 
     {
@@ -167,9 +164,7 @@ TEST_F (PercivoEditorStage, APlainSoloClickIsExclusiveAndTheHostSeesEverySoloCha
     set (*processor, soloId (2), 1.0f);
     set (*processor, soloId (7), 1.0f);
     auto editor = open();
-    auto& page = mainOf (*editor);
-    showTransientPage (*processor, page);
-    auto& bandPage = transientPageOf (page);
+    auto& bandPage = showTransientPage (*processor, *editor);
     pumpMessages (120);
 
     HostLog log (*processor);
@@ -198,9 +193,7 @@ TEST_F (PercivoEditorStage, ACountChosenInTheBandCountBoxRespacesTheCentresAndCa
 {
     set (*processor, "numfilters", 7.0f); // 8 bands
     auto editor = open();
-    auto& page = mainOf (*editor);
-    showTransientPage (*processor, page);
-    auto& bandPage = transientPageOf (page);
+    auto& bandPage = showTransientPage (*processor, *editor);
     ASSERT_NO_THROW (childWithId (bandPage, "bandCountBox"));
     pumpMessagesUntil ([&] { return bandPage.getNumBands() == 8; });
 
@@ -345,8 +338,7 @@ double attackOverBodyDb (PercivoProcessor& processor)
 
 TEST_F (PercivoEditorStage, ADrivenSessionByMouseShapesTheRenderedDrumHits)
 {
-    processor->setPlayConfigDetails (2, 2, 48000.0, 512);
-    processor->prepareToPlay (48000.0, 512);
+    prepareStereoAt48k();
     set (*processor, "transientemphasis2", 100.0f);
     auto editor = open();
     auto& page = mainOf (*editor);

@@ -1,6 +1,7 @@
 // The transient shaper's main page layout as a pure function: every child of a
 // 1000 x 720 page at scale 1 from the worked example, and the pixel lengths that do not
 // grow with the scale.
+#include "editor/LayoutBoxes.h"
 #include "editor/PercivoMainLayout.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,7 @@ PercivoMainLayout::Inputs inputs (int width, int height, float scale)
 TEST (PercivoMainLayout, PlacesEveryChildOfAThousandBySevenHundredTwentyPageAtScaleOne)
 {
     const auto l = PercivoMainLayout::compute (inputs (1000, 720, 1.0f));
-    const struct
-    {
-        const char* name;
-        Rect actual, expected;
-    } table[] = {
+    layout_boxes::expectAll ({
         { "maker logo", l.header.wordmark, { 5, 5, 208, 35 } },
         { "marker", l.header.marker, { 994, 5, 1, 35 } },
         { "product logo", l.productLogo, { 844, 8, 150, 29 } },
@@ -57,12 +54,7 @@ TEST (PercivoMainLayout, PlacesEveryChildOfAThousandBySevenHundredTwentyPageAtSc
         { "TRANSIENT button", l.transientButton, { 514, 338, 377, 40 } },
         { "filter-bank page", l.filterBankPage, { 113, 378, 789, 337 } },
         { "transient page", l.transientPage, { 85, 378, 830, 337 } },
-    };
-    for (const auto& row : table)
-    {
-        SCOPED_TRACE (row.name);
-        EXPECT_EQ (row.actual, row.expected);
-    }
+    });
     EXPECT_EQ (l.middleX, 85);
     EXPECT_EQ (l.middleWidth, 830);
     // The view choice sits centred in the waveform column, on the section's top row.

@@ -5,9 +5,9 @@
 
 #include "support/FilterbankAllocationRun.h"
 #include "support/ProcessorRender.h"
+#include "support/UniformNoise.h"
 
 #include <atomic>
-#include <random>
 #include <thread>
 
 using namespace percivo_test;
@@ -16,11 +16,7 @@ TEST (PercivoAudio, NeutralSettingsNullThroughTheWholeProcessor)
 {
     auto p = makePrepared (48000.0);
     set (*p, "transientemphasis2", 0.0f);
-    std::mt19937 random (3);
-    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-    std::vector<float> input (48000);
-    for (auto& v : input)
-        v = noise (random);
+    const auto input = uniformNoise (48000, 0.5f, 3);
     const auto output = renderThrough (*p, input, 333);
     float worst = 0.0f;
     for (size_t t = 3583 + 2000; t < input.size(); ++t)

@@ -35,6 +35,13 @@ struct TonalisEditorStage : ProductEditorStage<TonalisProcessor, TonalisEditor, 
     {
         return childWithId<IntegratedFilterbankGainPage> (mainOf (editor), "gainPage");
     }
+    /** The gain page once it shows the given number of bands. */
+    static IntegratedFilterbankGainPage& gainPageShowing (TonalisEditor& editor, int bands)
+    {
+        auto& gainPage = gainPageOf (editor);
+        pumpMessagesUntil ([&] { return gainPage.getNumBands() == bands; });
+        return gainPage;
+    }
     static TonalisGainStrip& stripOf (IntegratedFilterbankGainPage& gainPage)
     {
         return childWithId<TonalisGainStrip> (gainPage, "gainStrip");
@@ -67,8 +74,7 @@ TEST_F (TonalisEditorStage, DrawnCurveFromBandTwoToBandNineFillsTheSkippedBandsA
     set (*processor, "numfilters", 25.0f); // 26 bands
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
-    auto& gainPage = gainPageOf (*editor);
-    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 26; });
+    auto& gainPage = gainPageShowing (*editor, 26);
     auto& field = stripOf (gainPage).field;
     const auto h = field.faders[0]->getHeight();
     ASSERT_GT (h, 100);
@@ -108,8 +114,7 @@ TEST_F (TonalisEditorStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsPara
         SCOPED_TRACE (juce::String (bands) + " bands");
         set (*processor, "numfilters", static_cast<float> (bands - 1));
         auto editor = open();
-        auto& gainPage = gainPageOf (*editor);
-        pumpMessagesUntil ([&] { return gainPage.getNumBands() == bands; });
+        auto& gainPage = gainPageShowing (*editor, bands);
         std::vector<VerticalOrvaneSlider*> shown;
         for (size_t band = 0; band < 8; ++band)
             shown.push_back (stripOf (gainPage).field.faders[band].get());
@@ -131,8 +136,7 @@ TEST_F (TonalisEditorStage, APointerOnARangeMarkInDrawModeWritesThatMarksValue)
     set (*processor, "numfilters", 7.0f); // 8 bands
     set (*processor, "drawcurve", 1.0f);
     auto editor = open();
-    auto& gainPage = gainPageOf (*editor);
-    pumpMessagesUntil ([&] { return gainPage.getNumBands() == 8; });
+    auto& gainPage = gainPageShowing (*editor, 8);
     auto& strip = stripOf (gainPage);
     auto& field = strip.field;
     auto& fader = *field.faders[3];

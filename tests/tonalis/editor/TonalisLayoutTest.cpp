@@ -1,6 +1,7 @@
 // The equaliser's page layouts as pure functions: the main page and the settings page
 // from their worked examples, the integrated gain page's arithmetic from its rules.
 #include "editor/IntegratedGainPageLayout.h"
+#include "editor/LayoutBoxes.h"
 #include "editor/TonalisMainLayout.h"
 
 #include <editor/settings/SettingsLayout.h>
@@ -10,21 +11,7 @@
 namespace
 {
 using Rect = juce::Rectangle<int>;
-
-struct Expected
-{
-    const char* name;
-    Rect actual, bounds;
-};
-
-void expectAll (std::initializer_list<Expected> table)
-{
-    for (const auto& e : table)
-    {
-        SCOPED_TRACE (e.name);
-        EXPECT_EQ (e.actual, e.bounds);
-    }
-}
+using layout_boxes::expectAll;
 } // namespace
 
 TEST (TonalisMainLayout, PlacesEveryChildOfAThousandBySevenHundredTwentyPageAtScaleOne)

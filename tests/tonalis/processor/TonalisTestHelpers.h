@@ -2,10 +2,10 @@
 
 #include "TonalisProcessor.h"
 #include "support/ParameterAccess.h"
+#include "support/UniformNoise.h"
 
 #include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace tonalis_test
@@ -25,12 +25,7 @@ inline std::unique_ptr<TonalisProcessor> makePrepared (double sampleRate, int bl
 
 inline std::vector<float> whiteNoise (int numSamples, unsigned seed, float amplitude = 0.25f)
 {
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> u (-amplitude, amplitude);
-    std::vector<float> x ((size_t) numSamples);
-    for (auto& v : x)
-        v = u (random);
-    return x;
+    return uniformNoise ((size_t) numSamples, amplitude, seed);
 }
 
 /** Runs the main channels (and, when given, the sidechain channels) through the processor
