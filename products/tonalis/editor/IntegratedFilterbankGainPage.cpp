@@ -129,11 +129,6 @@ IntegratedFilterbankGainPage::~IntegratedFilterbankGainPage()
         enable->removeListener (this);
 }
 
-float IntegratedFilterbankGainPage::uiScale() const noexcept
-{
-    return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
-}
-
 void IntegratedFilterbankGainPage::showGainRange()
 {
     gainStrip.updateRangeLabels();

@@ -102,7 +102,6 @@ private:
     juce::Point<int> fieldPoint (const juce::MouseEvent&) const;
     void showBandEnabled (int band, bool enabled);
     void applyLockedLook();
-    float uiScale() const noexcept;
 
     TonalisProcessor& processor;
     FaderStroke stroke;
