@@ -216,7 +216,7 @@ MultibandParameterPage::~MultibandParameterPage()
 
 float MultibandParameterPage::uiScale() const noexcept
 {
-    return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (processor.uiScaleParameter);
 }
 
 void MultibandParameterPage::setNumBands (int n)
