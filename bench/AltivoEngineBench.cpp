@@ -157,28 +157,20 @@ struct LimiterInstance
     std::vector<std::vector<float>> audio;
 };
 
-/** The many-instance cases' mix: state.range (0) instances of the whole engine, true
-    peak on where state.range (1) is not 0. */
-std::vector<std::unique_ptr<LimiterInstance>> limiterMix (const benchmark::State& state, float rate)
-{
-    std::vector<std::unique_ptr<LimiterInstance>> mix;
-    for (int i = 0; i < (int) state.range (0); ++i)
-        mix.push_back (std::make_unique<LimiterInstance> (rate, wholeEngineSettings (state.range (1) != 0)));
-    return mix;
-}
-
 /** Many instances in one thread, block by block in turn as a host's mix runs them: the
     counter is CPU seconds per second of audio of one instance, so 16 against one shows
     what a working set that leaves the caches costs. "block_touched_KB" is what one
     instance's block of 512 reads and writes (whole pages, mean of 32 blocks). 26 bands, 48 kHz.
     The alternating case measures one instance alone and the whole mix in turn within each
     iteration (see runAlternatingInstanceMix()), so that their ratio is taken over the same
-    stretch of the machine's time. */
+    stretch of the machine's time. state.range (0) instances of the whole engine, true peak
+    on where state.range (1) is not 0. */
 void runLimiterMix (benchmark::State& state, bool alternating)
 {
     const float rate = 48000.0f;
-    auto mix = limiterMix (state, rate);
-    runProductInstanceMix (state, mix, (int) rate / 4, 512, rate, alternating);
+    const bool truePeak = state.range (1) != 0;
+    runMadeInstanceMix (state, rate, 512, alternating,
+                        [&] (int) { return std::make_unique<LimiterInstance> (rate, wholeEngineSettings (truePeak)); });
 }
 
 void manyInstances (benchmark::State& state)

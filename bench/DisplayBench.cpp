@@ -129,9 +129,10 @@ private:
     FilterbankDisplay filterbank;
 };
 
-/** Message-thread cost of one tick: every display's tick callback, then the paint of
-    the whole panel that its repaints ask for (software mode). */
-void tickWithAllMeters (benchmark::State& state)
+/** Every display's tick callback on a software panel, one tick of meter data written
+    untimed before each; with painted, also the paint of the whole panel that its repaints
+    ask for. */
+void runTicks (benchmark::State& state, bool painted)
 {
     MeterPanel panel (false);
     for (auto _ : state)
@@ -140,23 +141,26 @@ void tickWithAllMeters (benchmark::State& state)
         panel.writeOneTick();
         state.ResumeTiming();
         panel.ticks.timerCallback();
-        auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
-        benchmark::DoNotOptimize (image);
+        if (painted)
+        {
+            auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
+            benchmark::DoNotOptimize (image);
+        }
     }
+}
+
+/** Message-thread cost of one tick: every display's tick callback, then the paint of
+    the whole panel that its repaints ask for (software mode). */
+void tickWithAllMeters (benchmark::State& state)
+{
+    runTicks (state, true);
 }
 BENCHMARK (tickWithAllMeters)->Unit (benchmark::kMillisecond);
 
 /** The tick callbacks alone, without the paint they cause. */
 void tickCallbacksOnly (benchmark::State& state)
 {
-    MeterPanel panel (false);
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        panel.writeOneTick();
-        state.ResumeTiming();
-        panel.ticks.timerCallback();
-    }
+    runTicks (state, false);
 }
 BENCHMARK (tickCallbacksOnly)->Unit (benchmark::kMicrosecond);
 

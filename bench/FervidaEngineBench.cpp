@@ -119,32 +119,24 @@ struct SaturatorInstance
     std::array<std::array<float, 512>, 2> block {};
 };
 
-/** The many-instance cases' mix: state.range (0) instances, each with its own programme, at
-    heavy drive with the detail split, anti-aliasing (its default, twice oversampled) on where
-    state.range (1) is not 0. */
-std::vector<std::unique_ptr<SaturatorInstance>> saturatorMix (const benchmark::State& state, float rate)
-{
-    const bool antiAliasing = state.range (1) != 0;
-    std::vector<std::unique_ptr<SaturatorInstance>> mix;
-    for (int i = 0; i < (int) state.range (0); ++i)
-        mix.push_back (std::make_unique<SaturatorInstance> (rate, heavySettings (antiAliasing ? 2 : 1, antiAliasing),
-                                                            10u + 2u * (unsigned) i));
-    return mix;
-}
-
 /** Many instances in one thread, block by block in turn as a host's mix runs them: the
     counter is CPU seconds per second of audio of one instance, so 16 against one shows
     what a working set that leaves the caches costs. "block_touched_KB" is what one
     instance's block of 512 reads and writes (whole pages, mean of 32 blocks). 48 kHz.
     The alternating case measures one instance alone and the whole mix in turn within each
     iteration (see runAlternatingInstanceMix()), so that their ratio is taken over the same
-    stretch of the machine's time. */
+    stretch of the machine's time. state.range (0) instances, each with its own programme, at
+    heavy drive with the detail split, anti-aliasing (its default, twice oversampled) on where
+    state.range (1) is not 0. */
 void runSaturatorMix (benchmark::State& state, bool alternating)
 {
     const float rate = 48000.0f;
     const FlushToZero ftz;
-    auto mix = saturatorMix (state, rate);
-    runProductInstanceMix (state, mix, (int) rate / 4, 512, rate, alternating);
+    const bool antiAliasing = state.range (1) != 0;
+    runMadeInstanceMix (state, rate, 512, alternating, [&] (int i) {
+        return std::make_unique<SaturatorInstance> (rate, heavySettings (antiAliasing ? 2 : 1, antiAliasing),
+                                                    10u + 2u * (unsigned) i);
+    });
 }
 
 void manyInstances (benchmark::State& state)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 /** Many instances in one thread, as a host's mix runs them: each pass of the benchmark
     runs `length` samples block by block, every instance in turn within a block, through
@@ -114,4 +115,16 @@ void runProductInstanceMix (benchmark::State& state, Mix& mix, int length, int b
     int measured = 0;
     countBlockWorkingSet (state, [&] { processBlock (0, (measured++ * blockSize) % (length - blockSize), blockSize); });
     runInstanceMix (state, instances, length, blockSize, rate, processBlock);
+}
+
+/** runProductInstanceMix() over a mix of state.range (0) instances, instance i made by
+    makeInstance (i) (a std::unique_ptr to an instance), a quarter of a second of audio at
+    `rate` per pass in blocks of blockSize. */
+template <typename MakeInstance>
+void runMadeInstanceMix (benchmark::State& state, float rate, int blockSize, bool alternating, MakeInstance&& makeInstance)
+{
+    std::vector<decltype (makeInstance (0))> mix;
+    for (int i = 0; i < (int) state.range (0); ++i)
+        mix.push_back (makeInstance (i));
+    runProductInstanceMix (state, mix, (int) rate / 4, blockSize, rate, alternating);
 }

@@ -161,19 +161,6 @@ struct ShaperInstance
     Signal audio;
 };
 
-/** The many-instance cases' mix: state.range (0) instances, 26 bands stereo. */
-std::vector<std::unique_ptr<ShaperInstance>> shaperMix (const benchmark::State& state, float rate)
-{
-    ShaperSettings p;
-    p.bands = 26;
-    p.halfWidth = p.bands / 4;
-    p.lengthMs = 200.0f;
-    std::vector<std::unique_ptr<ShaperInstance>> mix;
-    for (int i = 0; i < (int) state.range (0); ++i)
-        mix.push_back (std::make_unique<ShaperInstance> (rate, p));
-    return mix;
-}
-
 /** Many instances in one thread, each with its own engines and audio, block by block in
     turn as a host's mix runs them: the counter is CPU seconds per second of audio of one
     instance, so 16 instances against one shows what a working set that leaves the caches
@@ -181,13 +168,16 @@ std::vector<std::unique_ptr<ShaperInstance>> shaperMix (const benchmark::State& 
     pages, mean of 32 blocks). 26 bands stereo, 48 kHz, blocks of 512. The alternating case
     measures one instance alone and the whole mix in turn within each iteration (see
     runAlternatingInstanceMix()), so that their ratio is taken over the same stretch of the
-    machine's time. */
+    machine's time. state.range (0) instances. */
 void runShaperMix (benchmark::State& state, bool alternating)
 {
     const float rate = 48000.0f;
     const FlushToZero ftz;
-    auto mix = shaperMix (state, rate);
-    runProductInstanceMix (state, mix, (int) rate / 4, 512, rate, alternating);
+    ShaperSettings p;
+    p.bands = 26;
+    p.halfWidth = p.bands / 4;
+    p.lengthMs = 200.0f;
+    runMadeInstanceMix (state, rate, 512, alternating, [&] (int) { return std::make_unique<ShaperInstance> (rate, p); });
 }
 
 void manyInstances (benchmark::State& state)

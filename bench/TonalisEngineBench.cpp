@@ -226,29 +226,20 @@ struct EqualiserInstance
     std::vector<std::vector<float>> audio;
 };
 
-/** The many-instance cases' mix: state.range (0) instances at state.range (1) Hz in blocks
-    of state.range (2). */
-std::vector<std::unique_ptr<EqualiserInstance>> equaliserMix (const benchmark::State& state)
-{
-    std::vector<std::unique_ptr<EqualiserInstance>> mix;
-    for (int i = 0; i < (int) state.range (0); ++i)
-        mix.push_back (
-            std::make_unique<EqualiserInstance> ((float) state.range (1), (int) state.range (2), 1u + 2u * (unsigned) i));
-    return mix;
-}
-
 /** Many instances in one thread, each with its own engine and audio, block by block in turn
     as a host's mix runs them: the counter is CPU seconds per second of audio of one
     instance, so 16 instances against one shows what a working set that leaves the caches
     costs; "block_touched_KB" is what one instance's block reads and writes (whole
     pages, mean of 32 blocks). The alternating case measures one instance alone and the
     whole mix in turn within each iteration (see runAlternatingInstanceMix()), so that their
-    ratio is taken over the same stretch of the machine's time. */
+    ratio is taken over the same stretch of the machine's time. state.range (0) instances at
+    state.range (1) Hz in blocks of state.range (2). */
 void runEqualiserMix (benchmark::State& state, bool alternating)
 {
     const float rate = (float) state.range (1);
-    auto mix = equaliserMix (state);
-    runProductInstanceMix (state, mix, (int) rate / 4, (int) state.range (2), rate, alternating);
+    const int blockSize = (int) state.range (2);
+    runMadeInstanceMix (state, rate, blockSize, alternating,
+                        [&] (int i) { return std::make_unique<EqualiserInstance> (rate, blockSize, 1u + 2u * (unsigned) i); });
 }
 
 void manyInstances (benchmark::State& state)

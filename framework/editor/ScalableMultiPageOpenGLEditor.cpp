@@ -11,6 +11,7 @@
 #include <gui/ParameterRadioButton.h>
 #include <gui/ParameterSlider.h>
 #include <gui/ParameterToggleButton.h>
+#include <gui/WidgetDrawing.h>
 #include <presets/OrvanePresetManager.h>
 
 namespace
@@ -73,7 +74,7 @@ ScalableMultiPageOpenGLEditor::ScalableMultiPageOpenGLEditor (OrvaneAudioProcess
     addAndMakeVisible (*resizeCorner);
     resizeCorner->sendLookAndFeelChange();
 
-    const auto uiScale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
+    const auto uiScale = WidgetDrawing::scaleOf (orvaneProcessor.uiScaleParameter);
     const auto size = sizeForScale (uiScale, 0.0f, largest, baseWidth, baseHeight);
     setSize (size.x, size.y);
     parameterResize.hold (false);
@@ -308,7 +309,7 @@ void ScalableMultiPageOpenGLEditor::applyRequestedSize()
     // A resize draws: a hidden editor keeps the request for when it is shown.
     if (! parameterResize.isPending() || ! isShownOnScreen())
         return;
-    const auto scale = orvaneProcessor.uiScaleParameter != nullptr ? orvaneProcessor.uiScaleParameter->getPlainValue() : 1.0f;
+    const auto scale = WidgetDrawing::scaleOf (orvaneProcessor.uiScaleParameter);
     const auto lowest = uiScaleRange (orvaneProcessor).start, highest = maximumScale();
     const auto wanted = sizeForScale (scale, lowest, highest, baseWidth, baseHeight);
     if (! parameterResize.takeDue ({ getWidth(), getHeight() }, wanted))

@@ -2,6 +2,7 @@
 
 #include <core/parameters/OrvaneParameterFloat.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 namespace
 {
@@ -104,7 +105,7 @@ void SyncErrorOverlay::setResult (const FactorySyncResult& r)
 
 float SyncErrorOverlay::getScale() const
 {
-    return uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (uiScale);
 }
 
 void SyncErrorOverlay::resized()

@@ -3,6 +3,7 @@
 
 #include "AltivoIds.h"
 
+#include "core/algorithm/NeighbourWindow.h"
 #include "core/units/Decibels.h"
 
 #include <cmath>
@@ -137,25 +138,15 @@ void AltivoProcessor::updateTransientWindow (bool forced) noexcept
 
     // Each band's level is compared with the mean over a window of neighbours; the
     // adaptive amount narrows the window.
-    float span = (float) getCheckedBandCount();
-    if (isOn (adaptiveTransientActiveParameter))
-        span *= 1.0f - adaptiveTransientParameter->getPlainValue() * 0.01f;
-    const int t = (int) (0.5f * span);
-    const int bandCount = s.getStagedBandCount();
-
-    int endBand = bandCount - t;
-    int highOffset = t;
-    if (endBand == t)
-    {
-        endBand = t + 1;
-        highOffset = t - 1;
-    }
-
-    s.neighbourOffsetLow.staged.store (-t, std::memory_order_relaxed);
-    s.neighbourOffsetHigh.staged.store (highOffset, std::memory_order_relaxed);
-    s.neighbourWindowLength.staged.store ((float) (2 * t + 1), std::memory_order_relaxed);
-    s.neighbourFirstBand.staged.store (t, std::memory_order_relaxed);
-    s.neighbourEndBand.staged.store (endBand, std::memory_order_relaxed);
+    const auto window =
+        NeighbourWindow::of (NeighbourWindow::halfWidthFor (getCheckedBandCount(), isOn (adaptiveTransientActiveParameter),
+                                                            adaptiveTransientParameter->getPlainValue()),
+                             s.getStagedBandCount());
+    s.neighbourOffsetLow.staged.store (window.lowOffset, std::memory_order_relaxed);
+    s.neighbourOffsetHigh.staged.store (window.highOffset, std::memory_order_relaxed);
+    s.neighbourWindowLength.staged.store ((float) window.width, std::memory_order_relaxed);
+    s.neighbourFirstBand.staged.store (window.firstBand, std::memory_order_relaxed);
+    s.neighbourEndBand.staged.store (window.endBand, std::memory_order_relaxed);
 }
 
 void AltivoProcessor::updateBandTimes (bool forced, float sampleRate) noexcept

@@ -103,10 +103,9 @@ void PercivoProcessor::updateNeighbourWindow() noexcept
     const int n = s.numBands;
 
     // The adaptive amount narrows the window of bands whose detector ratios are averaged.
-    float span = (float) n;
-    if (adaptiveTransientActiveParameter->isOn())
-        span = (float) n * (1.0f - adaptiveTransientParameter->getPlainValue() * 0.01f);
-    s.stageNeighbourWindow ((int) (span * 0.5f), n);
+    s.stageNeighbourWindow (
+        NeighbourWindow::halfWidthFor (n, adaptiveTransientActiveParameter->isOn(), adaptiveTransientParameter->getPlainValue()),
+        n);
 }
 
 void PercivoProcessor::updateBandTimes() noexcept

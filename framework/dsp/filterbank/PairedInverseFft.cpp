@@ -186,32 +186,33 @@ void PairedInverseFft::destroyPlans() noexcept
     plan = nullptr;
 }
 
-ORVANE_AVX2_CLONES void PairedInverseFft::combine (const float* x, const float* kernelA, const float* kernelB, float scale,
-                                                   float* real, float* imag) const noexcept
+// Inlined into each caller's clones, so that each keeps its own vector code.
+template <bool oneSignal>
+[[gnu::always_inline]] inline void PairedInverseFft::combineProducts (const float* xA, const float* kernelA, const float* xB,
+                                                                      const float* kernelB, float scale, float* real,
+                                                                      float* imag) const noexcept
 {
     if (! paired)
     {
-        RealFft::multiply (x, kernelA, real, size + 2, scale);
-        RealFft::multiply (x, kernelB, imag, size + 2, scale);
+        RealFft::multiply (xA, kernelA, real, size + 2, scale);
+        RealFft::multiply (xB, kernelB, imag, size + 2, scale);
     }
     else if (planSize < size)
-        combineBins<true, true> (x, kernelA, x, kernelB, scale, real, imag, size);
+        combineBins<true, oneSignal> (xA, kernelA, xB, kernelB, scale, real, imag, size);
     else
-        combineBins<false, true> (x, kernelA, x, kernelB, scale, real, imag, size);
+        combineBins<false, oneSignal> (xA, kernelA, xB, kernelB, scale, real, imag, size);
+}
+
+ORVANE_AVX2_CLONES void PairedInverseFft::combine (const float* x, const float* kernelA, const float* kernelB, float scale,
+                                                   float* real, float* imag) const noexcept
+{
+    combineProducts<true> (x, kernelA, x, kernelB, scale, real, imag);
 }
 
 ORVANE_AVX2_CLONES void PairedInverseFft::combineSignals (const float* xA, const float* xB, const float* kernel, float scale,
                                                           float* real, float* imag) const noexcept
 {
-    if (! paired)
-    {
-        RealFft::multiply (xA, kernel, real, size + 2, scale);
-        RealFft::multiply (xB, kernel, imag, size + 2, scale);
-    }
-    else if (planSize < size)
-        combineBins<true, false> (xA, kernel, xB, kernel, scale, real, imag, size);
-    else
-        combineBins<false, false> (xA, kernel, xB, kernel, scale, real, imag, size);
+    combineProducts<false> (xA, kernel, xB, kernel, scale, real, imag);
 }
 
 void PairedInverseFft::backward (float* real, float* imag, float* outA, float* outB) const noexcept

@@ -57,6 +57,11 @@ public:
 
 private:
     void destroyPlans() noexcept;
+    /** The two products xA × kernelA and xB × kernelB as combine() describes; with
+        oneSignal xB is xA. */
+    template <bool oneSignal>
+    void combineProducts (const float* xA, const float* kernelA, const float* xB, const float* kernelB, float scale, float* real,
+                          float* imag) const noexcept;
 
     int size;
     // One complex transform for both (split arrays), or a real inverse transform for each.

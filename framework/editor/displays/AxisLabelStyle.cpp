@@ -7,7 +7,7 @@ namespace AxisLabelStyle
 {
 float scaleOf (const OrvaneParameterFloat* uiScale) noexcept
 {
-    return uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (uiScale);
 }
 
 juce::Font fontFor (int fontHeight, const OrvaneParameterFloat* uiScale)

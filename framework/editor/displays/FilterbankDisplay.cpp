@@ -4,6 +4,7 @@
 
 #include <core/processor/FilterbankAudioProcessor.h>
 #include <gui/LabelTextWidth.h>
+#include <gui/WidgetDrawing.h>
 
 #include <cmath>
 
@@ -66,7 +67,7 @@ FilterbankDisplay::~FilterbankDisplay()
 
 float FilterbankDisplay::uiScaleValue() const noexcept
 {
-    return uiScaleParameter != nullptr ? uiScaleParameter->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (uiScaleParameter);
 }
 
 void FilterbankDisplay::setHoveredBand (int band)

@@ -45,7 +45,7 @@ TickMeter::~TickMeter()
 
 float TickMeter::uiScaleValue() const noexcept
 {
-    return uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (uiScale);
 }
 
 void TickMeter::addChannel (DisplayChannelMutableBase* channel, int columnIndex, bool useMean, bool gainReduction,

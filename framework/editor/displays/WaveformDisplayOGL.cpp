@@ -4,6 +4,7 @@
 
 #include <core/parameters/OrvaneParameterBool.h>
 #include <core/parameters/OrvaneParameterFloat.h>
+#include <gui/WidgetDrawing.h>
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -77,7 +78,7 @@ bool WaveformDisplayOGL::removeSource (int index)
 
 float WaveformDisplayOGL::uiScaleValue() const noexcept
 {
-    return uiScaleParameter != nullptr ? uiScaleParameter->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (uiScaleParameter);
 }
 
 juce::uint8 WaveformDisplayOGL::brightnessAlpha() const noexcept

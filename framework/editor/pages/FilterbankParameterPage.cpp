@@ -118,7 +118,7 @@ FilterbankParameterPage::~FilterbankParameterPage()
 
 float FilterbankParameterPage::uiScale() const noexcept
 {
-    return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (processor.uiScaleParameter);
 }
 
 std::vector<float> FilterbankParameterPage::currentCentres (int count) const

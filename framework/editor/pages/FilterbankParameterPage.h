@@ -74,13 +74,14 @@ protected:
     /** The display's highlighted band and its frequency sliders: the band's at full
         strength, the others dimmed (all full for -1 or a band the display lacks). */
     void showDisplayBand (int band);
+    /** The processor's UI scale, 1 without one. */
+    float uiScale() const noexcept;
 
     FilterbankAudioProcessor& processor;
 
 private:
     void updateMelReference();
     void hover (const juce::MouseEvent&);
-    float uiScale() const noexcept;
     std::vector<float> currentCentres (int count) const;
 
     int numBands = 1;

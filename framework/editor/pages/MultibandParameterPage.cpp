@@ -168,7 +168,7 @@ MultibandParameterPage::MultibandParameterPage (FilterbankAudioProcessor& p, con
 
     // A stroke is drawn by the page: the pressed fader keeps still under it.
     for (auto& fader : meterField->faders)
-        fader->ownerTakesDrag = [this] (const juce::MouseEvent& event) { return drawing && isDrawingMode (event); };
+        fader->ownerTakesDrag = [this] (const juce::MouseEvent& event) { return stroke.isDrawing() && isDrawingMode (event); };
 
     addMouseListener (this, true);
 }
@@ -216,7 +216,7 @@ MultibandParameterPage::~MultibandParameterPage()
 
 float MultibandParameterPage::uiScale() const noexcept
 {
-    return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (processor.uiScaleParameter);
 }
 
 void MultibandParameterPage::setNumBands (int n)
@@ -298,7 +298,7 @@ void MultibandParameterPage::mouseExit (const juce::MouseEvent&)
 void MultibandParameterPage::mouseUp (const juce::MouseEvent&)
 {
     setHighlightedBand (-1);
-    strokeUndoStep.reset();
+    stroke.end();
 }
 
 bool MultibandParameterPage::isDrawingMode (const juce::MouseEvent& event) const
@@ -314,32 +314,14 @@ juce::Point<int> MultibandParameterPage::strokePoint (const juce::MouseEvent& ev
     return { x, event.y };
 }
 
-void MultibandParameterPage::setFaderFromHeight (int band, float y, bool useDefault, const juce::MouseEvent& event)
-{
-    auto& fader = *meterField->faders[static_cast<size_t> (band)];
-    const auto value = useDefault ? fader.getParameter().getDefaultValue() : static_cast<float> (fader.valueAtHeight (y));
-    BandFaderWrite::write (fader, value, event);
-}
-
 void MultibandParameterPage::mouseDown (const juce::MouseEvent& event)
 {
-    if (isDrawingMode (event))
+    if (isDrawingMode (event) && stroke.press (meterField->getScreenBounds().contains (event.getScreenPosition()), processor))
     {
-        drawing = false;
-        const auto press = event.getScreenPosition();
-        if (meterField->getScreenBounds().contains (press))
-        {
-            drawing = true;
-            drawPoints.clear();
-            // The whole stroke is one undo step, whatever gestures its faders write.
-            strokeUndoStep.emplace (processor);
-            const auto band = bandIndexForMouseEvent (event, *meterField, freqLabels, *meterField, numBands, true);
-            if (band < 0 || band >= numBands)
-                return;
-            const auto point = strokePoint (event);
-            drawPoints[band] = { point.x, point.y };
-            setFaderFromHeight (band, static_cast<float> (point.y), event.mods.isAltDown(), event);
-        }
+        const auto band = bandIndexForMouseEvent (event, *meterField, freqLabels, *meterField, numBands, true);
+        if (band < 0 || band >= numBands)
+            return;
+        stroke.setPressedBand (*meterField, band, strokePoint (event), event);
     }
 
     switchOffOtherSolos (event, soloButtons, processor);
@@ -347,16 +329,13 @@ void MultibandParameterPage::mouseDown (const juce::MouseEvent& event)
 
 void MultibandParameterPage::mouseDrag (const juce::MouseEvent& event)
 {
-    if (! isDrawingMode (event) || ! drawing)
+    if (! isDrawingMode (event) || ! stroke.isDrawing())
         return;
     setHighlightedBand (-1);
     const auto band = bandIndexForMouseEvent (event, *meterField, freqLabels, *meterField, numBands, true);
     if (band < 0 || band >= numBands)
         return;
-    const auto point = strokePoint (event);
-    drawPoints[band] = { point.x, point.y };
-    for (const auto& [i, y] : MultibandPageMaths::strokeHeights (drawPoints, meterField->getWidth(), numBands))
-        setFaderFromHeight (i, y, event.mods.isAltDown(), event);
+    stroke.extend (*meterField, band, strokePoint (event), numBands, event);
 }
 
 MultibandPageMaths::Extras MultibandParameterPage::extras()

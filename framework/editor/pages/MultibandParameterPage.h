@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FaderStroke.h"
 #include "MultibandMeterSliderField.h"
 #include "MultibandPageMaths.h"
 
@@ -7,15 +8,12 @@
 #include <editor/displays/HorizontalLine.h>
 #include <editor/displays/YAxisLabelComponent.h>
 
-#include <core/processor/OrvaneAudioProcessor.h>
 #include <gui/FilledButton.h>
 #include <gui/FilledToggleButton.h>
 #include <gui/HorizontalSliderMacroComponent.h>
 #include <gui/OrvaneComboBox.h>
 #include <gui/OrvaneLabel.h>
 #include <gui/ParameterToggleButton.h>
-
-#include <optional>
 
 class FilterbankAudioProcessor;
 class ManagedOpenGLRenderer;
@@ -68,7 +66,7 @@ public:
     /** Runs when the user picks a count in the page's band-count box (after the box has
         written it); the owning page decides what follows. */
     std::function<void()> onBandCountChosen;
-    bool isDrawing() const noexcept { return drawing; }
+    bool isDrawing() const noexcept { return stroke.isDrawing(); }
 
     /** Whether the band meter bars behind the faders are drawn. */
     void setBarsDrawn (bool drawn);
@@ -112,13 +110,9 @@ private:
     MultibandPageMaths::Extras extras();
     bool isDrawingMode (const juce::MouseEvent&) const;
     juce::Point<int> strokePoint (const juce::MouseEvent&) const;
-    void setFaderFromHeight (int band, float y, bool useDefault, const juce::MouseEvent& event);
     float uiScale() const noexcept;
 
-    bool drawing = false;
-    /** Open from the press that starts a drawn stroke to its release. */
-    std::optional<OrvaneAudioProcessor::UndoStepHold> strokeUndoStep;
-    MultibandPageMaths::Stroke drawPoints;
+    FaderStroke stroke;
     int numBands = 1;
     OrvaneParameter* drawCurveParameter;
 };

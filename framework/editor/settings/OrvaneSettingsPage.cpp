@@ -6,6 +6,7 @@
 #include <core/state/ProcessorStateSnapshot.h>
 #include <gui/OrvaneLookAndFeel.h>
 #include <gui/UrlLauncher.h>
+#include <gui/WidgetDrawing.h>
 #include <presets/OrvanePresetManager.h>
 
 OrvaneSettingsPage::OrvaneSettingsPage (OrvaneAudioProcessor& p, ManagedTimerSource& timers, const void* logoSvg, size_t logoSize)
@@ -64,7 +65,7 @@ void OrvaneSettingsPage::paint (juce::Graphics& g)
 
 void OrvaneSettingsPage::resized()
 {
-    const auto scale = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    const auto scale = WidgetDrawing::scaleOf (processor.uiScaleParameter);
     std::vector<float> heights;
     for (const auto& placed : column)
         heights.push_back (placed.baseHeight);

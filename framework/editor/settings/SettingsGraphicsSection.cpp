@@ -64,7 +64,7 @@ void SettingsGraphicsSection::showOpenGLNote (bool refusedForSoftware)
 
 void SettingsGraphicsSection::resized()
 {
-    const auto scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    const auto scale = WidgetDrawing::scaleOf (uiScale);
     const auto layout = SettingsLayout::graphics (getWidth(), getHeight(), scale);
     title.setBounds (layout.title);
     metersLabel.setBounds (layout.rows[0]);

@@ -3,6 +3,7 @@
 #include "SettingsLayout.h"
 
 #include <core/processor/OrvaneAudioProcessor.h>
+#include <gui/WidgetDrawing.h>
 
 SettingsInfoSection::SettingsInfoSection (OrvaneAudioProcessor& p, const void* logoSvg, size_t logoSize)
     : title ({}, "Info", p.uiScaleParameter),
@@ -52,7 +53,7 @@ void SettingsInfoSection::updateVersionStatus()
 
 void SettingsInfoSection::resized()
 {
-    const auto scale = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    const auto scale = WidgetDrawing::scaleOf (processor.uiScaleParameter);
     const auto layout = SettingsLayout::info (getWidth(), getHeight(), scale);
     title.setBounds (layout.title);
     logo.setBounds (layout.logo);

@@ -3,6 +3,7 @@
 #include "SettingsLayout.h"
 
 #include <core/parameters/OrvaneParameterFloat.h>
+#include <gui/WidgetDrawing.h>
 
 SettingsNavComponent::SettingsNavComponent (OrvaneParameterFloat* scale)
     : titleLabel ({}, "SETTINGS", scale), exitButton (2, scale), uiScale (scale)
@@ -16,7 +17,7 @@ SettingsNavComponent::~SettingsNavComponent() = default;
 
 void SettingsNavComponent::resized()
 {
-    const auto layout = SettingsLayout::navStrip (getWidth(), getHeight(), uiScale != nullptr ? uiScale->getPlainValue() : 1.0f);
+    const auto layout = SettingsLayout::navStrip (getWidth(), getHeight(), WidgetDrawing::scaleOf (uiScale));
     titleLabel.setBounds (layout.title);
     exitButton.setBounds (layout.exit);
 }

@@ -3,6 +3,7 @@
 #include "SettingsLayout.h"
 
 #include <core/parameters/OrvaneParameterFloat.h>
+#include <gui/WidgetDrawing.h>
 
 SettingsPresetsSection::SettingsPresetsSection (OrvaneParameterFloat* scale)
     : title ({}, "Presets", scale), folderLabel ({}, "Presets folder", scale), revealButton ("REVEAL", scale),
@@ -20,7 +21,7 @@ SettingsPresetsSection::~SettingsPresetsSection() = default;
 
 void SettingsPresetsSection::resized()
 {
-    const auto scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    const auto scale = WidgetDrawing::scaleOf (uiScale);
     const auto layout = SettingsLayout::presets (getWidth(), getHeight(), scale);
     title.setBounds (layout.title);
     folderLabel.setBounds (layout.rows[0]);

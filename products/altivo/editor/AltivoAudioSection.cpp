@@ -3,6 +3,7 @@
 #include "AltivoProcessor.h"
 
 #include <editor/settings/SettingsLayout.h>
+#include <gui/WidgetDrawing.h>
 
 AltivoAudioSection::AltivoAudioSection (AltivoProcessor& p, ManagedTimerSource& timers)
     : title ({}, "Audio", p.uiScaleParameter), ditherLabel ({}, "Apply dither", p.uiScaleParameter),
@@ -19,7 +20,7 @@ AltivoAudioSection::~AltivoAudioSection() = default;
 
 void AltivoAudioSection::resized()
 {
-    const auto scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    const auto scale = WidgetDrawing::scaleOf (uiScale);
     const auto layout = SettingsLayout::productRows (getWidth(), getHeight(), scale, 1);
     title.setBounds (layout.title);
     ditherLabel.setBounds (layout.rows[0]);

@@ -7,6 +7,7 @@
 #include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 namespace
 {
@@ -72,7 +73,7 @@ void AltivoClipperPage::lookAndFeelChanged()
 
 void AltivoClipperPage::resized()
 {
-    const auto scale = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    const auto scale = WidgetDrawing::scaleOf (processor.uiScaleParameter);
     // The heading's font follows its height: measure it at the height it will have.
     clipperHeading.setSize (clipperHeading.getWidth(), static_cast<int> (15.0f * scale));
     const auto layout = AltivoClipperLayout::compute (getWidth(), getHeight(), scale, getLabelTextWidth (clipperHeading));

@@ -14,6 +14,7 @@
 #include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 namespace
 {
@@ -393,7 +394,7 @@ AltivoMainLayout::Inputs AltivoMainPage::measure()
     AltivoMainLayout::Inputs in;
     in.width = getWidth();
     in.height = getHeight();
-    in.scale = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    in.scale = WidgetDrawing::scaleOf (uiScale);
     in.knobMargin = inputLevel.getKnobMargin();
     const auto k = [&in] (float length) { return static_cast<int> (length * in.scale); };
     const auto measured = [] (juce::Label& label, int height) { return getLabelWidthForTextAtHeight (label, height); };
@@ -473,19 +474,19 @@ AltivoMainPage::NavComponent::NavComponent (AltivoProcessor& p, ManagedTimerSour
 
 int AltivoMainPage::NavComponent::getPreferredWidth()
 {
-    const auto s = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    const auto s = WidgetDrawing::scaleOf (uiScale);
     return std::max (60, static_cast<int> (std::ceil (static_cast<float> (textWidth()) / s)));
 }
 
 int AltivoMainPage::NavComponent::textWidth()
 {
     // The text keeps a little air inside the corner brackets.
-    const auto s = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    const auto s = WidgetDrawing::scaleOf (uiScale);
     return gainLockButton.getNaturalTextWidth() + static_cast<int> (6.0f * s);
 }
 
 void AltivoMainPage::NavComponent::resized()
 {
-    gainLockButton.setBounds (AltivoMainLayout::gainLockBounds (
-        getWidth(), getHeight(), uiScale != nullptr ? uiScale->getPlainValue() : 1.0f, textWidth()));
+    gainLockButton.setBounds (
+        AltivoMainLayout::gainLockBounds (getWidth(), getHeight(), WidgetDrawing::scaleOf (uiScale), textWidth()));
 }

@@ -7,6 +7,7 @@
 #include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 namespace
 {
@@ -183,7 +184,7 @@ bool MasterParameterPage::isGainOrDriveControl (const juce::Component* c) noexce
 
 float MasterParameterPage::uiScale() const noexcept
 {
-    return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (processor.uiScaleParameter);
 }
 
 void MasterParameterPage::updateBandCount (int n)

@@ -7,6 +7,7 @@
 #include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 namespace
 {
@@ -143,7 +144,7 @@ const juce::Component& FervidaClipperPage::getGroup (Group group) const noexcept
 
 float FervidaClipperPage::uiScale() const noexcept
 {
-    return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (processor.uiScaleParameter);
 }
 
 void FervidaClipperPage::lookAndFeelChanged()
@@ -220,7 +221,7 @@ void FervidaClipperPage::updateMeterView (bool rebuildSources)
                                            WaveformTrace::maximum);
         waveformDisplay.addLabelledSource (output, outputColour, "Output Peak Level", WaveformTrace::fillFromBottom,
                                            WaveformTrace::maximum);
-        const auto scale = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+        const auto scale = WidgetDrawing::scaleOf (processor.uiScaleParameter);
         const auto edge = 2.0f * juce::jmax (1.0f, scale);
         waveformDisplay.addLabelledSource (input, inputColour, {}, WaveformTrace::line, WaveformTrace::maximum, edge);
         waveformDisplay.addLabelledSource (output, outputColour, {}, WaveformTrace::line, WaveformTrace::maximum, edge);

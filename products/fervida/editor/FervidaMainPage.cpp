@@ -7,6 +7,7 @@
 #include "FervidaProcessor.h"
 
 #include <gui/ComponentIds.h>
+#include <gui/WidgetDrawing.h>
 
 FervidaMainPage::FervidaMainPage (FervidaProcessor& p, const MainPageSetup& setup)
     : OrvaneMainPage (setup, &tour), processor (p),
@@ -58,7 +59,7 @@ FervidaMainPage::~FervidaMainPage() = default;
 
 void FervidaMainPage::resized()
 {
-    const auto scale = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    const auto scale = WidgetDrawing::scaleOf (processor.uiScaleParameter);
     constexpr int probeHeight = 1000;
     const auto aspect = static_cast<float> (header.getMakerLogoPreferredWidth (probeHeight)) / static_cast<float> (probeHeight);
     const auto layout = FervidaMainLayout::compute ({ getWidth(), getHeight(), scale, inputLevel.getKnobMargin(), aspect });

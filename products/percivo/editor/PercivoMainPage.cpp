@@ -12,6 +12,7 @@
 #include <gui/ComponentIds.h>
 #include <gui/LabelTextWidth.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 namespace
 {
@@ -331,7 +332,7 @@ void PercivoMainPage::lookAndFeelChanged()
 
 void PercivoMainPage::resized()
 {
-    const auto s = uiScale != nullptr ? uiScale->getPlainValue() : 1.0f;
+    const auto s = WidgetDrawing::scaleOf (uiScale);
     const PageLayout::Scaled k { s };
     PercivoMainLayout::Inputs in;
     in.width = getWidth();

@@ -83,14 +83,10 @@ void PercivoSharedState::commitTargets() noexcept
 
 void PercivoSharedState::stageNeighbourWindow (int halfWidth, int bandCount) noexcept
 {
-    neighbourFirstOffset.staged = -halfWidth;
-    neighbourLastOffset.staged = halfWidth;
-    neighbourWindowSize.staged = (float) std::min (2 * halfWidth + 1, bandCount);
-    neighbourFullBegin.staged = halfWidth;
-    neighbourFullEnd.staged = bandCount - halfWidth;
-    if (bandCount - halfWidth == halfWidth)
-    {
-        neighbourFullEnd.staged = halfWidth + 1;
-        neighbourLastOffset.staged = halfWidth - 1;
-    }
+    const auto window = NeighbourWindow::of (halfWidth, bandCount);
+    neighbourFirstOffset.staged = window.lowOffset;
+    neighbourLastOffset.staged = window.highOffset;
+    neighbourWindowSize.staged = (float) std::min (window.width, bandCount);
+    neighbourFullBegin.staged = window.firstBand;
+    neighbourFullEnd.staged = window.endBand;
 }

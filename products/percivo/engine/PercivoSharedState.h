@@ -2,6 +2,7 @@
 
 #include "core/algorithm/BandLayoutHandOver.h"
 #include "core/algorithm/LatchedValue.h"
+#include "core/algorithm/NeighbourWindow.h"
 #include "PercivoDisplayChannel.h"
 #include "core/meters/DisplayChannel.h"
 #include "dsp/filterbank/EngineSignalPool.h"
@@ -66,11 +67,9 @@ public:
     /** Latches every held-back value. Audio thread. */
     void commitTargets() noexcept;
 
-    /** Stages the window of bands whose detector ratios are averaged: halfWidth bands
-        either side of each band, of bandCount, and the stretch of bands whose window lies
-        whole inside the bank. When the two halves take every band (bandCount twice
-        halfWidth) that stretch is the one middle band, and the window ends a band short on
-        the right so that it holds bandCount bands. Audio thread. */
+    /** Stages the window of bands whose detector ratios are averaged
+        (NeighbourWindow::of (halfWidth, bandCount)), its size at most bandCount. Audio
+        thread. */
     void stageNeighbourWindow (int halfWidth, int bandCount) noexcept;
 
     //==============================================================================

@@ -35,7 +35,7 @@ IntegratedFilterbankGainPage::IntegratedFilterbankGainPage (TonalisProcessor& p,
     addAndMakeVisible (gainStrip);
     // A stroke is drawn by the page: the pressed fader keeps still under it.
     for (auto& fader : gainStrip.field.faders)
-        fader->ownerTakesDrag = [this] (const juce::MouseEvent& event) { return drawing && isDrawingAllowed (event); };
+        fader->ownerTakesDrag = [this] (const juce::MouseEvent& event) { return stroke.isDrawing() && isDrawingAllowed (event); };
 
     resetButton.setName ("Reset Gain Sliders to 0 dB");
     resetButton.setTooltip ("Reset Gain Sliders to 0 dB");
@@ -127,11 +127,6 @@ IntegratedFilterbankGainPage::~IntegratedFilterbankGainPage()
     resetButton.removeListener (this);
     for (auto& enable : bandEnableButtons)
         enable->removeListener (this);
-}
-
-float IntegratedFilterbankGainPage::uiScale() const noexcept
-{
-    return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
 }
 
 void IntegratedFilterbankGainPage::showGainRange()
@@ -319,7 +314,7 @@ void IntegratedFilterbankGainPage::mouseExit (const juce::MouseEvent&)
 void IntegratedFilterbankGainPage::mouseUp (const juce::MouseEvent&)
 {
     setHighlightedBand (-1);
-    strokeUndoStep.reset();
+    stroke.end();
 }
 
 bool IntegratedFilterbankGainPage::isDrawingAllowed (const juce::MouseEvent& event) const
@@ -336,46 +331,26 @@ juce::Point<int> IntegratedFilterbankGainPage::fieldPoint (const juce::MouseEven
 
 void IntegratedFilterbankGainPage::mouseDown (const juce::MouseEvent& event)
 {
-    if (isDrawingAllowed (event))
+    if (isDrawingAllowed (event)
+        && stroke.press (gainStrip.field.getScreenBounds().contains (event.getScreenPosition()), processor))
     {
-        drawing = false;
-        if (gainStrip.field.getScreenBounds().contains (event.getScreenPosition()))
-        {
-            drawing = true;
-            drawPoints.clear();
-            // The whole stroke is one undo step, whatever gestures its faders write.
-            strokeUndoStep.emplace (processor);
-            const auto band = bandUnderPointer (event);
-            if (band < 0 || band >= getNumBands())
-                return;
-            const auto point = fieldPoint (event);
-            drawPoints[band] = { point.x, point.y };
-            auto& fader = *gainStrip.field.faders[static_cast<size_t> (band)];
-            const auto value = event.mods.isAltDown() ? fader.getParameter().getDefaultValue()
-                                                      : static_cast<float> (fader.valueAtHeight (static_cast<float> (point.y)));
-            BandFaderWrite::write (fader, value, event);
-        }
+        const auto band = bandUnderPointer (event);
+        if (band < 0 || band >= getNumBands())
+            return;
+        stroke.setPressedBand (gainStrip.field, band, fieldPoint (event), event);
     }
     FilterbankParameterPage::mouseDown (event);
 }
 
 void IntegratedFilterbankGainPage::mouseDrag (const juce::MouseEvent& event)
 {
-    if (! isDrawingAllowed (event) || ! drawing)
+    if (! isDrawingAllowed (event) || ! stroke.isDrawing())
         return;
     setHighlightedBand (-1);
     const auto band = bandUnderPointer (event);
     if (band < 0 || band >= getNumBands())
         return;
-    const auto point = fieldPoint (event);
-    drawPoints[band] = { point.x, point.y };
-    for (const auto& [i, y] : MultibandPageMaths::strokeHeights (drawPoints, gainStrip.field.getWidth(), getNumBands()))
-    {
-        auto& fader = *gainStrip.field.faders[static_cast<size_t> (i)];
-        const auto value =
-            event.mods.isAltDown() ? fader.getParameter().getDefaultValue() : static_cast<float> (fader.valueAtHeight (y));
-        BandFaderWrite::write (fader, value, event);
-    }
+    stroke.extend (gainStrip.field, band, fieldPoint (event), getNumBands(), event);
 }
 
 void IntegratedFilterbankGainPage::buttonClicked (juce::Button* button)

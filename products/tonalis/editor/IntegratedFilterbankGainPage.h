@@ -3,17 +3,14 @@
 #include "IntegratedGainPageLayout.h"
 #include "TonalisGainStrip.h"
 
-#include <core/processor/OrvaneAudioProcessor.h>
 #include <editor/displays/VerticalLine.h>
 #include <editor/pages/FilterbankParameterPage.h>
-#include <editor/pages/MultibandPageMaths.h>
+#include <editor/pages/FaderStroke.h>
 #include <gui/FilledButton.h>
 #include <gui/FilledToggleButton.h>
 #include <gui/MiniLabelKnob.h>
 #include <gui/OrvaneLabelButton.h>
 #include <gui/ParameterToggleButton.h>
-
-#include <optional>
 
 class TonalisProcessor;
 
@@ -77,7 +74,7 @@ public:
     void setHighlightedBand (int band) override;
 
     bool isLocked() const noexcept { return locked; }
-    bool isDrawing() const noexcept { return drawing; }
+    bool isDrawing() const noexcept { return stroke.isDrawing(); }
     /** The band column under the pointer, or -1 (locked, above the solo row, below the
         centre-frequency row). */
     int bandUnderPointer (const juce::MouseEvent&);
@@ -105,14 +102,10 @@ private:
     juce::Point<int> fieldPoint (const juce::MouseEvent&) const;
     void showBandEnabled (int band, bool enabled);
     void applyLockedLook();
-    float uiScale() const noexcept;
 
     TonalisProcessor& processor;
-    bool drawing = false;
-    /** Open from the press that starts a drawn stroke to its release. */
-    std::optional<OrvaneAudioProcessor::UndoStepHold> strokeUndoStep;
+    FaderStroke stroke;
     bool locked = false;
-    MultibandPageMaths::Stroke drawPoints;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IntegratedFilterbankGainPage)
 };

@@ -4,6 +4,7 @@
 #include "TonalisProcessor.h"
 
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/WidgetDrawing.h>
 
 #include <cmath>
 #include <cstdio>
@@ -102,7 +103,7 @@ TonalisGainStrip::~TonalisGainStrip()
 
 float TonalisGainStrip::uiScale() const noexcept
 {
-    return processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    return WidgetDrawing::scaleOf (processor.uiScaleParameter);
 }
 
 void TonalisGainStrip::updateRangeLabels()

@@ -6,6 +6,7 @@
 
 #include <editor/mainpage/MainPageMessages.h>
 #include <editor/mainpage/MakerMark.h>
+#include <gui/WidgetDrawing.h>
 
 TonalisMainPage::TonalisMainPage (TonalisProcessor& p, const MainPageSetup& pageSetup)
     : OrvaneMainPage (pageSetup, &tour), processor (p), gainPage (p, pageSetup.timers, pageSetup.displayRenderer()),
@@ -98,7 +99,7 @@ void TonalisMainPage::parameterMessage (MainPageMessage message)
 
 void TonalisMainPage::resized()
 {
-    const auto s = processor.uiScaleParameter != nullptr ? processor.uiScaleParameter->getPlainValue() : 1.0f;
+    const auto s = WidgetDrawing::scaleOf (processor.uiScaleParameter);
     const auto l = TonalisMainLayout::compute (getWidth(), getHeight(), s, inputLevel.getKnobMargin());
     header.setBounds (l.header);
     inputLevel.setBounds (l.input, l.leftRule);
