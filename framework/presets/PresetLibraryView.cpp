@@ -40,7 +40,8 @@ void PresetLibraryView::rebuildBanks()
 {
     banks.clear();
 
-    for (const auto& [name, count] : PresetLibrary::countBanks (presets, presetRoot))
+    // From the keys: a new list's keys are made on the scanning thread.
+    for (const auto& [name, count] : PresetLibrary::countBanks (index))
     {
         auto bank = std::make_shared<Bank>();
         bank->name = name;
