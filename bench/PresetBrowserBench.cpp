@@ -239,7 +239,7 @@ template <typename Step> double messageThreadMs (Step&& step)
 // appear in "User" while the instance runs. Opening the library page, its RESCAN
 // with the scan's hand-over, and closing it again, twice: the message thread's
 // CPU time of each step (the scan itself runs on its own thread), and of the
-// longest 5 ms slice of messages while the scan runs and hands over.
+// longest 5 ms slice of messages while the scan runs and of the one it hands over in.
 static void OpenRescanCloseAfterNewFiles (benchmark::State& state)
 {
     const int n = (int) state.range (0);
@@ -271,18 +271,20 @@ static void OpenRescanCloseAfterNewFiles (benchmark::State& state)
         {
             const auto open = messageThreadMs ([&] { editor.showPage (page); });
             double adopt = messageThreadMs ([&] { page->buttonClicked (&page->navigation.rescanButton); });
-            double longest = adopt;
+            double longest = adopt, handOver = 0.0;
             while (manager.isScanning())
             {
                 const auto slice = messageThreadMs ([] { pumpMessages (5); });
                 adopt += slice;
                 longest = std::max (longest, slice);
+                handOver = slice; // the scan ends in its last slice
             }
             const auto close = messageThreadMs ([&] { editor.showMainPage(); });
             state.counters[std::string ("open ms ") + time] = open;
             state.counters[std::string ("rescan ms ") + time] = adopt;
             state.counters[std::string ("close ms ") + time] = close;
             state.counters[std::string ("longest rescan step ms ") + time] = longest;
+            state.counters[std::string ("hand-over ms ") + time] = handOver;
         }
         state.counters["presets"] = (double) manager.getLibrary().getPresets().size();
     }
