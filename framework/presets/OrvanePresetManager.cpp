@@ -307,16 +307,7 @@ void OrvanePresetManager::handleScanCompleted()
         prepared = std::exchange (preparedView, std::nullopt);
     }
 
-    {
-        const juce::ScopedLock lock (host.getStateLock());
-        library.replacePresets (found.presets, std::move (found.index));
-        navigator.followCurrentPresetInto (library.getPresets());
-
-        if (prepared.has_value())
-            library.rebuild (std::move (*prepared));
-        else
-            library.rebuild();
-    }
+    adoptPresets (found.presets, std::move (found.index), std::move (prepared));
     favorites.keepOnly (found.presets);
 
     notify (PresetChange::presets);
@@ -337,10 +328,20 @@ void OrvanePresetManager::setPresets (PresetList newPresets)
 
 void OrvanePresetManager::setPresets (PresetList newPresets, PresetLibrary::PresetIndex keys)
 {
+    adoptPresets (std::move (newPresets), std::move (keys), std::nullopt);
+}
+
+void OrvanePresetManager::adoptPresets (PresetList newPresets, PresetLibrary::PresetIndex keys,
+                                        std::optional<PresetLibraryView::Derived> prepared)
+{
     const juce::ScopedLock lock (host.getStateLock());
     library.replacePresets (std::move (newPresets), std::move (keys));
     navigator.followCurrentPresetInto (library.getPresets());
-    library.rebuild();
+
+    if (prepared.has_value())
+        library.rebuild (std::move (*prepared));
+    else
+        library.rebuild();
 }
 
 void OrvanePresetManager::toggleFavorite (const juce::String& hash)

@@ -247,6 +247,9 @@ private:
     /** Has the scans started from now on derive the library's results and menu
         lists under the settings as they are now, on their own thread. */
     void prepareScansUnderCurrentSettings();
+    /** setPresets, with what a scan derived from the list on its thread when given. */
+    void adoptPresets (PresetList newPresets, PresetLibrary::PresetIndex keys,
+                       std::optional<PresetLibraryView::Derived> prepared);
     bool mayHandOverScan();
     void notify (PresetChange change);
 
