@@ -297,8 +297,9 @@ void OrvanePresetManager::handleScanCompleted()
     scanner.join();
     notify (PresetChange::scanState);
 
-    // The scanning thread made the presets' keys and wrote the cache: what is left
-    // here is what the browser shows, so a large scan does not stall the editor.
+    // The scanning thread made the presets' keys, wrote the cache and, unless the
+    // settings changed meanwhile, derived the results and menu lists: what is left
+    // here is taking them over, so a large scan does not stall the editor.
     auto found = scanner.takeScanResult();
     std::optional<PresetLibraryView::Derived> prepared;
 
