@@ -6,6 +6,7 @@
 #include "core/MessagePump.h"
 #include "core/TestProcessors.h"
 
+#include <presets_ui/OrvanePresetBar.h>
 #include <presets_ui/OrvanePresetList.h>
 #include <presets_ui/PresetBrowserModel.h>
 #include <presets_ui/PresetLibraryPage.h>
@@ -202,6 +203,93 @@ static void LibraryMemory (benchmark::State& state)
     }
 }
 BENCHMARK (LibraryMemory)->Arg (10001)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** What the editor does with its pages, without the editor: the shown page is
+    detached before the next one is attached. */
+struct PageShower : PageNavigator
+{
+    void showPage (OrvanePage* page) override
+    {
+        if (current != nullptr)
+            current->clearNavigator();
+        current = page;
+        if (page == nullptr)
+            return;
+        page->setVisible (true);
+        page->sendLookAndFeelChange();
+        page->setNavigator (this);
+    }
+    void showMainPage() override { showPage (nullptr); }
+
+    OrvanePage* current = nullptr;
+};
+
+/** Message-thread CPU milliseconds of step. */
+template <typename Step> double messageThreadMs (Step&& step)
+{
+    const auto before = editor_bench::threadCpuSeconds();
+    step();
+    return (editor_bench::threadCpuSeconds() - before) * 1000.0;
+}
+} // namespace
+
+// A library of presets on disk that its manager has scanned; then 2,000 new files
+// appear in "User" while the instance runs. Opening the library page, its RESCAN
+// with the scan's hand-over, and closing it again, twice: the message thread's
+// CPU time of each step (the scan itself runs on its own thread), and of the
+// longest 5 ms slice of messages while the scan runs and of the one it hands over in.
+static void OpenRescanCloseAfterNewFiles (benchmark::State& state)
+{
+    const int n = (int) state.range (0);
+    for (auto _ : state)
+    {
+        ScopedTestHome home;
+        OrvanePresetManager::resetProcessWideState();
+        auto processor = std::make_unique<TestFilterbankProcessor>();
+        processor->presetManager->hostConstructed();
+        auto& manager = *processor->presetManager;
+        pumpMessagesUntil ([&manager] { return ! manager.isScanning(); });
+        const auto root = manager.getPresetRoot();
+        const auto id = TestFilterbankProcessor::testProduct().code;
+        for (int bank = 0; bank < 20; ++bank)
+            PresetFixtureLibrary::writePresetFiles (root.getChildFile ("Bank " + juce::String (bank)), bank * (n / 20), n / 20,
+                                                    id);
+        manager.rescan();
+        pumpMessagesUntil ([&manager] { return ! manager.isScanning(); }, 120000);
+
+        ManagedTimerSource timers;
+        OrvanePresetBar bar (*processor, nullptr, nullptr, nullptr, timers);
+        bar.setSize (1000, 40);
+        auto* page = static_cast<PresetLibraryPage*> (bar.getLibraryPage());
+        page->setSize (1000, 688);
+        PageShower editor;
+
+        PresetFixtureLibrary::writePresetFiles (root.getChildFile ("User"), n, 2000, id);
+        for (const auto* time : { "1st", "2nd" })
+        {
+            const auto open = messageThreadMs ([&] { editor.showPage (page); });
+            double adopt = messageThreadMs ([&] { page->buttonClicked (&page->navigation.rescanButton); });
+            double longest = adopt, handOver = 0.0;
+            while (manager.isScanning())
+            {
+                const auto slice = messageThreadMs ([] { pumpMessages (5); });
+                adopt += slice;
+                longest = std::max (longest, slice);
+                handOver = slice; // the scan ends in its last slice
+            }
+            const auto close = messageThreadMs ([&] { editor.showMainPage(); });
+            state.counters[std::string ("open ms ") + time] = open;
+            state.counters[std::string ("rescan ms ") + time] = adopt;
+            state.counters[std::string ("close ms ") + time] = close;
+            state.counters[std::string ("longest rescan step ms ") + time] = longest;
+            state.counters[std::string ("hand-over ms ") + time] = handOver;
+        }
+        state.counters["presets"] = (double) manager.getLibrary().getPresets().size();
+    }
+}
+BENCHMARK (OpenRescanCloseAfterNewFiles)->Arg (10000)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 // The menu goes on an X display, which JUCE sets up fully only for an application.
 int main (int argc, char** argv)

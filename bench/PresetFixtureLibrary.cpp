@@ -23,10 +23,10 @@ juce::StringArray tagsOf (int i)
     return { tagWords[i % tagWords.size()], tagWords[(i / 3 + 1) % tagWords.size()] };
 }
 
-juce::String presetText (int i)
+juce::String presetText (int i, const juce::String& pluginId = PresetFixtureLibrary::pluginId)
 {
     juce::var state (new juce::DynamicObject());
-    setVarProperty (state, "plugin_id", PresetFixtureLibrary::pluginId);
+    setVarProperty (state, "plugin_id", pluginId);
     setVarProperty (state, "plugin_version", "1.15.6");
 
     for (int p = 0; p < 140; ++p)
@@ -77,6 +77,13 @@ void PresetFixtureLibrary::writeCache() const
 
     root.getChildFile (".cache").replaceWithText (
         PresetRootFiles::makeCacheText (presets, PresetRootFiles::computeRootHash (root), root));
+}
+
+void PresetFixtureLibrary::writePresetFiles (const juce::File& folder, int first, int count, const juce::String& pluginIdToWrite)
+{
+    folder.createDirectory();
+    for (int i = first; i < first + count; ++i)
+        folder.getChildFile ("Preset " + juce::String (i) + ".orv").replaceWithText (presetText (i, pluginIdToWrite));
 }
 
 PresetList PresetFixtureLibrary::makePresets (const juce::File& presetRoot, int count)

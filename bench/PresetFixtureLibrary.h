@@ -19,6 +19,10 @@ public:
     /** Writes ".cache" for the current files, as a finished scan leaves it. */
     void writeCache() const;
 
+    /** Writes count preset files of pluginIdToWrite into folder, numbered from first
+        ("Preset <n>.orv"), as a user copying a pack into the library would. */
+    static void writePresetFiles (const juce::File& folder, int first, int count, const juce::String& pluginIdToWrite);
+
     /** The same library as in-memory presets (no files needed), rooted at root. */
     static PresetList makePresets (const juce::File& root, int count);
 

@@ -73,6 +73,7 @@ void OrvanePresetManager::initialise()
     if (! scanner.isScanning())
     {
         scanner.resetProgress (false);
+        prepareScansUnderCurrentSettings();
         // The host's folder name is read here, on the constructing thread: the
         // host is still being constructed while the thread runs, so the thread
         // never calls into it.
@@ -96,7 +97,25 @@ void OrvanePresetManager::rescan()
     scanner.resetProgress (true);
     setPresets ({});
     notify (PresetChange::scanState);
+    prepareScansUnderCurrentSettings();
     scanner.startScan();
+}
+
+void OrvanePresetManager::prepareScansUnderCurrentSettings()
+{
+    {
+        const std::lock_guard<std::mutex> lock (preparedMutex);
+        preparedView.reset();
+    }
+
+    // A change of the filters, the order or the favourites while the scan runs is
+    // noticed at the hand-over, which then derives them again itself.
+    scanner.setPreparer (
+        [this, settings = library.getSettings()] (const PresetList& presets, const PresetLibrary::PresetIndex& keys) {
+            auto derived = PresetLibraryView::derive (presets, keys, settings, presetRoot);
+            const std::lock_guard<std::mutex> lock (preparedMutex);
+            preparedView = std::move (derived);
+        });
 }
 
 juce::String OrvanePresetManager::computeRootHash (const juce::File& folder)
@@ -278,10 +297,18 @@ void OrvanePresetManager::handleScanCompleted()
     scanner.join();
     notify (PresetChange::scanState);
 
-    // The scanning thread made the presets' keys and wrote the cache: what is left
-    // here is what the browser shows, so a large scan does not stall the editor.
+    // The scanning thread made the presets' keys, wrote the cache and, unless the
+    // settings changed meanwhile, derived the results and menu lists: what is left
+    // here is taking them over, so a large scan does not stall the editor.
     auto found = scanner.takeScanResult();
-    setPresets (found.presets, std::move (found.index));
+    std::optional<PresetLibraryView::Derived> prepared;
+
+    {
+        const std::lock_guard<std::mutex> lock (preparedMutex);
+        prepared = std::exchange (preparedView, std::nullopt);
+    }
+
+    adoptPresets (found.presets, std::move (found.index), std::move (prepared));
     favorites.keepOnly (found.presets);
 
     notify (PresetChange::presets);
@@ -302,10 +329,20 @@ void OrvanePresetManager::setPresets (PresetList newPresets)
 
 void OrvanePresetManager::setPresets (PresetList newPresets, PresetLibrary::PresetIndex keys)
 {
+    adoptPresets (std::move (newPresets), std::move (keys), std::nullopt);
+}
+
+void OrvanePresetManager::adoptPresets (PresetList newPresets, PresetLibrary::PresetIndex keys,
+                                        std::optional<PresetLibraryView::Derived> prepared)
+{
     const juce::ScopedLock lock (host.getStateLock());
     library.replacePresets (std::move (newPresets), std::move (keys));
     navigator.followCurrentPresetInto (library.getPresets());
-    library.rebuild();
+
+    if (prepared.has_value())
+        library.rebuild (std::move (*prepared));
+    else
+        library.rebuild();
 }
 
 void OrvanePresetManager::toggleFavorite (const juce::String& hash)

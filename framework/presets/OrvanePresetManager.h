@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class PresetHost;
 
@@ -243,6 +244,12 @@ private:
     /** Sends the "parameter_changed" an edit off the message thread flagged. */
     void timerCallback() override;
     void handleScanCompleted();
+    /** Has the scans started from now on derive the library's results and menu
+        lists under the settings as they are now, on their own thread. */
+    void prepareScansUnderCurrentSettings();
+    /** setPresets, with what a scan derived from the list on its thread when given. */
+    void adoptPresets (PresetList newPresets, PresetLibrary::PresetIndex keys,
+                       std::optional<PresetLibraryView::Derived> prepared);
     bool mayHandOverScan();
     void notify (PresetChange change);
 
@@ -268,6 +275,9 @@ private:
     PresetNavigator navigator;
     /** Set by an edit on another thread (host automation on the audio thread). */
     std::atomic<bool> parameterEditPending { false };
+    /** What the last scan derived on its thread, until its hand-over takes it. */
+    std::optional<PresetLibraryView::Derived> preparedView;
+    std::mutex preparedMutex;
     PresetScanner scanner; // last: its thread, which posts to this manager, is joined first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvanePresetManager)

@@ -67,13 +67,15 @@ bool PresetFavorites::write (const PresetList* prunedTo)
 
     if (prunedTo != nullptr)
     {
-        std::set<juce::String> existing;
+        // Looked up in the few favourites, not the other way round: a set of every
+        // preset's hash made the hand-over of a large scan stall the message thread.
+        FavoriteSet kept;
 
         for (const auto& preset : *prunedTo)
-            existing.insert (preset->hash);
+            if (merged.count (preset->hash) != 0)
+                kept.insert (preset->hash);
 
-        for (auto it = merged.begin(); it != merged.end();)
-            it = existing.count (*it) != 0 ? std::next (it) : merged.erase (it);
+        merged = std::move (kept);
     }
 
     const bool written =

@@ -56,17 +56,30 @@ bool PresetFilters::operator== (const PresetFilters& other) const
            && category == other.category && author == other.author && tags == other.tags && favoritesOnly == other.favoritesOnly;
 }
 
-std::vector<std::pair<juce::String, int>> countBanks (const PresetList& presets, const juce::File& root)
+namespace
+{
+template <typename BankNames> std::vector<std::pair<juce::String, int>> countBankNames (BankNames&& forEachBankName)
 {
     std::map<juce::String, int> counts { { "Factory", 0 }, { "User", 0 } };
-
-    for (const auto& preset : presets)
-    {
-        auto name = bankNameOf (preset->file, root);
-        ++counts[name.isEmpty() ? juce::String ("no bank") : name];
-    }
-
+    forEachBankName ([&counts] (const juce::String& name) { ++counts[name.isEmpty() ? juce::String ("no bank") : name]; });
     return { counts.begin(), counts.end() };
+}
+} // namespace
+
+std::vector<std::pair<juce::String, int>> countBanks (const PresetList& presets, const juce::File& root)
+{
+    return countBankNames ([&] (auto&& count) {
+        for (const auto& preset : presets)
+            count (bankNameOf (preset->file, root));
+    });
+}
+
+std::vector<std::pair<juce::String, int>> countBanks (const PresetIndex& index)
+{
+    return countBankNames ([&] (auto&& count) {
+        for (const auto& keys : index.getEntries())
+            count (keys.bank);
+    });
 }
 
 namespace

@@ -10,6 +10,8 @@ namespace PresetLibrary
 /** Bank names and their preset counts: "Factory" and "User" always, "no bank"
     for presets lying in root. Ordered by name (case-sensitive). */
 std::vector<std::pair<juce::String, int>> countBanks (const PresetList& presets, const juce::File& root);
+/** The same from the keys, whose bank names are made already: no path work per preset. */
+std::vector<std::pair<juce::String, int>> countBanks (const PresetIndex& index);
 
 /** The presets of the index passing every filter, in the index's order, and
     the three facet lists. The results are not sorted. */

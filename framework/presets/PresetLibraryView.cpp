@@ -23,6 +23,59 @@ void PresetLibraryView::replacePresets (PresetList newPresets, PresetLibrary::Pr
     index = std::move (keys);
 }
 
+PresetLibraryView::Settings PresetLibraryView::getSettings() const
+{
+    const juce::ScopedLock lock (host.getStateLock());
+    return { filters, sortOrder, favorites.getAll(), {} };
+}
+
+PresetLibraryView::Derived PresetLibraryView::derive (const PresetList& presets, const PresetLibrary::PresetIndex& keys,
+                                                      Settings settings, const juce::File& root)
+{
+    Derived derived;
+    derived.presets = presets;
+    settings.featuredAuthors = PresetRootFiles::readFeaturedAuthors (root);
+    derived.outcome = PresetLibrary::filterPresets (keys, settings.filters, settings.favorites);
+    PresetLibrary::sortResults (derived.outcome.results, keys, settings.sortOrder, settings.favorites);
+    derived.menus = PresetLibrary::buildMenuLists (keys, derived.outcome.results, settings.favorites, settings.featuredAuthors);
+    derived.settings = std::move (settings);
+    return derived;
+}
+
+bool PresetLibraryView::fitsNow (const Derived& prepared) const
+{
+    const auto& order = prepared.settings.sortOrder;
+    return prepared.presets == presets && prepared.settings.filters == filters && order.field == sortOrder.field
+           && order.favoritesFirst == sortOrder.favoritesFirst && order.descending == sortOrder.descending
+           && prepared.settings.favorites == favorites.getAll();
+}
+
+void PresetLibraryView::rebuild (Derived prepared)
+{
+    const juce::ScopedLock lock (host.getStateLock());
+
+    if (! fitsNow (prepared))
+    {
+        rebuild();
+        return;
+    }
+
+    rebuildBanks();
+    changed (PresetChange::banks);
+    changed (PresetChange::presets);
+
+    featuredAuthors = std::move (prepared.settings.featuredAuthors);
+    changed (PresetChange::featuredPresets);
+
+    results = std::move (prepared.outcome.results);
+    categoryFacet = std::move (prepared.outcome.categoryFacet);
+    authorFacet = std::move (prepared.outcome.authorFacet);
+    tagFacet = std::move (prepared.outcome.tagFacet);
+    // Member-wise, as in updateMenuLists: the lists keep their identity.
+    menus = std::move (prepared.menus);
+    changed (PresetChange::filteredPresets);
+}
+
 void PresetLibraryView::rebuild()
 {
     const juce::ScopedLock lock (host.getStateLock());
@@ -40,7 +93,8 @@ void PresetLibraryView::rebuildBanks()
 {
     banks.clear();
 
-    for (const auto& [name, count] : PresetLibrary::countBanks (presets, presetRoot))
+    // From the keys: a new list's keys are made on the scanning thread.
+    for (const auto& [name, count] : PresetLibrary::countBanks (index))
     {
         auto bank = std::make_shared<Bank>();
         bank->name = name;

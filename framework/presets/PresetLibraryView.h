@@ -23,7 +23,35 @@ public:
     using SortOrder = PresetLibrary::SortOrder;
     using MenuLists = PresetLibrary::MenuLists;
 
+    /** What the results and the menu lists depend on besides the list itself. */
+    struct Settings
+    {
+        PresetFilters filters;
+        SortOrder sortOrder;
+        FavoriteSet favorites;
+        std::set<juce::String> featuredAuthors;
+    };
+
+    /** The results, facets and menu lists of one list under given settings. */
+    struct Derived
+    {
+        PresetList presets;
+        Settings settings;
+        PresetLibrary::FilterOutcome outcome; // results in the settings' order
+        MenuLists menus;
+    };
+
     PresetLibraryView (PresetHost& host, juce::File presetRoot, const PresetFavorites& favorites, PresetChangeSink changed);
+
+    /** The settings as they are now; the featured authors are left for derive() to
+        read. Takes the state lock. */
+    Settings getSettings() const;
+
+    /** Filters, sorts and builds the menu lists of presets under settings, reading
+        the featured authors from root first. Uses no view state: a scanning thread
+        runs it for the list it found, so the message thread need not. */
+    static Derived derive (const PresetList& presets, const PresetLibrary::PresetIndex& keys, Settings settings,
+                           const juce::File& root);
 
     /** Replaces the preset list only; rebuild() derives the rest. Takes the state lock. */
     void replacePresets (PresetList newPresets);
@@ -33,6 +61,10 @@ public:
     /** Rebuilds the banks (with their artwork) and the featured authors from the
         preset list, then applies the filters. Takes the state lock. */
     void rebuild();
+    /** The same, taking the results, facets and menu lists from prepared when it was
+        derived from the current list under the current filters, order and
+        favourites; otherwise they are made again here. */
+    void rebuild (Derived prepared);
 
     /** Filters, sorts and updates the filtered menu list. Takes the state lock. */
     void applyFilters();
@@ -79,6 +111,8 @@ public:
 
 private:
     void rebuildBanks();
+    /** Whether prepared was made from this list under these settings. */
+    bool fitsNow (const Derived& prepared) const;
     /** Filters and sorts, updates the menu lists (all of them, or the filtered
         one), then tells of the new results once. */
     void refilter (bool rebuildAllMenus);

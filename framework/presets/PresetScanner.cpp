@@ -206,6 +206,9 @@ void PresetScanner::scan()
     PresetLibrary::PresetIndex index (presets, presetRoot);
     writeCache (presets, hash);
 
+    if (prepare)
+        prepare (presets, index);
+
     const std::lock_guard<std::mutex> lock (resultMutex);
     found = std::move (presets);
     foundIndex = std::move (index);

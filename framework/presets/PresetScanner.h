@@ -35,6 +35,15 @@ public:
     /** Cancels and joins the thread. */
     ~PresetScanner();
 
+    /** Called on the scanning thread with a completed scan's list and keys before
+        its end is announced: what the owner derives from them there, the message
+        thread need not. */
+    using Preparer = std::function<void (const PresetList&, const PresetLibrary::PresetIndex&)>;
+
+    /** The preparer of the scans started from now on (none: nothing is prepared).
+        Call while no thread runs. */
+    void setPreparer (Preparer preparer) { prepare = std::move (preparer); }
+
     /** Clears the cancel mark and the progress; with forgetFound also what the
         last scan found. Call while no thread runs. */
     void resetProgress (bool forgetFound);
@@ -100,6 +109,7 @@ private:
     const Preset::Validator& presetValidator;
     const Preset::Validator* legacyValidator;
     MessagePoster post;
+    Preparer prepare;
 
     std::atomic<bool> cancelled { false };
     std::atomic<float> progress { 0.0f };

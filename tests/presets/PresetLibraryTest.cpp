@@ -267,18 +267,28 @@ TEST (PresetLibrary, MenuListsGroupAndOrderWithFallbacksLast)
 
 TEST (PresetLibrary, BanksCountExactNamesAndAlwaysOfferFactoryAndUser)
 {
-    const auto empty = countBanks ({}, root);
-    ASSERT_EQ (empty.size(), 2u);
-    EXPECT_EQ (empty[0], std::make_pair (juce::String ("Factory"), 0));
-    EXPECT_EQ (empty[1], std::make_pair (juce::String ("User"), 0));
+    // The library counts from the list's keys; the count from the paths must agree.
+    const auto summaryOf = [] (const std::vector<std::pair<juce::String, int>>& banks) {
+        juce::StringArray summary;
+        for (const auto& [name, count] : banks)
+            summary.add (name + "=" + juce::String (count));
+        return summary.joinIntoString (",");
+    };
+    const struct
+    {
+        PresetList presets;
+        const char* expected;
+    } cases[] = {
+        { {}, "Factory=0,User=0" },
+        { { preset ("Factory/a.orv"), preset ("factory/b.orv"), preset ("c.orv") }, "Factory=1,User=0,factory=1,no bank=1" },
+        { { preset ("User/Deep/a.orv"), preset ("User/b.orv"), preset ("Bank 2/c.orv") }, "Bank 2=1,Factory=0,User=2" },
+    };
 
-    const auto banks = countBanks ({ preset ("Factory/a.orv"), preset ("factory/b.orv"), preset ("c.orv") }, root);
-    juce::StringArray summary;
-
-    for (const auto& [name, count] : banks)
-        summary.add (name + "=" + juce::String (count));
-
-    EXPECT_EQ (summary.joinIntoString (","), "Factory=1,User=0,factory=1,no bank=1");
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (summaryOf (countBanks (c.presets, root)), c.expected);
+        EXPECT_EQ (summaryOf (countBanks (PresetIndex (c.presets, root))), c.expected);
+    }
 }
 
 TEST (PresetLibrary, FiltersTravelAsOneLineJson)

@@ -721,3 +721,55 @@ TEST_F (ManagerFixture, AScanWritesTheCacheAndKeysItsPresetsWithoutTheMessageThr
     EXPECT_EQ (manager.getLibrary().getPresets().size(), 405u);
     EXPECT_EQ (PresetRootFiles::readCache (root())->rootHash, OrvanePresetManager::computeRootHash (root()));
 }
+
+TEST_F (ManagerFixture, AScanHandsOverTheResultsAndMenusOfTheSettingsInForceWhenItEnds)
+{
+    // The scanning thread derives the results and menu lists under the settings of
+    // the scan's start; a change made while it runs must still shape what it hands over.
+    writePresets (30);
+    writePresets (20, "User");
+    auto processor = makeProcessor();
+    auto& manager = processor->manager();
+    const auto favourite = byName (manager.getLibrary().getPresets(), "P17")->hash;
+
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        { "none", [] {} },
+        { "search phrase",
+          [&manager] {
+              auto filters = manager.getFilters();
+              filters.phrase = "P1";
+              manager.getLibrary().setFilters (filters);
+          } },
+        { "result order",
+          [&manager] {
+              auto order = manager.getLibrary().getSortOrder();
+              order.descending = ! order.descending;
+              manager.getLibrary().setSortOrder (order);
+          } },
+        { "favourite", [&manager, &favourite] { manager.toggleFavorite (favourite); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.change);
+        manager.rescan();
+        c.make();
+        ASSERT_TRUE (pumpUntil ([&] { return ! manager.isScanning(); }));
+
+        const auto& library = manager.getLibrary();
+        ASSERT_EQ (library.getPresets().size(), 50u);
+        const auto results = library.getResults();
+        const auto menus = library.getMenuLists();
+        manager.applyFilters();
+        manager.updateMenuLists();
+        EXPECT_EQ (results, library.getResults());
+        EXPECT_EQ (menus.all, library.getMenuLists().all);
+        EXPECT_EQ (menus.favorites, library.getMenuLists().favorites);
+        EXPECT_EQ (menus.filtered, library.getMenuLists().filtered);
+        EXPECT_EQ (menus.user, library.getMenuLists().user);
+    }
+}
