@@ -38,7 +38,13 @@ void SimpleButton::paintButton (juce::Graphics& g, bool, bool)
         return;
 
     g.setColour (findColour (OrvaneLookAndFeel::accentColourId));
-    const juce::PathStrokeType stroke (2.0f, juce::PathStrokeType::mitered);
+    g.fillPath (getDrawnFrame());
+}
+
+juce::Path SimpleButton::getDrawnFrame()
+{
+    if (filled)
+        return {};
     const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
     juce::Path path;
     if (style == 1)
@@ -59,5 +65,7 @@ void SimpleButton::paintButton (juce::Graphics& g, bool, bool)
         path.lineTo (0.0f, h);
         path.lineTo (0.0f, h - a);
     }
-    g.strokePath (path, stroke);
+    juce::Path area;
+    juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered).createStrokedPath (area, path);
+    return area;
 }

@@ -20,6 +20,7 @@ public:
     /** The look-and-feel's plain font at the base height x UI scale. */
     juce::Font getTextFont();
     std::vector<DrawnText> getDrawnTexts() override;
+    juce::Path getDrawnFrame() override;
 
 private:
     OrvaneParameterFloat* const uiScale;

@@ -51,6 +51,16 @@ std::vector<DrawnText> FilledButton::getDrawnTexts()
     return { { getShownText(), getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
 }
 
+juce::Path FilledButton::getDrawnFrame()
+{
+    if (isDown() || selected)
+        return WidgetDrawing::outlineArea (getLocalBounds());
+    if (! drawBrackets)
+        return {};
+    return WidgetDrawing::thinStrokeArea (
+        WidgetDrawing::makeFaceBrackets (static_cast<float> (getWidth()), static_cast<float> (getHeight())));
+}
+
 void FilledButton::drawIcon (juce::Graphics& g, juce::Colour colour)
 {
     if (icon->replaceColour (iconColour, colour))

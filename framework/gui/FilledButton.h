@@ -30,6 +30,7 @@ public:
     /** Pixels the shown text needs at its full (unfitted) size. */
     int getNaturalTextWidth();
     std::vector<DrawnText> getDrawnTexts() override;
+    juce::Path getDrawnFrame() override;
 
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 

@@ -33,6 +33,14 @@ std::vector<DrawnText> FilledRadioButton::getDrawnTexts()
     return { { getButtonText(), getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
 }
 
+juce::Path FilledRadioButton::getDrawnFrame()
+{
+    if (getToggleState())
+        return WidgetDrawing::outlineArea (getLocalBounds());
+    return WidgetDrawing::thinStrokeArea (
+        WidgetDrawing::makeFaceBrackets (static_cast<float> (getWidth()), static_cast<float> (getHeight())));
+}
+
 void FilledRadioButton::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto w = getWidth(), h = getHeight();

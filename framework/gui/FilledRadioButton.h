@@ -21,6 +21,7 @@ public:
     /** The look-and-feel's plain font at 12 x UI scale. */
     juce::Font getTextFont();
     std::vector<DrawnText> getDrawnTexts() override;
+    juce::Path getDrawnFrame() override;
 
 private:
     OrvaneParameterFloat* uiScale;

@@ -53,6 +53,14 @@ std::vector<DrawnText> FilledToggleButton::getDrawnTexts()
     return { { shown, getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
 }
 
+juce::Path FilledToggleButton::getDrawnFrame()
+{
+    if (getToggleState())
+        return WidgetDrawing::outlineArea (getLocalBounds());
+    return WidgetDrawing::thinStrokeArea (
+        WidgetDrawing::makeFaceBrackets (static_cast<float> (getWidth()), static_cast<float> (getHeight())));
+}
+
 void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto a = active ? 1.0f : 0.5f;

@@ -26,6 +26,7 @@ public:
     /** offText while off when it is set, else the button text. */
     juce::String getShownText() const;
     std::vector<DrawnText> getDrawnTexts() override;
+    juce::Path getDrawnFrame() override;
 
     /** A font given by the owner; the initial value (height 0.1) means none. */
     juce::Font font { 0.1f };

@@ -131,6 +131,25 @@ void strokeThin (juce::Graphics& g, const juce::Path& path, float thickness)
     g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
+juce::Path thinStrokeArea (const juce::Path& path, float thickness)
+{
+    juce::Path area;
+    juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (area, path);
+    return area;
+}
+
+juce::Path outlineArea (juce::Rectangle<int> bounds)
+{
+    juce::Path area;
+    if (bounds.isEmpty())
+        return area;
+    const auto r = bounds.toFloat();
+    area.addRectangle (r);
+    area.addRectangle (r.reduced (1.0f));
+    area.setUsingNonZeroWinding (false);
+    return area;
+}
+
 bool isHostHighlighted (const OrvaneParameter* parameter) noexcept
 {
     return parameter != nullptr && parameter->highlighted;

@@ -76,6 +76,12 @@ juce::Path makeCheckBoxBrackets (float w, float h);
 /** Strokes a path one pixel wide with mitred joints and butt ends. */
 void strokeThin (juce::Graphics& g, const juce::Path& path, float thickness = 1.0f);
 
+/** The area strokeThin covers for path: filled, it draws the same pixels. */
+juce::Path thinStrokeArea (const juce::Path& path, float thickness = 1.0f);
+
+/** The one-pixel ring just inside bounds: what Graphics::drawRect (bounds) covers. */
+juce::Path outlineArea (juce::Rectangle<int> bounds);
+
 /** True while the host highlights the parameter's control. */
 bool isHostHighlighted (const OrvaneParameter* parameter) noexcept;
 
