@@ -35,6 +35,13 @@ inline constexpr float minimumSetContrast = 7.0f;
     still plainly lighter than the full text colour beside it. */
 inline constexpr float minimumDimContrast = 5.0f;
 
+/** The contrast a dimmed italic text below smallItalicHeight is set to at least: its
+    slanted strokes, drawn antialiased at that size, show less of their colour than
+    upright ones (5 : 1 as set drew 3.9 : 1 at 8 px), yet it stays below the full text. */
+inline constexpr float minimumSmallItalicDimContrast = 6.0f;
+/** The text height below which a dimmed italic text needs minimumSmallItalicDimContrast. */
+inline constexpr float smallItalicHeight = 12.0f;
+
 /** A text height of baseHeight at the given scale, never below minimumTextHeight. */
 float scaledTextHeight (float baseHeight, float scale) noexcept;
 
