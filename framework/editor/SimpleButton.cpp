@@ -13,15 +13,23 @@ SimpleButton::SimpleButton (const juce::String& buttonText, OrvaneParameterFloat
 
 juce::Font SimpleButton::getTextFont()
 {
-    return WidgetDrawing::fitToWidth (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getButtonText(),
-                                      static_cast<float> (getWidth() - 2));
+    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getButtonText(),
+                                      getLocalBounds())
+        .font;
+}
+
+juce::Rectangle<float> SimpleButton::getTextArea()
+{
+    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getButtonText(),
+                                      getLocalBounds())
+        .area;
 }
 
 std::vector<DrawnText> SimpleButton::getDrawnTexts()
 {
     if (getButtonText().isEmpty())
         return {};
-    return { { getButtonText(), getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
+    return { { getButtonText(), getTextFont(), getTextArea(), juce::Justification::centred } };
 }
 
 void SimpleButton::paintButton (juce::Graphics& g, bool, bool)
@@ -33,7 +41,7 @@ void SimpleButton::paintButton (juce::Graphics& g, bool, bool)
         g.fillAll (findColour (OrvaneLookAndFeel::accentColourId)
                        .interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.25f));
     g.setColour (findColour (OrvaneLookAndFeel::textColourId));
-    g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
+    g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
     if (filled)
         return;
 

@@ -59,6 +59,19 @@ int neededWidth (const juce::Font& font, const juce::String& text);
     smaller); unchanged for a width of 0 or less, the width at which layouts measure. */
 juce::Font fitToWidth (const juce::Font& font, const juce::String& text, float width);
 
+/** How a one-line text sits in a face framed along its edges (a button's brackets or
+    outline): the font, made smaller where its letters would come closer than a pixel to
+    the frame (never below minimumTextHeight, nor below the font's own height when that
+    is smaller), and the area to draw it into, centred, that puts the letters' ink in the
+    middle of the face rather than the font's box, whose room for descenders capitals
+    leave empty. */
+struct FramedText
+{
+    juce::Font font;
+    juce::Rectangle<float> area;
+};
+FramedText framedText (const juce::Font& font, const juce::String& text, juce::Rectangle<int> face);
+
 /** text broken into lines at its spaces so that each line needs no more than width
     pixels in font (by neededWidth), each line as long as it can be; a word wider than
     width keeps a line of its own. Unchanged when it fits on one line. */

@@ -1,5 +1,6 @@
-// The editors' text check on a button's letters against the brackets around them: a row
-// of letters on a bracket's line reads as part of the frame.
+// A button's letters against the brackets around it, as drawn: the face fits its text a
+// pixel clear of them wherever the smallest text fits at all, and the editors' text
+// check reports a face too small for that.
 #include "TextFitAudit.h"
 
 #include <gui/FilledButton.h>
@@ -7,16 +8,17 @@
 
 #include <gtest/gtest.h>
 
-TEST (OwnFrameText, AButtonWhoseLettersTouchItsBracketsIsReportedAndARoomyOneIsNot)
+TEST (OwnFrameText, AButtonKeepsItsLettersClearOfItsBracketsWhereverTheSmallestTextFits)
 {
     struct Case
     {
         int width, height;
         bool touches;
     };
-    // 12 px letters at scale 1: an 8 px face puts them over its brackets, a 10 px one
-    // onto their lines, a roomy face keeps them clear.
-    const Case cases[] = { { 100, 8, true }, { 100, 10, true }, { 100, 40, false } };
+    // 12 px letters at scale 1. The smallest text (6 px) needs a 10 px face to sit a clear
+    // pixel inside the brackets; "RESCAN" in it needs 27 px across.
+    const Case cases[] = { { 100, 8, true },   { 100, 9, true },   { 20, 12, true },   { 100, 10, false },
+                           { 100, 11, false }, { 100, 14, false }, { 100, 40, false }, { 40, 14, false } };
     OrvaneLookAndFeel lookAndFeel { nullptr };
     for (const auto& c : cases)
     {
