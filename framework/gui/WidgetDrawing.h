@@ -25,6 +25,11 @@ float scaleOf (const OrvaneParameterFloat* uiScale) noexcept;
     It holds up only the smaller texts, such as the 9 px meter ticks (4.5 px at 0.5). */
 inline constexpr float minimumTextHeight = 6.0f;
 
+/** The least height of a framed face (a button's) that holds minimumTextHeight letters a
+    clear pixel inside its frame (framedText): their 4.8 px of capitals on a whole-pixel
+    baseline, with a clear pixel and the frame's line above and below. */
+inline constexpr int minimumFramedFaceHeight = 10;
+
 /** The contrast to its background that the colour of a small secondary text (a caption,
     an axis mark) is set to at least: a reader needs 4.5 : 1, and thin strokes drawn
     antialiased never reach their full colour, so the colour as set keeps a margin. */
