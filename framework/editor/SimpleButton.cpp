@@ -13,15 +13,23 @@ SimpleButton::SimpleButton (const juce::String& buttonText, OrvaneParameterFloat
 
 juce::Font SimpleButton::getTextFont()
 {
-    return WidgetDrawing::fitToWidth (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getButtonText(),
-                                      static_cast<float> (getWidth() - 2));
+    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getButtonText(),
+                                      getLocalBounds())
+        .font;
+}
+
+juce::Rectangle<float> SimpleButton::getTextArea()
+{
+    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getButtonText(),
+                                      getLocalBounds())
+        .area;
 }
 
 std::vector<DrawnText> SimpleButton::getDrawnTexts()
 {
     if (getButtonText().isEmpty())
         return {};
-    return { { getButtonText(), getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
+    return { { getButtonText(), getTextFont(), getTextArea(), juce::Justification::centred } };
 }
 
 void SimpleButton::paintButton (juce::Graphics& g, bool, bool)
@@ -33,12 +41,18 @@ void SimpleButton::paintButton (juce::Graphics& g, bool, bool)
         g.fillAll (findColour (OrvaneLookAndFeel::accentColourId)
                        .interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.25f));
     g.setColour (findColour (OrvaneLookAndFeel::textColourId));
-    g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
+    g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
     if (filled)
         return;
 
     g.setColour (findColour (OrvaneLookAndFeel::accentColourId));
-    const juce::PathStrokeType stroke (2.0f, juce::PathStrokeType::mitered);
+    g.fillPath (getDrawnFrame());
+}
+
+juce::Path SimpleButton::getDrawnFrame()
+{
+    if (filled)
+        return {};
     const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
     juce::Path path;
     if (style == 1)
@@ -59,5 +73,7 @@ void SimpleButton::paintButton (juce::Graphics& g, bool, bool)
         path.lineTo (0.0f, h);
         path.lineTo (0.0f, h - a);
     }
-    g.strokePath (path, stroke);
+    juce::Path area;
+    juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered).createStrokedPath (area, path);
+    return area;
 }

@@ -19,7 +19,10 @@ public:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
     /** The look-and-feel's plain font at the base height x UI scale. */
     juce::Font getTextFont();
+    /** The area the text is drawn into, centred (WidgetDrawing::framedText). */
+    juce::Rectangle<float> getTextArea();
     std::vector<DrawnText> getDrawnTexts() override;
+    juce::Path getDrawnFrame() override;
 
 private:
     OrvaneParameterFloat* const uiScale;

@@ -23,4 +23,8 @@ public:
     virtual ~DrawsTexts() = default;
     /** The texts the next paint draws, empty ones left out. */
     virtual std::vector<DrawnText> getDrawnTexts() = 0;
+    /** The area the next paint covers with the frame it draws around those texts (a
+        button's brackets or outline), in the same coordinates; empty where it draws
+        none. Letters that touch it read as part of the frame. */
+    virtual juce::Path getDrawnFrame() { return {}; }
 };

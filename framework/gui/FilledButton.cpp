@@ -30,25 +30,44 @@ void FilledButton::setSelected (bool shouldBeSelected)
 
 void FilledButton::drawButtonText (juce::Graphics& g)
 {
-    g.drawText (getButtonText(), getLocalBounds().toFloat(), juce::Justification::centred, true);
+    g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
 }
 
 juce::Font FilledButton::getTextFont()
 {
-    return WidgetDrawing::fitToWidth (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getShownText(),
-                                      static_cast<float> (getWidth() - 2));
+    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getShownText(),
+                                      getLocalBounds())
+        .font;
+}
+
+juce::Rectangle<float> FilledButton::getTextArea()
+{
+    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getShownText(),
+                                      getLocalBounds())
+        .area;
 }
 
 int FilledButton::getNaturalTextWidth()
 {
-    return WidgetDrawing::neededWidth (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getShownText());
+    return WidgetDrawing::neededWidth (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getShownText())
+           + 2;
 }
 
 std::vector<DrawnText> FilledButton::getDrawnTexts()
 {
     if (icon != nullptr || getShownText().isEmpty())
         return {};
-    return { { getShownText(), getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
+    return { { getShownText(), getTextFont(), getTextArea(), juce::Justification::centred } };
+}
+
+juce::Path FilledButton::getDrawnFrame()
+{
+    if (isDown() || selected)
+        return WidgetDrawing::outlineArea (getLocalBounds());
+    if (! drawBrackets)
+        return {};
+    return WidgetDrawing::thinStrokeArea (
+        WidgetDrawing::makeFaceBrackets (static_cast<float> (getWidth()), static_cast<float> (getHeight())));
 }
 
 void FilledButton::drawIcon (juce::Graphics& g, juce::Colour colour)

@@ -25,11 +25,16 @@ public:
     virtual void drawButtonText (juce::Graphics&);
     /** The text the face shows (the button text unless a subclass shows another). */
     virtual juce::String getShownText() const { return getButtonText(); }
-    /** The face's text font: the look-and-feel's plain font at baseFontHeight x UI scale. */
+    /** The face's text font: the look-and-feel's plain font at baseFontHeight x UI scale,
+        made smaller where the letters would touch the frame (WidgetDrawing::framedText). */
     juce::Font getTextFont();
-    /** Pixels the shown text needs at its full (unfitted) size. */
+    /** The area the shown text is drawn into, centred (WidgetDrawing::framedText). */
+    juce::Rectangle<float> getTextArea();
+    /** Pixels the face needs for its shown text at full (unfitted) size, with the frame
+        and a clear pixel on each side. */
     int getNaturalTextWidth();
     std::vector<DrawnText> getDrawnTexts() override;
+    juce::Path getDrawnFrame() override;
 
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 

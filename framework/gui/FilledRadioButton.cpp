@@ -22,15 +22,31 @@ juce::Colour FilledRadioButton::getFillColour (bool active)
 
 juce::Font FilledRadioButton::getTextFont()
 {
-    return WidgetDrawing::fitToWidth (WidgetDrawing::scaledTextFont (getLookAndFeel(), 12.0f, uiScale), getButtonText(),
-                                      static_cast<float> (getWidth() - 2));
+    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), 12.0f, uiScale), getButtonText(),
+                                      getLocalBounds())
+        .font;
+}
+
+juce::Rectangle<float> FilledRadioButton::getTextArea()
+{
+    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), 12.0f, uiScale), getButtonText(),
+                                      getLocalBounds())
+        .area;
 }
 
 std::vector<DrawnText> FilledRadioButton::getDrawnTexts()
 {
     if (getButtonText().isEmpty())
         return {};
-    return { { getButtonText(), getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
+    return { { getButtonText(), getTextFont(), getTextArea(), juce::Justification::centred } };
+}
+
+juce::Path FilledRadioButton::getDrawnFrame()
+{
+    if (getToggleState())
+        return WidgetDrawing::outlineArea (getLocalBounds());
+    return WidgetDrawing::thinStrokeArea (
+        WidgetDrawing::makeFaceBrackets (static_cast<float> (getWidth()), static_cast<float> (getHeight())));
 }
 
 void FilledRadioButton::paintButton (juce::Graphics& g, bool, bool)
@@ -47,7 +63,7 @@ void FilledRadioButton::paintButton (juce::Graphics& g, bool, bool)
         g.setColour (WidgetDrawing::legibleTextColour (highlighted ? parameter->highlightColour
                                                                    : findColour (juce::ToggleButton::tickDisabledColourId),
                                                        findColour (juce::ToggleButton::tickColourId)));
-        g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
+        g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
         g.setColour (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::textColourId));
         g.drawRect (bounds);
         return;
@@ -67,7 +83,7 @@ void FilledRadioButton::paintButton (juce::Graphics& g, bool, bool)
 
     g.setColour (WidgetDrawing::legibleTextColour (findColour (juce::ToggleButton::textColourId),
                                                    findColour (OrvaneLookAndFeel::backgroundColourId)));
-    g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
+    g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
     g.setColour (getFillColour (true));
     WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (static_cast<float> (w), static_cast<float> (h)));
 }

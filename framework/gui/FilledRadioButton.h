@@ -20,7 +20,10 @@ public:
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
     /** The look-and-feel's plain font at 12 x UI scale. */
     juce::Font getTextFont();
+    /** The area the text is drawn into, centred (WidgetDrawing::framedText). */
+    juce::Rectangle<float> getTextArea();
     std::vector<DrawnText> getDrawnTexts() override;
+    juce::Path getDrawnFrame() override;
 
 private:
     OrvaneParameterFloat* uiScale;

@@ -37,12 +37,17 @@ juce::Font FilledToggleButton::getUnfittedFont()
 
 juce::Font FilledToggleButton::getTextFont()
 {
-    return WidgetDrawing::fitToWidth (getUnfittedFont(), getShownText(), static_cast<float> (getWidth() - 2));
+    return WidgetDrawing::framedText (getUnfittedFont(), getShownText(), getLocalBounds()).font;
+}
+
+juce::Rectangle<float> FilledToggleButton::getTextArea()
+{
+    return WidgetDrawing::framedText (getUnfittedFont(), getShownText(), getLocalBounds()).area;
 }
 
 int FilledToggleButton::getNaturalTextWidth()
 {
-    return WidgetDrawing::neededWidth (getUnfittedFont(), getShownText());
+    return WidgetDrawing::neededWidth (getUnfittedFont(), getShownText()) + 2;
 }
 
 std::vector<DrawnText> FilledToggleButton::getDrawnTexts()
@@ -50,7 +55,15 @@ std::vector<DrawnText> FilledToggleButton::getDrawnTexts()
     const auto shown = getShownText();
     if (shown.isEmpty())
         return {};
-    return { { shown, getTextFont(), getLocalBounds().toFloat(), juce::Justification::centred } };
+    return { { shown, getTextFont(), getTextArea(), juce::Justification::centred } };
+}
+
+juce::Path FilledToggleButton::getDrawnFrame()
+{
+    if (getToggleState())
+        return WidgetDrawing::outlineArea (getLocalBounds());
+    return WidgetDrawing::thinStrokeArea (
+        WidgetDrawing::makeFaceBrackets (static_cast<float> (getWidth()), static_cast<float> (getHeight())));
 }
 
 void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
@@ -79,7 +92,7 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
         g.setColour (WidgetDrawing::legibleTextColour (
             timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickDisabledColourId), a),
             page.overlaidWith (fill), textContrast));
-        g.drawText (getButtonText(), bounds, juce::Justification::centred, true);
+        g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
         g.setColour (timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::textColourId), a));
         g.drawRect (bounds);
     }
@@ -87,7 +100,7 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
     {
         g.setColour (
             WidgetDrawing::legibleTextColour (timesAlpha (findColour (juce::ToggleButton::textColourId), a), page, textContrast));
-        g.drawText (getShownText(), bounds, juce::Justification::centred, true);
+        g.drawText (getShownText(), getTextArea(), juce::Justification::centred, true);
         g.setColour (timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickColourId), a));
         WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (w, h));
     }

@@ -19,13 +19,18 @@ public:
 
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
     void lookAndFeelChanged() override;
-    /** The owner's font, else the look-and-feel's plain font at baseFontHeight, times the UI scale. */
+    /** The owner's font, else the look-and-feel's plain font at baseFontHeight, times the UI
+        scale, made smaller where the letters would touch the frame (WidgetDrawing::framedText). */
     juce::Font getTextFont();
-    /** Pixels the shown text needs at its full (unfitted) size. */
+    /** The area the shown text is drawn into, centred (WidgetDrawing::framedText). */
+    juce::Rectangle<float> getTextArea();
+    /** Pixels the face needs for its shown text at full (unfitted) size, with the frame
+        and a clear pixel on each side. */
     int getNaturalTextWidth();
     /** offText while off when it is set, else the button text. */
     juce::String getShownText() const;
     std::vector<DrawnText> getDrawnTexts() override;
+    juce::Path getDrawnFrame() override;
 
     /** A font given by the owner; the initial value (height 0.1) means none. */
     juce::Font font { 0.1f };

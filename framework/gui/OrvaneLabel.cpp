@@ -62,7 +62,7 @@ void OrvaneLabel::paintText (juce::Graphics& g, const juce::String& text, juce::
     }
     else
     {
-        g.setColour (getLegibleTextColour (textColour).withMultipliedAlpha (alpha));
+        g.setColour (getLegibleTextColour (textColour, labelFont).withMultipliedAlpha (alpha));
         g.setFont (labelFont);
         const auto area = getBorderSize().subtractedFrom (getLocalBounds());
         g.drawFittedText (text, area, getJustificationType(),
@@ -74,7 +74,7 @@ void OrvaneLabel::paintText (juce::Graphics& g, const juce::String& text, juce::
     g.drawRect (getLocalBounds());
 }
 
-juce::Colour OrvaneLabel::getLegibleTextColour (juce::Colour textColour)
+juce::Colour OrvaneLabel::getLegibleTextColour (juce::Colour textColour, const juce::Font& drawnFont)
 {
     // A value box sits on its slider's thumb or bar, whose colour its text was chosen
     // against: the page behind says nothing about it.
@@ -92,7 +92,9 @@ juce::Colour OrvaneLabel::getLegibleTextColour (juce::Colour textColour)
     // by its alpha: it is given the colour that shows, through that alpha, as a dimmed
     // text that still reads.
     const auto shown = page.overlaidWith (textColour.withMultipliedAlpha (alpha));
-    const auto wanted = WidgetDrawing::legibleTextColour (shown, page, WidgetDrawing::minimumDimContrast);
+    const auto smallItalic = drawnFont.isItalic() && drawnFont.getHeight() < WidgetDrawing::smallItalicHeight;
+    const auto wanted = WidgetDrawing::legibleTextColour (
+        shown, page, smallItalic ? WidgetDrawing::minimumSmallItalicDimContrast : WidgetDrawing::minimumDimContrast);
     if (wanted == shown)
         return textColour;
     const auto channel = [alpha] (juce::uint8 want, juce::uint8 behind) {
@@ -137,7 +139,7 @@ juce::Rectangle<int> OrvaneComboBoxLabel::getTextArea()
 void OrvaneComboBoxLabel::paint (juce::Graphics& g)
 {
     const auto labelFont = getDrawnFont();
-    g.setColour (getLegibleTextColour (findColour (juce::Label::textColourId)));
+    g.setColour (getLegibleTextColour (findColour (juce::Label::textColourId), labelFont));
     g.setFont (labelFont);
     const auto area = getTextArea();
     g.drawFittedText (getText(), area, juce::Justification::centred,
@@ -156,7 +158,7 @@ void OrvaneSectionHeader::paint (juce::Graphics& g)
     // The look-and-feel's face, as every label: the embedded one draws small heights legibly.
     const auto labelFont = getLookAndFeel().getLabelFont (*this);
     const auto textWidth = labelFont.getStringWidthFloat (getText());
-    g.setColour (getLegibleTextColour (findColour (juce::Label::textColourId)));
+    g.setColour (getLegibleTextColour (findColour (juce::Label::textColourId), labelFont));
     g.drawLine (0.0f, mid, 12.0f, mid, 1.0f);
     g.setFont (labelFont);
     g.drawText (getText(), juce::Rectangle<float> (14.0f, 0.0f, textWidth, static_cast<float> (getHeight())),

@@ -48,8 +48,9 @@ protected:
 
     /** textColour, moved as far as it must be to read against what lies behind the text:
         the label's own background where it fills one, else the page's (a label is
-        mostly transparent over it). A value box's colour is kept. */
-    juce::Colour getLegibleTextColour (juce::Colour textColour);
+        mostly transparent over it). A value box's colour is kept. drawnFont: the font it
+        is drawn in, as a small italic text needs more. */
+    juce::Colour getLegibleTextColour (juce::Colour textColour, const juce::Font& drawnFont);
 
     /** JUCE's plain label drawing of a text (the text is a parameter so that
         subclasses can draw another one), at half alpha when disabled. */

@@ -1,6 +1,7 @@
 #include "gui/WidgetDrawing.h"
 
 #include "core/parameters/OrvaneParameterFloat.h"
+#include "gui/SmallTextTypeface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,58 @@ juce::Font fitToWidth (const juce::Font& font, const juce::String& text, float w
     return fitted;
 }
 
+namespace
+{
+/** The extent of text's strokes drawn in font from (0, 0) on its baseline, as the glyphs
+    are filled: a typeface that thickens small glyphs widens them by its stroke. */
+juce::Rectangle<float> inkFromBaseline (const juce::Font& font, const juce::String& text)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+    juce::Path outlines;
+    glyphs.createPath (outlines);
+    auto ink = outlines.getBounds();
+    if (dynamic_cast<SmallTextTypeface*> (font.getTypefacePtr().get()) != nullptr && ! ink.isEmpty())
+        ink = ink.expanded (0.5f * SmallTextTypeface::strokeWidthForHeight (font.getHeight()));
+    return ink;
+}
+} // namespace
+
+FramedText framedText (const juce::Font& font, const juce::String& text, juce::Rectangle<int> face)
+{
+    const auto bounds = face.toFloat();
+    // The frame's line and a whole clear pixel inside it, on each side.
+    constexpr auto inset = 2.0f;
+    auto fitted = fitToWidth (font, text, bounds.getWidth() - 4.0f);
+    if (text.containsChar ('\n') || face.isEmpty())
+        return { fitted, bounds };
+    const auto lowest = std::min (font.getHeight(), minimumTextHeight);
+    const auto top = bounds.getY() + inset, bottom = bounds.getBottom() - inset;
+    auto result = FramedText { fitted, bounds };
+    for (int i = 0; i < 24; ++i)
+    {
+        const auto ink = inkFromBaseline (fitted, text);
+        if (ink.isEmpty())
+            return { fitted, bounds };
+        // Glyphs are drawn on a whole-pixel baseline: of the two nearest the one that
+        // centres the ink, the closer that keeps it clear of the frame.
+        const auto centred = bounds.getCentreY() - ink.getCentreY();
+        auto baseline = std::round (centred);
+        const auto clear = [&] (float b) { return b + ink.getY() >= top && b + ink.getBottom() <= bottom; };
+        if (! clear (baseline) && clear (baseline < centred ? baseline + 1.0f : baseline - 1.0f))
+            baseline = baseline < centred ? baseline + 1.0f : baseline - 1.0f;
+        // Where drawText would put the baseline, centring the font's box, and the area that moves it there.
+        const auto boxBaseline = bounds.getY() + (bounds.getHeight() - fitted.getHeight()) * 0.5f + fitted.getAscent();
+        result = { fitted, bounds.translated (0.0f, baseline - boxBaseline) };
+        const auto inkLeft = bounds.getCentreX() - 0.5f * fitted.getStringWidthFloat (text) + ink.getX();
+        const auto wideEnough = inkLeft >= bounds.getX() + inset && inkLeft + ink.getWidth() <= bounds.getRight() - inset;
+        if ((clear (baseline) && wideEnough) || fitted.getHeight() <= lowest)
+            break;
+        fitted = fitted.withHeight (std::max (lowest, fitted.getHeight() * 0.97f));
+    }
+    return result;
+}
+
 juce::Colour timesAlpha (juce::Colour colour, float factor) noexcept
 {
     const auto alpha = juce::jlimit (0, 255, juce::roundToInt (static_cast<float> (colour.getAlpha()) * factor));
@@ -129,6 +182,25 @@ juce::Path makeCheckBoxBrackets (float w, float h)
 void strokeThin (juce::Graphics& g, const juce::Path& path, float thickness)
 {
     g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+juce::Path thinStrokeArea (const juce::Path& path, float thickness)
+{
+    juce::Path area;
+    juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (area, path);
+    return area;
+}
+
+juce::Path outlineArea (juce::Rectangle<int> bounds)
+{
+    juce::Path area;
+    if (bounds.isEmpty())
+        return area;
+    const auto r = bounds.toFloat();
+    area.addRectangle (r);
+    area.addRectangle (r.reduced (1.0f));
+    area.setUsingNonZeroWinding (false);
+    return area;
 }
 
 bool isHostHighlighted (const OrvaneParameter* parameter) noexcept

@@ -25,6 +25,11 @@ float scaleOf (const OrvaneParameterFloat* uiScale) noexcept;
     It holds up only the smaller texts, such as the 9 px meter ticks (4.5 px at 0.5). */
 inline constexpr float minimumTextHeight = 6.0f;
 
+/** The least height of a framed face (a button's) that holds minimumTextHeight letters a
+    clear pixel inside its frame (framedText): their 4.8 px of capitals on a whole-pixel
+    baseline, with a clear pixel and the frame's line above and below. */
+inline constexpr int minimumFramedFaceHeight = 10;
+
 /** The contrast to its background that the colour of a small secondary text (a caption,
     an axis mark) is set to at least: a reader needs 4.5 : 1, and thin strokes drawn
     antialiased never reach their full colour, so the colour as set keeps a margin. */
@@ -34,6 +39,13 @@ inline constexpr float minimumSetContrast = 7.0f;
     least: above the 4.5 : 1 a reader needs, with a margin for antialiased edges, and
     still plainly lighter than the full text colour beside it. */
 inline constexpr float minimumDimContrast = 5.0f;
+
+/** The contrast a dimmed italic text below smallItalicHeight is set to at least: its
+    slanted strokes, drawn antialiased at that size, show less of their colour than
+    upright ones (5 : 1 as set drew 3.9 : 1 at 8 px), yet it stays below the full text. */
+inline constexpr float minimumSmallItalicDimContrast = 6.0f;
+/** The text height below which a dimmed italic text needs minimumSmallItalicDimContrast. */
+inline constexpr float smallItalicHeight = 12.0f;
 
 /** A text height of baseHeight at the given scale, never below minimumTextHeight. */
 float scaledTextHeight (float baseHeight, float scale) noexcept;
@@ -51,6 +63,19 @@ int neededWidth (const juce::Font& font, const juce::String& text);
     Never below minimumTextHeight (nor below the font's own height when that is
     smaller); unchanged for a width of 0 or less, the width at which layouts measure. */
 juce::Font fitToWidth (const juce::Font& font, const juce::String& text, float width);
+
+/** How a one-line text sits in a face framed along its edges (a button's brackets or
+    outline): the font, made smaller where its letters would come closer than a pixel to
+    the frame (never below minimumTextHeight, nor below the font's own height when that
+    is smaller), and the area to draw it into, centred, that puts the letters' ink in the
+    middle of the face rather than the font's box, whose room for descenders capitals
+    leave empty. */
+struct FramedText
+{
+    juce::Font font;
+    juce::Rectangle<float> area;
+};
+FramedText framedText (const juce::Font& font, const juce::String& text, juce::Rectangle<int> face);
 
 /** text broken into lines at its spaces so that each line needs no more than width
     pixels in font (by neededWidth), each line as long as it can be; a word wider than
@@ -75,6 +100,12 @@ juce::Path makeCheckBoxBrackets (float w, float h);
 
 /** Strokes a path one pixel wide with mitred joints and butt ends. */
 void strokeThin (juce::Graphics& g, const juce::Path& path, float thickness = 1.0f);
+
+/** The area strokeThin covers for path: filled, it draws the same pixels. */
+juce::Path thinStrokeArea (const juce::Path& path, float thickness = 1.0f);
+
+/** The one-pixel ring just inside bounds: what Graphics::drawRect (bounds) covers. */
+juce::Path outlineArea (juce::Rectangle<int> bounds);
 
 /** True while the host highlights the parameter's control. */
 bool isHostHighlighted (const OrvaneParameter* parameter) noexcept;

@@ -18,8 +18,9 @@ void LibrarySearchSection::paint (juce::Graphics& g)
 void LibrarySearchSection::resized()
 {
     const auto s = WidgetDrawing::scaleOf (uiScale);
-    const int bw = (int) (50.0f * s), g = (int) (24.0f * s), maxW = (int) (500.0f * s), bh = (int) (28.0f * s),
-              m = (int) (16.0f * s);
+    // At the smallest scales the words need more than the scaled width to stay clear of the brackets.
+    const int bw = std::max ({ (int) (50.0f * s), banksButton.getNaturalTextWidth(), filtersButton.getNaturalTextWidth() }),
+              g = (int) (24.0f * s), maxW = (int) (500.0f * s), bh = (int) (28.0f * s), m = (int) (16.0f * s);
     const int W = getWidth(), H = getHeight();
     const int avail = std::max (0, W - 2 * m);
     const int top = std::min (std::max (H, 0), (int) (32.0f * s));

@@ -27,7 +27,9 @@ void PresetLibraryPage::NavComponent::resized()
 {
     const auto s = WidgetDrawing::scaleOf (uiScale);
     const int W = getWidth(), H = getHeight();
-    const int margin = (int) (((float) H - 18.0f * s) * 0.5f);
+    // Never shorter than a face that keeps the smallest text clear of its brackets.
+    const auto faceHeight = std::max (18.0f * s, (float) std::min (H, WidgetDrawing::minimumFramedFaceHeight));
+    const int margin = (int) (((float) H - faceHeight) * 0.5f);
     const int y = std::min (H, margin);
     const int height = H - y - std::min (H - y, margin);
     int x = W - std::min (W, (int) (4.0f * s));
@@ -45,9 +47,9 @@ void PresetLibraryPage::NavComponent::resized()
         gap ((int) (8.0f * s));
     }
     progressLabel.setBounds (0, y, x, height);
-    takeLeft (rescanButton, (int) (50.0f * s));
+    takeLeft (rescanButton, std::max ((int) (50.0f * s), rescanButton.getNaturalTextWidth()));
     gap ((int) (8.0f * s));
-    takeLeft (importButton, (int) (50.0f * s));
+    takeLeft (importButton, std::max ((int) (50.0f * s), importButton.getNaturalTextWidth()));
 }
 
 OrvanePresetComponent::ColumnWidths PresetLibraryPage::parseColumnWidths (const juce::String& text)

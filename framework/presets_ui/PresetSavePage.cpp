@@ -25,7 +25,9 @@ void PresetSavePage::NavComponent::resized()
     const auto s = WidgetDrawing::scaleOf (uiScale);
     const auto px = [s] (float k) { return (int) (k * s); };
     const int W = getWidth(), H = getHeight();
-    const int m = (int) (((float) H - 18.0f * s) * 0.5f);
+    // Never shorter than a face that keeps the smallest text clear of its brackets.
+    const auto faceHeight = std::max (18.0f * s, (float) std::min (H, WidgetDrawing::minimumFramedFaceHeight));
+    const int m = (int) (((float) H - faceHeight) * 0.5f);
     const int band = H - m - std::min (m, H - m);
     title.setBounds (0, m, W, band);
     backButton.setBounds (W - px (4) - px (18), m, px (18), band);
@@ -77,9 +79,11 @@ void PresetSavePage::SaveAsSection::resized()
     const int cy = nameField.getBounds().getCentreY();
     heart.setBounds (fieldX - px (8) - px (24), cy - px (24) / 2, px (24), px (24));
     const int x0 = (W - r + nameField.getRight()) / 2;
-    saveToUserButton.setBounds (x0, cy - px (30) / 2, px (80), px (30));
-    saveAsButton.setBounds (saveToUserButton.getRight() + px (16), cy - px (30) / 2, px (80), px (30));
-    setAsDefaultButton.setBounds ((fieldX - px (100)) / 2, cy - px (30) / 2, px (100), px (30));
+    // At the smallest scales the words need more than the scaled width to stay clear of the brackets.
+    const auto buttonWidth = [&px] (FilledButton& b, int units) { return std::max (px (units), b.getNaturalTextWidth()); };
+    saveToUserButton.setBounds (x0, cy - px (30) / 2, buttonWidth (saveToUserButton, 80), px (30));
+    saveAsButton.setBounds (saveToUserButton.getRight() + px (16), cy - px (30) / 2, buttonWidth (saveAsButton, 80), px (30));
+    setAsDefaultButton.setBounds ((fieldX - px (100)) / 2, cy - px (30) / 2, buttonWidth (setAsDefaultButton, 100), px (30));
 }
 
 void PresetSavePage::SaveAsSection::textEditorTextChanged (juce::TextEditor&)

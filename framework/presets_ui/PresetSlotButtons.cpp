@@ -25,11 +25,13 @@ void PresetSlotButton::drawButtonText (juce::Graphics& g)
     const int total = widthOf (getShownText());
     int x = (getWidth() - total) / 2;
     int left = total;
+    const auto area = getTextArea();
 
     const auto drawPiece = [&] (const juce::String& piece, juce::Colour colour, bool limitToTotal) {
         const auto w = limitToTotal ? std::min (widthOf (piece), std::max (0, left)) : widthOf (piece);
         g.setColour (colour);
-        g.drawText (piece, x, 0, w, getHeight(), juce::Justification::centredLeft, true);
+        g.drawText (piece, juce::Rectangle<float> ((float) x, area.getY(), (float) w, area.getHeight()),
+                    juce::Justification::centredLeft, true);
         x += w;
         left -= w;
     };
@@ -64,5 +66,5 @@ void PresetSlotCopyButton::drawButtonText (juce::Graphics& g)
     g.setColour (identical
                      ? WidgetDrawing::legibleTextColour (c.withAlpha ((juce::uint8) 128), page, WidgetDrawing::minimumDimContrast)
                      : WidgetDrawing::legibleTextColour (c, page));
-    g.drawText (getShownText(), getLocalBounds(), juce::Justification::centred, true);
+    g.drawText (getShownText(), getTextArea(), juce::Justification::centred, true);
 }

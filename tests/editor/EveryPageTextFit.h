@@ -101,9 +101,9 @@ inline std::vector<float> sweptScales()
 
 /** Whether the check runs as the full audit (ORVANE_FULL_TEXT_SWEEP=1): beyond what
     every run checks (fit, overlaps, the values read, one font per axis, texts clear of
-    controls) it measures the drawn contrast of every text and finds the texts a resize
-    leaves out. Their faults are not all mended yet, so CI runs without it and the audit
-    is run by hand as a report. */
+    controls) it measures the drawn contrast of every text, finds the texts a resize
+    leaves out and the buttons whose letters touch their own frames. Their faults are
+    not all mended yet, so CI runs without it and the audit is run by hand as a report. */
 inline bool fullTextAudit()
 {
     static const auto full = juce::SystemStats::getEnvironmentVariable ("ORVANE_FULL_TEXT_SWEEP", {}) == "1";
@@ -197,6 +197,8 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                     {
                         const auto missing = text_fit::captionsMissing (atDesignScale, texts);
                         faults.insert (faults.end(), missing.begin(), missing.end());
+                        const auto onFrames = text_fit::textsOnTheirOwnFramesIn (texts);
+                        faults.insert (faults.end(), onFrames.begin(), onFrames.end());
                     }
                     if (withContrast && fullTextAudit())
                     {

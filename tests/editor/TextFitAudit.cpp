@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <functional>
 #include <typeinfo>
 
 namespace text_fit
@@ -556,6 +557,80 @@ std::vector<juce::String> valuesOverTheirFramesIn (const std::vector<PlacedText>
             continue;
         faults.push_back (quoted (t) + " reaches onto the frame of its slider " + describe (*slider) + ": letters at "
                           + letters.toString() + ", inside of the frame " + frame.toString());
+    }
+    return faults;
+}
+
+namespace
+{
+/** The pixels of a w x h picture that draw paints at least a quarter. */
+std::vector<juce::Point<int>> coveredPixels (int w, int h, const std::function<void (juce::Graphics&)>& draw)
+{
+    juce::Image mask (juce::Image::SingleChannel, w, h, true);
+    {
+        juce::Graphics g (mask);
+        g.setColour (juce::Colours::white);
+        draw (g);
+    }
+    const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
+    std::vector<juce::Point<int>> covered;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (*pixels.getPixelPointer (x, y) >= 64)
+                covered.emplace_back (x, y);
+    return covered;
+}
+} // namespace
+
+std::vector<juce::String> textsOnTheirOwnFramesIn (const std::vector<PlacedText>& texts)
+{
+    std::vector<juce::String> faults;
+    std::vector<const juce::Component*> seen;
+    for (const auto& t : texts)
+    {
+        if (t.owner == nullptr || t.ownerIsLabel || std::find (seen.begin(), seen.end(), t.owner) != seen.end())
+            continue;
+        seen.push_back (t.owner);
+        auto* owner = const_cast<juce::Component*> (t.owner);
+        auto* drawing = dynamic_cast<DrawsTexts*> (owner);
+        if (drawing == nullptr)
+            continue;
+        const auto frameArea = drawing->getDrawnFrame();
+        const auto w = owner->getWidth(), h = owner->getHeight();
+        if (frameArea.isEmpty() || w <= 0 || h <= 0)
+            continue;
+        const auto frame = coveredPixels (w, h, [&] (juce::Graphics& g) { g.fillPath (frameArea); });
+        for (const auto& drawn : drawing->getDrawnTexts())
+        {
+            const auto letters = coveredPixels (w, h, [&] (juce::Graphics& g) {
+                g.setFont (drawn.font);
+                g.drawText (drawn.text, drawn.area, drawn.justification, true);
+            });
+            std::vector<bool> isFrame (static_cast<size_t> (w * h), false);
+            for (const auto& f : frame)
+                isFrame[static_cast<size_t> (f.y * w + f.x)] = true;
+            const auto frameAt = [&] (int x, int y) {
+                return x >= 0 && y >= 0 && x < w && y < h && isFrame[static_cast<size_t> (y * w + x)];
+            };
+            // The pixels left blank between a letter and the frame: -1 where they overlap,
+            // 0 where they touch (a side or a corner), 1 or more elsewhere.
+            auto clear = 1;
+            juce::Rectangle<int> inkBounds;
+            for (const auto& l : letters)
+            {
+                inkBounds = inkBounds.isEmpty() ? juce::Rectangle<int> (l.x, l.y, 1, 1) : inkBounds.getUnion ({ l.x, l.y, 1, 1 });
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (frameAt (l.x + dx, l.y + dy))
+                            clear = std::min (clear, dx == 0 && dy == 0 ? -1 : 0);
+            }
+            if (letters.empty() || clear >= 1)
+                continue;
+            faults.push_back ("\"" + drawn.text.replace ("\n", " / ") + "\" (" + describe (*owner) + ") has its letters "
+                              + (clear < 0 ? juce::String ("over") : juce::String (clear) + " px from")
+                              + " its own frame (needs 1 px clear): letters in " + inkBounds.toString() + " of a "
+                              + juce::String (w) + " x " + juce::String (h) + " px control");
+        }
     }
     return faults;
 }

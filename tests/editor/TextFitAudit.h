@@ -86,6 +86,12 @@ std::vector<juce::String> controlOverlapsIn (const std::vector<PlacedText>& text
     control's strokes is read as neither. */
 std::vector<juce::String> valuesOverTheirFramesIn (const std::vector<PlacedText>& texts);
 
+/** A message for each text a control draws itself (a button's) whose letters, drawn as
+    the control draws them, come closer than a pixel to the frame it draws around them
+    (DrawsTexts::getDrawnFrame: its brackets or outline) or cross it, each pixel counted
+    from a quarter covered: letters on a frame's line read as part of it. Message thread. */
+std::vector<juce::String> textsOnTheirOwnFramesIn (const std::vector<PlacedText>& texts);
+
 /** How the pages of one product write frequencies at one scale: each way of writing
     thousands seen ("digits" as in "1107" or "1000 Hz", "k" as in "1k1", "11k" or
     "10 kHz"), and each font height of the band-frequency rows, each with an example. */

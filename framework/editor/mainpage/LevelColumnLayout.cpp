@@ -1,5 +1,7 @@
 #include "LevelColumnLayout.h"
 
+#include <gui/WidgetDrawing.h>
+
 #include <algorithm>
 
 namespace LevelColumnLayout
@@ -22,7 +24,12 @@ Bounds compute (const Input& in)
         out.modeSelector = PageLayout::nonNegative (x + width - selectorWidth, knobY, selectorWidth, k (19));
     const auto inset = k (in.knobInset);
     const auto knobRow = PageLayout::nonNegative (x + inset, knobY, width - selectorWidth - inset, k (19));
-    out.autoButton = knobRow;
+    // The switch is never shorter than a face that keeps the smallest text a pixel clear of
+    // its brackets: at the smallest scales it reaches into the gaps around the knob's row.
+    out.autoButton = knobRow.isEmpty()
+                         ? knobRow
+                         : knobRow.withSizeKeepingCentre (knobRow.getWidth(),
+                                                          std::max (knobRow.getHeight(), WidgetDrawing::minimumFramedFaceHeight));
     out.knob = PageLayout::nonNegative (knobRow.getX() - p, knobY - p, knobRow.getWidth() + 2 * p, knobRow.getHeight() + 2 * p);
     return out;
 }

@@ -1,5 +1,7 @@
 #include "PageHeaderLayout.h"
 
+#include <gui/WidgetDrawing.h>
+
 #include <algorithm>
 
 namespace PageHeaderLayout
@@ -27,9 +29,12 @@ Bounds compute (int width, int height, float scale, const Style& style)
     right.right -= logoWidth;
     right.skip (k (style.switchGap));
 
-    const auto inset = style.centredSwitches
-                           ? static_cast<int> ((static_cast<float> (headerHeight) - style.switchBandHeight * scale) * 0.5f)
-                           : std::min (k (style.switchBandInset), headerHeight / 2);
+    const auto scaledInset = style.centredSwitches
+                                 ? static_cast<int> ((static_cast<float> (headerHeight) - style.switchBandHeight * scale) * 0.5f)
+                                 : std::min (k (style.switchBandInset), headerHeight / 2);
+    // The switches are never shorter than a face that keeps the smallest text clear of
+    // their brackets, where the header is tall enough.
+    const auto inset = std::min (scaledInset, std::max (0, (headerHeight - WidgetDrawing::minimumFramedFaceHeight) / 2));
     const auto bandRight =
         style.switchBandMaxWidth > 0.0f ? std::min (right.right, right.x + k (style.switchBandMaxWidth)) : right.right;
     PageLayout::Row band { right.x, bandRight, top + inset, headerHeight - 2 * inset };

@@ -1,5 +1,7 @@
 #include "FilterbankPageMaths.h"
 
+#include <gui/WidgetDrawing.h>
+
 #include <core/processor/FastPow2.h>
 
 #include <cmath>
@@ -77,13 +79,21 @@ Layout layout (int width, int height, float a, int numBands, int titleWidth)
     const auto strip = page.right (r);
     const auto usable = page.area.getWidth();
 
+    // The buttons and the solo switches are never shorter than a face that keeps the
+    // smallest text a pixel clear of their brackets.
+    const auto faceHeight = [a] (float units) {
+        return juce::jmax (static_cast<int> (units * a), WidgetDrawing::minimumFramedFaceHeight);
+    };
     page.top (static_cast<int> (29.0f * a));
-    Slicer header { page.top (static_cast<int> (15.0f * a)) };
+    Slicer header { page.top (faceHeight (15.0f)) };
     header.left (
         juce::jmin (usable, static_cast<int> (static_cast<float> (usable / 3) - (5.0f * a + static_cast<float> (titleWidth)))));
     out.title = header.left (titleWidth);
     header.left (static_cast<int> (5.0f * a));
+    // A combo box's text follows its height: it keeps the scaled height, centred in the row.
     out.countBox = header.left (static_cast<int> (70.0f * a));
+    out.countBox = out.countBox.withSizeKeepingCentre (out.countBox.getWidth(),
+                                                       juce::jmin (out.countBox.getHeight(), static_cast<int> (15.0f * a)));
     header.left (static_cast<int> (15.0f * a));
     out.melButton = header.left (static_cast<int> (70.0f * a));
     header.left (static_cast<int> (5.0f * a));
@@ -97,16 +107,18 @@ Layout layout (int width, int height, float a, int numBands, int titleWidth)
     for (int j = 0; j < bands; ++j)
     {
         const auto xj = static_cast<int> (static_cast<float> (j) * c + 0.5f);
-        const auto solo = static_cast<int> (17.0f * a);
-        out.solo[static_cast<size_t> (j)] = { xj + static_cast<int> (c / 2.0f - 8.5f * a + 0.5f), y0, solo, solo };
+        const auto solo = faceHeight (17.0f);
+        const auto soloUnits = juce::jmax (17.0f * a, static_cast<float> (WidgetDrawing::minimumFramedFaceHeight));
+        out.solo[static_cast<size_t> (j)] = { xj + static_cast<int> (c / 2.0f - 0.5f * soloUnits + 0.5f), y0, solo, solo };
         const auto xm = xj + static_cast<int> (c / 2.0f + 0.5f - static_cast<float> (s));
-        const auto y = static_cast<int> (17.0f * a - 1.0f + static_cast<float> (y0));
+        const auto y = static_cast<int> (soloUnits - 1.0f + static_cast<float> (y0));
         out.remove[static_cast<size_t> (j)] = { xm, y, s, s };
         out.insert[static_cast<size_t> (j)] = { xm + s - 1, y, s, s };
     }
 
     page.bottom (static_cast<int> (5.0f * a));
-    page.top (static_cast<int> (17.0f * a + static_cast<float> (s)));
+    page.top (static_cast<int> (juce::jmax (17.0f * a, static_cast<float> (WidgetDrawing::minimumFramedFaceHeight))
+                                + static_cast<float> (s)));
     out.display = page.area;
     const auto rest = page.area.getHeight();
     out.unitLabel = { strip.getX(), page.area.getY() + 1, strip.getWidth(),

@@ -1,5 +1,7 @@
 #include "MultibandPageMaths.h"
 
+#include <gui/WidgetDrawing.h>
+
 namespace MultibandPageMaths
 {
 namespace
@@ -43,7 +45,10 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
         y += secondHeight;
     }
     y += juce::jmin (scaled (15.0f, s), juce::jmax (0, height - y));
-    const auto titleHeight = juce::jmin (scaled (15.0f, s), juce::jmax (0, height - y));
+    // The row's buttons and the solo switches are never shorter than a face that keeps
+    // the smallest text a pixel clear of their brackets.
+    const auto faceHeight = [s] (float units) { return juce::jmax (scaled (units, s), WidgetDrawing::minimumFramedFaceHeight); };
+    const auto titleHeight = juce::jmin (faceHeight (15.0f), juce::jmax (0, height - y));
     const auto quarter = e / 4;
     auto x = left + quarter;
     const auto leftRuleWidth = juce::jmax (0, e / 2 - titleWidth / 2 - 2 - (scaled (20.0f, s) + quarter));
@@ -56,7 +61,10 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
     auto rightRuleWidth = juce::jmax (0, e / 2 - titleWidth / 2 - (scaled (5.0f, s) + quarter));
     if (extras.bandCount)
     {
-        out.bandCount = { x + 2, y, scaled (60.0f, s), titleHeight };
+        // A combo box holds its text beside its chevron, whose width follows the height:
+        // it keeps the scaled height, centred in the row.
+        const auto countHeight = juce::jmin (scaled (15.0f, s), titleHeight);
+        out.bandCount = { x + 2, y + (titleHeight - countHeight) / 2, scaled (60.0f, s), countHeight };
         x = out.bandCount.getRight();
         rightRuleWidth = juce::jmax (0, rightRuleWidth - 2 - out.bandCount.getWidth());
     }
@@ -83,7 +91,8 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
 
     const auto g = y + titleHeight;
     const auto below = juce::jmax (0, height - g);
-    const auto barArea = below - (scaled (15.0f, s) + scaled (20.0f, s));
+    const auto soloSize = faceHeight (15.0f);
+    const auto barArea = below - (soloSize + scaled (20.0f, s));
     const auto b = juce::jmin (below, barArea);
     const auto inset = scaled (7.0f, s);
     out.meterField = { left, g + inset, juce::jmax (e, 0), juce::jmax (b - 2 * inset, 0) };
@@ -93,12 +102,12 @@ Layout layout (int width, int height, float s, int numBands, int titleWidth, boo
     const auto y2 = g + b;
     const auto bands = juce::jlimit (1, maxBands, numBands);
     const auto c = static_cast<float> (e) / static_cast<float> (bands);
-    const auto soloSize = scaled (15.0f, s);
     for (int i = 0; i < bands; ++i)
     {
         const auto column = scaledSideMargins ? static_cast<int> (28.0f * s + 0.5f + static_cast<float> (i) * c)
                                               : static_cast<int> (28.5f + static_cast<float> (i) * c);
-        const auto centring = static_cast<int> ((c - 15.0f * s) * 0.5f + 0.5f);
+        const auto centring = static_cast<int> (
+            (c - juce::jmax (15.0f * s, static_cast<float> (WidgetDrawing::minimumFramedFaceHeight))) * 0.5f + 0.5f);
         out.solo[static_cast<size_t> (i)] = { column + centring, y2, soloSize, soloSize };
     }
     out.freqLabels = { scaledSideMargins ? scaled (28.0f, s) : 28, y2 + soloSize, e, scaled (20.0f, s) };

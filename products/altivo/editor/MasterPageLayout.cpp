@@ -1,6 +1,7 @@
 #include "MasterPageLayout.h"
 
 #include <editor/mainpage/PageLayout.h>
+#include <gui/WidgetDrawing.h>
 
 namespace MasterPageLayout
 {
@@ -69,6 +70,15 @@ Result compute (const Input& in)
     Cut column1 { x1, x1 + c1 };
     column1.take (juce::jmin (c1, static_cast<int> (static_cast<float> (c1 - w) * 0.5f - 65.0f * s)));
     r.truePeakButton = box (column1.piece (juce::jmax (k (60.0f), in.truePeakTextWidth)), headingRow);
+    // Never shorter than a face that keeps the smallest text clear of its brackets, as far
+    // as its row holds it.
+    if (! r.truePeakButton.isEmpty())
+    {
+        const auto grown = r.truePeakButton.withSizeKeepingCentre (
+            r.truePeakButton.getWidth(), juce::jmax (r.truePeakButton.getHeight(), WidgetDrawing::minimumFramedFaceHeight));
+        r.truePeakButton = grown.withY (juce::jmax (grown.getY(), rowA.getStart()))
+                               .getIntersection ({ grown.getX(), rowA.getStart(), grown.getWidth(), rowA.getLength() });
+    }
     column1.take (k (5.0f));
     r.headings[0] = box (column1.piece (w), headingRow);
     column1.take (k (5.0f));
