@@ -1,5 +1,7 @@
 #include "IntegratedGainPageLayout.h"
 
+#include <gui/WidgetDrawing.h>
+
 #include <cmath>
 
 namespace IntegratedGainPageLayout
@@ -37,8 +39,11 @@ Layout layout (const Inputs& in)
     const auto cw = (W - x0) - juce::jmin (W - x0, sc (25.0f, s));
     const auto lw = juce::jmin (cw, static_cast<int> (80.0f * s + static_cast<float> (tw)));
     const auto titleW = juce::jmin (lw, tw);
-    const auto hh = juce::jmin (H - y0, sc (41.0f, s));
-    const auto rh = juce::jmin (hh, sc (18.0f, s));
+    // Both rows of header buttons are never shorter than a face that keeps the smallest
+    // text a pixel clear of its brackets, with the gap between them.
+    const auto face = WidgetDrawing::minimumFramedFaceHeight;
+    const auto hh = juce::jmin (H - y0, juce::jmax (sc (41.0f, s), 2 * face + sc (5.0f, s)));
+    const auto rh = juce::jmin (hh, juce::jmax (sc (18.0f, s), face));
     out.title = { x0, y0, titleW, rh };
 
     const auto g = sc (5.0f, s);
@@ -121,7 +126,11 @@ Layout layout (const Inputs& in)
     const auto cb = insertButtonSize (s);
     if (n >= 1)
     {
-        const auto ly = static_cast<int> (1.0f + 17.0f * s + static_cast<float> (top));
+        // The solo switch's letter keeps a pixel clear of its brackets: its face grows to
+        // the smallest that allows it, about the same centre, and the band numbers below
+        // it move down with it.
+        const auto solo = juce::jmax (tick, face);
+        const auto ly = top + 1 + solo;
         const auto colW = static_cast<float> (W - left - right) / static_cast<float> (n);
         const auto half = static_cast<int> (colW * 0.5f + 0.5f);
         for (int j = 0; j < juce::jmin (n, maxBands); ++j)
@@ -129,7 +138,7 @@ Layout layout (const Inputs& in)
             const auto i = static_cast<size_t> (j);
             const auto cx = half + static_cast<int> (static_cast<float> (j) * colW + static_cast<float> (left) + 0.5f);
             const auto buttonX = static_cast<int> (static_cast<float> (cx) - 8.5f * s);
-            out.solo[i] = { buttonX, top, tick, tick };
+            out.solo[i] = { buttonX - (solo - tick) / 2, top, solo, solo };
             out.bandNumber[i] = { static_cast<int> (static_cast<float> (cx) - 12.5f * s), ly, sc (25.0f, s), sc (25.0f, s) };
             out.remove[i] = { cx - 1 - cb, out.solo[i].getBottom() + 1, cb, cb };
             out.insert[i] = { cx + 1, out.solo[i].getBottom() + 1, cb, cb };

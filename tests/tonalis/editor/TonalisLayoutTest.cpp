@@ -148,6 +148,43 @@ TEST (IntegratedGainPageLayout, HeaderColumnsRunInwardFromTheRightEdgeAndBandsSh
     EXPECT_EQ (l.hzLabel, Rect (800, top + rows + strip + 1, 30, 20));
 }
 
+TEST (IntegratedGainPageLayout, AtTheSmallestScalesEveryTextButtonHoldsTheSmallestTextClearOfItsFrame)
+{
+    // A 6 px text a pixel clear of its brackets needs a 10 px face: at 0.5 the header's
+    // rows and the solo switches would otherwise be 8 or 9 px.
+    for (const auto scale : { 0.5f, 0.55f, 0.6f })
+    {
+        SCOPED_TRACE (scale);
+        IntegratedGainPageLayout::Inputs in;
+        in.scale = scale;
+        in.width = static_cast<int> (830.0f * scale);
+        in.height = static_cast<int> (674.0f * scale);
+        in.numBands = 26;
+        in.titleTextWidth = static_cast<int> (150.0f * scale);
+        const auto l = IntegratedGainPageLayout::layout (in);
+        for (const auto& [name, box] :
+             { std::pair { "MEL", l.melButton }, std::pair { "CUSTOM", l.customButton },
+               std::pair { "RESET GAINS", l.resetButton }, std::pair { "DRAW CURVE", l.drawCurveButton },
+               std::pair { "MATCH EQ", l.matchEqButton } })
+            EXPECT_GE (box.getHeight(), 10) << name;
+        // The two header rows do not overlap.
+        EXPECT_LE (l.resetButton.getBottom(), l.drawCurveButton.getY());
+        for (size_t j = 0; j < 26; ++j)
+        {
+            SCOPED_TRACE (j);
+            EXPECT_GE (l.solo[j].getWidth(), 10);
+            EXPECT_GE (l.solo[j].getHeight(), 10);
+            // Below the switch, never on it; neighbouring switches stay apart.
+            EXPECT_GT (l.bandNumber[j].getY(), l.solo[j].getBottom());
+            EXPECT_GE (l.remove[j].getY(), l.solo[j].getBottom());
+            if (j > 0)
+            {
+                EXPECT_LE (l.solo[j - 1].getRight(), l.solo[j].getX());
+            }
+        }
+    }
+}
+
 TEST (IntegratedGainPageLayout, BandsBeyondTheCountGetEmptyBounds)
 {
     IntegratedGainPageLayout::Inputs in;
