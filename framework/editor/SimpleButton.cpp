@@ -11,37 +11,31 @@ SimpleButton::SimpleButton (const juce::String& buttonText, OrvaneParameterFloat
     setButtonText (buttonText);
 }
 
-juce::Font SimpleButton::getTextFont()
+WidgetDrawing::FramedText SimpleButton::getFramedText()
 {
     return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getButtonText(),
-                                      getLocalBounds())
-        .font;
-}
-
-juce::Rectangle<float> SimpleButton::getTextArea()
-{
-    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getButtonText(),
-                                      getLocalBounds())
-        .area;
+                                      getLocalBounds());
 }
 
 std::vector<DrawnText> SimpleButton::getDrawnTexts()
 {
     if (getButtonText().isEmpty())
         return {};
-    return { { getButtonText(), getTextFont(), getTextArea(), juce::Justification::centred } };
+    const auto placed = getFramedText();
+    return { { getButtonText(), placed.font, placed.area, juce::Justification::centred } };
 }
 
 void SimpleButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    g.setFont (getTextFont());
+    const auto placed = getFramedText();
+    g.setFont (placed.font);
 
     const auto bounds = getLocalBounds();
     if (filled)
         g.fillAll (findColour (OrvaneLookAndFeel::accentColourId)
                        .interpolatedWith (findColour (OrvaneLookAndFeel::backgroundColourId), 0.25f));
     g.setColour (findColour (OrvaneLookAndFeel::textColourId));
-    g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
+    g.drawText (getButtonText(), placed.area, juce::Justification::centred, true);
     if (filled)
         return;
 

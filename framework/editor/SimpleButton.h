@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gui/DrawnText.h>
+#include <gui/WidgetDrawing.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,10 +18,10 @@ public:
                   float baseFontHeight = 14.0f);
 
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
-    /** The look-and-feel's plain font at the base height x UI scale. */
-    juce::Font getTextFont();
-    /** The area the text is drawn into, centred (WidgetDrawing::framedText). */
-    juce::Rectangle<float> getTextArea();
+    /** The text's font and area: the look-and-feel's plain font at the base height x UI
+        scale, made smaller where the letters would touch the frame, and the area it is
+        drawn into, centred (WidgetDrawing::framedText). */
+    WidgetDrawing::FramedText getFramedText();
     std::vector<DrawnText> getDrawnTexts() override;
     juce::Path getDrawnFrame() override;
 

@@ -28,23 +28,15 @@ void FilledButton::setSelected (bool shouldBeSelected)
     }
 }
 
-void FilledButton::drawButtonText (juce::Graphics& g)
+void FilledButton::drawButtonText (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
+    g.drawText (getButtonText(), area, juce::Justification::centred, true);
 }
 
-juce::Font FilledButton::getTextFont()
+WidgetDrawing::FramedText FilledButton::getFramedText()
 {
     return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getShownText(),
-                                      getLocalBounds())
-        .font;
-}
-
-juce::Rectangle<float> FilledButton::getTextArea()
-{
-    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale), getShownText(),
-                                      getLocalBounds())
-        .area;
+                                      getLocalBounds());
 }
 
 int FilledButton::getNaturalTextWidth()
@@ -57,7 +49,8 @@ std::vector<DrawnText> FilledButton::getDrawnTexts()
 {
     if (icon != nullptr || getShownText().isEmpty())
         return {};
-    return { { getShownText(), getTextFont(), getTextArea(), juce::Justification::centred } };
+    const auto placed = getFramedText();
+    return { { getShownText(), placed.font, placed.area, juce::Justification::centred } };
 }
 
 juce::Path FilledButton::getDrawnFrame()
@@ -88,7 +81,8 @@ void FilledButton::paintButton (juce::Graphics& g, bool, bool down)
     const auto face = WidgetDrawing::timesAlpha (findColour (juce::ToggleButton::tickDisabledColourId), backgroundAlpha);
     g.setColour (face);
     g.fillRect (0.5f, 0.5f, w + 0.5f, h + 0.5f);
-    g.setFont (getTextFont());
+    const auto placed = getFramedText();
+    g.setFont (placed.font);
 
     const auto behindText = findColour (OrvaneLookAndFeel::backgroundColourId).overlaidWith (face);
     auto textColour = WidgetDrawing::legibleTextColour (findColour (juce::ToggleButton::textColourId), behindText);
@@ -112,7 +106,7 @@ void FilledButton::paintButton (juce::Graphics& g, bool, bool down)
         {
             g.setColour (WidgetDrawing::legibleTextColour (findColour (juce::ToggleButton::tickDisabledColourId),
                                                            findColour (juce::ToggleButton::tickColourId)));
-            drawButtonText (g);
+            drawButtonText (g, placed.area);
         }
         g.setColour (findColour (juce::ToggleButton::textColourId));
         g.drawRect (getLocalBounds());
@@ -127,7 +121,7 @@ void FilledButton::paintButton (juce::Graphics& g, bool, bool down)
     else
     {
         g.setColour (textColour);
-        drawButtonText (g);
+        drawButtonText (g, placed.area);
     }
 
     if (drawBrackets)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/DrawnText.h"
+#include "gui/WidgetDrawing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,15 +22,15 @@ public:
     void setSelected (bool shouldBeSelected);
     bool isSelected() const noexcept { return selected; }
 
-    /** Draws the button text centred with ellipsis in the current colour and font. */
-    virtual void drawButtonText (juce::Graphics&);
+    /** Draws the button text centred in area (getFramedText's) with ellipsis, in the
+        current colour and font. */
+    virtual void drawButtonText (juce::Graphics&, juce::Rectangle<float> area);
     /** The text the face shows (the button text unless a subclass shows another). */
     virtual juce::String getShownText() const { return getButtonText(); }
-    /** The face's text font: the look-and-feel's plain font at baseFontHeight x UI scale,
-        made smaller where the letters would touch the frame (WidgetDrawing::framedText). */
-    juce::Font getTextFont();
-    /** The area the shown text is drawn into, centred (WidgetDrawing::framedText). */
-    juce::Rectangle<float> getTextArea();
+    /** The shown text's font and area: the look-and-feel's plain font at baseFontHeight
+        x UI scale, made smaller where the letters would touch the frame, and the area it
+        is drawn into, centred (WidgetDrawing::framedText). */
+    WidgetDrawing::FramedText getFramedText();
     /** Pixels the face needs for its shown text at full (unfitted) size, with the frame
         and a clear pixel on each side. */
     int getNaturalTextWidth();

@@ -20,25 +20,18 @@ juce::Colour FilledRadioButton::getFillColour (bool active)
     return findColour (juce::ToggleButton::tickColourId).withMultipliedAlpha (active ? 1.0f : 0.5f);
 }
 
-juce::Font FilledRadioButton::getTextFont()
+WidgetDrawing::FramedText FilledRadioButton::getFramedText()
 {
     return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), 12.0f, uiScale), getButtonText(),
-                                      getLocalBounds())
-        .font;
-}
-
-juce::Rectangle<float> FilledRadioButton::getTextArea()
-{
-    return WidgetDrawing::framedText (WidgetDrawing::scaledTextFont (getLookAndFeel(), 12.0f, uiScale), getButtonText(),
-                                      getLocalBounds())
-        .area;
+                                      getLocalBounds());
 }
 
 std::vector<DrawnText> FilledRadioButton::getDrawnTexts()
 {
     if (getButtonText().isEmpty())
         return {};
-    return { { getButtonText(), getTextFont(), getTextArea(), juce::Justification::centred } };
+    const auto placed = getFramedText();
+    return { { getButtonText(), placed.font, placed.area, juce::Justification::centred } };
 }
 
 juce::Path FilledRadioButton::getDrawnFrame()
@@ -54,7 +47,8 @@ void FilledRadioButton::paintButton (juce::Graphics& g, bool, bool)
     const auto w = getWidth(), h = getHeight();
     const auto highlighted = WidgetDrawing::isHostHighlighted (parameter);
     const auto bounds = getLocalBounds();
-    g.setFont (getTextFont());
+    const auto placed = getFramedText();
+    g.setFont (placed.font);
 
     if (getToggleState())
     {
@@ -63,7 +57,7 @@ void FilledRadioButton::paintButton (juce::Graphics& g, bool, bool)
         g.setColour (WidgetDrawing::legibleTextColour (highlighted ? parameter->highlightColour
                                                                    : findColour (juce::ToggleButton::tickDisabledColourId),
                                                        findColour (juce::ToggleButton::tickColourId)));
-        g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
+        g.drawText (getButtonText(), placed.area, juce::Justification::centred, true);
         g.setColour (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::textColourId));
         g.drawRect (bounds);
         return;
@@ -83,7 +77,7 @@ void FilledRadioButton::paintButton (juce::Graphics& g, bool, bool)
 
     g.setColour (WidgetDrawing::legibleTextColour (findColour (juce::ToggleButton::textColourId),
                                                    findColour (OrvaneLookAndFeel::backgroundColourId)));
-    g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
+    g.drawText (getButtonText(), placed.area, juce::Justification::centred, true);
     g.setColour (getFillColour (true));
     WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (static_cast<float> (w), static_cast<float> (h)));
 }

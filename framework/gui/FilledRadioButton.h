@@ -2,6 +2,7 @@
 
 #include "gui/DrawnText.h"
 #include "gui/ParameterRadioButton.h"
+#include "gui/WidgetDrawing.h"
 
 class OrvaneParameterFloat;
 
@@ -18,10 +19,10 @@ public:
     virtual juce::Colour getFillColour (bool active);
 
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
-    /** The look-and-feel's plain font at 12 x UI scale. */
-    juce::Font getTextFont();
-    /** The area the text is drawn into, centred (WidgetDrawing::framedText). */
-    juce::Rectangle<float> getTextArea();
+    /** The text's font and area: the look-and-feel's plain font at 12 x UI scale, made
+        smaller where the letters would touch the frame, and the area it is drawn into,
+        centred (WidgetDrawing::framedText). */
+    WidgetDrawing::FramedText getFramedText();
     std::vector<DrawnText> getDrawnTexts() override;
     juce::Path getDrawnFrame() override;
 

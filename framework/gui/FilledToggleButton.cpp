@@ -35,14 +35,9 @@ juce::Font FilledToggleButton::getUnfittedFont()
                : WidgetDrawing::scaledTextFont (getLookAndFeel(), baseFontHeight, uiScale);
 }
 
-juce::Font FilledToggleButton::getTextFont()
+WidgetDrawing::FramedText FilledToggleButton::getFramedText()
 {
-    return WidgetDrawing::framedText (getUnfittedFont(), getShownText(), getLocalBounds()).font;
-}
-
-juce::Rectangle<float> FilledToggleButton::getTextArea()
-{
-    return WidgetDrawing::framedText (getUnfittedFont(), getShownText(), getLocalBounds()).area;
+    return WidgetDrawing::framedText (getUnfittedFont(), getShownText(), getLocalBounds());
 }
 
 int FilledToggleButton::getNaturalTextWidth()
@@ -55,7 +50,8 @@ std::vector<DrawnText> FilledToggleButton::getDrawnTexts()
     const auto shown = getShownText();
     if (shown.isEmpty())
         return {};
-    return { { shown, getTextFont(), getTextArea(), juce::Justification::centred } };
+    const auto placed = getFramedText();
+    return { { shown, placed.font, placed.area, juce::Justification::centred } };
 }
 
 juce::Path FilledToggleButton::getDrawnFrame()
@@ -80,7 +76,8 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
     const auto textContrast = active ? WidgetDrawing::minimumSetContrast : WidgetDrawing::minimumDimContrast;
     const auto page = findColour (OrvaneLookAndFeel::backgroundColourId).overlaidWith (face);
 
-    g.setFont (getTextFont());
+    const auto placed = getFramedText();
+    g.setFont (placed.font);
 
     const auto bounds = getLocalBounds();
 
@@ -92,7 +89,7 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
         g.setColour (WidgetDrawing::legibleTextColour (
             timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickDisabledColourId), a),
             page.overlaidWith (fill), textContrast));
-        g.drawText (getButtonText(), getTextArea(), juce::Justification::centred, true);
+        g.drawText (getButtonText(), placed.area, juce::Justification::centred, true);
         g.setColour (timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::textColourId), a));
         g.drawRect (bounds);
     }
@@ -100,7 +97,7 @@ void FilledToggleButton::paintButton (juce::Graphics& g, bool, bool)
     {
         g.setColour (
             WidgetDrawing::legibleTextColour (timesAlpha (findColour (juce::ToggleButton::textColourId), a), page, textContrast));
-        g.drawText (getShownText(), getTextArea(), juce::Justification::centred, true);
+        g.drawText (getShownText(), placed.area, juce::Justification::centred, true);
         g.setColour (timesAlpha (highlighted ? parameter->highlightColour : findColour (juce::ToggleButton::tickColourId), a));
         WidgetDrawing::strokeThin (g, WidgetDrawing::makeFaceBrackets (w, h));
     }

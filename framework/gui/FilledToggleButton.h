@@ -2,6 +2,7 @@
 
 #include "gui/DrawnText.h"
 #include "gui/ParameterToggleButton.h"
+#include "gui/WidgetDrawing.h"
 
 class OrvaneParameterFloat;
 
@@ -19,11 +20,10 @@ public:
 
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
     void lookAndFeelChanged() override;
-    /** The owner's font, else the look-and-feel's plain font at baseFontHeight, times the UI
-        scale, made smaller where the letters would touch the frame (WidgetDrawing::framedText). */
-    juce::Font getTextFont();
-    /** The area the shown text is drawn into, centred (WidgetDrawing::framedText). */
-    juce::Rectangle<float> getTextArea();
+    /** The shown text's font and area: the owner's font, else the look-and-feel's plain
+        font at baseFontHeight, times the UI scale, made smaller where the letters would
+        touch the frame, and the area it is drawn into, centred (WidgetDrawing::framedText). */
+    WidgetDrawing::FramedText getFramedText();
     /** Pixels the face needs for its shown text at full (unfitted) size, with the frame
         and a clear pixel on each side. */
     int getNaturalTextWidth();

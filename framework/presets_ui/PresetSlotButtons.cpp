@@ -14,7 +14,7 @@ void PresetSlotButton::setShownSlot (int slot)
     }
 }
 
-void PresetSlotButton::drawButtonText (juce::Graphics& g)
+void PresetSlotButton::drawButtonText (juce::Graphics& g, juce::Rectangle<float> area)
 {
     const auto c = findColour (juce::ToggleButton::textColourId);
     const auto currentFont = g.getCurrentFont();
@@ -25,7 +25,6 @@ void PresetSlotButton::drawButtonText (juce::Graphics& g)
     const int total = widthOf (getShownText());
     int x = (getWidth() - total) / 2;
     int left = total;
-    const auto area = getTextArea();
 
     const auto drawPiece = [&] (const juce::String& piece, juce::Colour colour, bool limitToTotal) {
         const auto w = limitToTotal ? std::min (widthOf (piece), std::max (0, left)) : widthOf (piece);
@@ -58,7 +57,7 @@ juce::String PresetSlotCopyButton::getShownText() const
     return shownSlot == 0 ? "A > B" : "B > A";
 }
 
-void PresetSlotCopyButton::drawButtonText (juce::Graphics& g)
+void PresetSlotCopyButton::drawButtonText (juce::Graphics& g, juce::Rectangle<float> area)
 {
     const auto c = findColour (juce::ToggleButton::textColourId);
     // Identical slots dim the copy arrow's text, as far as it still reads on the bar.
@@ -66,5 +65,5 @@ void PresetSlotCopyButton::drawButtonText (juce::Graphics& g)
     g.setColour (identical
                      ? WidgetDrawing::legibleTextColour (c.withAlpha ((juce::uint8) 128), page, WidgetDrawing::minimumDimContrast)
                      : WidgetDrawing::legibleTextColour (c, page));
-    g.drawText (getShownText(), getTextArea(), juce::Justification::centred, true);
+    g.drawText (getShownText(), area, juce::Justification::centred, true);
 }

@@ -14,7 +14,7 @@ public:
     int getShownSlot() const noexcept { return shownSlot; }
 
     juce::String getShownText() const override { return "A / B"; }
-    void drawButtonText (juce::Graphics&) override;
+    void drawButtonText (juce::Graphics&, juce::Rectangle<float> area) override;
 
 private:
     int shownSlot = 0;
@@ -33,7 +33,7 @@ public:
     bool isIdentical() const noexcept { return identical; }
     juce::String getShownText() const override;
 
-    void drawButtonText (juce::Graphics&) override;
+    void drawButtonText (juce::Graphics&, juce::Rectangle<float> area) override;
 
 private:
     int shownSlot = 0;
