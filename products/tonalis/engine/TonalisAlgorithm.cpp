@@ -112,6 +112,12 @@ template <int N> bool TonalisAlgorithm<N>::takeBandLayout (bool designNow) noexc
                 bandLaneMask[(std::size_t) (k * lanes + l)] = 1.0f;
     }
 
+    // A layout the banks already hold is not handed over again in every block.
+    if (! designNow && handedOverCentres == sharedState.bandCentre && handedOverBands == numBands)
+        return true;
+    handedOverCentres = sharedState.bandCentre;
+    handedOverBands = numBands;
+
     // The banks need ascending centres that are not negative: hand them a running maximum.
     const auto handOver = [this, designNow] (auto& bank) {
         bank.numBands.store (numBands);
@@ -191,9 +197,21 @@ template <int N> void TonalisAlgorithm<N>::writeBandWeights() noexcept
     if (active <= 0)
         return;
 
+    // The layout seldom changes while the weights cost a logarithm a band: in small
+    // blocks at high rates working them out in every block was a cost of its own.
+    auto& source = sharedState.bandWeightSource;
+    bool same = source.bands == numBands && source.activeBands == active;
     std::array<float, (std::size_t) N> centres {};
     for (int k = 0; k < numBands; ++k)
+    {
         centres[(std::size_t) k] = mainFilterBank.bandCentres[(std::size_t) k].current.load (std::memory_order_relaxed);
+        same = same && centres[(std::size_t) k] == source.centres[(std::size_t) k];
+    }
+    if (same)
+        return;
+    source.bands = numBands;
+    source.activeBands = active;
+    std::copy (centres.begin(), centres.begin() + numBands, source.centres.begin());
 
     std::array<float, (std::size_t) N> weights {};
     computeTonalisBandWeights (centres.data(), numBands, weights.data(), active);
@@ -476,7 +494,11 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
     });
     flushLaneMeters();
     flushBandMeters();
-    pushHeldBandMeters();
+    // Held zeros go out in runs of a few hundred samples rather than every block: each
+    // run costs a push per band channel, which in small blocks at high rates added up,
+    // and a meter a few milliseconds behind on zeros shows nothing different.
+    if (heldBandMeterSamples >= heldBandMeterRun)
+        pushHeldBandMeters();
 }
 
 template <int N> void TonalisAlgorithm<N>::flushLaneMeters() noexcept

@@ -99,6 +99,9 @@ private:
 
     int numChannels = 4;
     int numBands = N;
+    // The layout the banks were last handed (see takeBandLayout()).
+    std::array<float, TonalisSharedState::usedBands> handedOverCentres {};
+    int handedOverBands = -1;
     int latencySamples = 0;
     bool analysisIdle = true;
 
@@ -138,6 +141,7 @@ private:
     // Samples processed since the engine was built: the hold's clock.
     std::int64_t sampleClock = 0;
     int heldBandMeterSamples = 0;
+    static constexpr int heldBandMeterRun = 256;
 
     // Meter values of up to meterChunk samples, per channel in a row of their own: four
     // per lane (input peak and RMS, output peak and RMS), two per band (input, output).

@@ -76,6 +76,13 @@ public:
     /** Mel-width share of each band, for the automatic output level (1/26 each until an
         engine has run). Audio thread writes. */
     std::array<std::atomic<float>, usedBands> bandWeights;
+    /** The bands, active kernels and centres bandWeights were last worked out from, so an
+        engine whose layout is the same leaves them be. Audio thread. */
+    struct BandWeightSource
+    {
+        int bands = -1, activeBands = -1;
+        std::array<float, maxBands> centres {};
+    } bandWeightSource;
     /** Reference-to-main band ratio, written by the audio thread, read by the match timer. */
     std::array<std::atomic<float>, maxBands> matchRatios;
 

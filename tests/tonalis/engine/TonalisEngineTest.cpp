@@ -131,6 +131,19 @@ TEST (TonalisEngine, BandWeightsFollowTheMelAxis)
     for (int k = 0; k < 10; ++k)
         sum += rig.state.bandWeights[(std::size_t) k].load();
     EXPECT_NEAR (sum, 1.0f, 1e-5f);
+
+    // A centre moved later is taken up: the lowest band owns the mel axis from 0 Hz to
+    // the midpoint with its neighbour, and they still sum to one.
+    auto moved = melCentres (10);
+    moved[0] = 30.0f;
+    rig.setLayout (10, moved);
+    rig.run (io);
+    const auto share = [] (double hz) { return std::log (1.0 + hz / 700.0) / std::log (1.0 + 20000.0 / 700.0); };
+    EXPECT_NEAR (rig.state.bandWeights[0].load(), 0.5 * (share (moved[0]) + share (moved[1])), 1e-5);
+    sum = 0.0f;
+    for (int k = 0; k < 10; ++k)
+        sum += rig.state.bandWeights[(std::size_t) k].load();
+    EXPECT_NEAR (sum, 1.0f, 1e-5f);
 }
 
 TEST (TonalisEngine, TheLargestEngineNeverWritesPastTheTwentySixWeights)
