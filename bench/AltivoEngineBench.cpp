@@ -9,6 +9,7 @@
 
 #include "AltivoWholeEngineSettings.h"
 #include "BlockWorkingSet.h"
+#include "FreshCopyTiming.h"
 #include "InstanceMix.h"
 #include "LimiterTestRig.h"
 
@@ -83,12 +84,11 @@ void engineCost (benchmark::State& state)
 
     // A quarter of a second per iteration, past the start-up fades.
     const int length = (int) rate / 4;
-    auto input = programme (length);
-    auto work = input;
+    const auto input = programme (length);
+    std::vector<std::vector<float>> work;
     runLimiter (shared, *engine, rate, settings, programme (engine->getLatencySamples() + 4096), blockSize);
 
-    for (auto _ : state)
-    {
+    timeEachPassOnAFreshCopy (state, input, work, [&] {
         for (int start = 0; start < length; start += blockSize)
         {
             const int n = std::min (blockSize, length - start);
@@ -96,13 +96,8 @@ void engineCost (benchmark::State& state)
             float* channels[] = { work[0].data() + start, work[1].data() + start };
             engine->process (channels, 0, n, 2, nullptr, 0);
         }
-        benchmark::DoNotOptimize (work[0].data());
-        state.PauseTiming();
-        work = input;
-        state.ResumeTiming();
-    }
-    state.counters["cpu_s_per_audio_s"] =
-        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    });
+    countCpuSecondsPerAudioSecond (state, 0.25);
 }
 
 void worstBlockAfterSwap (benchmark::State& state)

@@ -9,6 +9,7 @@
 
 #include "BlockWorkingSet.h"
 #include "FlushToZero.h"
+#include "FreshCopyTiming.h"
 #include "InstanceMix.h"
 #include "TransientTestRig.h"
 
@@ -66,17 +67,9 @@ void cost (benchmark::State& state, bool tail)
     // A quarter of a second per iteration.
     const int length = (int) rate / 4;
     const auto input = tail ? decayingTail (length) : programme (length);
-    auto work = input;
-    for (auto _ : state)
-    {
-        runBlocks (*set, engine, p, rate, work, blockSize);
-        benchmark::DoNotOptimize (work[0].data());
-        state.PauseTiming();
-        work = input;
-        state.ResumeTiming();
-    }
-    state.counters["cpu_s_per_audio_s"] =
-        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Signal work;
+    timeEachPassOnAFreshCopy (state, input, work, [&] { runBlocks (*set, engine, p, rate, work, blockSize); });
+    countCpuSecondsPerAudioSecond (state, 0.25);
 }
 
 void engineCost (benchmark::State& state)
