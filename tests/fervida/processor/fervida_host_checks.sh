@@ -4,9 +4,6 @@
 # Checks: lv2info, jalv-ui, standalone, render-formats, latency, aliasing.
 set -euo pipefail
 
-check=$1
-artefacts=$2
-render=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 uri="https://orvane.audio/plugins/Fervida"
 source "$here/../../support/host_checks.sh"
