@@ -12,8 +12,8 @@
 #include "FreshCopyTiming.h"
 #include "InstanceMix.h"
 #include "LimiterTestRig.h"
+#include "WorstBlockTime.h"
 
-#include <chrono>
 #include <random>
 
 namespace
@@ -112,20 +112,15 @@ void worstBlockAfterSwap (benchmark::State& state)
     prepareLimiter (shared, *engine, rate, settings);
     auto audio = programme (blockSize * 8);
 
-    double worst = 0.0;
+    WorstBlockTime worst;
     for (auto _ : state)
     {
         engine->reset();
         writeSnapshot (shared, rate, settings, false);
         float* channels[] = { audio[0].data(), audio[1].data() };
-        const auto start = std::chrono::steady_clock::now();
-        engine->process (channels, 0, blockSize, 2, nullptr, 0);
-        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime (seconds);
-        worst = std::max (worst, seconds);
+        worst.time (state, [&] { engine->process (channels, 0, blockSize, 2, nullptr, 0); });
     }
-    state.counters["worst_block_ms"] = worst * 1000.0;
-    state.counters["block_budget_ms"] = 1000.0 * blockSize / rate;
+    worst.report (state, blockSize, rate);
 }
 /** One running limiter as a processor holds it: its shared state, the 28-band engine
     for 26 bands, its own audio. */
