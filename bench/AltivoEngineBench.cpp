@@ -9,10 +9,11 @@
 
 #include "AltivoWholeEngineSettings.h"
 #include "BlockWorkingSet.h"
+#include "FreshCopyTiming.h"
 #include "InstanceMix.h"
 #include "LimiterTestRig.h"
+#include "WorstBlockTime.h"
 
-#include <chrono>
 #include <random>
 
 namespace
@@ -83,12 +84,11 @@ void engineCost (benchmark::State& state)
 
     // A quarter of a second per iteration, past the start-up fades.
     const int length = (int) rate / 4;
-    auto input = programme (length);
-    auto work = input;
+    const auto input = programme (length);
+    std::vector<std::vector<float>> work;
     runLimiter (shared, *engine, rate, settings, programme (engine->getLatencySamples() + 4096), blockSize);
 
-    for (auto _ : state)
-    {
+    timeEachPassOnAFreshCopy (state, input, work, [&] {
         for (int start = 0; start < length; start += blockSize)
         {
             const int n = std::min (blockSize, length - start);
@@ -96,13 +96,8 @@ void engineCost (benchmark::State& state)
             float* channels[] = { work[0].data() + start, work[1].data() + start };
             engine->process (channels, 0, n, 2, nullptr, 0);
         }
-        benchmark::DoNotOptimize (work[0].data());
-        state.PauseTiming();
-        work = input;
-        state.ResumeTiming();
-    }
-    state.counters["cpu_s_per_audio_s"] =
-        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    });
+    countCpuSecondsPerAudioSecond (state, 0.25);
 }
 
 void worstBlockAfterSwap (benchmark::State& state)
@@ -117,20 +112,15 @@ void worstBlockAfterSwap (benchmark::State& state)
     prepareLimiter (shared, *engine, rate, settings);
     auto audio = programme (blockSize * 8);
 
-    double worst = 0.0;
+    WorstBlockTime worst;
     for (auto _ : state)
     {
         engine->reset();
         writeSnapshot (shared, rate, settings, false);
         float* channels[] = { audio[0].data(), audio[1].data() };
-        const auto start = std::chrono::steady_clock::now();
-        engine->process (channels, 0, blockSize, 2, nullptr, 0);
-        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime (seconds);
-        worst = std::max (worst, seconds);
+        worst.time (state, [&] { engine->process (channels, 0, blockSize, 2, nullptr, 0); });
     }
-    state.counters["worst_block_ms"] = worst * 1000.0;
-    state.counters["block_budget_ms"] = 1000.0 * blockSize / rate;
+    worst.report (state, blockSize, rate);
 }
 /** One running limiter as a processor holds it: its shared state, the 28-band engine
     for 26 bands, its own audio. */

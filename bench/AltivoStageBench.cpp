@@ -20,6 +20,7 @@
 #include "dsp/filterbank/CpuTargetClones.h"
 #include "dsp/filterbank/LookAheadWindow.h"
 #include "AltivoWholeEngineSettings.h"
+#include "FreshCopyTiming.h"
 #include "LimiterTestRig.h"
 #include "dsp/FilterBankTestSupport.h"
 #include "dsp/ScatteredBankRead.h"
@@ -397,8 +398,7 @@ template <typename Engine> void wholeEngine (benchmark::State& state)
         }
         benchmark::DoNotOptimize (work[0].data());
     }
-    state.counters["cpu_s_per_audio_s"] =
-        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    countCpuSecondsPerAudioSecond (state, 0.25);
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "BlockWorkingSet.h"
 #include "FlushToZero.h"
+#include "FreshCopyTiming.h"
 #include "InstanceMix.h"
 #include "FervidaProgramme.h"
 #include "FervidaTestRig.h"
@@ -65,8 +66,7 @@ void engineCost (benchmark::State& state)
         runBlocks (rig, left, right, blockSize);
         benchmark::DoNotOptimize (left.data());
     }
-    state.counters["cpu_s_per_audio_s"] =
-        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    countCpuSecondsPerAudioSecond (state, 0.25);
 }
 
 /** One 512-sample block at 48 kHz in which the set changes (factor 1 and 2 in turn): the

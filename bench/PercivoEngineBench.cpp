@@ -9,10 +9,10 @@
 
 #include "BlockWorkingSet.h"
 #include "FlushToZero.h"
+#include "FreshCopyTiming.h"
 #include "InstanceMix.h"
 #include "TransientTestRig.h"
-
-#include <chrono>
+#include "WorstBlockTime.h"
 
 namespace
 {
@@ -66,17 +66,9 @@ void cost (benchmark::State& state, bool tail)
     // A quarter of a second per iteration.
     const int length = (int) rate / 4;
     const auto input = tail ? decayingTail (length) : programme (length);
-    auto work = input;
-    for (auto _ : state)
-    {
-        runBlocks (*set, engine, p, rate, work, blockSize);
-        benchmark::DoNotOptimize (work[0].data());
-        state.PauseTiming();
-        work = input;
-        state.ResumeTiming();
-    }
-    state.counters["cpu_s_per_audio_s"] =
-        benchmark::Counter ((double) state.iterations() * 0.25, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Signal work;
+    timeEachPassOnAFreshCopy (state, input, work, [&] { runBlocks (*set, engine, p, rate, work, blockSize); });
+    countCpuSecondsPerAudioSecond (state, 0.25);
 }
 
 void engineCost (benchmark::State& state)
@@ -106,7 +98,7 @@ void worstBlockAfterSwap (benchmark::State& state)
 
     // Alternate between two layouts one band apart within the engine's range.
     const int other = bands - 1;
-    double worst = 0.0;
+    WorstBlockTime worst;
     bool flip = false;
     for (auto _ : state)
     {
@@ -126,15 +118,12 @@ void worstBlockAfterSwap (benchmark::State& state)
         }
         writeSnapshot (set->state, p, rate, false);
         float* channels[] = { audio[0].data(), audio[1].data() };
-        const auto start = std::chrono::steady_clock::now();
-        engine->reset();
-        engine->process (channels, 0, blockSize, 2, nullptr, 0);
-        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime (seconds);
-        worst = std::max (worst, seconds);
+        worst.time (state, [&] {
+            engine->reset();
+            engine->process (channels, 0, blockSize, 2, nullptr, 0);
+        });
     }
-    state.counters["worst_block_ms"] = worst * 1000.0;
-    state.counters["block_budget_ms"] = 1000.0 * blockSize / rate;
+    worst.report (state, blockSize, rate);
 }
 
 /** One running shaper as a processor holds it: its engines over their shared state, warmed

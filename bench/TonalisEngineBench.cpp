@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BlockWorkingSet.h"
+#include "FreshCopyTiming.h"
 #include "InstanceMix.h"
 #include "TonalisChangeBlocks.h"
 #include "TonalisEngineRig.h"
@@ -45,14 +46,7 @@ template <int N> void runEngine (benchmark::State& state, int bands, int meterVi
     std::vector<std::vector<float>> side { tonalistest::whiteNoise (length, 3), tonalistest::whiteNoise (length, 4) };
     const auto input = io;
 
-    for (auto _ : state)
-    {
-        rig.run (io, blockSize, &side);
-        benchmark::DoNotOptimize (io[0].data());
-        state.PauseTiming();
-        io = input;
-        state.ResumeTiming();
-    }
+    timeEachPassOnAFreshCopy (state, input, io, [&] { rig.run (io, blockSize, &side); });
     state.SetLabel ("per second of stereo audio");
 }
 
@@ -126,14 +120,7 @@ void automatedBands26 (benchmark::State& state)
     };
     runSecond(); // past the latency, into the steady state
 
-    for (auto _ : state)
-    {
-        runSecond();
-        benchmark::DoNotOptimize (io[0].data());
-        state.PauseTiming();
-        io = input;
-        state.ResumeTiming();
-    }
+    timeEachPassOnAFreshCopy (state, input, io, runSecond);
     state.SetLabel ("per second of stereo audio");
 }
 

@@ -6,6 +6,7 @@
 #include "core/processor/OrvaneIdentifiers.h"
 #include "core/TestProcessors.h"
 #include "support/AllocationWatch.h"
+#include "support/MelScale.h"
 #include "core/processor/TestEngine.h"
 
 #include <array>
@@ -21,14 +22,8 @@ double melSpacedCentre (int i)
     return juce::jlimit (0.0, 20000.0, 700.0 * std::exp2 (i * octaves / 25.0) - 700.0);
 }
 
-double hzFromMel (double mel)
-{
-    return 700.0 * (std::exp (mel / 1127.0) - 1.0);
-}
-double melFromHz (double hz)
-{
-    return 1127.0 * std::log (1.0 + hz / 700.0);
-}
+using mel_scale::hzFromMel;
+using mel_scale::melFromHz;
 } // namespace
 
 TEST (FastPow2, MatchesTheExactPowerOfTwo)

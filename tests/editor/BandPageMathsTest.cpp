@@ -1,4 +1,5 @@
 #include "core/TestProcessors.h"
+#include "support/MelScale.h"
 
 #include <editor/pages/FilterbankPageMaths.h>
 #include <editor/pages/MultibandPageMaths.h>
@@ -7,18 +8,6 @@
 
 #include <cmath>
 
-namespace
-{
-double exactMelHz (double mel)
-{
-    return 700.0 * (std::exp (mel / 1127.0) - 1.0);
-}
-double exactMel (double hz)
-{
-    return 1127.0 * std::log (1.0 + hz / 700.0);
-}
-} // namespace
-
 TEST (FilterbankPageMaths, MelReferenceFollowsTheMelScaleAndAgreesWithTheProcessor)
 {
     FilterbankPageMaths::Centres previous {};
@@ -26,7 +15,7 @@ TEST (FilterbankPageMaths, MelReferenceFollowsTheMelScaleAndAgreesWithTheProcess
 
     // One band over the whole range sits at the Mel midpoint.
     const auto one = FilterbankPageMaths::melReference (1, 0.0f, 20000.0f, previous);
-    EXPECT_NEAR (one[0], exactMelHz (exactMel (20000.0) / 2.0), 0.05);
+    EXPECT_NEAR (one[0], mel_scale::hzFromMel (mel_scale::melFromHz (20000.0) / 2.0), 0.05);
     EXPECT_NEAR (one[0], 3106.6, 0.1);
     EXPECT_EQ (one[1], -1.0f);
 
@@ -34,8 +23,8 @@ TEST (FilterbankPageMaths, MelReferenceFollowsTheMelScaleAndAgreesWithTheProcess
     const auto eight = FilterbankPageMaths::melReference (8, 100.0f, 15000.0f, previous);
     for (int i = 0; i < 8; ++i)
     {
-        const auto mel = exactMel (100.0) + i * (exactMel (15000.0) - exactMel (100.0)) / 7.0;
-        EXPECT_NEAR (eight[(size_t) i], exactMelHz (mel), 1e-4 * exactMelHz (mel) + 0.01) << i;
+        const auto mel = mel_scale::melFromHz (100.0) + i * (mel_scale::melFromHz (15000.0) - mel_scale::melFromHz (100.0)) / 7.0;
+        EXPECT_NEAR (eight[(size_t) i], mel_scale::hzFromMel (mel), 1e-4 * mel_scale::hzFromMel (mel) + 0.01) << i;
     }
     EXPECT_EQ (eight[8], -1.0f);
     EXPECT_EQ (FilterbankPageMaths::melReference (0, 0.0f, 20000.0f, previous), previous);

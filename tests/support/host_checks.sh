@@ -110,5 +110,16 @@ latency_matches_a_click()
     done
 }
 
+# Renders the file $2 through the VST3 and the LV2 of product $1, the rest of the
+# arguments going to both renders, to $work/vst3.wav and $work/lv2.wav (the tool's
+# reports beside them as vst3.txt and lv2.txt).
+render_both_formats()
+{
+    local product=$1 input=$2
+    shift 2
+    "$render" --plugin "$artefacts/VST3/$product.vst3" "$input" --out "$work/vst3.wav" "$@" >"$work/vst3.txt"
+    "$render" --plugin "$artefacts/LV2/$product.lv2" "$input" --out "$work/lv2.wav" "$@" >"$work/lv2.txt"
+}
+
 # The checks that show a product's editor in a real host (jalv.gtk3, the Standalone).
 source "$(dirname "${BASH_SOURCE[0]}")/host_ui_checks.sh"

@@ -1,6 +1,7 @@
 #include "AltivoPageStage.h"
 #include "editor/ChildWithId.h"
 #include "editor/MasterParameterPage.h"
+#include "support/MelScale.h"
 
 #include <cmath>
 
@@ -31,7 +32,6 @@ struct MasterPageStage : AltivoPageStage
     /** Band gains rising with the band (-6 ... +4 dB). */
     static float gainOf (int band) { return -6.0f + 0.4f * (float) band; }
     float centre (int band) { return plain ("bandcenterfreq" + juce::String (band)); }
-    static double mel (double hz) { return 1127.0 * std::log (1.0 + hz / 700.0); }
 
     /** Picks a band count in the box with the keyboard, as a user steps through it. */
     void stepBandCount (int steps)
@@ -105,9 +105,9 @@ TEST_F (MasterPageStage, PickingTenBandsRespacesTheCentresAndCarriesTheBandValue
     // Even steps in mel from the old first to the old last centre.
     EXPECT_NEAR (centre (0), oldCentres.front(), oldCentres.front() * 0.01f + 1.0f);
     EXPECT_NEAR (centre (9), oldCentres.back(), oldCentres.back() * 0.01f);
-    const auto step = (mel (oldCentres.back()) - mel (oldCentres.front())) / 9.0;
+    const auto step = (mel_scale::melFromHz (oldCentres.back()) - mel_scale::melFromHz (oldCentres.front())) / 9.0;
     for (int band = 1; band < 10; ++band)
-        EXPECT_NEAR (mel (centre (band)) - mel (centre (band - 1)), step, step * 0.02) << band;
+        EXPECT_NEAR (mel_scale::melFromHz (centre (band)) - mel_scale::melFromHz (centre (band - 1)), step, step * 0.02) << band;
     for (int band = 10; band < 26; ++band)
         EXPECT_NEAR (centre (band), oldCentres.back(), 1.0f) << band;
 

@@ -35,7 +35,7 @@ struct BandPageStage : PageOnStage<AltivoProcessor, MultibandParameterPage>
         page->setNumBands (bands);
     }
 
-    float normalised (const juce::String& id) { return altivo_test::parameter (*processor, id)->getValue(); }
+    float normalised (const juce::String& id) { return altivo_test::find (*processor, id)->getValue(); }
     float plain (const juce::String& id) { return altivo_test::get (*processor, id); }
     MultibandMeterSliderField& row() { return rowOf (*page); }
     FilledToggleButton& solo (int band) { return childWithId<FilledToggleButton> (*page, "soloButton" + juce::String (band)); }
@@ -158,7 +158,7 @@ TEST_F (BandPageStage, EveryWayOfWritingABandLeavesEveryLabelReadingItsParameter
                                              *processor,
                                              shown,
                                              childWithId<juce::Button> (*page, "resetButton"),
-                                             *altivo_test::parameter (*processor, c.description.drawCurveId),
+                                             *altivo_test::find (*processor, c.description.drawCurveId),
                                              [this] { timers.timerCallback(); } };
         band_fader_ways::runEveryWay (bandPage);
         stage.removeFromDesktop();

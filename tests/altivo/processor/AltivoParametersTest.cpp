@@ -74,7 +74,7 @@ TEST (AltivoParameters, HostSeesAllParametersInTheirFixedOrder)
 TEST (AltivoParameters, NewInstanceRunsTwentySixAscendingBands)
 {
     AltivoProcessor p;
-    EXPECT_EQ (parameter (p, "numfilters")->getText (parameter (p, "numfilters")->getValue(), 100), "26 Band");
+    EXPECT_EQ (find (p, "numfilters")->getText (find (p, "numfilters")->getValue(), 100), "26 Band");
     EXPECT_EQ (p.ceilingParameter->getPlainValue(), -0.1f);
 
     float previous = -1.0f;
@@ -110,7 +110,7 @@ TEST (AltivoParameters, OlderStateValuesReadThroughTheirLegacyRanges)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        EXPECT_NEAR (parameter (p, c.id)->legacyRange.convertFrom0to1 (c.stored), c.expected, 1.0e-3f);
+        EXPECT_NEAR (find (p, c.id)->legacyRange.convertFrom0to1 (c.stored), c.expected, 1.0e-3f);
     }
 }
 

@@ -1,44 +1,16 @@
 #pragma once
 
 #include "AltivoProcessor.h"
-
-#include <gtest/gtest.h>
+#include "support/ParameterAccess.h"
 
 #include <cmath>
 #include <memory>
 
 namespace altivo_test
 {
-inline OrvaneParameter* parameter (AltivoProcessor& p, const juce::String& id)
-{
-    for (auto* param : p.getParameters())
-        if (auto* ranged = dynamic_cast<OrvaneParameter*> (param); ranged != nullptr && ranged->getParameterID() == id)
-            return ranged;
-    return nullptr;
-}
-
-/** Sets a plain value the way a host would (normalised, notifying). */
-inline void set (AltivoProcessor& p, const juce::String& id, float plainValue)
-{
-    auto* param = parameter (p, id);
-    if (param == nullptr)
-    {
-        ADD_FAILURE() << "no parameter " << id;
-        return;
-    }
-    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
-}
-
-inline float get (AltivoProcessor& p, const juce::String& id)
-{
-    auto* param = parameter (p, id);
-    if (param == nullptr)
-    {
-        ADD_FAILURE() << "no parameter " << id;
-        return 0.0f;
-    }
-    return param->convertFrom0to1 (param->getValue());
-}
+using parameter_access::find;
+using parameter_access::get;
+using parameter_access::set;
 
 inline float decibelsToGain (float dB)
 {

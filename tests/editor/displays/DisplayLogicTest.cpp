@@ -19,6 +19,8 @@
 #include <editor/displays/XAxisLabelComponent.h>
 #include <editor/displays/YAxisLabelComponent.h>
 
+#include "support/MelScale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -336,12 +338,11 @@ TEST (SoftClipCurve, QuarticKneeAtUnityDriveIsTheIdentityThenAKneeThenFlat)
 
 TEST (MelAxis, LabelsSitAtTheMelPositionsOfTheirFrequencies)
 {
-    const auto mel = [] (double hz) { return 1127.0 * std::log (1.0 + hz / 700.0); };
     const std::pair<double, double> labels[] = { { 0, 0.0 },         { 200, 0.074204 },  { 500, 0.159146 },   { 1000, 0.261988 },
                                                  { 2000, 0.398584 }, { 5000, 0.619209 }, { 10000, 0.805159 }, { 20000, 1.0 } };
     for (const auto& [hz, position] : labels)
     {
-        EXPECT_NEAR (mel (hz) / mel (20000.0), position, 1e-6) << hz << " Hz";
+        EXPECT_NEAR (mel_scale::melFromHz (hz) / mel_scale::melFromHz (20000.0), position, 1e-6) << hz << " Hz";
         EXPECT_NEAR (FilterbankDisplay::melPosition (static_cast<float> (hz)), position, 1e-6) << hz << " Hz";
     }
     // A band at 1000 Hz on a display 810 pixels wide (margins 5 and 5).

@@ -1,6 +1,7 @@
 #include "FervidaProcessor.h"
 
 #include "support/AllocationWatch.h"
+#include "support/ParameterAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +13,9 @@
 
 namespace
 {
-OrvaneParameter* parameter (FervidaProcessor& p, const juce::String& id)
-{
-    for (auto* param : p.getParameters())
-        if (auto* ranged = dynamic_cast<OrvaneParameter*> (param); ranged != nullptr && ranged->getParameterID() == id)
-            return ranged;
-    ADD_FAILURE() << "no parameter " << id;
-    return nullptr;
-}
-
-void set (FervidaProcessor& p, const juce::String& id, float plainValue)
-{
-    auto* param = parameter (p, id);
-    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
-}
-
-float get (FervidaProcessor& p, const juce::String& id)
-{
-    auto* param = parameter (p, id);
-    return param->convertFrom0to1 (param->getValue());
-}
+using parameter_access::find;
+using parameter_access::get;
+using parameter_access::set;
 
 std::unique_ptr<FervidaProcessor> makePrepared (double sampleRate, int blockSize = 512)
 {
@@ -122,7 +106,8 @@ TEST (FervidaProcessor, HostSeesTwentySixParametersInTableOrder)
            Range { "ceiling", "Ceiling", -12, 0, 0 }, Range { "outcontrolselector", "Output Level Control Select", 0, 1, 1 },
            Range { "antialiasing", "Anti-Aliasing", 0, 1, 1 } })
     {
-        auto* param = parameter (p, r.id);
+        auto* param = find (p, r.id);
+        ASSERT_NE (param, nullptr) << r.id;
         EXPECT_EQ (param->getName (100), juce::String (r.name));
         EXPECT_FLOAT_EQ (param->getNormalisableRange().start, r.minimum) << r.id;
         EXPECT_FLOAT_EQ (param->getNormalisableRange().end, r.maximum) << r.id;

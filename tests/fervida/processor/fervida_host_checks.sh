@@ -4,20 +4,13 @@
 # Checks: lv2info, jalv-ui, standalone, render-formats, latency, aliasing.
 set -euo pipefail
 
-check=$1
-artefacts=$2
-render=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 uri="https://orvane.audio/plugins/Fervida"
 source "$here/../../support/host_checks.sh"
 
 case "$check" in
 lv2info)
-    export LV2_PATH="$artefacts/LV2"
-    info=$(lv2info "$uri")
-    grep -q "Has latency:       yes" <<<"$info" || fail "no latency port"
-    writable=$(lv2_writable_count "$uri")
-    [ "$writable" -eq 26 ] || fail "lv2info lists $writable writable parameters, not 26"
+    lv2_check_bundle "$artefacts" Fervida "$uri" 26
     ;;
 
 jalv-ui)
@@ -37,10 +30,7 @@ render-formats)
     # mix before it is written out).
     settings=(--set clipperdrive2=18 --set softclip=40 --set symmetry=30 --set ceiling=-1)
     "$render" --plugin "$artefacts/VST3/Fervida.vst3" --demo "$work/demo.wav" --out "$work/first.wav" >/dev/null
-    "$render" --plugin "$artefacts/VST3/Fervida.vst3" "$work/demo.wav" --out "$work/vst3.wav" \
-              "${settings[@]}" >"$work/vst3.txt"
-    "$render" --plugin "$artefacts/LV2/Fervida.lv2" "$work/demo.wav" --out "$work/lv2.wav" \
-              "${settings[@]}" >"$work/lv2.txt"
+    render_both_formats Fervida "$work/demo.wav" "${settings[@]}"
     "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -200 || fail "VST3 and LV2 renders differ"
     ;;
 

@@ -2,6 +2,7 @@
 
 #include "PercivoAlgorithm.h"
 #include "PercivoSharedState.h"
+#include "support/MelScale.h"
 
 #include <algorithm>
 #include <array>
@@ -41,11 +42,11 @@ struct ShaperSettings
 inline std::vector<float> melCentres (int n)
 {
     std::vector<float> c ((size_t) n);
-    const double top = 1127.0 * std::log (1.0 + 20000.0 / 700.0);
+    const double top = mel_scale::melFromHz (20000.0);
     for (int j = 0; j < n; ++j)
     {
         const double mel = n == 1 ? top / 2 : top * j / (n - 1);
-        c[(size_t) j] = (float) (700.0 * (std::exp (mel / 1127.0) - 1.0));
+        c[(size_t) j] = (float) mel_scale::hzFromMel (mel);
     }
     return c;
 }

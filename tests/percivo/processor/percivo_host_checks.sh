@@ -55,12 +55,8 @@ render-formats)
     # would land inside the render tool's pre-roll and shift the convolution frames:
     # the check keeps the default band layout.)
     write_wav "$work/hits.wav" 48000
-    for format in vst3 lv2; do
-        bundle="$artefacts/VST3/Percivo.vst3"
-        [ "$format" = lv2 ] && bundle="$artefacts/LV2/Percivo.lv2"
-        "$render" --plugin "$bundle" "$work/hits.wav" --out "$work/$format.wav" \
-                  --set transientemphasis2=80 --set transientlength=60 --set adaptivelength2=40 >"$work/$format.txt"
-    done
+    render_both_formats Percivo "$work/hits.wav" --set transientemphasis2=80 --set transientlength=60 \
+                        --set adaptivelength2=40
     "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -120 || fail "VST3 and LV2 renders differ"
     "$render" --compare "$work/hits.wav" "$work/vst3.wav" --tolerance-db -40 && fail "the render left the hits untouched"
     true

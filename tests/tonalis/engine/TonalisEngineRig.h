@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TonalisAlgorithm.h"
+#include "support/MelScale.h"
 
 #include <array>
 #include <cmath>
@@ -21,13 +22,12 @@ namespace tonalistest
 /** Centres spaced evenly in mel between 40 Hz and 16 kHz. */
 inline std::vector<float> melCentres (int n)
 {
-    const auto mel = [] (double f) { return 1127.0 * std::log (1.0 + f / 700.0); };
-    const auto hz = [] (double m) { return 700.0 * (std::exp (m / 1127.0) - 1.0); };
+    using mel_scale::hzFromMel, mel_scale::melFromHz;
     std::vector<float> centres;
     for (int k = 0; k < n; ++k)
     {
         const double t = n == 1 ? 0.5 : (double) k / (n - 1);
-        centres.push_back ((float) hz (mel (40.0) + t * (mel (16000.0) - mel (40.0))));
+        centres.push_back ((float) hzFromMel (melFromHz (40.0) + t * (melFromHz (16000.0) - melFromHz (40.0))));
     }
     return centres;
 }

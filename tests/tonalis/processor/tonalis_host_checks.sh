@@ -72,10 +72,7 @@ render-formats)
     "$render" --compare "$work/noise.wav" "$work/vst3.wav" --tolerance-db -40 && fail "the match left the noise untouched"
 
     # Band gains without the match: one value, the same audio through both formats.
-    "$render" --plugin "$artefacts/VST3/Tonalis.vst3" "$work/noise.wav" --out "$work/vst3.wav" \
-              --set gainRangeControl=-18 --set scaledbandgain5=-50 >"$work/vst3.txt"
-    "$render" --plugin "$artefacts/LV2/Tonalis.lv2" "$work/noise.wav" --out "$work/lv2.wav" \
-              --set gainRangeControl=-18 --set scaledbandgain5=-50 >"$work/lv2.txt"
+    render_both_formats Tonalis "$work/noise.wav" --set gainRangeControl=-18 --set scaledbandgain5=-50
     "$render" --compare "$work/vst3.wav" "$work/lv2.wav" --tolerance-db -120 || fail "VST3 and LV2 band gains differ"
     "$render" --compare "$work/noise.wav" "$work/vst3.wav" --tolerance-db -40 && fail "the band gain left the noise untouched"
     true
