@@ -469,9 +469,12 @@ std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts
         if (! labelGone)
         {
             // A text a widget draws itself: the most common colour of the middle of its
-            // line is its background. Not the whole line's: at the smallest scales a
-            // face's frame runs along the top and bottom of a short text's line and can
-            // cover more of it than the face between the letters.
+            // line, with the pixel just left and right of its letters, is its background.
+            // Not the whole line's: at the smallest scales a face's frame runs along the
+            // top and bottom of a short text's line and can cover more of it than the face
+            // between the letters. The pixels beside the letters count because narrowed
+            // letters can fill their whole line, every pixel of it a different blend of
+            // ink and background, none of them the background itself.
             const auto colourCounts = [&] (juce::Rectangle<int> region) {
                 std::map<juce::uint32, int> counts;
                 for (int y = region.getY(); y < region.getBottom(); ++y)
@@ -480,7 +483,8 @@ std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts
                 return counts;
             };
             const auto counts = colourCounts (area);
-            auto middle = colourCounts (area.reduced (0, area.getHeight() / 4));
+            const auto visible = t.shown.getSmallestIntegerContainer().getIntersection (bounds);
+            auto middle = colourCounts (area.reduced (0, area.getHeight() / 4).expanded (1, 0).getIntersection (visible));
             if (middle.empty())
                 middle = counts;
             auto mostCommon = middle.begin()->first;

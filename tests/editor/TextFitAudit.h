@@ -70,8 +70,9 @@ juce::Image pictureWithoutLabels (juce::Component& root, const std::vector<Place
     texts above 14 px). A label's pixels are each judged against the same pixel of
     withoutLabels (pictureWithoutLabels of the same root): the background is what is
     drawn there, a thumb, a panel or a bar as much as the page. A text a widget draws
-    itself is judged against its area's most common colour, its ink being the pixel
-    that differs most from it. Dimmed texts are left out. */
+    itself is judged against the most common colour of the middle of its line and of
+    the pixel just beside its letters on either side, its ink being the pixel that
+    differs most from it. Dimmed texts are left out. */
 std::vector<juce::String> contrastFaultsIn (const std::vector<PlacedText>& texts, const juce::Image& image,
                                             const juce::Image& withoutLabels);
 

@@ -56,6 +56,14 @@ Bounds compute (int width, int height, float scale, int captionTextWidth, int ha
     const auto hardLimitWidth = std::min (std::max (static_cast<int> (0.28f * c), hardLimitTextWidth), column - hardLimitX);
     out.hardLimit =
         nonNegative (x0 + hardLimitX, row3.getStart(), hardLimitWidth, static_cast<int> (0.3f * static_cast<float> (row3Height)));
+    // Never shorter than a face that keeps the smallest text a pixel clear of its brackets.
+    // Within the row the ceiling group's slider lies right under it, so it grows up into
+    // the gap above the row instead, keeping two of the gap's pixels clear of the row above.
+    if (! out.hardLimit.isEmpty() && out.hardLimit.getHeight() < WidgetDrawing::minimumFramedFaceHeight)
+    {
+        const auto faceTop = std::max (out.hardLimit.getBottom() - WidgetDrawing::minimumFramedFaceHeight, row2.getEnd() + 2);
+        out.hardLimit = out.hardLimit.withTop (std::min (faceTop, out.hardLimit.getY()));
+    }
     const auto captionHeight = std::min (row3Height, k (15));
     out.meterTypeCaption = nonNegative (x0 + column, row3.getStart(), margin + inner - (x0 + column), captionHeight);
     const auto choiceY = out.meterTypeCaption.getBottom() + k (3);

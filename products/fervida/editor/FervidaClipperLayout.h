@@ -28,6 +28,8 @@ struct Bounds
 /** hardLimitTextWidth: pixels the hard-limit switch needs for its text; it grows to
     that (28 % of a column otherwise) within what is left of its column.
     ceilingTitleWidth: pixels of the ceiling group's title, centred in its column; the
-    switch starts 4 units right of it at the least (at 62 % of the column otherwise). */
+    switch starts 4 units right of it at the least (at 62 % of the column otherwise).
+    The switch takes the top 30 % of the ceiling row, but where that is shorter than
+    WidgetDrawing::minimumFramedFaceHeight it reaches up into the gap above the row. */
 Bounds compute (int width, int height, float scale, int captionTextWidth, int hardLimitTextWidth = 0, int ceilingTitleWidth = 0);
 } // namespace FervidaClipperLayout

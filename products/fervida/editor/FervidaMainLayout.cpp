@@ -37,7 +37,7 @@ Layout compute (const Inputs& in)
     switches.skip (k (10));
     out.antiAliasing = switches.take (2 * k (50));
     switches.skip (k (5));
-    out.hardLimit = switches.take (static_cast<int> (1.5f * static_cast<float> (k (50))));
+    out.hardLimit = switches.take (std::max (static_cast<int> (1.5f * static_cast<float> (k (50))), in.hardLimitTextWidth));
 
     const auto x0 = header.contentLeft, right = header.contentRight;
     const auto top = header.bodyTop;

@@ -62,7 +62,8 @@ void FervidaMainPage::resized()
     const auto scale = WidgetDrawing::scaleOf (processor.uiScaleParameter);
     constexpr int probeHeight = 1000;
     const auto aspect = static_cast<float> (header.getMakerLogoPreferredWidth (probeHeight)) / static_cast<float> (probeHeight);
-    const auto layout = FervidaMainLayout::compute ({ getWidth(), getHeight(), scale, inputLevel.getKnobMargin(), aspect });
+    const auto layout = FervidaMainLayout::compute (
+        { getWidth(), getHeight(), scale, inputLevel.getKnobMargin(), aspect, hardLimitButton.getNaturalTextWidth() });
     header.setBounds (layout.header);
     antiAliasingButton.setBounds (layout.antiAliasing);
     hardLimitButton.setBounds (layout.hardLimit);

@@ -3,6 +3,8 @@
 #include "editor/FervidaMainLayout.h"
 #include "editor/LayoutBoxes.h"
 
+#include <gui/WidgetDrawing.h>
+
 #include <gtest/gtest.h>
 
 using Rect = juce::Rectangle<int>;
@@ -112,6 +114,26 @@ TEST (FervidaMainLayout, ATinyPageGivesEmptyBoxesNeverNegativeOnes)
     }
 }
 
+TEST (FervidaMainLayout, TheHardLimitSwitchIsAsWideAsItsTextNeeds)
+{
+    struct Case
+    {
+        float scale;
+        int textWidth, width;
+    };
+    // At scale 0.5 the 1.5 switch widths are narrower than the smallest text needs; from
+    // scale 1 they are wider and stay as they are.
+    const Case cases[] = { { 0.5f, 39, 39 }, { 0.65f, 49, 49 }, { 1.0f, 73, 75 }, { 2.0f, 141, 150 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        const auto l = FervidaMainLayout::compute ({ static_cast<int> (767.0f * c.scale), static_cast<int> (672.0f * c.scale),
+                                                     c.scale, 1, 558.0f / 103.0f, c.textWidth });
+        EXPECT_EQ (l.hardLimit.getWidth(), c.width);
+        EXPECT_GE (l.hardLimit.getX() - l.antiAliasing.getRight(), static_cast<int> (5.0f * c.scale));
+    }
+}
+
 namespace
 {
 struct ClipperCase
@@ -212,6 +234,39 @@ TEST (FervidaClipperLayout, TheHardLimitSwitchStandsClearOfTheCeilingTitle)
             EXPECT_GE (l.hardLimit.getX() - titleRight, 2);
             EXPECT_LE (l.hardLimit.getRight(), l.ceiling.getRight());
         }
+}
+
+TEST (FervidaClipperLayout, AtTheSmallestScalesTheHardLimitFaceHoldsItsTextClearOfEverythingAroundIt)
+{
+    struct Case
+    {
+        float scale;
+        int width, height, hardLimitTextWidth, ceilingTitleWidth;
+    };
+    // The page as the editor sizes it when a host shrinks the window, with the switch's
+    // text and the ceiling title as wide as they are drawn there. At these scales 30 %
+    // of the ceiling row is less than a face that keeps the smallest text a pixel clear of
+    // its brackets.
+    const Case cases[] = { { 0.5f, 281, 292, 39, 27 },  { 0.55f, 313, 322, 42, 31 }, { 0.6f, 344, 352, 45, 31 },
+                           { 0.65f, 370, 379, 49, 35 }, { 0.7f, 398, 407, 52, 39 },  { 1.0f, 570, 579, 73, 58 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        const auto l = FervidaClipperLayout::compute (c.width, c.height, c.scale, static_cast<int> (100.0f * c.scale),
+                                                      c.hardLimitTextWidth, c.ceilingTitleWidth);
+        const auto& face = l.hardLimit;
+        EXPECT_GE (face.getHeight(), WidgetDrawing::minimumFramedFaceHeight);
+        EXPECT_GE (face.getWidth(), c.hardLimitTextWidth);
+        // A clear pixel below the row above (the shape group's end captions)...
+        EXPECT_GE (face.getY() - l.shape.getBottom(), 1);
+        // ...nothing of the ceiling slider under it, which the group puts at 35 % of its height...
+        EXPECT_LE (face.getBottom(), l.ceiling.getY() + static_cast<int> (0.35f * static_cast<float> (l.ceiling.getHeight())));
+        // ...and clear of the centred CEILING title to its left, inside the column.
+        const auto titleRight = l.ceiling.getX() + l.ceiling.getWidth() / 2 + (c.ceilingTitleWidth + 1) / 2;
+        EXPECT_GE (face.getX() - titleRight, 2);
+        EXPECT_LE (face.getRight(), l.ceiling.getRight());
+        EXPECT_LE (face.getRight(), l.meterTypeCaption.getX());
+    }
 }
 
 TEST (FervidaClipperLayout, AShortPageSqueezesTheLastRowsAndTheDisplayToNothing)
