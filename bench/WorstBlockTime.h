@@ -11,8 +11,7 @@
     the block's audio lasts at the rate. */
 struct WorstBlockTime
 {
-    template <typename Block>
-    void time (benchmark::State& state, Block&& block)
+    template <typename Block> void time (benchmark::State& state, Block&& block)
     {
         const auto start = std::chrono::steady_clock::now();
         block();

@@ -4,6 +4,7 @@
 #include "TonalisEngineRig.h"
 
 #include "support/AllocationWatch.h"
+#include "support/MelScale.h"
 
 using namespace tonalistest;
 
@@ -138,7 +139,7 @@ TEST (TonalisEngine, BandWeightsFollowTheMelAxis)
     moved[0] = 30.0f;
     rig.setLayout (10, moved);
     rig.run (io);
-    const auto share = [] (double hz) { return std::log (1.0 + hz / 700.0) / std::log (1.0 + 20000.0 / 700.0); };
+    const auto share = [] (double hz) { return mel_scale::melFromHz (hz) / mel_scale::melFromHz (20000.0); };
     EXPECT_NEAR (rig.state.bandWeights[0].load(), 0.5 * (share (moved[0]) + share (moved[1])), 1e-5);
     sum = 0.0f;
     for (int k = 0; k < 10; ++k)
