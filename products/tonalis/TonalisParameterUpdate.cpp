@@ -81,9 +81,15 @@ void TonalisProcessor::updateBandGainTargets (bool) noexcept
             target = getSoloGains()[band];
             if (enableBandParameters[band]->isOn())
             {
-                const double decibels = TonalisGainLaw::bandDecibels (bandGainParameters[band]->getPlainValue(), range);
-                sum += s.bandWeights[band].load (std::memory_order_relaxed) * decibels;
-                target *= TonalisGainLaw::bandGain (decibels);
+                auto& law = bandGainLawValues[band];
+                const float percentage = bandGainParameters[band]->getPlainValue();
+                if (percentage != law.percentage || range != law.range)
+                {
+                    const double decibels = TonalisGainLaw::bandDecibels (percentage, range);
+                    law = { percentage, range, decibels, TonalisGainLaw::bandGain (decibels) };
+                }
+                sum += s.bandWeights[band].load (std::memory_order_relaxed) * law.decibels;
+                target *= law.gain;
             }
         }
         s.bandGain[(size_t) b].target = target;

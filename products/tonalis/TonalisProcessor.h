@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 
 /** The equaliser plug-in's processor: 148 parameters, the seven engines of its
     band-engine set, the shared record they read, the per-block parameter update, the
@@ -149,6 +150,15 @@ private:
     LevelSnapshot lastLevels;
     float lastBandGainSum = 0.0f;
     float bandGainSum = 0.0f;
+    /** A band's decibels and gain as the gain law gave them for its percentage and the
+        range: a band the host leaves alone costs no exponential in each block. */
+    struct BandGainLawValue
+    {
+        float percentage = std::numeric_limits<float>::quiet_NaN();
+        double range = 0.0, decibels = 0.0;
+        float gain = 1.0f;
+    };
+    std::array<BandGainLawValue, maxBands> bandGainLawValues {};
     // Kept by the block update, read (and the ticks advanced) by the timer.
     std::atomic<bool> matchEnabled { false };
     std::atomic<float> matchAmount { 100.0f };
