@@ -260,7 +260,6 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
     // Targets only move between blocks, so ramps that land stay landed for the rest of the
     // block: from then on a step would change nothing and the gains offered are the same.
     bool rampsMoving = ! rampsSettled;
-    bandsOffTargetKnown = false;
     for (int i = 0; i < numSamples; ++i)
     {
         // While every moving gain waits for the bank, nothing steps and nothing new is offered.
@@ -283,7 +282,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         if (stepped)
         {
             offerSummedGains (! bandsNeeded, true);
-            rampsMoving = ! st.areRampsSettled();
+            rampsMoving = bandsOffTarget != 0 || ! st.areLevelRampsSettled();
         }
         else if (movingHold.isReleaseDue (sampleClock))
         {
@@ -460,7 +459,12 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
 
     // Targets only move between blocks: ramps settled now stay settled for the whole block,
     // and so do the gains the bank may sum with.
-    const bool rampsSettled = st.areRampsSettled();
+    bandsOffTarget = st.bandGainsOffTarget();
+    bandsSteppingBackward = st.bandGainsSteppingBackward();
+    // The gains last offered may be another engine's or an earlier layout's: the block's
+    // first offer looks at every band.
+    bandsToOffer = ~0u;
+    const bool rampsSettled = bandsOffTarget == 0 && st.areLevelRampsSettled();
     if (rampsSettled)
     {
         mainFilterBank.bandsFreeToMove (0);
@@ -513,34 +517,17 @@ template <int N> bool TonalisAlgorithm<N>::stepRampsOfBandsFreeToMove() noexcept
     // it apart; the first offer with it held says so, and until something steps the later
     // ones would say the same.
     auto& st = sharedState;
-    auto& gains = st.bandGain;
-    // Targets only move between blocks, so within one the bands away from their targets
-    // are those the last offer or the last call without a step found: this runs on every
-    // sample a preset's gains wait for the bank or ramp.
-    std::uint32_t wanted = bandsOffTarget;
-    if (! bandsOffTargetKnown)
-    {
-        wanted = 0;
-        for (int k = 0; k < N; ++k)
-            wanted |= (std::uint32_t) (gains[(std::size_t) k].current != gains[(std::size_t) k].target) << k;
-    }
+    const std::uint32_t wanted = bandsOffTarget & engineBands;
     const std::uint32_t held = wanted & ~mainFilterBank.bandsFreeToMove (wanted);
-    const bool othersSettled = st.inputGain.current == st.inputGain.target && st.outputGain.current == st.outputGain.target
-                               && st.deltaMix.current == st.deltaMix.target && st.directMix.current == st.directMix.target;
-    if (held != 0 && held == wanted && othersSettled && held == heldBands)
-    {
-        bandsOffTarget = wanted;
-        bandsOffTargetKnown = true;
+    if (held != 0 && held == wanted && st.areLevelRampsSettled() && held == heldBands)
         return false;
-    }
     heldBands = held;
-    bandsOffTargetKnown = false;
-    std::array<float, (std::size_t) N> kept;
-    for (std::uint32_t rest = held; rest != 0; rest &= rest - 1)
-        kept[(std::size_t) __builtin_ctz (rest)] = gains[(std::size_t) __builtin_ctz (rest)].current;
-    st.stepParameterRamps();
-    for (std::uint32_t rest = held; rest != 0; rest &= rest - 1)
-        gains[(std::size_t) __builtin_ctz (rest)].current = kept[(std::size_t) __builtin_ctz (rest)];
+    // This runs on every sample a preset's gains ramp: only the gains a step can move are
+    // stepped (a gain on its target stays there), and the offer looks only at those.
+    st.stepLevelRamps();
+    const std::uint32_t stepping = (bandsOffTarget | bandsSteppingBackward) & ~held;
+    bandsOffTarget = (bandsOffTarget & ~stepping) | st.stepBandGains (stepping);
+    bandsToOffer |= stepping;
     return true;
 }
 
@@ -550,20 +537,23 @@ template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded,
     // itself silences the lanes out of use); a gain still moving, or held as moving, is kept
     // out of the sums of frames made meanwhile. After a step, a gain that changed since the
     // last offer moved even when its ramp already landed: a small automation step lands in
-    // one. (Other offers compare with gains another engine or an earlier layout left.)
-    std::uint32_t ramping = 0, changed = 0;
-    for (int k = 0; k < N; ++k)
+    // one. (The block's first offer compares with gains another engine or an earlier layout
+    // left.) Only the gains stepped since the last offer can differ from what it offered;
+    // an offer of a NaN differs from itself every time.
+    std::uint32_t changed = offeredNaNs & ~bandsToOffer;
+    for (std::uint32_t rest = bandsToOffer & engineBands; rest != 0; rest &= rest - 1)
     {
-        const auto& gain = sharedState.bandGain[(std::size_t) k];
+        const int k = __builtin_ctz (rest);
         auto& offered = summedGains[(std::size_t) k];
-        const float applied = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
-        ramping |= (std::uint32_t) (gain.current != gain.target) << k;
-        changed |= (std::uint32_t) (applied != offered) << k;
+        const float applied = sharedState.bandGain[(std::size_t) k].current * bandLaneMask[(std::size_t) (k * lanes)];
+        const std::uint32_t bit = 1u << k;
+        changed |= applied != offered ? bit : 0u;
+        offeredNaNs = applied != applied ? offeredNaNs | bit : offeredNaNs & ~bit;
         offered = applied;
     }
+    bandsToOffer = 0;
+    const std::uint32_t ramping = bandsOffTarget & engineBands;
     const std::uint32_t moved = ramping | (rampsStepped ? changed : 0u);
-    bandsOffTarget = ramping;
-    bandsOffTargetKnown = true;
     // Held bands cost their own transforms in every frame, which pays while the sum still
     // spares most of the others. With most bands on the move (several automated, a preset,
     // a range change), a frame summed meanwhile has nearly every band split off again at

@@ -50,6 +50,49 @@ bool TonalisSharedState::areRampsSettled() const noexcept
     return settled;
 }
 
+void TonalisSharedState::stepLevelRamps() noexcept
+{
+    inputGain.advance();
+    outputGain.advance();
+    deltaMix.advance();
+    directMix.advance();
+}
+
+bool TonalisSharedState::areLevelRampsSettled() const noexcept
+{
+    return inputGain.current == inputGain.target && outputGain.current == outputGain.target && deltaMix.current == deltaMix.target
+           && directMix.current == directMix.target;
+}
+
+std::uint32_t TonalisSharedState::bandGainsOffTarget() const noexcept
+{
+    std::uint32_t off = 0;
+    for (int k = 0; k < maxBands; ++k)
+        off |= (std::uint32_t) (bandGain[(std::size_t) k].current != bandGain[(std::size_t) k].target) << k;
+    return off;
+}
+
+std::uint32_t TonalisSharedState::bandGainsSteppingBackward() const noexcept
+{
+    std::uint32_t backward = 0;
+    for (int k = 0; k < maxBands; ++k)
+        backward |= (std::uint32_t) (bandGain[(std::size_t) k].step < 0.0f) << k;
+    return backward;
+}
+
+std::uint32_t TonalisSharedState::stepBandGains (std::uint32_t bands) noexcept
+{
+    std::uint32_t off = 0;
+    for (; bands != 0; bands &= bands - 1)
+    {
+        const int k = __builtin_ctz (bands);
+        auto& g = bandGain[(std::size_t) k];
+        g.advance();
+        off |= (std::uint32_t) (g.current != g.target) << k;
+    }
+    return off;
+}
+
 void TonalisSharedState::setBandGainStep (float step) noexcept
 {
     for (auto& g : bandGain)
