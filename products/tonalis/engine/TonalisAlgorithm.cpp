@@ -312,7 +312,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         if (bandValuesRead)
         {
             const auto addBand = [&] (int k, auto withMean) noexcept {
-                const float gain = st.bandGain[(std::size_t) k].current;
+                const float gain = gainRamps.value (k);
                 float sum = 0.0f;
                 for (int l = 0; l < L; ++l)
                 {
@@ -411,7 +411,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         for (int k = 0; k < std::min (numBands, (int) TonalisSharedState::usedBands); ++k)
         {
             const auto band = (std::size_t) k;
-            const float outputScale = st.active ? st.bandGain[band].current : 1.0f;
+            const float outputScale = st.active ? gainRamps.value (k) : 1.0f;
             float* values = bandMeterValues.data() + (std::size_t) (k * 2 * meterChunk + bandMeterCount);
             values[0] = showInput ? bandPeak[band] : 0.0f;
             values[meterChunk] = showOutput ? bandPeak[band] * outputScale : 0.0f;
@@ -459,11 +459,11 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
 
     // Targets only move between blocks: ramps settled now stay settled for the whole block,
     // and so do the gains the bank may sum with.
-    bandsOffTarget = st.bandGainsOffTarget();
-    bandsSteppingBackward = st.bandGainsSteppingBackward();
-    // The gains last offered may be another engine's or an earlier layout's: the block's
-    // first offer looks at every band.
-    bandsToOffer = ~0u;
+    // The block's band gains, and lane 0's mask row for the offers, in rows of their own.
+    gainRamps.load (st.bandGain);
+    for (int k = 0; k < N; ++k)
+        offerScale[(std::size_t) k] = bandLaneMask[(std::size_t) (k * lanes)];
+    bandsOffTarget = gainRamps.offTarget();
     const bool rampsSettled = bandsOffTarget == 0 && st.areLevelRampsSettled();
     if (rampsSettled)
     {
@@ -478,6 +478,7 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         processSamples<decltype (lanesInUse)::value> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded,
                                                       sidechain, numSidechainChannels);
     });
+    gainRamps.store (st.bandGain);
     flushLaneMeters();
     flushBandMeters();
     pushHeldBandMeters();
@@ -522,12 +523,10 @@ template <int N> bool TonalisAlgorithm<N>::stepRampsOfBandsFreeToMove() noexcept
     if (held != 0 && held == wanted && st.areLevelRampsSettled() && held == heldBands)
         return false;
     heldBands = held;
-    // This runs on every sample a preset's gains ramp: only the gains a step can move are
-    // stepped (a gain on its target stays there), and the offer looks only at those.
+    // Every other ramp steps, the band gains four at a time: this runs on every sample a
+    // preset's gains ramp.
     st.stepLevelRamps();
-    const std::uint32_t stepping = (bandsOffTarget | bandsSteppingBackward) & ~held;
-    bandsOffTarget = (bandsOffTarget & ~stepping) | st.stepBandGains (stepping);
-    bandsToOffer |= stepping;
+    bandsOffTarget = gainRamps.step (held);
     return true;
 }
 
@@ -537,21 +536,8 @@ template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded,
     // itself silences the lanes out of use); a gain still moving, or held as moving, is kept
     // out of the sums of frames made meanwhile. After a step, a gain that changed since the
     // last offer moved even when its ramp already landed: a small automation step lands in
-    // one. (The block's first offer compares with gains another engine or an earlier layout
-    // left.) Only the gains stepped since the last offer can differ from what it offered;
-    // an offer of a NaN differs from itself every time.
-    std::uint32_t changed = offeredNaNs & ~bandsToOffer;
-    for (std::uint32_t rest = bandsToOffer & engineBands; rest != 0; rest &= rest - 1)
-    {
-        const int k = __builtin_ctz (rest);
-        auto& offered = summedGains[(std::size_t) k];
-        const float applied = sharedState.bandGain[(std::size_t) k].current * bandLaneMask[(std::size_t) (k * lanes)];
-        const std::uint32_t bit = 1u << k;
-        changed |= applied != offered ? bit : 0u;
-        offeredNaNs = applied != applied ? offeredNaNs | bit : offeredNaNs & ~bit;
-        offered = applied;
-    }
-    bandsToOffer = 0;
+    // one. (Other offers compare with gains another engine or an earlier layout left.)
+    const std::uint32_t changed = gainRamps.template offer<N> (summedGains.data(), offerScale.data());
     const std::uint32_t ramping = bandsOffTarget & engineBands;
     const std::uint32_t moved = ramping | (rampsStepped ? changed : 0u);
     // Held bands cost their own transforms in every frame, which pays while the sum still

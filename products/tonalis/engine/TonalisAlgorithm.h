@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandGainRamps.h"
 #include "MatchAccumulator.h"
 #include "MovingBandHold.h"
 #include "TonalisSharedState.h"
@@ -120,13 +121,11 @@ private:
     bool stepRampsOfBandsFreeToMove() noexcept;
     // Band gains the last step held (see stepRampsOfBandsFreeToMove()).
     std::uint32_t heldBands = 0;
-    // The shared band gains (all of them, a bit each) away from their targets, those whose
-    // steps are negative, and those stepped since the last offer: kept from the start of
-    // the block on (targets only move between blocks), so that the steps and offers of
-    // ramping gains touch only those gains.
-    std::uint32_t bandsOffTarget = 0, bandsSteppingBackward = 0, bandsToOffer = ~0u;
-    // The engine's bands whose last offered gain is a NaN.
-    std::uint32_t offeredNaNs = 0;
+    // The block's band gains (see BandGainRamps), the bits of those away from their
+    // targets, and the gains' share of lane 0's mask row, which the offers apply.
+    BandGainRamps<TonalisSharedState::maxBands> gainRamps;
+    std::uint32_t bandsOffTarget = 0;
+    std::array<float, (std::size_t) N> offerScale {};
     static constexpr std::uint32_t engineBands = N >= 32 ? ~0u : (1u << N) - 1u;
     /** Hands the meter values collected since the last flush to the display channels, in
         one run per channel (the same entries as pushing them one by one). */

@@ -64,35 +64,6 @@ bool TonalisSharedState::areLevelRampsSettled() const noexcept
            && directMix.current == directMix.target;
 }
 
-std::uint32_t TonalisSharedState::bandGainsOffTarget() const noexcept
-{
-    std::uint32_t off = 0;
-    for (int k = 0; k < maxBands; ++k)
-        off |= (std::uint32_t) (bandGain[(std::size_t) k].current != bandGain[(std::size_t) k].target) << k;
-    return off;
-}
-
-std::uint32_t TonalisSharedState::bandGainsSteppingBackward() const noexcept
-{
-    std::uint32_t backward = 0;
-    for (int k = 0; k < maxBands; ++k)
-        backward |= (std::uint32_t) (bandGain[(std::size_t) k].step < 0.0f) << k;
-    return backward;
-}
-
-std::uint32_t TonalisSharedState::stepBandGains (std::uint32_t bands) noexcept
-{
-    std::uint32_t off = 0;
-    for (; bands != 0; bands &= bands - 1)
-    {
-        const int k = __builtin_ctz (bands);
-        auto& g = bandGain[(std::size_t) k];
-        g.advance();
-        off |= (std::uint32_t) (g.current != g.target) << k;
-    }
-    return off;
-}
-
 void TonalisSharedState::setBandGainStep (float step) noexcept
 {
     for (auto& g : bandGain)

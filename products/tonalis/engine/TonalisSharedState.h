@@ -8,7 +8,6 @@
 
 #include <array>
 #include <atomic>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,19 +46,6 @@ public:
         areRampsSettled(). Audio thread. */
     void stepLevelRamps() noexcept;
     bool areLevelRampsSettled() const noexcept;
-
-    /** A bit per band gain (bit k for bandGain[k]) that is not on its target. Audio thread. */
-    std::uint32_t bandGainsOffTarget() const noexcept;
-
-    /** A bit per band gain whose step is negative: a step moves it even from its target.
-        Audio thread. */
-    std::uint32_t bandGainsSteppingBackward() const noexcept;
-
-    /** Moves the band gains of `bands` (a bit per gain) one step toward their targets, as
-        stepParameterRamps() moves them, and returns those of them still off target: with
-        the other gains left alone (on target, steps not negative) the same as a step of
-        every one. Audio thread. */
-    std::uint32_t stepBandGains (std::uint32_t bands) noexcept;
 
     /** Sets every band gain's step (linear gain per sample). Audio thread or before play. */
     void setBandGainStep (float step) noexcept;
