@@ -501,6 +501,10 @@ template <int N> void TonalisAlgorithm<N>::flushLaneMeters() noexcept
 
 template <int N> void TonalisAlgorithm<N>::flushBandMeters() noexcept
 {
+    // Nothing to push while the band meters hold (unseen, or waiting for complete bands):
+    // the end of every such block would otherwise visit every band's channels.
+    if (bandMeterCount == 0)
+        return;
     for (int k = 0; k < std::min (numBands, (int) TonalisSharedState::usedBands); ++k)
     {
         const float* values = bandMeterValues.data() + (std::size_t) (k * 2 * meterChunk);
