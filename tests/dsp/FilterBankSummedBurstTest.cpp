@@ -271,10 +271,11 @@ TEST (FilterBankSummedBurst, AMoveNearTheEndOfAFramesReadsSplitsItWithoutATransf
 // the move, and the owner's gained sum must stay the band-by-band sum with the same ramps.
 TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFrame)
 {
-    const BurstCase banks[] = { { 2048, 48000.0f, 512, Sums::all }, { 4096, 96000.0f, 32, Sums::all },
-                                { 4096, 96000.0f, 64, Sums::all },  { 4096, 96000.0f, 256, Sums::all },
-                                { 8192, 192000.0f, 64, Sums::all }, { 8192, 192000.0f, 128, Sums::all },
-                                { 8192, 192000.0f, 512, Sums::all } };
+    // Host blocks up to the hop leave frames that run out alone; a longer one splits them.
+    const BurstCase banks[] = { { 2048, 48000.0f, 512, Sums::all },  { 2048, 48000.0f, 1024, Sums::all },
+                                { 4096, 96000.0f, 32, Sums::all },   { 4096, 96000.0f, 64, Sums::all },
+                                { 4096, 96000.0f, 256, Sums::all },  { 8192, 192000.0f, 64, Sums::all },
+                                { 8192, 192000.0f, 128, Sums::all }, { 8192, 192000.0f, 512, Sums::all } };
     for (const auto& [fftSize, sampleRate, hostBlock, sums] : banks)
     {
         for (const int offset : { 0, fftSize / 2 - 1, 3 * fftSize / 4 })

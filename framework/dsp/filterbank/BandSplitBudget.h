@@ -86,10 +86,12 @@ struct BandSplitBudget
     /** Whether the paced split leaves alone a frame being read whose reads end within a
         frame of the move: its bands then start to move once it has run out, still within a
         frame, and only the frame in flight is split, over most of a frame rather than a
-        hop. It pays where a host block is a small share of the hop. With longer blocks
-        every band's ramp then starts in one block, which also holds the split's last step
-        and band jobs, and costs more than splitting that frame too. */
-    bool leavesFramesThatRunOut() const noexcept { return hopSize >= 32 * hostBlock; }
+        hop. Every band's ramp then starts in one block, which also holds the split's last
+        step and band jobs; with the ramps' per-sample work as cheap as the owner makes it
+        (a preset's 26 gains step four at a time), that block still costs less than the
+        split of that frame too wherever a host block fits in the hop. Blocks longer than
+        the hop, which nothing measured, split it. */
+    bool leavesFramesThatRunOut() const noexcept { return hopSize >= hostBlock; }
 
     /** Job ticks per band job of a frame of band blocks where moves are paced: the most
         (a power of two) with which its band jobs, after its forward transforms, still end

@@ -10,6 +10,7 @@
 #include "BandReadTile.h"
 #include "BandSplitBudget.h"
 #include "BandWeightDesign.h"
+#include "BandsThatDiffer.h"
 #include "BitCount.h"
 #include "BlockTailConvolution.h"
 #include "CrossoverDesign.h"

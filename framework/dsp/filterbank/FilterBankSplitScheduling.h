@@ -51,11 +51,8 @@ template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::splitChangedBands (int slot) noexcept
 {
     const auto s = (std::size_t) slot;
-    std::uint32_t changed = 0;
-    for (int k = 0; k < blockSlots.summedBands[s]; ++k)
-        if ((((blockSlots.splitBands[s] | blockSlots.deferredBands (s)) >> k) & 1u) == 0
-            && summedGains[(std::size_t) k] != blockSlots.gains[s][(std::size_t) k])
-            changed |= 1u << k;
+    const std::uint32_t changed =
+        blockSlots.bandsInSum (slot) & bandsThatDiffer<N> (summedGains.data(), blockSlots.gains[s].data());
     if (changed == 0)
         return;
 

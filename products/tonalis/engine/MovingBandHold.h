@@ -36,6 +36,8 @@ public:
     {
         lastMovedAt.fill (never);
         heldBands = 0;
+        movingBands = 0;
+        restingRelease = std::numeric_limits<std::int64_t>::max();
         nextRelease = std::numeric_limits<std::int64_t>::max();
     }
 
@@ -44,24 +46,34 @@ public:
     std::uint32_t update (std::uint32_t rampsMoving, std::int64_t now) noexcept
     {
         rampsMoving &= allBands;
-        for (std::uint32_t rest = rampsMoving; rest != 0; rest &= rest - 1)
-            lastMovedAt[(std::size_t) __builtin_ctz (rest)] = now;
-        // Before the earliest release every band held stays held, so only the bands that
-        // did not move now can set the next one: while a preset's gains all ramp, none.
-        // From the earliest release on, each held band is looked at again.
+        // A band's last move is written when it stops moving: while a preset's gains all
+        // ramp, that is once per band rather than once per band and sample.
+        for (std::uint32_t rest = movingBands & ~rampsMoving; rest != 0; rest &= rest - 1)
+            lastMovedAt[(std::size_t) __builtin_ctz (rest)] = lastUpdate;
+        const std::uint32_t restingBefore = heldBands & ~movingBands;
+        movingBands = rampsMoving;
+        lastUpdate = now;
+
+        // Before the earliest release every band held stays held, and the bands resting
+        // since the last call keep their releases: only the bands that stopped moving now
+        // can bring the next one forward. From the earliest release on, or once a resting
+        // band moves again, each held band is looked at again.
         const bool releaseDue = now >= nextRelease;
         std::uint32_t resting = heldBands & ~rampsMoving;
         heldBands |= rampsMoving;
-        nextRelease = rampsMoving != 0 ? now + holdSamples : std::numeric_limits<std::int64_t>::max();
-        for (; resting != 0; resting &= resting - 1)
+        const bool restingKept = ! releaseDue && (restingBefore & rampsMoving) == 0;
+        if (! restingKept)
+            restingRelease = std::numeric_limits<std::int64_t>::max();
+        for (std::uint32_t rest = restingKept ? resting & ~restingBefore : resting; rest != 0; rest &= rest - 1)
         {
-            const int k = __builtin_ctz (resting);
+            const int k = __builtin_ctz (rest);
             const std::int64_t release = lastMovedAt[(std::size_t) k] + holdSamples;
             if (releaseDue && now >= release)
                 heldBands &= ~(1u << k);
             else
-                nextRelease = std::min (nextRelease, release);
+                restingRelease = std::min (restingRelease, release);
         }
+        nextRelease = std::min (rampsMoving != 0 ? now + holdSamples : std::numeric_limits<std::int64_t>::max(), restingRelease);
         return heldBands;
     }
 
@@ -74,9 +86,13 @@ private:
 
     static constexpr std::uint32_t allBands = N >= 32 ? ~0u : (1u << N) - 1u;
 
+    // Each band's last move, written once it stops (see update()).
     std::array<std::int64_t, (std::size_t) N> lastMovedAt {};
-    // The bands the last update() returned.
-    std::uint32_t heldBands = 0;
+    // The bands the last update() returned, and those whose ramps moved at it.
+    std::uint32_t heldBands = 0, movingBands = 0;
+    std::int64_t lastUpdate = never;
+    // The earliest release of the held bands that did not move at the last update().
+    std::int64_t restingRelease = std::numeric_limits<std::int64_t>::max();
     std::int64_t nextRelease = std::numeric_limits<std::int64_t>::max();
     int holdSamples = 1;
 };

@@ -278,7 +278,6 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
     // Targets only move between blocks, so ramps that land stay landed for the rest of the
     // block: from then on a step would change nothing and the gains offered are the same.
     bool rampsMoving = ! rampsSettled;
-    bandsOffTargetKnown = false;
     for (int i = 0; i < numSamples; ++i)
     {
         // While every moving gain waits for the bank, nothing steps and nothing new is offered.
@@ -301,7 +300,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         if (stepped)
         {
             offerSummedGains (! bandsNeeded, true);
-            rampsMoving = ! st.areRampsSettled();
+            rampsMoving = bandsOffTarget != 0 || ! st.areLevelRampsSettled();
         }
         else if (movingHold.isReleaseDue (sampleClock))
         {
@@ -331,7 +330,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         if (bandValuesRead)
         {
             const auto addBand = [&] (int k, auto withMean) noexcept {
-                const float gain = st.bandGain[(std::size_t) k].current;
+                const float gain = gainRamps.value (k);
                 float sum = 0.0f;
                 for (int l = 0; l < L; ++l)
                 {
@@ -430,7 +429,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
         for (int k = 0; k < std::min (numBands, (int) TonalisSharedState::usedBands); ++k)
         {
             const auto band = (std::size_t) k;
-            const float outputScale = st.active ? st.bandGain[band].current : 1.0f;
+            const float outputScale = st.active ? gainRamps.value (k) : 1.0f;
             float* values = bandMeterValues.data() + (std::size_t) (k * 2 * meterChunk + bandMeterCount);
             values[0] = showInput ? bandPeak[band] : 0.0f;
             values[meterChunk] = showOutput ? bandPeak[band] * outputScale : 0.0f;
@@ -478,7 +477,12 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
 
     // Targets only move between blocks: ramps settled now stay settled for the whole block,
     // and so do the gains the bank may sum with.
-    const bool rampsSettled = st.areRampsSettled();
+    // The block's band gains, and lane 0's mask row for the offers, in rows of their own.
+    gainRamps.load (st.bandGain);
+    for (int k = 0; k < N; ++k)
+        offerScale[(std::size_t) k] = bandLaneMask[(std::size_t) (k * lanes)];
+    bandsOffTarget = gainRamps.offTarget();
+    const bool rampsSettled = bandsOffTarget == 0 && st.areLevelRampsSettled();
     if (rampsSettled)
     {
         mainFilterBank.bandsFreeToMove (0);
@@ -492,6 +496,7 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
         processSamples<decltype (lanesInUse)::value> (channels, numSamples, channelsInUse, laneScale, rampsSettled, bandsNeeded,
                                                       sidechain, numSidechainChannels);
     });
+    gainRamps.store (st.bandGain);
     flushLaneMeters();
     flushBandMeters();
     // Held zeros go out in runs of a few hundred samples rather than every block: each
@@ -518,6 +523,10 @@ template <int N> void TonalisAlgorithm<N>::flushLaneMeters() noexcept
 
 template <int N> void TonalisAlgorithm<N>::flushBandMeters() noexcept
 {
+    // Nothing to push while the band meters hold (unseen, or waiting for complete bands):
+    // the end of every such block would otherwise visit every band's channels.
+    if (bandMeterCount == 0)
+        return;
     for (int k = 0; k < std::min (numBands, (int) TonalisSharedState::usedBands); ++k)
     {
         const float* values = bandMeterValues.data() + (std::size_t) (k * 2 * meterChunk);
@@ -535,34 +544,15 @@ template <int N> bool TonalisAlgorithm<N>::stepRampsOfBandsFreeToMove() noexcept
     // it apart; the first offer with it held says so, and until something steps the later
     // ones would say the same.
     auto& st = sharedState;
-    auto& gains = st.bandGain;
-    // Targets only move between blocks, so within one the bands away from their targets
-    // are those the last offer or the last call without a step found: this runs on every
-    // sample a preset's gains wait for the bank or ramp.
-    std::uint32_t wanted = bandsOffTarget;
-    if (! bandsOffTargetKnown)
-    {
-        wanted = 0;
-        for (int k = 0; k < N; ++k)
-            wanted |= (std::uint32_t) (gains[(std::size_t) k].current != gains[(std::size_t) k].target) << k;
-    }
+    const std::uint32_t wanted = bandsOffTarget & engineBands;
     const std::uint32_t held = wanted & ~mainFilterBank.bandsFreeToMove (wanted);
-    const bool othersSettled = st.inputGain.current == st.inputGain.target && st.outputGain.current == st.outputGain.target
-                               && st.deltaMix.current == st.deltaMix.target && st.directMix.current == st.directMix.target;
-    if (held != 0 && held == wanted && othersSettled && held == heldBands)
-    {
-        bandsOffTarget = wanted;
-        bandsOffTargetKnown = true;
+    if (held != 0 && held == wanted && st.areLevelRampsSettled() && held == heldBands)
         return false;
-    }
     heldBands = held;
-    bandsOffTargetKnown = false;
-    std::array<float, (std::size_t) N> kept;
-    for (std::uint32_t rest = held; rest != 0; rest &= rest - 1)
-        kept[(std::size_t) __builtin_ctz (rest)] = gains[(std::size_t) __builtin_ctz (rest)].current;
-    st.stepParameterRamps();
-    for (std::uint32_t rest = held; rest != 0; rest &= rest - 1)
-        gains[(std::size_t) __builtin_ctz (rest)].current = kept[(std::size_t) __builtin_ctz (rest)];
+    // Every other ramp steps, the band gains four at a time: this runs on every sample a
+    // preset's gains ramp.
+    st.stepLevelRamps();
+    bandsOffTarget = gainRamps.step (held);
     return true;
 }
 
@@ -573,19 +563,9 @@ template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded,
     // out of the sums of frames made meanwhile. After a step, a gain that changed since the
     // last offer moved even when its ramp already landed: a small automation step lands in
     // one. (Other offers compare with gains another engine or an earlier layout left.)
-    std::uint32_t ramping = 0, changed = 0;
-    for (int k = 0; k < N; ++k)
-    {
-        const auto& gain = sharedState.bandGain[(std::size_t) k];
-        auto& offered = summedGains[(std::size_t) k];
-        const float applied = gain.current * bandLaneMask[(std::size_t) (k * lanes)];
-        ramping |= (std::uint32_t) (gain.current != gain.target) << k;
-        changed |= (std::uint32_t) (applied != offered) << k;
-        offered = applied;
-    }
+    const std::uint32_t changed = gainRamps.template offer<N> (summedGains.data(), offerScale.data());
+    const std::uint32_t ramping = bandsOffTarget & engineBands;
     const std::uint32_t moved = ramping | (rampsStepped ? changed : 0u);
-    bandsOffTarget = ramping;
-    bandsOffTargetKnown = true;
     // Held bands cost their own transforms in every frame, which pays while the sum still
     // spares most of the others. With most bands on the move (several automated, a preset,
     // a range change), a frame summed meanwhile has nearly every band split off again at

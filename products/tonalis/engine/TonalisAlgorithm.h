@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandGainRamps.h"
 #include "MatchAccumulator.h"
 #include "MovingBandHold.h"
 #include "TonalisSharedState.h"
@@ -123,10 +124,12 @@ private:
     bool stepRampsOfBandsFreeToMove() noexcept;
     // Band gains the last step held (see stepRampsOfBandsFreeToMove()).
     std::uint32_t heldBands = 0;
-    // The band gains away from their targets as the last offer or held step found them,
-    // valid until the block ends or a ramp steps (targets only move between blocks).
+    // The block's band gains (see BandGainRamps), the bits of those away from their
+    // targets, and the gains' share of lane 0's mask row, which the offers apply.
+    BandGainRamps<TonalisSharedState::maxBands> gainRamps;
     std::uint32_t bandsOffTarget = 0;
-    bool bandsOffTargetKnown = false;
+    std::array<float, (std::size_t) N> offerScale {};
+    static constexpr std::uint32_t engineBands = N >= 32 ? ~0u : (1u << N) - 1u;
     /** Hands the meter values collected since the last flush to the display channels, in
         one run per channel (the same entries as pushing them one by one). */
     void flushLaneMeters() noexcept;

@@ -50,6 +50,20 @@ bool TonalisSharedState::areRampsSettled() const noexcept
     return settled;
 }
 
+void TonalisSharedState::stepLevelRamps() noexcept
+{
+    inputGain.advance();
+    outputGain.advance();
+    deltaMix.advance();
+    directMix.advance();
+}
+
+bool TonalisSharedState::areLevelRampsSettled() const noexcept
+{
+    return inputGain.current == inputGain.target && outputGain.current == outputGain.target && deltaMix.current == deltaMix.target
+           && directMix.current == directMix.target;
+}
+
 void TonalisSharedState::setBandGainStep (float step) noexcept
 {
     for (auto& g : bandGain)

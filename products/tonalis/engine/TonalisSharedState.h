@@ -42,6 +42,11 @@ public:
         that steps change nothing until a target moves. Audio thread. */
     bool areRampsSettled() const noexcept;
 
+    /** The four level and mix values' share of stepParameterRamps() and of
+        areRampsSettled(). Audio thread. */
+    void stepLevelRamps() noexcept;
+    bool areLevelRampsSettled() const noexcept;
+
     /** Sets every band gain's step (linear gain per sample). Audio thread or before play. */
     void setBandGainStep (float step) noexcept;
 

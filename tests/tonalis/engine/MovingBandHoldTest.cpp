@@ -4,6 +4,11 @@
 
 #include "MovingBandHold.h"
 
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <random>
+
 namespace
 {
 constexpr int hold = 100;
@@ -84,4 +89,49 @@ TEST (MovingBandHold, ABandReleasedInTheSampleAnotherMovesIsLetGoAndTheMoverHeld
     EXPECT_EQ (h.update (0u, 239), 1u << 1);
     EXPECT_TRUE (h.isReleaseDue (240));
     EXPECT_EQ (h.update (0u, 240), 0u);
+}
+
+// Against the hold's definition, band by band: a band is held at an update while it moves
+// there or moved at an update less than `hold` samples before, and a release is due from
+// the earliest sample at which a band held at the last update would be let go. Updates come at uneven gaps,
+// bands stop, rest and move again (presets, automation) in every order.
+TEST (MovingBandHold, EveryUpdateHoldsExactlyTheBandsThatMovedWithinTheHold)
+{
+    constexpr int bands = 8;
+    for (const unsigned seed : { 1u, 2u, 3u })
+    {
+        SCOPED_TRACE (seed);
+        std::mt19937 generator (seed);
+        std::uniform_int_distribution<int> gap (1, 40), roll (0, 99);
+        MovingBandHold<bands> h;
+        h.prepare (hold);
+        std::array<std::int64_t, bands> lastMove;
+        lastMove.fill (-1000000);
+        std::uint32_t moving = 0;
+        std::int64_t now = 0, previous = 0;
+        for (int update = 0; update < 4000; ++update)
+        {
+            now += gap (generator);
+            // Each band keeps moving or resting for a while, with a few single steps.
+            for (int k = 0; k < bands; ++k)
+                if (roll (generator) < 15)
+                    moving ^= 1u << k;
+            std::uint32_t expected = 0;
+            std::int64_t earliest = std::numeric_limits<std::int64_t>::max();
+            for (int k = 0; k < bands; ++k)
+                if (lastMove[(std::size_t) k] + hold > previous && lastMove[(std::size_t) k] + hold < earliest)
+                    earliest = lastMove[(std::size_t) k] + hold;
+            SCOPED_TRACE (now);
+            ASSERT_EQ (h.isReleaseDue (now), now >= earliest);
+            for (int k = 0; k < bands; ++k)
+            {
+                if (((moving >> k) & 1u) != 0)
+                    lastMove[(std::size_t) k] = now;
+                if (now - lastMove[(std::size_t) k] < hold)
+                    expected |= 1u << k;
+            }
+            ASSERT_EQ (h.update (moving, now), expected);
+            previous = now;
+        }
+    }
 }
