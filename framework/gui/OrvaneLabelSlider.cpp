@@ -5,6 +5,9 @@
 
 #include "core/parameters/OrvaneParameter.h"
 
+#include <cmath>
+#include <limits>
+
 OrvaneLabelSlider::OrvaneLabelSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* uiScale)
     : ParameterSlider (p, timers)
 {
@@ -50,8 +53,29 @@ void OrvaneLabelSlider::updateValueText()
     const auto borders = border.getLeft() + border.getRight();
     const auto w = juce::jmax (getWidth(), 1);
     const auto n = ValueTextFitter::capacityFor (getWidth(), borders, charW);
-    const auto text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n, true,
-                                                     tenthsInThousands);
+    const auto textFor = [&] (int capacity) {
+        return ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, capacity, true,
+                                              tenthsInThousands);
+    };
+    auto text = textFor (n);
+    if (tenthsInThousands)
+    {
+        // The capacity counts letters as wide as an "O"; a band frequency's digits are
+        // narrower, and in a narrow column the estimate blanked "102" or cut "1k4" to "1k"
+        // where they fit. A longer form is taken where it fits in the label's own font (so
+        // the row keeps one height), up to the frequency without its unit.
+        const auto withoutUnit = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, false,
+                                                                std::numeric_limits<int>::max() / 2, true, true);
+        const auto space = static_cast<float> (w - borders);
+        for (auto capacity = n + 1; capacity <= n + 3; ++capacity)
+        {
+            const auto longer = textFor (capacity);
+            if (longer.length() > withoutUnit.length() || std::ceil (font.getStringWidthFloat (longer)) > space)
+                break;
+            if (longer.trim().length() > text.trim().length())
+                text = longer;
+        }
+    }
 
     valueTextWidth = text.length() * charW;
     labelWidth = juce::jmin (static_cast<float> (valueTextWidth + borders), static_cast<float> (w));
