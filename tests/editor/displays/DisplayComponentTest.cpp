@@ -14,6 +14,7 @@
 #include <gui/LabelTextWidth.h>
 #include <gui/ManagedTimerSource.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/ValueTextFitter.h>
 #include <gui/WidgetDrawing.h>
 #include <core/parameters/OrvaneParameterFloat.h>
 
@@ -350,6 +351,52 @@ TEST (FilterbankDisplayComponent, FollowsBandCountCentresAndSolosOnItsTick)
     display.setHoveredBand (40);
     EXPECT_EQ (display.getHoveredBand(), -1);
     EXPECT_TRUE (display.getSlider (0).isActive());
+}
+
+TEST (FilterbankDisplayComponent, EveryBandFrequencyShowsInOneHeightInNarrowColumns)
+{
+    // 26 bands from 50 Hz to 20 kHz in columns as narrow as the editors' at small scales.
+    struct Case
+    {
+        float scale;
+        int columnWidth;
+    };
+    const Case cases[] = { { 0.55f, 15 }, { 0.55f, 16 }, { 0.6f, 16 }, { 0.75f, 20 }, { 1.0f, 29 }, { 1.5f, 44 } };
+    ScopedTestHome home;
+    TestFilterbankProcessor processor;
+    processor.numFiltersParameter->setValueNotifyingHost (processor.numFiltersParameter->convertTo0to1 (25.0f));
+    processor.setMelSpacedFrequencies (26, false, 50.0f, 20000.0f);
+    OrvaneLookAndFeel lookAndFeel (processor.uiScaleParameter);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scale) + " x " + juce::String (c.columnWidth) + " px");
+        processor.uiScaleParameter->setValueNotifyingHost (processor.uiScaleParameter->convertTo0to1 (c.scale));
+        ManagedTimerSource timers;
+        FilterbankDisplay display (processor, timers);
+        display.setLookAndFeel (&lookAndFeel);
+        display.managedTimerCallback();
+        display.setSize (26 * c.columnWidth, static_cast<int> (120.0f * c.scale));
+        ASSERT_EQ (display.getNumVisible(), 26);
+        std::vector<float> heights;
+        for (int b = 0; b < 26; ++b)
+        {
+            auto& label = display.getSlider (b).getValueLabel();
+            const auto hz = processor.centreParameters[static_cast<size_t> (b)]->getPlainValue();
+            const auto text = label.getText().trim();
+            SCOPED_TRACE (juce::String (hz) + " Hz as \"" + text + "\"");
+            EXPECT_TRUE (label.isVisible());
+            EXPECT_TRUE (text == ValueTextFitter::frequencyText (hz) || text == ValueTextFitter::frequencyText (hz) + "Hz"
+                         || (hz >= 9950.0f && text == juce::String (juce::roundToInt (hz / 1000.0f)) + "k"));
+            EXPECT_TRUE (labelTextFits (label));
+            heights.push_back (label.getDrawnFont().getHeight());
+        }
+        for (const auto height : heights)
+        {
+            EXPECT_FLOAT_EQ (height, heights.front()) << "one height in the row";
+            EXPECT_GE (height, WidgetDrawing::minimumTextHeight);
+        }
+        display.setLookAndFeel (nullptr);
+    }
 }
 
 TEST (OpenGLDisplays, LeaveTheRenderersDrawListWhenDestroyed)
