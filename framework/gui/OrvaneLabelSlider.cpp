@@ -5,6 +5,9 @@
 
 #include "core/parameters/OrvaneParameter.h"
 
+#include <cmath>
+#include <limits>
+
 OrvaneLabelSlider::OrvaneLabelSlider (OrvaneParameter& p, ManagedTimerSource* timers, OrvaneParameterFloat* uiScale)
     : ParameterSlider (p, timers)
 {
@@ -44,20 +47,64 @@ void OrvaneLabelSlider::setActive (bool shouldBeActive)
 
 void OrvaneLabelSlider::updateValueText()
 {
+    // Measured in the box's full height: a band-frequency box may have drawn its last text smaller.
+    const auto boxHeight = static_cast<int> (0.8f * labelHeight);
+    if (valueLabel->getHeight() != boxHeight)
+        valueLabel->setSize (valueLabel->getWidth(), boxHeight);
     const auto font = valueLabel->getLookAndFeel().getLabelFont (*valueLabel);
     const auto charW = static_cast<int> (std::ceil (font.getStringWidthFloat ("O")));
     const auto border = valueLabel->getBorderSize();
     const auto borders = border.getLeft() + border.getRight();
     const auto w = juce::jmax (getWidth(), 1);
     const auto n = ValueTextFitter::capacityFor (getWidth(), borders, charW);
-    const auto text = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, n, true,
-                                                     tenthsInThousands);
+    const auto textFor = [&] (int capacity) {
+        return ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, capacity, true,
+                                              tenthsInThousands);
+    };
+    auto text = textFor (n);
+    auto textHeight = boxHeight;
+    if (tenthsInThousands)
+    {
+        // A row of band frequencies keeps three characters in every column where the
+        // smallest text height allows: where the widest three ("888") do not fit the box's
+        // font, its text is drawn in the largest smaller whole-pixel height they fit. The
+        // choice follows from the column's width alone, so a row of equal columns keeps one
+        // height.
+        const auto space = static_cast<float> (w - borders);
+        const auto fits = [&] (const juce::Font& f, const juce::String& t) {
+            return std::ceil (f.getStringWidthFloat (t)) <= space;
+        };
+        auto textFont = font;
+        if (! fits (font, "888"))
+            for (auto height = static_cast<int> (std::ceil (font.getHeight())) - 1;
+                 height >= static_cast<int> (std::ceil (WidgetDrawing::minimumTextHeight)); --height)
+                if (fits (font.withHeight (static_cast<float> (height)), "888"))
+                {
+                    textFont = font.withHeight (static_cast<float> (height));
+                    textHeight = juce::jmin (boxHeight, height);
+                    break;
+                }
+        // The capacity counts letters as wide as an "O"; a band frequency's digits are
+        // narrower, and in a narrow column the estimate blanked "102" or cut "1k4" to "1k"
+        // where they fit. A longer form is taken where it fits, up to the frequency without
+        // its unit.
+        const auto withoutUnit = ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, false,
+                                                                std::numeric_limits<int>::max() / 2, true, true);
+        for (auto capacity = n + 1; capacity <= n + 4; ++capacity)
+        {
+            const auto longer = textFor (capacity);
+            if (longer.length() > withoutUnit.length() || ! fits (textFont, longer))
+                break;
+            if (longer.trim().length() > text.trim().length())
+                text = longer;
+        }
+    }
 
     valueTextWidth = text.length() * charW;
     labelWidth = juce::jmin (static_cast<float> (valueTextWidth + borders), static_cast<float> (w));
     valueLabel->setBounds (static_cast<int> ((static_cast<float> (w) - labelWidth) * 0.5f),
-                           static_cast<int> (0.1f * labelHeight + 1.4f), static_cast<int> (labelWidth),
-                           static_cast<int> (0.8f * labelHeight));
+                           static_cast<int> (0.1f * labelHeight + 1.4f) + (boxHeight - textHeight) / 2,
+                           static_cast<int> (labelWidth), textHeight);
     valueLabel->setText (text, juce::dontSendNotification);
     if (onValueTextChanged)
         onValueTextChanged();

@@ -4,22 +4,43 @@
 #include "DisplaySurface.h"
 
 #include <gui/LabelTextWidth.h>
+#include <gui/WidgetDrawing.h>
 
 #include <algorithm>
+#include <cmath>
 
-YAxisLabelComponent::YAxisLabelComponent (float mix, OrvaneParameterFloat* uiScale) : colourMix (mix), uiScaleParameter (uiScale)
+YAxisLabelComponent::YAxisLabelComponent (float mix, OrvaneParameterFloat* uiScale)
+    : colourMix (mix), measuringLabel (AxisLabelStyle::makeLabel()), uiScaleParameter (uiScale)
 {
 }
 
-YAxisLabelComponent::~YAxisLabelComponent() = default;
+YAxisLabelComponent::~YAxisLabelComponent()
+{
+    measuringLabel->setLookAndFeel (nullptr);
+}
 
 void YAxisLabelComponent::addLabel (int tickLength, const juce::String& text, float value, const juce::String& narrowText)
 {
-    ticks.push_back ({ value, tickLength, text, -1, narrowText });
-    auto label =
-        AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter, DisplaySurface::mixedTextColour (*this, colourMix));
-    addAndMakeVisible (*label);
-    labels.push_back (std::move (label));
+    ticks.push_back ({ value, tickLength, text, -1, narrowText.isNotEmpty() ? narrowText : withoutUnit (text) });
+    const auto colour = DisplaySurface::mixedTextColour (*this, colourMix);
+    if (spareLabels.empty())
+    {
+        auto label = AxisLabelStyle::makeLabel (text, fontHeight, uiScaleParameter, colour);
+        addAndMakeVisible (*label);
+        labels.push_back (std::move (label));
+    }
+    else
+    {
+        // The label the mark had before the axis was refilled: the same component keeps
+        // showing the same mark.
+        auto label = std::move (spareLabels.back());
+        spareLabels.pop_back();
+        label->setFont (AxisLabelStyle::fontFor (fontHeight, uiScaleParameter));
+        label->setColour (juce::Label::textColourId, colour);
+        label->setText (text, juce::dontSendNotification);
+        label->setVisible (true);
+        labels.push_back (std::move (label));
+    }
     maxTickLength = juce::jmax (maxTickLength, tickLength);
     resized();
 }
@@ -27,7 +48,27 @@ void YAxisLabelComponent::addLabel (int tickLength, const juce::String& text, fl
 void YAxisLabelComponent::clearLabels()
 {
     ticks.clear();
+    maxTickLength = 0;
+    // Kept for the marks added next, in reverse so that the first one added gets the
+    // first label back.
+    for (auto it = labels.rbegin(); it != labels.rend(); ++it)
+    {
+        (*it)->setVisible (false);
+        spareLabels.push_back (std::move (*it));
+    }
     labels.clear();
+}
+
+juce::String YAxisLabelComponent::withoutUnit (const juce::String& text)
+{
+    return text.length() > 2 && text.endsWith ("dB") ? text.dropLastCharacters (2) : juce::String();
+}
+
+int YAxisLabelComponent::drawnTickLength (int tickLength, float scale) noexcept
+{
+    if (scale >= 1.0f || tickLength <= 0)
+        return tickLength;
+    return juce::jmin (tickLength, juce::jmax (2, static_cast<int> (static_cast<float> (tickLength) * scale)));
 }
 
 void YAxisLabelComponent::replaceLabelText (const juce::String& matchText, const juce::String& newText)
@@ -85,65 +126,104 @@ void YAxisLabelComponent::resized()
             tick.position = position;
     }
     repaint();
-    if (! showTicks)
-        maxTickLength = 0;
+    const auto tickRoom = showTicks ? drawnTickLength (maxTickLength, a) : 0;
+    const auto textRoom = static_cast<int> (static_cast<float> (w - tickRoom) - 2.0f * a);
 
-    const auto layOut = [&] (const juce::Font& font) {
-        for (size_t i = 0; i < labels.size(); ++i)
+    // Every candidate layout is measured on a label off the screen: moving the shown
+    // labels for each one costs a round trip to the window system per move.
+    auto& probe = *measuringLabel;
+    probe.setLookAndFeel (&getLookAndFeel());
+    struct Placement
+    {
+        juce::String text;
+        juce::Rectangle<int> bounds;
+        bool fits = true;
+        float drawnHeight = 0.0f;
+    };
+    const auto place = [&] (const juce::String& text, const juce::Font& font, int y, int g) {
+        probe.setText (text, juce::dontSendNotification);
+        probe.setBounds (0, 0, 0, g);
+        probe.setFont (font);
+        const auto t = juce::jmin (getLabelTextWidth (probe), textRoom);
+        const auto x = labelsLeft ? static_cast<int> (static_cast<float> (tickRoom) + 2.0f * a)
+                                  : static_cast<int> (static_cast<float> (w - tickRoom) - (static_cast<float> (t) + 2.0f * a));
+        probe.setBounds (x, y, t, g);
+        return Placement { text, { x, y, t, g }, labelTextFits (probe), probe.getDrawnFont().getHeight() };
+    };
+    const auto layOut = [&] (const juce::Font& font, int g) {
+        std::vector<Placement> placements;
+        for (const auto& tick : ticks)
         {
-            auto& label = *labels[i];
-            const auto g = static_cast<int> (static_cast<float> (fontHeight) * a);
-            auto y = juce::jmax (ticks[i].position - g / 2, 0);
+            auto y = juce::jmax (tick.position - g / 2, 0);
             if (y + g > h)
                 y = h - g;
-            const auto place = [&] (const juce::String& text) {
-                label.setText (text, juce::dontSendNotification);
-                label.setBounds (0, 0, 0, g);
-                label.setFont (font);
-                const auto t =
-                    juce::jmin (getLabelTextWidth (label), static_cast<int> (static_cast<float> (w - maxTickLength) - 2.0f * a));
-                int x;
-                if (labelsLeft)
-                {
-                    label.setJustificationType (juce::Justification::centredLeft);
-                    x = static_cast<int> (static_cast<float> (maxTickLength) + 2.0f * a);
-                }
-                else
-                {
-                    label.setJustificationType (juce::Justification::centredRight);
-                    x = static_cast<int> (static_cast<float> (w - maxTickLength) - (static_cast<float> (t) + 2.0f * a));
-                }
-                label.setBounds (x, y, t, g);
-            };
-            place (ticks[i].text);
-            if (ticks[i].narrowText.isNotEmpty() && ! labelTextFits (label))
-                place (ticks[i].narrowText);
+            auto placement = place (tick.text, font, y, g);
+            if (tick.narrowText.isNotEmpty() && ! placement.fits)
+                placement = place (tick.narrowText, font, y, g);
+            placements.push_back (placement);
         }
+        return placements;
     };
-    // Laid out in the axis's font, then again in the one font every mark then fits.
-    const auto font = AxisLabelStyle::fontFor (fontHeight, uiScaleParameter);
-    layOut (font);
-    std::vector<OrvaneLabel*> marks;
-    for (auto& label : labels)
-        marks.push_back (label.get());
-    if (const auto shared = AxisLabelStyle::sharedFont (font, marks); shared.getHeight() < font.getHeight())
-        layOut (shared);
+    struct Layout
+    {
+        juce::Font font;
+        std::vector<Placement> placements;
+        std::vector<bool> shown;
+    };
+    // Lays the marks out in font, or in the one font every mark then fits across where
+    // that is smaller (no mark shrinks alone), and says which labels show. Labels
+    // squeezed together by a skewed scale (or pushed in at the edges) would overlap and
+    // read as one: the ones that do are left out, as is a label the axis is too narrow
+    // for. A line's letters stop short of its box's last pixel row, so boxes that share
+    // that row still read apart.
+    const auto layOutIn = [&] (const juce::Font& font, int g) {
+        Layout layout { font, layOut (font, g), {} };
+        auto height = font.getHeight();
+        for (const auto& placement : layout.placements)
+            if (placement.text.isNotEmpty())
+                height = juce::jmin (height, placement.drawnHeight);
+        height = juce::jmax (height, juce::jmin (font.getHeight(), WidgetDrawing::minimumTextHeight));
+        if (height < font.getHeight())
+            layout = { font.withHeight (height), layOut (font.withHeight (height), g), {} };
+        std::vector<juce::Range<int>> spans;
+        for (const auto& placement : layout.placements)
+            spans.push_back (placement.text.isEmpty()
+                                 ? juce::Range<int>()
+                                 : juce::Range<int>::withStartAndLength (placement.bounds.getY(),
+                                                                         juce::jmax (1, placement.bounds.getHeight() - 1)));
+        const auto fit = labelsThatFit (spans);
+        for (size_t i = 0; i < spans.size(); ++i)
+            layout.shown.push_back ((fit[i] && layout.placements[i].fits) || spans[i].isEmpty());
+        return layout;
+    };
 
-    // Labels squeezed together by a skewed scale (or pushed in at the edges) would
-    // overlap and read as one: the ones that do are left out. A line's letters stop
-    // short of its box's last pixel row, so boxes that share that row still read apart.
-    std::vector<juce::Range<int>> spans;
-    for (const auto& label : labels)
-        spans.push_back (label->getText().isEmpty()
-                             ? juce::Range<int>()
-                             : juce::Range<int>::withStartAndLength (label->getY(), juce::jmax (1, label->getHeight() - 1)));
-    const auto shown = labelsThatFit (spans);
+    // The axis's font first; where that leaves marks out, each smaller whole-pixel height
+    // down to the smallest text height, for the whole axis, until every mark shows. Where
+    // none shows them all, the largest that shows the most.
+    const auto font = AxisLabelStyle::fontFor (fontHeight, uiScaleParameter);
+    const auto lowest = static_cast<int> (std::ceil (WidgetDrawing::minimumTextHeight));
+    auto best = layOutIn (font, static_cast<int> (static_cast<float> (fontHeight) * a));
+    auto bestCount = std::count (best.shown.begin(), best.shown.end(), true);
+    for (auto height = static_cast<int> (std::ceil (font.getHeight())) - 1;
+         bestCount < static_cast<std::ptrdiff_t> (ticks.size()) && height >= lowest; --height)
+    {
+        auto layout = layOutIn (font.withHeight (static_cast<float> (height)), height);
+        const auto count = std::count (layout.shown.begin(), layout.shown.end(), true);
+        if (count > bestCount)
+        {
+            best = std::move (layout);
+            bestCount = count;
+        }
+    }
+
     for (size_t i = 0; i < labels.size(); ++i)
     {
-        // A label the axis is too narrow for, even at the smallest text height, is left out
-        // rather than cut.
         auto& label = *labels[i];
-        label.setVisible ((shown[i] && labelTextFits (label)) || spans[i].isEmpty());
+        label.setText (best.placements[i].text, juce::dontSendNotification);
+        label.setFont (best.font);
+        label.setJustificationType (labelsLeft ? juce::Justification::centredLeft : juce::Justification::centredRight);
+        label.setBounds (best.placements[i].bounds);
+        label.setVisible (best.shown[i]);
     }
 }
 
@@ -153,10 +233,11 @@ void YAxisLabelComponent::paint (juce::Graphics& g)
     if (! showTicks)
         return;
     const auto w = static_cast<float> (getWidth());
+    const auto a = AxisLabelStyle::scaleOf (uiScaleParameter);
     for (const auto& tick : ticks)
     {
         const auto y = static_cast<float> (tick.position) + 0.5f;
-        const auto length = static_cast<float> (tick.length);
+        const auto length = static_cast<float> (drawnTickLength (tick.length, a));
         if (labelsLeft)
             g.drawLine (0.5f, y, length + 0.5f, y, 1.0f);
         else

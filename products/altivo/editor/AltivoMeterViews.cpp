@@ -112,7 +112,7 @@ void AltivoMainPage::showReductionView (int n)
         historyAxisRight.clearLabels();
         for (const auto b : AltivoMeterColours::namedSpreadBands (n))
             historyAxisRight.addLabel (3, AltivoMeterColours::shortBandName (b),
-                                       static_cast<float> (b + 1) / static_cast<float> (n + 1));
+                                       static_cast<float> (b + 1) / static_cast<float> (n + 1), juce::String (b + 1));
         historyAxisRight.resized();
         historyAxisRight.repaint();
     }

@@ -10,8 +10,11 @@
 #include <editor/displays/FreqLabelComponent.h>
 #include <editor/displays/TickMeter.h>
 #include <editor/displays/WaveformDisplayOGL.h>
+#include <editor/displays/YAxisLabelComponent.h>
+#include <gui/LabelTextWidth.h>
 #include <gui/ManagedTimerSource.h>
 #include <gui/OrvaneLookAndFeel.h>
+#include <gui/ValueTextFitter.h>
 #include <gui/WidgetDrawing.h>
 #include <core/parameters/OrvaneParameterFloat.h>
 
@@ -186,6 +189,136 @@ TEST (FreqLabels, WriteThousandsWithTheirTenthsAndDropTheUnitThenTheTenthsWhenCo
     EXPECT_EQ (labels.getNumShown(), 3) << "27 values, none or a missing list change nothing";
 }
 
+namespace
+{
+struct AxisMark
+{
+    int tickLength;
+    const char* text;
+    float value;
+    const char* narrowText;
+};
+
+std::vector<AxisMark> bandNameMarks()
+{
+    // The spread reduction view's names: every other one of 26 bands.
+    static const char* const names[] = { "Bnd1", "Bnd3", "Bnd5", "Bnd7", "Bnd9", "Bd11", "Bd13",
+                                         "Bd15", "Bd17", "Bd19", "Bd21", "Bd23", "Bd25" };
+    static const char* const numbers[] = { "1", "3", "5", "7", "9", "11", "13", "15", "17", "19", "21", "23", "25" };
+    std::vector<AxisMark> marks;
+    for (int b = 0; b < 13; ++b)
+        marks.push_back ({ 3, names[b], static_cast<float> (2 * b + 1) / 27.0f, numbers[b] });
+    return marks;
+}
+} // namespace
+
+TEST (YAxisLabels, EveryMarkShowsInOneFontNoSmallerThanReadableAndApartAtSmallAndLargeScales)
+{
+    // The meter scales of the editors, at the box sizes their layouts give them.
+    const std::vector<AxisMark> filterBank { { 5, "0dB", 1.0f, "" },  { 5, "-6", 0.72f, "" },  { 5, "-12", 0.5f, "" },
+                                             { 5, "-24", 0.26f, "" }, { 5, "-48", 0.06f, "" }, { 5, "-80", 0.0f, "" } };
+    const std::vector<AxisMark> stack { { 5, "+12", 1.0f, "" }, { 3, "", 0.75f, "" },   { 5, "+6", 0.75f, "" },
+                                        { 5, "0dB", 0.5f, "" }, { 5, "-6", 0.25f, "" }, { 5, "-12", 0.0f, "" } };
+    const std::vector<AxisMark> gainStrip { { 5, "0dB", 1.0f, "" }, { 5, "-12", 0.8f, "" }, { 5, "-24", 0.6f, "" },
+                                            { 5, "-36", 0.4f, "" }, { 5, "-48", 0.2f, "" }, { 5, "-60", 0.0f, "" } };
+    const std::vector<AxisMark> spread { { 5, "+6", 1.0f, "" },
+                                         { 5,
+                                           "\xc2\xb1"
+                                           "1dB",
+                                           0.5f, "" },
+                                         { 5, "-12", 0.0f, "" } };
+    struct Case
+    {
+        const char* name;
+        std::vector<AxisMark> marks;
+        bool labelsLeft;
+        float scale;
+        int width, height;
+        float leastHeight; // the least font the marks' spacing calls for
+    };
+    const Case cases[] = {
+        { "filter-bank meter at 0.55", filterBank, false, 0.55f, 15, 127, 6.0f },
+        { "filter-bank meter at 0.6", filterBank, false, 0.6f, 16, 133, 6.0f },
+        { "filter-bank meter at 1", filterBank, false, 1.0f, 28, 169, 9.0f },
+        { "filter-bank meter at 1.25", filterBank, false, 1.25f, 35, 281, 12.0f },
+        { "filter-bank meter at 1.95", filterBank, false, 1.95f, 54, 432, 18.0f },
+        { "stacked transient meter at 0.55", stack, false, 0.55f, 15, 86, 6.0f },
+        { "gain strip at 0.55", gainStrip, false, 0.55f, 16, 160, 6.0f },
+        { "spread reduction at 0.75", spread, false, 0.75f, 21, 131, 6.0f },
+        { "band names at 0.55", bandNameMarks(), true, 0.55f, 15, 99, 6.0f },
+        { "band names at 0.7", bandNameMarks(), true, 0.7f, 19, 123, 6.0f },
+        { "band names at 1", bandNameMarks(), true, 1.0f, 28, 169, 9.0f },
+    };
+    OrvaneLookAndFeel lookAndFeel (nullptr);
+    OrvaneParameterFloat uiScale ({ "uiscale", 1 }, "UI Scale", 0.5f, 4.0f, 1.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        uiScale.setValue (uiScale.convertTo0to1 (c.scale));
+        YAxisLabelComponent axis (0.25f, &uiScale);
+        axis.setLookAndFeel (&lookAndFeel);
+        axis.labelsLeft = c.labelsLeft;
+        for (const auto& mark : c.marks)
+            axis.addLabel (mark.tickLength, juce::String::fromUTF8 (mark.text), mark.value, mark.narrowText);
+        axis.setBounds (0, 0, c.width, c.height);
+
+        auto longestTick = 0;
+        for (const auto& tick : axis.getTicks())
+            longestTick = juce::jmax (longestTick, YAxisLabelComponent::drawnTickLength (tick.length, c.scale));
+        std::vector<float> heights;
+        std::vector<juce::Rectangle<int>> boxes;
+        for (size_t i = 0; i < c.marks.size(); ++i)
+        {
+            if (juce::String (c.marks[i].text).isEmpty())
+                continue;
+            auto& label = const_cast<OrvaneLabel&> (axis.getLabel (static_cast<int> (i)));
+            SCOPED_TRACE (c.marks[i].text);
+            ASSERT_TRUE (label.isVisible());
+            EXPECT_TRUE (label.getText() == juce::String::fromUTF8 (c.marks[i].text) || label.getText() == c.marks[i].narrowText
+                         || label.getText() == YAxisLabelComponent::withoutUnit (juce::String::fromUTF8 (c.marks[i].text)))
+                << label.getText();
+            EXPECT_TRUE (labelTextFits (label));
+            // Clear of the ticks, inside the axis.
+            const auto box = label.getBounds();
+            EXPECT_GE (box.getX(), c.labelsLeft ? longestTick : 0);
+            EXPECT_LE (box.getRight(), c.labelsLeft ? c.width : c.width - longestTick);
+            EXPECT_GE (box.getY(), 0);
+            EXPECT_LE (box.getBottom(), c.height);
+            heights.push_back (label.getDrawnFont().getHeight());
+            boxes.push_back (box.withTrimmedBottom (1));
+        }
+        ASSERT_FALSE (heights.empty());
+        for (const auto height : heights)
+        {
+            EXPECT_FLOAT_EQ (height, heights.front()) << "one font on the axis";
+            EXPECT_GE (height, WidgetDrawing::minimumTextHeight);
+            EXPECT_GE (height, c.leastHeight);
+            EXPECT_LE (height, juce::jmax (12.0f * c.scale, WidgetDrawing::minimumTextHeight));
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE (boxes[i].intersects (boxes[j])) << "marks " << i << " and " << j << " overlap";
+    }
+}
+
+TEST (YAxisLabels, ARefilledAxisShowsItsMarksInTheSameLabelsWithTheNewTicksRoom)
+{
+    YAxisLabelComponent axis (0.25f, nullptr);
+    axis.addLabel (20, "-12", 0.0f);
+    axis.addLabel (20, "0dB", 1.0f);
+    axis.setBounds (0, 0, 28, 100);
+    const auto* first = &axis.getLabel (0);
+    EXPECT_FALSE (axis.getLabel (0).isVisible()) << "a long tick leaves no room";
+
+    axis.clearLabels();
+    axis.addLabel (5, "-12", 0.0f);
+    axis.addLabel (5, "0dB", 1.0f);
+    EXPECT_EQ (&axis.getLabel (0), first);
+    EXPECT_TRUE (axis.getLabel (0).isVisible()) << "the longer ticks of before are forgotten";
+    EXPECT_TRUE (axis.getLabel (1).isVisible());
+    EXPECT_EQ (axis.getNumChildComponents(), 2);
+}
+
 TEST (FilterbankDisplayComponent, FollowsBandCountCentresAndSolosOnItsTick)
 {
     ScopedTestHome home;
@@ -218,6 +351,52 @@ TEST (FilterbankDisplayComponent, FollowsBandCountCentresAndSolosOnItsTick)
     display.setHoveredBand (40);
     EXPECT_EQ (display.getHoveredBand(), -1);
     EXPECT_TRUE (display.getSlider (0).isActive());
+}
+
+TEST (FilterbankDisplayComponent, EveryBandFrequencyShowsInOneHeightInNarrowColumns)
+{
+    // 26 bands from 50 Hz to 20 kHz in columns as narrow as the editors' at small scales.
+    struct Case
+    {
+        float scale;
+        int columnWidth;
+    };
+    const Case cases[] = { { 0.55f, 15 }, { 0.55f, 16 }, { 0.6f, 16 }, { 0.75f, 20 }, { 1.0f, 29 }, { 1.5f, 44 } };
+    ScopedTestHome home;
+    TestFilterbankProcessor processor;
+    processor.numFiltersParameter->setValueNotifyingHost (processor.numFiltersParameter->convertTo0to1 (25.0f));
+    processor.setMelSpacedFrequencies (26, false, 50.0f, 20000.0f);
+    OrvaneLookAndFeel lookAndFeel (processor.uiScaleParameter);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scale) + " x " + juce::String (c.columnWidth) + " px");
+        processor.uiScaleParameter->setValueNotifyingHost (processor.uiScaleParameter->convertTo0to1 (c.scale));
+        ManagedTimerSource timers;
+        FilterbankDisplay display (processor, timers);
+        display.setLookAndFeel (&lookAndFeel);
+        display.managedTimerCallback();
+        display.setSize (26 * c.columnWidth, static_cast<int> (120.0f * c.scale));
+        ASSERT_EQ (display.getNumVisible(), 26);
+        std::vector<float> heights;
+        for (int b = 0; b < 26; ++b)
+        {
+            auto& label = display.getSlider (b).getValueLabel();
+            const auto hz = processor.centreParameters[static_cast<size_t> (b)]->getPlainValue();
+            const auto text = label.getText().trim();
+            SCOPED_TRACE (juce::String (hz) + " Hz as \"" + text + "\"");
+            EXPECT_TRUE (label.isVisible());
+            EXPECT_TRUE (text == ValueTextFitter::frequencyText (hz) || text == ValueTextFitter::frequencyText (hz) + "Hz"
+                         || (hz >= 9950.0f && text == juce::String (juce::roundToInt (hz / 1000.0f)) + "k"));
+            EXPECT_TRUE (labelTextFits (label));
+            heights.push_back (label.getDrawnFont().getHeight());
+        }
+        for (const auto height : heights)
+        {
+            EXPECT_FLOAT_EQ (height, heights.front()) << "one height in the row";
+            EXPECT_GE (height, WidgetDrawing::minimumTextHeight);
+        }
+        display.setLookAndFeel (nullptr);
+    }
 }
 
 TEST (OpenGLDisplays, LeaveTheRenderersDrawListWhenDestroyed)

@@ -582,20 +582,26 @@ TEST (YAxisLabels, LabelsThatWouldOverlapAreLeftOutEndsFirst)
     }
 }
 
-TEST (YAxisLabels, ASkewedScaleShowsTheBottomLabelAloneWhereTwoWouldMeet)
+TEST (YAxisLabels, ASkewedScaleShowsTheBottomLabelAloneOnlyWhereEvenTheSmallestTextWouldMeet)
 {
-    // The filter-bank meter's scale: -48 and -80 end up a few pixels apart.
-    YAxisLabelComponent axis (0.5f, nullptr);
-    axis.addLabel (5, "0dB", 1.0f);
-    axis.addLabel (5, "-24", 0.4f);
-    axis.addLabel (5, "-48", 0.03f);
-    axis.addLabel (5, "-80", 0.0f);
-    axis.setBounds (0, 0, 40, 200);
+    // The filter-bank meter's scale: -48 and -80 end up a few pixels apart. Six pixels
+    // apart, the whole axis takes a smaller font and keeps both; one pixel apart, not
+    // even the smallest text keeps them apart and -48 is left out.
+    for (const auto& [gap, shown] : { std::pair { 0.03f, true }, std::pair { 0.005f, false } })
+    {
+        SCOPED_TRACE (gap);
+        YAxisLabelComponent axis (0.5f, nullptr);
+        axis.addLabel (5, "0dB", 1.0f);
+        axis.addLabel (5, "-24", 0.4f);
+        axis.addLabel (5, "-48", gap);
+        axis.addLabel (5, "-80", 0.0f);
+        axis.setBounds (0, 0, 40, 200);
 
-    EXPECT_TRUE (axis.getLabel (0).isVisible());
-    EXPECT_TRUE (axis.getLabel (1).isVisible());
-    EXPECT_FALSE (axis.getLabel (2).isVisible());
-    EXPECT_TRUE (axis.getLabel (3).isVisible());
+        EXPECT_TRUE (axis.getLabel (0).isVisible());
+        EXPECT_TRUE (axis.getLabel (1).isVisible());
+        EXPECT_EQ (axis.getLabel (2).isVisible(), shown);
+        EXPECT_TRUE (axis.getLabel (3).isVisible());
+    }
 }
 
 TEST (YAxisLabels, BoxesSharingOnePixelRowStayAndANarrowAxisShowsTheNarrowTexts)
