@@ -99,17 +99,6 @@ inline std::vector<float> sweptScales()
     return scales;
 }
 
-/** Whether the check runs as the full audit (ORVANE_FULL_TEXT_SWEEP=1): beyond what
-    every run checks (fit, overlaps, the values read, one font per axis, texts clear of
-    controls) it measures the drawn contrast of every text, finds the texts a resize
-    leaves out and the buttons whose letters touch their own frames. Their faults are
-    not all mended yet, so CI runs without it and the audit is run by hand as a report. */
-inline bool fullTextAudit()
-{
-    static const auto full = juce::SystemStats::getEnvironmentVariable ("ORVANE_FULL_TEXT_SWEEP", {}) == "1";
-    return full;
-}
-
 /** Warps the X pointer to the display's far corner, past the editor at its largest
     (which the display holds in 85 % of its height), and lets the editor hear it. */
 inline void moveThePointerOffTheEditor (const juce::Component& editor)
@@ -193,14 +182,10 @@ std::vector<juce::String> textFaultsOnEveryView (Processor& processor, const std
                     for (auto&& more : { text_fit::readingFaultsIn (texts), text_fit::controlOverlapsIn (texts, *editor),
                                          text_fit::uncaptionedMeterValuesIn (texts), text_fit::valuesOverTheirFramesIn (texts) })
                         faults.insert (faults.end(), more.begin(), more.end());
-                    if (fullTextAudit())
-                    {
-                        const auto missing = text_fit::captionsMissing (atDesignScale, texts);
-                        faults.insert (faults.end(), missing.begin(), missing.end());
-                        const auto onFrames = text_fit::textsOnTheirOwnFramesIn (texts);
-                        faults.insert (faults.end(), onFrames.begin(), onFrames.end());
-                    }
-                    if (withContrast && fullTextAudit())
+                    for (auto&& more :
+                         { text_fit::captionsMissing (atDesignScale, texts), text_fit::textsOnTheirOwnFramesIn (texts) })
+                        faults.insert (faults.end(), more.begin(), more.end());
+                    if (withContrast)
                     {
                         const auto snap = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
                         const auto contrastFaults =
