@@ -16,7 +16,7 @@ OrvaneLabelSlider::OrvaneLabelSlider (OrvaneParameter& p, ManagedTimerSource* ti
     valueLabel->setLookAndFeel (&valueLookAndFeel);
     valueLabel->setInterceptsMouseClicks (false, false);
     valueLabel->setJustificationType (juce::Justification::centred);
-    valueLabel->setBorderSize ({ 0, 2, 0, 2 });
+    valueLabel->setBorderSize ({ 0, normalSideBorder, 0, normalSideBorder });
     valueLabel->addListener (this);
     valueLabel->setEnabled (true);
 
@@ -53,9 +53,20 @@ void OrvaneLabelSlider::updateValueText()
         valueLabel->setSize (valueLabel->getWidth(), boxHeight);
     const auto font = valueLabel->getLookAndFeel().getLabelFont (*valueLabel);
     const auto charW = static_cast<int> (std::ceil (font.getStringWidthFloat ("O")));
+    const auto w = juce::jmax (getWidth(), 1);
+    if (tenthsInThousands)
+    {
+        // In the narrowest band columns (26 bands at the smallest scales) the box's inner
+        // margins give way a pixel each before three characters at the smallest text height
+        // would not fit and a band would show no frequency at all; the letters still stay
+        // clear of the brackets.
+        const auto smallest = font.withHeight (std::ceil (WidgetDrawing::minimumTextHeight));
+        const auto tight = std::ceil (smallest.getStringWidthFloat ("888")) > static_cast<float> (w - 2 * normalSideBorder);
+        const auto side = tight ? normalSideBorder - 1 : normalSideBorder;
+        valueLabel->setBorderSize ({ 0, side, 0, side });
+    }
     const auto border = valueLabel->getBorderSize();
     const auto borders = border.getLeft() + border.getRight();
-    const auto w = juce::jmax (getWidth(), 1);
     const auto n = ValueTextFitter::capacityFor (getWidth(), borders, charW);
     const auto textFor = [&] (int capacity) {
         return ValueTextFitter::fitValueText (*parameter, static_cast<float> (getValue()), numDecimals, showUnit, capacity, true,

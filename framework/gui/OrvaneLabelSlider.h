@@ -46,6 +46,9 @@ public:
     bool tenthsInThousands = false;
 
 private:
+    // The value label's margin left and right of its text, in pixels.
+    static constexpr int normalSideBorder = 2;
+
     ValueLookAndFeel valueLookAndFeel;
     std::unique_ptr<OrvaneLabel> valueLabel;
     int valueTextWidth = 0;

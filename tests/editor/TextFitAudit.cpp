@@ -113,8 +113,9 @@ void add (std::vector<PlacedText>& out, const juce::Component& owner, const juce
 
 /** Gives the text just collected for a slider's value label the value it stands for,
     and marks it dimmed where its slider draws at half strength. A value label blank
-    for want of room is collected too: a blank box is what a user then reads. */
-void markValueLabel (juce::Label& label, std::vector<PlacedText>& out, size_t before)
+    for want of room is collected too, shown or hidden by its display (hidden: its
+    slider is shown): a blank box is what a user then reads. */
+void markValueLabel (juce::Label& label, std::vector<PlacedText>& out, size_t before, bool hiddenWhileBlank = false)
 {
     auto* slider = dynamic_cast<ParameterSlider*> (label.getParentComponent());
     if (slider == nullptr)
@@ -135,7 +136,7 @@ void markValueLabel (juce::Label& label, std::vector<PlacedText>& out, size_t be
         return;
     if (out.size() == before)
     {
-        if (label.getText().trim().isNotEmpty() || ! label.isShowing())
+        if (label.getText().trim().isNotEmpty() || ! (label.isShowing() || hiddenWhileBlank))
             return;
         PlacedText blank;
         blank.where = describe (label);
@@ -178,6 +179,10 @@ void collectFrom (juce::Component& c, juce::Component& root, std::vector<PlacedT
     if (auto* drawing = dynamic_cast<DrawsTexts*> (&c))
         for (const auto& t : drawing->getDrawnTexts())
             add (out, c, root, t.text, t.font, t.area, t.justification);
+    // A band box's display hides the value label it leaves blank.
+    if (auto* box = dynamic_cast<OrvaneLabelSlider*> (&c); box != nullptr && box->isShowing())
+        if (auto& value = box->getValueLabel(); ! value.isVisible() && value.getText().trim().isEmpty())
+            markValueLabel (value, out, out.size(), true);
     // A tick meter draws its value labels itself and keeps them hidden.
     if (auto* meter = dynamic_cast<TickMeter*> (&c))
         for (const auto& column : meter->getColumns())

@@ -361,7 +361,7 @@ TEST (FilterbankDisplayComponent, EveryBandFrequencyShowsInOneHeightInNarrowColu
         float scale;
         int columnWidth;
     };
-    const Case cases[] = { { 0.55f, 15 }, { 0.55f, 16 }, { 0.6f, 16 }, { 0.75f, 20 }, { 1.0f, 29 }, { 1.5f, 44 } };
+    const Case cases[] = { { 0.5f, 13 }, { 0.55f, 15 }, { 0.55f, 16 }, { 0.6f, 16 }, { 0.75f, 20 }, { 1.0f, 29 }, { 1.5f, 44 } };
     ScopedTestHome home;
     TestFilterbankProcessor processor;
     processor.numFiltersParameter->setValueNotifyingHost (processor.numFiltersParameter->convertTo0to1 (25.0f));
