@@ -88,12 +88,13 @@ struct OpenTextFault
     const char* reason;
 };
 
-/** The scales between 0.5 and 2 that a host reaches by resizing the window, every 0.05
-    but for the three the editor is opened at. */
+/** The scales from 0.5 to 2 that a host reaches by resizing the window, every 0.05 but
+    for the design scale the resize starts from: the two ends too, so that what the
+    design scale shows is looked for there as well. */
 inline std::vector<float> sweptScales()
 {
     std::vector<float> scales;
-    for (int step = 11; step < 40; ++step)
+    for (int step = 10; step <= 40; ++step)
         if (step != 20)
             scales.push_back (0.05f * static_cast<float> (step));
     return scales;
