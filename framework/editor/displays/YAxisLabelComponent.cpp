@@ -83,7 +83,7 @@ void YAxisLabelComponent::setLabelText (int index, const juce::String& newText)
     if (! juce::isPositiveAndBelow (index, static_cast<int> (ticks.size())))
         return;
     ticks[static_cast<size_t> (index)].text = newText;
-    ticks[static_cast<size_t> (index)].narrowText = {};
+    ticks[static_cast<size_t> (index)].narrowText = withoutUnit (newText);
     labels[static_cast<size_t> (index)]->setText (newText, juce::dontSendNotification);
     resized();
 }

@@ -30,7 +30,8 @@ public:
     /** Gives the first mark whose text is matchText the text newText and lays the axis
         out again; nothing when no mark has that text. */
     void replaceLabelText (const juce::String& matchText, const juce::String& newText);
-    /** Gives mark `index` (in the order added) the text; nothing for an index out of range.
+    /** Gives mark `index` (in the order added) the text, with the shorter form addLabel
+        would give it by default; nothing for an index out of range.
         Lays the axis out again. Marks whose texts can coincide are best renamed this way. */
     void setLabelText (int index, const juce::String& newText);
 

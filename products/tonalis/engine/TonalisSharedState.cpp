@@ -32,22 +32,9 @@ TonalisSharedState::TonalisSharedState()
 
 void TonalisSharedState::stepParameterRamps() noexcept
 {
-    inputGain.advance();
-    outputGain.advance();
-    deltaMix.advance();
-    directMix.advance();
+    stepLevelRamps();
     for (auto& g : bandGain)
         g.advance();
-}
-
-bool TonalisSharedState::areRampsSettled() const noexcept
-{
-    // A value on its target stays there (a NaN never equals its target, so it still steps).
-    bool settled = inputGain.current == inputGain.target && outputGain.current == outputGain.target
-                   && deltaMix.current == deltaMix.target && directMix.current == directMix.target;
-    for (const auto& g : bandGain)
-        settled = settled && g.current == g.target;
-    return settled;
 }
 
 void TonalisSharedState::stepLevelRamps() noexcept
@@ -60,6 +47,7 @@ void TonalisSharedState::stepLevelRamps() noexcept
 
 bool TonalisSharedState::areLevelRampsSettled() const noexcept
 {
+    // A value on its target stays there (a NaN never equals its target, so it still steps).
     return inputGain.current == inputGain.target && outputGain.current == outputGain.target && deltaMix.current == deltaMix.target
            && directMix.current == directMix.target;
 }

@@ -38,12 +38,9 @@ public:
         their targets. Audio thread, once per sample. */
     void stepParameterRamps() noexcept;
 
-    /** True when every value stepParameterRamps() moves already sits on its target, so
-        that steps change nothing until a target moves. Audio thread. */
-    bool areRampsSettled() const noexcept;
-
-    /** The four level and mix values' share of stepParameterRamps() and of
-        areRampsSettled(). Audio thread. */
+    /** The four level and mix values' share of stepParameterRamps(), and whether those
+        four already sit on their targets (a step then changes none of them until a target
+        moves). The engine steps the band gains in rows of its own. Audio thread. */
     void stepLevelRamps() noexcept;
     bool areLevelRampsSettled() const noexcept;
 
