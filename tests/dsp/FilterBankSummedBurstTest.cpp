@@ -302,6 +302,10 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
             float worst = 0.0f;
             int lastFreed = -1;
             std::uint32_t everFreed = 0;
+            // Samples after the move, before any band is free, at which a frame being read
+            // had bands taken out of its sum: a split of every band keeps each sum whole
+            // until its last band's blocks are made, and the sums are then read as before.
+            int readApartWhileWaiting = 0;
             // Moved bands stay apart for two frames after they land, as the equaliser holds them.
             std::array<int, bands> movedAt;
             movedAt.fill (-1);
@@ -339,6 +343,8 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
                 const auto actual = summing.process (x, gains, true, moving);
                 for (int c = 0; c < lanes; ++c)
                     worst = std::max (worst, std::abs (actual[(std::size_t) c] - expected[(std::size_t) c]));
+                if (i >= moveAt && everFreed == 0 && summing.bank.bandsSplitOffReadSums() != 0)
+                    ++readApartWhileWaiting;
 
                 const auto slide = [hostBlock] (std::deque<std::uint64_t>& window, std::uint64_t& sum, std::uint64_t added) {
                     window.push_back (added);
@@ -361,6 +367,7 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
             EXPECT_EQ (everFreed, (1u << bands) - 1u);
             EXPECT_GE (lastFreed, moveAt);
             EXPECT_LE (lastFreed, moveAt + fftSize);
+            EXPECT_EQ (readApartWhileWaiting, 0);
             // Splitting every band of the two frames being read in one sample would add 52.
             EXPECT_LE (worstAfter, worstBandByBand + 2 * (std::uint64_t) summing.bank.pacedTransformsPerBlock() + 2);
         }

@@ -24,6 +24,11 @@ template <int N> struct BandBlockSlots
     // Per slot, the gains it was summed with and the bands split off its sum since.
     std::array<std::array<float, (std::size_t) N>, count> gains {};
     std::array<std::uint32_t, count> splitBands {};
+    // Per summed slot, bands whose blocks a paced split has made while the slot's sum
+    // still holds them: every band left in that sum waits to be split, so the sum is kept
+    // whole and read as it is until the last of them is made, and then is no longer read
+    // (see FilterBankModuleDSP::finishPacedSplit()).
+    std::array<std::uint32_t, count> preparedBands {};
     // Per slot, the frame buffer (lane 0's; lane c's is 4 c further) that holds its input.
     std::array<std::size_t, count> input {};
 
@@ -33,6 +38,7 @@ template <int N> struct BandBlockSlots
         validBands.fill (0);
         summed.fill (false);
         splitBands.fill (0);
+        preparedBands.fill (0);
         deferred.fill (0);
         deferredSlots = 0;
     }
@@ -44,6 +50,7 @@ template <int N> struct BandBlockSlots
         validBands[s] = 0;
         summed[s] = false;
         splitBands[s] = 0;
+        preparedBands[s] = 0;
         setDeferredBands (slot, 0);
     }
 

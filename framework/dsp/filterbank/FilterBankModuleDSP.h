@@ -296,6 +296,17 @@ public:
         thread. */
     std::uint32_t bandsHeldByReadFrames() const noexcept;
 
+    /** Bits of the bands the summed frames read this sample have taken out of their sums
+        and read from blocks of their own. Audio thread. */
+    std::uint32_t bandsSplitOffReadSums() const noexcept
+    {
+        std::uint32_t split = 0;
+        for (const int slot : frameBlockSlot)
+            if (blockSlots.summed[(std::size_t) slot])
+                split |= blockSlots.splitBands[(std::size_t) slot];
+        return split;
+    }
+
     /** Inverse transforms this bank has run since it was built (each real and each paired
         transform counts one), so that tests can see how the work falls on the samples. */
     std::uint64_t inverseTransformCount() const noexcept { return inverseTransforms; }
@@ -510,6 +521,7 @@ private:
     void makeBlockTail (int slot, int k, int c, int positions) noexcept;
     float* tailInput (int lane, int slot) noexcept;
     void takeSplitBandsOut (int slot, std::uint32_t changed) noexcept;
+    void finishPacedSplit (int slot, std::uint32_t made) noexcept;
     std::uint32_t bandsInLiveSums() const noexcept;
     bool choosePacedSplit() noexcept;
     void stepPacedSplit (bool jobRan) noexcept;

@@ -213,10 +213,12 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::takeSplitBandsOut (int slo
             }
         }
     blockSlots.splitBands[s] |= changed;
+    blockSlots.preparedBands[s] &= ~changed;
     if (sumEmptied)
     {
         blockSlots.summed[s] = false;
         blockSlots.splitBands[s] = 0;
+        blockSlots.preparedBands[s] = 0;
         blockSlots.validBands[s] = summedBands;
     }
     if (changed != 0)
@@ -256,9 +258,15 @@ template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N
         if (slot != nextBlockSlot && leavesRunningOut
             && positionsLeftToRead (slot) + jobPeriod <= fftSize - samplesSincePacedMove)
             continue;
-        std::uint32_t rest = blockSlots.bandsInSum (slot) & pendingMoves;
+        const std::uint32_t madeAhead = blockSlots.preparedBands[(std::size_t) slot] & blockSlots.bandsInSum (slot);
+        std::uint32_t rest = blockSlots.bandsInSum (slot) & pendingMoves & ~madeAhead;
         if (rest == 0)
+        {
+            // Bands made ahead that nothing is left to join (the others stopped waiting).
+            if (madeAhead != 0)
+                takeSplitBandsOut (slot, madeAhead);
             continue;
+        }
         std::uint32_t bands = rest & (~rest + 1u);
         rest &= rest - 1;
         bands |= rest & (~rest + 1u);
@@ -295,10 +303,31 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
     pacedSplit.lane += b < 0 ? 2 : 1;
     if (pacedSplit.lane >= lanes)
     {
-        takeSplitBandsOut (pacedSplit.slot, pacedSplit.bands & blockSlots.bandsInSum (pacedSplit.slot));
+        finishPacedSplit (pacedSplit.slot, pacedSplit.bands & blockSlots.bandsInSum (pacedSplit.slot));
         pacedSplit = PacedSplit {};
     }
     pacedSplitClock = splitBudget().pacedSplitSpacing() - 1;
+}
+
+/** Once a paced split has made the blocks of `made` for every lane of slot. Where every
+    band left in the slot's sum waits to be split (a preset, an A/B switch, a range
+    change), the bands are only marked as made: the sum stays whole and is read as before,
+    since none of them moves until it is out of every sum, and once the last of them is
+    made the slot turns into band blocks without a band's share taken out of its sum or
+    read on its own meanwhile. Otherwise the bands (and any made ahead) leave the sum now. */
+template <int C, int N, bool unusedVariant>
+inline void FilterBankModuleDSP<C, N, unusedVariant>::finishPacedSplit (int slot, std::uint32_t made) noexcept
+{
+    const auto s = (std::size_t) slot;
+    const std::uint32_t inSum = blockSlots.bandsInSum (slot);
+    std::uint32_t& madeAhead = blockSlots.preparedBands[s];
+    if ((inSum & ~pendingMoves) == 0 && blockSlots.deferredBands (s) == 0)
+    {
+        madeAhead |= made;
+        if ((inSum & ~madeAhead) != 0)
+            return;
+    }
+    takeSplitBandsOut (slot, made | (madeAhead & inSum));
 }
 
 // Deferred splits. When gains move, the two frames being read must have the moved bands

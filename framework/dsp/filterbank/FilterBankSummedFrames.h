@@ -309,6 +309,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     if (! isReadingSummedFrames())
     {
         blockSlots.summed.fill (false);
+        blockSlots.preparedBands.fill (0);
         return;
     }
 
@@ -328,6 +329,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         }
         blockSlots.summed[(std::size_t) slot] = false;
         blockSlots.splitBands[(std::size_t) slot] = 0;
+        blockSlots.preparedBands[(std::size_t) slot] = 0;
         blockSlots.setDeferredBands (slot, 0);
     }
 
