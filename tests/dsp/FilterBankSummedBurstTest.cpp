@@ -278,7 +278,9 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
                                 { 8192, 192000.0f, 128, Sums::all }, { 8192, 192000.0f, 512, Sums::all } };
     for (const auto& [fftSize, sampleRate, hostBlock, sums] : banks)
     {
-        for (const int offset : { 0, fftSize / 2 - 1, 3 * fftSize / 4 })
+        // Frames start two samples before each multiple of the frame length: a move there
+        // finds the frame read from later at its first position, with a whole frame left.
+        for (const int offset : { 0, fftSize / 2 - 1, 3 * fftSize / 4, fftSize - 3, fftSize - 2, fftSize - 1 })
         {
             SCOPED_TRACE (testing::Message()
                           << fftSize << " points, host block " << hostBlock << ", move " << offset << " samples into a frame");
@@ -306,6 +308,15 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
             // had bands taken out of its sum: a split of every band keeps each sum whole
             // until its last band's blocks are made, and the sums are then read as before.
             int readApartWhileWaiting = 0;
+            // Samples from the move to the next frame start at which a frame read at the move
+            // held a band of its own: both run out within a frame of the move, so neither is
+            // split. Frames start two samples before each multiple of the hop; a move in the
+            // sample before one or at it has the frame in flight read at once, and it is split.
+            const int hop = fftSize / 2;
+            const int sinceFrameStart = (moveAt + 2) % hop;
+            const int nextFrameStart = moveAt - sinceFrameStart + hop;
+            const bool readFramesOnly = sinceFrameStart >= 1 && sinceFrameStart <= hop - 2;
+            int readFramesSplit = 0;
             // Moved bands stay apart for two frames after they land, as the equaliser holds them.
             std::array<int, bands> movedAt;
             movedAt.fill (-1);
@@ -361,6 +372,8 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
                     worstBandByBand = std::max (worstBandByBand, bandsInWindow);
                 if (i >= moveAt)
                     worstAfter = std::max (worstAfter, inWindow);
+                if (readFramesOnly && i >= moveAt && i < nextFrameStart - 1 && summing.bank.bandsHeldByReadFrames() != 0)
+                    ++readFramesSplit;
             }
 
             EXPECT_LT (worst, 1.0e-5f); // −100 dBFS
@@ -368,6 +381,7 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
             EXPECT_GE (lastFreed, moveAt);
             EXPECT_LE (lastFreed, moveAt + fftSize);
             EXPECT_EQ (readApartWhileWaiting, 0);
+            EXPECT_EQ (readFramesSplit, 0);
             // Splitting every band of the two frames being read in one sample would add 52.
             EXPECT_LE (worstAfter, worstBandByBand + 2 * (std::uint64_t) summing.bank.pacedTransformsPerBlock() + 2);
         }

@@ -250,13 +250,14 @@ template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N
     const int readPosition = (ringIndex + 1) & mask;
     const int positions[2] = { (readPosition + fftSize - hopSize) & mask, readPosition };
     const int newer = positions[0] < positions[1] ? 0 : 1;
-    // A frame whose reads end within a frame of the move may be left to run out (the
-    // margin of a job period keeps the frame start that drops it within the frame).
+    // A frame whose reads end within a frame of the move is left to run out: every frame
+    // read when the bands began to wait, even one that had just started. Its last read is
+    // made before the frame's length of samples has passed, and the frame start that drops
+    // it frees the bands in time for the sample after it.
     const bool leavesRunningOut = splitBudget().leavesFramesThatRunOut();
     for (const int slot : { nextBlockSlot, frameBlockSlot[newer], frameBlockSlot[1 - newer] })
     {
-        if (slot != nextBlockSlot && leavesRunningOut
-            && positionsLeftToRead (slot) + jobPeriod <= fftSize - samplesSincePacedMove)
+        if (slot != nextBlockSlot && leavesRunningOut && positionsLeftToRead (slot) <= fftSize - samplesSincePacedMove)
             continue;
         const std::uint32_t madeAhead = blockSlots.preparedBands[(std::size_t) slot] & blockSlots.bandsInSum (slot);
         std::uint32_t rest = blockSlots.bandsInSum (slot) & pendingMoves & ~madeAhead;
