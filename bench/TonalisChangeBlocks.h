@@ -30,7 +30,9 @@ struct ChangeBlockRun
         // The processor's ramp: a gain moves by at most 500 per second.
         rig.state.setBandGainStep (500.0f / sampleRate);
         frameLength = rig.engine->getLatencySamples() * 4 / 7 + 1;
-        changeEvery = std::max (8 * frameLength, (int) (sampleRate / 8.0f)) / blockSize * blockSize;
+        // Three eighths of a frame past whole frames, so that eight changes in a row fall at
+        // every eighth of the frames: what a change costs depends on where in them it falls.
+        changeEvery = (std::max (8 * frameLength, (int) (sampleRate / 8.0f)) + 3 * frameLength / 8) / blockSize * blockSize;
         audio = { tonalistest::whiteNoise (changeEvery * 4, 1), tonalistest::whiteNoise (changeEvery * 4, 2) };
     }
 

@@ -10,9 +10,10 @@ if [ ${#cases[@]} -eq 0 ]; then
 fi
 
 # run_change_blocks <folder> <rate> <block>: the change-block run under callgrind, one
-# dump per counted block in the folder, each naming its kind in its trigger line.
+# dump per counted block in the folder, each naming its kind in its trigger line; eight
+# changes, one at each eighth of the frames.
 run_change_blocks()
 {
     valgrind --tool=callgrind --dump-instr=no --callgrind-out-file="$1/cg.%p" \
-        "$build/bench/tonalis_change_block_count" "$2" "$3" 4 >/dev/null 2>&1
+        "$build/bench/tonalis_change_block_count" "$2" "$3" 8 >/dev/null 2>&1
 }
