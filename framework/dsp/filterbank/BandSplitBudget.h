@@ -93,18 +93,21 @@ struct BandSplitBudget
         the hop, which nothing measured, split it. */
     bool leavesFramesThatRunOut() const noexcept { return hopSize >= hostBlock; }
 
-    /** Job ticks per band job of a frame of band blocks where moves are paced: the most
-        (a power of two) with which its band jobs, after its forward transforms, still end
-        within the hop. */
-    int bandJobStretch() const noexcept
+    /** Where moves are paced, a frame of band blocks spreads its band jobs evenly over the
+        job ticks left in the hop after its forward transforms: `jobs` of them in `ticks`
+        ticks, so that no host block holds more of them than the spread needs; where the
+        ticks are fewer than the jobs, one runs at every tick. */
+    struct BandJobSpread
+    {
+        int jobs = 1, ticks = 1;
+    };
+
+    BandJobSpread bandJobSpread() const noexcept
     {
         const int atLeastOneLane = std::max (1, lanes);
         const int bandJobs = atLeastOneLane * ((activeBands + 1) / 2);
         const int room = hopSize - (atLeastOneLane + 1) * jobPeriod;
-        int stretch = 1;
-        while (2 * stretch * jobPeriod * bandJobs <= room)
-            stretch *= 2;
-        return stretch;
+        return { std::max (1, bandJobs), std::max (1, room / std::max (1, jobPeriod)) };
     }
 
     /** The most bands a frame may sum: every band where the owner paces its moves;

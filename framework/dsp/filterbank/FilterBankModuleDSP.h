@@ -551,10 +551,10 @@ private:
     int samplesSincePacedMove = 0;
     int burstWindowLeft = 0;
     int burstInWindow = 0;
-    // Job ticks a frame of band blocks lets pass between its band jobs where moves are
-    // paced (see BandSplitBudget::bandJobStretch()), and those passed since its last.
-    int bandJobStretch = 1;
-    int bandJobsSkipped = 0;
+    // Where moves are paced, how a frame of band blocks spreads its band jobs over its job
+    // ticks (see BandSplitBudget::bandJobSpread()), and its count towards the next of them.
+    BandSplitBudget::BandJobSpread bandJobSpread;
+    int bandJobCredit = 0;
     std::array<float, (std::size_t) N> summedGains {};
     // The owner's bands whose gains still move (see setSummedGains()).
     std::uint32_t movingBands = 0;

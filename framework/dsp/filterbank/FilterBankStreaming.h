@@ -149,7 +149,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     samplesSincePacedMove = 0;
     burstWindowLeft = 0;
     burstInWindow = 0;
-    bandJobsSkipped = 0;
+    bandJobCredit = 0;
     jobSummed = false;
     tile.reset();
     pointFrameColumns (0);
@@ -198,8 +198,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
             continue;
 
         jobFrame = j;
-        bandJobStretch = splitBudget().bandJobStretch();
-        bandJobsSkipped = 0;
+        bandJobSpread = splitBudget().bandJobSpread();
+        bandJobCredit = 0;
         frameBlockSlot[j] = nextBlockSlot;
         nextBlockSlot = nextBlockSlot + 1 < numBlockSlots ? nextBlockSlot + 1 : 0;
         blockSlots.startFrame (nextBlockSlot);
@@ -218,14 +218,17 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
     jobClock = (jobClock + 1) & (jobPeriod - 1);
     bool jobRuns = jobClock == 0 && jobFrame >= 0;
     // Where moves are paced, a frame of band blocks (every gain moving) spreads its band
-    // jobs over the hop, so that no host block holds more of them than of the split.
-    if (jobRuns && gainMovesPaced && frameStage[jobFrame] == 1 && ! jobSummed && ++bandJobsSkipped < bandJobStretch)
-        jobRuns = false;
-    if (jobRuns)
+    // jobs evenly over the hop: after k of its ticks, k × jobs / ticks of them have run.
+    if (jobRuns && gainMovesPaced && frameStage[jobFrame] == 1 && ! jobSummed)
     {
-        bandJobsSkipped = 0;
-        runJob (jobFrame);
+        bandJobCredit += bandJobSpread.jobs;
+        if (bandJobCredit < bandJobSpread.ticks)
+            jobRuns = false;
+        else
+            bandJobCredit -= bandJobSpread.ticks;
     }
+    if (jobRuns)
+        runJob (jobFrame);
 
     splitDeferredBands();
     // Set only for a while after a gain moves, so the steady state leaves at once.
