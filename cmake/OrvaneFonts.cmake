@@ -3,7 +3,8 @@
 #   orvane_embed_fonts(<target> NAMESPACE <C++ namespace> FONTS <name> <font file> ...
 #                      [CHARACTERS <name> <code points> ...])
 # compiles into <target> a generated source holding, in that namespace, each font
-# file as `extern const unsigned char <name>[]` and `extern const int <name>Size`. A
+# file as `const unsigned char <name>[]` and `const int <name>Size`, declared in the
+# generated header <target>_FontData.h on the target's private include path. A
 # font named under CHARACTERS is cut down to those code points (hexadecimal, separated
 # by commas) first: a large font of which only a few characters are drawn.
 set(ORVANE_FONT_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../framework/gui/fonts/make_fonts.py)
@@ -29,13 +30,15 @@ function(orvane_embed_fonts target)
         list(APPEND files "${file}")
     endwhile()
     set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_FontData.cpp)
+    set(header ${CMAKE_CURRENT_BINARY_DIR}/${target}_FontData.h)
     add_custom_command(
-        OUTPUT ${source}
+        OUTPUT ${source} ${header}
         COMMAND ${ORVANE_FONT_PYTHON} ${ORVANE_FONT_SCRIPT} --embed ${ARG_NAMESPACE} ${source} ${pairs}
         DEPENDS ${ORVANE_FONT_SCRIPT} ${files}
         COMMENT "Embedding the fonts of ${target}"
         VERBATIM)
-    target_sources(${target} PRIVATE ${source})
+    target_sources(${target} PRIVATE ${source} ${header})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
     # The generated arrays are data, not code of ours.
     set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "-w")
 endfunction()

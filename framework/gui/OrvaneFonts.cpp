@@ -1,20 +1,10 @@
 #include "gui/OrvaneFonts.h"
 #include "gui/SmallTextTypeface.h"
 
+#include "OrvaneFontData.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
-
-namespace orvane::fontdata
-{
-extern const unsigned char latoRegular[];
-extern const int latoRegularSize;
-extern const unsigned char latoBold[];
-extern const int latoBoldSize;
-extern const unsigned char latoHairline[];
-extern const int latoHairlineSize;
-extern const unsigned char glyphoraRegular[];
-extern const int glyphoraRegularSize;
-} // namespace orvane::fontdata
 
 namespace
 {

@@ -1,23 +1,10 @@
 #include "RyLookAndFeel.h"
 
 #include "IconButtons.h"
+#include "ry_ui_FontData.h"
 
 namespace ry
 {
-namespace fontdata
-{
-extern const unsigned char liberationMonoRegular[];
-extern const int liberationMonoRegularSize;
-extern const unsigned char liberationMonoBold[];
-extern const int liberationMonoBoldSize;
-extern const unsigned char liberationMonoItalic[];
-extern const int liberationMonoItalicSize;
-extern const unsigned char liberationMonoBoldItalic[];
-extern const int liberationMonoBoldItalicSize;
-extern const unsigned char symbola[];
-extern const int symbolaSize;
-} // namespace fontdata
-
 namespace
 {
 juce::Font embeddedFont (const unsigned char* data, int size)

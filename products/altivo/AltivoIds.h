@@ -14,11 +14,6 @@ inline constexpr const char* outputBandMeterEnable = "outputbandmeterenable";
 inline constexpr const char* reductionBandMeterEnable = "gainreductionbandmeterenable";
 inline constexpr const char* reductionSpreadMeters = "gainreductionspreadmeters";
 inline constexpr const char* gainLock = "gainlock";
-inline constexpr const char* drawCurve = "drawcurve";
-inline constexpr const char* inputLevel = "inputlevel2";
-inline constexpr const char* outputLevel = "outputlevel2";
-inline constexpr const char* outputLevelCompensation = "outlevelcomp";
-inline constexpr const char* outputControlSelect = "outcontrolselector";
 inline constexpr const char* gainActive = "gainactive";
 inline constexpr const char* gain = "gain";
 inline constexpr const char* adaptiveGain = "adaptivespectrum";
@@ -40,7 +35,6 @@ inline constexpr const char* bandTransientActive = "bandtransactive";
 inline constexpr const char* eqActive = "eqactive";
 inline constexpr const char* clipperDetailActive = "clipperdetailactive";
 inline constexpr const char* detail = "detail";
-inline constexpr const char* delta = "delta";
 inline constexpr const char* bandGainPrefix = "bandgain";
 inline constexpr const char* bandTransientPrefix = "bandtransemph";
 
@@ -49,5 +43,4 @@ inline constexpr const char* legacyFilterBank = "filterbank";
 inline constexpr const char* legacyCeiling = "ceiling";
 inline constexpr const char* legacyInputLevel = "inputlevel";
 inline constexpr const char* legacyOutputLevel = "outputlevel";
-inline constexpr const char* legacyMeters = "meters";
 } // namespace AltivoIds

@@ -4,6 +4,8 @@
 
 #include "AltivoIds.h"
 
+#include <core/processor/OrvaneIdentifiers.h>
+
 namespace
 {
 juce::String bandId (const char* prefix, int band)
@@ -38,8 +40,8 @@ void AltivoProcessor::createParameters()
     reductionSpreadParameter = new OrvaneParameterChoice ({ reductionSpreadMeters, 1 }, "Gain Reduction Spread Meters",
                                                           { "Stack GR Waveforms", "Spread GR Waveforms" }, 1);
     gainLockParameter = new OrvaneParameterBool ({ gainLock, 1 }, "Gain Lock", false);
-    drawCurveParameter = new OrvaneParameterBool ({ drawCurve, 1 }, "Draw Curve", true);
-    createLevelParameters ({ inputLevel, outputLevel, 24.0f, true, false, false });
+    drawCurveParameter = new OrvaneParameterBool ({ OrvaneIds::drawCurve, 1 }, "Draw Curve", true);
+    createLevelParameters ({ OrvaneIds::inputLevel, OrvaneIds::outputLevel, 24.0f, true, false, false });
     gainActiveParameter = new OrvaneParameterBool ({ gainActive, 1 }, "Gain Active", true);
     gainParameter = new OrvaneParameterFloat ({ gain, 1 }, "Gain", 0.0f, 12.0f, 2.0f, dB, 1.0f);
     adaptiveGainParameter = new OrvaneParameterFloat ({ adaptiveGain, 1 }, "Adaptive Gain", 0.0f, 12.0f, 6.0f, dB, 1.0f);
@@ -66,7 +68,7 @@ void AltivoProcessor::createParameters()
     eqActiveParameter = new OrvaneParameterBool ({ eqActive, 1 }, "EQ Active", true);
     clipperDetailActiveParameter = new OrvaneParameterBool ({ clipperDetailActive, 2 }, "Clipper Detail Active", true);
     detailParameter = new OrvaneParameterFloat ({ detail, 2 }, "Clipper Detail", 0.0f, 100.0f, 0.0f, "%", 1.0f);
-    deltaParameter = new OrvaneParameterBool ({ delta, 2 }, "Delta", false);
+    deltaParameter = new OrvaneParameterBool ({ OrvaneIds::delta, 2 }, "Delta", false);
 
     for (int b = 0; b < maxBands; ++b)
     {

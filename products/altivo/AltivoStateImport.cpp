@@ -4,6 +4,8 @@
 
 #include "AltivoIds.h"
 
+#include <core/processor/OrvaneIdentifiers.h>
+
 #include <cmath>
 
 namespace
@@ -25,13 +27,14 @@ bool AltivoProcessor::isParameterExcluded (const juce::String& identifier)
     using namespace AltivoIds;
 
     for (auto* id : { page, meterSelect, gainLock, inputBandMeterEnable, outputBandMeterEnable, reductionBandMeterEnable,
-                      reductionSpreadMeters, drawCurve, truePeak, delta })
+                      reductionSpreadMeters, OrvaneIds::drawCurve, truePeak, OrvaneIds::delta })
         if (identifier == id)
             return true;
 
     // With the gain lock on, a preset may not change the loudness the user settled on.
     if (gainLockParameter != nullptr && gainLockParameter->isOn())
-        for (auto* id : { inputLevel, outputLevel, outputLevelCompensation, outputControlSelect, ceiling })
+        for (auto* id : { OrvaneIds::inputLevel, OrvaneIds::outputLevel, OrvaneIds::outputLevelCompensation,
+                          OrvaneIds::outputControlSelect, ceiling })
             if (identifier == id)
                 return true;
 
@@ -126,7 +129,7 @@ void AltivoProcessor::applyLegacyParameter (const juce::String& identifier, floa
         if (! gainLocked)
             setWithGesture (outputLevelParameter, legacyLevelDb (value));
     }
-    else if (identifier == legacyMeters)
+    else if (identifier == OrvaneIds::legacyMeters)
     {
         useOpenGLParameter->setValue (juce::jlimit (0.0f, 1.0f, value));
     }

@@ -4,11 +4,6 @@
 namespace FervidaIds
 {
 inline constexpr const char* gainLock = "gainlock";
-inline constexpr const char* drawCurve = "drawcurve";
-inline constexpr const char* inputLevel = "inputlevel2";
-inline constexpr const char* outputLevel = "outputlevel2";
-inline constexpr const char* outputLevelCompensation = "outlevelcomp";
-inline constexpr const char* outputControlSelect = "outcontrolselector";
 inline constexpr const char* clipperDriveActive = "clipperdriveactive";
 inline constexpr const char* clipperDrive = "clipperdrive2";
 inline constexpr const char* clipperShapeActive = "clippershapeactive";
@@ -22,9 +17,7 @@ inline constexpr const char* ceilingActive = "ceilingactive";
 inline constexpr const char* antiAliasing = "antialiasing";
 inline constexpr const char* hardLimit = "hardlimit";
 inline constexpr const char* meterTypeSelect = "metertypeselect";
-inline constexpr const char* delta = "delta";
 
 // Identifiers of older versions, read when a saved state holds them.
 inline constexpr const char* legacyClipperDrive = "clipperdrive";
-inline constexpr const char* legacyMeters = "meters";
 } // namespace FervidaIds

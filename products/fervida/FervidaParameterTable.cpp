@@ -4,14 +4,16 @@
 
 #include "FervidaIds.h"
 
+#include <core/processor/OrvaneIdentifiers.h>
+
 void FervidaProcessor::createParameters()
 {
     using namespace FervidaIds;
     const juce::String percent ("%"), dB (" dB");
 
     gainLockParameter = new OrvaneParameterBool ({ gainLock, 1 }, "Gain Lock", false, true);
-    drawCurveParameter = new OrvaneParameterBool ({ drawCurve, 1 }, "Draw Curve", true, true);
-    createLevelParameters ({ inputLevel, outputLevel, 24.0f, true, false, true });
+    drawCurveParameter = new OrvaneParameterBool ({ OrvaneIds::drawCurve, 1 }, "Draw Curve", true, true);
+    createLevelParameters ({ OrvaneIds::inputLevel, OrvaneIds::outputLevel, 24.0f, true, false, true });
     clipperDriveActiveParameter = new OrvaneParameterBool ({ clipperDriveActive, 1 }, "Clipper Drive Active", true, true);
     clipperDriveParameter = new OrvaneParameterFloat ({ clipperDrive, 1 }, "Clipper Drive", 0.0f, 24.0f, 3.0f, dB, 0.5f, true);
     clipperShapeActiveParameter = new OrvaneParameterBool ({ clipperShapeActive, 1 }, "Clipper Shape Active", true, true);
@@ -27,7 +29,7 @@ void FervidaProcessor::createParameters()
     hardLimitParameter = new OrvaneParameterBool ({ hardLimit, 1 }, "Hard Limit", true, true);
     meterTypeParameter =
         new OrvaneParameterChoice ({ meterTypeSelect, 1 }, "Meter Selector", { "Gain Curve", "Waveform" }, 0, true);
-    deltaParameter = new OrvaneParameterBool ({ delta, 2 }, "Delta", false, true);
+    deltaParameter = new OrvaneParameterBool ({ OrvaneIds::delta, 2 }, "Delta", false, true);
 }
 
 void FervidaProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)

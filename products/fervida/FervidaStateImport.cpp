@@ -4,6 +4,8 @@
 
 #include "FervidaIds.h"
 
+#include <core/processor/OrvaneIdentifiers.h>
+
 #include <cmath>
 
 namespace
@@ -18,7 +20,7 @@ float storedProportion (float value)
 bool FervidaProcessor::isParameterExcluded (const juce::String& identifier)
 {
     using namespace FervidaIds;
-    for (auto* id : { drawCurve, meterTypeSelect, antiAliasing, hardLimit, delta })
+    for (auto* id : { OrvaneIds::drawCurve, meterTypeSelect, antiAliasing, hardLimit, OrvaneIds::delta })
         if (identifier == id)
             return true;
     return OrvaneAudioProcessor::isParameterExcluded (identifier);
@@ -44,7 +46,7 @@ void FervidaProcessor::applyLegacyParameter (const juce::String& identifier, flo
             clipperDriveParameter->setPlainValueNotifyingHost (dB);
         clipperDriveParameter->endChangeGesture();
     }
-    else if (identifier == FervidaIds::legacyMeters)
+    else if (identifier == OrvaneIds::legacyMeters)
     {
         useOpenGLParameter->setValue (useOpenGLParameter->convertTo0to1 (storedProportion (value)));
     }

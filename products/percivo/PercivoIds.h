@@ -8,9 +8,6 @@ namespace PercivoIds
 inline constexpr const char* mix = "mix";
 inline constexpr const char* page = "page";
 inline constexpr const char* spreadMeters = "gainreductionspreadmeters";
-inline constexpr const char* drawCurve = "drawcurve";
-inline constexpr const char* inputLevel = "inputlevel2";
-inline constexpr const char* outputLevel = "outputlevel2";
 inline constexpr const char* emphasisActive = "transientemphasisactive";
 inline constexpr const char* emphasis = "transientemphasis2";
 inline constexpr const char* adaptiveTransientActive = "adaptivetransientactive";
@@ -21,7 +18,6 @@ inline constexpr const char* adaptiveLength = "adaptivelength2";
 inline constexpr const char* bandTransientActive = "bandtransactive";
 /** Followed by the band number counted from 1. */
 inline constexpr const char* bandTransientPrefix = "bandtransemph2-";
-inline constexpr const char* delta = "delta";
 
 // Older identifiers, read from older states only.
 inline constexpr const char* legacyEmphasis = "transientemphasis";

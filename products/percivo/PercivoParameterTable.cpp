@@ -4,6 +4,8 @@
 
 #include "PercivoIds.h"
 
+#include <core/processor/OrvaneIdentifiers.h>
+
 void PercivoProcessor::createParameters()
 {
     using namespace PercivoIds;
@@ -14,8 +16,8 @@ void PercivoProcessor::createParameters()
                                                { "Filterbank Parameters", "Multiband Transient Parameters" }, 1, true);
     spreadMetersParameter = new OrvaneParameterChoice ({ spreadMeters, 1 }, "Gain Reduction Spread Meters",
                                                        { "Stack Waveforms", "Spread Waveforms" }, 1, true);
-    drawCurveParameter = new OrvaneParameterBool ({ drawCurve, 1 }, "Draw Curve", true, true);
-    createLevelParameters ({ inputLevel, outputLevel, 24.0f, false, false, true });
+    drawCurveParameter = new OrvaneParameterBool ({ OrvaneIds::drawCurve, 1 }, "Draw Curve", true, true);
+    createLevelParameters ({ OrvaneIds::inputLevel, OrvaneIds::outputLevel, 24.0f, false, false, true });
     emphasisActiveParameter = new OrvaneParameterBool ({ emphasisActive, 1 }, "Transient Emphasis Active", true, true);
     emphasisParameter =
         new OrvaneParameterFloat ({ emphasis, 1 }, "Transient Emphasis", -100.0f, 100.0f, 50.0f, percent, 1.0f, true);
@@ -33,7 +35,7 @@ void PercivoProcessor::createParameters()
         bandTransientParameters[(size_t) b] =
             new OrvaneParameterFloat ({ bandTransientPrefix + juce::String (b + 1), 1 }, "Band Transient " + juce::String (b + 1),
                                       -12.0f, 12.0f, 12.0f, "dB", 1.0f, true);
-    deltaParameter = new OrvaneParameterBool ({ delta, 2 }, "Delta", false, true);
+    deltaParameter = new OrvaneParameterBool ({ OrvaneIds::delta, 2 }, "Delta", false, true);
 
     createBandParameters (getMaxNumBands(), "Number of Filters", "Band Center Freq ", "Band Solo ");
     snapshotCentreParameters();

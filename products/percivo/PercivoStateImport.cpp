@@ -4,6 +4,8 @@
 
 #include "PercivoIds.h"
 
+#include <core/processor/OrvaneIdentifiers.h>
+
 #include <cmath>
 
 namespace
@@ -19,7 +21,7 @@ void setWithGesture (OrvaneParameterFloat* p, float plainValue)
 bool PercivoProcessor::isParameterExcluded (const juce::String& identifier)
 {
     using namespace PercivoIds;
-    if (identifier == spreadMeters || identifier == drawCurve || identifier == delta)
+    if (identifier == spreadMeters || identifier == OrvaneIds::drawCurve || identifier == OrvaneIds::delta)
         return true;
     return OrvaneAudioProcessor::isParameterExcluded (identifier);
 }

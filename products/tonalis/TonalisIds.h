@@ -7,15 +7,11 @@ namespace TonalisIds
 {
 inline constexpr const char* inputLevel = "inputlevel";
 inline constexpr const char* outputLevel = "outputlevel";
-inline constexpr const char* outputCompensation = "outlevelcomp";
-inline constexpr const char* outputControl = "outcontrolselector";
 inline constexpr const char* gainRange = "gainRangeControl";
 inline constexpr const char* inputMeterEnable = "inmeterenable";
 inline constexpr const char* outputMeterEnable = "outmeterenable";
-inline constexpr const char* drawCurve = "drawcurve";
 inline constexpr const char* matchActive = "matcheqactive";
 inline constexpr const char* matchAmount = "matcheqamount";
-inline constexpr const char* delta = "delta";
 inline constexpr const char* enableBandPrefix = "enableBand";
 inline constexpr const char* bandGainPrefix = "scaledbandgain";
 

@@ -5,6 +5,8 @@
 #include "LegacyBandGainView.h"
 #include "TonalisIds.h"
 
+#include <core/processor/OrvaneIdentifiers.h>
+
 namespace
 {
 void setLinearLegacyRange (OrvaneParameterFloat* p, float start, float end)
@@ -22,11 +24,11 @@ void TonalisProcessor::createParameters()
     gainRangeParameter = new OrvaneParameterFloat ({ gainRange, 1 }, "Range", -24.0f, 24.0f, 12.0f, dB);
     inputMeterEnableParameter = new OrvaneParameterBool ({ inputMeterEnable, 1 }, "Input Meter Enable", true);
     outputMeterEnableParameter = new OrvaneParameterBool ({ outputMeterEnable, 1 }, "Output Meter Enable", true);
-    drawCurveParameter = new OrvaneParameterBool ({ drawCurve, 1 }, "Draw Curve", true);
+    drawCurveParameter = new OrvaneParameterBool ({ OrvaneIds::drawCurve, 1 }, "Draw Curve", true);
     matchActiveParameter = new OrvaneParameterBool ({ matchActive, 1 }, "Match EQ Active", false);
     matchAmountParameter =
         new OrvaneParameterFloat ({ TonalisIds::matchAmount, 1 }, "Match EQ Amount", -100.0f, 100.0f, 100.0f, "%");
-    deltaParameter = new OrvaneParameterBool ({ delta, 2 }, "Delta", false);
+    deltaParameter = new OrvaneParameterBool ({ OrvaneIds::delta, 2 }, "Delta", false);
 
     for (int b = 0; b < maxBands; ++b)
     {

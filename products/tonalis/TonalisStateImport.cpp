@@ -4,6 +4,8 @@
 #include "TonalisProcessor.h"
 
 #include "TonalisIds.h"
+
+#include <core/processor/OrvaneIdentifiers.h>
 #include "engine/TonalisGainLaw.h"
 
 #include <cmath>
@@ -25,7 +27,7 @@ bool isPerBand (const juce::String& identifier, const char* prefix, int& band)
 bool TonalisProcessor::isParameterExcluded (const juce::String& identifier)
 {
     using namespace TonalisIds;
-    if (identifier == drawCurve || identifier == matchActive || identifier == delta)
+    if (identifier == OrvaneIds::drawCurve || identifier == matchActive || identifier == OrvaneIds::delta)
         return true;
     return OrvaneAudioProcessor::isParameterExcluded (identifier);
 }

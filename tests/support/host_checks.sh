@@ -64,6 +64,10 @@ lv2_check_bundle()
     [ "${#order[@]}" -eq "$count" ] || fail "${#order[@]} parameter definitions, not $count"
 }
 
+# The lines of the bundle's dsp.ttl (the `ttl` lv2_check_bundle leaves) that declare the
+# parameter $1, up to the full stop that ends its declaration.
+lv2_parameter_block() { sed -n "/^plug:$1\$/,/\\.\$/p" "$ttl"; }
+
 # Fails unless the host order has identifier $2 at index $1.
 expect_at() { [ "${order[$1]}" = "$2" ] || fail "index $1 is ${order[$1]}, not $2"; }
 

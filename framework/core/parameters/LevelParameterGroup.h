@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parameters/LevelParameterIds.h"
 #include "core/parameters/OrvaneParameterBool.h"
 #include "core/parameters/OrvaneParameterChoice.h"
 #include "core/parameters/OrvaneParameterFloat.h"
@@ -14,8 +15,8 @@
     Compensation"). */
 struct LevelParameterLayout
 {
-    const char* inputId = "inputlevel2";
-    const char* outputId = "outputlevel2";
+    const char* inputId = OrvaneIds::inputLevel;
+    const char* outputId = OrvaneIds::outputLevel;
     float rangeDb = 24.0f;
     bool withOutputControl = true;
     bool compensationDefault = false;

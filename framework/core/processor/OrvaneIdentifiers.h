@@ -40,6 +40,10 @@ inline constexpr const char* colourScheme = "colorscheme";
 inline constexpr const char* uiScale = "uiscale";
 inline constexpr const char* legacyMeters = "meters";
 
+// Parameters every product creates itself, under the same word.
+inline constexpr const char* drawCurve = "drawcurve";
+inline constexpr const char* delta = "delta";
+
 // The filter-bank layer's parameters; the band ones are followed by the band index
 // counted from 0.
 inline constexpr const char* bandCount = "numfilters";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/processor/OrvaneIdentifiers.h>
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -50,7 +52,7 @@ struct MultibandPageDescription
     float faderDefaultMarkerValue = 0.0f;
 
     juce::String bandControlsId, bandControlsName, bandControlsTooltip;
-    juce::String drawCurveId { "drawcurve" };
+    juce::String drawCurveId { OrvaneIds::drawCurve };
     Macro firstMacro, secondMacro; ///< the second is inactive with a single band
     /** An optional second row of macros (none while thirdMacro has no slider): the third
         under the first, the fourth under the second and inactive with a single band. A

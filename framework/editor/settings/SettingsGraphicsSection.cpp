@@ -1,6 +1,7 @@
 #include "SettingsGraphicsSection.h"
 
 #include "SettingsLayout.h"
+#include "SettingsRowPlacement.h"
 
 #include <editor/ScalableMultiPageOpenGLEditor.h>
 
@@ -66,15 +67,11 @@ void SettingsGraphicsSection::resized()
 {
     const auto scale = WidgetDrawing::scaleOf (uiScale);
     const auto layout = SettingsLayout::graphics (getWidth(), getHeight(), scale);
-    title.setBounds (layout.title);
-    metersLabel.setBounds (layout.rows[0]);
-    metersButton.setBounds (layout.controls[0]);
-    brightnessLabel.setBounds (layout.rows[1]);
-    brightnessKnob.setBounds (layout.controls[1]);
-    openGLLabel.setBounds (layout.rows[2]);
-    openGLButton.setBounds (layout.controls[2]);
-    schemeLabel.setBounds (layout.rows[3]);
-    schemeBox.setBounds (layout.controls[3]);
+    placeSettingsRows (layout, title,
+                       { { metersLabel, metersButton },
+                         { brightnessLabel, brightnessKnob },
+                         { openGLLabel, openGLButton },
+                         { schemeLabel, schemeBox } });
     placeNote (layout.note);
 }
 

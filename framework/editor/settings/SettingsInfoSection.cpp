@@ -1,6 +1,7 @@
 #include "SettingsInfoSection.h"
 
 #include "SettingsLayout.h"
+#include "SettingsRowPlacement.h"
 
 #include <core/processor/OrvaneAudioProcessor.h>
 #include <gui/WidgetDrawing.h>
@@ -55,14 +56,10 @@ void SettingsInfoSection::resized()
 {
     const auto scale = WidgetDrawing::scaleOf (processor.uiScaleParameter);
     const auto layout = SettingsLayout::info (getWidth(), getHeight(), scale);
-    title.setBounds (layout.title);
+    placeSettingsRows (layout, title,
+                       { { installedLabel, versionLabel },
+                         { statusLabel, statusButton },
+                         { guideLabel, showButton },
+                         { tutorialLabel, runButton } });
     logo.setBounds (layout.logo);
-    installedLabel.setBounds (layout.rows[0]);
-    versionLabel.setBounds (layout.controls[0]);
-    statusLabel.setBounds (layout.rows[1]);
-    statusButton.setBounds (layout.controls[1]);
-    guideLabel.setBounds (layout.rows[2]);
-    showButton.setBounds (layout.controls[2]);
-    tutorialLabel.setBounds (layout.rows[3]);
-    runButton.setBounds (layout.controls[3]);
 }

@@ -1,6 +1,7 @@
 #include "SettingsPresetsSection.h"
 
 #include "SettingsLayout.h"
+#include "SettingsRowPlacement.h"
 
 #include <core/parameters/OrvaneParameterFloat.h>
 #include <gui/WidgetDrawing.h>
@@ -23,9 +24,5 @@ void SettingsPresetsSection::resized()
 {
     const auto scale = WidgetDrawing::scaleOf (uiScale);
     const auto layout = SettingsLayout::presets (getWidth(), getHeight(), scale);
-    title.setBounds (layout.title);
-    folderLabel.setBounds (layout.rows[0]);
-    revealButton.setBounds (layout.controls[0]);
-    defaultLabel.setBounds (layout.rows[1]);
-    saveButton.setBounds (layout.controls[1]);
+    placeSettingsRows (layout, title, { { folderLabel, revealButton }, { defaultLabel, saveButton } });
 }

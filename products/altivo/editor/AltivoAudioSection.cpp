@@ -3,6 +3,7 @@
 #include "AltivoProcessor.h"
 
 #include <editor/settings/SettingsLayout.h>
+#include <editor/settings/SettingsRowPlacement.h>
 #include <gui/WidgetDrawing.h>
 
 AltivoAudioSection::AltivoAudioSection (AltivoProcessor& p, ManagedTimerSource& timers)
@@ -22,7 +23,5 @@ void AltivoAudioSection::resized()
 {
     const auto scale = WidgetDrawing::scaleOf (uiScale);
     const auto layout = SettingsLayout::productRows (getWidth(), getHeight(), scale, 1);
-    title.setBounds (layout.title);
-    ditherLabel.setBounds (layout.rows[0]);
-    ditherBox.setBounds (layout.controls[0]);
+    placeSettingsRows (layout, title, { { ditherLabel, ditherBox } });
 }

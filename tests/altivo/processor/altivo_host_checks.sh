@@ -31,17 +31,17 @@ lv2info)
     expect_at 142 bandsolo25
     expect_at 143 truepeak
     expect_at 146 delta
-    block=$(sed -n '/^plug:ceiling2$/,/\.$/p' "$ttl")
+    block=$(lv2_parameter_block ceiling2)
     grep -q "lv2:default -0.1 ;" <<<"$block" || fail "ceiling2 default"
     grep -q "lv2:minimum -12 ;" <<<"$block" || fail "ceiling2 minimum"
     grep -q "lv2:maximum 0" <<<"$block" || fail "ceiling2 maximum"
     # Menu labels sit at the plain values that select them.
-    block=$(sed -n '/^plug:numfilters$/,/\.$/p' "$ttl")
+    block=$(lv2_parameter_block numfilters)
     grep -A1 '"4 Band"' <<<"$block" | grep -q "rdf:value 3 ;" || fail "numfilters label 4 Band"
     grep -A1 '"26 Band"' <<<"$block" | grep -q "rdf:value 25 ;" || fail "numfilters label 26 Band"
-    block=$(sed -n '/^plug:dither$/,/\.$/p' "$ttl")
+    block=$(lv2_parameter_block dither)
     grep -A1 '"16 bit"' <<<"$block" | grep -q "rdf:value 3 ;" || fail "dither label 16 bit"
-    block=$(sed -n '/^plug:bandcenterfreq25$/,/\.$/p' "$ttl")
+    block=$(lv2_parameter_block bandcenterfreq25)
     grep -q "lv2:default 20000 ;" <<<"$block" || fail "last centre default"
     ;;
 

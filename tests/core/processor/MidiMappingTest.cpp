@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace
 {
@@ -70,22 +71,32 @@ TEST_F (MidiMapping, TheControllerThatTravelledFurthestIsLearned)
     auto& parameter = host.parameter (0);
     holder.learn.armedParameter = &parameter;
 
-    holder.learn.addMovement (1, 0);
-    holder.learn.addMovement (1, 40);
-    holder.learn.addMovement (2, 10);
-    holder.learn.addMovement (2, 100);
-    holder.learn.timerCallback();
-    EXPECT_EQ (parameter.midiCC, 2);
+    struct Movement
+    {
+        int controller, value;
+    };
+    struct Round
+    {
+        const char* rule;
+        std::vector<Movement> movements;
+        int learned;
+    };
+    // One learn after the other, the parameter still armed.
+    const Round rounds[] = {
+        { "the longer travel wins", { { 1, 0 }, { 1, 40 }, { 2, 10 }, { 2, 100 } }, 2 },
+        { "equal travel: the controller collected later wins", { { 5, 0 }, { 5, 50 }, { 6, 20 }, { 6, 70 } }, 6 },
+    };
 
-    // Equal travel: the controller collected later wins.
-    holder.learn.addMovement (5, 0);
-    holder.learn.addMovement (5, 50);
-    holder.learn.addMovement (6, 20);
-    holder.learn.addMovement (6, 70);
-    holder.learn.timerCallback();
-    EXPECT_EQ (parameter.midiCC, 6);
+    for (const auto& round : rounds)
+    {
+        SCOPED_TRACE (round.rule);
+        for (const auto& movement : round.movements)
+            holder.learn.addMovement (movement.controller, movement.value);
+        holder.learn.timerCallback();
+        EXPECT_EQ (parameter.midiCC, round.learned);
+        EXPECT_TRUE (holder.learn.movements.empty());
+    }
     EXPECT_EQ (tableText(), R"({"6": ["p0"]})");
-    EXPECT_TRUE (holder.learn.movements.empty());
 }
 
 TEST_F (MidiMapping, AtMostSixteenParametersShareAController)

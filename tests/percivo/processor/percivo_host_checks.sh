@@ -35,7 +35,7 @@ lv2info)
     expect_at 47 numfilters
     expect_at 48 bandcenterfreq0
     expect_at 99 bandsolo25
-    block=$(sed -n '/^plug:transientemphasis2$/,/\.$/p' "$ttl")
+    block=$(lv2_parameter_block transientemphasis2)
     grep -q "lv2:default 50 ;" <<<"$block" || fail "transientemphasis2 default"
     grep -q "lv2:minimum -100 ;" <<<"$block" || fail "transientemphasis2 minimum"
     ;;
