@@ -387,3 +387,90 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
         }
     }
 }
+
+// Presets, partial changes, single bands and targets set back while their bands still wait,
+// at random samples: every band a change moves must be free within a frame of the sample it
+// began to wait, and the gained sum must stay the band-by-band sum throughout.
+TEST (FilterBankSummedBurst, RandomChangesOfAnyBandsStayTheBandByBandSumAndFreeEveryBandWithinAFrame)
+{
+    const BurstCase banks[] = { { 2048, 48000.0f, 512, Sums::all },
+                                { 4096, 96000.0f, 64, Sums::all },
+                                { 8192, 192000.0f, 128, Sums::all } };
+    for (const auto& [fftSize, sampleRate, hostBlock, sums] : banks)
+    {
+        SCOPED_TRACE (testing::Message() << fftSize << " points, host block " << hostBlock);
+        SummingBank summing (fftSize, sampleRate, hostBlock), bandByBand (fftSize, sampleRate, hostBlock);
+        summing.bank.setGainMovesPaced (true);
+        std::mt19937 generator (23);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f), level (0.3f, 3.0f);
+        std::uniform_int_distribution<int> gap (fftSize / 8, 3 * fftSize), kind (0, 3), band (0, bands - 1);
+        std::array<float, bands> gains, targets;
+        gains.fill (1.0f);
+        targets = gains;
+        const float step = 500.0f / sampleRate;
+        std::array<int, bands> waitingSince, movedAt;
+        waitingSince.fill (-1);
+        movedAt.fill (-1);
+        int longestWait = 0, nextChange = 8 * fftSize, changes = 0;
+        bool setBackNext = false;
+        float worst = 0.0f;
+        const int length = 8 * fftSize + 40 * fftSize;
+        for (int i = 0; i < length; ++i)
+        {
+            if (i == nextChange)
+            {
+                ++changes;
+                const int what = setBackNext ? 3 : kind (generator);
+                for (int k = 0; k < bands; ++k)
+                {
+                    auto& target = targets[(std::size_t) k];
+                    if (what == 0) // a preset: every band
+                        target = level (generator);
+                    else if (what == 1 && (k % 3) == changes % 3) // a third of the bands
+                        target = level (generator);
+                    else if (what == 3 && k >= bands / 2) // the upper half set back to where they stand
+                        target = gains[(std::size_t) k];
+                }
+                if (what == 2)
+                    targets[(std::size_t) band (generator)] = level (generator);
+                // Every other preset is set back in part soon after, while its bands still wait.
+                setBackNext = what == 0 && changes % 2 == 0;
+                nextChange += setBackNext ? fftSize / 4 : gap (generator);
+            }
+            std::uint32_t wanted = 0;
+            for (int k = 0; k < bands; ++k)
+                if (gains[(std::size_t) k] != targets[(std::size_t) k])
+                    wanted |= 1u << k;
+            const std::uint32_t freed = summing.bank.bandsFreeToMove (wanted);
+            std::uint32_t moving = wanted & ~freed;
+            for (int k = 0; k < bands; ++k)
+            {
+                const auto kk = (std::size_t) k;
+                if (((wanted >> k) & 1u) == 0)
+                    waitingSince[kk] = -1;
+                else if (waitingSince[kk] < 0)
+                    waitingSince[kk] = i;
+                if (((freed >> k) & 1u) != 0)
+                {
+                    longestWait = std::max (longestWait, i - waitingSince[kk]);
+                    waitingSince[kk] = i + 1;
+                    gains[kk] = std::min (std::max (targets[kk], gains[kk] - step), gains[kk] + step);
+                    movedAt[kk] = i;
+                }
+                else if (waitingSince[kk] >= 0)
+                    longestWait = std::max (longestWait, i - waitingSince[kk]);
+                if (movedAt[kk] >= 0 && i - movedAt[kk] < 2 * fftSize)
+                    moving |= 1u << k;
+            }
+            const float x = noise (generator);
+            const auto expected = bandByBand.process (x, gains, false, 0);
+            const auto actual = summing.process (x, gains, true, moving);
+            for (int c = 0; c < lanes; ++c)
+                worst = std::max (worst, std::abs (actual[(std::size_t) c] - expected[(std::size_t) c]));
+        }
+
+        EXPECT_GE (changes, 12);
+        EXPECT_LT (worst, 1.0e-5f); // −100 dBFS
+        EXPECT_LE (longestWait, fftSize);
+    }
+}
