@@ -7,11 +7,10 @@
 #include "LoudnessMeter.h"
 #include "OutputFile.h"
 #include "ParameterAccess.h"
+#include "RenderChannels.h"
+#include "RenderPlugin.h"
 #include "WavWriter.h"
 
-#include "hosting/PluginHost.h"
-
-#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <limits>
@@ -21,116 +20,12 @@ namespace RenderJob
 {
 namespace
 {
-constexpr int refused = 2, failed = 1;
+constexpr int refused = exitRefused, failed = exitFailed;
 
 int fail (int status, const juce::String& message)
 {
     std::cerr << "orvane-render: " << message << "\n";
     return status;
-}
-
-juce::File defaultPlugin()
-{
-    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    for (auto bundle : { home.getChildFile (".vst3/Altivo.vst3"), home.getChildFile (".lv2/Altivo.lv2") })
-        if (bundle.exists())
-            return bundle;
-#ifdef ORVANE_BUILT_ALTIVO_BINARY
-    // The build tree's bundle: <bundle>/Contents/x86_64-linux/<binary>.
-    return juce::File (ORVANE_BUILT_ALTIVO_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-#else
-    return {};
-#endif
-}
-
-juce::File bundleOf (const RenderOptions& options)
-{
-    return options.plugin == juce::File() ? defaultPlugin() : options.plugin;
-}
-
-/** Holds back what libraries print on the standard error while it lives, so that the
-    tool's own message comes first: JUCE's LV2 host (lilv) prints its raw complaints
-    about a bundle, naming the private folder the tool reads the bundle through. */
-class HeldErrorOutput
-{
-public:
-    HeldErrorOutput()
-    {
-        std::fflush (stderr);
-        file = std::tmpfile();
-        saved = file != nullptr ? ::dup (STDERR_FILENO) : -1;
-        if (saved >= 0)
-            ::dup2 (::fileno (file), STDERR_FILENO);
-    }
-
-    ~HeldErrorOutput() { release(); }
-
-    /** Ends the hold and returns what was printed during it. */
-    juce::String release()
-    {
-        if (saved < 0)
-            return {};
-        std::fflush (stderr);
-        ::dup2 (saved, STDERR_FILENO);
-        ::close (saved);
-        saved = -1;
-        juce::MemoryBlock text;
-        std::rewind (file);
-        char chunk[4096];
-        for (size_t n; (n = std::fread (chunk, 1, sizeof (chunk), file)) > 0;)
-            text.append (chunk, n);
-        std::fclose (file);
-        file = nullptr;
-        return text.toString();
-    }
-
-private:
-    std::FILE* file = nullptr;
-    int saved = -1;
-};
-
-/** The lines held back while loading, as the user can read them: each indented under
-    the tool's message, with the tool's private LV2 folder replaced by the bundle's own. */
-juce::String heldLinesFor (const juce::String& held, const juce::File& bundle)
-{
-    const auto privateFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName() + "/orvane-lv2-";
-    juce::String text;
-    for (auto line : juce::StringArray::fromLines (held.trimEnd()))
-    {
-        for (int at; (at = line.indexOf (privateFolder)) >= 0;)
-        {
-            const int end = line.indexOfChar (at + privateFolder.length(), '/');
-            line = line.substring (0, at) + bundle.getParentDirectory().getFullPathName()
-                   + (end >= 0 ? line.substring (end) : juce::String());
-        }
-        text << "\n  " << line;
-    }
-    return text;
-}
-
-std::unique_ptr<juce::AudioPluginInstance> load (const RenderOptions& options, double sampleRate, juce::String& error)
-{
-    const auto bundle = bundleOf (options);
-    ExitGuard::setStage (bundle.getFullPathName().toRawUTF8(), "loading it");
-    HeldErrorOutput held;
-    auto plugin = hosting::loadPlugin (bundle, sampleRate, options.blockSize, error, options.selection);
-    const auto heldLines = heldLinesFor (held.release(), bundle);
-    if (plugin == nullptr)
-    {
-        // The host's words name the bundle again; the user needs what to do instead.
-        const auto reason = error.isEmpty() || error == "No plug-in found in " + bundle.getFullPathName()
-                                ? juce::String ("it holds no plug-in the tool can host (a broken bundle, or one built for "
-                                                "another system: rebuild or reinstall it)")
-                                : error;
-        error =
-            "cannot load " + bundle.getFullPathName() + ": " + reason.trimEnd()
-            + (options.selection.isNotEmpty() && ! reason.contains (options.selection) ? " (--select " + options.selection + ")"
-                                                                                       : juce::String())
-            + (heldLines.isEmpty() ? juce::String() : "; what its loader said:" + heldLines);
-    }
-    else if (heldLines.isNotEmpty())
-        std::cerr << "orvane-render: note: loading " << bundle.getFullPathName() << " printed:" << heldLines << "\n";
-    return plugin;
 }
 
 /** Writes a whole buffer to a file the safe way (temporary file, then rename). */
@@ -147,108 +42,6 @@ bool writeWholeFile (const juce::File& file, const juce::AudioBuffer<float>& aud
         return false;
     }
     return out.commit (error);
-}
-
-juce::String channelsText (int n)
-{
-    return juce::String (n) + (n == 1 ? " channel" : " channels");
-}
-
-juce::AudioChannelSet layoutFor (int channels)
-{
-    return channels <= 2 ? juce::AudioChannelSet::canonicalChannelSet (channels)
-                         : juce::AudioChannelSet::discreteChannels (channels);
-}
-
-bool tryLayout (juce::AudioPluginInstance& plugin, const juce::AudioChannelSet& set)
-{
-    auto layout = plugin.getBusesLayout();
-    if (layout.inputBuses.isEmpty() || layout.outputBuses.isEmpty())
-        return false;
-    layout.inputBuses.getReference (0) = set;
-    layout.outputBuses.getReference (0) = set;
-    if (plugin.setBusesLayout (layout))
-        return true;
-    // A surround file may fit a named layout of its size.
-    if (set.isDiscreteLayout())
-        for (auto& named : juce::AudioChannelSet::channelSetsWithNumberOfChannels (set.size()))
-            if (! named.isDiscreteLayout() && tryLayout (plugin, named))
-                return true;
-    return false;
-}
-
-/** Sets the plug-in's main buses to the file's channel count, or (for a mono file
-    and a plug-in without mono) to stereo. Returns the channels rendered, 0 if none
-    fit; `note` says what differs from the file. The plug-in must not be prepared. */
-int chooseChannels (juce::AudioPluginInstance& plugin, int fileChannels, juce::String& note, juce::String& error)
-{
-    if (tryLayout (plugin, layoutFor (fileChannels)))
-        return fileChannels;
-    if (fileChannels == 1 && tryLayout (plugin, juce::AudioChannelSet::stereo()))
-    {
-        note = "The plug-in takes no mono layout: the mono input was rendered as stereo (the same signal on both "
-               "sides) and the output has 2 channels; its loudness is read on those 2 channels.";
-        return 2;
-    }
-
-    juce::StringArray takes;
-    for (int n = 1; n <= 8; ++n)
-        if (tryLayout (plugin, layoutFor (n)))
-            takes.add (juce::String (n));
-    tryLayout (plugin, juce::AudioChannelSet::stereo());
-    error = "the plug-in cannot take " + channelsText (fileChannels)
-            + (takes.isEmpty() ? juce::String() : " (it takes " + takes.joinIntoString (" or ") + ")") + "; nothing was rendered";
-    return 0;
-}
-
-/** Opens the --sidechain file and checks the plug-in can take it: the file's rate
-    must be the input's and the plug-in needs a second input bus with channels.
-    Returns the sidechain bus's channel count, 0 without a file; on trouble fills
-    `error` and `status` (failed: the file cannot be read; refused: it does not fit). */
-int openSidechain (juce::AudioPluginInstance& plugin, const RenderOptions& options, InputFile& file, double sampleRate,
-                   juce::String& error, int& status)
-{
-    if (options.sidechain == juce::File())
-        return 0;
-    if (! file.open (options.sidechain, error))
-    {
-        error = "--sidechain: " + error;
-        status = failed;
-        return 0;
-    }
-    status = refused;
-    if (file.getSampleRate() != sampleRate)
-    {
-        error = "the sidechain file runs at " + juce::String (file.getSampleRate(), 0) + " Hz, the input at "
-                + juce::String (sampleRate, 0) + " Hz; nothing was rendered";
-        return 0;
-    }
-    const auto* bus = plugin.getBusCount (true) >= 2 ? plugin.getBus (true, 1) : nullptr;
-    if (bus == nullptr || bus->getNumberOfChannels() == 0)
-    {
-        error = "the plug-in has no sidechain input; nothing was rendered";
-        return 0;
-    }
-    status = 0;
-    return bus->getNumberOfChannels();
-}
-
-/** Puts frames [start, start + n) of the sidechain file into the block's channels after
-    the main ones (a mono file feeds every sidechain channel); silence past its end and
-    in place of its samples that are not audio (counted in `bad`). */
-bool readSidechain (InputFile& file, juce::AudioBuffer<float>& block, int mainChannels, int sidechainChannels, juce::int64 start,
-                    int n, BadInputSamples& bad, juce::String& error)
-{
-    const int available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, file.getLengthInSamples() - start);
-    if (available <= 0)
-        return true;
-    juce::AudioBuffer<float> fromFile (file.getNumChannels(), n);
-    if (! file.read (fromFile, start, available, error))
-        return false;
-    bad.silence (fromFile, file.getNumChannels(), available, start);
-    for (int c = 0; c < sidechainChannels && mainChannels + c < block.getNumChannels(); ++c)
-        block.copyFrom (mainChannels + c, 0, fromFile, std::min (c, file.getNumChannels() - 1), 0, available);
-    return true;
 }
 
 juce::String db (double value, const char* unit)

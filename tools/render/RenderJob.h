@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExitStatus.h"
 #include "RenderOptions.h"
 
 /** The three things orvane-render does, each returning the process's exit status:
