@@ -259,8 +259,9 @@ template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N
     {
         if (slot != nextBlockSlot && leavesRunningOut && positionsLeftToRead (slot) <= fftSize - samplesSincePacedMove)
             continue;
-        const std::uint32_t madeAhead = blockSlots.preparedBands[(std::size_t) slot] & blockSlots.bandsInSum (slot);
-        std::uint32_t rest = blockSlots.bandsInSum (slot) & pendingMoves & ~madeAhead;
+        const std::uint32_t inSum = blockSlots.bandsInSum (slot);
+        const std::uint32_t madeAhead = blockSlots.preparedBands[(std::size_t) slot] & inSum;
+        std::uint32_t rest = inSum & pendingMoves & ~madeAhead;
         if (rest == 0)
         {
             // Bands made ahead that nothing is left to join (the others stopped waiting).
