@@ -300,7 +300,7 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
             // Transforms in the last host block's span of samples, of the paced bank and of the
             // band-by-band one.
             std::deque<std::uint64_t> recent, recentBands;
-            std::uint64_t inWindow = 0, bandsInWindow = 0, worstBandByBand = 0, worstAfter = 0;
+            std::uint64_t inWindow = 0, bandsInWindow = 0, worstBandByBand = 0, worstAfter = 0, worstWhileWaiting = 0;
             float worst = 0.0f;
             int lastFreed = -1;
             std::uint32_t everFreed = 0;
@@ -372,6 +372,8 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
                     worstBandByBand = std::max (worstBandByBand, bandsInWindow);
                 if (i >= moveAt)
                     worstAfter = std::max (worstAfter, inWindow);
+                if (i >= moveAt && everFreed != (1u << bands) - 1u)
+                    worstWhileWaiting = std::max (worstWhileWaiting, inWindow);
                 if (readFramesOnly && i >= moveAt && i < nextFrameStart - 1 && summing.bank.bandsHeldByReadFrames() != 0)
                     ++readFramesSplit;
             }
@@ -384,6 +386,14 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
             EXPECT_EQ (readFramesSplit, 0);
             // Splitting every band of the two frames being read in one sample would add 52.
             EXPECT_LE (worstAfter, worstBandByBand + 2 * (std::uint64_t) summing.bank.pacedTransformsPerBlock() + 2);
+            // A frame of band blocks spreads its 26 pairs over the hop; where that leaves two
+            // host blocks between them, each split step fits between two band jobs, a host
+            // block clear of both, and until every band is free no host block's span of
+            // samples holds two inverse transforms.
+            if (hop / (bands + 1) >= 2 * hostBlock)
+            {
+                EXPECT_LE (worstWhileWaiting, 1u);
+            }
         }
     }
 }
@@ -395,6 +405,7 @@ TEST (FilterBankSummedBurst, RandomChangesOfAnyBandsStayTheBandByBandSumAndFreeE
 {
     const BurstCase banks[] = { { 2048, 48000.0f, 512, Sums::all },
                                 { 4096, 96000.0f, 64, Sums::all },
+                                { 8192, 192000.0f, 64, Sums::all },
                                 { 8192, 192000.0f, 128, Sums::all } };
     for (const auto& [fftSize, sampleRate, hostBlock, sums] : banks)
     {

@@ -83,6 +83,22 @@ struct BandSplitBudget
         return std::max (jobPeriod, std::min ((hostBlock + perBlock - 1) / perBlock, window / frameSplit));
     }
 
+    /** Samples a step of the paced split may wait beyond pacedSplitSpacing() for a host
+        block's span of samples clear of jobs on both sides, so that it shares a host block
+        with no job's transform: the spacing may grow to what still ends the split of one
+        frame's every band within its window. Only where the band jobs of a frame of band
+        blocks lie at least two host blocks apart, which leaves such a span between two of
+        them; where they lie closer, a step would only wait to meet the next. */
+    int pacedSplitSlack() const noexcept
+    {
+        const auto spread = bandJobSpread();
+        const int bandJobGap = spread.ticks / spread.jobs * std::max (1, jobPeriod);
+        if (! leavesFramesThatRunOut() || bandJobGap < 2 * hostBlock)
+            return 0;
+        const int frameSplit = std::max (1, std::max (1, lanes) * ((activeBands + 1) / 2));
+        return std::max (0, (frameLength - hopSize / 4) / frameSplit - pacedSplitSpacing());
+    }
+
     /** Whether the paced split leaves alone a frame being read whose reads end within a
         frame of the move: its bands then start to move once it has run out, still within a
         frame, and only the frame in flight is split, over most of a frame rather than a

@@ -419,6 +419,8 @@ public:
     int frameBlockSlot[2] { 0, 0 };
     int nextBlockSlot = 0;
     int jobClock = 0;
+    // The ring index of the sample that ran the last job while paced moves were under way.
+    int lastJobRing = 0;
 
     /** Kernel spectra (internal FFT layout) of band k in the active set. Audio thread. */
     const float* activeKernel (int band) const noexcept { return kernels.active().spectrum (band); }
@@ -525,6 +527,8 @@ private:
     std::uint32_t bandsInLiveSums() const noexcept;
     bool choosePacedSplit() noexcept;
     void stepPacedSplit (bool jobRan) noexcept;
+    int samplesToNextJob() const noexcept;
+    bool jobWithinHostBlock() const noexcept;
     int samplesBeforeBridgeEnds (int slot) const noexcept;
     void splitDeferredBands() noexcept;
     void addBridge (int slot, int p, int lanes, float* out) noexcept;
@@ -547,6 +551,8 @@ private:
     std::uint32_t pendingMoves = 0;
     PacedSplit pacedSplit;
     int pacedSplitClock = 0;
+    // Samples the next step may still wait for a host block's span clear of jobs.
+    int pacedSplitWaitLeft = 0;
     // Samples since the paced moves waiting now began to wait.
     int samplesSincePacedMove = 0;
     int burstWindowLeft = 0;

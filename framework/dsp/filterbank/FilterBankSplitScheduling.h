@@ -12,6 +12,10 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsFreeToMove (
     const std::uint32_t fresh = baked & ~pendingMoves;
     if (burstWindowLeft == 0)
         burstInWindow = 0;
+    // Jobs are recorded only while paced moves are under way (see stepPacedMoves()): as
+    // they begin, the last job tick counts as one that ran a job.
+    if (! pacedMovesActive && baked != 0)
+        lastJobRing = (ringIndex - jobClock) & (fftSize - 1);
     const int burst = splitBudget().burstTransforms (fresh);
     if (fresh != 0 && (countSetBits (fresh) == 1 || burstInWindow + burst <= pacedTransformsPerBlock()))
     {
@@ -33,6 +37,8 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsFreeToMove (
     paced split; clears pacedMovesActive once neither has anything left to do. */
 template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedMoves (bool jobRan) noexcept
 {
+    if (jobRan)
+        lastJobRing = ringIndex;
     if (burstWindowLeft > 0)
         --burstWindowLeft;
     samplesSincePacedMove = pendingMoves != 0 ? samplesSincePacedMove + 1 : 0;
@@ -292,6 +298,13 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
     }
     if (jobRan)
         return;
+    // A step near a job would share a host block with its transform: it waits while its
+    // slack lasts (see BandSplitBudget::pacedSplitSlack()).
+    if (pacedSplitWaitLeft > 0 && jobWithinHostBlock())
+    {
+        --pacedSplitWaitLeft;
+        return;
+    }
     if (pacedSplit.bands != 0 && ! blockSlots.summed[(std::size_t) pacedSplit.slot])
         pacedSplit = PacedSplit {};
     if (pacedSplit.bands == 0 && ! choosePacedSplit())
@@ -308,7 +321,42 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
         finishPacedSplit (pacedSplit.slot, pacedSplit.bands & blockSlots.bandsInSum (pacedSplit.slot));
         pacedSplit = PacedSplit {};
     }
-    pacedSplitClock = splitBudget().pacedSplitSpacing() - 1;
+    const auto budget = splitBudget();
+    pacedSplitClock = budget.pacedSplitSpacing() - 1;
+    pacedSplitWaitLeft = budget.pacedSplitSlack();
+}
+
+/** Samples from this one to the next that runs a job: the next job tick while a frame's
+    job is under way (for a frame of band blocks whose jobs are spread, the next tick whose
+    credit runs one), else the next frame start, whose first job runs in its own sample.
+    Audio thread, after this sample's job. */
+template <int C, int N, bool unusedVariant> inline int FilterBankModuleDSP<C, N, unusedVariant>::samplesToNextJob() const noexcept
+{
+    const int mask = fftSize - 1;
+    int toFrameStart = fftSize;
+    for (int j = 0; j < 2; ++j)
+    {
+        const int position = (ringIndex + fftSize + (j - 1) * hopSize) & mask;
+        const int until = (fftSize - 1 - position) & mask;
+        toFrameStart = std::min (toFrameStart, until == 0 ? fftSize : until);
+    }
+    if (jobFrame < 0)
+        return toFrameStart;
+    int ticks = 1;
+    if (gainMovesPaced && frameStage[jobFrame] == 1 && ! jobSummed)
+    {
+        const int owed = bandJobSpread.ticks - bandJobCredit;
+        ticks = std::max (1, (owed + bandJobSpread.jobs - 1) / std::max (1, bandJobSpread.jobs));
+    }
+    return std::min (toFrameStart, jobPeriod - jobClock + (ticks - 1) * jobPeriod);
+}
+
+/** Whether a job ran, or runs, less than a host block's span of samples from this one. */
+template <int C, int N, bool unusedVariant>
+inline bool FilterBankModuleDSP<C, N, unusedVariant>::jobWithinHostBlock() const noexcept
+{
+    const int sinceJob = (ringIndex - lastJobRing) & (fftSize - 1);
+    return sinceJob < splitBudgetSamples || samplesToNextJob() < splitBudgetSamples;
 }
 
 /** Once a paced split has made the blocks of `made` for every lane of slot. Where every

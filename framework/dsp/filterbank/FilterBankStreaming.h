@@ -130,6 +130,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
 {
     ringIndex = 0;
     jobClock = 0;
+    lastJobRing = 0;
     jobFrame = -1;
     for (int j = 0; j < 2; ++j)
     {
@@ -146,6 +147,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     pacedMovesActive = false;
     pacedSplit = PacedSplit {};
     pacedSplitClock = 0;
+    pacedSplitWaitLeft = 0;
     samplesSincePacedMove = 0;
     burstWindowLeft = 0;
     burstInWindow = 0;
