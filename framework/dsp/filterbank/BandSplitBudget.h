@@ -91,12 +91,29 @@ struct BandSplitBudget
         them; where they lie closer, a step would only wait to meet the next. */
     int pacedSplitSlack() const noexcept
     {
-        const auto spread = bandJobSpread();
-        const int bandJobGap = spread.ticks / spread.jobs * std::max (1, jobPeriod);
-        if (! leavesFramesThatRunOut() || bandJobGap < 2 * hostBlock)
+        if (! leavesFramesThatRunOut() || bandJobGap() < 2 * hostBlock)
             return 0;
         const int frameSplit = std::max (1, std::max (1, lanes) * ((activeBands + 1) / 2));
         return std::max (0, (frameLength - hopSize / 4) / frameSplit - pacedSplitSpacing());
+    }
+
+    /** Samples a slot whose every band the paced split made keeps its sum before it turns
+        into band blocks: a host block's span, so that the host block of the split's last
+        transform does not also read every band on its own. Only where a quarter hop has
+        room for it, which keeps every ramp's start within a frame of the move, and where a
+        host block holds at most one band job of a frame of band blocks: with more, the
+        blocks that read every band cost more than the one the delay spares. */
+    int turnDelay() const noexcept
+    {
+        const bool roomInHop = leavesFramesThatRunOut() && hostBlock <= hopSize / 4;
+        return roomInHop && bandJobGap() >= hostBlock ? hostBlock : 0;
+    }
+
+    /** Samples between two band jobs of a frame of band blocks, at the least. */
+    int bandJobGap() const noexcept
+    {
+        const auto spread = bandJobSpread();
+        return spread.ticks / spread.jobs * std::max (1, jobPeriod);
     }
 
     /** Whether the paced split leaves alone a frame being read whose reads end within a

@@ -524,6 +524,7 @@ private:
     float* tailInput (int lane, int slot) noexcept;
     void takeSplitBandsOut (int slot, std::uint32_t changed) noexcept;
     void finishPacedSplit (int slot, std::uint32_t made) noexcept;
+    void stepSlotTurning() noexcept;
     std::uint32_t bandsInLiveSums() const noexcept;
     bool choosePacedSplit() noexcept;
     void stepPacedSplit (bool jobRan) noexcept;
@@ -549,10 +550,23 @@ private:
     bool gainMovesPaced = false;
     bool pacedMovesActive = false;
     std::uint32_t pendingMoves = 0;
+    // A slot whose every band the paced split made, and the samples before it turns into
+    // band blocks (see finishPacedSplit()).
+    struct SlotTurning
+    {
+        int slot = -1;
+        int samplesLeft = 0;
+    };
+
     PacedSplit pacedSplit;
+    SlotTurning slotTurning;
     int pacedSplitClock = 0;
     // Samples the next step may still wait for a host block's span clear of jobs.
     int pacedSplitWaitLeft = 0;
+    // Whether the last choice since the last job tick found nothing to split, and the
+    // bands that waited then (see stepPacedSplit()).
+    bool nothingToSplit = false;
+    std::uint32_t pendingWhenNothingToSplit = 0;
     // Samples since the paced moves waiting now began to wait.
     int samplesSincePacedMove = 0;
     int burstWindowLeft = 0;

@@ -39,12 +39,16 @@ template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unuse
 {
     if (jobRan)
         lastJobRing = ringIndex;
+    if (jobClock == 0)
+        nothingToSplit = false;
     if (burstWindowLeft > 0)
         --burstWindowLeft;
     samplesSincePacedMove = pendingMoves != 0 ? samplesSincePacedMove + 1 : 0;
     if (pendingMoves != 0 || pacedSplit.bands != 0)
         stepPacedSplit (jobRan);
-    pacedMovesActive = burstWindowLeft > 0 || pendingMoves != 0 || pacedSplit.bands != 0;
+    if (slotTurning.slot >= 0)
+        stepSlotTurning();
+    pacedMovesActive = burstWindowLeft > 0 || pendingMoves != 0 || pacedSplit.bands != 0 || slotTurning.slot >= 0;
 }
 
 /** Splits every band of a summed slot whose current gain differs from the one the slot
@@ -265,6 +269,8 @@ template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N
     {
         if (slot != nextBlockSlot && leavesRunningOut && positionsLeftToRead (slot) <= fftSize - samplesSincePacedMove)
             continue;
+        if (slot == slotTurning.slot)
+            continue;
         const std::uint32_t inSum = blockSlots.bandsInSum (slot);
         const std::uint32_t madeAhead = blockSlots.preparedBands[(std::size_t) slot] & inSum;
         std::uint32_t rest = inSum & pendingMoves & ~madeAhead;
@@ -298,6 +304,23 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
     }
     if (jobRan)
         return;
+    if (pacedSplit.bands != 0 && ! blockSlots.summed[(std::size_t) pacedSplit.slot])
+        pacedSplit = PacedSplit {};
+    if (pacedSplit.bands == 0)
+    {
+        // Between job ticks nothing new turns up to split unless the bands that wait change:
+        // a frame's job ends and frames start only at ticks, and a frame being read keeps
+        // its place against the time the moves have waited. While frames run out this is
+        // asked on every sample.
+        if (nothingToSplit && pendingMoves == pendingWhenNothingToSplit)
+            return;
+        if (! choosePacedSplit())
+        {
+            nothingToSplit = true;
+            pendingWhenNothingToSplit = pendingMoves;
+            return;
+        }
+    }
     // A step near a job would share a host block with its transform: it waits while its
     // slack lasts (see BandSplitBudget::pacedSplitSlack()).
     if (pacedSplitWaitLeft > 0 && jobWithinHostBlock())
@@ -305,10 +328,6 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
         --pacedSplitWaitLeft;
         return;
     }
-    if (pacedSplit.bands != 0 && ! blockSlots.summed[(std::size_t) pacedSplit.slot])
-        pacedSplit = PacedSplit {};
-    if (pacedSplit.bands == 0 && ! choosePacedSplit())
-        return;
 
     const int lanes = std::clamp (numLanes, 0, laneCapacity);
     const int a = __builtin_ctz (pacedSplit.bands);
@@ -376,8 +395,30 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::finishPacedSplit (int slot
         madeAhead |= made;
         if ((inSum & ~madeAhead) != 0)
             return;
+        // Once the slot turns, every band is read on its own on every sample: a host block's
+        // span later, the host block of this last transform does not hold those reads too.
+        const int wait = splitBudget().turnDelay();
+        if (wait > 0)
+        {
+            slotTurning = SlotTurning { slot, wait };
+            return;
+        }
     }
     takeSplitBandsOut (slot, made | (madeAhead & inSum));
+}
+
+/** Turns the slot whose every band a paced split made into band blocks, once its delay
+    (see finishPacedSplit()) is over and if its sum still holds only bands made meanwhile. */
+template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::stepSlotTurning() noexcept
+{
+    if (--slotTurning.samplesLeft > 0)
+        return;
+    const int slot = slotTurning.slot;
+    slotTurning = SlotTurning {};
+    const std::uint32_t inSum = blockSlots.bandsInSum (slot);
+    const std::uint32_t made = blockSlots.preparedBands[(std::size_t) slot] & inSum;
+    if (blockSlots.summed[(std::size_t) slot] && made != 0 && (inSum & ~made) == 0)
+        takeSplitBandsOut (slot, made);
 }
 
 // Deferred splits. When gains move, the two frames being read must have the moved bands

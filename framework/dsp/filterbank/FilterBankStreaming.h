@@ -146,8 +146,10 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     pendingMoves = 0;
     pacedMovesActive = false;
     pacedSplit = PacedSplit {};
+    slotTurning = SlotTurning {};
     pacedSplitClock = 0;
     pacedSplitWaitLeft = 0;
+    nothingToSplit = false;
     samplesSincePacedMove = 0;
     burstWindowLeft = 0;
     burstInWindow = 0;
