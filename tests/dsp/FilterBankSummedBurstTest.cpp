@@ -280,7 +280,9 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
     {
         // Frames start two samples before each multiple of the frame length: a move there
         // finds the frame read from later at its first position, with a whole frame left.
-        for (const int offset : { 0, fftSize / 2 - 1, 3 * fftSize / 4, fftSize - 3, fftSize - 2, fftSize - 1 })
+        // Between them, what a move costs depends on where in the frames it falls.
+        for (const int offset : { 0, fftSize / 8, 3 * fftSize / 8, fftSize / 2 - 1, 5 * fftSize / 8, 3 * fftSize / 4,
+                                  7 * fftSize / 8, fftSize - 3, fftSize - 2, fftSize - 1 })
         {
             SCOPED_TRACE (testing::Message()
                           << fftSize << " points, host block " << hostBlock << ", move " << offset << " samples into a frame");
@@ -301,6 +303,11 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
             // band-by-band one.
             std::deque<std::uint64_t> recent, recentBands;
             std::uint64_t inWindow = 0, bandsInWindow = 0, worstBandByBand = 0, worstAfter = 0, worstWhileWaiting = 0;
+            // Samples in the last host block's span at which every band was read on its own,
+            // and the most transforms a span holding such a sample held, up to a host block
+            // after the ramps start.
+            std::deque<std::uint64_t> recentApart;
+            std::uint64_t apartInWindow = 0, worstBesideReadsApart = 0;
             float worst = 0.0f;
             int lastFreed = -1;
             std::uint32_t everFreed = 0;
@@ -374,6 +381,10 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
                     worstAfter = std::max (worstAfter, inWindow);
                 if (i >= moveAt && everFreed != (1u << bands) - 1u)
                     worstWhileWaiting = std::max (worstWhileWaiting, inWindow);
+                slide (recentApart, apartInWindow, summing.bank.bandsHeldByReadFrames() == (1u << bands) - 1u ? 1u : 0u);
+                const bool nearRampStarts = everFreed != (1u << bands) - 1u || i < lastFreed + hostBlock;
+                if (i >= moveAt && nearRampStarts && apartInWindow > 0)
+                    worstBesideReadsApart = std::max (worstBesideReadsApart, inWindow);
                 if (readFramesOnly && i >= moveAt && i < nextFrameStart - 1 && summing.bank.bandsHeldByReadFrames() != 0)
                     ++readFramesSplit;
             }
@@ -393,6 +404,13 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
             if (hop / (bands + 1) >= 2 * hostBlock)
             {
                 EXPECT_LE (worstWhileWaiting, 1u);
+            }
+            // Where a host block holds one band job at most, the split's last transform falls a
+            // host block before every band is read on its own: a block that reads them holds
+            // one transform at most.
+            if (hop / (bands + 1) >= hostBlock && hostBlock <= hop / 4)
+            {
+                EXPECT_LE (worstBesideReadsApart, 1u);
             }
         }
     }

@@ -419,7 +419,7 @@ public:
     int frameBlockSlot[2] { 0, 0 };
     int nextBlockSlot = 0;
     int jobClock = 0;
-    // The ring index of the sample that ran the last job while paced moves were under way.
+    // The ring index of the sample that ran the last job.
     int lastJobRing = 0;
 
     /** Kernel spectra (internal FFT layout) of band k in the active set. Audio thread. */

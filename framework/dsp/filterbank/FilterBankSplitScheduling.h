@@ -12,10 +12,6 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsFreeToMove (
     const std::uint32_t fresh = baked & ~pendingMoves;
     if (burstWindowLeft == 0)
         burstInWindow = 0;
-    // Jobs are recorded only while paced moves are under way (see stepPacedMoves()): as
-    // they begin, the last job tick counts as one that ran a job.
-    if (! pacedMovesActive && baked != 0)
-        lastJobRing = (ringIndex - jobClock) & (fftSize - 1);
     const int burst = splitBudget().burstTransforms (fresh);
     if (fresh != 0 && (countSetBits (fresh) == 1 || burstInWindow + burst <= pacedTransformsPerBlock()))
     {
@@ -37,17 +33,16 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsFreeToMove (
     paced split; clears pacedMovesActive once neither has anything left to do. */
 template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedMoves (bool jobRan) noexcept
 {
-    if (jobRan)
-        lastJobRing = ringIndex;
     if (jobClock == 0)
         nothingToSplit = false;
     if (burstWindowLeft > 0)
         --burstWindowLeft;
     samplesSincePacedMove = pendingMoves != 0 ? samplesSincePacedMove + 1 : 0;
-    if (pendingMoves != 0 || pacedSplit.bands != 0)
-        stepPacedSplit (jobRan);
+    // Before the split's step: a slot the step finishes counts its delay from the next sample.
     if (slotTurning.slot >= 0)
         stepSlotTurning();
+    if (pendingMoves != 0 || pacedSplit.bands != 0)
+        stepPacedSplit (jobRan);
     pacedMovesActive = burstWindowLeft > 0 || pendingMoves != 0 || pacedSplit.bands != 0 || slotTurning.slot >= 0;
 }
 

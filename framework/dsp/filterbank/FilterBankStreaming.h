@@ -262,6 +262,7 @@ inline bool FilterBankModuleDSP<C, N, unusedVariant>::advanceJob (int g, int& pr
 
 template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::runJob (int g) noexcept
 {
+    lastJobRing = ringIndex;
     const int lanes = std::clamp (numLanes, 0, laneCapacity);
     int& lane = frameLane[g];
 
