@@ -82,10 +82,17 @@ private:
     void processSamples (float** channels, int numSamples, int channelsInUse, float laneScale, bool rampsSettled,
                          bool bandsNeeded, float** sidechain, int numSidechainChannels) noexcept;
 
+    /** Adds every band's gained value of this sample (bandOutputs, masked) to each of the
+        first L lanes of wet, and writes the band means (scaled by laneScale) unless
+        bandMean is null. Audio thread. */
+    template <int L> void addEveryBand (float* wet, float* bandMean, float laneScale) const noexcept;
+
     TonalisSharedState& sharedState;
     FilterBankModuleDSP<lanes, N> mainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::mainBankSlot };
     FilterBankModuleDSP<1, N> sidechainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::sidechainBankSlot };
 
+    // 1 for the bands in use of each lane in use, 0 elsewhere: a row of N per lane, as the
+    // band outputs are laid out (lane 0's row is what the offers scale the gains by).
     std::array<float, (std::size_t) (N* lanes)> bandLaneMask {};
     std::array<float, (std::size_t) N> currentSidechainBandLevels {};
     std::array<float, (std::size_t) N> currentMainBandLevels {};
@@ -124,11 +131,10 @@ private:
     bool stepRampsOfBandsFreeToMove() noexcept;
     // Band gains the last step held (see stepRampsOfBandsFreeToMove()).
     std::uint32_t heldBands = 0;
-    // The block's band gains (see BandGainRamps), the bits of those away from their
-    // targets, and the gains' share of lane 0's mask row, which the offers apply.
+    // The block's band gains (see BandGainRamps) and the bits of those away from their
+    // targets.
     BandGainRamps<TonalisSharedState::maxBands> gainRamps;
     std::uint32_t bandsOffTarget = 0;
-    std::array<float, (std::size_t) N> offerScale {};
     static constexpr std::uint32_t engineBands = N >= 32 ? ~0u : (1u << N) - 1u;
     /** Hands the meter values collected since the last flush to the display channels, in
         one run per channel (the same entries as pushing them one by one). */
