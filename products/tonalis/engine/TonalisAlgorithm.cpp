@@ -335,7 +335,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             // all the same, adding the zeros of the others leaves each lane's sum as it
             // was (it starts at +0, so it is never −0) and costs less than picking bands.
             if (bandsComplete || mainFilterBank.wroteEveryBandThisSample())
-                addEveryBand<L> (wet.data(), bandsMetered ? bandMean.data() : nullptr, laneScale);
+                wet = addEveryBand<L> (bandsMetered ? bandMean.data() : nullptr, laneScale);
             else
                 for (std::uint32_t held = mainFilterBank.bandsHeldThisSample(); held != 0; held &= held - 1)
                 {
@@ -438,7 +438,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
 
 template <int N>
 template <int L>
-void TonalisAlgorithm<N>::addEveryBand (float* wet, float* bandMean, float laneScale) const noexcept
+std::array<float, TonalisAlgorithm<N>::lanes> TonalisAlgorithm<N>::addEveryBand (float* bandMean, float laneScale) const noexcept
 {
     // Every band's masked and gained value first, in passes over the bands the compiler
     // can vectorise; then each lane's sum adds them band after band, in the order a band
@@ -451,12 +451,13 @@ void TonalisAlgorithm<N>::addEveryBand (float* wet, float* bandMean, float laneS
             const auto column = (std::size_t) (l * N + k);
             gained[column] = gainRamps.value (k) * bandLaneMask[column] * bandOutputs[column];
         }
+    std::array<float, lanes> wet {};
     for (int l = 0; l < L; ++l)
         for (int k = 0; k < N; ++k)
-            wet[l] += gained[(std::size_t) (l * N + k)];
+            wet[(std::size_t) l] += gained[(std::size_t) (l * N + k)];
 
     if (bandMean == nullptr)
-        return;
+        return wet;
     // A band's mean adds its lanes' masked values in lane order, starting from 0 as a
     // lane at a time would.
     std::array<float, (std::size_t) N> sum {};
@@ -468,6 +469,7 @@ void TonalisAlgorithm<N>::addEveryBand (float* wet, float* bandMean, float laneS
         }
     for (int k = 0; k < N; ++k)
         bandMean[k] = sum[(std::size_t) k] * laneScale;
+    return wet;
 }
 
 template <int N>

@@ -7,6 +7,7 @@
 
 #include "core/algorithm/OrvaneAlgorithm.h"
 #include "dsp/filterbank/BandBallistics.h"
+#include "dsp/filterbank/CpuTargetClones.h"
 #include "dsp/filterbank/FilterBankModuleDSP.h"
 #include "dsp/filterbank/PooledSignal.h"
 
@@ -82,10 +83,12 @@ private:
     void processSamples (float** channels, int numSamples, int channelsInUse, float laneScale, bool rampsSettled,
                          bool bandsNeeded, float** sidechain, int numSidechainChannels) noexcept;
 
-    /** Adds every band's gained value of this sample (bandOutputs, masked) to each of the
-        first L lanes of wet, and writes the band means (scaled by laneScale) unless
-        bandMean is null. Audio thread. */
-    template <int L> void addEveryBand (float* wet, float* bandMean, float laneScale) const noexcept;
+    /** Each of the first L lanes' sum of every band's gained value of this sample
+        (bandOutputs, masked), the others 0; writes the band means (scaled by laneScale)
+        unless bandMean is null. The sums come back by value, so that the sample loop
+        keeps its own in registers. Built for AVX2 too, where its passes over the bands
+        take eight at a time. Audio thread. */
+    template <int L> ORVANE_AVX2_CLONES std::array<float, lanes> addEveryBand (float* bandMean, float laneScale) const noexcept;
 
     TonalisSharedState& sharedState;
     FilterBankModuleDSP<lanes, N> mainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::mainBankSlot };
