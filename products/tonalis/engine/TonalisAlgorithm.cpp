@@ -335,7 +335,11 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             // all the same, adding the zeros of the others leaves each lane's sum as it
             // was (it starts at +0, so it is never −0) and costs less than picking bands.
             if (bandsComplete || mainFilterBank.wroteEveryBandThisSample())
-                wet = addEveryBand<L> (bandsMetered ? bandMean.data() : nullptr, laneScale);
+            {
+                wet = addEveryBand<L>();
+                if (bandsMetered)
+                    writeBandMeans<L> (bandMean.data(), laneScale);
+            }
             else
                 for (std::uint32_t held = mainFilterBank.bandsHeldThisSample(); held != 0; held &= held - 1)
                 {
@@ -436,9 +440,7 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
     }
 }
 
-template <int N>
-template <int L>
-std::array<float, TonalisAlgorithm<N>::lanes> TonalisAlgorithm<N>::addEveryBand (float* bandMean, float laneScale) const noexcept
+template <int N> template <int L> std::array<float, TonalisAlgorithm<N>::lanes> TonalisAlgorithm<N>::addEveryBand() const noexcept
 {
     // Every band's masked and gained value first, in passes over the bands the compiler
     // can vectorise; then each lane's sum adds them band after band, in the order a band
@@ -455,9 +457,11 @@ std::array<float, TonalisAlgorithm<N>::lanes> TonalisAlgorithm<N>::addEveryBand 
     for (int l = 0; l < L; ++l)
         for (int k = 0; k < N; ++k)
             wet[(std::size_t) l] += gained[(std::size_t) (l * N + k)];
+    return wet;
+}
 
-    if (bandMean == nullptr)
-        return wet;
+template <int N> template <int L> void TonalisAlgorithm<N>::writeBandMeans (float* bandMean, float laneScale) const noexcept
+{
     // A band's mean adds its lanes' masked values in lane order, starting from 0 as a
     // lane at a time would.
     std::array<float, (std::size_t) N> sum {};
@@ -469,7 +473,6 @@ std::array<float, TonalisAlgorithm<N>::lanes> TonalisAlgorithm<N>::addEveryBand 
         }
     for (int k = 0; k < N; ++k)
         bandMean[k] = sum[(std::size_t) k] * laneScale;
-    return wet;
 }
 
 template <int N>

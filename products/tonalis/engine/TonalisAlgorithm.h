@@ -84,11 +84,13 @@ private:
                          bool bandsNeeded, float** sidechain, int numSidechainChannels) noexcept;
 
     /** Each of the first L lanes' sum of every band's gained value of this sample
-        (bandOutputs, masked), the others 0; writes the band means (scaled by laneScale)
-        unless bandMean is null. The sums come back by value, so that the sample loop
-        keeps its own in registers. Built for AVX2 too, where its passes over the bands
-        take eight at a time. Audio thread. */
-    template <int L> ORVANE_AVX2_CLONES std::array<float, lanes> addEveryBand (float* bandMean, float laneScale) const noexcept;
+        (bandOutputs, masked), the others 0. The sums come back by value, so that the
+        sample loop keeps its own in registers. Built for AVX2 too, where its passes over
+        the bands take eight at a time. Audio thread. */
+    template <int L> ORVANE_AVX2_CLONES std::array<float, lanes> addEveryBand() const noexcept;
+    /** Every band's mean over the first L lanes of this sample's masked values, scaled by
+        laneScale. Audio thread. */
+    template <int L> ORVANE_AVX2_CLONES void writeBandMeans (float* bandMean, float laneScale) const noexcept;
 
     TonalisSharedState& sharedState;
     FilterBankModuleDSP<lanes, N> mainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::mainBankSlot };
