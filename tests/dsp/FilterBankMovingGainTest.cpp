@@ -196,4 +196,79 @@ TEST (FilterBankMovingGain, TheSummedReadFollowsMovedStorageAndTheLanesInUse)
     EXPECT_GT (outOfUseSamples, 2 * frame);
     EXPECT_GT (summedSamples, length / 2);
 }
+
+/** Where the bank says it wrote every band while summed frames are read, an owner adds
+    every band rather than the held ones alone: the bands it does not hold must then read
+    zero, whatever the array held before, and the held ones a value. A few bands apart are
+    read one by one (the others left as they were), so the bank must not say so then; with
+    many apart it reads every band and must have the zeros to show. */
+template <int lanes> void expectEveryBandWrittenWithZerosOutsideTheHeld()
+{
+    struct
+    {
+        const char* name;
+        int firstMoving, numMoving;
+        bool manyApart;
+    } const cases[] = {
+        { "three bands", 4, 3, false },
+        { "eleven bands", 0, 11, true },
+        { "twelve bands", 6, 12, true },
+        { "sixteen bands", 10, 16, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.name << ", " << lanes << " lanes");
+        SummingBank<lanes> summing;
+        std::mt19937 generator (7);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        std::array<float, bands> gains;
+        for (int k = 0; k < bands; ++k)
+            gains[(std::size_t) k] = 0.25f + 0.15f * (float) (k % 11);
+
+        const int moveFrom = 6 * 2048, moveTo = moveFrom + 6 * 2048, length = moveTo + 3 * 2048;
+        int zerosChecked = 0, stale = 0, unheldNotZero = 0;
+        for (int i = 0; i < length; ++i)
+        {
+            std::uint32_t moving = 0;
+            if (i >= moveFrom && i < moveTo)
+                for (int k = c.firstMoving; k < c.firstMoving + c.numMoving; ++k)
+                {
+                    gains[(std::size_t) k] += 1.0e-4f;
+                    moving |= 1u << k;
+                }
+            std::fill (std::begin (summing.bandValues), std::end (summing.bandValues), std::nanf (""));
+            std::array<float, lanes> input;
+            input.fill (noise (generator));
+            summing.bank.setSummedGains (gains.data(), true, moving);
+            const bool read = summing.bank.processSampleSummed (input.data(), summing.bandValues, summing.sums);
+            if (! read || ! summing.bank.isReadingSummedFrames() || ! summing.bank.wroteEveryBandThisSample())
+                continue;
+            const std::uint32_t held = summing.bank.bandsHeldThisSample();
+            for (int lane = 0; lane < lanes; ++lane)
+                for (int k = 0; k < bands; ++k)
+                {
+                    const float value = summing.bandValues[lane * bands + k];
+                    stale += std::isnan (value) ? 1 : 0;
+                    if (((held >> k) & 1u) == 0)
+                    {
+                        unheldNotZero += value == 0.0f ? 0 : 1;
+                        ++zerosChecked;
+                    }
+                }
+        }
+
+        EXPECT_EQ (stale, 0);
+        EXPECT_EQ (unheldNotZero, 0);
+        if (c.manyApart)
+        {
+            EXPECT_GT (zerosChecked, 0);
+        }
+    }
+}
+
+TEST (FilterBankMovingGain, ABankThatWroteEveryBandReadsZeroForTheBandsItDoesNotHold)
+{
+    expectEveryBandWrittenWithZerosOutsideTheHeld<2>();
+    expectEveryBandWrittenWithZerosOutsideTheHeld<4>();
+}
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlignedBuffer.h"
+#include "CpuTargetClones.h"
 #include "FloatView.h"
 
 #include <algorithm>
@@ -68,8 +69,10 @@ public:
 
     /** The band outputs of read position readPosition (frame 1's; frame 0 reads hopSize
         earlier in a frame of fftSize points), lane-major, for the first `lanes` lanes and
-        `bands` bands (the others +0), scaled by gain. */
-    void read (int readPosition, int fftSize, int hopSize, int lanes, int bands, float gain, float* output) noexcept
+        `bands` bands (the others +0), scaled by gain. Built for AVX2 too, for the copy
+        through the mask. */
+    ORVANE_AVX2_CLONES void read (int readPosition, int fftSize, int hopSize, int lanes, int bands, float gain,
+                                  float* output) noexcept
     {
         const int row = readPosition & (tileLength - 1);
         // The tile holds the lanes in use when it was loaded; more lanes need it again.
@@ -119,8 +122,9 @@ private:
         one by one. The frames are added a column at a time (tileLength positions in one
         vector), then every tileLength columns are transposed into the rows. Only the
         columns of the first lanes lanes are loaded (to whole tiles): the mask silences the
-        others, and a mono or stereo owner of a four-lane bank would otherwise pay for four. */
-    void load (int readPosition, int fftSize, int hopSize, int lanes) noexcept
+        others, and a mono or stereo owner of a four-lane bank would otherwise pay for four.
+        Built for AVX2 too, where a column of the tile is one register rather than two. */
+    ORVANE_AVX2_CLONES void load (int readPosition, int fftSize, int hopSize, int lanes) noexcept
     {
         const int positionMask = fftSize - 1;
         const auto position0 = (std::size_t) ((readPosition + fftSize - hopSize) & positionMask);

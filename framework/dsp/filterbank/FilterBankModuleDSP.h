@@ -265,6 +265,12 @@ public:
         mask here rather than gathering it again. Audio thread. */
     std::uint32_t bandsHeldThisSample() const noexcept { return readPlan.heldBands; }
 
+    /** Whether the last processSampleSummed() that read band values wrote every one of
+        them (through the read tile), those of bands outside bandsHeldThisSample() as zeros
+        (+0 scaled by the fade gain): an owner may then add every band, which is cheaper
+        than picking out the held ones when many are held. Audio thread. */
+    bool wroteEveryBandThisSample() const noexcept { return ! readPlan.readsHeldBands; }
+
     //==============================================================================
     // Paced moves. Splitting every band off the summed frames in the sample its gain starts
     // to move costs several host blocks' worth of transforms at high rates in short blocks.

@@ -109,7 +109,7 @@ template <int N> bool TonalisAlgorithm<N>::takeBandLayout (bool designNow) noexc
         numBands = n;
         for (int k = 0; k < n; ++k)
             for (int l = 0; l < numChannels; ++l)
-                bandLaneMask[(std::size_t) (k * lanes + l)] = 1.0f;
+                bandLaneMask[(std::size_t) (l * N + k)] = 1.0f;
     }
 
     // A layout the banks already hold is not handed over again in every block.
@@ -147,7 +147,7 @@ template <int N> void TonalisAlgorithm<N>::rebuildMask() noexcept
 {
     for (int k = 0; k < N; ++k)
         for (int l = 0; l < lanes; ++l)
-            bandLaneMask[(std::size_t) (k * lanes + l)] = k < numBands && l < numChannels ? 1.0f : 0.0f;
+            bandLaneMask[(std::size_t) (l * N + k)] = k < numBands && l < numChannels ? 1.0f : 0.0f;
 }
 
 template <int N> void TonalisAlgorithm<N>::reset() noexcept
@@ -329,30 +329,28 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
             bandMean.fill (0.0f);
         if (bandValuesRead)
         {
-            const auto addBand = [&] (int k, auto withMean) noexcept {
-                const float gain = gainRamps.value (k);
-                float sum = 0.0f;
-                for (int l = 0; l < L; ++l)
-                {
-                    const float m = bandOutputs[(std::size_t) (l * N + k)] * bandLaneMask[(std::size_t) (k * lanes + l)];
-                    wet[(std::size_t) l] += gain * m;
-                    sum += m;
-                }
-                if constexpr (decltype (withMean)::value)
-                    bandMean[(std::size_t) k] = sum * laneScale;
-            };
             // While summed frames are read only the bands split off their sums carry values
             // (the others read 0, and the band means wait for complete bands): a moving gain
-            // then costs its own band here, not every band.
-            if (bandsMetered)
-                for (int k = 0; k < N; ++k)
-                    addBand (k, std::true_type {});
-            else if (bandsComplete)
-                for (int k = 0; k < N; ++k)
-                    addBand (k, std::false_type {});
+            // then costs its own band here, not every band. Where the bank wrote every band
+            // all the same, adding the zeros of the others leaves each lane's sum as it
+            // was (it starts at +0, so it is never −0) and costs less than picking bands.
+            if (bandsComplete || mainFilterBank.wroteEveryBandThisSample())
+            {
+                wet = addEveryBand<L>();
+                if (bandsMetered)
+                    writeBandMeans<L> (bandMean.data(), laneScale);
+            }
             else
                 for (std::uint32_t held = mainFilterBank.bandsHeldThisSample(); held != 0; held &= held - 1)
-                    addBand (__builtin_ctz (held), std::false_type {});
+                {
+                    const int k = __builtin_ctz (held);
+                    const float gain = gainRamps.value (k);
+                    for (int l = 0; l < L; ++l)
+                    {
+                        const auto column = (std::size_t) (l * N + k);
+                        wet[(std::size_t) l] += gain * (bandOutputs[column] * bandLaneMask[column]);
+                    }
+                }
         }
         for (int l = 0; l < L; ++l)
             wet[(std::size_t) l] += summed[(std::size_t) l];
@@ -442,6 +440,41 @@ void TonalisAlgorithm<N>::processSamples (float** channels, int numSamples, int 
     }
 }
 
+template <int N> template <int L> std::array<float, TonalisAlgorithm<N>::lanes> TonalisAlgorithm<N>::addEveryBand() const noexcept
+{
+    // Every band's masked and gained value first, in passes over the bands the compiler
+    // can vectorise; then each lane's sum adds them band after band, in the order a band
+    // at a time would. The mask is 0 or 1, so (gain × mask) × value has the bits of
+    // gain × (value × mask) for any finite gain, signed zeros and NaNs included.
+    alignas (16) std::array<float, (std::size_t) (L * N)> gained;
+    for (int l = 0; l < L; ++l)
+        for (int k = 0; k < N; ++k)
+        {
+            const auto column = (std::size_t) (l * N + k);
+            gained[column] = gainRamps.value (k) * bandLaneMask[column] * bandOutputs[column];
+        }
+    std::array<float, lanes> wet {};
+    for (int l = 0; l < L; ++l)
+        for (int k = 0; k < N; ++k)
+            wet[(std::size_t) l] += gained[(std::size_t) (l * N + k)];
+    return wet;
+}
+
+template <int N> template <int L> void TonalisAlgorithm<N>::writeBandMeans (float* bandMean, float laneScale) const noexcept
+{
+    // A band's mean adds its lanes' masked values in lane order, starting from 0 as a
+    // lane at a time would.
+    std::array<float, (std::size_t) N> sum {};
+    for (int l = 0; l < L; ++l)
+        for (int k = 0; k < N; ++k)
+        {
+            const auto column = (std::size_t) (l * N + k);
+            sum[(std::size_t) k] += bandOutputs[column] * bandLaneMask[column];
+        }
+    for (int k = 0; k < N; ++k)
+        bandMean[k] = sum[(std::size_t) k] * laneScale;
+}
+
 template <int N>
 void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int channelCount, float** sidechain,
                                    int numSidechainChannels) noexcept
@@ -477,10 +510,8 @@ void TonalisAlgorithm<N>::process (float** channels, int, int numSamples, int ch
 
     // Targets only move between blocks: ramps settled now stay settled for the whole block,
     // and so do the gains the bank may sum with.
-    // The block's band gains, and lane 0's mask row for the offers, in rows of their own.
+    // The block's band gains, in rows of their own.
     gainRamps.load (st.bandGain);
-    for (int k = 0; k < N; ++k)
-        offerScale[(std::size_t) k] = bandLaneMask[(std::size_t) (k * lanes)];
     bandsOffTarget = gainRamps.offTarget();
     const bool rampsSettled = bandsOffTarget == 0 && st.areLevelRampsSettled();
     if (rampsSettled)
@@ -563,7 +594,7 @@ template <int N> void TonalisAlgorithm<N>::offerSummedGains (bool bandsUnneeded,
     // out of the sums of frames made meanwhile. After a step, a gain that changed since the
     // last offer moved even when its ramp already landed: a small automation step lands in
     // one. (Other offers compare with gains another engine or an earlier layout left.)
-    const std::uint32_t changed = gainRamps.template offer<N> (summedGains.data(), offerScale.data());
+    const std::uint32_t changed = gainRamps.template offer<N> (summedGains.data(), bandLaneMask.data());
     const std::uint32_t ramping = bandsOffTarget & engineBands;
     const std::uint32_t moved = ramping | (rampsStepped ? changed : 0u);
     // Held bands cost their own transforms in every frame, which pays while the sum still

@@ -7,6 +7,7 @@
 
 #include "core/algorithm/OrvaneAlgorithm.h"
 #include "dsp/filterbank/BandBallistics.h"
+#include "dsp/filterbank/CpuTargetClones.h"
 #include "dsp/filterbank/FilterBankModuleDSP.h"
 #include "dsp/filterbank/PooledSignal.h"
 
@@ -82,10 +83,21 @@ private:
     void processSamples (float** channels, int numSamples, int channelsInUse, float laneScale, bool rampsSettled,
                          bool bandsNeeded, float** sidechain, int numSidechainChannels) noexcept;
 
+    /** Each of the first L lanes' sum of every band's gained value of this sample
+        (bandOutputs, masked), the others 0. The sums come back by value, so that the
+        sample loop keeps its own in registers. Built for AVX2 too, where its passes over
+        the bands take eight at a time. Audio thread. */
+    template <int L> ORVANE_AVX2_CLONES std::array<float, lanes> addEveryBand() const noexcept;
+    /** Every band's mean over the first L lanes of this sample's masked values, scaled by
+        laneScale. Audio thread. */
+    template <int L> ORVANE_AVX2_CLONES void writeBandMeans (float* bandMean, float laneScale) const noexcept;
+
     TonalisSharedState& sharedState;
     FilterBankModuleDSP<lanes, N> mainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::mainBankSlot };
     FilterBankModuleDSP<1, N> sidechainFilterBank { 2048, sharedState.signalPool, TonalisSharedState::sidechainBankSlot };
 
+    // 1 for the bands in use of each lane in use, 0 elsewhere: a row of N per lane, as the
+    // band outputs are laid out (lane 0's row is what the offers scale the gains by).
     std::array<float, (std::size_t) (N* lanes)> bandLaneMask {};
     std::array<float, (std::size_t) N> currentSidechainBandLevels {};
     std::array<float, (std::size_t) N> currentMainBandLevels {};
@@ -124,11 +136,10 @@ private:
     bool stepRampsOfBandsFreeToMove() noexcept;
     // Band gains the last step held (see stepRampsOfBandsFreeToMove()).
     std::uint32_t heldBands = 0;
-    // The block's band gains (see BandGainRamps), the bits of those away from their
-    // targets, and the gains' share of lane 0's mask row, which the offers apply.
+    // The block's band gains (see BandGainRamps) and the bits of those away from their
+    // targets.
     BandGainRamps<TonalisSharedState::maxBands> gainRamps;
     std::uint32_t bandsOffTarget = 0;
-    std::array<float, (std::size_t) N> offerScale {};
     static constexpr std::uint32_t engineBands = N >= 32 ? ~0u : (1u << N) - 1u;
     /** Hands the meter values collected since the last flush to the display channels, in
         one run per channel (the same entries as pushing them one by one). */
