@@ -93,8 +93,10 @@ private:
 
     /** Σ x[m] × kernel[p − m] for m = 0 … p, in vectorLength running sums (one vector) that
         are added up at the end: one running sum would make every product wait for the last,
-        and a long bridge convolves hundreds of taps per lane and sample. */
-    static float dot (const float* x, const float* kernel, int p) noexcept
+        and a long bridge convolves hundreds of taps per lane and sample. Never inlined: its
+        vector would have every read of the bank's samples align its stack for a bridge that
+        runs only for a few samples after a move. */
+    __attribute__ ((noinline)) static float dot (const float* x, const float* kernel, int p) noexcept
     {
         Vector sums {};
         int m = 0;

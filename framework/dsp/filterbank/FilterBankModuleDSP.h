@@ -425,8 +425,6 @@ public:
     int frameBlockSlot[2] { 0, 0 };
     int nextBlockSlot = 0;
     int jobClock = 0;
-    // The ring index of the sample that ran the last job.
-    int lastJobRing = 0;
 
     /** Kernel spectra (internal FFT layout) of band k in the active set. Audio thread. */
     const float* activeKernel (int band) const noexcept { return kernels.active().spectrum (band); }
@@ -492,7 +490,8 @@ private:
     void readBands (float* output) noexcept;
     void readHeldBands (float* output, const ReadPlan& plan) noexcept;
     const ReadPlan& currentReadPlan() noexcept;
-    void gatherReadPlan() noexcept;
+    // Rare (when the slots or what they hold change): kept out of the per-sample read.
+    __attribute__ ((noinline)) void gatherReadPlan() noexcept;
     void pointFrameColumns (int j) noexcept;
     void readSums (float* sums, const ReadPlan& plan) noexcept;
 
@@ -565,14 +564,7 @@ private:
     };
 
     PacedSplit pacedSplit;
-    SlotTurning slotTurning;
     int pacedSplitClock = 0;
-    // Samples the next step may still wait for a host block's span clear of jobs.
-    int pacedSplitWaitLeft = 0;
-    // Whether the last choice since the last job tick found nothing to split, and the
-    // bands that waited then (see stepPacedSplit()).
-    bool nothingToSplit = false;
-    std::uint32_t pendingWhenNothingToSplit = 0;
     // Samples since the paced moves waiting now began to wait.
     int samplesSincePacedMove = 0;
     int burstWindowLeft = 0;
@@ -631,6 +623,17 @@ private:
     int laneCapacity = C;
     // Samples in the host's largest block (see setHostBlockSize()).
     int splitBudgetSamples = 64;
+
+    // Where the paced split keeps clear of jobs (see stepPacedSplit()), after the state the
+    // per-sample reads use: the ring index of the sample that ran the last job, and the
+    // samples the next step may still wait for a host block's span clear of them; whether
+    // the last choice since the last job tick found nothing to split, and the bands that
+    // waited then; the slot turning into band blocks after its split.
+    int lastJobRing = 0;
+    int pacedSplitWaitLeft = 0;
+    bool nothingToSplit = false;
+    std::uint32_t pendingWhenNothingToSplit = 0;
+    SlotTurning slotTurning;
 };
 
 #include "FilterBankKernelLayout.h"

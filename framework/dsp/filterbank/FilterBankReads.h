@@ -55,7 +55,7 @@ FilterBankModuleDSP<C, N, unusedVariant>::currentReadPlan() noexcept
     return readPlan;
 }
 
-template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::gatherReadPlan() noexcept
+template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unusedVariant>::gatherReadPlan() noexcept
 {
     auto& plan = readPlan;
     plan.storage = summedMemory;
