@@ -61,6 +61,15 @@ template <int L> struct SummingBank
     float sums[lanes] {};
 };
 
+/** Gains spread over 0.25 … 1.75, so that no two neighbouring bands share one. */
+std::array<float, bands> spreadGains()
+{
+    std::array<float, bands> gains;
+    for (int k = 0; k < bands; ++k)
+        gains[(std::size_t) k] = 0.25f + 0.15f * (float) (k % 11);
+    return gains;
+}
+
 struct MoveCase
 {
     const char* name;
@@ -83,9 +92,7 @@ template <int lanes> void expectSumsWithTheMovingBandsApart()
         SummingBank<lanes> summing, bandByBand;
         std::mt19937 generator (5);
         std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
-        std::array<float, bands> gains;
-        for (int k = 0; k < bands; ++k)
-            gains[(std::size_t) k] = 0.25f + 0.15f * (float) (k % 11);
+        auto gains = spreadGains();
 
         // Settled first, then the moving gains glide for eight frames (an automation lane),
         // then settle again. The transforms count once the frames summed before the move
@@ -221,9 +228,7 @@ template <int lanes> void expectEveryBandWrittenWithZerosOutsideTheHeld()
         SummingBank<lanes> summing;
         std::mt19937 generator (7);
         std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
-        std::array<float, bands> gains;
-        for (int k = 0; k < bands; ++k)
-            gains[(std::size_t) k] = 0.25f + 0.15f * (float) (k % 11);
+        auto gains = spreadGains();
 
         const int moveFrom = 6 * 2048, moveTo = moveFrom + 6 * 2048, length = moveTo + 3 * 2048;
         int zerosChecked = 0, stale = 0, unheldNotZero = 0;
