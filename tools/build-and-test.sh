@@ -102,7 +102,7 @@ host_stress()
         # held and spin for ever) is ended with that group once the run is over.
         env HOME="$home" ORVANE_ALLOW_SOFTWARE_OPENGL=1 ORVANE_UPDATE_URL=http://127.0.0.1:9/pluginVersion.php \
             ORVANE_UPDATE_FALLBACK_URL=http://127.0.0.1:9/pluginVersion.php \
-            "$@" timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed "${SEED:-7}" \
+            "$@" ${STRESS_WRAPPER:-} timeout 300 "$build/tools/orvane-host-stress" --plugin "$bundle" --seconds "$seconds" --seed "${SEED:-7}" \
             --plugin-id "$code" ${STRESS_ARGS:-} &
         local run=$! status=0
         wait "$run" || status=$?
@@ -130,6 +130,16 @@ for entry in "${editor_products[@]}"; do
 done
 finished_with build-asan-altivo
 
+# ThreadSanitizer keeps its shadow memory at fixed addresses: where the kernel's address
+# randomisation happens to place a program or its libraries across them, the program dies
+# as it starts ("failed to allocate ... errno: 12"), whatever its code, and the stage fails
+# by chance. Its runs start with randomisation off for them alone, where the kernel lets a
+# process ask for that.
+tsan_layout=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    tsan_layout=(setarch "$(uname -m)" -R)
+fi
+
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORVANE_SANITIZERS=thread -DORVANE_BUILD_LIBRY=OFF -DCMAKE_CXX_FLAGS=-Wno-error=tsan
 cmake --build build-tsan -j "$jobs" --target altivo_processor_tests percivo_processor_tests Percivo_conformance_tests \
@@ -147,12 +157,12 @@ tsan_tests=(
 )
 # Mesa's software OpenGL driver is not instrumented; its own threads' races are left out.
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-opengl.supp" \
-    ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
+    "${tsan_layout[@]}" ctest --test-dir build-tsan --output-on-failure --timeout 900 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
 # The host stress run once more, where the host's thread and the plug-in's message
 # thread meet: any race report ends it. JUCE's own LV2 host and client code race on
 # their port values and a flag, its VST3 wrapper on a flag; those frames alone are
 # suppressed (see the file).
-host_stress build-tsan RelWithDebInfo 20 "VST3 LV2" TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-juce-plugin-wrappers.supp"
+STRESS_WRAPPER="${tsan_layout[*]}" host_stress build-tsan RelWithDebInfo 20 "VST3 LV2" TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-juce-plugin-wrappers.supp"
 finished_with build-tsan
 
 # libry carries its own copy of JUCE, so its tests get builds of their own too:
@@ -179,7 +189,7 @@ cmake --build build-tsan-libry -j "$jobs" --target ry_api_tests ry_signin_tests 
 # JUCE's curl stream reads its own handle unlocked while a cancel clears it; that frame
 # alone is suppressed (see the file).
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-juce-curl.supp" \
-    ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
+    "${tsan_layout[@]}" ctest --test-dir build-tsan-libry --output-on-failure --timeout 900 \
           -R '^(BrowserSignIn|MessageThreadLifetime|Assistant|SettingsRing|RequestScheduler|HostileService|AssistantWindowTest|DatasetWizardTest)\.|^RequestCore\.ReleasingTheApiCancelsARequestInFlight$'
 finished_with build-tsan-libry
 
