@@ -78,9 +78,17 @@ struct BandSplitBudget
     int pacedSplitSpacing() const noexcept
     {
         const int perBlock = pacedTransformsPerBlock();
+        return std::max (jobPeriod, std::min ((hostBlock + perBlock - 1) / perBlock, windowSplitSpacing()));
+    }
+
+    /** Samples between two steps that spread the split of one frame's every band (a paired
+        transform per pair of bands and lane) evenly over its window: most of a frame where
+        frames being read run out alone (see leavesFramesThatRunOut()), else a hop. */
+    int windowSplitSpacing() const noexcept
+    {
         const int frameSplit = std::max (1, std::max (1, lanes) * ((activeBands + 1) / 2));
         const int window = leavesFramesThatRunOut() ? frameLength - hopSize / 4 : hopSize;
-        return std::max (jobPeriod, std::min ((hostBlock + perBlock - 1) / perBlock, window / frameSplit));
+        return window / frameSplit;
     }
 
     /** Samples a step of the paced split may wait beyond pacedSplitSpacing() for a host
@@ -93,8 +101,7 @@ struct BandSplitBudget
     {
         if (! leavesFramesThatRunOut() || bandJobGap() < 2 * hostBlock)
             return 0;
-        const int frameSplit = std::max (1, std::max (1, lanes) * ((activeBands + 1) / 2));
-        return std::max (0, (frameLength - hopSize / 4) / frameSplit - pacedSplitSpacing());
+        return std::max (0, windowSplitSpacing() - pacedSplitSpacing());
     }
 
     /** Samples a slot whose every band the paced split made keeps its sum before it turns
