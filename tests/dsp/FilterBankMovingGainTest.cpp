@@ -271,6 +271,38 @@ template <int lanes> void expectEveryBandWrittenWithZerosOutsideTheHeld()
     }
 }
 
+TEST (FilterBankMovingGain, SumsAgainAfterEveryBandMovedWithTheWeightMadeAhead)
+{
+    // A preset's change as the equaliser makes it: every gain jumps, frames are made as band
+    // blocks while the owner holds the moved bands apart, then it lets them sum again. The
+    // combined weight of the new gains is made while they rest, not in one job.
+    SummingBank<2> summing, bandByBand;
+    auto gains = spreadGains();
+    std::minstd_rand random (7);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    const int frame = summing.bank.fftSize;
+    const std::uint32_t every = (1u << bands) - 1u;
+    float worst = 0.0f;
+    std::uint64_t wholeBeforeTheJump = 0;
+    for (int i = 0; i < 12 * frame; ++i)
+    {
+        if (i == 4 * frame + 333)
+        {
+            wholeBeforeTheJump = summing.bank.wholeWeightCount();
+            std::reverse (gains.begin(), gains.end());
+        }
+        const bool held = i >= 4 * frame + 333 && i < 7 * frame;
+        const float x = noise (random);
+        const auto out = summing.processLanes (x, gains, ! held, held ? every : 0u);
+        const auto reference = bandByBand.processLanes (x, gains, false, 0u);
+        for (int c = 0; c < 2; ++c)
+            worst = std::max (worst, std::abs (out[(std::size_t) c] - reference[(std::size_t) c]));
+    }
+    EXPECT_LT (worst, 1e-5f);
+    EXPECT_GE (wholeBeforeTheJump, 1u); // the first summed frame had nothing made ahead
+    EXPECT_EQ (summing.bank.wholeWeightCount(), wholeBeforeTheJump);
+}
+
 TEST (FilterBankMovingGain, ABankThatWroteEveryBandReadsZeroForTheBandsItDoesNotHold)
 {
     expectEveryBandWrittenWithZerosOutsideTheHeld<2>();

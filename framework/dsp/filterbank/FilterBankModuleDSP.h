@@ -317,6 +317,10 @@ public:
         transform counts one), so that tests can see how the work falls on the samples. */
     std::uint64_t inverseTransformCount() const noexcept { return inverseTransforms; }
 
+    /** Combined weights a summed frame's job has had to compute whole since the bank was
+        built, rather than take them made ahead, so that tests can see where that work falls. */
+    std::uint64_t wholeWeightCount() const noexcept { return wholeWeightComputations; }
+
     /** The host's largest block, which sets how much split work one host block may take:
         the budget is the same share of every block, which lasts samples / rate. The
         prepared size, not the size of each block, decides, so the output never depends on
@@ -500,8 +504,15 @@ private:
     // block; after all lanes the combined weight and a scratch spectrum.
     float* slotSpectrum (int lane, int slot) const noexcept;
     float* summedBlock (int lane, int slot) const noexcept;
-    float* summedWeights() const noexcept { return slotSpectrum (laneCapacity, 0); }
+    float* summedWeights() const noexcept { return weightsSwapped ? spareWeights() : slotSpectrum (laneCapacity, 0); }
     float* summedScratch() const noexcept;
+    // The weight made ahead, a slice a sample (see stepWeightsAhead()), and the storage it
+    // is made in, which takes turns with the summed weight's.
+    float* spareWeights() const noexcept;
+    float* weightsAhead() const noexcept { return weightsSwapped ? slotSpectrum (laneCapacity, 0) : spareWeights(); }
+    void startWeightsAhead() noexcept;
+    void stepWeightsAhead() noexcept;
+    bool weightsAheadReady() const noexcept { return weightsAheadBand >= std::clamp (numActiveBands, 0, N); }
     std::uint32_t activeBandBits() const noexcept;
     std::uint32_t bandsKeptApart() const noexcept;
     bool summingWithBandsApartPays (std::uint32_t apart) const noexcept;
@@ -577,6 +588,19 @@ private:
     // The owner's bands whose gains still move (see setSummedGains()).
     std::uint32_t movingBands = 0;
     bool summedWeightsStale = true;
+    // The combined weight of the gains the next summed frame would sum with, made ahead
+    // while those gains rest (see stepWeightsAhead()): its gains, the next band to add
+    // (−1: none under way) and where in it; whether the gains offered changed since it was
+    // last looked at, and in this sample.
+    std::array<float, (std::size_t) N> weightsAheadGains {};
+    int weightsAheadBand = -1;
+    int weightsAheadOffset = 0;
+    bool weightsAheadDirty = false;
+    bool gainsChangedThisSample = false;
+    bool weightsSwapped = false;
+    // Combined weights a summed frame's job computed whole, so that tests can see the
+    // weights are made ahead.
+    std::uint64_t wholeWeightComputations = 0;
     bool summingAllowed = false;
     bool jobSummed = false;
 

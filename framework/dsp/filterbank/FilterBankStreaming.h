@@ -235,6 +235,13 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
         runJob (jobFrame);
 
     splitDeferredBands();
+    // The gains a frame would sum with are looked at once they rest, and their weight made
+    // a slice a sample; in the steady state nothing is under way.
+    if (weightsAheadDirty && ! gainsChangedThisSample && summedMemory != nullptr)
+        startWeightsAhead();
+    gainsChangedThisSample = false;
+    if (weightsAheadBand >= 0 && ! weightsAheadReady() && summedMemory != nullptr)
+        stepWeightsAhead();
     // Set only for a while after a gain moves, so the steady state leaves at once.
     if (pacedMovesActive)
         stepPacedMoves (jobRuns);
@@ -277,6 +284,8 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         if (! fadingOut.load() && installPendingKernels (bands, period))
         {
             summedWeightsStale = true;
+            weightsAheadBand = -1;
+            weightsAheadDirty = true;
             if (bands != numActiveBands)
             {
                 numActiveBands = bands;

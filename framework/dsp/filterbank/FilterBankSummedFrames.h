@@ -10,7 +10,7 @@ inline std::size_t FilterBankModuleDSP<C, N, unusedVariant>::summedStorageFloats
 {
     const auto time = EngineSignalPool::alignedLength ((std::size_t) fftSize);
     const auto spectrum = EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
-    return (std::size_t) laneCapacity * 4 * (time + spectrum) + 2 * spectrum;
+    return (std::size_t) laneCapacity * 4 * (time + spectrum) + 3 * spectrum;
 }
 
 template <int C, int N, bool unusedVariant>
@@ -25,15 +25,22 @@ template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::setSummedGains (const float* gains, bool allowSumming,
                                                                       std::uint32_t bandsOnTheMove) noexcept
 {
+    if (bandsOnTheMove != movingBands)
+        weightsAheadDirty = true;
     movingBands = bandsOnTheMove;
     if (std::memcmp (gains, summedGains.data(), sizeof (float) * (std::size_t) N) != 0)
     {
+        weightsAheadDirty = true;
+        gainsChangedThisSample = true;
         std::memcpy (summedGains.data(), gains, sizeof (float) * (std::size_t) N);
         for (int slot = 0; slot < 4; ++slot)
             if (blockSlots.summed[(std::size_t) slot] && isLiveSlot (slot))
                 splitChangedBands (slot);
     }
-    summingAllowed = allowSumming && summedMemory != nullptr;
+    const bool allowed = allowSumming && summedMemory != nullptr;
+    if (allowed != summingAllowed)
+        weightsAheadDirty = true;
+    summingAllowed = allowed;
 }
 
 template <int C, int N, bool unusedVariant>
@@ -95,7 +102,54 @@ inline float* FilterBankModuleDSP<C, N, unusedVariant>::summedBlock (int lane, i
 
 template <int C, int N, bool unusedVariant> inline float* FilterBankModuleDSP<C, N, unusedVariant>::summedScratch() const noexcept
 {
-    return summedWeights() + EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
+    return slotSpectrum (laneCapacity, 0) + EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
+}
+
+template <int C, int N, bool unusedVariant> inline float* FilterBankModuleDSP<C, N, unusedVariant>::spareWeights() const noexcept
+{
+    return slotSpectrum (laneCapacity, 0) + 2 * EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
+}
+
+/** Once the gains offered have rested for a sample: starts making the combined weight of
+    the gains the next summed frame would sum with, unless the summed weight already is it. */
+template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::startWeightsAhead() noexcept
+{
+    weightsAheadDirty = false;
+    // While the owner does not let frames sum (most bands held apart after they moved),
+    // the weight is that of the frames summed once it lets them: every band at its gain.
+    const std::uint32_t apart = bandsKeptApart();
+    const auto gains = gainsSummedWithout (summingAllowed ? apart : apart & ~movingBands);
+    if (! summedWeightsStale && gains == weightGains)
+    {
+        weightsAheadBand = -1;
+        return;
+    }
+    if (weightsAheadBand >= 0 && gains == weightsAheadGains)
+        return;
+    weightsAheadGains = gains;
+    weightsAheadBand = 0;
+    weightsAheadOffset = 0;
+}
+
+/** A slice of the weight made ahead, band by band in the order computeSummedWeights() adds
+    them, so that both make the same weight: about as much work a sample as a sample's
+    reads, where the whole weight would cost a job several transforms' worth. */
+template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::stepWeightsAhead() noexcept
+{
+    constexpr int slice = 256;
+    const int floats = fftSize + 2;
+    float* weights = weightsAhead();
+    if (weightsAheadBand == 0 && weightsAheadOffset == 0)
+        std::fill (weights, weights + floats, 0.0f);
+    const int k = weightsAheadBand;
+    const float gain = weightsAheadGains[(std::size_t) k];
+    const float* kernel = activeKernel (k);
+    const int end = std::min (floats, weightsAheadOffset + slice);
+    for (int i = weightsAheadOffset; i < end; ++i)
+        weights[i] += gain * kernel[i];
+    weightsAheadOffset = end < floats ? end : 0;
+    if (end == floats)
+        ++weightsAheadBand;
 }
 
 /** Bits of the active bands. */
@@ -181,7 +235,20 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         // Every lane of the frame uses one weight; the slot remembers its gains.
         const auto gains = gainsSummedWithout (apart);
         if (summedWeightsStale || weightGains != gains)
-            computeSummedWeights (gains);
+        {
+            if (weightsAheadReady() && weightsAheadGains == gains)
+            {
+                weightsSwapped = ! weightsSwapped;
+                weightGains = gains;
+                summedWeightsStale = false;
+            }
+            else
+            {
+                computeSummedWeights (gains);
+                ++wholeWeightComputations;
+            }
+            weightsAheadBand = -1;
+        }
         blockSlots.gains[slot] = weightGains;
     }
     if (lane < lanes)
