@@ -10,8 +10,10 @@
     share: 26 bands stereo, no Match EQ, band meters unseen (the engine sums its bands),
     white noise, and every band gain stepping at once between two presets, as a preset load,
     an A/B switch or a range change moves them. A block counts as a change block from the
-    change to two frame lengths after it (the split, the delayed ramps and the frames kept
-    apart meanwhile); the blocks of the frame length before a change (six frame lengths after the last) count as steady. */
+    change to six frame lengths after it: the split, the delayed ramps, the frames kept
+    apart meanwhile and the first frames summed again once the moved bands rejoin the sums,
+    which comes after about three. The blocks of the frame length before a change (more
+    than a frame after the last change block) count as steady. */
 struct ChangeBlockRun
 {
     static constexpr int bands = 26;
@@ -58,7 +60,7 @@ struct ChangeBlockRun
         }
         if (start < changeEvery)
             return Kind::neither;
-        if (sinceChange < 2 * frameLength)
+        if (sinceChange < 6 * frameLength)
             return Kind::change;
         return sinceChange + blockSize > changeEvery - frameLength ? Kind::steady : Kind::neither;
     }

@@ -139,7 +139,7 @@ double median (std::vector<double> values)
 
 /** Every band gain stepping at once between two presets (see ChangeBlockRun), on the
     thread's CPU clock block by block: each iteration runs from one change to the next, and
-    its worst change block (the change and two frame lengths after it) is set against its
+    its worst change block (the change and six frame lengths after it) is set against its
     worst steady block (the frame length before the next change), both from the same
     stretch of the machine's time. "change_over_steady" is the median of those ratios over
     the iterations; "change_of_budget" and "steady_of_budget" the medians of the two worst
