@@ -303,6 +303,44 @@ TEST (FilterBankMovingGain, SumsAgainAfterEveryBandMovedWithTheWeightMadeAhead)
     EXPECT_EQ (summing.bank.wholeWeightCount(), wholeBeforeTheJump);
 }
 
+TEST (FilterBankMovingGain, ABandAutomatedAloneNeverHasTheWeightComputedWhole)
+{
+    // One band automated for a while as an owner offers it: moving, with a new gain every
+    // block, then resting and held apart for two frames before it rejoins the sums. Its
+    // start takes the band's share out of the weight, also just before a frame starts; its
+    // end finds the weight of every band made ahead while the gain rested.
+    constexpr int band = 5, block = 64;
+    for (const int offset : { 77, 1024 - 40, 1024 - 8 })
+    {
+        SCOPED_TRACE (offset);
+        SummingBank<2> summing, bandByBand;
+        auto gains = spreadGains();
+        std::minstd_rand random (11);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        const int frame = summing.bank.fftSize;
+        const int start = 3 * frame + offset;
+        float worst = 0.0f;
+        std::uint64_t wholeBefore = 0;
+        for (int i = 0; i < 16 * frame; ++i)
+        {
+            const bool automated = i >= start && i < 7 * frame;
+            const bool heldApart = automated || (i >= 7 * frame && i < 9 * frame);
+            if (i == start)
+                wholeBefore = summing.bank.wholeWeightCount();
+            if (automated && (i - start) % block == 0)
+                gains[(std::size_t) band] = 1.0f + 0.5f * std::sin ((float) i * 0.01f);
+            const float x = noise (random);
+            const auto out = summing.processLanes (x, gains, true, heldApart ? 1u << band : 0u);
+            const auto reference = bandByBand.processLanes (x, gains, false, 0u);
+            for (int c = 0; c < 2; ++c)
+                worst = std::max (worst, std::abs (out[(std::size_t) c] - reference[(std::size_t) c]));
+        }
+        EXPECT_LT (worst, 1e-5f);
+        EXPECT_GE (wholeBefore, 1u);
+        EXPECT_EQ (summing.bank.wholeWeightCount(), wholeBefore);
+    }
+}
+
 TEST (FilterBankMovingGain, ABankThatWroteEveryBandReadsZeroForTheBandsItDoesNotHold)
 {
     expectEveryBandWrittenWithZerosOutsideTheHeld<2>();

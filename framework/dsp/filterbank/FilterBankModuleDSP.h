@@ -512,6 +512,7 @@ private:
     float* weightsAhead() const noexcept { return weightsSwapped ? slotSpectrum (laneCapacity, 0) : spareWeights(); }
     void startWeightsAhead() noexcept;
     void stepWeightsAhead() noexcept;
+    bool takeBandsOutOfWeights (const std::array<float, (std::size_t) N>& gains) noexcept;
     bool weightsAheadReady() const noexcept { return weightsAheadBand >= std::clamp (numActiveBands, 0, N); }
     std::uint32_t activeBandBits() const noexcept;
     std::uint32_t bandsKeptApart() const noexcept;
@@ -597,6 +598,8 @@ private:
     int weightsAheadOffset = 0;
     bool weightsAheadDirty = false;
     bool gainsChangedThisSample = false;
+    // Samples the gains offered have rested for, counted up to a hop.
+    int gainsRestedSamples = 0;
     bool weightsSwapped = false;
     // Combined weights a summed frame's job computed whole, so that tests can see the
     // weights are made ahead.

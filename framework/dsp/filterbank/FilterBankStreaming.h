@@ -237,6 +237,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
     splitDeferredBands();
     // The gains a frame would sum with are looked at once they rest, and their weight made
     // a slice a sample; in the steady state nothing is under way.
+    if (gainsRestedSamples < hopSize && ++gainsRestedSamples == hopSize)
+        weightsAheadDirty = true;
     if (weightsAheadDirty && ! gainsChangedThisSample && summedMemory != nullptr)
         startWeightsAhead();
     gainsChangedThisSample = false;

@@ -32,6 +32,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::setSummedGains (const floa
     {
         weightsAheadDirty = true;
         gainsChangedThisSample = true;
+        gainsRestedSamples = 0;
         std::memcpy (summedGains.data(), gains, sizeof (float) * (std::size_t) N);
         for (int slot = 0; slot < 4; ++slot)
             if (blockSlots.summed[(std::size_t) slot] && isLiveSlot (slot))
@@ -115,10 +116,12 @@ template <int C, int N, bool unusedVariant> inline float* FilterBankModuleDSP<C,
 template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::startWeightsAhead() noexcept
 {
     weightsAheadDirty = false;
-    // While the owner does not let frames sum (most bands held apart after they moved),
-    // the weight is that of the frames summed once it lets them: every band at its gain.
+    // While the owner does not let frames sum (most bands held apart after they moved), or
+    // once the gains have rested for a hop while it still holds some apart, the weight is
+    // that of the frames summed once it lets them go: every band at its gain.
     const std::uint32_t apart = bandsKeptApart();
-    const auto gains = gainsSummedWithout (summingAllowed ? apart : apart & ~movingBands);
+    const bool heldApartAtRest = gainsRestedSamples >= hopSize;
+    const auto gains = gainsSummedWithout (summingAllowed && ! heldApartAtRest ? apart : apart & ~movingBands);
     if (! summedWeightsStale && gains == weightGains)
     {
         weightsAheadBand = -1;
@@ -129,6 +132,35 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     weightsAheadGains = gains;
     weightsAheadBand = 0;
     weightsAheadOffset = 0;
+}
+
+/** Where gains differs from the summed weight's gains only in a band or two it leaves out
+    (a gain that starts to move alone is kept apart from the next frame on): takes their
+    shares out of the weight, rather than computing it whole, and returns true. */
+template <int C, int N, bool unusedVariant>
+inline bool
+FilterBankModuleDSP<C, N, unusedVariant>::takeBandsOutOfWeights (const std::array<float, (std::size_t) N>& gains) noexcept
+{
+    if (summedWeightsStale)
+        return false;
+    const std::uint32_t differ = bandsThatDiffer<N> (gains.data(), weightGains.data());
+    if (countSetBits (differ) > 2)
+        return false;
+    for (std::uint32_t rest = differ; rest != 0; rest &= rest - 1)
+        if (gains[(std::size_t) __builtin_ctz (rest)] != 0.0f)
+            return false;
+    const int floats = fftSize + 2;
+    float* weights = summedWeights();
+    for (std::uint32_t rest = differ & activeBandBits(); rest != 0; rest &= rest - 1)
+    {
+        const int k = __builtin_ctz (rest);
+        const float gain = weightGains[(std::size_t) k];
+        const float* kernel = activeKernel (k);
+        for (int i = 0; i < floats; ++i)
+            weights[i] -= gain * kernel[i];
+    }
+    weightGains = gains;
+    return true;
 }
 
 /** A slice of the weight made ahead, band by band in the order computeSummedWeights() adds
@@ -242,7 +274,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
                 weightGains = gains;
                 summedWeightsStale = false;
             }
-            else
+            else if (! takeBandsOutOfWeights (gains))
             {
                 computeSummedWeights (gains);
                 ++wholeWeightComputations;
