@@ -52,7 +52,7 @@ template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N
     // Summed frames from now on weight with the kernels just taken.
     summedWeightsStale = true;
     weightsAheadBand = -1;
-    weightsAheadDirty = true;
+    weightsAheadDirty = weightsAheadActive = true;
     return true;
 }
 

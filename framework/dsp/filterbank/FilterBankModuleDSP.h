@@ -512,6 +512,7 @@ private:
     float* weightsAhead() const noexcept { return weightsSwapped ? slotSpectrum (laneCapacity, 0) : spareWeights(); }
     void startWeightsAhead() noexcept;
     void stepWeightsAhead() noexcept;
+    __attribute__ ((noinline)) void checkGainsAtRest() noexcept;
     bool takeBandsOutOfWeights (const std::array<float, (std::size_t) N>& gains) noexcept;
     bool weightsAheadReady() const noexcept { return weightsAheadBand >= std::clamp (numActiveBands, 0, N); }
     std::uint32_t activeBandBits() const noexcept;
@@ -591,15 +592,18 @@ private:
     bool summedWeightsStale = true;
     // The combined weight of the gains the next summed frame would sum with, made ahead
     // while those gains rest (see stepWeightsAhead()): its gains, the next band to add
-    // (−1: none under way) and where in it; whether the gains offered changed since it was
-    // last looked at, and in this sample.
+    // (−1: none under way) and where in it; whether what it would be made for changed since
+    // it was last looked at.
     std::array<float, (std::size_t) N> weightsAheadGains {};
     int weightsAheadBand = -1;
     int weightsAheadOffset = 0;
     bool weightsAheadDirty = false;
-    bool gainsChangedThisSample = false;
-    // Samples the gains offered have rested for, counted up to a hop.
-    int gainsRestedSamples = 0;
+    // Whether checkGainsAtRest() has anything to do (in the steady state it has not), the
+    // ring index of the last change of the gains offered, and whether they have rested a
+    // quarter hop and a hop since (as last looked at).
+    bool weightsAheadActive = false;
+    int gainsChangedRing = 0;
+    bool restedQuarter = false, restedWhole = false;
     bool weightsSwapped = false;
     // Combined weights a summed frame's job computed whole, so that tests can see the
     // weights are made ahead.

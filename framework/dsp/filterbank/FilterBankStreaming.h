@@ -235,14 +235,13 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
         runJob (jobFrame);
 
     splitDeferredBands();
-    // The gains a frame would sum with are looked at once they rest, and their weight made
-    // a slice a sample; in the steady state nothing is under way.
-    if (gainsRestedSamples < hopSize && ++gainsRestedSamples == hopSize)
-        weightsAheadDirty = true;
-    if (weightsAheadDirty && ! gainsChangedThisSample && summedMemory != nullptr)
-        startWeightsAhead();
-    gainsChangedThisSample = false;
-    if (weightsAheadBand >= 0 && ! weightsAheadReady() && summedMemory != nullptr)
+    // The gains a frame would sum with are looked at once they have rested a while, and
+    // their weight made a slice a sample; in the steady state nothing is under way.
+    // How long the gains have rested is looked at once a job tick; a weight under way takes
+    // a slice every sample.
+    if (weightsAheadActive && jobClock == 0)
+        checkGainsAtRest();
+    if (weightsAheadBand >= 0)
         stepWeightsAhead();
     // Set only for a while after a gain moves, so the steady state leaves at once.
     if (pacedMovesActive)
@@ -287,7 +286,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         {
             summedWeightsStale = true;
             weightsAheadBand = -1;
-            weightsAheadDirty = true;
+            weightsAheadDirty = weightsAheadActive = true;
             if (bands != numActiveBands)
             {
                 numActiveBands = bands;

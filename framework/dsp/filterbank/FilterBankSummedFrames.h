@@ -26,13 +26,17 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::setSummedGains (const floa
                                                                       std::uint32_t bandsOnTheMove) noexcept
 {
     if (bandsOnTheMove != movingBands)
-        weightsAheadDirty = true;
+        weightsAheadDirty = weightsAheadActive = true;
     movingBands = bandsOnTheMove;
     if (std::memcmp (gains, summedGains.data(), sizeof (float) * (std::size_t) N) != 0)
     {
+        // A weight under way for the gains before is dropped: one is made again once the
+        // gains have rested (see startWeightsAhead()).
         weightsAheadDirty = true;
-        gainsChangedThisSample = true;
-        gainsRestedSamples = 0;
+        weightsAheadActive = true;
+        weightsAheadBand = -1;
+        gainsChangedRing = ringIndex;
+        restedQuarter = restedWhole = false;
         std::memcpy (summedGains.data(), gains, sizeof (float) * (std::size_t) N);
         for (int slot = 0; slot < 4; ++slot)
             if (blockSlots.summed[(std::size_t) slot] && isLiveSlot (slot))
@@ -40,7 +44,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::setSummedGains (const floa
     }
     const bool allowed = allowSumming && summedMemory != nullptr;
     if (allowed != summingAllowed)
-        weightsAheadDirty = true;
+        weightsAheadDirty = weightsAheadActive = true;
     summingAllowed = allowed;
 }
 
@@ -111,8 +115,26 @@ template <int C, int N, bool unusedVariant> inline float* FilterBankModuleDSP<C,
     return slotSpectrum (laneCapacity, 0) + 2 * EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
 }
 
-/** Once the gains offered have rested for a sample: starts making the combined weight of
-    the gains the next summed frame would sum with, unless the summed weight already is it. */
+/** At a job tick while the gains offered may still come to rest: once they have rested a
+    quarter hop (and again a hop), looks at the weight to make ahead (startWeightsAhead());
+    clears weightsAheadActive once they have rested a hop. */
+template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unusedVariant>::checkGainsAtRest() noexcept
+{
+    const int rested = (ringIndex - gainsChangedRing) & (fftSize - 1);
+    const bool quarter = rested >= hopSize / 4, whole = rested >= hopSize;
+    if ((quarter && ! restedQuarter) || (whole && ! restedWhole))
+        weightsAheadDirty = true;
+    restedQuarter = quarter;
+    restedWhole = whole;
+    if (weightsAheadDirty && quarter && summedMemory != nullptr)
+        startWeightsAhead();
+    weightsAheadActive = ! whole || weightsAheadDirty;
+}
+
+/** Once the gains offered have rested for a quarter hop: starts making the combined weight
+    of the gains the next summed frame would sum with, unless the summed weight already is
+    it. Gains that move again sooner (every gain automated, a new target each block) never
+    start one, so the steps of automation cost nothing here. */
 template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::startWeightsAhead() noexcept
 {
     weightsAheadDirty = false;
@@ -120,7 +142,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     // once the gains have rested for a hop while it still holds some apart, the weight is
     // that of the frames summed once it lets them go: every band at its gain.
     const std::uint32_t apart = bandsKeptApart();
-    const bool heldApartAtRest = gainsRestedSamples >= hopSize;
+    const bool heldApartAtRest = restedWhole;
     const auto gains = gainsSummedWithout (summingAllowed && ! heldApartAtRest ? apart : apart & ~movingBands);
     if (! summedWeightsStale && gains == weightGains)
     {
@@ -168,6 +190,8 @@ FilterBankModuleDSP<C, N, unusedVariant>::takeBandsOutOfWeights (const std::arra
     reads, where the whole weight would cost a job several transforms' worth. */
 template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::stepWeightsAhead() noexcept
 {
+    if (weightsAheadReady() || summedMemory == nullptr)
+        return;
     constexpr int slice = 256;
     const int floats = fftSize + 2;
     float* weights = weightsAhead();
