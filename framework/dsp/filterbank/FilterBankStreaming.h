@@ -235,10 +235,8 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::advanceStreaming (const fl
         runJob (jobFrame);
 
     splitDeferredBands();
-    // The gains a frame would sum with are looked at once they have rested a while, and
-    // their weight made a slice a sample; in the steady state nothing is under way.
-    // How long the gains have rested is looked at once a job tick; a weight under way takes
-    // a slice every sample.
+    // Once the gains a frame would sum with have rested a while (looked at once a job tick),
+    // their weight is made a slice a sample; in the steady state nothing is under way.
     if (weightsAheadActive && jobClock == 0)
         checkGainsAtRest();
     if (weightsAheadBand >= 0)

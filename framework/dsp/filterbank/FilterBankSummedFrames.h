@@ -18,6 +18,12 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::setSummedStorage (float* m
 {
     if (memory == nullptr)
         convertSummedToBands();
+    // A weight made ahead in storage that moved is made again.
+    if (memory != summedMemory)
+    {
+        weightsAheadBand = -1;
+        weightsAheadDirty = weightsAheadActive = true;
+    }
     summedMemory = memory;
 }
 
