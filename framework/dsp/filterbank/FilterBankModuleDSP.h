@@ -599,11 +599,11 @@ private:
     int weightsAheadOffset = 0;
     bool weightsAheadDirty = false;
     // Whether checkGainsAtRest() has anything to do (in the steady state it has not), the
-    // ring index of the last change of the gains offered, and whether they have rested a
-    // quarter hop and a hop since (as last looked at).
+    // ring index of the last change of the gains offered, and whether they have rested
+    // long enough since to make a weight ahead.
     bool weightsAheadActive = false;
     int gainsChangedRing = 0;
-    bool restedQuarter = false, restedWhole = false;
+    bool gainsAtRest = false;
     bool weightsSwapped = false;
     // Combined weights a summed frame's job computed whole, so that tests can see the
     // weights are made ahead.

@@ -42,7 +42,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::setSummedGains (const floa
         weightsAheadActive = true;
         weightsAheadBand = -1;
         gainsChangedRing = ringIndex;
-        restedQuarter = restedWhole = false;
+        gainsAtRest = false;
         std::memcpy (summedGains.data(), gains, sizeof (float) * (std::size_t) N);
         for (int slot = 0; slot < 4; ++slot)
             if (blockSlots.summed[(std::size_t) slot] && isLiveSlot (slot))
@@ -121,35 +121,34 @@ template <int C, int N, bool unusedVariant> inline float* FilterBankModuleDSP<C,
     return slotSpectrum (laneCapacity, 0) + 2 * EngineSignalPool::alignedLength ((std::size_t) fftSize + 2);
 }
 
-/** At a job tick while the gains offered may still come to rest: once they have rested a
-    quarter hop (and again a hop), looks at the weight to make ahead (startWeightsAhead());
-    clears weightsAheadActive once they have rested a hop. */
+/** At a job tick while the gains offered may still come to rest: once they have rested
+    nearly a frame, looks at the weight to make ahead (startWeightsAhead()) and has nothing
+    more to do. */
 template <int C, int N, bool unusedVariant> void FilterBankModuleDSP<C, N, unusedVariant>::checkGainsAtRest() noexcept
 {
     const int rested = (ringIndex - gainsChangedRing) & (fftSize - 1);
-    const bool quarter = rested >= hopSize / 4, whole = rested >= hopSize;
-    if ((quarter && ! restedQuarter) || (whole && ! restedWhole))
+    if (! gainsAtRest && rested >= fftSize - 2 * jobPeriod)
+    {
+        gainsAtRest = true;
         weightsAheadDirty = true;
-    restedQuarter = quarter;
-    restedWhole = whole;
-    if (weightsAheadDirty && quarter && summedMemory != nullptr)
+    }
+    if (weightsAheadDirty && gainsAtRest && summedMemory != nullptr)
         startWeightsAhead();
-    weightsAheadActive = ! whole || weightsAheadDirty;
+    weightsAheadActive = ! gainsAtRest || weightsAheadDirty;
 }
 
-/** Once the gains offered have rested for a quarter hop: starts making the combined weight
-    of the gains the next summed frame would sum with, unless the summed weight already is
-    it. Gains that move again sooner (every gain automated, a new target each block) never
+/** Once the gains offered have rested nearly a frame: starts making the combined weight of
+    the gains the next summed frame would sum with, unless the summed weight already is it.
+    The owner holds bands that moved apart for longer than that (two frames), and gains
+    that move again sooner (automation, a new target each block up to two hops) never
     start one, so the steps of automation cost nothing here. */
 template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N, unusedVariant>::startWeightsAhead() noexcept
 {
     weightsAheadDirty = false;
-    // While the owner does not let frames sum (most bands held apart after they moved), or
-    // once the gains have rested for a hop while it still holds some apart, the weight is
-    // that of the frames summed once it lets them go: every band at its gain.
+    // The weight of the frames summed once the owner lets the bands it holds apart go:
+    // every band at its gain (but those no frame can sum).
     const std::uint32_t apart = bandsKeptApart();
-    const bool heldApartAtRest = restedWhole;
-    const auto gains = gainsSummedWithout (summingAllowed && ! heldApartAtRest ? apart : apart & ~movingBands);
+    const auto gains = gainsSummedWithout (apart & ~movingBands);
     if (! summedWeightsStale && gains == weightGains)
     {
         weightsAheadBand = -1;
