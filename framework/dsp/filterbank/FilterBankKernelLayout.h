@@ -51,8 +51,7 @@ template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N
     jobPeriod = period;
     // Summed frames from now on weight with the kernels just taken.
     summedWeightsStale = true;
-    weightsAheadBand = -1;
-    weightsAheadDirty = weightsAheadActive = true;
+    dropWeightsAhead();
     return true;
 }
 

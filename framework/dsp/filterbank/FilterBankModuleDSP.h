@@ -515,6 +515,14 @@ private:
     __attribute__ ((noinline)) void checkGainsAtRest() noexcept;
     bool takeBandsOutOfWeights (const std::array<float, (std::size_t) N>& gains) noexcept;
     bool weightsAheadReady() const noexcept { return weightsAheadBand >= std::clamp (numActiveBands, 0, N); }
+    // What the weight made ahead would be made for may have changed: looked at again at the
+    // next job tick; dropWeightsAhead() also drops a weight under way.
+    void weightsAheadMayHaveChanged() noexcept { weightsAheadDirty = weightsAheadActive = true; }
+    void dropWeightsAhead() noexcept
+    {
+        weightsAheadBand = -1;
+        weightsAheadMayHaveChanged();
+    }
     std::uint32_t activeBandBits() const noexcept;
     std::uint32_t bandsKeptApart() const noexcept;
     bool summingWithBandsApartPays (std::uint32_t apart) const noexcept;

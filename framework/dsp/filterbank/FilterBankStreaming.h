@@ -283,8 +283,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         if (! fadingOut.load() && installPendingKernels (bands, period))
         {
             summedWeightsStale = true;
-            weightsAheadBand = -1;
-            weightsAheadDirty = weightsAheadActive = true;
+            dropWeightsAhead();
             if (bands != numActiveBands)
             {
                 numActiveBands = bands;

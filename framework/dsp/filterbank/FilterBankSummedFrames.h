@@ -20,10 +20,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::setSummedStorage (float* m
         convertSummedToBands();
     // A weight made ahead in storage that moved is made again.
     if (memory != summedMemory)
-    {
-        weightsAheadBand = -1;
-        weightsAheadDirty = weightsAheadActive = true;
-    }
+        dropWeightsAhead();
     summedMemory = memory;
 }
 
@@ -32,15 +29,13 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::setSummedGains (const floa
                                                                       std::uint32_t bandsOnTheMove) noexcept
 {
     if (bandsOnTheMove != movingBands)
-        weightsAheadDirty = weightsAheadActive = true;
+        weightsAheadMayHaveChanged();
     movingBands = bandsOnTheMove;
     if (std::memcmp (gains, summedGains.data(), sizeof (float) * (std::size_t) N) != 0)
     {
         // A weight under way for the gains before is dropped: one is made again once the
         // gains have rested (see startWeightsAhead()).
-        weightsAheadDirty = true;
-        weightsAheadActive = true;
-        weightsAheadBand = -1;
+        dropWeightsAhead();
         gainsChangedRing = ringIndex;
         gainsAtRest = false;
         std::memcpy (summedGains.data(), gains, sizeof (float) * (std::size_t) N);
@@ -50,7 +45,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::setSummedGains (const floa
     }
     const bool allowed = allowSumming && summedMemory != nullptr;
     if (allowed != summingAllowed)
-        weightsAheadDirty = weightsAheadActive = true;
+        weightsAheadMayHaveChanged();
     summingAllowed = allowed;
 }
 
