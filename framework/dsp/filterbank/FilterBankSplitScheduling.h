@@ -211,10 +211,9 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::takeSplitBandsOut (int slo
             for (std::uint32_t rest = changed; rest != 0; rest &= rest - 1)
             {
                 const int k = __builtin_ctz (rest);
-                const float baked = blockSlots.gains[s][(std::size_t) k];
-                const float* band = bandBlocks[blockIndex (c, slot, k)].get();
-                for (int i = 0; i < fftSize; ++i)
-                    sum[i] -= baked * band[i];
+                // s − g × b is s + (−g) × b, to the bit.
+                RealFft::addScaled (bandBlocks[blockIndex (c, slot, k)].get(), -blockSlots.gains[s][(std::size_t) k], sum,
+                                    fftSize);
             }
         }
     blockSlots.splitBands[s] |= changed;

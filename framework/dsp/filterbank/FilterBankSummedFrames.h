@@ -176,10 +176,8 @@ FilterBankModuleDSP<C, N, unusedVariant>::takeBandsOutOfWeights (const std::arra
     for (std::uint32_t rest = differ & activeBandBits(); rest != 0; rest &= rest - 1)
     {
         const int k = __builtin_ctz (rest);
-        const float gain = weightGains[(std::size_t) k];
-        const float* kernel = activeKernel (k);
-        for (int i = 0; i < floats; ++i)
-            weights[i] -= gain * kernel[i];
+        // w − g × k is w + (−g) × k, to the bit.
+        RealFft::addScaled (activeKernel (k), -weightGains[(std::size_t) k], weights, floats);
     }
     weightGains = gains;
     return true;
@@ -198,11 +196,9 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
     if (weightsAheadBand == 0 && weightsAheadOffset == 0)
         std::fill (weights, weights + floats, 0.0f);
     const int k = weightsAheadBand;
-    const float gain = weightsAheadGains[(std::size_t) k];
-    const float* kernel = activeKernel (k);
     const int end = std::min (floats, weightsAheadOffset + slice);
-    for (int i = weightsAheadOffset; i < end; ++i)
-        weights[i] += gain * kernel[i];
+    RealFft::addScaled (activeKernel (k) + weightsAheadOffset, weightsAheadGains[(std::size_t) k], weights + weightsAheadOffset,
+                        end - weightsAheadOffset);
     weightsAheadOffset = end < floats ? end : 0;
     if (end == floats)
         ++weightsAheadBand;
@@ -266,12 +262,7 @@ FilterBankModuleDSP<C, N, unusedVariant>::computeSummedWeights (const std::array
     float* weights = summedWeights();
     std::fill (weights, weights + floats, 0.0f);
     for (int k = 0; k < std::clamp (numActiveBands, 0, N); ++k)
-    {
-        const float gain = gains[(std::size_t) k];
-        const float* kernel = activeKernel (k);
-        for (int i = 0; i < floats; ++i)
-            weights[i] += gain * kernel[i];
-    }
+        RealFft::addScaled (activeKernel (k), gains[(std::size_t) k], weights, floats);
     summedWeightsStale = false;
 }
 

@@ -69,6 +69,13 @@ void RealFft::backwardOrdered (const float* input, float* output, float* work) c
 }
 
 // Marked here only: callers reach the builds through the loader's choice.
+ORVANE_AVX2_CLONES void RealFft::addScaled (const float* __restrict source, float scale, float* __restrict target,
+                                            int numFloats) noexcept
+{
+    for (int i = 0; i < numFloats; ++i)
+        target[i] += scale * source[i];
+}
+
 ORVANE_AVX2_CLONES void RealFft::multiply (const float* a, const float* b, float* product, int numFloats, float scale) noexcept
 {
     for (int i = 0; i + 1 < numFloats; i += 2)

@@ -58,6 +58,11 @@ public:
         Built for AVX2 as well: eight floats per instruction where the machine has it. */
     static void multiply (const float* a, const float* b, float* product, int numFloats, float scale) noexcept;
 
+    /** target += source × scale, float by float, for numFloats floats (a weighted sum of
+        spectra or blocks built one term at a time); source and target do not overlap. The
+        same operations in every build, so the sums are the same bits wherever they run. */
+    static void addScaled (const float* source, float scale, float* target, int numFloats) noexcept;
+
 private:
     void destroyPlans() noexcept;
 
