@@ -197,8 +197,10 @@ TEST (FilterBankSummedBurst, EveryGainRampingFromAnyPointOfTheFramesKeepsTheBand
 
             EXPECT_LT (worst, 1.0e-5f); // −100 dBFS
             EXPECT_GT (peak, 1.0f);
-            // The two frames being read split at once, the frame in flight a pair at a time.
-            EXPECT_LE (worstSample, (std::uint64_t) (2 * lanes * pairs + lanes));
+            // The two frames being read split at once, the frame in flight a pair at a time;
+            // beyond the sizes that pair transforms, each pair is two transforms of a band.
+            const int perPair = PairedInverseFft::pairsTransformsOf (fftSize) ? 1 : 2;
+            EXPECT_LE (worstSample, (std::uint64_t) (perPair * (2 * lanes * pairs + lanes)));
             EXPECT_TRUE (summing.bank.isReadingSummedFrames());
         }
     }
@@ -400,17 +402,20 @@ TEST (FilterBankSummedBurst, PacedMovesSpreadTheSplitAndStartEveryRampWithinAFra
             // A frame of band blocks spreads its 26 pairs over the hop; where that leaves two
             // host blocks between them, each split step fits between two band jobs, a host
             // block clear of both, and until every band is free no host block's span of
-            // samples holds two inverse transforms.
+            // samples holds more than one paired transform's worth. Beyond the sizes that
+            // pair transforms, jobs and steps are a band each, a real transform: two of them
+            // are that worth.
+            const std::uint64_t onePairsWorth = PairedInverseFft::pairsTransformsOf (fftSize) ? 1u : 2u;
             if (hop / (bands + 1) >= 2 * hostBlock)
             {
-                EXPECT_LE (worstWhileWaiting, 1u);
+                EXPECT_LE (worstWhileWaiting, onePairsWorth);
             }
             // Where a host block holds one band job at most, the split's last transform falls a
             // host block before every band is read on its own: a block that reads them holds
-            // one transform at most.
+            // one paired transform's worth at most.
             if (hop / (bands + 1) >= hostBlock && hostBlock <= hop / 4)
             {
-                EXPECT_LE (worstBesideReadsApart, 1u);
+                EXPECT_LE (worstBesideReadsApart, onePairsWorth);
             }
         }
     }

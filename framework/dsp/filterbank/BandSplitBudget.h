@@ -2,6 +2,7 @@
 
 #include "BandBridge.h"
 #include "BitCount.h"
+#include "PairedInverseFft.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +38,10 @@ struct BandSplitBudget
         splits the two summed frames being read (52 of its transforms, the frame in flight's
         split comes later) in 139 µs at 2048 points, 388 µs at 4096 and 1325 µs at 8192
         (medians of nine runs on an idle machine; the longer transforms leave the nearer
-        caches, so a transform there costs more than it does alone), rounded up. */
-    int transformWeight() const noexcept { return frameLength <= 2048 ? 3 : frameLength <= 4096 ? 6 : 20; }
+        caches, so a transform there costs more than it does alone), rounded up. Beyond the
+        sizes that pair transforms a split transform is one band's (see bandsPerBandJob()),
+        half of that pair's 20. */
+    int transformWeight() const noexcept { return frameLength <= 2048 ? 3 : frameLength <= 4096 ? 6 : 10; }
 
     /** The split work one host block may take at this host block size and rate. Beyond it
         the bank does not sum: a host block would overrun. */
@@ -48,11 +51,14 @@ struct BandSplitBudget
     }
 
     /** Paired inverse transforms a split of `bands` off the two frames being read takes at
-        once: a pair of bands per lane, a band alone per two lanes. */
+        once: a pair of bands per lane, a band alone per two lanes; beyond the sizes that
+        pair transforms, a real transform per band and lane. */
     int burstTransforms (std::uint32_t bands) const noexcept
     {
         const int atLeastOneLane = std::max (1, lanes);
         const int count = countSetBits (bands);
+        if (bandsPerBandJob() == 1)
+            return 2 * count * atLeastOneLane;
         return 2 * ((count / 2) * atLeastOneLane + (count % 2) * ((atLeastOneLane + 1) / 2));
     }
 
@@ -61,14 +67,16 @@ struct BandSplitBudget
         in transforms of this length: the real transforms of its jobs that fit in the block
         (a frame's forward and summed transforms, one per job period) and its samples' other
         work, about 650 instructions a sample against 0.75 × n log2 n a real transform. At
-        least one, which the split of a band alone also takes. */
+        least one, which the split of a band alone also takes. Beyond the sizes that pair
+        transforms a step is one real transform (see bandsPerBandJob()): twice as many of
+        them, the same work. */
     int pacedTransformsPerBlock() const noexcept
     {
         const int atLeastOneLane = std::max (1, lanes);
         const int jobs = std::min ((hostBlock + jobPeriod - 1) / std::max (jobPeriod, 1), 2 * atLeastOneLane);
         const double samplesPerTransform = (double) frameLength * std::log2 ((double) std::max (frameLength, 2)) / 870.0;
         const double steadyPaired = 0.5 * ((double) jobs + (double) hostBlock / samplesPerTransform);
-        return std::max (1, (int) (0.5 * steadyPaired));
+        return std::max (1, (int) (0.5 * steadyPaired)) * (2 / bandsPerBandJob());
     }
 
     /** Samples between two steps of the paced split (one paired transform each), so that a
@@ -82,11 +90,13 @@ struct BandSplitBudget
     }
 
     /** Samples between two steps that spread the split of one frame's every band (a paired
-        transform per pair of bands and lane) evenly over its window: most of a frame where
+        transform per pair of bands and lane, or per band and lane where transforms do not
+        pair: see bandsPerBandJob()) evenly over its window: most of a frame where
         frames being read run out alone (see leavesFramesThatRunOut()), else a hop. */
     int windowSplitSpacing() const noexcept
     {
-        const int frameSplit = std::max (1, std::max (1, lanes) * ((activeBands + 1) / 2));
+        const int perStep = bandsPerBandJob();
+        const int frameSplit = std::max (1, std::max (1, lanes) * ((activeBands + perStep - 1) / perStep));
         const int window = leavesFramesThatRunOut() ? frameLength - hopSize / 4 : hopSize;
         return window / frameSplit;
     }
@@ -116,11 +126,13 @@ struct BandSplitBudget
         return roomInHop && bandJobGap() >= hostBlock ? hostBlock : 0;
     }
 
-    /** Samples between two band jobs of a frame of band blocks, at the least. */
+    /** Samples between two band jobs of a frame of band blocks, at the least, counted in
+        paired transforms: beyond the sizes that pair transforms, between every other job
+        (two of a band each are a pair's worth). */
     int bandJobGap() const noexcept
     {
         const auto spread = bandJobSpread();
-        return spread.ticks / spread.jobs * std::max (1, jobPeriod);
+        return spread.ticks / spread.jobs * std::max (1, jobPeriod) * (2 / bandsPerBandJob());
     }
 
     /** Whether the paced split leaves alone a frame being read whose reads end within a
@@ -142,10 +154,16 @@ struct BandSplitBudget
         int jobs = 1, ticks = 1;
     };
 
+    /** Bands one band job of a frame of band blocks, or one step of the paced split,
+        transforms: a pair where transforms run in pairs; beyond that one, so that a job
+        costs one real transform, as a summed frame's jobs do. */
+    int bandsPerBandJob() const noexcept { return PairedInverseFft::pairsTransformsOf (frameLength) ? 2 : 1; }
+
     BandJobSpread bandJobSpread() const noexcept
     {
         const int atLeastOneLane = std::max (1, lanes);
-        const int bandJobs = atLeastOneLane * ((activeBands + 1) / 2);
+        const int perJob = bandsPerBandJob();
+        const int bandJobs = atLeastOneLane * ((activeBands + perJob - 1) / perJob);
         const int room = hopSize - (atLeastOneLane + 1) * jobPeriod;
         return { std::max (1, bandJobs), std::max (1, room / std::max (1, jobPeriod)) };
     }
@@ -170,7 +188,7 @@ struct BandSplitBudget
         split of all of them within the worst host block (see summableBands()). */
     int burstBands() const noexcept
     {
-        const int weight = transformWeight(), work = budget();
+        const int weight = transformWeight() * (2 / bandsPerBandJob()), work = budget();
         for (int bands = activeBands; bands > 0 && frameLength <= 8192; --bands)
         {
             const int pairs = (bands + 1) / 2;

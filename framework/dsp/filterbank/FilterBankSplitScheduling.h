@@ -79,12 +79,14 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::splitBands (int slot, std:
     const int lanes = std::clamp (numLanes, 0, laneCapacity);
     // Two bands per inverse transform, as the band jobs make them: when every gain moves
     // at once (a preset, a range change) this halves the burst one sample takes. A band
-    // left without a partner takes its lanes two by two.
+    // left without a partner takes its lanes two by two. Beyond the sizes that pair
+    // transforms, a band and lane each, as the band jobs make them there.
+    const bool pairs = pairedInversePlan->pairs();
     for (std::uint32_t rest = changed; rest != 0;)
     {
         const int a = __builtin_ctz (rest);
         rest &= rest - 1;
-        const int b = rest != 0 ? __builtin_ctz (rest) : -1;
+        const int b = pairs && rest != 0 ? __builtin_ctz (rest) : -1;
         if (b >= 0)
             rest &= rest - 1;
         for (int c = 0; c < lanes; ++c)
@@ -94,13 +96,19 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::splitBands (int slot, std:
 }
 
 /** Lane c's blocks of band a and band b (b < 0: band a alone, made for lanes c and
-    c + 1 at once, nothing for an odd c) of summed slot, from its kept spectra. */
+    c + 1 at once, nothing for an odd c; beyond the sizes that pair transforms, for lane c
+    alone) of summed slot, from its kept spectra. */
 template <int C, int N, bool unusedVariant>
 inline void FilterBankModuleDSP<C, N, unusedVariant>::transformSplitBands (int slot, int a, int b, int c, int lanes) noexcept
 {
     if (splitTailsOnly (slot, a, b, c, lanes))
         return;
     const float* spectrum = slotSpectrum (c, slot);
+    if (b < 0 && ! pairedInversePlan->pairs())
+    {
+        transformBand (slot, a, c, spectrum);
+        return;
+    }
     if (b < 0)
     {
         transformBandOfLanePair (slot, a, c, spectrum, c + 1 < lanes ? slotSpectrum (c + 1, slot) : nullptr);
@@ -164,11 +172,13 @@ bool FilterBankModuleDSP<C, N, unusedVariant>::splitTailsOnly (int slot, int a, 
         makeBlockTail (slot, b, c, positions);
         return true;
     }
-    // A band alone is made for lanes two by two, as transformBandOfLanePair() does.
-    if (c % 2 != 0)
+    // A band alone is made for lanes two by two, as transformBandOfLanePair() does, or for
+    // its lane alone where transforms do not pair.
+    const bool lanePair = pairedInversePlan->pairs();
+    if (lanePair && c % 2 != 0)
         return true;
     makeBlockTail (slot, a, c, positions);
-    if (c + 1 < lanes)
+    if (lanePair && c + 1 < lanes)
         makeBlockTail (slot, a, c + 1, positions);
     return true;
 }
@@ -275,9 +285,12 @@ template <int C, int N, bool unusedVariant> inline bool FilterBankModuleDSP<C, N
                 takeSplitBandsOut (slot, madeAhead);
             continue;
         }
+        // Two bands a step where transforms pair; beyond that one, so that a step costs one
+        // real transform, as a summed frame's job does.
         std::uint32_t bands = rest & (~rest + 1u);
         rest &= rest - 1;
-        bands |= rest & (~rest + 1u);
+        if (pairedInversePlan->pairs())
+            bands |= rest & (~rest + 1u);
         pacedSplit = PacedSplit { slot, bands, 0 };
         return true;
     }
@@ -328,7 +341,7 @@ inline void FilterBankModuleDSP<C, N, unusedVariant>::stepPacedSplit (bool jobRa
     const std::uint32_t rest = pacedSplit.bands & (pacedSplit.bands - 1);
     const int b = rest != 0 ? __builtin_ctz (rest) : -1;
     transformSplitBands (pacedSplit.slot, a, b, pacedSplit.lane, lanes);
-    pacedSplit.lane += b < 0 ? 2 : 1;
+    pacedSplit.lane += b < 0 && pairedInversePlan->pairs() ? 2 : 1;
     if (pacedSplit.lane >= lanes)
     {
         finishPacedSplit (pacedSplit.slot, pacedSplit.bands & blockSlots.bandsInSum (pacedSplit.slot));

@@ -329,14 +329,17 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         // is multiplied and transformed alone, not paired with the next lane's, so that
         // a lane's band blocks are the same bits whatever lanes run beside it (owners
         // that run only the lanes their layout feeds rely on that). One spectrum serves
-        // every pair.
+        // every pair. Beyond the sizes that pair transforms a pair would be two real
+        // transforms in one job, twice what a summed frame's job costs: there a job is
+        // one band, the same bits as the pair's.
         int& band = inverseProgress[g];
+        const int perJob = splitBudget().bandsPerBandJob();
         if (lane < lanes && band < numActiveBands)
         {
             const float* spectrum = frameSpectra[spectrumIndex (lane, g)].get();
             const float scale = 1.0f / (float) fftSize;
             float* blockA = bandBlocks[blockIndex (lane, nextBlockSlot, band)].get();
-            if (band + 1 < numActiveBands)
+            if (perJob == 2 && band + 1 < numActiveBands)
             {
                 pairedInversePlan->combine (spectrum, activeKernel (band), activeKernel (band + 1), scale, pairReal.get(),
                                             pairImag.get());
@@ -352,7 +355,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
             }
         }
 
-        if (advanceJob (g, band, 2, numActiveBands, lanes))
+        if (advanceJob (g, band, perJob, numActiveBands, lanes))
         {
             blockSlots.validBands[(std::size_t) nextBlockSlot] = numActiveBands;
             readPlanStale = true;

@@ -145,8 +145,13 @@ ORVANE_AVX2_CLONES void radixStep (float* outA, float* outB, const float* twiddl
 }
 } // namespace
 
+bool PairedInverseFft::pairsTransformsOf (int fftSize) noexcept
+{
+    return fftSize <= largestPairedSize;
+}
+
 PairedInverseFft::PairedInverseFft (int fftSize)
-    : size (fftSize), paired (fftSize <= largestPairedSize), planSize (fftSize > largestDirectSize ? fftSize / 2 : fftSize)
+    : size (fftSize), paired (pairsTransformsOf (fftSize)), planSize (fftSize > largestDirectSize ? fftSize / 2 : fftSize)
 {
     if (! paired)
     {

@@ -36,6 +36,11 @@ public:
 
     int getSize() const noexcept { return size; }
 
+    /** Whether transforms of this size run in pairs (up to 4096 points); beyond it a pair is
+        just two real inverse transforms, which a caller may as well run one at a time. */
+    static bool pairsTransformsOf (int size) noexcept;
+    bool pairs() const noexcept { return paired; }
+
     /** real, imag (size + 2 floats each) = what backward() turns into the real inverse
         transforms of x × kernelA × scale and x × kernelB × scale: the complex spectrum
         whose inverse transform has them as its real and imaginary parts, or beyond 4096
