@@ -12,7 +12,8 @@ inline std::uint32_t FilterBankModuleDSP<C, N, unusedVariant>::bandsFreeToMove (
     const std::uint32_t fresh = baked & ~pendingMoves;
     if (burstWindowLeft == 0)
         burstInWindow = 0;
-    const int burst = splitBudget().burstTransforms (fresh);
+    // Asked on every sample while bands wait, when nothing fresh is to be split.
+    const int burst = fresh != 0 ? splitBudget().burstTransforms (fresh) : 0;
     if (fresh != 0 && (countSetBits (fresh) == 1 || burstInWindow + burst <= pacedTransformsPerBlock()))
     {
         // Split in this sample by setSummedGains(). Bursts within a host block's span of

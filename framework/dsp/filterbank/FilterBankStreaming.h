@@ -333,7 +333,7 @@ template <int C, int N, bool unusedVariant> inline void FilterBankModuleDSP<C, N
         // transforms in one job, twice what a summed frame's job costs: there a job is
         // one band, the same bits as the pair's.
         int& band = inverseProgress[g];
-        const int perJob = splitBudget().bandsPerBandJob();
+        const int perJob = pairedInversePlan->pairs() ? 2 : 1;
         if (lane < lanes && band < numActiveBands)
         {
             const float* spectrum = frameSpectra[spectrumIndex (lane, g)].get();

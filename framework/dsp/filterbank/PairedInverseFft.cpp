@@ -19,7 +19,7 @@ namespace
 // transforms of the full size (measured plans at 8192 points: two of 4096 about 2 × 10 µs,
 // one real inverse 7 µs), so there each product gets a real transform of its own.
 constexpr int largestDirectSize = 2048;
-constexpr int largestPairedSize = 2 * largestDirectSize;
+static_assert (PairedInverseFft::largestPairedSize == 2 * largestDirectSize, "pairs end one radix-2 step past direct plans");
 
 // Eight bins at a time, real and imaginary parts apart.
 typedef float Vector8 __attribute__ ((vector_size (8 * sizeof (float))));
@@ -144,11 +144,6 @@ ORVANE_AVX2_CLONES void radixStep (float* outA, float* outB, const float* twiddl
     }
 }
 } // namespace
-
-bool PairedInverseFft::pairsTransformsOf (int fftSize) noexcept
-{
-    return fftSize <= largestPairedSize;
-}
 
 PairedInverseFft::PairedInverseFft (int fftSize)
     : size (fftSize), paired (pairsTransformsOf (fftSize)), planSize (fftSize > largestDirectSize ? fftSize / 2 : fftSize)

@@ -36,9 +36,12 @@ public:
 
     int getSize() const noexcept { return size; }
 
-    /** Whether transforms of this size run in pairs (up to 4096 points); beyond it a pair is
-        just two real inverse transforms, which a caller may as well run one at a time. */
-    static bool pairsTransformsOf (int size) noexcept;
+    /** The largest size whose transforms run in pairs. */
+    static constexpr int largestPairedSize = 4096;
+
+    /** Whether transforms of this size run in pairs; beyond largestPairedSize a pair is just
+        two real inverse transforms, which a caller may as well run one at a time. */
+    static constexpr bool pairsTransformsOf (int size) noexcept { return size <= largestPairedSize; }
     bool pairs() const noexcept { return paired; }
 
     /** real, imag (size + 2 floats each) = what backward() turns into the real inverse
