@@ -1,9 +1,33 @@
 #include "core/update/OrvaneVersionChecker.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 
 namespace
 {
+/** Releases what OpenSSL holds for the calling thread, where the process has it loaded:
+    the system's curl loads it (through libssh2), and a request leaves its per-thread error
+    record on the thread that made it. JUCE's threads are detached, so the checker's owner
+    sees run() return while the system thread still has its exit handlers to run; a process
+    that exits meanwhile has OpenSSL's exit-time cleanup free that record while the
+    thread's handler frees it too (a double free under load), or delete the key the handler
+    would have freed it through (a leak). Released before run() returns, it is gone before
+    either can happen. Looked up at run time: a process without OpenSSL has nothing to
+    release, and the build needs no OpenSSL of its own. */
+struct OpenSslThreadStateReleasedOnReturn
+{
+    ~OpenSslThreadStateReleasedOnReturn()
+    {
+        void* symbol = dlsym (RTLD_DEFAULT, "OPENSSL_thread_stop");
+        if (symbol == nullptr)
+            return;
+        void (*stop)() = nullptr;
+        std::memcpy (&stop, &symbol, sizeof (stop));
+        stop();
+    }
+};
+
 juce::URL endpointSetting (const char* variable, const char* fallbackAddress)
 {
     const auto* fromEnvironment = std::getenv (variable);
@@ -76,6 +100,7 @@ juce::URL OrvaneVersionChecker::getFollowupURL() const
 
 void OrvaneVersionChecker::run()
 {
+    const OpenSslThreadStateReleasedOnReturn released;
     {
         const juce::ScopedLock sl (resultLock);
         message = {};
